@@ -1,0 +1,52 @@
+// Files and paths. Paths written with "\" are resolved with "/", and a path
+// that does not exist as written is looked up ignoring letter case, one
+// component at a time, so scenario files are found whatever their capitals.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file that cannot be opened or created.
+class EFOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class EFCreateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// A name from outside (scenario, save, peer) that would leave its folder.
+class EUnsafePath : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string GetCurrentDir();
+// "\" becomes "/"; then the on-disk spelling when one exists ignoring case.
+std::string ResolvePath(std::string_view path);
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+bool ForceDirectories(std::string_view path);
+bool DeleteFile(std::string_view path);
+
+// True for one plain path component: not empty, no "/" or "\", not "." or
+// "..", no control characters.
+bool IsSafeName(std::string_view name);
+// Raises EUnsafePath unless IsSafeName.
+void CheckSafeName(std::string_view name);
+// A relative path of safe components (any "/" or "\" separated); no
+// absolute path, no "..".
+bool IsSafeRelativePath(std::string_view path);
+// folder + "/" + name, refusing a name that would leave the folder.
+std::string SafeJoin(std::string_view folder, std::string_view relativePath);
+
+enum class TListKind { Files, Folders, All };
+// The names in a folder (no "." or ".."), sorted by name; empty when the
+// folder does not exist.
+std::vector<std::string> ListFolder(std::string_view folder, TListKind kind);
+
+// Whole-file reads and writes; raise EFOpenError / EFCreateError.
+std::string ReadFileBytes(std::string_view path);
+void WriteFileBytes(std::string_view path, std::string_view bytes);

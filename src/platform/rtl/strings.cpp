@@ -1,0 +1,109 @@
+#include "platform/rtl/strings.h"
+
+#include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
+
+int TStrings::AddObject(std::string_view text, void* object) {
+  const int index = Count();
+  Insert(index, text, object);
+  return index;
+}
+
+int TStrings::IndexOf(std::string_view text) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameText(Get(i), text)) return i;
+  return -1;
+}
+
+int TStrings::IndexOfObject(const void* object) const {
+  for (int i = 0; i < Count(); ++i)
+    if (GetObject(i) == object) return i;
+  return -1;
+}
+
+void TStrings::Assign(const TStrings& other) {
+  if (&other == this) return;
+  Clear();
+  AddStrings(other);
+}
+
+void TStrings::AddStrings(const TStrings& other) {
+  const int n = other.Count();
+  for (int i = 0; i < n; ++i) AddObject(other.Get(i), other.GetObject(i));
+}
+
+std::string TStrings::Text() const {
+  std::string out;
+  for (int i = 0; i < Count(); ++i) {
+    out += Get(i);
+    out += "\r\n";
+  }
+  return out;
+}
+
+void TStrings::SetText(std::string_view text) {
+  Clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      Add(text.substr(start));
+      break;
+    }
+    Add(text.substr(start, end - start));
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+}
+
+void TStrings::LoadFromFile(const std::string& path) {
+  Clear();
+  SetText(ToUtf8(ReadFileBytes(path)));
+}
+
+void TStrings::SaveToFile(const std::string& path) const { WriteFileBytes(path, Text()); }
+
+TStringList::TStringList(std::initializer_list<std::string> lines) {
+  for (const auto& l : lines) Add(l);
+}
+
+void TStringList::check(int index) const {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+const std::string& TStringList::Get(int index) const {
+  check(index);
+  return lines_[index];
+}
+
+void TStringList::Put(int index, std::string_view text) {
+  check(index);
+  lines_[index] = std::string(text);
+}
+
+void* TStringList::GetObject(int index) const {
+  check(index);
+  return objects_[index];
+}
+
+void TStringList::PutObject(int index, void* object) {
+  check(index);
+  objects_[index] = object;
+}
+
+void TStringList::Insert(int index, std::string_view text, void* object) {
+  if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  lines_.insert(lines_.begin() + index, std::string(text));
+  objects_.insert(objects_.begin() + index, object);
+}
+
+void TStringList::Delete(int index) {
+  check(index);
+  lines_.erase(lines_.begin() + index);
+  objects_.erase(objects_.begin() + index);
+}
+
+void TStringList::Clear() {
+  lines_.clear();
+  objects_.clear();
+}

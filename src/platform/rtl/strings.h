@@ -1,0 +1,64 @@
+// Lists of text lines. TStrings is the interface every list of lines offers
+// (list boxes' items too); TStringList keeps its lines in memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TStrings {
+ public:
+  virtual ~TStrings() = default;
+
+  virtual int Count() const = 0;
+  // Raise EListError ("List index out of bounds (i)") outside 0..Count-1.
+  virtual const std::string& Get(int index) const = 0;
+  virtual void Put(int index, std::string_view text) = 0;
+  virtual void* GetObject(int index) const = 0;
+  virtual void PutObject(int index, void* object) = 0;
+  virtual void Insert(int index, std::string_view text, void* object = nullptr) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Clear() = 0;
+
+  const std::string& operator[](int index) const { return Get(index); }
+  const std::string& Strings(int index) const { return Get(index); }
+  void* Objects(int index) const { return GetObject(index); }
+  int Add(std::string_view text) { return AddObject(text, nullptr); }
+  int AddObject(std::string_view text, void* object);
+  // The first line equal to the text, ignoring ASCII case; -1 when none.
+  int IndexOf(std::string_view text) const;
+  int IndexOfObject(const void* object) const;
+  void Assign(const TStrings& other);
+  void AddStrings(const TStrings& other);
+  // The lines joined with CR LF, each followed by one.
+  std::string Text() const;
+  // Splits at CR LF, LF or CR; a final line break adds no empty line.
+  void SetText(std::string_view text);
+  // Reads a file as UTF-8 (Windows-1252 when it is not valid UTF-8); raises
+  // EFOpenError ("Cannot open file ...") when it cannot be read.
+  void LoadFromFile(const std::string& path);
+  // Writes Text() as UTF-8; raises EFCreateError when it cannot be written.
+  void SaveToFile(const std::string& path) const;
+};
+
+class TStringList : public TStrings {
+ public:
+  TStringList() = default;
+  TStringList(std::initializer_list<std::string> lines);
+
+  int Count() const override { return static_cast<int>(lines_.size()); }
+  const std::string& Get(int index) const override;
+  void Put(int index, std::string_view text) override;
+  void* GetObject(int index) const override;
+  void PutObject(int index, void* object) override;
+  void Insert(int index, std::string_view text, void* object = nullptr) override;
+  void Delete(int index) override;
+  void Clear() override;
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  void check(int index) const;
+  std::vector<std::string> lines_;
+  std::vector<void*> objects_;
+};

@@ -1,0 +1,175 @@
+// A small growable list of numbers, each carrying an optional pointer to the
+// object it stands for. Model classes rank things with it: add each object
+// with its score, keep the list sorted, read the order back.
+//
+// The sort is the all-pairs exchange the rankings were tuned on; its order of
+// equal values (3,1,3,2,3 over a..e sorts ascending to b,d,c,a,e) decides
+// ties, so it must not be replaced by std::sort.
+#pragma once
+
+#include <new>
+#include <utility>
+#include <vector>
+
+template <typename T>
+class TNumberList {
+ public:
+  TNumberList() = default;
+
+  // Appends; returns the position used before any re-sort, -1 when no room
+  // could be made.
+  int Add(T value, void* dataPointer) {
+    if (!makeRoom()) return -1;
+    if (data_.empty()) {
+      try {
+        data_.assign(capacity_, nullptr);
+      } catch (const std::bad_alloc&) {
+        return -1;
+      }
+    }
+    values_[count_] = value;
+    data_[count_] = dataPointer;
+    return added();
+  }
+
+  // As Add without a data pointer; never makes the data array.
+  int AddValue(T value)
+    requires std::is_same_v<T, int>
+  {
+    if (!makeRoom()) return -1;
+    values_[count_] = value;
+    if (!data_.empty()) data_[count_] = nullptr;
+    return added();
+  }
+
+  void Grow() {
+    if (count_ != capacity_) return;
+    const int newCapacity = growthStep_ * (count_ / growthStep_ + 1);
+    values_.resize(newCapacity);
+    if (!data_.empty()) data_.resize(newCapacity, nullptr);
+    capacity_ = newCapacity;
+  }
+
+  void SetSorted(int direction) {
+    keptSorted_ = true;
+    descending_ = direction;
+    sortKept();
+  }
+
+  void SortAscending() {
+    for (int i = 0; i < count_; ++i)
+      for (int j = 0; j < count_; ++j)
+        if (values_[i] < values_[j]) swapEntries(i, j);
+  }
+
+  void SortDescending() {
+    for (int i = 0; i < count_; ++i)
+      for (int j = 0; j < count_; ++j)
+        if (values_[i] > values_[j]) swapEntries(i, j);
+  }
+
+  T GetValue(int index) const { return inRange(index) ? values_[index] : T(-1); }
+  void* GetData(int index) const { return inRange(index) && !data_.empty() ? data_[index] : nullptr; }
+
+  // No re-sort, even when kept sorted.
+  void SetValue(int index, T value) {
+    if (inRange(index)) values_[index] = value;
+  }
+
+  void SetData(int index, void* dataPointer)
+    requires std::is_same_v<T, int>
+  {
+    if (inRange(index) && !data_.empty()) data_[index] = dataPointer;
+  }
+
+  int IndexOfData(const void* dataPointer) const {
+    if (data_.empty()) return -1;
+    for (int i = 0; i < count_; ++i)
+      if (data_[i] == dataPointer) return i;
+    return -1;
+  }
+
+  T Sum() const {
+    T sum = 0;
+    for (int i = 0; i < count_; ++i) sum += values_[i];
+    return sum;
+  }
+
+  void Delete(int index) {
+    if (!inRange(index)) return;
+    for (int i = index; i < count_ - 1; ++i) {
+      values_[i] = values_[i + 1];
+      if (!data_.empty()) data_[i] = data_[i + 1];
+    }
+    --count_;
+  }
+
+  // Also stops keeping the list sorted; the direction stays.
+  void Clear() {
+    values_.clear();
+    data_.clear();
+    values_.shrink_to_fit();
+    data_.shrink_to_fit();
+    count_ = 0;
+    capacity_ = 0;
+    keptSorted_ = false;
+  }
+
+  // Takes the other's entries and its kept-sorted flag, but keeps this
+  // list's own direction.
+  void Assign(const TNumberList& other)
+    requires std::is_same_v<T, int>
+  {
+    if (&other == this) return;
+    Clear();
+    if (other.count_ == 0) return;
+    capacity_ = other.capacity_;
+    count_ = other.count_;
+    keptSorted_ = other.keptSorted_;
+    values_ = other.values_;
+    data_ = other.data_;
+  }
+
+  int Count() const { return count_; }
+  int Capacity() const { return capacity_; }
+  bool KeptSorted() const { return keptSorted_; }
+  int Descending() const { return descending_; }
+
+ private:
+  bool inRange(int index) const { return index >= 0 && index < count_; }
+
+  bool makeRoom() {
+    if (count_ == capacity_) {
+      try {
+        Grow();
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    }
+    return count_ < capacity_;
+  }
+
+  int added() {
+    const int index = count_++;
+    if (keptSorted_) sortKept();
+    return index;
+  }
+
+  void sortKept() {
+    if (descending_ != 0) SortDescending();
+    else SortAscending();
+  }
+
+  void swapEntries(int i, int j) {
+    std::swap(values_[i], values_[j]);
+    if (!data_.empty()) std::swap(data_[i], data_[j]);
+  }
+
+  std::vector<T> values_;
+  std::vector<void*> data_;
+  bool keptSorted_ = false;
+  int descending_ = 0;
+  int count_ = 0;
+  int capacity_ = 0;
+  int growthStep_ = 10;
+};

@@ -1,0 +1,182 @@
+#include "shared/xml/xml_node.h"
+
+#include <utility>
+
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/xml/xml_escape.h"
+
+namespace {
+
+bool isControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+void appendPrintable(std::string& to, std::string_view from) {
+  for (const char c : from)
+    if (!isControl(c)) to += c;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Leading blanks, an optional minus sign, then digits up to the end.
+bool isPlainInteger(std::string_view t) {
+  size_t i = t.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (t[i] == '-') ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (!isDigit(t[i])) return false;
+  return true;
+}
+
+std::string indentation(int depth) { return std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 3, ' '); }
+
+}  // namespace
+
+TXmlNode::TXmlNode(TXmlNode* parent) : parent(parent) {}
+
+TXmlNode::~TXmlNode() = default;
+
+int TXmlNode::addChild(std::unique_ptr<TXmlNode> node) {
+  if (!node) return -1;
+  node->parent = this;
+  node->index = getChildCount();
+  node->setDepth(depth + 1);
+  children.push_back(std::move(node));
+  return children.back()->index;
+}
+
+std::unique_ptr<TXmlNode> TXmlNode::removeChild(TXmlNode* node) {
+  for (auto it = children.begin(); it != children.end(); ++it) {
+    if (it->get() != node) continue;
+    std::unique_ptr<TXmlNode> removed = std::move(*it);
+    children.erase(it);
+    for (int i = 0; i < getChildCount(); ++i) children[i]->index = i;
+    removed->parent = nullptr;
+    return removed;
+  }
+  return nullptr;
+}
+
+void TXmlNode::setDepth(int newDepth) {
+  depth = newDepth;
+  for (auto& child : children) child->setDepth(depth + 1);
+}
+
+TXmlNode* TXmlNode::getChild(int i) const {
+  return i >= 0 && i < getChildCount() ? children[i].get() : nullptr;
+}
+
+int TXmlNode::indexOfChild(std::string_view elementName) const {
+  for (int i = 0; i < getChildCount(); ++i)
+    if (children[i]->name == elementName) return i;
+  return -1;
+}
+
+TXmlNode* TXmlNode::getChildByName(std::string_view elementName) const { return getChild(indexOfChild(elementName)); }
+
+TXmlNode* TXmlNode::findChildByAttribute(std::string_view elementName, std::string_view attributeName,
+                                         std::string_view value) const {
+  for (const auto& child : children) {
+    if (!elementName.empty() && child->name != elementName) continue;
+    const TXmlAttribute* a = child->getAttributeByName(attributeName);
+    if (a && a->value == value) return child.get();
+  }
+  return nullptr;
+}
+
+TXmlNode* TXmlNode::findNodeByAttribute(std::string_view elementName, std::string_view attributeName,
+                                        std::string_view value) {
+  if (elementName.empty() || name == elementName) {
+    const TXmlAttribute* a = getAttributeByName(attributeName);
+    if (a && a->value == value) return this;
+  }
+  for (auto& child : children)
+    if (TXmlNode* found = child->findNodeByAttribute(elementName, attributeName, value)) return found;
+  return nullptr;
+}
+
+TXmlNode* TXmlNode::findNodeByText(std::string_view elementName, std::string_view wanted) {
+  if (name == elementName && text == wanted) return this;
+  for (auto& child : children)
+    if (TXmlNode* found = child->findNodeByText(elementName, wanted)) return found;
+  return nullptr;
+}
+
+int TXmlNode::indexOfAttribute(std::string_view attributeName) const {
+  for (int i = 0; i < getAttributeCount(); ++i)
+    if (attributes[i]->name == attributeName) return i;
+  return -1;
+}
+
+TXmlAttribute* TXmlNode::getAttribute(int i) const {
+  return i >= 0 && i < getAttributeCount() ? attributes[i].get() : nullptr;
+}
+
+TXmlAttribute* TXmlNode::getAttributeByName(std::string_view attributeName) const {
+  return getAttribute(indexOfAttribute(attributeName));
+}
+
+int TXmlNode::setAttribute(std::string name, std::string value) {
+  return putAttribute(std::make_unique<TXmlAttribute>(std::move(name), std::move(value)));
+}
+
+int TXmlNode::putAttribute(std::unique_ptr<TXmlAttribute> attribute) {
+  if (!attribute) return -1;
+  const int i = indexOfAttribute(attribute->name);
+  if (i < 0) {
+    attribute->index = getAttributeCount();
+    attributes.push_back(std::move(attribute));
+    return attributes.back()->index;
+  }
+  attribute->index = i;
+  attributes[i] = std::move(attribute);
+  return i;
+}
+
+void TXmlNode::setAttributes(const char** nameValuePairs) {
+  if (!nameValuePairs) return;
+  for (const char** p = nameValuePairs; p[0] && p[1]; p += 2) setAttribute(p[0], p[1]);
+}
+
+void TXmlNode::removeAttribute(int i) {
+  if (i < 0 || i >= getAttributeCount()) return;
+  attributes.erase(attributes.begin() + i);
+  for (int k = i; k < getAttributeCount(); ++k) attributes[k]->index = k;
+}
+
+void TXmlNode::removeAttributeObject(TXmlAttribute* attribute) {
+  if (attribute && getAttribute(attribute->index) == attribute) removeAttribute(attribute->index);
+}
+
+void TXmlNode::setText(std::string_view newText) {
+  text.clear();
+  appendPrintable(text, newText);
+}
+
+void TXmlNode::appendText(std::string_view more) { appendPrintable(text, more); }
+
+int TXmlNode::getInt() const { return isPlainInteger(text) ? StrToIntDef(text, 0) : 0; }
+
+double TXmlNode::getReal() const { return text.empty() ? 0.0 : StrToFloat(text); }
+
+TDateTime TXmlNode::getDate() const { return StrToDate(text); }
+
+std::string TXmlNode::getStartTagText() const {
+  std::string tag = indentation(depth) + "<" + name;
+  for (const auto& a : attributes) tag += " " + a->getAssignmentText();
+  return tag + ">";
+}
+
+void TXmlNode::writeLines(TStrings& lines) const {
+  const std::string endTag = "</" + name + ">";
+  if (!hasChildren()) {
+    lines.Add(getStartTagText() + xmlEscape(Trim(text)) + endTag);
+    return;
+  }
+  lines.Add(getStartTagText());
+  for (const auto& child : children) child->writeLines(lines);
+  lines.Add(indentation(depth) + endTag);
+}

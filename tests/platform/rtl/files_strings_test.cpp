@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/random.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+using kzt_test::TempDir;
+
+TEST(StringList, SplitsAnyLineEndAndKeepsEmptyLines) {
+  TStringList l;
+  l.SetText("a\r\nb\n\nc\rd\r\n");
+  EXPECT_EQ(LinesOf(l), (std::vector<std::string>{"a", "b", "", "c", "d"}));
+  EXPECT_EQ(l.Text(), "a\r\nb\r\n\r\nc\r\nd\r\n");
+  EXPECT_EQ(l.IndexOf("C"), 3);
+  EXPECT_THROW(l.Get(5), EListError);
+  EXPECT_THROW(l.Delete(-1), EListError);
+}
+
+TEST(StringList, FilesRoundTripAndEightBitFilesAreConverted) {
+  TempDir dir;
+  TStringList l{"Zoë", "x"};
+  const std::string path = dir.Path() + "/out.txt";
+  l.SaveToFile(path);
+  TStringList back;
+  back.LoadFromFile(path);
+  EXPECT_EQ(LinesOf(back), LinesOf(l));
+
+  back.LoadFromFile(dir.Write("latin.txt", "Zo\xEB\r\n"));
+  EXPECT_EQ(back.Get(0), "Zoë");
+  EXPECT_THROW(back.LoadFromFile(dir.Path() + "/missing.txt"), EFOpenError);
+}
+
+TEST(Files, PathsResolveWhateverTheCase) {
+  TempDir dir;
+  dir.Write("Scenarios/Alpha/Party_Images/logo.bmp", "x");
+  EXPECT_TRUE(FileExists(dir.Path() + "\\scenarios\\alpha\\party_images\\LOGO.BMP"));
+  EXPECT_TRUE(DirectoryExists(dir.Path() + "/SCENARIOS/alpha"));
+  EXPECT_FALSE(FileExists(dir.Path() + "/scenarios/beta/logo.bmp"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() + "/scenarios/ALPHA/party_images/logo.bmp"), "x");
+}
+
+TEST(Files, NamesFromOutsideStayInTheirFolder) {
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/etc", "x\n"}) EXPECT_FALSE(IsSafeName(bad)) << bad;
+  EXPECT_TRUE(IsSafeName("my scenario"));
+  EXPECT_TRUE(IsSafeRelativePath("party_images\\candidates\\a.bmp"));
+  for (const char* bad : {"../x", "a/../../x", "/etc/passwd", "\\x", ""}) EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
+  EXPECT_THROW(SafeJoin("scenarios", "../secret"), EUnsafePath);
+  EXPECT_THROW(CheckSafeName(".."), EUnsafePath);
+}
+
+TEST(Files, ListsFilesAndFoldersApart) {
+  TempDir dir;
+  dir.Write("b/x", "");
+  dir.Write("a/x", "");
+  dir.Write("f.txt", "");
+  EXPECT_EQ(ListFolder(dir.Path(), TListKind::Folders), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ListFolder(dir.Path(), TListKind::Files), (std::vector<std::string>{"f.txt"}));
+  EXPECT_TRUE(ListFolder(dir.Path() + "/none", TListKind::All).empty());
+}
+
+TEST(Files, AFailedWriteKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.Write("save.txt", "old");
+  EXPECT_THROW(WriteFileBytes(dir.Path() + "/no/such/folder/save.txt", "new"), EFCreateError);
+  WriteFileBytes(path, "new");
+  EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST(ErrorSink, ScopedSinkRecordsAndRestores) {
+  std::vector<std::string> seen;
+  {
+    TScopedErrorSink sink([&](const std::string& t, const std::string& c) { seen.push_back(c + ":" + t); });
+    SystemMessageBox("Error in x", "error");
+  }
+  SystemMessageBox("later", "cap");
+  EXPECT_EQ(seen, (std::vector<std::string>{"error:Error in x"}));
+  EXPECT_EQ(kzt_test::TakeReports().size(), 1u);
+}
+
+TEST(RandomNumbers, ModuloOfTheRawValueAndZeroForEmptyRanges) {
+  TScopedRandom script({17, 5, 9999});
+  EXPECT_EQ(Random(10), 7);
+  EXPECT_EQ(Random(0), 0);  // no draw for an empty range
+  EXPECT_EQ(Random(-3), 0);
+  EXPECT_EQ(Random(3), 2);
+  EXPECT_EQ(RawRandom(), 9999);
+}
+
+TEST(RandomNumbers, SeededSequencesRepeatAndSpread) {
+  TSeededRandom a(42), b(42), c(43);
+  int same = 0, buckets[4] = {};
+  for (int i = 0; i < 4000; ++i) {
+    const int x = a.Next();
+    EXPECT_EQ(x, b.Next());
+    ASSERT_GE(x, 0);
+    same += x == c.Next();
+    ++buckets[x % 4];
+  }
+  EXPECT_LT(same, 5);
+  for (int n : buckets) EXPECT_NEAR(n, 1000, 150);
+}
