@@ -33,9 +33,7 @@ class TNumberList {
   }
 
   // As Add without a data pointer; never makes the data array.
-  int AddValue(T value)
-    requires std::is_same_v<T, int>
-  {
+  int AddValue(T value) requires std::is_same_v<T, int> {
     if (!makeRoom()) return -1;
     values_[count_] = value;
     if (!data_.empty()) data_[count_] = nullptr;
@@ -76,9 +74,7 @@ class TNumberList {
     if (inRange(index)) values_[index] = value;
   }
 
-  void SetData(int index, void* dataPointer)
-    requires std::is_same_v<T, int>
-  {
+  void SetData(int index, void* dataPointer) requires std::is_same_v<T, int> {
     if (inRange(index) && !data_.empty()) data_[index] = dataPointer;
   }
 
@@ -117,9 +113,7 @@ class TNumberList {
 
   // Takes the other's entries and its kept-sorted flag, but keeps this
   // list's own direction.
-  void Assign(const TNumberList& other)
-    requires std::is_same_v<T, int>
-  {
+  void Assign(const TNumberList& other) requires std::is_same_v<T, int> {
     if (&other == this) return;
     Clear();
     if (other.count_ == 0) return;
@@ -156,8 +150,10 @@ class TNumberList {
   }
 
   void sortKept() {
-    if (descending_ != 0) SortDescending();
-    else SortAscending();
+    if (descending_ != 0)
+      SortDescending();
+    else
+      SortAscending();
   }
 
   void swapEntries(int i, int j) {

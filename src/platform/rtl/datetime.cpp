@@ -95,17 +95,25 @@ std::string FormatDateTime(std::string_view pattern, TDateTime date) {
       i = stop == pattern.size() ? stop : stop + 1;
     } else if (lc == 'd') {
       const size_t n = run('d');
-      if (n == 1) out += std::to_string(d);
-      else if (n == 2) out += twoDigits(d);
-      else if (n == 3) out += kShortDays[wd];
-      else out += kLongDays[wd];
+      if (n == 1)
+        out += std::to_string(d);
+      else if (n == 2)
+        out += twoDigits(d);
+      else if (n == 3)
+        out += kShortDays[wd];
+      else
+        out += kLongDays[wd];
       i += n;
     } else if (lc == 'm') {
       const size_t n = run('m');
-      if (n == 1) out += std::to_string(m);
-      else if (n == 2) out += twoDigits(m);
-      else if (n == 3) out += kShortMonths[m - 1];
-      else out += kLongMonths[m - 1];
+      if (n == 1)
+        out += std::to_string(m);
+      else if (n == 2)
+        out += twoDigits(m);
+      else if (n == 3)
+        out += kShortMonths[m - 1];
+      else
+        out += kLongMonths[m - 1];
       i += n;
     } else if (lc == 'y') {
       const size_t n = run('y');
@@ -136,8 +144,10 @@ bool TryStrToDate(std::string_view text, TDateTime& date) {
   }
   if (k != 2 || lengths[0] == 0 || lengths[0] > 2 || lengths[1] == 0 || lengths[1] > 2) return false;
   int year = parts[2];
-  if (lengths[2] == 2) year += year < 50 ? 2000 : 1900;
-  else if (lengths[2] != 4) return false;
+  if (lengths[2] == 2)
+    year += year < 50 ? 2000 : 1900;
+  else if (lengths[2] != 4)
+    return false;
   return TryEncodeDate(year, parts[0], parts[1], date);
 }
 

@@ -30,9 +30,7 @@ int Random(int n) { return n <= 0 ? 0 : RawRandom() % n; }
 
 void RandSeed(std::uint64_t seed) { source = std::make_unique<TSeededRandom>(seed); }
 
-void Randomize() {
-  RandSeed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-}
+void Randomize() { RandSeed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())); }
 
 std::unique_ptr<TRandomSource> SetRandomSource(std::unique_ptr<TRandomSource> s) {
   auto previous = std::move(source);

@@ -1,12 +1,12 @@
 #include "platform/rtl/sysutils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 TFormatSettings FormatSettings;
 
@@ -130,8 +130,10 @@ std::string FormatFloat(std::string_view pattern, double value) {
   int minDecimals = 0, maxDecimals = 0;
   if (dot != std::string_view::npos) {
     for (char c : pattern.substr(dot + 1)) {
-      if (c == '0') ++minDecimals, ++maxDecimals;
-      else if (c == '#') ++maxDecimals;
+      if (c == '0')
+        ++minDecimals, ++maxDecimals;
+      else if (c == '#')
+        ++maxDecimals;
     }
   }
   const bool grouping = intPart.find(',') != std::string_view::npos;
@@ -158,8 +160,10 @@ std::string FormatFloat(std::string_view pattern, double value) {
     if (keep < static_cast<int>(sig.size()) && sig[keep] >= '5') {
       int i = static_cast<int>(all.size()) - 1;
       while (i >= 0 && all[i] == '9') all[i--] = '0';
-      if (i < 0) all.insert(0, "1");
-      else ++all[i];
+      if (i < 0)
+        all.insert(0, "1");
+      else
+        ++all[i];
     }
   }
   if (static_cast<int>(all.size()) <= maxDecimals) all.insert(0, maxDecimals + 1 - all.size(), '0');
@@ -271,10 +275,10 @@ bool IsValidUtf8(std::string_view s) {
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
   // 0x80..0x9F differ from Latin-1; unassigned ones map to themselves.
-  static constexpr std::array<unsigned, 32> high = {
-      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  static constexpr std::array<unsigned, 32> high = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
   for (char ch : bytes) {
@@ -294,6 +298,4 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string ToUtf8(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
-}
+std::string ToUtf8(std::string_view bytes) { return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes); }

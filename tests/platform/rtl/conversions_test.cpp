@@ -63,8 +63,7 @@ TEST(Conversions, SeparatorsFollowTheSettings) {
 }
 
 TEST(Conversions, RealToTextRoundTripsExactly) {
-  for (double v : {0.1, 1.0 / 3.0, -123456.789012345678, 1e-300, 5e15})
-    EXPECT_EQ(StrToFloat(RealToText(v)), v);
+  for (double v : {0.1, 1.0 / 3.0, -123456.789012345678, 1e-300, 5e15}) EXPECT_EQ(StrToFloat(RealToText(v)), v);
 }
 
 TEST(Conversions, TextHelpers) {
@@ -93,8 +92,8 @@ TEST(Dates, KnownDatesAndWeekdays) {
     double serial;
     int weekday;
   } cases[] = {
-      {1899, 12, 30, 0, 7},   {1900, 1, 1, 2, 2},       {2000, 2, 29, 36585, 3},
-      {2008, 11, 4, 39756, 3}, {2024, 1, 7, 45298, 1},  {1899, 12, 29, -1, 6},
+      {1899, 12, 30, 0, 7},    {1900, 1, 1, 2, 2},     {2000, 2, 29, 36585, 3},
+      {2008, 11, 4, 39756, 3}, {2024, 1, 7, 45298, 1}, {1899, 12, 29, -1, 6},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;

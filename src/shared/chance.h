@@ -1,0 +1,41 @@
+// Chance, random numbers and the number texts shown to the player.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/strings.h"
+
+class QUIBintArray;
+
+// True when percent x 100 is greater than a random integer below 10000.
+bool chance(double percent);
+// a + b, raised to low, then lowered to high.
+double clampSum(double a, double b, double low, double high);
+// (x * 10^decimals + 0.5) cut toward zero, divided back: negatives are cut,
+// not rounded (-2.7 gives -2), as the values depending on it expect.
+double roundTo(double x, int decimals);
+// start plus each day's value of a daily value growing by rate * factor / 100.
+int cumulativeProgress(int start, double rate, double factor, int days);
+// The position of the n-th largest cell (n from 0); equal values keep their order.
+int indexOfNthLargest(const QUIBintArray& array, int n);
+
+// "+-" for 0; else the sign and, with a prefix, "prefix " and the grouped
+// value, without it the plain value.
+std::string signedNumberText(int value, bool withPrefix, std::string_view prefix);
+// "+-" for 0.0; else the sign and, unless signOnly, the general real text.
+std::string signedRealText(double value, bool signOnly, std::string_view unused = {});
+std::string thousandsText(int value);
+std::string thousandsTextTwin(int value);
+// "0" for 0, else grouped by thousands.
+std::string formatThousands(int value);
+// Grouped by thousands with exactly `decimals` decimals.
+std::string formatRealThousands(double value, int decimals);
+// "[###--]": the symbol for each step first..last up to value, "-" after.
+std::string textGauge(int value, int first, int last, std::string_view symbol);
+
+// The first "." (else ",") of the text replaced by the decimal separator.
+std::string useLocaleDecimalSeparator(std::string_view text);
+std::string getLocaleRealText(const TStrings& lines, int index);
+// Raises EConvertError on a line that is not a number, EListError outside.
+double readRealLine(const TStrings& lines, int index);
