@@ -13,25 +13,19 @@ struct dexpatppCallbacks {
   static void XMLCALL onStart(void* u, const XML_Char* name, const XML_Char** atts) {
     self(u)->startElement(name, atts);
   }
-  static void XMLCALL onEnd(void* u, const XML_Char* name) {
-    self(u)->endElement(name);
-  }
-  static void XMLCALL onText(void* u, const XML_Char* s, int len) {
-    self(u)->characterData(s, len);
-  }
+  static void XMLCALL onEnd(void* u, const XML_Char* name) { self(u)->endElement(name); }
+  static void XMLCALL onText(void* u, const XML_Char* s, int len) { self(u)->characterData(s, len); }
   static void XMLCALL onInstruction(void* u, const XML_Char* target, const XML_Char* data) {
     self(u)->processingInstruction(target, data);
   }
-  static void XMLCALL onDefault(void* u, const XML_Char* s, int len) {
-    self(u)->defaultHandler(s, len);
-  }
+  static void XMLCALL onDefault(void* u, const XML_Char* s, int len) { self(u)->defaultHandler(s, len); }
   static void XMLCALL onUnparsedEntity(void* u, const XML_Char* entityName, const XML_Char* base,
                                        const XML_Char* systemId, const XML_Char* publicId,
                                        const XML_Char* notationName) {
     self(u)->unparsedEntityDecl(entityName, base, systemId, publicId, notationName);
   }
-  static void XMLCALL onNotation(void* u, const XML_Char* notationName, const XML_Char* base,
-                                 const XML_Char* systemId, const XML_Char* publicId) {
+  static void XMLCALL onNotation(void* u, const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
+                                 const XML_Char* publicId) {
     self(u)->notationDecl(notationName, base, systemId, publicId);
   }
 };

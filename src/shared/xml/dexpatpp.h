@@ -29,10 +29,9 @@ class dexpatpp {
   virtual void characterData(const char* text, int length);
   virtual void processingInstruction(const char* target, const char* data);
   virtual void defaultHandler(const char* text, int length);
-  virtual void unparsedEntityDecl(const char* entityName, const char* base, const char* systemId,
-                                  const char* publicId, const char* notationName);
-  virtual void notationDecl(const char* notationName, const char* base, const char* systemId,
-                            const char* publicId);
+  virtual void unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,
+                                  const char* notationName);
+  virtual void notationDecl(const char* notationName, const char* base, const char* systemId, const char* publicId);
 
  private:
   friend struct dexpatppCallbacks;

@@ -65,9 +65,7 @@ void TXmlNode::setDepth(int newDepth) {
   for (auto& child : children) child->setDepth(depth + 1);
 }
 
-TXmlNode* TXmlNode::getChild(int i) const {
-  return i >= 0 && i < getChildCount() ? children[i].get() : nullptr;
-}
+TXmlNode* TXmlNode::getChild(int i) const { return i >= 0 && i < getChildCount() ? children[i].get() : nullptr; }
 
 int TXmlNode::indexOfChild(std::string_view elementName) const {
   for (int i = 0; i < getChildCount(); ++i)
@@ -160,9 +158,22 @@ void TXmlNode::appendText(std::string_view more) { appendPrintable(text, more); 
 
 int TXmlNode::getInt() const { return isPlainInteger(text) ? StrToIntDef(text, 0) : 0; }
 
-double TXmlNode::getReal() const { return text.empty() ? 0.0 : StrToFloat(text); }
+double TXmlNode::getReal() const {
+  if (text.empty()) return 0.0;
+  try {
+    return StrToFloat(text);
+  } catch (const EConvertError& e) {
+    throw EConvertError(name + ": " + e.what());
+  }
+}
 
-TDateTime TXmlNode::getDate() const { return StrToDate(text); }
+TDateTime TXmlNode::getDate() const {
+  try {
+    return StrToDate(text);
+  } catch (const EConvertError& e) {
+    throw EConvertError(name + ": " + e.what());
+  }
+}
 
 std::string TXmlNode::getStartTagText() const {
   std::string tag = indentation(depth) + "<" + name;

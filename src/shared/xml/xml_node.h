@@ -40,8 +40,7 @@ class TXmlNode {
                                  std::string_view value) const;
   // Depth first through the subtree, this node first; an empty element name
   // matches any node.
-  TXmlNode* findNodeByAttribute(std::string_view elementName, std::string_view attributeName,
-                                std::string_view value);
+  TXmlNode* findNodeByAttribute(std::string_view elementName, std::string_view attributeName, std::string_view value);
   // Depth first, this node first; the element name must match exactly.
   TXmlNode* findNodeByText(std::string_view elementName, std::string_view text);
 

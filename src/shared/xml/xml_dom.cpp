@@ -1,0 +1,85 @@
+#include "shared/xml/xml_dom.h"
+
+#include <climits>
+#include <string_view>
+
+#include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// Whether the document says how its bytes are to be read: a byte-order mark
+// of UTF-16 or an encoding in its XML declaration.
+bool declaresEncoding(std::string_view text) {
+  if (text.size() >= 2 && ((text[0] == '\xFE' && text[1] == '\xFF') || (text[0] == '\xFF' && text[1] == '\xFE')))
+    return true;
+  if (text.substr(0, 5) != "<?xml") return false;
+  const size_t end = text.find("?>");
+  return text.substr(0, end).find("encoding") != std::string_view::npos;
+}
+
+}  // namespace
+
+TXmlDom::TXmlDom() = default;
+
+TXmlDom::~TXmlDom() = default;
+
+bool TXmlDom::loadFromFile(const std::string& name) {
+  fileName = name;
+  return parseText(ReadFileBytes(name));
+}
+
+bool TXmlDom::parseText(const std::string& text) {
+  root.reset();
+  current = nullptr;
+  inElement = false;
+  errorText.clear();
+  sourceText = text;
+  if (parsed) reset();
+  parsed = true;
+
+  // Text that is not UTF-8 and does not say what it is was written with the
+  // Windows code page; anything else goes to the parser as it is.
+  const bool asIs = IsValidUtf8(text) || declaresEncoding(text);
+  const std::string converted = asIs ? std::string() : Cp1252ToUtf8(text);
+  const std::string& input = asIs ? text : converted;
+  const bool fits = input.size() <= static_cast<size_t>(INT_MAX);
+  const bool ok = fits && parse(input.data(), static_cast<int>(input.size()), true) != 0;
+  current = nullptr;
+  inElement = false;
+  if (ok && root) return true;
+
+  // Half a tree is worse than none: callers would take it for the document.
+  root.reset();
+  errorText = fileName.empty() ? "" : fileName + ", ";
+  errorText += fits ? "line " + IntToStr(errorLine()) + ": " + errorReason() : "document too large";
+  return false;
+}
+
+void TXmlDom::writeLines(TStrings& lines) const {
+  if (root) root->writeLines(lines);
+}
+
+void TXmlDom::startElement(const char* name, const char** attributes) {
+  inElement = true;
+  if (!current && root) current = root.get();
+  auto node = std::make_unique<TXmlNode>(current);
+  node->name = name;
+  node->setAttributes(attributes);
+  TXmlNode* added = node.get();
+  if (!root)
+    root = std::move(node);
+  else
+    current->addChild(std::move(node));
+  current = added;
+}
+
+void TXmlDom::endElement(const char*) {
+  if (current) current = current->parent;
+  // Text after a child's end tag is not its parent's.
+  inElement = false;
+}
+
+void TXmlDom::characterData(const char* text, int length) {
+  if (inElement && current && length > 0) current->appendText(std::string_view(text, static_cast<size_t>(length)));
+}

@@ -1,0 +1,45 @@
+// One XML document: a tree of TXmlNode built by expat from a whole text.
+// A text that is not a complete, well-formed document gives no tree at all
+// and an error text naming the file, the line and the reason.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shared/xml/dexpatpp.h"
+#include "shared/xml/xml_node.h"
+
+class TStrings;
+
+class TXmlDom : public dexpatpp {
+ public:
+  TXmlDom();
+  ~TXmlDom() override;
+
+  // Reads the file (separators and letter case resolved) and parses it. A
+  // file that cannot be read raises EFOpenError; a bad document gives false.
+  bool loadFromFile(const std::string& name);
+  // Parses one whole document, replacing any tree. On failure root is null
+  // and errorText says where and why.
+  bool parseText(const std::string& text);
+  // The root's lines; nothing without a root.
+  void writeLines(TStrings& lines) const;
+
+  // The text last handed to the parser and the file last loaded.
+  std::string sourceText;
+  std::string fileName;
+  // Empty after a successful parse.
+  std::string errorText;
+  // The document element. Callers may put a tree they built here.
+  std::unique_ptr<TXmlNode> root;
+
+ protected:
+  void startElement(const char* name, const char** attributes) override;
+  void endElement(const char* name) override;
+  void characterData(const char* text, int length) override;
+
+ private:
+  TXmlNode* current = nullptr;
+  bool inElement = false;
+  bool parsed = false;
+};

@@ -1,0 +1,354 @@
+#include "shared/xml/xml_dom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "support/test_support.h"
+
+namespace {
+
+using kzt_test::LinesOf;
+
+std::unique_ptr<TXmlDom> parsed(const std::string& text) {
+  auto dom = std::make_unique<TXmlDom>();
+  EXPECT_TRUE(dom->parseText(text)) << dom->errorText;
+  return dom;
+}
+
+std::vector<std::string> written(const TXmlDom& dom) {
+  TStringList lines;
+  dom.writeLines(lines);
+  return LinesOf(lines);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// Names, attributes, children and leaf texts; the text of an element with
+// children is not written, so it is not compared.
+void expectSameTree(const TXmlNode& a, const TXmlNode& b) {
+  EXPECT_EQ(a.name, b.name);
+  ASSERT_EQ(a.getAttributeCount(), b.getAttributeCount()) << a.name;
+  for (int i = 0; i < a.getAttributeCount(); ++i) {
+    EXPECT_EQ(a.getAttribute(i)->name, b.getAttribute(i)->name);
+    EXPECT_EQ(a.getAttribute(i)->value, b.getAttribute(i)->value);
+  }
+  ASSERT_EQ(a.getChildCount(), b.getChildCount()) << a.name;
+  if (!a.hasChildren()) {
+    EXPECT_EQ(a.getText(), b.getText()) << a.name;
+  }
+  for (int i = 0; i < a.getChildCount(); ++i) expectSameTree(*a.getChild(i), *b.getChild(i));
+}
+
+const char* const kParties =
+    "<?xml version=\"1.0\"?>\n"
+    "<!-- two parties -->\n"
+    "<parties>\n"
+    "   <party id=\"red\" kind=\"major\"><name>Red</name><seats>12</seats></party>\n"
+    "   <party id=\"blue\"><name>Blue</name>\n"
+    "      <leaders><leader id=\"b1\"><name>Red</name></leader></leaders>\n"
+    "   </party>\n"
+    "   <party id=\"red\"><name>Second red</name></party>\n"
+    "</parties>\n";
+
+TEST(XmlDomTest, BuildsTheTreeAndFindsElementsByNameAndAttribute) {
+  auto dom = parsed(kParties);
+  TXmlNode* root = dom->root.get();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name, "parties");
+  EXPECT_EQ(root->parent, nullptr);
+  ASSERT_EQ(root->getChildCount(), 3);
+
+  // Exact name, first match; children in document order.
+  TXmlNode* first = root->getChildByName("party");
+  EXPECT_EQ(first, root->getChild(0));
+  EXPECT_EQ(root->indexOfChild("party"), 0);
+  EXPECT_EQ(root->getChildByName("Party"), nullptr);
+  EXPECT_EQ(root->indexOfChild("nothing"), -1);
+  EXPECT_EQ(root->getChild(3), nullptr);
+  EXPECT_EQ(root->getChild(-1), nullptr);
+  EXPECT_EQ(root->getChild(2)->getChildByName("name")->getText(), "Second red");
+
+  TXmlNode* blue = root->getChild(1);
+  EXPECT_EQ(blue->index, 1);
+  EXPECT_EQ(blue->depth, 1);
+  EXPECT_EQ(blue->parent, root);
+  TXmlNode* leader = blue->getChildByName("leaders")->getChild(0);
+  EXPECT_EQ(leader->depth, 3);
+  EXPECT_EQ(leader->parent->parent, blue);
+
+  EXPECT_EQ(first->getAttributeCount(), 2);
+  EXPECT_EQ(first->getAttributeByName("kind")->value, "major");
+  EXPECT_EQ(first->getAttributeByName("kind")->index, 1);
+  EXPECT_EQ(first->getAttributeByName("missing"), nullptr);
+  EXPECT_EQ(first->getChildByName("seats")->getInt(), 12);
+
+  // Children only, first match; an empty element name matches any child.
+  EXPECT_EQ(root->findChildByAttribute("party", "id", "red"), first);
+  EXPECT_EQ(root->findChildByAttribute("", "id", "blue"), blue);
+  EXPECT_EQ(root->findChildByAttribute("party", "id", "b1"), nullptr);
+  // Whole subtree, depth first, the node itself first.
+  EXPECT_EQ(root->findNodeByAttribute("", "id", "b1"), leader);
+  EXPECT_EQ(root->findNodeByAttribute("party", "id", "b1"), nullptr);
+  EXPECT_EQ(blue->findNodeByAttribute("party", "id", "blue"), blue);
+  // No wildcard for the name; the first "Red" in document order.
+  EXPECT_EQ(root->findNodeByText("name", "Red"), first->getChildByName("name"));
+  EXPECT_EQ(root->findNodeByText("", "Red"), nullptr);
+}
+
+TEST(XmlDomTest, TextComesThroughAsPlainUtf8) {
+  auto dom = parsed(
+      "<r>\n"
+      "  <entities>&amp; &lt; &gt; &quot; &apos;</entities>\n"
+      "  <refs>&#65;&#233;&#x263A;</refs>\n"
+      "  <accents>Valdéra Zoë ½</accents>\n"
+      "  <cdata><![CDATA[a<b>&c]]></cdata>\n"
+      "  <lines>one\n\ttwo</lines>\n"
+      "  <mixed>before<child>inner</child>after</mixed>\n"
+      "</r>");
+  const TXmlNode* r = dom->root.get();
+  EXPECT_EQ(r->getChildByName("entities")->getText(), "& < > \" '");
+  EXPECT_EQ(r->getChildByName("refs")->getText(), "A\xC3\xA9\xE2\x98\xBA");
+  EXPECT_EQ(r->getChildByName("accents")->getText(), "Valdéra Zoë ½");
+  EXPECT_EQ(r->getChildByName("cdata")->getText(), "a<b>&c");
+  // Line breaks and tabs are not kept.
+  EXPECT_EQ(r->getChildByName("lines")->getText(), "onetwo");
+  // Text after a child's end tag is not the parent's.
+  EXPECT_EQ(r->getChildByName("mixed")->getText(), "before");
+  EXPECT_EQ(r->getChildByName("mixed")->getChild(0)->getText(), "inner");
+  // Text before the first child: the indentation blanks.
+  EXPECT_EQ(r->getText(), "  ");
+}
+
+TEST(XmlDomTest, EntitiesDeclaredInADocumentTypeAreNotExpanded) {
+  auto dom = parsed("<!DOCTYPE r [<!ENTITY co \"Company\">]><r><n>A &co; B</n></r>");
+  EXPECT_EQ(dom->root->getChildByName("n")->getText(), "A  B");
+}
+
+struct BadDocument {
+  const char* what;
+  std::string text;
+  int line;
+  const char* reason;
+};
+
+std::string laughs() {
+  std::string dtd = "<!DOCTYPE r [<!ENTITY e0 \"laugh laugh\">";
+  for (int i = 1; i <= 9; ++i) {
+    dtd += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) dtd += "&e" + std::to_string(i - 1) + ";";
+    dtd += "\">";
+  }
+  return dtd + "]>\n<r a=\"&e9;\"/>";
+}
+
+TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
+  const BadDocument cases[] = {
+      {"truncated inside an element", "<r>\n  <a>1</a>\n  <b>", 3, "no element found"},
+      {"mismatched end tag", "<r>\n<a></b>\n</r>", 2, "mismatched tag"},
+      {"empty text", "", 1, "no element found"},
+      {"undefined entity", "<r>&nope;</r>", 1, "undefined entity"},
+      {"second root", "<r/>\n<s/>", 2, "junk after document element"},
+      {"unquoted attribute", "<r a=1/>", 1, "not well-formed"},
+      {"entity amplification", laughs(), 2, "amplification"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXmlDom dom;
+    EXPECT_FALSE(dom.parseText(c.text));
+    EXPECT_EQ(dom.root, nullptr);
+    EXPECT_NE(dom.errorText.find("line " + std::to_string(c.line) + ": "), std::string::npos) << dom.errorText;
+    EXPECT_NE(dom.errorText.find(c.reason), std::string::npos) << dom.errorText;
+  }
+}
+
+TEST(XmlDomTest, LoadFromFileNamesTheFileInItsErrorAndRaisesForAMissingFile) {
+  kzt_test::TempDir dir;
+  const std::string bad = dir.Write("Broken.xml", "<r>\n<a>\n");
+  TXmlDom dom;
+  EXPECT_FALSE(dom.loadFromFile(dir.Path() + "/broken.xml"));
+  EXPECT_EQ(dom.errorText, dir.Path() + "/broken.xml, line 3: no element found");
+
+  TXmlDom missing;
+  EXPECT_THROW(missing.loadFromFile(dir.Path() + "/none.xml"), EFOpenError);
+  EXPECT_EQ(missing.root, nullptr);
+}
+
+TEST(XmlDomTest, ReadsTheCodePageTheFileDeclaresOrElseWindows1252) {
+  kzt_test::TempDir dir;
+  TXmlDom declared;
+  ASSERT_TRUE(declared.loadFromFile(
+      dir.Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">Caf\xE9</r>")));
+  EXPECT_EQ(declared.root->getText(), "Café");
+  EXPECT_EQ(declared.root->getAttributeByName("a")->value, "é");
+
+  TXmlDom undeclared;
+  ASSERT_TRUE(undeclared.loadFromFile(dir.Write("cp.xml", "<r>\x80 5 \xE9t\xE9</r>")));
+  EXPECT_EQ(undeclared.root->getText(), "€ 5 été");
+}
+
+TEST(XmlDomTest, WritesOneElementALineIndentedByDepth) {
+  auto dom = parsed(
+      "<parties>\n"
+      "  <party id=\"1\">\n"
+      "        Red   \n"
+      "  </party>\n"
+      "  <party id=\"2\"><name/><leaders><leader id=\"x\">Al  Bo</leader></leaders></party>\n"
+      "</parties>");
+  EXPECT_EQ(written(*dom), (std::vector<std::string>{
+                               "<parties>",
+                               "   <party id=\"1\">Red</party>",
+                               "   <party id=\"2\">",
+                               "      <name></name>",
+                               "      <leaders>",
+                               "         <leader id=\"x\">Al  Bo</leader>",
+                               "      </leaders>",
+                               "   </party>",
+                               "</parties>",
+                           }));
+
+  TXmlDom empty;
+  EXPECT_TRUE(written(empty).empty());
+}
+
+TEST(XmlDomTest, EscapesSpecialCharactersInTextAndAttributes) {
+  TXmlDom dom;
+  dom.root = std::make_unique<TXmlNode>();
+  dom.root->name = "n";
+  dom.root->setAttribute("a", "x&y \"q\" <t>");
+  dom.root->setAttribute("b", "tab\there");
+  dom.root->setText("a<b>&c \"d\"");
+  EXPECT_EQ(written(dom),
+            (std::vector<std::string>{
+                "<n a=\"x&amp;y &quot;q&quot; &lt;t&gt;\" b=\"tab&#9;here\">a&lt;b&gt;&amp;c &quot;d&quot;</n>"}));
+
+  // An "&amp;" read from a file goes back out as one, not as a bare "&".
+  auto read = parsed("<r><p id=\"A&amp;B\">AT&amp;T</p></r>");
+  EXPECT_EQ(read->root->getChild(0)->getAttributeByName("id")->value, "A&B");
+  EXPECT_EQ(written(*read)[1], "   <p id=\"A&amp;B\">AT&amp;T</p>");
+}
+
+TEST(XmlDomTest, WrittenTreeReadsBackTheSame) {
+  auto dom = parsed(
+      "<scenario title=\"Zoë &amp; Åsa &lt;&quot;1&quot;&gt;\">\n"
+      "  <name>Valdéra &#x263A; &amp; Co &lt;x&gt;</name>\n"
+      "  <motto>We&#39;ll stand, 5% &quot;always&quot;</motto>\n"
+      "  <regions>\n"
+      "    <region id=\"é1\" note=\"a&#10;b\"><name>Ærø</name><empty/></region>\n"
+      "  </regions>\n"
+      "</scenario>");
+  TXmlNode* region = dom->root->findNodeByAttribute("region", "id", "é1");
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->getAttributeByName("note")->value, "a\nb");
+  // Changed in memory, as the editor does.
+  region->getChildByName("name")->setText("Čapek & Søn");
+
+  TXmlDom again;
+  ASSERT_TRUE(again.parseText(joined(written(*dom)))) << again.errorText;
+  expectSameTree(*dom->root, *again.root);
+  EXPECT_EQ(again.root->getAttributeByName("title")->value, "Zoë & Åsa <\"1\">");
+  EXPECT_EQ(written(again), written(*dom));
+}
+
+TEST(XmlDomTest, AnEmptiedElementIsWrittenAsALeafWithItsText) {
+  auto dom = parsed("<r><list><item>1</item><item>2</item></list></r>");
+  TXmlNode* list = dom->root->getChild(0);
+  list->setText("none left");
+  std::unique_ptr<TXmlNode> first = list->removeChild(list->getChild(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->parent, nullptr);
+  EXPECT_EQ(list->getChild(0)->index, 0);
+  EXPECT_EQ(list->removeChild(first.get()), nullptr);
+  list->removeChild(list->getChild(0));
+
+  EXPECT_FALSE(list->hasChildren());
+  EXPECT_EQ(written(*dom), (std::vector<std::string>{"<r>", "   <list>none left</list>", "</r>"}));
+  TXmlDom again;
+  ASSERT_TRUE(again.parseText(joined(written(*dom))));
+  EXPECT_EQ(again.root->getChild(0)->getText(), "none left");
+}
+
+TEST(XmlDomTest, AnAddedSubtreeTakesItsDepthsAndParent) {
+  auto dom = parsed("<parties><party id=\"1\"><viceleaders/></party></parties>");
+  TXmlNode* viceleaders = dom->root->getChild(0)->getChild(0);
+  auto vice = std::make_unique<TXmlNode>();
+  vice->name = "viceleader";
+  vice->setAttribute("id", "v1");
+  auto attributes = std::make_unique<TXmlNode>(vice.get());
+  attributes->name = "attributes";
+  auto leadership = std::make_unique<TXmlNode>(attributes.get());
+  leadership->name = "leadership";
+  leadership->setText("3");
+  attributes->addChild(std::move(leadership));
+  vice->addChild(std::move(attributes));
+  TXmlNode* added = vice.get();
+  EXPECT_EQ(viceleaders->addChild(std::move(vice)), 0);
+
+  EXPECT_EQ(added->parent, viceleaders);
+  EXPECT_EQ(added->depth, 3);
+  EXPECT_EQ(written(*dom), (std::vector<std::string>{
+                               "<parties>",
+                               "   <party id=\"1\">",
+                               "      <viceleaders>",
+                               "         <viceleader id=\"v1\">",
+                               "            <attributes>",
+                               "               <leadership>3</leadership>",
+                               "            </attributes>",
+                               "         </viceleader>",
+                               "      </viceleaders>",
+                               "   </party>",
+                               "</parties>",
+                           }));
+}
+
+TEST(XmlDomTest, AttributesAreReplacedInPlaceAndRenumberedOnRemoval) {
+  TXmlNode node;
+  node.name = "n";
+  EXPECT_EQ(node.setAttribute("a", "1"), 0);
+  EXPECT_EQ(node.setAttribute("id", "old"), 1);
+  EXPECT_EQ(node.setAttribute("c", "3"), 2);
+
+  auto replacement = std::make_unique<TXmlAttribute>("id", "new");
+  TXmlAttribute* kept = replacement.get();
+  EXPECT_EQ(node.putAttribute(std::move(replacement)), 1);
+  EXPECT_EQ(node.getAttributeCount(), 3);
+  EXPECT_EQ(node.getAttribute(1), kept);
+  EXPECT_EQ(node.getStartTagText(), "<n a=\"1\" id=\"new\" c=\"3\">");
+
+  TXmlAttribute foreign("c", "3");
+  node.removeAttributeObject(&foreign);
+  node.removeAttributeObject(nullptr);
+  node.removeAttribute(7);
+  EXPECT_EQ(node.getAttributeCount(), 3);
+
+  node.removeAttribute(0);
+  ASSERT_EQ(node.getAttributeCount(), 2);
+  EXPECT_EQ(node.getAttribute(0)->name, "id");
+  EXPECT_EQ(node.getAttribute(0)->index, 0);
+  EXPECT_EQ(node.getAttribute(1)->index, 1);
+  node.removeAttributeObject(kept);
+  EXPECT_EQ(node.getAttributeCount(), 1);
+  EXPECT_EQ(node.getAttribute(0)->name, "c");
+  EXPECT_EQ(node.getAttribute(0)->index, 0);
+}
+
+TEST(XmlDomTest, ASecondTextReplacesTheFirstTree) {
+  TXmlDom dom;
+  ASSERT_TRUE(dom.parseText("<first><a/></first>"));
+  ASSERT_TRUE(dom.parseText("<second/>")) << dom.errorText;
+  EXPECT_EQ(dom.root->name, "second");
+  EXPECT_EQ(dom.sourceText, "<second/>");
+  EXPECT_FALSE(dom.parseText("<third>"));
+  EXPECT_EQ(dom.root, nullptr);
+  ASSERT_TRUE(dom.parseText("<fourth/>"));
+  EXPECT_TRUE(dom.errorText.empty());
+}
+
+}  // namespace
