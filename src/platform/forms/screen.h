@@ -1,0 +1,43 @@
+// The screen: its size, and the screen cursor that overrides every window of
+// the program while it is not crDefault. Cursor numbers index a table the
+// game fills from its cursor files.
+#pragma once
+
+#include <QCursor>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/property.h"
+
+// A loaded cursor; null when the file could not be read.
+using TCursorHandle = std::shared_ptr<QCursor>;
+
+// Reads a .cur file, or the first frame of an animated .ani file.
+TCursorHandle LoadCursorFromFile(const std::string& path);
+
+class TScreen {
+ public:
+  int getWidth() const;
+  int getHeight() const;
+  int getPixelsPerInch() const { return 96; }
+  int getCursor() const { return cursor_; }
+  void setCursor(int cursor);
+
+  TReadOnlyProperty<int, TScreen, &TScreen::getWidth> Width{this};
+  TReadOnlyProperty<int, TScreen, &TScreen::getHeight> Height{this};
+  TReadOnlyProperty<int, TScreen, &TScreen::getPixelsPerInch> PixelsPerInch{this};
+  TProperty<int, TScreen, &TScreen::getCursor, &TScreen::setCursor> Cursor{this};
+
+  // Screen->Cursors[1] = LoadCursorFromFile(...); a null entry falls back to
+  // the platform arrow.
+  std::map<int, TCursorHandle> Cursors;
+  // The cursor shown for a number.
+  QCursor CursorFor(int cursor) const;
+
+ private:
+  int cursor_ = 0;
+  bool overriding_ = false;
+};
+
+extern TScreen* const Screen;

@@ -1,0 +1,85 @@
+#include "platform/gfx/bitmap.h"
+
+#include <QBuffer>
+#include <algorithm>
+
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/jpeg_file.h"
+#include "platform/rtl/files.h"
+
+TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(&image_)), Canvas(canvas_.get()) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  QImage grown;
+  if (width > 0 && height > 0) {
+    grown = QImage(width, height, QImage::Format_RGB32);
+    grown.fill(ToQRgb(Canvas->Brush->Color));
+    if (!image_.isNull()) {
+      const int w = std::min(width, image_.width()), h = std::min(height, image_.height());
+      for (int y = 0; y < h; ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), w,
+                    reinterpret_cast<QRgb*>(grown.scanLine(y)));
+    }
+  }
+  image_ = std::move(grown);
+  width_ = width;
+  height_ = height;
+}
+
+TColor TBitmap::getTransparentColor() const {
+  if (TransparentMode == tmFixed) return transparentColor_;
+  if (Empty()) return clDefault;
+  return FromQRgb(image_.pixel(0, height_ - 1));
+}
+
+void TBitmap::setTransparentColor(TColor color) {
+  transparentColor_ = color;
+  TransparentMode = color == clDefault ? tmAuto : tmFixed;
+}
+
+void TBitmap::AssignImage(const QImage& image) {
+  image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+  width_ = image_.width();
+  height_ = image_.height();
+}
+
+void TBitmap::Assign(const TBitmap* source) {
+  if (source == this) return;
+  if (!source) {
+    AssignImage(QImage());
+    return;
+  }
+  image_ = source->image_.copy();
+  width_ = source->width_;
+  height_ = source->height_;
+  Transparent = source->Transparent;
+  TransparentMode = source->TransparentMode;
+  transparentColor_ = source->transparentColor_;
+  PixelFormat = source->PixelFormat;
+}
+
+void TBitmap::LoadFromFile(const std::string& path) {
+  const std::string bytes = ReadFileBytes(ResolvePath(path));
+  QImage loaded;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+    loaded = DecodeJpeg(bytes);
+  else
+    loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP");
+  if (loaded.isNull()) throw EInvalidGraphic("Bitmap image is not valid: " + path);
+  AssignImage(loaded);
+}
+
+void TBitmap::SaveToFile(const std::string& path) const {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (image_.isNull() || !image_.save(&buffer, "BMP")) throw EFCreateError("Cannot create file " + path);
+  WriteFileBytes(ResolvePath(path), std::string_view(data.constData(), static_cast<size_t>(data.size())));
+}

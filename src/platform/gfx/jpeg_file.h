@@ -1,0 +1,9 @@
+// JPEG pictures through libjpeg, so a picture named by the game may be a
+// JPEG as well as a BMP.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+// The decoded picture; a null image when the bytes are not a JPEG we read.
+QImage DecodeJpeg(const std::string& bytes);

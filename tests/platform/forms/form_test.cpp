@@ -1,0 +1,196 @@
+#include "platform/forms/form.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "platform/forms/application.h"
+#include "platform/forms/label.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/shape.h"
+#include "platform/forms/timer.h"
+#include "platform/rtl/errors.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(Form, ModalResultsComeBackAsPlainIntegers) {
+  for (int result : {1, 6, 7, 777, -1}) {
+    TForm form(nullptr);
+    Application->ScriptModal([result](TForm& f) { f.ModalResult = result; });
+    EXPECT_EQ(form.ShowModal(), result);
+    EXPECT_FALSE(form.Visible);
+  }
+  TForm form(nullptr);
+  Application->ScriptModal([](TForm& f) { f.Close(); });
+  EXPECT_EQ(form.ShowModal(), 2);
+}
+
+TEST(Form, CloseQueryCanRefuseAResult) {
+  TForm form(nullptr);
+  int asked = 0;
+  form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++asked > 1; };
+  Application->ScriptModal([](TForm& f) {
+    f.ModalResult = 1;  // refused
+    EXPECT_EQ(f.ModalResult, 0);
+    f.ModalResult = 4;
+  });
+  EXPECT_EQ(form.ShowModal(), 4);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(Timer, FiresWhileAModalFormIsOpen) {
+  TForm form(nullptr);
+  TTimer* timer = form.make<TTimer>();
+  int ticks = 0;
+  timer->Interval = 5;
+  timer->OnTimer = [&](TObject*) {
+    if (++ticks == 3) form.ModalResult = 777;
+  };
+  EXPECT_EQ(form.ShowModal(), 777);
+  EXPECT_EQ(ticks, 3);
+
+  EXPECT_TRUE(timer->Running());
+  timer->Interval = 0;  // paused, still enabled
+  EXPECT_TRUE(timer->Enabled);
+  EXPECT_FALSE(timer->Running());
+  timer->Interval = 5;
+  EXPECT_TRUE(timer->Running());
+  timer->Enabled = false;
+  EXPECT_FALSE(timer->Running());
+}
+
+TEST(Form, PaintsColourThenOnPaintThenVisibleControls) {
+  TForm form(nullptr);
+  form.ClientWidth = 40;
+  form.ClientHeight = 30;
+  form.Color = clNavy;
+  form.OnPaint = [&](TObject*) {
+    form.Canvas->Brush->Color = clRed;
+    form.Canvas->FillRect(Rect(0, 0, 20, 30));
+  };
+  TShape* shape = form.make<TShape>();
+  shape->Parent = &form;
+  shape->SetBounds(10, 10, 5, 5);
+  shape->Brush->Color = clLime;
+  TShape* hidden = form.make<TShape>();
+  hidden->Parent = &form;
+  hidden->SetBounds(30, 0, 5, 5);
+  hidden->Visible = false;
+  form.Repaint();
+  EXPECT_EQ(form.Canvas->Pixels[1][1], clRed);
+  EXPECT_EQ(form.Canvas->Pixels[12][12], clLime);
+  EXPECT_EQ(form.Canvas->Pixels[25][12], clNavy);
+  EXPECT_EQ(form.Canvas->Pixels[32][2], clNavy);
+}
+
+TEST(Form, MouseGoesToTheVisibleControlUnderThePointer) {
+  TForm form(nullptr);
+  std::vector<std::string> events;
+  form.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    events.push_back("form " + std::to_string(x) + "," + std::to_string(y));
+  };
+  TShape* band = form.make<TShape>();
+  band->Parent = &form;
+  band->SetBounds(0, 1, 100, 25);
+  band->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+    events.push_back("band " + std::to_string(x) + "," + std::to_string(y));
+  };
+  form.MouseDown(mbLeft, 0, 50, 10);
+  form.MouseUp(mbLeft, 0, 50, 10);
+  form.MouseDown(mbLeft, 0, 50, 100);
+  EXPECT_EQ(events, (std::vector<std::string>{"band 50,9", "form 50,100"}));
+}
+
+TEST(Label, AutoSizeFollowsTheCaptionAndRightAlignmentKeepsTheRightEdge) {
+  TForm form(nullptr);
+  TLabel* label = form.make<TLabel>();
+  label->Caption = "Hi";
+  const int narrow = label->Width;
+  label->Caption = "A much longer caption";
+  EXPECT_GT(label->Width, narrow);
+  EXPECT_EQ(label->Width, label->Canvas->TextWidth("A much longer caption"));
+  EXPECT_EQ(label->Height, label->Canvas->TextHeight("A"));
+
+  TLabel* right = form.make<TLabel>();
+  right->Alignment = taRightJustify;
+  right->Caption = "12:00";
+  right->Left = 200 - right->Width;
+  right->Caption = "12:00:00 PM";
+  EXPECT_EQ(right->Left + right->Width, 200);
+}
+
+TEST(Application, SystemBoxesAndErrorReportsCanBeAnsweredByScript) {
+  std::vector<std::string> asked;
+  auto old = Application->SetMessageBoxHook([&](const std::string& text, const std::string& caption, int flags) {
+    asked.push_back(caption + ": " + text);
+    return (flags & 0xF) == MB_YESNO ? IDNO : IDOK;
+  });
+  EXPECT_EQ(Application->MessageBox("Quit?", "Question", MB_YESNO), IDNO);
+  {
+    TErrorSink previous = SetErrorSink(nullptr);
+    Application->InstallErrorSink();
+    SystemMessageBox("Error in test", "error");
+    SetErrorSink(previous);
+  }
+  Application->SetMessageBoxHook(old);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Question: Quit?", "error: Error in test"}));
+}
+
+// A 2x2 cursor with its hot spot at (1, 0): 24-bit colour and an AND mask
+// that leaves the bottom-left pixel see-through.
+std::string tinyCursor() {
+  std::string dib;
+  auto put = [&dib](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) dib += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(40, 4), put(2, 4), put(4, 4), put(1, 2), put(24, 2), put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4),
+      put(0, 4);
+  for (int row = 0; row < 2; ++row) put(0xFF0000, 3), put(0xFF0000, 3), put(0, 2);  // red (B, G, R bytes), padded to 8
+  put(0x80, 4), put(0, 4);  // mask rows, bottom-up: bottom-left clear
+  std::string cur;
+  auto put2 = [&cur](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) cur += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put2(0, 2), put2(2, 2), put2(1, 2);
+  put2(2, 1), put2(2, 1), put2(0, 1), put2(0, 1), put2(1, 2), put2(0, 2), put2(static_cast<uint32_t>(dib.size()), 4),
+      put2(22, 4);
+  return cur + dib;
+}
+
+TEST(Cursors, LoadCurAndTheFirstFrameOfAni) {
+  kzt_test::TempDir dir;
+  const std::string cur = tinyCursor();
+  const TCursorHandle loaded = LoadCursorFromFile(dir.Write("arrow.cur", cur));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->hotSpot(), QPoint(1, 0));
+  const QImage face = loaded->pixmap().toImage();
+  EXPECT_EQ(qAlpha(face.pixel(0, 1)), 0);
+  EXPECT_EQ(face.pixel(1, 1), qRgba(255, 0, 0, 255));
+
+  std::string frame = "icon";
+  for (int i = 0; i < 4; ++i) frame += static_cast<char>((cur.size() >> (8 * i)) & 0xFF);
+  frame += cur;
+  std::string list = "LIST";
+  for (int i = 0; i < 4; ++i) list += static_cast<char>(((frame.size() + 4) >> (8 * i)) & 0xFF);
+  list += "fram" + frame;
+  std::string ani = "RIFF";
+  for (int i = 0; i < 4; ++i) ani += static_cast<char>(((list.size() + 4) >> (8 * i)) & 0xFF);
+  ani += "ACON" + list;
+  const TCursorHandle animated = LoadCursorFromFile(dir.Write("busy.ani", ani));
+  ASSERT_TRUE(animated);
+  EXPECT_EQ(animated->hotSpot(), QPoint(1, 0));
+
+  EXPECT_FALSE(LoadCursorFromFile(dir.Path() + "/none.cur"));
+  EXPECT_FALSE(LoadCursorFromFile(dir.Write("bad.cur", cur.substr(0, 30))));
+
+  Screen->Cursors[2] = loaded;
+  Screen->Cursor = 2;
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->hotSpot(), QPoint(1, 0));
+  Screen->Cursor = crDefault;
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Screen->Cursors.erase(2);
+}
+
+}  // namespace

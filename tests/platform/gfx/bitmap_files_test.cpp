@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/gfx/region.h"
+#include "platform/rtl/files.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(BitmapFiles, LoadsBmpExactlyAndJpegClosely) {
+  kzt_test::TempDir dir;
+  QImage source(4, 3, QImage::Format_RGB888);
+  source.fill(qRgb(10, 20, 30));
+  source.setPixel(3, 2, qRgb(255, 0, 128));
+  ASSERT_TRUE(source.save(QString::fromStdString(dir.Path() + "/Picture.bmp"), "BMP"));
+  QImage solid(16, 16, QImage::Format_RGB888);
+  solid.fill(qRgb(200, 100, 50));
+  ASSERT_TRUE(solid.save(QString::fromStdString(dir.Path() + "/photo.jpg"), "JPG", 100));
+
+  TBitmap bmp;
+  bmp.LoadFromFile(dir.Path() + "/picture.BMP");  // any letter case
+  EXPECT_EQ(bmp.Width, 4);
+  EXPECT_EQ(bmp.Height, 3);
+  EXPECT_EQ(bmp.Canvas->Pixels[0][0], RGB(10, 20, 30));
+  EXPECT_EQ(bmp.Canvas->Pixels[3][2], RGB(255, 0, 128));
+
+  TBitmap jpeg;
+  jpeg.LoadFromFile(dir.Path() + "/photo.jpg");
+  ASSERT_EQ(jpeg.Width, 16);
+  const TColor c = jpeg.Canvas->Pixels[8][8];
+  EXPECT_LE(std::abs(GetRValue(c) - 200) + std::abs(GetGValue(c) - 100) + std::abs(GetBValue(c) - 50), 6);
+
+  // Saved and read back unchanged.
+  bmp.SaveToFile(dir.Path() + "/copy.bmp");
+  TBitmap again;
+  again.LoadFromFile(dir.Path() + "/copy.bmp");
+  EXPECT_EQ(again.Canvas->Pixels[3][2], RGB(255, 0, 128));
+}
+
+TEST(BitmapFiles, MissingAndBrokenFilesRaise) {
+  kzt_test::TempDir dir;
+  TBitmap b;
+  EXPECT_THROW(b.LoadFromFile(dir.Path() + "/none.bmp"), EFOpenError);
+  EXPECT_THROW(b.LoadFromFile(dir.Write("bad.bmp", "BM not really")), EInvalidGraphic);
+  EXPECT_THROW(b.LoadFromFile(dir.Write("bad.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 12))), EInvalidGraphic);
+  EXPECT_TRUE(b.Empty());
+}
+
+TEST(ImageList, CellsAreMaskedWithTheTopLeftPixelByDefault) {
+  TImageList list(3, 3);
+  TBitmap picture(2, 2);  // smaller than a cell: padded with the mask colour
+  picture.Canvas->Pixels[0][0] = clFuchsia;
+  picture.Canvas->Pixels[1][1] = clBlue;
+  ASSERT_EQ(list.AddMasked(&picture, clDefault), 0);
+  TBitmap opaque(4, 4);
+  opaque.Canvas->Brush->Color = clFuchsia;
+  opaque.Canvas->FillRect(Rect(0, 0, 4, 4));
+  ASSERT_EQ(list.Add(&opaque, nullptr), 1);
+  EXPECT_EQ(list.Count(), 2);
+
+  TBitmap target(8, 8);
+  list.Draw(target.Canvas, 1, 1, 0);
+  EXPECT_EQ(target.Canvas->Pixels[1][1], clWhite);
+  EXPECT_EQ(target.Canvas->Pixels[2][2], clBlue);
+  EXPECT_EQ(target.Canvas->Pixels[3][3], clWhite);  // padding stays see-through
+  list.Draw(target.Canvas, 4, 4, 1);
+  EXPECT_EQ(target.Canvas->Pixels[4][4], clFuchsia);  // unmasked cells draw opaque
+  list.Draw(target.Canvas, 0, 0, 7);                  // a bad index draws nothing
+
+  TBitmap copy;
+  EXPECT_TRUE(list.GetBitmap(1, &copy));
+  EXPECT_EQ(copy.Width, 3);
+  EXPECT_FALSE(list.GetBitmap(2, &copy));
+  list.Width = 5;
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(Regions, RectanglesAndPolygonsLeaveOutTheirRightAndBottomEdges) {
+  const TRegion rect = TRegion::Rect(0, 0, 10, 5);
+  EXPECT_TRUE(rect.Contains(9, 4));
+  EXPECT_FALSE(rect.Contains(10, 4));
+  const TRegion ring = TRegion::Combine(rect, TRegion::Rect(1, 1, 9, 4), RGN_DIFF);
+  EXPECT_TRUE(ring.Contains(0, 2));
+  EXPECT_FALSE(ring.Contains(5, 2));
+  const TRegion square = TRegion::Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, ALTERNATE);
+  EXPECT_EQ(square.BoundingRect(), Rect(0, 0, 10, 10));
+  const TRegion round = TRegion::RoundRect(1, 1, 99, 29, 10, 10);
+  EXPECT_EQ(round.BoundingRect(), Rect(1, 1, 99, 29));
+  EXPECT_FALSE(round.Contains(1, 1));
+  EXPECT_TRUE(round.Contains(50, 1));
+  EXPECT_TRUE(round.IntersectsRect(Rect(40, 0, 60, 2)));
+  EXPECT_FALSE(round.IntersectsRect(Rect(0, 0, 1, 1)));
+}
+
+}  // namespace
