@@ -70,6 +70,10 @@ void QUIBintArray::copyValuesTo(int* buffer) const {
 
 void QUIBintArray::save(TStrings& lines) const {
   TLineWriter w(lines);
+  save(w);
+}
+
+void QUIBintArray::save(TLineWriter& w) const {
   w.Int(getNumCells());
   for (int c : cells) w.Int(c);
   w.Int(min);
@@ -79,9 +83,14 @@ void QUIBintArray::save(TStrings& lines) const {
 }
 
 int QUIBintArray::load(const TStrings& lines, int first) {
+  TLineReader r(lines, first);
+  load(r);
+  return r.Position();
+}
+
+void QUIBintArray::load(TLineReader& r) {
   // The count comes from a file or a peer: bound it before allocating, and
   // read everything before replacing anything.
-  TLineReader r(lines, first);
   const int n = r.Count(kMaxLoadedCells);
   std::vector<int> loaded(n);
   for (int& c : loaded) c = r.Int();
@@ -94,5 +103,4 @@ int QUIBintArray::load(const TStrings& lines, int first) {
   max = newMax;
   hasMin = newHasMin;
   hasMax = newHasMax;
-  return r.Position();
 }

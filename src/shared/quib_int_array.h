@@ -7,6 +7,9 @@
 
 #include "platform/rtl/strings.h"
 
+class TLineReader;
+class TLineWriter;
+
 class QUIBintArray {
  public:
   // The most cells a saved text may ask for (per-region and per-player
@@ -35,6 +38,9 @@ class QUIBintArray {
   // Reads what save wrote from line `first` on; returns the line after.
   // Raises ESavedStateError on a malformed text, the array unchanged.
   int load(const TStrings& lines, int first);
+  // The same lines where a writer or reader stands inside a larger text.
+  void save(TLineWriter& writer) const;
+  void load(TLineReader& reader);
 
   int getMin() const { return min; }
   int getMax() const { return max; }

@@ -1,0 +1,65 @@
+// One election in one region: the general election, or a party's primary or
+// caucus. Knows its day, its party, the parties on its ballot, whether only
+// the party's own voters take part and whether it has been held; its seats
+// and vote shares carry the race. Hold is election day.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/strings.h"
+
+class TBallot;
+class TParties;
+class TParty;
+class TPlayer;
+class TPoliticalUnit;
+class TSeats;
+
+// "GENERAL" 0, "PRIMARY" 1, "CAUCUS" 2 (any case); anything else 0.
+int parseElectionKind(std::string_view word);
+// Closed unless the text is "OPEN" (any case).
+bool parseOpenClosed(std::string_view word);
+
+class TElectionEvent {
+ public:
+  static constexpr int kGeneral = 0;
+  static constexpr int kPrimary = 1;
+  static constexpr int kCaucus = 2;
+
+  explicit TElectionEvent(TPoliticalUnit* region, int electionType = kGeneral);
+  ~TElectionEvent();
+  TElectionEvent(const TElectionEvent&) = delete;
+  TElectionEvent& operator=(const TElectionEvent&) = delete;
+
+  // Election day; a held contest is left alone.
+  void Hold();
+  void RemovePlayer(const TPlayer* player);
+
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index, TParties* parties);
+  // Only the flags that change in play; seats are rebuilt by the receiver.
+  void SaveTurnData(TStrings& list) const;
+  int LoadTurnData(const TStrings& list, int index, TParties* parties);
+
+  TSeats* GetSeats() const { return seats.get(); }
+  TBallot* GetBallot() const { return ballot.get(); }
+
+  int electionType = kGeneral;
+  std::unique_ptr<TSeats> seats;
+  std::unique_ptr<TBallot> ballot;
+  TDateTime date = 0;
+  // Null for the general election.
+  TParty* party = nullptr;
+  TPoliticalUnit* region = nullptr;
+  bool held = false;
+  // Only voter blocks of the contest's party count.
+  bool closed = false;
+  int profileBonus = 0;
+
+ private:
+  void holdLeaf();
+  void mobilise();
+  void decideUndecided();
+};

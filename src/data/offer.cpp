@@ -1,0 +1,106 @@
+#include "data/offer.h"
+
+#include "data/leader.h"
+#include "data/parties.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+// A deal names a handful of source candidates; more is a broken message.
+constexpr int kMaxPipEntries = 1000;
+
+// Joins the words of the set flags, " + " between items.
+void appendItems(std::string& part, std::initializer_list<std::pair<bool, const char*>> items) {
+  for (const auto& [set, word] : items) {
+    if (!set) continue;
+    if (!part.empty()) part += " + ";
+    part += word;
+  }
+}
+
+std::string pipsText(int amount) { return amount >= 1 ? IntToStr(amount) + " PIPs" : std::string(); }
+
+}  // namespace
+
+TOffer::TOffer(TLeader* from, TLeader* to, std::unique_ptr<TNumberList<int>> given, int asked, bool givePact,
+               bool giveViceLeader, bool giveEndorsement, bool giveWithdrawal, bool askPact, bool askViceLeader,
+               bool askEndorsement, bool askWithdrawal)
+    : fromLeader(from),
+      toLeader(to),
+      state(kOpen),
+      givenPips(std::move(given)),
+      askedPips(asked),
+      givePact(givePact),
+      askPact(askPact),
+      giveViceLeader(giveViceLeader),
+      askViceLeader(askViceLeader),
+      giveEndorsement(giveEndorsement),
+      askEndorsement(askEndorsement),
+      giveWithdrawal(giveWithdrawal),
+      askWithdrawal(askWithdrawal) {}
+
+int TOffer::GetGivenPipsTotal() const { return givenPips ? givenPips->Sum() : 0; }
+
+std::string TOffer::GetText() const {
+  // The given words carry a leading blank and the asked ones do not; a pact
+  // binds both sides and shows once, among the given items.
+  std::string given = pipsText(GetGivenPipsTotal());
+  appendItems(given, {{givePact, " Non-Aggression Pact"},
+                      {giveViceLeader, " Vice-President"},
+                      {giveEndorsement, " Endorsement"},
+                      {giveWithdrawal, " Withdrawal"}});
+  std::string asked = pipsText(askedPips);
+  appendItems(asked,
+              {{askViceLeader, "Vice-President"}, {askEndorsement, "Endorsement"}, {askWithdrawal, "Withdrawal"}});
+
+  std::string text = given.empty() ? std::string() : "offer of " + given;
+  if (!asked.empty()) text += (given.empty() ? "request for " : " in return for ") + asked;
+  return text;
+}
+
+void TOffer::Save(TStrings& list) const {
+  TLineWriter w(list);
+  w.Text(fromLeader ? fromLeader->id : fromLeaderId);
+  w.Text(toLeader ? toLeader->id : toLeaderId);
+  w.Int(state);
+  w.Int(spareNumber);
+  const int n = givenPips ? givenPips->Count() : 0;
+  w.Int(n);
+  for (int i = 0; i < n; ++i) {
+    w.Int(givenPips->GetValue(i));
+    const auto* source = static_cast<const TLeader*>(givenPips->GetData(i));
+    w.Text(source ? source->id : std::string());
+  }
+  w.Int(askedPips);
+  for (bool flag : {givePact, askPact, giveViceLeader, askViceLeader, giveEndorsement, askEndorsement, giveWithdrawal,
+                    askWithdrawal})
+    w.Flag(flag);
+}
+
+int TOffer::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  Load(r, parties);
+  return r.Position();
+}
+
+void TOffer::Load(TLineReader& r, TParties* parties) {
+  auto find = [parties](const std::string& id) { return parties ? parties->GetLeaderByName(id) : nullptr; };
+  fromLeaderId = r.Text();
+  toLeaderId = r.Text();
+  fromLeader = find(fromLeaderId);
+  toLeader = find(toLeaderId);
+  state = r.Int();
+  spareNumber = r.Int();
+  const int n = r.Count(kMaxPipEntries);
+  givenPips = std::make_unique<TNumberList<int>>();
+  for (int i = 0; i < n; ++i) {
+    const int amount = r.Int();
+    // PIPs from a candidate nobody holds cannot be handed over.
+    if (TLeader* source = find(r.Text())) givenPips->Add(amount, source);
+  }
+  askedPips = r.Int();
+  for (bool* flag : {&givePact, &askPact, &giveViceLeader, &askViceLeader, &giveEndorsement, &askEndorsement,
+                     &giveWithdrawal, &askWithdrawal})
+    *flag = r.Flag();
+}

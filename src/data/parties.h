@@ -1,0 +1,64 @@
+// The game's parties, in scenario order, with an image list of their logos
+// for the screens. Every saved reference to a party, a candidate or a running
+// mate is its id, found again here.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/strings.h"
+
+class TGameServices;
+class TImageList;
+class TLeader;
+class TLineReader;
+class TParty;
+class TPoliticalUnit;
+class TViceLeader;
+
+class TParties {
+ public:
+  static constexpr int kMaxLoadedParties = 1000;
+
+  TParties(TGameServices* game, int logoWidth, int logoHeight);
+  ~TParties();
+  TParties(const TParties&) = delete;
+  TParties& operator=(const TParties&) = delete;
+
+  // Adds the party's logo to the image list and appends the party; returns
+  // its index, which is also its logo's index.
+  int AddParty(std::unique_ptr<TParty> party);
+  int GetCount() const { return static_cast<int>(parties.size()); }
+  TParty* GetParty(int index) const;
+
+  // By id, exactly; the earlier party wins when ids repeat. Null when none.
+  TParty* GetPartyByName(std::string_view id) const;
+  TLeader* GetLeaderByName(std::string_view id) const;
+  TViceLeader* GetViceLeaderByName(std::string_view id) const;
+
+  // For readers of saved state whose reference must resolve: reads an id
+  // line and returns what it names, or raises the reader's typed error.
+  TParty* ReadParty(TLineReader& reader) const;
+  TLeader* ReadLeader(TLineReader& reader) const;
+  TViceLeader* ReadViceLeader(TLineReader& reader) const;
+
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index);
+  void ResolveRegions(TPoliticalUnit* nation);
+  void SaveTurnData(TStrings& list) const;
+  int LoadTurnData(const TStrings& list, int index);
+
+  TImageList* GetLogos() const { return logos.get(); }
+  int GetLogoWidth() const { return logoWidth; }
+  int GetLogoHeight() const { return logoHeight; }
+
+  TGameServices* game = nullptr;
+  std::vector<std::unique_ptr<TParty>> parties;
+
+ private:
+  std::unique_ptr<TImageList> logos;
+  int logoWidth = 101;
+  int logoHeight = 101;
+};

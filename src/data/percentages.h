@@ -1,0 +1,119 @@
+// The votes of every candidate in one contest of one region, by category,
+// and what the game asks of a race: percentages, rankings of candidates and
+// parties, leads and margins, the race's status sentence, the candidates
+// close to the leader, and poll noise.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/strings.h"
+#include "shared/number_list.h"
+
+class TGameServices;
+class TLeader;
+class TLineReader;
+class TParties;
+class TParty;
+class TSeats;
+
+// A race's status: 4 country, 3 solid, 2 ahead, 1 edge, 0 tie.
+struct TMarginStatus {
+  int code = 0;
+  std::string text;
+};
+
+// The status of a lead m of candidate (or party) a over b; strict (a held
+// contest) calls only a lead of 0 or less a tie.
+TMarginStatus marginStatusText(double m, const std::string& a, const std::string& b, bool strict);
+
+class TPercentages {
+ public:
+  // Saved lists hold one entry per candidate; anything larger is broken.
+  static constexpr int kMaxLoadedEntries = 10000;
+  // A lead within this many points is too close to call.
+  static constexpr double kCloseLead = 4.0;
+
+  TPercentages() = default;
+  explicit TPercentages(TSeats* owner) : owner(owner) {}
+  // The owner, the lists, the status and the grand total; caches start empty.
+  TPercentages(const TPercentages& other);
+  TPercentages& operator=(const TPercentages&) = delete;
+
+  // Everything but the owner.
+  void Assign(const TPercentages& other);
+
+  // Categories 0 and 1 also add to the candidate's total, 2 only to his
+  // undecided entry. Returns the entry's index in the category's list, -1
+  // for another category.
+  int AddVotes(TLeader* candidate, int category, double votes);
+  void Clear();
+  // Adds the other's votes per candidate and category; candidates then stand
+  // in the order of their leaning entries.
+  void Add(const TPercentages& other);
+  // Poll noise of about `amount` percent on every value, grand total kept.
+  void ApplyPollError(int amount);
+  // A withdrawing player's candidate leaves every list.
+  void RemoveLeader(const TLeader* candidate);
+
+  // Categories 0, 1, 2 and 4; 0 without an entry or for another category.
+  double GetVotes(const TLeader* candidate, int category) const;
+  // Percent of the grand total; decimals -1 leaves it unrounded.
+  double GetPercentage(const TLeader* candidate, int category, int decimals) const;
+  double ToPercentage(int decimals, double votes) const;
+  double GetPartyVotes(const TParty* party, int category) const;
+  double GetPartyPercentage(const TParty* party, int category, int decimals) const;
+  int GetCount(int category) const;
+  // -1.0 outside the list, 0 for another category.
+  double GetVotesAt(int index, int category) const;
+  TLeader* GetCandidateAt(int index, int category) const;
+
+  // 1-based, by total descending; null beyond the last.
+  TLeader* GetRankedCandidate(int n) const;
+  TParty* GetRankedParty(int n) const;
+  // Total percentage of the n-th minus the (n+1)-th (a missing one counts 0).
+  double GetLeadOverNext(int n, int decimals) const;
+  // The leader's lead, or another's (negative) distance to the leader; cut
+  // toward zero.
+  int GetMargin(const TLeader* candidate, int decimals) const;
+  int GetPartyMargin(const TParty* party, int decimals) const;
+  // The best-ranked candidate still in the race other than a leading
+  // `candidate`; null when none.
+  TLeader* GetLeadingOpponent(const TLeader* candidate) const;
+  // The leader and the candidates in the race within 4 points of him (or,
+  // with exactTie, exactly level); empty when there are none. The leader is
+  // the best-ranked candidate still in the race.
+  bool GetCloseCandidates(std::vector<TLeader*>& out, bool exactTie, int decimals) const;
+
+  void UpdateStatus(int decimals);
+  int GetStatusCode();
+  std::string GetStatusText();
+
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index, TParties* parties);
+  void Load(TLineReader& reader, TParties* parties);
+
+  // The seats that own these shares; null for a free-standing copy.
+  TSeats* owner = nullptr;
+  // Candidate (TLeader*) as data in every list.
+  TNumberList<double> totalVotes;
+  TNumberList<double> undecidedVotes;
+  TNumberList<double> leaningVotes;
+  TNumberList<double> committedVotes;
+  int statusCode = 0;
+  std::string statusText;
+  double grandTotal = 0;
+  // Built on first use after a change.
+  mutable TNumberList<double> rankedCandidates;
+  mutable TNumberList<double> rankedParties;
+
+ private:
+  const TNumberList<double>* listOf(int category) const;
+  TNumberList<double>* listOf(int category);
+  void changed();
+  const TNumberList<double>& candidateRanking() const;
+  const TNumberList<double>& partyRanking() const;
+  double rankedPartyPercentage(int n, int decimals) const;
+  bool inRace(const TLeader* candidate) const;
+  bool held() const;
+};

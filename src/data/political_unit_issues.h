@@ -1,0 +1,82 @@
+// A region's own copy of the issues: 22 focus slots (the four candidate
+// attributes, then the 18 issues), each with the region's importance and
+// every candidate's momentum, and per candidate his momentum weighted by the
+// importances and summed.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/strings.h"
+#include "shared/number_list.h"
+
+class TIssue;
+class TLeader;
+class TLineReader;
+class TParties;
+class TPoliticalUnit;
+
+class TPoliticalUnitIssues {
+ public:
+  static constexpr int kSlots = 22;
+  static constexpr int kFirstIssueSlot = 4;
+  // Saved momentum lists hold one entry per player; anything larger is broken.
+  static constexpr int kMaxLoadedEntries = 10000;
+
+  explicit TPoliticalUnitIssues(TPoliticalUnit* region);
+  ~TPoliticalUnitIssues();
+  TPoliticalUnitIssues(const TPoliticalUnitIssues&) = delete;
+  TPoliticalUnitIssues& operator=(const TPoliticalUnitIssues&) = delete;
+
+  void AddIssue(std::unique_ptr<TIssue> issue);
+  int GetIssueCount() const { return static_cast<int>(issueSlots.size()); }
+  // Null outside 0 .. count - 1.
+  TIssue* GetIssue(int slot) const;
+  TIssue* GetIssueByName(std::string_view issueId) const;
+  // 0 without slots.
+  double GetAverageImportance() const;
+  // A slot drawn by the integer parts of the importances.
+  int GetRandomWeightedIssue() const;
+  // An issue number (slot - 4) drawn over slots 4..21 only.
+  int GetRandomWeightedIssueNotAttribute() const;
+
+  // Appends an entry when the candidate has none; returns its index.
+  int SetWeightedMomentum(TLeader* candidate, double value);
+  // By player number; 0 outside the list.
+  double GetWeightedMomentum(int playerNumber) const;
+  double GetWeightedMomentumByLeader(const TLeader* candidate) const;
+  double GetMomentumSum(int playerNumber) const;
+  // Aggregates first take the population-weighted mean of their
+  // sub-regions'; then every region weighs momentum by importance.
+  void RecalculateMomentum(int numPlayers);
+  void DecayMomentum();
+  // A withdrawing player's candidate leaves every slot and the weighted
+  // list; later players' entries move down one place.
+  void RemoveLeader(const TLeader* candidate);
+
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index, TParties* parties);
+  void Load(TLineReader& reader, TParties* parties);
+  void SaveTurnData(TStrings& list) const;
+  int LoadTurnData(const TStrings& list, int index, TParties* parties);
+  void LoadTurnData(TLineReader& reader, TParties* parties);
+
+  std::vector<std::unique_ptr<TIssue>> issueSlots;
+  // Candidate (TLeader*) as data; entry i belongs to player number i.
+  TNumberList<double> weightedMomentum;
+  // Player number owning the region's issues; -1 none. The engine sets it.
+  int issueLeader = 0;
+  int spareNumber = 0;
+  TPoliticalUnit* region = nullptr;
+
+ private:
+  // -1, reported, when the weights add up to nothing.
+  int randomWeightedSlot(int firstSlot) const;
+  void averageChildren(int numPlayers);
+  void weighMomentum(int numPlayers);
+  // The slot count, each slot's full or per-turn lines, the weighted list.
+  void saveSlots(TStrings& list, bool turnData) const;
+  void saveWeighted(TStrings& list) const;
+  void loadWeighted(TLineReader& reader, TParties* parties);
+};

@@ -1,0 +1,106 @@
+// One poll of every region, the latest and the one before: per region (and
+// the nation last) a copy of the contest's seats and vote shares, so that
+// screens and computer players read standings, leads, seats and their change
+// since the last poll.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/strings.h"
+
+class TGameServices;
+class TLeader;
+class TParties;
+class TParty;
+class TPercentages;
+class TPlayer;
+class TPoliticalUnit;
+class TSeats;
+
+class TPollData {
+ public:
+  // One entry per region (150 at most) and the nation.
+  static constexpr int kMaxLoadedEntries = 151;
+  using TPoll = std::vector<std::unique_ptr<TSeats>>;
+
+  // A null owner for a party's or a public poll.
+  TPollData(TPlayer* owner, TGameServices* game);
+  ~TPollData();
+  TPollData(const TPollData&) = delete;
+  TPollData& operator=(const TPollData&) = delete;
+
+  // Copies the given entries (the caller keeps them) into the current poll;
+  // the current one becomes the previous. The first poll fills both.
+  void SetNewPoll(const std::vector<TSeats*>& poll);
+  TPollData* CopyFrom(const TPollData& other);
+
+  // A region's entry: the one whose contest's region has the region's id; a
+  // null region asks for the nation (the last entry). Null when none.
+  TSeats* GetRegionSeats(const TPoliticalUnit* region) const;
+  TSeats* GetPreviousRegionSeats(const TPoliticalUnit* region) const;
+  TPercentages* GetRegionPercentages(const TPoliticalUnit* region) const;
+  TPercentages* GetPreviousRegionPercentages(const TPoliticalUnit* region) const;
+
+  // Without an entry the numbers below are 0 and the candidates or parties
+  // null. Categories 0, 1, 2 and 4; decimals -1 leaves a percentage unrounded.
+  double GetPercent(const TLeader* leader, const TPoliticalUnit* region, int category, int decimals) const;
+  double GetPreviousPercent(const TLeader* leader, const TPoliticalUnit* region, int category, int decimals) const;
+  double GetPartyPercent(const TParty* party, const TPoliticalUnit* region, int category, int decimals) const;
+  double GetPreviousPartyPercent(const TParty* party, const TPoliticalUnit* region, int category, int decimals) const;
+  // Whole points ahead of the second, or (negative) behind the first.
+  int GetLeadMargin(const TLeader* leader, const TPoliticalUnit* region) const;
+  int GetPartyLeadMargin(const TParty* party, const TPoliticalUnit* region) const;
+  TLeader* GetFrontRunner(const TPoliticalUnit* region) const;
+  // 1 is the leading party.
+  TParty* GetRankedParty(int n, const TPoliticalUnit* region) const;
+  // The best-placed candidate still in the race other than the leader; a
+  // null leader stands for the owner's candidate.
+  TLeader* GetTopRival(const TPoliticalUnit* region, const TLeader* leader) const;
+  double GetUndecidedTotal(const TPoliticalUnit* region) const;
+  double GetUndecidedPercent(const TPoliticalUnit* region, int decimals) const;
+  double GetPreviousUndecidedPercent(const TPoliticalUnit* region, int decimals) const;
+  // A null leader gives the region's total seats.
+  int GetSeats(const TLeader* leader, const TPoliticalUnit* region) const;
+  int GetPreviousSeats(const TLeader* leader, const TPoliticalUnit* region) const;
+  // Seats of contests already held: in the region, or without one over the
+  // leaf entries (the nation and other aggregates never count).
+  int GetTotalSeats(const TLeader* leader, const TPoliticalUnit* region) const;
+  // Seats of the region (a leaf) or of its direct sub-regions (an aggregate)
+  // where the party leads beyond a toss-up.
+  int GetPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const;
+  int GetPreviousPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const;
+  // 0 toss-up .. 4 stronghold: mode 1 the candidates' race, any other mode
+  // the parties'. The sentence goes to `text` when one is given.
+  int GetRegionStatus(const TPoliticalUnit* region, int mode, std::string* text = nullptr) const;
+  int GetPreviousRegionStatus(const TPoliticalUnit* region, int mode, std::string* text = nullptr) const;
+  // The owner's standing 0 (very poor) .. 4 (excellent); without an owner or
+  // an entry the race counts as even (2).
+  int GetStanding(const TPoliticalUnit* region) const;
+  std::string GetStandingText(const TPoliticalUnit* region) const;
+
+  void RemovePlayer(TPlayer* player);
+
+  // The current poll ("NULL" before the first), the previous one, the age.
+  void Save(TStrings& list) const;
+  // Entries know their contest only by name until RelinkRegions; a
+  // malformed text changes nothing.
+  int Load(const TStrings& list, int index, TParties* parties);
+  void RelinkRegions(TPoliticalUnit* root, TParties* parties);
+
+  std::optional<TPoll> currentPoll;
+  std::optional<TPoll> previousPoll;
+  // Set to 1 by a new poll and advanced daily by the game.
+  int pollAge = 0;
+  TPlayer* owner = nullptr;
+  TGameServices* game = nullptr;
+
+ private:
+  TLeader* ownerLeader() const;
+  int seatsInLead(const std::optional<TPoll>& poll, const TParty* party, const TPoliticalUnit* region) const;
+};
+
+// The region's entry of a poll that may not exist yet: null for a null poll.
+TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region);

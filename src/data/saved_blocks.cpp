@@ -1,0 +1,15 @@
+#include "data/saved_blocks.h"
+
+#include "shared/saved_state.h"
+
+void WriteTextsBlock(TLineWriter& w, const TStrings& texts) {
+  w.Int(texts.Count());
+  for (int i = 0; i < texts.Count(); ++i) w.Text(texts[i]);
+}
+
+void ReadTextsBlock(TLineReader& r, TStrings& texts) {
+  const int count = r.Count(kMaxLoadedTexts);
+  TStringList read;
+  for (int i = 0; i < count; ++i) read.Add(r.Text());
+  texts.Assign(read);
+}

@@ -1,0 +1,105 @@
+// What a contest is worth and who has won it: the seats (delegates, electoral
+// votes) at stake, the seats won per candidate and, in a projection, the seats
+// too close to call. Owns the contest's vote shares and turns them into seats
+// first past the post or proportionally above a threshold.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/strings.h"
+#include "shared/number_list.h"
+
+class TElectionEvent;
+class TGameServices;
+class TLeader;
+class TParties;
+class TPercentages;
+class TPlayer;
+class TPoliticalUnit;
+
+// "FPP" 0, "PR" 1 (any case); anything else 0.
+int parseSeatAllocation(std::string_view word);
+
+class TSeats {
+ public:
+  static constexpr int kFirstPastThePost = 0;
+  static constexpr int kProportional = 1;
+  // The most entries a saved seat list may hold.
+  static constexpr int kMaxLoadedEntries = 10000;
+
+  // Bound to its contest for good (null for a free-standing copy).
+  explicit TSeats(TElectionEvent* owner);
+  ~TSeats();
+  TSeats(const TSeats&) = delete;
+  TSeats& operator=(const TSeats&) = delete;
+
+  // 0 for a candidate without an entry, or an index out of range.
+  int GetSeats(const TLeader* candidate) const;
+  int GetSeatsAt(int index) const;
+  // Adds an entry at the end when the candidate has none.
+  void SetSeats(int value, TLeader* candidate);
+  int GetTooCloseSeats(const TLeader* candidate) const;
+  void SetTooCloseSeats(int value, TLeader* candidate);
+  int GetCandidateCount() const;
+  TLeader* GetCandidateAt(int index) const;
+  // floor(total / 2) + 1.
+  int GetMajority() const;
+  // 1-based, by seats descending; null beyond the last.
+  TLeader* GetRankedCandidate(int n) const;
+  // 1-based; 0 without an entry.
+  int GetRank(const TLeader* candidate) const;
+
+  void Reset();
+  // Everything but the contest binding.
+  void Assign(const TSeats& other);
+  // A held contest keeps its seats; decimals go to the vote shares (-1 is
+  // unrounded).
+  void Allocate(bool final, int decimals);
+  void AllocateFPP(bool final);
+  void AllocatePR(int decimals);
+
+  // Decides the party convention on these delegates (the party's national
+  // contest, once held). majority is true only when the winner had an
+  // absolute majority from the start. Null when nobody holds a delegate.
+  TLeader* RunConvention(bool& majority);
+
+  // Hands a withdrawing candidate's seats on in this (held) contest: all to
+  // the receiver, or without one shared among the party's other candidates
+  // still in the race by issue distance. Returns the seats handed on.
+  int HandOnSeats(TLeader* withdrawing, TLeader* receiving);
+
+  void RemovePlayer(const TPlayer* player);
+  void RemoveLeader(const TLeader* candidate);
+
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index, TParties* parties);
+  // Binds seats loaded apart from their contest (polls) to the contest of
+  // the saved region and party.
+  void ResolveOwner(TPoliticalUnit* nation, TParties* parties);
+
+  TPercentages* GetPercentages() const { return percentages.get(); }
+  TElectionEvent* GetElectionEvent() const { return electionEvent; }
+
+  int allocationRule = kFirstPastThePost;
+  TElectionEvent* electionEvent = nullptr;
+  std::unique_ptr<TPercentages> percentages;
+  // Value the seats, data the candidate (TLeader*).
+  TNumberList<int> seats;
+  TNumberList<int> tooCloseSeats;
+  int totalSeats = 0;
+  int allocatedSeats = 0;
+  int seatsLeft = 0;
+  // Threshold percentage of the proportional rule; 0 means none.
+  double cutOff = 0;
+  std::string savedRegionId;
+  std::string savedPartyName;
+
+ private:
+  TGameServices* game() const;
+  bool inRace(const TLeader* candidate) const;
+  bool held() const;
+  void award(int value, TLeader* candidate);
+  void shareAmong(int value, TLeader* withdrawing);
+};

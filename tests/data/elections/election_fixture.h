@@ -1,0 +1,89 @@
+// A small game for the election tests: two parties, candidates added on
+// demand, a nation with leaf regions and their contests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ballot.h"
+#include "data/election_event.h"
+#include "data/fake_game.h"
+#include "data/leader.h"
+#include "data/parties.h"
+#include "data/party.h"
+#include "data/percentages.h"
+#include "data/political_unit.h"
+#include "data/seats.h"
+#include "data/vote_categories.h"
+
+class ElectionFixture {
+ public:
+  ElectionFixture() {
+    game.parties = &parties;
+    blue = addParty("blue", "Blue");
+    red = addParty("red", "Red");
+    nation = std::make_unique<TPoliticalUnit>(&game, "land", nullptr);
+    nation->kind = TPoliticalUnit::kAggregate;
+    game.nation = nation.get();
+  }
+
+  TParty* addParty(const std::string& id, const std::string& name) {
+    auto party = std::make_unique<TParty>(&game);
+    party->id = id;
+    party->name = name;
+    TParty* raw = party.get();
+    parties.AddParty(std::move(party));
+    return raw;
+  }
+
+  // A candidate in play: his player number is the order of creation.
+  TLeader* addLeader(TParty* party, const std::string& id, const std::string& lastName) {
+    auto leader = std::make_unique<TLeader>(4, static_cast<int>(leaders.size()));
+    leader->id = id;
+    leader->firstName = "First" + id;
+    leader->lastName = lastName;
+    leader->party = party;
+    leader->appeal = 100;
+    party->AddLeader(leader.get());
+    game.players.push_back(leader.get());
+    leaders.push_back(std::move(leader));
+    return leaders.back().get();
+  }
+
+  TPoliticalUnit* addRegion(TPoliticalUnit* parent, const std::string& id, int kind = TPoliticalUnit::kLeaf) {
+    auto region = std::make_unique<TPoliticalUnit>(&game, id, parent);
+    region->kind = kind;
+    region->regionNumber = regionCount++;
+    TPoliticalUnit* raw = region.get();
+    parent->AddChild(std::move(region));
+    return raw;
+  }
+
+  // A contest of the region with its seats; a party's contest puts that
+  // party on its ballot, the general election every party.
+  TElectionEvent* addContest(TPoliticalUnit* region, TParty* party, int totalSeats,
+                             int rule = TSeats::kFirstPastThePost) {
+    auto contest =
+        std::make_unique<TElectionEvent>(region, party ? TElectionEvent::kPrimary : TElectionEvent::kGeneral);
+    contest->party = party;
+    if (party) {
+      contest->ballot->AddParty(party, true);
+    } else {
+      for (const auto& each : parties.parties) contest->ballot->AddParty(each.get(), true);
+    }
+    contest->seats->allocationRule = rule;
+    contest->seats->totalSeats = totalSeats;
+    TElectionEvent* raw = contest.get();
+    region->AddElectionEvent(std::move(contest));
+    return raw;
+  }
+
+  TFakeGame game;
+  TParties parties{&game, 101, 101};
+  TParty* blue = nullptr;
+  TParty* red = nullptr;
+  std::vector<std::unique_ptr<TLeader>> leaders;
+  std::unique_ptr<TPoliticalUnit> nation;
+  int regionCount = 0;
+};

@@ -1,0 +1,367 @@
+#include "data/poll_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/elections/election_fixture.h"
+#include "data/player.h"
+#include "shared/saved_state.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+using kzt_test::MakeLines;
+using VoteCategory::kCommitted;
+using VoteCategory::kTotal;
+using VoteCategory::kUndecided;
+
+namespace {
+
+// A nation of three leaf regions with their general elections: Blue's Avery
+// leads north and south clearly, west is a toss-up; the nation holds the sums.
+class PollTest : public ::testing::Test, public ElectionFixture {
+ protected:
+  PollTest() {
+    a = addLeader(blue, "a", "Avery");
+    b = addLeader(red, "b", "Brook");
+    c = addLeader(red, "c", "Cole");
+    north = addRegion(nation.get(), "north");
+    south = addRegion(nation.get(), "south");
+    west = addRegion(nation.get(), "west");
+    northContest = addContest(north, nullptr, 5);
+    southContest = addContest(south, nullptr, 7);
+    westContest = addContest(west, nullptr, 9);
+    nationContest = addContest(nation.get(), nullptr, 21);
+    votes(northContest, {{a, 50, 4}, {b, 30, 3}, {c, 10, 3}});
+    votes(southContest, {{a, 45, 10}, {b, 20, 5}, {c, 15, 5}});
+    votes(westContest, {{a, 40, 10}, {b, 37, 13}, {c, 0, 0}});
+    votes(nationContest, {{a, 135, 24}, {b, 87, 21}, {c, 25, 8}});
+  }
+
+  struct Votes {
+    TLeader* who;
+    double committed;
+    double undecided;
+  };
+
+  // Replaces the contest's vote shares.
+  static void votes(TElectionEvent* contest, std::initializer_list<Votes> entries) {
+    TPercentages* shares = contest->seats->GetPercentages();
+    shares->Clear();
+    for (const Votes& v : entries) {
+      shares->AddVotes(v.who, kCommitted, v.committed);
+      shares->AddVotes(v.who, kUndecided, v.undecided);
+    }
+  }
+
+  std::vector<TSeats*> contests() const {
+    return {northContest->seats.get(), southContest->seats.get(), westContest->seats.get(), nationContest->seats.get()};
+  }
+
+  // The fixture keeps the candidate; the player only points at him.
+  TPlayer* ownerOf(TLeader* leader) {
+    leader->player = player.get();
+    return leader->player;
+  }
+
+  TLeader* a = nullptr;
+  TLeader* b = nullptr;
+  TLeader* c = nullptr;
+  TPoliticalUnit* north = nullptr;
+  TPoliticalUnit* south = nullptr;
+  TPoliticalUnit* west = nullptr;
+  TElectionEvent* northContest = nullptr;
+  TElectionEvent* southContest = nullptr;
+  TElectionEvent* westContest = nullptr;
+  TElectionEvent* nationContest = nullptr;
+  std::unique_ptr<TPlayer> player = TPlayer::TPlayerForLoading(&game);
+  TPollData poll{nullptr, &game};
+};
+
+TEST_F(PollTest, BeforeTheFirstPollEveryLookUpIsEmpty) {
+  EXPECT_EQ(poll.GetRegionSeats(north), nullptr);
+  EXPECT_EQ(poll.GetPreviousRegionSeats(nullptr), nullptr);
+  EXPECT_EQ(poll.GetRegionPercentages(nullptr), nullptr);
+  EXPECT_EQ(poll.GetPercent(a, north, kTotal, -1), 0);
+  EXPECT_EQ(poll.GetLeadMargin(a, north), 0);
+  EXPECT_EQ(poll.GetFrontRunner(nullptr), nullptr);
+  EXPECT_EQ(poll.GetSeats(nullptr, north), 0);
+  EXPECT_EQ(poll.GetTotalSeats(nullptr, nullptr), 0);
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, nation.get()), 0);
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, nullptr), 0);
+  EXPECT_EQ(poll.GetRegionStatus(north, 1), 0);
+  // A poll that does not exist yet answers through the free look-up.
+  const TPollData* missing = nullptr;
+  EXPECT_EQ(GetRegionSeats(missing, north), nullptr);
+}
+
+TEST_F(PollTest, FirstPollFillsBothAndTheNextOneShifts) {
+  poll.SetNewPoll(contests());
+  ASSERT_NE(poll.GetRegionSeats(north), nullptr);
+  EXPECT_NE(poll.GetRegionSeats(north), northContest->seats.get());
+  EXPECT_NE(poll.GetRegionSeats(north), poll.GetPreviousRegionSeats(north));
+  EXPECT_EQ(poll.GetRegionSeats(north)->electionEvent, northContest);
+  for (TPoliticalUnit* region : {north, south, west, static_cast<TPoliticalUnit*>(nullptr)}) {
+    EXPECT_EQ(poll.GetPreviousPercent(a, region, kTotal, -1), poll.GetPercent(a, region, kTotal, -1));
+    EXPECT_EQ(poll.GetPreviousPartyPercent(red, region, kTotal, -1), poll.GetPartyPercent(red, region, kTotal, -1));
+    EXPECT_EQ(poll.GetPreviousSeats(nullptr, region), poll.GetSeats(nullptr, region));
+  }
+  EXPECT_DOUBLE_EQ(poll.GetPercent(a, north, kTotal, -1), 50);
+
+  // The poll holds copies: the race moves on without it.
+  votes(northContest, {{a, 20, 10}, {b, 60, 10}});
+  EXPECT_DOUBLE_EQ(poll.GetPercent(a, north, kTotal, -1), 50);
+  poll.SetNewPoll(contests());
+  EXPECT_DOUBLE_EQ(poll.GetPreviousPercent(a, north, kTotal, -1), 50);
+  EXPECT_DOUBLE_EQ(poll.GetPercent(a, north, kTotal, -1), 20);
+  EXPECT_EQ(poll.GetFrontRunner(north), b);
+  EXPECT_EQ(poll.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+}
+
+TEST_F(PollTest, RegionLookUpsLeadsAndRankings) {
+  poll.SetNewPoll(contests());
+  // Regions are matched by id, not by object.
+  TPoliticalUnit otherNorth(&game, "north", nullptr);
+  EXPECT_EQ(poll.GetRegionSeats(&otherNorth), poll.GetRegionSeats(north));
+  EXPECT_EQ(poll.GetRegionSeats(nullptr)->electionEvent, nationContest);
+
+  EXPECT_EQ(poll.GetFrontRunner(north), a);
+  EXPECT_EQ(poll.GetLeadMargin(a, north), 20);
+  EXPECT_EQ(poll.GetLeadMargin(b, north), -20);
+  EXPECT_EQ(poll.GetLeadMargin(a, west), 3);
+  EXPECT_EQ(poll.GetPartyLeadMargin(blue, south), 10);
+  EXPECT_EQ(poll.GetPartyLeadMargin(red, south), -10);
+  EXPECT_EQ(poll.GetRankedParty(1, nullptr), blue);
+  EXPECT_EQ(poll.GetRankedParty(2, nullptr), red);
+  EXPECT_EQ(poll.GetRankedParty(3, nullptr), nullptr);
+  EXPECT_DOUBLE_EQ(poll.GetPartyPercent(red, north, kTotal, -1), 40);
+  EXPECT_DOUBLE_EQ(poll.GetPercent(a, nullptr, kTotal, 1), 45);
+  EXPECT_DOUBLE_EQ(poll.GetPercent(b, nullptr, kTotal, 1), 29);
+  EXPECT_DOUBLE_EQ(poll.GetPercent(c, nullptr, kTotal, 1), 8.3);
+  EXPECT_EQ(poll.GetSeats(nullptr, west), 9);
+
+  TPoliticalUnit east(&game, "east", nullptr);
+  EXPECT_EQ(poll.GetRegionPercentages(&east), nullptr);
+  EXPECT_EQ(poll.GetLeadMargin(a, &east), 0);
+  EXPECT_EQ(poll.GetPartyLeadMargin(blue, &east), 0);
+  EXPECT_EQ(poll.GetFrontRunner(&east), nullptr);
+  EXPECT_EQ(poll.GetSeats(a, &east), 0);
+  EXPECT_EQ(poll.GetTotalSeats(a, &east), 0);
+  EXPECT_EQ(poll.GetUndecidedTotal(&east), 0);
+}
+
+TEST_F(PollTest, TopRivalIsTheBestPlacedOtherCandidateStillInTheRace) {
+  poll.SetNewPoll(contests());
+  EXPECT_EQ(poll.GetTopRival(north, a), b);
+  EXPECT_EQ(poll.GetTopRival(north, c), a);
+  game.setOutOfRace(b);
+  EXPECT_EQ(poll.GetTopRival(north, a), c);
+  // Without an owner and a leader there is nobody to be a rival of.
+  EXPECT_EQ(poll.GetTopRival(north, nullptr), nullptr);
+  TPollData own(ownerOf(c), &game);
+  own.SetNewPoll(contests());
+  EXPECT_EQ(own.GetTopRival(north, nullptr), a);
+}
+
+TEST_F(PollTest, UndecidedTotalsAndPercentOfEachPollsOwnGrandTotal) {
+  poll.SetNewPoll(contests());
+  EXPECT_DOUBLE_EQ(poll.GetUndecidedTotal(north), 10);
+  EXPECT_DOUBLE_EQ(poll.GetUndecidedPercent(north, -1), 10);
+  EXPECT_DOUBLE_EQ(poll.GetUndecidedTotal(nullptr), 53);
+  EXPECT_DOUBLE_EQ(poll.GetUndecidedPercent(nullptr, 1), 17.7);
+
+  northContest->seats->GetPercentages()->AddVotes(c, kCommitted, 100);  // grand total 200
+  poll.SetNewPoll(contests());
+  EXPECT_DOUBLE_EQ(poll.GetUndecidedPercent(north, -1), 5);
+  EXPECT_DOUBLE_EQ(poll.GetPreviousUndecidedPercent(north, -1), 10);
+}
+
+TEST_F(PollTest, StandingOfTheOwnerFromMarginAndHisUndecidedShare) {
+  TPollData own(ownerOf(a), &game);
+  struct Case {
+    double aCommitted;
+    double aUndecided;
+    double bCommitted;
+    int standing;
+    const char* word;
+  };
+  // Grand total 100 each time: b's undecided voters fill it up.
+  for (const Case& k : {Case{30, 2, 24, 4, "Excellent"}, Case{30, 4, 24, 3, "Good"}, Case{20, 8, 25, 0, "Very Poor"},
+                        Case{20, 12, 25, 2, "Fair"}, Case{10, 40, 26, 0, "Very Poor"}, Case{40, 30, 24, 4, "Excellent"},
+                        Case{30, 20, 20, 3, "Good"}, Case{20, 40, 30, 1, "Poor"}, Case{25, 10, 25, 2, "Fair"}}) {
+    votes(northContest,
+          {{a, k.aCommitted, k.aUndecided}, {b, k.bCommitted, 100 - k.aCommitted - k.aUndecided - k.bCommitted}});
+    own.SetNewPoll(contests());
+    EXPECT_EQ(own.GetStanding(north), k.standing) << k.aCommitted << "/" << k.aUndecided << "/" << k.bCommitted;
+    EXPECT_EQ(own.GetStandingText(north), k.word);
+  }
+}
+
+TEST_F(PollTest, StandingWithoutOwnerOrEntryCountsAsEven) {
+  poll.SetNewPoll(contests());
+  EXPECT_EQ(poll.GetStanding(north), 2);
+  EXPECT_EQ(poll.GetStandingText(north), "Fair");
+  TPollData own(ownerOf(a), &game);
+  EXPECT_EQ(own.GetStanding(north), 2);  // no poll yet
+}
+
+TEST_F(PollTest, PartySeatsInLeadSkipTossUpsUnlessTheContestIsHeld) {
+  poll.SetNewPoll(contests());
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, nation.get()), 5 + 7);
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, nullptr), 5 + 7);
+  EXPECT_EQ(poll.GetPartySeatsInLead(red, nation.get()), 0);
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, north), 5);
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, west), 0);
+  // A held contest calls a 3-point lead an edge, not a tie.
+  westContest->held = true;
+  EXPECT_EQ(poll.GetPartySeatsInLead(blue, nation.get()), 5 + 7 + 9);
+  EXPECT_EQ(poll.GetPreviousPartySeatsInLead(blue, nation.get()), 5 + 7 + 9);
+}
+
+TEST_F(PollTest, RegionStatusOfCandidatesAndOfParties) {
+  poll.SetNewPoll(contests());
+  std::string text;
+  EXPECT_EQ(poll.GetRegionStatus(north, 1, &text), 4);
+  EXPECT_EQ(text, "This is Avery country.");
+  EXPECT_EQ(poll.GetRegionStatus(north, 0, &text), 2);
+  EXPECT_EQ(text, "Blue ahead.");
+  EXPECT_EQ(poll.GetRegionStatus(west, 2, &text), 0);
+  EXPECT_EQ(text, "Blue vs. Red tie!");
+  EXPECT_EQ(poll.GetPreviousRegionStatus(west, 1), 0);
+  westContest->held = true;
+  EXPECT_EQ(poll.GetRegionStatus(west, 0, &text), 1);
+  EXPECT_EQ(text, "Blue edge.");
+  TPoliticalUnit east(&game, "east", nullptr);
+  text = "unchanged";
+  EXPECT_EQ(poll.GetRegionStatus(&east, 0, &text), 0);
+  EXPECT_EQ(text, "unchanged");
+}
+
+TEST_F(PollTest, TotalSeatsCountHeldLeafContestsOnly) {
+  northContest->seats->SetSeats(5, a);
+  nationContest->seats->SetSeats(5, a);
+  poll.SetNewPoll(contests());
+  EXPECT_EQ(poll.GetTotalSeats(nullptr, nullptr), 0);
+  northContest->held = true;
+  nationContest->held = true;
+  EXPECT_EQ(poll.GetTotalSeats(a, nullptr), 5);
+  EXPECT_EQ(poll.GetTotalSeats(nullptr, nullptr), 5);
+  EXPECT_EQ(poll.GetTotalSeats(b, nullptr), 0);
+  EXPECT_EQ(poll.GetTotalSeats(nullptr, north), 5);
+  EXPECT_EQ(poll.GetTotalSeats(nullptr, south), 0);
+}
+
+TEST_F(PollTest, CopyIsIndependentAndKeepsAge) {
+  poll.SetNewPoll(contests());
+  votes(northContest, {{a, 10, 0}, {b, 90, 0}});
+  poll.SetNewPoll(contests());
+  poll.pollAge = 3;
+
+  TPollData copy(nullptr, &game);
+  EXPECT_EQ(copy.CopyFrom(poll), &copy);
+  EXPECT_EQ(copy.pollAge, 3);
+  EXPECT_NE(copy.GetRegionSeats(north), poll.GetRegionSeats(north));
+  EXPECT_EQ(copy.GetRegionSeats(north)->electionEvent, northContest);
+  EXPECT_EQ(copy.GetFrontRunner(north), b);
+  EXPECT_EQ(copy.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+
+  // A copy's next poll shifts its own entries only.
+  votes(northContest, {{c, 10, 0}});
+  copy.SetNewPoll(contests());
+  EXPECT_EQ(copy.GetFrontRunner(north), c);
+  EXPECT_EQ(copy.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), b);
+  EXPECT_EQ(poll.GetFrontRunner(north), b);
+  // Copying an empty poll leaves the lists alone.
+  TPollData empty(nullptr, &game);
+  copy.CopyFrom(empty);
+  EXPECT_EQ(copy.GetFrontRunner(north), c);
+  EXPECT_EQ(copy.pollAge, 0);
+}
+
+TEST_F(PollTest, NewPollOfAnotherLayoutReplacesInsteadOfMixing) {
+  poll.SetNewPoll(contests());
+  poll.SetNewPoll({southContest->seats.get(), nationContest->seats.get()});
+  EXPECT_EQ(poll.GetRegionSeats(north), nullptr);
+  EXPECT_NE(poll.GetRegionSeats(south), nullptr);
+  EXPECT_EQ(poll.GetRegionSeats(nullptr)->electionEvent, nationContest);
+  EXPECT_NE(poll.GetPreviousRegionSeats(north), nullptr);
+  EXPECT_EQ(poll.GetPreviousRegionSeats(nullptr)->electionEvent, nationContest);
+}
+
+TEST_F(PollTest, WithdrawnCandidateLeavesBothPolls) {
+  auto leaving = TPlayer::TPlayerForLoading(&game);
+  leaving->SetLeader(std::make_unique<TLeader>(4, 3));
+  TLeader* d = leaving->leader.get();
+  d->id = "d";
+  d->party = blue;
+  votes(northContest, {{a, 50, 4}, {d, 30, 6}, {b, 10, 0}});
+  poll.SetNewPoll(contests());
+  poll.SetNewPoll(contests());
+  ASSERT_DOUBLE_EQ(poll.GetPreviousPercent(d, north, kTotal, -1), 30);
+  poll.RemovePlayer(leaving.get());
+  for (TPercentages* shares : {poll.GetRegionPercentages(north), poll.GetPreviousRegionPercentages(north)}) {
+    EXPECT_EQ(shares->GetCount(kTotal), 2);
+    EXPECT_EQ(shares->GetVotes(d, kUndecided), 0);
+  }
+  EXPECT_EQ(poll.GetTopRival(north, a), b);
+}
+
+TEST_F(PollTest, NoPollSavesAsTwoNullsAndTheAge) {
+  poll.pollAge = 4;
+  TStringList lines;
+  poll.Save(lines);
+  EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"NULL", "NULL", "4"}));
+  TPollData loaded(nullptr, &game);
+  loaded.SetNewPoll(contests());
+  EXPECT_EQ(loaded.Load(lines, 0, &parties), 3);
+  EXPECT_FALSE(loaded.currentPoll.has_value());
+  EXPECT_FALSE(loaded.previousPoll.has_value());
+  EXPECT_EQ(loaded.pollAge, 4);
+}
+
+TEST_F(PollTest, SavedPollLoadsAndAnswersOnceRelinked) {
+  poll.SetNewPoll(contests());
+  votes(southContest, {{b, 60, 0}, {a, 20, 20}});
+  poll.SetNewPoll(contests());
+  poll.pollAge = 2;
+  TStringList lines;
+  lines.Add("header");
+  poll.Save(lines);
+  lines.Add("after");
+
+  TPollData loaded(nullptr, &game);
+  EXPECT_EQ(loaded.Load(lines, 1, &parties), lines.Count() - 1);
+  EXPECT_EQ(loaded.pollAge, 2);
+  // Entries without their contest match no region until relinked.
+  EXPECT_EQ(loaded.GetRegionSeats(south), nullptr);
+  EXPECT_EQ(loaded.GetLeadMargin(b, south), 0);
+  EXPECT_EQ(loaded.GetPartySeatsInLead(blue, nation.get()), 0);
+
+  loaded.RelinkRegions(nation.get(), &parties);
+  EXPECT_EQ(loaded.GetRegionSeats(south)->electionEvent, southContest);
+  EXPECT_EQ(loaded.GetRegionSeats(nullptr)->electionEvent, nationContest);
+  EXPECT_EQ(loaded.GetFrontRunner(south), b);
+  EXPECT_EQ(loaded.GetPreviousRegionPercentages(south)->GetRankedCandidate(1), a);
+  EXPECT_DOUBLE_EQ(loaded.GetPercent(a, south, kUndecided, -1), poll.GetPercent(a, south, kUndecided, -1));
+  EXPECT_EQ(loaded.GetPartySeatsInLead(blue, nation.get()), poll.GetPartySeatsInLead(blue, nation.get()));
+
+  TStringList again;
+  again.Add("header");
+  loaded.Save(again);
+  again.Add("after");
+  EXPECT_EQ(LinesOf(again), LinesOf(lines));
+}
+
+TEST_F(PollTest, MalformedTextIsRefusedAndLeavesThePollAsItWas) {
+  poll.SetNewPoll(contests());
+  poll.pollAge = 5;
+  for (const std::vector<std::string>& text :
+       {std::vector<std::string>{"152"}, {"-3"}, {"NULL", "NULL"}, {"NULL", "x"}, {"1", "north"}}) {
+    EXPECT_THROW(poll.Load(MakeLines(text), 0, &parties), ESavedStateError) << text.front();
+  }
+  EXPECT_EQ(poll.pollAge, 5);
+  EXPECT_EQ(poll.GetFrontRunner(north), a);
+}
+
+}  // namespace

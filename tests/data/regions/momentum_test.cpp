@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "data/political_unit_issues.h"
+#include "platform/rtl/random.h"
+#include "regions/regions_fixture.h"
+#include "shared/saved_state.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+using regions_test::RegionsFixture;
+using namespace VoteCategory;
+
+namespace {
+
+class MomentumTest : public RegionsFixture {
+ protected:
+  // Runs f with the raw draws scripted; returns how many were drawn.
+  template <typename F>
+  int scripted(std::vector<int> raws, F f) {
+    auto source = std::make_unique<TScriptedRandom>(std::move(raws));
+    TScriptedRandom* s = source.get();
+    TScopedRandom scope(std::move(source));
+    f();
+    return s->Drawn();
+  }
+
+  // A leaf with a general election in which every party stands.
+  TPoliticalUnit* addLeaf(const std::string& id) {
+    TPoliticalUnit* leaf = addRegion(nation.get(), id, TPoliticalUnit::kLeaf, 1000);
+    addContest(leaf, nullptr, 1);
+    return leaf;
+  }
+};
+
+TEST_F(MomentumTest, WeightedPicksUseTheWholeImportances) {
+  TPoliticalUnitIssues& issues = *nation->issues;
+  EXPECT_DOUBLE_EQ(issues.GetAverageImportance(), 0);
+  for (double importance : {2.9, 1.0, 0.5, 3.0}) addSlot(nation.get(), "s", importance);
+  EXPECT_DOUBLE_EQ(issues.GetAverageImportance(), 7.4 / 4);
+  // Weights 2, 1, 0, 3 over a total of 6.
+  const std::pair<int, int> picks[] = {{0, 0}, {1, 0}, {2, 1}, {3, 3}, {5, 3}, {6, 0}};
+  for (const auto& [raw, slot] : picks) {
+    int picked = -1;
+    EXPECT_EQ(scripted({raw}, [&] { picked = issues.GetRandomWeightedIssue(); }), 1);
+    EXPECT_EQ(picked, slot) << raw;
+  }
+  // Issues only: slot 4 on, numbered from 0.
+  addSlot(nation.get(), "i0", 1);
+  addSlot(nation.get(), "i1", 2);
+  const std::pair<int, int> issuePicks[] = {{0, 0}, {1, 1}, {2, 1}, {3, 0}};
+  for (const auto& [raw, issue] : issuePicks) {
+    int picked = -1;
+    scripted({raw}, [&] { picked = issues.GetRandomWeightedIssueNotAttribute(); });
+    EXPECT_EQ(picked, issue) << raw;
+  }
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+
+  // Nothing to weigh: reported, slot 0 (issue 0).
+  TPoliticalUnitIssues light(nation.get());
+  light.AddIssue(std::make_unique<TIssue>());
+  light.GetIssue(0)->importance = 0.9;
+  EXPECT_EQ(light.GetRandomWeightedIssue(), 0);
+  EXPECT_EQ(light.GetRandomWeightedIssueNotAttribute(), 0);
+  const auto reports = kzt_test::TakeReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].text, "error in TPoliticalUnitIssues::GetRandomWeightedIssue ()");
+  EXPECT_EQ(reports[0].caption, "error");
+}
+
+TEST_F(MomentumTest, AggregatesTakeThePopulationWeightedMean) {
+  buildTree();
+  // Two slots everywhere, every player with an entry, in player order.
+  for (TPoliticalUnit* region : {nation.get(), north, south, east, west}) {
+    TIssue* econ = addSlot(region, "econ", 2);
+    TIssue* tax = addSlot(region, "tax", 3);
+    for (TLeader* c : {ann, bob, cy})
+      for (TIssue* slot : {econ, tax}) {
+        slot->SetMomentumByLeader(c, 0);
+        slot->SetWeightedMomentumByLeader(c, 0);
+        region->issues->SetWeightedMomentum(c, 99);
+      }
+  }
+  north->issues->GetIssue(0)->SetMomentumByLeader(ann, 1);
+  east->issues->GetIssue(0)->SetMomentumByLeader(ann, 2);
+  west->issues->GetIssue(0)->SetMomentumByLeader(ann, 1);
+  west->issues->GetIssue(1)->SetMomentumByLeader(bob, -1);
+
+  nation->issues->RecalculateMomentum(3);
+  EXPECT_DOUBLE_EQ(south->issues->GetIssue(0)->GetMomentumByLeader(ann), 2 * 1000 / 3000.0 + 1 * 2000 / 3000.0);
+  EXPECT_DOUBLE_EQ(nation->issues->GetIssue(0)->GetMomentumByLeader(ann), 0.25 + (4 / 3.0) * 3000 / 4000.0);
+  EXPECT_DOUBLE_EQ(nation->issues->GetIssue(1)->GetMomentumByLeader(bob), -1 * 2000 / 3000.0 * 3000 / 4000.0);
+  // Weighted: momentum times importance, summed where there is momentum.
+  EXPECT_DOUBLE_EQ(east->issues->GetWeightedMomentum(0), 4);
+  EXPECT_DOUBLE_EQ(nation->issues->GetWeightedMomentum(0), 1.25 * 2);
+  EXPECT_DOUBLE_EQ(nation->issues->GetWeightedMomentumByLeader(bob), -0.5 * 3);
+  EXPECT_DOUBLE_EQ(nation->issues->GetWeightedMomentum(2), 0);
+  EXPECT_DOUBLE_EQ(nation->issues->GetIssue(0)->GetWeightedMomentumByLeader(ann), 2.5);
+  EXPECT_DOUBLE_EQ(west->issues->GetMomentumSum(1), -1);
+
+  // Without population every sub-region counts alike (no division by 0).
+  south->description->population = 0;
+  nation->issues->RecalculateMomentum(3);
+  EXPECT_DOUBLE_EQ(south->issues->GetIssue(0)->GetMomentumByLeader(ann), 1.5);
+}
+
+TEST_F(MomentumTest, DecayDrawsOnlyForMomentumAndStepsByADayOfTheTurn) {
+  TIssue* slot = addSlot(north = addLeaf("north"), "econ", 2);
+  slot->SetMomentumByLeader(ann, 1);
+  slot->SetMomentumByLeader(bob, -1);
+  slot->SetMomentumByLeader(cy, 0);
+  game.daysPerTurn = 7;
+  // ann's draw succeeds (below 4000), bob's fails; cy's 0 draws nothing.
+  EXPECT_EQ(scripted({100, 5000, 0}, [&] { north->issues->DecayMomentum(); }), 2);
+  EXPECT_DOUBLE_EQ(slot->GetMomentum(0), 1 - 1 / 7.0);
+  EXPECT_DOUBLE_EQ(slot->GetMomentum(1), -1);
+  EXPECT_DOUBLE_EQ(slot->GetMomentum(2), 0);
+  // A step may pass 0; a turn of no days counts as one.
+  game.daysPerTurn = 0;
+  scripted({0}, [&] { north->issues->DecayMomentum(); });
+  EXPECT_NEAR(slot->GetMomentum(0), -1 / 7.0, 1e-12);
+  EXPECT_DOUBLE_EQ(slot->GetMomentum(1), 0);
+}
+
+TEST_F(MomentumTest, TriesGrowWithMomentumAndSucceedByItsWholePoints) {
+  TPoliticalUnit* leaf = addLeaf("north");
+  struct Case {
+    double momentum;
+    int raw;  // every draw
+    int tries;
+    bool moves;
+  };
+  const Case cases[] = {
+      {5, 4999, 2, true}, {5, 5000, 2, false}, {10, 9999, 2, true}, {10.5, 9999, 3, true},
+      {0.5, 0, 2, false}, {25, 9999, 4, true}, {0.99, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    leaf->people->persons.clear();
+    addBlock(leaf, ann, kLeaning, 100);
+    addBlock(leaf, ann, kUndecided, 100);
+    const int drawn = scripted({c.raw}, [&] { leaf->ApplyPositiveMomentum({{ann, c.momentum}}); });
+    EXPECT_EQ(drawn, c.tries) << c.momentum;
+    EXPECT_EQ(votesOf(leaf, ann, kCommitted) > 0, c.moves) << c.momentum;
+  }
+}
+
+TEST_F(MomentumTest, ASuccessfulTryTakesFromNeighboursWithinItsBudget) {
+  TPoliticalUnit* leaf = addLeaf("north");
+  TLeader* dee = addLeader(red, "dee");
+  ann->SetDistanceTo(dee, 4);
+  auto fill = [&] {
+    leaf->people->persons.clear();
+    addBlock(leaf, ann, kCommitted, 10);
+    addBlock(leaf, ann, kUndecided, 10);
+    addBlock(leaf, bob, kUndecided, 1000);
+    addBlock(leaf, cy, kLeaning, 100);
+    addBlock(leaf, cy, kUndecided, 100);
+    addBlock(leaf, dee, kUndecided, 100);
+  };  // 1320 voters
+  // Momentum 9: two tries at 90 %, the first succeeds. Coefficient 2: bob
+  // alone gives 6.4 % of his 1000, over 4 % of the region, so cy, the next
+  // neighbour, is not touched.
+  const std::vector<int> once = {0, 9999};
+  fill();
+  scripted(once, [&] { leaf->ApplyPositiveMomentum({{ann, 9}}); });
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 936);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, cy, kUndecided), 100);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, cy, kLeaning), 100);
+  // Then 2 % of his own party's leaning firm up, 2 % of his undecided lean.
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kLeaning), 74 * 0.02);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kUndecided), 74 * 0.98);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kCommitted), 10);
+
+  // Coefficient 1: bob gives 32 (2.42 % of the region); cy's share m is the
+  // budget left, 4 - 32/1320*100. What both moved counts again after cy,
+  // so nothing is left for dee.
+  fill();
+  game.intraPartyCoefficient = 1;
+  game.interPartyCoefficient = 1;
+  scripted(once, [&] { leaf->ApplyPositiveMomentum({{ann, 9}}); });
+  const double left = 4 - 32 / 1320.0 * 100;
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 968);
+  EXPECT_NEAR(votesOf(leaf, cy, kLeaning), 100 - left * 0.2, 1e-9);
+  EXPECT_NEAR(votesOf(leaf, cy, kUndecided), 100 - left * 0.8, 1e-9);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, dee, kUndecided), 100);
+
+  // Withdrawn, or without voters of his own: a success moves nothing.
+  fill();
+  game.outOfRace = {ann};
+  scripted({0}, [&] { leaf->ApplyPositiveMomentum({{ann, 10}}); });
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 1000);
+  game.outOfRace.clear();
+  fill();
+  for (const auto& block : leaf->people->persons)
+    if (block->candidate == ann) block->votes = 0;
+  scripted({0}, [&] { leaf->ApplyPositiveMomentum({{ann, 10}}); });
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 1000);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kCommitted), 0);
+}
+
+TEST_F(MomentumTest, WithoutNeighboursOnlyHisOwnVotersFirmUp) {
+  TLeader* dee = addLeader(red, "dee");
+  TPoliticalUnit* leaf = addLeaf("north");
+  addBlock(leaf, dee, kLeaning, 50);
+  addBlock(leaf, dee, kUndecided, 100);
+  addBlock(leaf, cy, kUndecided, 100);
+  dee->appeal = 50;  // 2 % scaled to 1 %
+  scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{dee, 9}}); });
+  EXPECT_DOUBLE_EQ(votesOf(leaf, dee, kCommitted), 0.5);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, dee, kLeaning), 49.5 + 1);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, dee, kUndecided), 99);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, cy, kUndecided), 100);
+}
+
+TEST_F(MomentumTest, MomentumEffectsReachTheLeavesThroughTheGeneralElection) {
+  TPoliticalUnit* leaf = addLeaf("north");
+  TPoliticalUnit* other = addLeaf("south");
+  for (TPoliticalUnit* region : {leaf, other}) {
+    addBlock(region, ann, kLeaning, 100);
+    addBlock(region, ann, kUndecided, 100);
+    addBlock(region, bob, kUndecided, 100);
+    addBlock(region, cy, kUndecided, 100);
+    region->issues->SetWeightedMomentum(ann, 10);
+    region->issues->SetWeightedMomentum(bob, -5);
+    region->issues->SetWeightedMomentum(cy, 10);
+    // Red is listed but not on the ballot: cy's momentum does nothing.
+    region->GetElectionEventForParty(nullptr)->ballot->GetPartyOnBallot(1)->onBallot = false;
+  }
+  // Factor 2: ann's 20 gives three sure tries in each leaf; bob's negative
+  // momentum neither draws nor moves.
+  EXPECT_EQ(scripted({0}, [&] { nation->DoMomentumEffects(2); }), 6);
+  for (TPoliticalUnit* region : {leaf, other}) {
+    EXPECT_GT(votesOf(region, ann, kCommitted), 0);
+    EXPECT_LT(votesOf(region, bob, kUndecided), 100);
+    EXPECT_DOUBLE_EQ(voters(region), 400);
+  }
+  // Only negative momentum: nothing changes.
+  leaf->issues->SetWeightedMomentum(ann, -3);
+  const double before = votesOf(leaf, bob, kUndecided);
+  EXPECT_EQ(scripted({0}, [&] { leaf->DoMomentumEffects(1); }), 0);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), before);
+  // A leaf without a general election does nothing.
+  leaf->electionEvents.clear();
+  leaf->issues->SetWeightedMomentum(ann, 10);
+  EXPECT_EQ(scripted({0}, [&] { leaf->DoMomentumEffects(1); }), 0);
+}
+
+TEST_F(MomentumTest, SlotsAndWeightedMomentumRoundTrip) {
+  TPoliticalUnitIssues& issues = *nation->issues;
+  addSlot(nation.get(), "econ", 2)->SetMomentumByLeader(ann, 1.5);
+  addSlot(nation.get(), "tax", 3);
+  for (TLeader* c : {ann, bob, cy}) issues.SetWeightedMomentum(c, c == ann ? 1 : c == bob ? 2 : 3);
+  EXPECT_EQ(issues.SetWeightedMomentum(bob, 2.5), 1);
+  issues.issueLeader = 1;
+  issues.spareNumber = 7;
+  EXPECT_EQ(issues.GetIssueByName("tax"), issues.GetIssue(1));
+  EXPECT_EQ(issues.GetIssueByName("TAX"), nullptr);
+  EXPECT_EQ(issues.GetIssue(2), nullptr);
+  EXPECT_DOUBLE_EQ(issues.GetWeightedMomentum(3), 0);
+
+  TStringList full;
+  issues.Save(full);
+  TPoliticalUnitIssues back(nation.get());
+  EXPECT_EQ(back.issueLeader, 0);
+  EXPECT_EQ(back.Load(full, 0, &parties), full.Count());
+  TStringList again;
+  back.Save(again);
+  EXPECT_EQ(LinesOf(again), LinesOf(full));
+  EXPECT_DOUBLE_EQ(back.GetWeightedMomentumByLeader(bob), 2.5);
+  EXPECT_EQ(back.spareNumber, 7);
+
+  TStringList turn;
+  issues.SaveTurnData(turn);
+  issues.GetIssue(0)->SetMomentumByLeader(ann, -1);
+  EXPECT_EQ(issues.LoadTurnData(turn, 0, &parties), turn.Count());
+  EXPECT_DOUBLE_EQ(issues.GetIssue(0)->GetMomentumByLeader(ann), 1.5);
+
+  // An unknown candidate keeps his place, so cy stays player 2.
+  const TStringList unknown = kzt_test::MakeLines({"0", "3", "1", "ann", "2", "ghost", "3", "cy", "-1", "0"});
+  EXPECT_EQ(back.LoadTurnData(unknown, 0, &parties), 10);
+  EXPECT_DOUBLE_EQ(back.GetWeightedMomentum(2), 3);
+  EXPECT_DOUBLE_EQ(back.GetWeightedMomentumByLeader(cy), 3);
+  EXPECT_EQ(back.issueLeader, -1);
+  // A peer cannot name more slots than there are.
+  const TStringList tooMany = kzt_test::MakeLines({"3"});
+  EXPECT_THROW(back.LoadTurnData(tooMany, 0, &parties), ESavedStateError);
+
+  // A withdrawing candidate leaves every slot and the list.
+  issues.RemoveLeader(ann);
+  EXPECT_EQ(issues.GetIssue(0)->GetMomentumCount(), 0);
+  EXPECT_DOUBLE_EQ(issues.GetWeightedMomentum(0), 2.5);
+}
+
+}  // namespace

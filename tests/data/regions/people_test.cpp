@@ -1,0 +1,203 @@
+#include "data/people.h"
+
+#include <gtest/gtest.h>
+
+#include "regions/regions_fixture.h"
+#include "shared/saved_state.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+using regions_test::RegionsFixture;
+using namespace VoteCategory;
+
+namespace {
+
+class PeopleTest : public RegionsFixture {
+ protected:
+  PeopleTest() {
+    leaf = addRegion(nation.get(), "north", TPoliticalUnit::kLeaf, 5000);
+    fill();
+  }
+
+  // ann committed 100 + 300, leaning 50, undecided 40, alienated 10; bob
+  // undecided 60; cy (red) leaning 80, undecided 20: 660 voters, 650 who vote.
+  void fill() {
+    leaf->people->persons.clear();
+    addBlock(leaf, ann, kCommitted, 100);
+    addBlock(leaf, ann, kCommitted, 300);
+    addBlock(leaf, ann, kLeaning, 50);
+    addBlock(leaf, ann, kUndecided, 40);
+    addBlock(leaf, ann, kAlienated, 10);
+    addBlock(leaf, bob, kUndecided, 60);
+    addBlock(leaf, cy, kLeaning, 80);
+    addBlock(leaf, cy, kUndecided, 20);
+  }
+
+  TPeople& people() { return *leaf->people; }
+
+  TPoliticalUnit* leaf = nullptr;
+};
+
+TEST_F(PeopleTest, TotalsAndLookups) {
+  EXPECT_DOUBLE_EQ(people().voterTotal, 650);
+  EXPECT_DOUBLE_EQ(people().GetCandidateVotes(ann), 490);
+  EXPECT_DOUBLE_EQ(people().GetVotes(ann, kCommitted, nullptr), 400);
+  EXPECT_DOUBLE_EQ(people().GetVotes(ann, kCommitted, red), 0);
+  EXPECT_DOUBLE_EQ(people().GetVotes(cy, kLeaning, red), 80);
+
+  int position = 0;
+  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, nullptr), people().persons[0].get());
+  EXPECT_EQ(position, 1);
+  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, blue), people().persons[1].get());
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, nullptr), nullptr);
+  EXPECT_EQ(position, 2);
+  EXPECT_EQ(people().FindPerson(bob, kUndecided, nullptr, nullptr), people().persons[5].get());
+
+  EXPECT_EQ(people().GetPerson(7), people().persons[7].get());
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+  EXPECT_EQ(people().GetPerson(8), nullptr);
+  EXPECT_EQ(people().GetPerson(-1), nullptr);
+  const auto reports = kzt_test::TakeReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].text, "TPerson index out of List bounds in People::GetPerson ()");
+  EXPECT_EQ(reports[0].caption, "Error");
+}
+
+TEST_F(PeopleTest, MovesConserveVotersBetweenCategoriesAndCandidates) {
+  struct Expect {
+    TLeader* candidate;
+    int category;
+    double votes;
+  };
+  struct Case {
+    const char* name;
+    TLeader* to;
+    TLeader* from;
+    TParty* party;
+    double percent;
+    int fromCategory;
+    int toCategory;
+    std::vector<const TLeader*> outOfRace;
+    double moved;
+    std::vector<Expect> after;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"earlier blocks give first", ann, ann, nullptr, 50, kCommitted, kLeaning, {}, 200,
+       {{ann, kCommitted, 200}, {ann, kLeaning, 250}}},
+      {"a missing target block is made", bob, ann, nullptr, 10, kUndecided, kLeaning, {}, 4,
+       {{bob, kLeaning, 4}, {ann, kUndecided, 36}}},
+      {"the target is the first block of any party", cy, ann, nullptr, 25, kLeaning, kLeaning, {}, 12.5,
+       {{cy, kLeaning, 92.5}, {ann, kLeaning, 37.5}}},
+      {"no target: the nearest in the race", nullptr, ann, nullptr, 100, kUndecided, kUndecided, {}, 40,
+       {{bob, kUndecided, 100}, {ann, kUndecided, 0}}},
+      {"no target, nearest withdrawn", nullptr, ann, nullptr, 100, kUndecided, kUndecided, {bob}, 40,
+       {{cy, kUndecided, 60}, {bob, kUndecided, 60}}},
+      {"a party limits both ends", nullptr, bob, red, 100, kUndecided, kUndecided, {}, 0,
+       {{cy, kUndecided, 20}, {bob, kUndecided, 60}}},
+      {"nobody left in the race", nullptr, ann, nullptr, 100, kCommitted, kLeaning, {bob, cy}, 0,
+       {{ann, kCommitted, 400}, {bob, kLeaning, 0}}},
+      {"no source: the nearest holding voters, withdrawn or not", ann, nullptr, nullptr, 50, kUndecided, kLeaning,
+       {bob}, 30, {{bob, kUndecided, 30}, {ann, kLeaning, 80}}},
+      {"no source of the party", ann, nullptr, red, 50, kLeaning, kLeaning, {}, 40,
+       {{cy, kLeaning, 40}, {ann, kLeaning, 90}}},
+      {"into the alienated", ann, ann, nullptr, 100, kUndecided, kAlienated, {}, 40,
+       {{ann, kAlienated, 50}, {ann, kUndecided, 0}}},
+      {"more than all", bob, bob, nullptr, 250, kUndecided, kCommitted, {}, 60,
+       {{bob, kCommitted, 60}}},
+      {"a negative percent moves nothing", bob, ann, nullptr, -10, kLeaning, kLeaning, {}, 0,
+       {{ann, kLeaning, 50}, {bob, kLeaning, 0}}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    fill();
+    game.outOfRace = c.outOfRace;
+    const double result = people().MoveVotes(c.to, c.from, c.party, c.percent, c.fromCategory, c.toCategory);
+    EXPECT_NEAR(result, c.moved / 650 * 100, 1e-9) << c.name;
+    EXPECT_DOUBLE_EQ(voters(leaf), 660) << c.name;
+    EXPECT_DOUBLE_EQ(people().voterTotal, 650) << c.name;
+    for (const Expect& e : c.after)
+      EXPECT_DOUBLE_EQ(people().GetVotes(e.candidate, e.category, nullptr), e.votes)
+          << c.name << ": " << e.candidate->id << " in " << e.category;
+  }
+}
+
+TEST_F(PeopleTest, ANewBlockTakesTheSourcesParty) {
+  people().MoveVotes(cy, ann, nullptr, 10, kUndecided, kCommitted);
+  TPerson* made = people().persons.back().get();
+  EXPECT_EQ(made->candidate, cy);
+  EXPECT_EQ(made->category, kCommitted);
+  EXPECT_EQ(made->party, blue);
+  EXPECT_DOUBLE_EQ(made->votes, 4);
+
+  // With a party, that party.
+  people().MoveVotes(bob, cy, red, 50, kLeaning, kCommitted);
+  EXPECT_EQ(people().persons.back()->party, red);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kCommitted, red), 40);
+
+  // Without a voter total there is no percentage to give.
+  people().voterTotal = 0;
+  EXPECT_DOUBLE_EQ(people().MoveVotes(bob, ann, nullptr, 10, kLeaning, kLeaning), 0);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kLeaning, nullptr), 5);
+}
+
+TEST_F(PeopleTest, AWithdrawingCandidatesVotersPassToTheNearestRival) {
+  people().RemoveLeader(ann);
+  for (const auto& block : people().persons) EXPECT_NE(block->candidate, ann);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kLeaning, nullptr), 450);  // committed only lean
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kCommitted, nullptr), 0);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kUndecided, nullptr), 100);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kAlienated, nullptr), 10);
+  EXPECT_DOUBLE_EQ(voters(leaf), 660);
+
+  // A withdrawn rival is passed over (ann has left the list, not the race).
+  game.outOfRace = {bob};
+  people().RemoveLeader(cy);
+  EXPECT_DOUBLE_EQ(people().GetVotes(ann, kLeaning, nullptr), 80);
+  EXPECT_DOUBLE_EQ(people().GetVotes(ann, kUndecided, red), 20);
+  EXPECT_DOUBLE_EQ(voters(leaf), 660);
+  // With no rival left in the race his voters simply go.
+  game.outOfRace = {ann, cy};
+  people().RemoveLeader(bob);
+  EXPECT_DOUBLE_EQ(voters(leaf), 100);
+  for (const auto& block : people().persons) EXPECT_EQ(block->candidate, ann);
+}
+
+TEST_F(PeopleTest, SavedLinesRoundTripAndTurnDataReplacesTheBlocks) {
+  people().population = 5000;
+  people().eligibleVoters = 4000.5;
+  TStringList lines;
+  people().Save(lines);
+  ASSERT_EQ(lines.Count(), 1 + 8 * 4 + 3);
+  const std::vector<std::string> written = LinesOf(lines);
+  EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + 5),
+            (std::vector<std::string>{"8", "100", "ann", "blue", "0"}));
+  EXPECT_EQ(lines.Get(lines.Count() - 2), "4000.5");
+
+  TStringList turn;
+  people().SaveTurnData(turn);
+  EXPECT_EQ(LinesOf(turn), LinesOf(lines));
+
+  TPeople back(leaf);
+  lines.Add("tail");
+  EXPECT_EQ(back.Load(lines, 0, &parties), lines.Count() - 1);
+  TStringList again;
+  back.Save(again);
+  EXPECT_EQ(LinesOf(again), LinesOf(turn));
+  EXPECT_EQ(back.persons[6]->party, red);
+
+  // Per-turn data replaces: a block gone on the sending side goes here too.
+  people().RemoveLeader(cy);
+  TStringList fewer;
+  people().SaveTurnData(fewer);
+  EXPECT_EQ(back.LoadTurnData(fewer, 0, &parties), fewer.Count());
+  EXPECT_EQ(back.GetPersonCount(), people().GetPersonCount());
+
+  // A category outside 0..3 is a broken text.
+  const TStringList broken = kzt_test::MakeLines({"1", "5", "ann", "blue", "7", "0", "0", "0"});
+  EXPECT_THROW(back.LoadTurnData(broken, 0, &parties), ESavedStateError);
+  EXPECT_EQ(back.GetPersonCount(), people().GetPersonCount());
+}
+
+}  // namespace

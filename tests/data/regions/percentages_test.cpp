@@ -1,0 +1,304 @@
+#include "data/percentages.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/random.h"
+#include "regions/regions_fixture.h"
+#include "shared/saved_state.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+using regions_test::RegionsFixture;
+using namespace VoteCategory;
+
+namespace {
+
+class PercentagesTest : public RegionsFixture {
+ protected:
+  PercentagesTest() {
+    dee = addLeader(red, "dee");
+    contest = addContest(nation.get(), nullptr, 10);
+  }
+
+  // The contest's own shares: their owner knows who is still in the race.
+  TPercentages& shares() { return *contest->seats->percentages; }
+
+  TLeader* dee = nullptr;
+  TElectionEvent* contest = nullptr;
+};
+
+TEST(MarginStatusText, ThresholdsInOrder) {
+  struct Case {
+    double margin;
+    bool strict;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {25, false, 4, "This is A country."},
+      {20, false, 4, "This is A country."},
+      {11, false, 3, "A solid."},
+      {10.9, true, 2, "A ahead."},
+      {7.5, false, 2, "A ahead."},
+      {7, false, 1, "A edge."},
+      {4.1, false, 1, "A edge."},
+      {4, false, 0, "A vs. B tie!"},
+      {4, true, 1, "A edge."},
+      {0.5, true, 1, "A edge."},
+      {0, true, 0, "A vs. B tie!"},
+      {-3, false, 0, "A vs. B tie!"},
+  };
+  for (const Case& c : cases) {
+    const TMarginStatus status = marginStatusText(c.margin, "A", "B", c.strict);
+    EXPECT_EQ(status.code, c.code) << c.margin << " strict " << c.strict;
+    EXPECT_EQ(status.text, c.text) << c.margin << " strict " << c.strict;
+  }
+}
+
+TEST_F(PercentagesTest, CategoriesTotalsAndTheRaceStatus) {
+  TPercentages& p = shares();
+  EXPECT_EQ(p.AddVotes(ann, kCommitted, 30), 0);
+  p.AddVotes(ann, kLeaning, 10);
+  p.AddVotes(ann, kUndecided, 20);
+  p.AddVotes(cy, kCommitted, 20);
+  EXPECT_EQ(p.AddVotes(cy, kLeaning, 0), 1);
+  EXPECT_EQ(p.AddVotes(cy, kUndecided, 20), 1);
+  EXPECT_EQ(p.AddVotes(cy, kAlienated, 500), -1);
+  EXPECT_EQ(p.AddVotes(cy, kTotal, 500), -1);
+
+  EXPECT_DOUBLE_EQ(p.grandTotal, 100);
+  EXPECT_DOUBLE_EQ(p.GetVotes(ann, kTotal), 40);
+  EXPECT_DOUBLE_EQ(p.GetVotes(cy, kTotal), 20);
+  EXPECT_DOUBLE_EQ(p.GetVotes(bob, kTotal), 0);
+  EXPECT_DOUBLE_EQ(p.GetVotes(ann, kAlienated), 0);
+  EXPECT_DOUBLE_EQ(p.GetPercentage(ann, kTotal, -1), 40);
+  EXPECT_DOUBLE_EQ(p.GetPercentage(cy, kUndecided, 0), 20);
+  EXPECT_EQ(p.GetCount(kLeaning), 2);
+  EXPECT_EQ(p.GetCount(kAlienated), 0);
+  EXPECT_DOUBLE_EQ(p.GetVotesAt(5, kTotal), -1.0);
+  EXPECT_DOUBLE_EQ(p.GetVotesAt(0, kAlienated), 0);
+  EXPECT_EQ(p.GetCandidateAt(1, kCommitted), cy);
+  EXPECT_EQ(p.GetCandidateAt(2, kCommitted), nullptr);
+
+  EXPECT_EQ(p.GetRankedCandidate(1), ann);
+  EXPECT_EQ(p.GetRankedCandidate(2), cy);
+  EXPECT_EQ(p.GetRankedCandidate(3), nullptr);
+  EXPECT_EQ(p.GetRankedCandidate(0), nullptr);
+  EXPECT_DOUBLE_EQ(p.GetLeadOverNext(1, -1), 20);
+  EXPECT_DOUBLE_EQ(p.GetLeadOverNext(2, -1), 20);  // the missing third counts 0
+  EXPECT_DOUBLE_EQ(p.GetLeadOverNext(3, -1), 0);
+  EXPECT_EQ(p.GetStatusCode(), 4);
+  EXPECT_EQ(p.GetStatusText(), "This is Mrann country.");
+
+  EXPECT_EQ(p.GetRankedParty(1), blue);
+  EXPECT_EQ(p.GetRankedParty(2), red);
+  EXPECT_EQ(p.GetPartyMargin(blue, -1), 20);
+  EXPECT_EQ(p.GetPartyMargin(red, -1), -20);
+  EXPECT_DOUBLE_EQ(p.GetPartyVotes(blue, kCommitted), 30);
+  EXPECT_DOUBLE_EQ(p.GetPartyPercentage(red, kUndecided, -1), 20);
+
+  // A lead of exactly 4: a tie while open, an edge once held.
+  p.AddVotes(cy, kCommitted, 16);
+  EXPECT_NEAR(p.GetLeadOverNext(1, -1), 4 * 100 / 116.0, 1e-12);
+  p.AddVotes(cy, kUndecided, -16);
+  EXPECT_EQ(p.GetStatusText(), "Mrann vs. Mrcy tie!");
+  contest->held = true;
+  EXPECT_EQ(p.GetStatusText(), "Mrann edge.");
+}
+
+TEST_F(PercentagesTest, RoundingAndMargins) {
+  TPercentages& p = shares();
+  p.AddVotes(ann, kCommitted, 2);
+  p.AddVotes(cy, kCommitted, 1);
+  // Half up with decimals, unrounded with -1.
+  EXPECT_NEAR(p.GetPercentage(ann, kTotal, -1), 66.6667, 1e-4);
+  EXPECT_DOUBLE_EQ(p.GetPercentage(ann, kTotal, 1), 66.7);
+  EXPECT_DOUBLE_EQ(p.GetPercentage(cy, kTotal, 1), 33.3);
+  EXPECT_DOUBLE_EQ(p.GetPercentage(cy, kTotal, 0), 33);
+  EXPECT_DOUBLE_EQ(p.ToPercentage(2, 0.125 * 3), 12.5);
+  EXPECT_DOUBLE_EQ(p.ToPercentage(0, 0), 0);
+
+  p.Clear();
+  p.AddVotes(ann, kCommitted, 50);
+  p.AddVotes(cy, kCommitted, 46.3);
+  p.AddVotes(bob, kUndecided, 3.7);
+  EXPECT_EQ(p.GetMargin(cy, -1), -3);  // 3.7 behind, cut toward zero
+  EXPECT_EQ(p.GetMargin(ann, -1), 3);
+  EXPECT_EQ(p.GetMargin(dee, -1), -50);
+  EXPECT_EQ(p.GetPartyMargin(blue, -1), 3);
+
+  TPercentages alone;
+  alone.AddVotes(ann, kLeaning, 30);
+  alone.AddVotes(ann, kUndecided, 70);
+  EXPECT_EQ(alone.GetPartyMargin(blue, -1), 30);
+  EXPECT_EQ(alone.GetMargin(ann, -1), 30);
+  EXPECT_EQ(alone.GetStatusText(), "This is Mrann country.");
+  alone.UpdateStatus(-1);
+  alone.AddVotes(ann, kLeaning, -30);
+  EXPECT_EQ(alone.GetStatusText(), "Mrann vs.  tie!");
+
+  // Emptied shares keep no sentence of the votes they held.
+  alone.Clear();
+  EXPECT_EQ(alone.GetStatusCode(), 0);
+  EXPECT_EQ(alone.GetStatusText(), "");
+  EXPECT_DOUBLE_EQ(alone.GetPercentage(ann, kTotal, 1), 0);
+}
+
+TEST_F(PercentagesTest, CloseCandidatesAndWithdrawnLeaders) {
+  struct Case {
+    std::vector<double> totals;  // ann, bob, cy, dee
+    std::vector<const TLeader*> outOfRace;
+    bool exactTie;
+    std::vector<TLeader*> expected;
+  };
+  const std::vector<Case> cases = {
+      {{30, 27, 26.5, 16.5}, {}, false, {ann, bob, cy}},
+      {{30, 27, 26.5, 16.5}, {}, true, {}},
+      // The exchange sort ranks bob before ann when they tie.
+      {{40, 40, 20, 0}, {}, true, {bob, ann}},
+      {{40, 35, 25, 0}, {}, false, {}},
+      // A withdrawn runner-up is passed over; the next one is still close.
+      {{30, 29, 27, 14}, {bob}, false, {ann, cy}},
+      // A withdrawn leader leads nothing: no too-close seats for him, and
+      // no exact tie he could win.
+      {{40, 40, 20, 0}, {bob}, true, {}},
+      {{40, 30, 28, 2}, {ann}, false, {bob, cy}},
+      {{40, 30, 28, 2}, {ann, bob, cy, dee}, false, {}},
+  };
+  for (const Case& c : cases) {
+    TPercentages& p = shares();
+    p.Clear();
+    TLeader* order[] = {ann, bob, cy, dee};
+    for (int i = 0; i < 4; ++i) p.AddVotes(order[i], kCommitted, c.totals[i]);
+    game.outOfRace = c.outOfRace;
+    std::vector<TLeader*> out = {cy};
+    EXPECT_EQ(p.GetCloseCandidates(out, c.exactTie, -1), !c.expected.empty());
+    EXPECT_EQ(out, c.expected) << c.totals[0] << "/" << c.totals[1] << " exact " << c.exactTie;
+  }
+}
+
+TEST_F(PercentagesTest, LeadingOpponentIsInTheRaceAndNeverHimself) {
+  TPercentages& p = shares();
+  p.AddVotes(ann, kCommitted, 40);
+  p.AddVotes(bob, kCommitted, 30);
+  p.AddVotes(cy, kCommitted, 20);
+  EXPECT_EQ(p.GetLeadingOpponent(ann), bob);
+  EXPECT_EQ(p.GetLeadingOpponent(cy), ann);
+  game.outOfRace = {ann};
+  EXPECT_EQ(p.GetLeadingOpponent(cy), bob);
+  EXPECT_EQ(p.GetLeadingOpponent(bob), cy);
+  game.outOfRace = {ann, cy};
+  EXPECT_EQ(p.GetLeadingOpponent(bob), nullptr);
+}
+
+TEST_F(PercentagesTest, AddingSharesPutsLeaningEntriesFirst) {
+  TPercentages a;
+  a.AddVotes(ann, kCommitted, 5);
+  a.AddVotes(bob, kLeaning, 5);
+  a.AddVotes(cy, kUndecided, 4);
+  // Tied at 5, ann was entered first.
+  EXPECT_EQ(a.GetRankedCandidate(1), ann);
+
+  TPercentages b;
+  b.AddVotes(cy, kLeaning, 1);
+  b.AddVotes(ann, kUndecided, 2);
+  a.statusCode = 3;
+  a.Add(b);
+  // Leaning entries of a, then of b, then the committed ones.
+  EXPECT_EQ(a.GetCandidateAt(0, kTotal), bob);
+  EXPECT_EQ(a.GetCandidateAt(1, kTotal), cy);
+  EXPECT_EQ(a.GetCandidateAt(2, kTotal), ann);
+  EXPECT_EQ(a.GetRankedCandidate(1), bob);
+  EXPECT_DOUBLE_EQ(a.GetVotes(ann, kUndecided), 2);
+  EXPECT_DOUBLE_EQ(a.GetVotes(cy, kUndecided), 4);
+  EXPECT_DOUBLE_EQ(a.grandTotal, 17);
+  EXPECT_EQ(a.statusCode, 0);
+
+  // Adding itself doubles every value.
+  a.Add(a);
+  EXPECT_DOUBLE_EQ(a.GetVotes(bob, kTotal), 10);
+  EXPECT_DOUBLE_EQ(a.grandTotal, 34);
+
+  TPercentages copy(a);
+  copy.RemoveLeader(bob);
+  EXPECT_EQ(copy.GetCount(kTotal), 2);
+  EXPECT_EQ(copy.GetCount(kLeaning), 1);
+  EXPECT_EQ(copy.GetRankedCandidate(1), ann);
+  EXPECT_EQ(a.GetCount(kLeaning), 2);
+}
+
+TEST_F(PercentagesTest, PollErrorDrawsInOrderAndKeepsTheGrandTotal) {
+  TPercentages& p = shares();
+  p.AddVotes(ann, kCommitted, 30);
+  p.AddVotes(ann, kLeaning, 10);
+  p.AddVotes(ann, kUndecided, 20);
+  p.AddVotes(cy, kUndecided, 40);
+
+  TPercentages unchanged(p);
+  unchanged.ApplyPollError(0);
+  unchanged.ApplyPollError(-5);
+  EXPECT_DOUBLE_EQ(unchanged.GetVotes(ann, kCommitted), 30);
+
+  // Per value r = 6 + random(4), then the sign: committed, leaning, undecided.
+  auto source = std::make_unique<TScriptedRandom>(std::vector<int>{3, 1, 0, 0, 2, 1, 1, 0});
+  TScriptedRandom* draws = source.get();
+  {
+    TScopedRandom random(std::move(source));
+    p.ApplyPollError(5);
+    EXPECT_EQ(draws->Drawn(), 8);
+  }
+  const double scale = 100 / 99.1;  // 27.3 + 10.6 + 18.4 + 42.8
+  EXPECT_NEAR(p.GetVotes(ann, kCommitted), 27.3 * scale, 1e-9);
+  EXPECT_NEAR(p.GetVotes(ann, kLeaning), 10.6 * scale, 1e-9);
+  EXPECT_NEAR(p.GetVotes(ann, kUndecided), 18.4 * scale, 1e-9);
+  EXPECT_NEAR(p.GetVotes(cy, kUndecided), 42.8 * scale, 1e-9);
+  EXPECT_NEAR(p.GetVotes(ann, kTotal), 37.9 * scale, 1e-9);
+  EXPECT_DOUBLE_EQ(p.grandTotal, 100);
+
+  // A huge amount may not turn votes negative (nor leave nothing to
+  // rescale by): it is held at 50, so a value keeps at least 1 percent.
+  TPercentages big;
+  big.AddVotes(ann, kCommitted, 30);
+  big.AddVotes(cy, kCommitted, 70);
+  {
+    TScopedRandom random({48, 1});  // the largest r, always downward
+    big.ApplyPollError(80);
+  }
+  EXPECT_NEAR(big.GetVotes(ann, kCommitted), 30, 1e-9);
+  EXPECT_NEAR(big.GetVotes(cy, kTotal), 70, 1e-9);
+  EXPECT_DOUBLE_EQ(big.grandTotal, 100);
+}
+
+TEST_F(PercentagesTest, SavedLinesRoundTrip) {
+  TPercentages& p = shares();
+  p.AddVotes(ann, kCommitted, 30.25);
+  p.AddVotes(cy, kLeaning, 10);
+  p.AddVotes(ann, kUndecided, 1.5);
+  TStringList lines;
+  lines.Add("lead");
+  p.Save(lines);
+  EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"lead", "2", "30.25", "ann", "10", "cy", "1", "1.5", "ann", "1",
+                                                      "10", "cy", "1", "30.25", "ann", "41.75"}));
+  lines.Add("tail");
+
+  TPercentages back;
+  EXPECT_EQ(back.Load(lines, 1, &parties), lines.Count() - 1);
+  TStringList again;
+  back.Save(again);
+  lines.Delete(0);
+  lines.Delete(lines.Count() - 1);
+  EXPECT_EQ(LinesOf(again), LinesOf(lines));
+  EXPECT_EQ(back.GetRankedCandidate(1), ann);
+
+  // An id no party holds leaves the entry without a candidate; a broken
+  // count is the reader's error and changes nothing.
+  const TStringList unknown = kzt_test::MakeLines({"1", "5", "nobody", "0", "0", "0", "5"});
+  EXPECT_EQ(back.Load(unknown, 0, &parties), 7);
+  EXPECT_EQ(back.GetCandidateAt(0, kTotal), nullptr);
+  EXPECT_DOUBLE_EQ(back.GetVotesAt(0, kTotal), 5);
+  const TStringList broken = kzt_test::MakeLines({"-1"});
+  EXPECT_THROW(back.Load(broken, 0, &parties), ESavedStateError);
+  EXPECT_DOUBLE_EQ(back.grandTotal, 5);
+}
+
+}  // namespace
