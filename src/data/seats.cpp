@@ -287,15 +287,20 @@ void TSeats::RemoveLeader(const TLeader* candidate) {
 
 void TSeats::Save(TStrings& list) const {
   TLineWriter writer(list);
-  // Seats without a contest (a free-standing copy) name no region and no party.
+  // Seats not yet bound to their contest (read, not relinked) write back the
+  // ids they were read with; a free-standing copy names no region and no party.
   const TPoliticalUnit* region = electionEvent ? electionEvent->region : nullptr;
   const TParty* party = electionEvent ? electionEvent->party : nullptr;
   if (region)
     writer.Text(region->id);
+  else if (!electionEvent && !savedRegionId.empty())
+    writer.Text(savedRegionId);
   else
     writer.Null();
   if (party)
     writer.Text(party->id);
+  else if (!electionEvent && !savedPartyName.empty())
+    writer.Text(savedPartyName);
   else
     writer.Null();
   writer.Int(allocationRule);

@@ -254,8 +254,7 @@ TEST_F(SeatsTest, SavedLinesRoundTrip) {
   EXPECT_EQ(loaded.savedPartyName, "NULL");
   TStringList again;
   loaded.Save(again);
-  // Only the binding is missing until ResolveOwner.
-  again.Put(0, "north");
+  // Saved again before ResolveOwner, it keeps the ids it was read with.
   saved.Delete(saved.Count() - 1);
   EXPECT_EQ(kzt_test::LinesOf(again), kzt_test::LinesOf(saved));
   EXPECT_EQ(loaded.GetSeats(a), 5);
