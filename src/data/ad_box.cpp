@@ -13,9 +13,7 @@ AdBox::AdBox(int cellCount_, int regionalFactor_, int regionalDivisor_, int regi
       game(game_),
       freeCreditTable(std::move(freeCreditTable_)) {}
 
-std::unique_ptr<AdBox> AdBox::AdBoxForLoading(TGameServices* game) {
-  return std::unique_ptr<AdBox>(new AdBox(game));
-}
+std::unique_ptr<AdBox> AdBox::AdBoxForLoading(TGameServices* game) { return std::unique_ptr<AdBox>(new AdBox(game)); }
 
 AdCampaign& AdBox::at(int ad) const {
   if (ad < 0 || ad >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(ad) + ")");
@@ -24,21 +22,19 @@ AdCampaign& AdBox::at(int ad) const {
 
 AdCampaign* AdBox::GetAd(int ad) const { return ad >= 0 && ad < GetCount() ? ads[ad].get() : nullptr; }
 
-void AdBox::CreateAd(int targetPlayer, int powerBonus, const std::string& name, int productionBudget,
-                     int daysToMake, int chanceOfSuccess, int quality, int adType, double costCoefficient,
-                     int basePower, int turnsToStart, int turnsToCancel, int maxTurnsCanRun, bool universal,
-                     int backfireChance, int attackPowerBonus) {
-  ads.push_back(std::make_unique<AdCampaign>(game, cellCount, regionalFactor, regionalDivisor, targetPlayer,
-                                             powerBonus, name, productionBudget, daysToMake, chanceOfSuccess,
-                                             quality, adType, costCoefficient, basePower, turnsToStart,
-                                             turnsToCancel, maxTurnsCanRun, universal, backfireChance,
-                                             attackPowerBonus));
+void AdBox::CreateAd(int targetPlayer, int powerBonus, const std::string& name, int productionBudget, int daysToMake,
+                     int chanceOfSuccess, int quality, int adType, double costCoefficient, int basePower,
+                     int turnsToStart, int turnsToCancel, int maxTurnsCanRun, bool universal, int backfireChance,
+                     int attackPowerBonus) {
+  ads.push_back(std::make_unique<AdCampaign>(game, cellCount, regionalFactor, regionalDivisor, targetPlayer, powerBonus,
+                                             name, productionBudget, daysToMake, chanceOfSuccess, quality, adType,
+                                             costCoefficient, basePower, turnsToStart, turnsToCancel, maxTurnsCanRun,
+                                             universal, backfireChance, attackPowerBonus));
 }
 
 void AdBox::ChangeAdType(int ad, int adType, const std::string& name, int productionBudget, int daysToMake,
-                         int chanceOfSuccess, bool universal, double costCoefficient, int basePower,
-                         int turnsToStart, int turnsToCancel, int maxTurnsCanRun, int backfireChance,
-                         int attackPowerBonus) {
+                         int chanceOfSuccess, bool universal, double costCoefficient, int basePower, int turnsToStart,
+                         int turnsToCancel, int maxTurnsCanRun, int backfireChance, int attackPowerBonus) {
   AdCampaign& a = at(ad);
   a.adType = adType;
   a.name = name;

@@ -9,8 +9,8 @@
 AdCampaign::AdCampaign(TGameServices* game_, int cellCount, int regionalFactor_, int regionalDivisor_,
                        int targetPlayer_, int powerBonus_, std::string name_, int productionBudget_, int daysToMake_,
                        int chanceOfSuccess_, int quality_, int adType_, double costCoefficient_, int basePower_,
-                       int turnsToStart_, int turnsToCancel_, int maxTurnsCanRun_, bool universal_,
-                       int backfireChance_, int attackPowerBonus_)
+                       int turnsToStart_, int turnsToCancel_, int maxTurnsCanRun_, bool universal_, int backfireChance_,
+                       int attackPowerBonus_)
     : targetPlayer(targetPlayer_),
       productionBudget(productionBudget_),
       daysToMake(daysToMake_),
@@ -84,8 +84,10 @@ void AdCampaign::ScheduleRegion(int cell, int state) {
       return;
     }
     stopCountdown.setValue(cell, 0);
-    if (turnsToStart <= 0) onAir.setValue(cell, 1);
-    else if (start <= 0) startCountdown.setValue(cell, turnsToStart);
+    if (turnsToStart <= 0)
+      onAir.setValue(cell, 1);
+    else if (start <= 0)
+      startCountdown.setValue(cell, turnsToStart);
     return;
   }
   if (!on) {
@@ -93,8 +95,10 @@ void AdCampaign::ScheduleRegion(int cell, int state) {
     return;
   }
   startCountdown.setValue(cell, 0);
-  if (turnsToCancel <= 0) onAir.setValue(cell, 0);
-  else if (stop <= 0) stopCountdown.setValue(cell, turnsToCancel);
+  if (turnsToCancel <= 0)
+    onAir.setValue(cell, 0);
+  else if (stop <= 0)
+    stopCountdown.setValue(cell, turnsToCancel);
 }
 
 void AdCampaign::AdvanceRegionSchedules() {
@@ -117,9 +121,7 @@ int AdCampaign::SetHalted(int flag) {
   return GetCellCount();
 }
 
-void AdCampaign::UpdatePower() {
-  power = successful ? basePower + 1 + (highlySuccessful ? 2 : 0) + powerBonus : 0;
-}
+void AdCampaign::UpdatePower() { power = successful ? basePower + 1 + (highlySuccessful ? 2 : 0) + powerBonus : 0; }
 
 double AdCampaign::GetCostPerPerson() const {
   return (level * level * 3 * 0.5 + 1) * game->getMoneyCoefficient() * 0.00005 * costCoefficient;
@@ -163,8 +165,8 @@ std::string AdCampaign::GetRegionStatusText(int cell) const {
 }
 
 void AdCampaign::Save(TLineWriter& w) const {
-  for (int v : {successful, highlySuccessful, focus, targetPlayer, productionBudget, daysToMake, totalDaysToMake,
-                power, reservedHundred, chanceOfSuccess, universal})
+  for (int v : {successful, highlySuccessful, focus, targetPlayer, productionBudget, daysToMake, totalDaysToMake, power,
+                reservedHundred, chanceOfSuccess, universal})
     w.Int(v);
   w.Real(costCoefficient);
   for (int v : {basePower, backfireChance, attackPowerBonus, turnsToStart, turnsToCancel, maxTurnsCanRun, level,
@@ -184,8 +186,8 @@ void AdCampaign::Load(TLineReader& r) {
                  &totalDaysToMake, &power, &reservedHundred, &chanceOfSuccess, &universal})
     *v = r.Int();
   costCoefficient = r.Real();
-  for (int* v : {&basePower, &backfireChance, &attackPowerBonus, &turnsToStart, &turnsToCancel, &maxTurnsCanRun,
-                 &level, &reservedZero, &usesInsight})
+  for (int* v : {&basePower, &backfireChance, &attackPowerBonus, &turnsToStart, &turnsToCancel, &maxTurnsCanRun, &level,
+                 &reservedZero, &usesInsight})
     *v = r.Int();
   for (QUIBintArray* a : {&onAir, &runs, &startCountdown, &stopCountdown}) a->load(r);
   for (int* v : {&productionBegun, &halted, &regionalFactor, &regionalDivisor, &lifeCounter}) *v = r.Int();

@@ -19,8 +19,8 @@ class AdCampaign {
   // A new ad as the advertising screen or a computer player makes it.
   AdCampaign(TGameServices* game, int cellCount, int regionalFactor, int regionalDivisor, int targetPlayer,
              int powerBonus, std::string name, int productionBudget, int daysToMake, int chanceOfSuccess, int quality,
-             int adType, double costCoefficient, int basePower, int turnsToStart, int turnsToCancel,
-             int maxTurnsCanRun, bool universal, int backfireChance, int attackPowerBonus);
+             int adType, double costCoefficient, int basePower, int turnsToStart, int turnsToCancel, int maxTurnsCanRun,
+             bool universal, int backfireChance, int attackPowerBonus);
   // The bare ad a saved text is read into.
   static std::unique_ptr<AdCampaign> AdCampaignForLoading(TGameServices* game);
 

@@ -73,9 +73,7 @@ void TAdType::Load(TLineReader& r) {
 
 void TAdTypes::Add(std::unique_ptr<TAdType> type) { types.push_back(std::move(type)); }
 
-TAdType* TAdTypes::GetType(int index) const {
-  return index >= 0 && index < GetCount() ? types[index].get() : nullptr;
-}
+TAdType* TAdTypes::GetType(int index) const { return index >= 0 && index < GetCount() ? types[index].get() : nullptr; }
 
 std::string TAdTypes::GetId(int index) const {
   const TAdType* t = GetType(index);

@@ -8,6 +8,8 @@
 Breakthrough::Breakthrough(int subject_, int target_)
     : scandal(subject_ < kFirstIssue ? 1 : 0), subject(subject_), target(subject_ < kFirstIssue ? target_ : -1) {}
 
+std::unique_ptr<Breakthrough> Breakthrough::BreakthroughForLoading() { return std::make_unique<Breakthrough>(); }
+
 void Breakthrough::AddProgress(int n) { progress = std::clamp(progress + n, 0, kMaxProgress); }
 
 void Breakthrough::RollDamage() {

@@ -4,6 +4,8 @@
 // damage or where the finding is in use.
 #pragma once
 
+#include <memory>
+
 #include "platform/rtl/strings.h"
 
 class TLineReader;
@@ -17,6 +19,7 @@ class Breakthrough {
 
   // The loading form; Load fills every field.
   Breakthrough() = default;
+  static std::unique_ptr<Breakthrough> BreakthroughForLoading();
   // The target is kept for attribute subjects only (-1 for an issue).
   Breakthrough(int subject, int target);
 

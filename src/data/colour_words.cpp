@@ -1,9 +1,9 @@
 #include "data/colour_words.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/rtl/sysutils.h"
+#include "shared/drawing.h"
 
 namespace {
 
@@ -33,19 +33,9 @@ constexpr std::array<ColourWord, 16> kColourWords{{
 
 constexpr TColor kUnknownColour = RGB(128, 128, 128);
 
-int shadeChannel(int c, bool lighter, double amount) {
-  const double shifted = lighter ? c + c * amount / 255.0 : c - c * amount / 255.0;
-  return static_cast<int>(std::clamp(shifted, 0.0, 255.0));
-}
-
-TColor shade(TColor colour, bool lighter, double amount) {
-  return RGB(shadeChannel(GetRValue(colour), lighter, amount), shadeChannel(GetGValue(colour), lighter, amount),
-             shadeChannel(GetBValue(colour), lighter, amount));
-}
-
 }  // namespace
 
-TColor lightenColour(TColor colour) { return shade(colour, true, 75); }
+TColor lightenColour(TColor colour) { return shadeColour(colour, true, 75); }
 
 TColor colourFromWord(std::string_view word, int variant) {
   const std::string lower = LowerCase(word);
@@ -56,6 +46,6 @@ TColor colourFromWord(std::string_view word, int variant) {
       break;
     }
   if (variant == 0) return lightenColour(colour);
-  if (variant == 2) return shade(colour, false, 30);
+  if (variant == 2) return shadeColour(colour, false, 30);
   return colour;
 }

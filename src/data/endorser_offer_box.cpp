@@ -17,8 +17,10 @@ int EndorserOfferBox::GetTotalCPOffered() const {
 }
 
 void EndorserOfferBox::ChangeCPOffered(int e, int direction) {
-  if (direction == 1) cpOffered.incrementValue(e, 1);
-  else if (cpOffered.getValue(e) > 0) cpOffered.incrementValue(e, -1);
+  if (direction == 1)
+    cpOffered.incrementValue(e, 1);
+  else if (cpOffered.getValue(e) > 0)
+    cpOffered.incrementValue(e, -1);
 }
 
 void EndorserOfferBox::MakeOffer(int e, int make, int amount) {

@@ -14,11 +14,10 @@ TLeader* leaderById(const TParties* parties, const std::string& id) {
 
 std::string idOf(const TLeader* leader) { return leader ? leader->id : "NULL"; }
 
-
 }  // namespace
 
-TEndorsementOffer::TEndorsementOffer(TLeader* candidate_, TEndorser* endorser_,
-                                     std::unique_ptr<TNumberList<int>> pips_, int cpAmount_)
+TEndorsementOffer::TEndorsementOffer(TLeader* candidate_, TEndorser* endorser_, std::unique_ptr<TNumberList<int>> pips_,
+                                     int cpAmount_)
     : candidate(candidate_), endorser(endorser_), pips(std::move(pips_)), cpAmount(cpAmount_) {}
 
 // The PIP entries are written whether or not the offer still has its
@@ -50,9 +49,9 @@ void TEndorsementOffer::Load(TLineReader& r, const TParties* parties, TEndorser*
 }
 
 TEndorser::TEndorser(int regionCount_, int issue_, int favoredPosition_, int monetaryBonus_, std::string name_,
-                     QUIBintArray momentum_, QUIBintArray footSoldiers_, QUIBintArray soldierChance_,
-                     bool hasEndDate_, TDateTime endDate_, int ppEffect_, std::string description_,
-                     bool allRegions_, std::string reservedText_, const TStrings* regionNames_)
+                     QUIBintArray momentum_, QUIBintArray footSoldiers_, QUIBintArray soldierChance_, bool hasEndDate_,
+                     TDateTime endDate_, int ppEffect_, std::string description_, bool allRegions_,
+                     std::string reservedText_, const TStrings* regionNames_)
     : soldierChance(std::move(soldierChance_)),
       allRegions(allRegions_),
       reservedText(std::move(reservedText_)),
@@ -108,6 +107,19 @@ int TEndorser::FindOffer(const TLeader* candidate) const {
   for (int i = 0; i < static_cast<int>(offers.size()); ++i)
     if (offers[i]->candidate == candidate) return i;
   return -1;
+}
+
+void TEndorser::RemoveLeader(const TLeader* candidate) {
+  if (!candidate) return;
+  for (size_t i = 0; i < offers.size();) {
+    if (offers[i]->candidate == candidate) {
+      offers.erase(offers.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (TNumberList<int>* pips = offers[i]->pips.get())
+      for (int k = pips->IndexOfData(candidate); k >= 0; k = pips->IndexOfData(candidate)) pips->Delete(k);
+    ++i;
+  }
 }
 
 void TEndorser::saveOffers(TLineWriter& w) const {
@@ -215,6 +227,10 @@ int TEndorsersBox::IndexOf(const TEndorser* endorser) const {
 TEndorser& TEndorsersBox::at(int e) const {
   if (e < 0 || e >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(e) + ")");
   return *endorsers[e];
+}
+
+void TEndorsersBox::RemoveLeader(const TLeader* candidate) {
+  for (auto& e : endorsers) e->RemoveLeader(candidate);
 }
 
 bool TEndorsersBox::available(const TEndorser& e) const {

@@ -46,10 +46,9 @@ class TEndorser {
   static constexpr int kMaxOffers = 1000;
 
   // The arrays have one cell per region and become the endorser's.
-  TEndorser(int regionCount, int issue, int favoredPosition, int monetaryBonus, std::string name,
-            QUIBintArray momentum, QUIBintArray footSoldiers, QUIBintArray soldierChance, bool hasEndDate,
-            TDateTime endDate, int ppEffect, std::string description, bool allRegions, std::string reservedText,
-            const TStrings* regionNames);
+  TEndorser(int regionCount, int issue, int favoredPosition, int monetaryBonus, std::string name, QUIBintArray momentum,
+            QUIBintArray footSoldiers, QUIBintArray soldierChance, bool hasEndDate, TDateTime endDate, int ppEffect,
+            std::string description, bool allRegions, std::string reservedText, const TStrings* regionNames);
   // The bare endorser a saved text is read into.
   static std::unique_ptr<TEndorser> TEndorserForLoading();
 
@@ -66,6 +65,9 @@ class TEndorser {
   const TStringList& GetRegionNames() const { return regionNames; }
   bool AffectsRegion(std::string_view regionName) const;
   int FindOffer(const TLeader* candidate) const;
+  // A withdrawn candidate's offers go, and his PIPs leave the others' offers:
+  // nothing may point at him once he is freed.
+  void RemoveLeader(const TLeader* candidate);
 
   int GetIssue() const { return issue; }
   int GetFavoredPosition() const { return favoredPosition; }
@@ -143,6 +145,8 @@ class TEndorsersBox {
   int GetPPEffect(int e) const { return at(e).GetPPEffect(); }
   bool AffectsAllRegions(int e) const { return at(e).AffectsAllRegions(); }
   const TStringList& GetRegionNames(int e) const { return at(e).GetRegionNames(); }
+
+  void RemoveLeader(const TLeader* candidate);
 
   // Appends the index of every regional endorser of the region already
   // available today.

@@ -31,6 +31,12 @@ void FootSoldier::Save(TStrings& list) const {
   for (int v : {strength, task, focus, targetPlayer, dailyCost, lastTaskIndex, daysLeft}) w.Int(v);
 }
 
+int FootSoldier::Load(const TStrings& list, int first) {
+  TLineReader r(list, first);
+  Load(r);
+  return r.Position();
+}
+
 void FootSoldier::Load(TLineReader& r) {
   FootSoldier f{ForLoading{}};
   f.strength = r.Int();

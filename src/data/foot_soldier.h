@@ -32,6 +32,8 @@ class FootSoldier {
   int GetDailyCost() const { return dailyCost; }
 
   void Save(TStrings& list) const;
+  // Returns the line after the last.
+  int Load(const TStrings& list, int first);
   // Leaves the foot soldier as he was when the text is malformed.
   void Load(TLineReader& reader);
 

@@ -132,6 +132,12 @@ void FootSoldiersBox::Save(TStrings& list) const {
   w.Flag(autoFundraise);
 }
 
+int FootSoldiersBox::Load(const TStrings& list, int first) {
+  TLineReader r(list, first);
+  Load(r);
+  return r.Position();
+}
+
 void FootSoldiersBox::Load(TLineReader& r) {
   FootSoldiersBox box;
   const int n = r.Count(kMaxFootSoldiers);

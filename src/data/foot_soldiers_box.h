@@ -61,6 +61,8 @@ class FootSoldiersBox {
   int GetDailyCost(int i) const;
 
   void Save(TStrings& list) const;
+  // Returns the line after the last.
+  int Load(const TStrings& list, int first);
   // Leaves the box as it was when the text is malformed.
   void Load(TLineReader& reader);
 

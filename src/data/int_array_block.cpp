@@ -7,11 +7,10 @@
 QUIBintArray ReadIntArrayBlock(TLineReader& reader, int cells, const char* name) {
   const int start = reader.Position();
   QUIBintArray array;
-  const int next = array.load(reader.Lines(), start);
+  array.load(reader);
   if (cells >= 0 && array.getNumCells() != cells)
     TLineReader(reader.Lines(), start)
         .Fail(std::string(name) + " has " + std::to_string(array.getNumCells()) + " cells, expected " +
               std::to_string(cells));
-  reader.Skip(next - start);
   return array;
 }

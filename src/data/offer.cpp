@@ -1,7 +1,10 @@
 #include "data/offer.h"
 
+#include <algorithm>
+
 #include "data/leader.h"
 #include "data/parties.h"
+#include "data/relations.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
@@ -41,6 +44,22 @@ TOffer::TOffer(TLeader* from, TLeader* to, std::unique_ptr<TNumberList<int>> giv
       askWithdrawal(askWithdrawal) {}
 
 int TOffer::GetGivenPipsTotal() const { return givenPips ? givenPips->Sum() : 0; }
+
+bool TOffer::IsValid() const {
+  if (!fromLeader || !toLeader || fromLeader == toLeader || askedPips < 0) return false;
+  const int n = givenPips ? givenPips->Count() : 0;
+  for (int i = 0; i < n; ++i) {
+    const auto* source = static_cast<const TLeader*>(givenPips->GetData(i));
+    if (!source || givenPips->GetValue(i) < 0) return false;
+    // A source named twice counts once, with both amounts.
+    long long amount = 0;
+    for (int j = 0; j < n; ++j)
+      if (givenPips->GetData(j) == source) amount += givenPips->GetValue(j);
+    const int held = fromLeader->relations ? std::max(0, fromLeader->relations->GetPIPs(source)) : 0;
+    if (amount > held) return false;
+  }
+  return true;
+}
 
 std::string TOffer::GetText() const {
   // The given words carry a leading blank and the asked ones do not; a pact

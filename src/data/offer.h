@@ -31,6 +31,12 @@ class TOffer {
   std::string GetText() const;
   // The sum of the given PIPs (0 without a list).
   int GetGivenPipsTotal() const;
+  // An offer read from a peer may name candidates this side does not hold
+  // or amounts the offerer does not have: true only when both candidates
+  // were found and are two, nothing is negative, and each given amount is
+  // within what the offerer holds from its source. Whether the sender is
+  // the offering player is for the receiving side to check.
+  bool IsValid() const;
 
   // 14 + 2 x (given PIP entries) lines.
   void Save(TStrings& list) const;

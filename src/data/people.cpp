@@ -6,6 +6,7 @@
 #include "data/leader.h"
 #include "data/parties.h"
 #include "data/party.h"
+#include "data/player.h"
 #include "data/political_unit.h"
 #include "platform/rtl/errors.h"
 #include "shared/saved_state.h"
@@ -191,6 +192,10 @@ void TPeople::RemoveLeader(TLeader* candidate) {
     }
     persons.erase(persons.begin() + i);
   }
+}
+
+void TPeople::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
 }
 
 void TPeople::Save(TStrings& list) const {

@@ -13,6 +13,7 @@ class TLeader;
 class TLineReader;
 class TParties;
 class TParty;
+class TPlayer;
 class TPoliticalUnit;
 
 // One block of voters.
@@ -58,6 +59,7 @@ class TPeople {
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
+  void RemovePlayer(const TPlayer* player);
 
   void Save(TStrings& list) const;
   void SaveTurnData(TStrings& list) const { Save(list); }

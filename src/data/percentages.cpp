@@ -7,6 +7,7 @@
 #include "data/leader.h"
 #include "data/parties.h"
 #include "data/party.h"
+#include "data/player.h"
 #include "data/political_unit.h"
 #include "data/seats.h"
 #include "data/vote_categories.h"
@@ -178,6 +179,10 @@ void TPercentages::ApplyPollError(int amount) {
 void TPercentages::RemoveLeader(const TLeader* candidate) {
   for (TVoteList* list : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes}) removeFrom(*list, candidate);
   changed();
+}
+
+void TPercentages::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
 }
 
 double TPercentages::GetVotes(const TLeader* candidate, int category) const {

@@ -15,6 +15,7 @@ class TLeader;
 class TLineReader;
 class TParties;
 class TParty;
+class TPlayer;
 class TSeats;
 
 // A race's status: 4 country, 3 solid, 2 ahead, 1 edge, 0 tie.
@@ -55,6 +56,7 @@ class TPercentages {
   void ApplyPollError(int amount);
   // A withdrawing player's candidate leaves every list.
   void RemoveLeader(const TLeader* candidate);
+  void RemovePlayer(const TPlayer* player);
 
   // Categories 0, 1, 2 and 4; 0 without an entry or for another category.
   double GetVotes(const TLeader* candidate, int category) const;

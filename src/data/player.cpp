@@ -1,6 +1,7 @@
 #include "data/player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -40,101 +41,12 @@ void readBlock(TLineReader& r, LoadAt load) {
   r.Skip(load(start) - start);
 }
 
+// Saturates; not a number gives 0.
 int cutToInt(double value) {
+  if (std::isnan(value)) return 0;
   constexpr double low = std::numeric_limits<int>::min();
   constexpr double high = std::numeric_limits<int>::max();
   return static_cast<int>(std::clamp(value, low, high));
-}
-
-// The objects that both saved forms carry, read apart from the player so
-// that a malformed text replaces nothing.
-struct TCampaignObjects {
-  std::unique_ptr<HQ> hq;
-  std::unique_ptr<Research> research;
-  std::unique_ptr<Theme> theme;
-  std::unique_ptr<PolicySpeechesBox> policySpeeches;
-  std::array<std::unique_ptr<RegionInfo>, TPlayer::kRegionSlots> regionInfos;
-  std::unique_ptr<AdBox> adBox;
-  QUIBintArray spinDirections;
-  std::unique_ptr<EndorserOfferBox> endorserOffers;
-  std::unique_ptr<SpiesBox> spies;
-  std::array<std::string, TPlayer::kMaxPlayers> whereabouts;
-  TStringList turnSummary;
-};
-
-// The full form counts the region slots and the whereabouts; the per-turn
-// form has exactly 151 and 32 of them.
-void saveCampaign(const TPlayer& p, TStrings& list, bool withCounts) {
-  TLineWriter w(list);
-  p.hq->Save(list);
-  p.research->Save(list);
-  p.theme->Save(list);
-  p.policySpeeches->Save(list);
-  if (withCounts) w.Int(TPlayer::kRegionSlots);
-  for (const auto& info : p.regionInfos)
-    if (info)
-      info->Save(list);
-    else
-      w.Null();
-  p.adBox->Save(list);
-  p.spinDirections.save(w);
-  p.endorserOffers->Save(list);
-  p.spies->Save(list);
-  if (withCounts) w.Int(TPlayer::kMaxPlayers);
-  for (const std::string& text : p.whereabouts) w.Text(text);
-  WriteTextsBlock(w, p.turnSummary);
-}
-
-TCampaignObjects readCampaign(TPlayer* owner, TLineReader& r, bool withCounts) {
-  const TStrings& list = r.Lines();
-  TCampaignObjects c;
-  c.hq = HQ::HQForLoading(owner, owner->game);
-  c.hq->Load(r);
-  c.research = std::make_unique<Research>();
-  c.research->Read(r);
-  c.theme = std::make_unique<Theme>();
-  c.theme->Read(r);
-  c.policySpeeches = std::make_unique<PolicySpeechesBox>();
-  c.policySpeeches->Read(r);
-  const int slots = withCounts ? r.Count(TPlayer::kRegionSlots) : TPlayer::kRegionSlots;
-  for (int i = 0; i < slots; ++i) {
-    if (r.Null()) continue;
-    c.regionInfos[i] = std::make_unique<RegionInfo>();
-    c.regionInfos[i]->Load(r);
-  }
-  c.adBox = AdBox::AdBoxForLoading(owner->game);
-  readBlock(r, [&](int at) { return c.adBox->Load(list, at); });
-  c.spinDirections.load(r);
-  c.endorserOffers = std::make_unique<EndorserOfferBox>();
-  readBlock(r, [&](int at) { return c.endorserOffers->Load(list, at); });
-  c.spies = SpiesBox::SpiesBoxForLoading();
-  c.spies->Load(r);
-  const int texts = withCounts ? r.Count(TPlayer::kMaxPlayers) : TPlayer::kMaxPlayers;
-  for (int i = 0; i < texts; ++i) c.whereabouts[i] = r.Text();
-  ReadTextsBlock(r, c.turnSummary);
-  return c;
-}
-
-void adoptCampaign(TPlayer& p, TCampaignObjects&& c) {
-  p.hq = std::move(c.hq);
-  p.research = std::move(c.research);
-  p.theme = std::move(c.theme);
-  p.policySpeeches = std::move(c.policySpeeches);
-  p.regionInfos = std::move(c.regionInfos);
-  p.adBox = std::move(c.adBox);
-  p.spinDirections = std::move(c.spinDirections);
-  p.endorserOffers = std::move(c.endorserOffers);
-  p.spies = std::move(c.spies);
-  p.whereabouts = std::move(c.whereabouts);
-  p.turnSummary.Assign(c.turnSummary);
-}
-
-std::unique_ptr<TViceLeader> readViceLeader(TPlayer* owner, TLineReader& r) {
-  if (r.Null()) return nullptr;
-  auto mate = TViceLeader::TViceLeaderForLoading();
-  TParty* party = owner->leader ? owner->leader->party : nullptr;
-  readBlock(r, [&](int at) { return mate->Load(r.Lines(), at, party); });
-  return mate;
 }
 
 std::unique_ptr<ElectoralStrategy> readStrategy(TLineReader& r, TPoliticalUnit* nation) {
@@ -395,242 +307,261 @@ void TPlayer::RelinkInterviewer() {
   }
 }
 
-void TPlayer::Save(TStrings& list) const {
+void TPlayer::Save(TStrings& list) const { write(list, true); }
+
+void TPlayer::SaveTurnData(TStrings& list) const { write(list, false); }
+
+// The per-turn text is the full one without what only the host keeps or
+// what never changes: the candidate, sizes, goals, polls, control, colour,
+// three reserved numbers and the funds tallies; it names the interviewer
+// instead of carrying his record, and its fixed tables have no count line.
+void TPlayer::write(TStrings& list, bool full) const {
   TLineWriter w(list);
-  if (leader)
-    w.Text(leader->id);
-  else
-    w.Null();
+  if (full) {
+    if (leader)
+      w.Text(leader->id);
+    else
+      w.Null();
+  }
   if (viceLeader)
     viceLeader->Save(list);
   else
     w.Null();
-  for (int size : {mapIconWidth, mapIconHeight, largePortraitWidth, largePortraitHeight, smallPortraitWidth,
-                   smallPortraitHeight, partyLogoWidth, partyLogoHeight, viceMapIconWidth, viceMapIconHeight})
-    w.Int(size);
-  w.Int(GetGoalCount());
-  for (const PlayerGoal& goal : goals) {
-    w.Text(goal.key);
-    w.Text(goal.value);
+  if (full) {
+    for (int size : {mapIconWidth, mapIconHeight, largePortraitWidth, largePortraitHeight, smallPortraitWidth,
+                     smallPortraitHeight, partyLogoWidth, partyLogoHeight, viceMapIconWidth, viceMapIconHeight})
+      w.Int(size);
+    w.Int(GetGoalCount());
+    for (const PlayerGoal& goal : goals) {
+      w.Text(goal.key);
+      w.Text(goal.value);
+    }
   }
   w.Flag(interviewOffered);
   w.Flag(interviewAccepted);
   w.Flag(outOfRace);
-  if (interviewer)
+  if (!interviewer)
+    w.Null();
+  else if (full)
     interviewer->Save(list);
   else
-    w.Null();
+    w.Text(interviewer->name);
   w.Int(interviewChance);
-  generalPoll->Save(list);
-  primaryPoll->Save(list);
+  if (full) {
+    generalPoll->Save(list);
+    primaryPoll->Save(list);
+  }
   generalStrategy->Save(list);
   primaryStrategy->Save(list);
-  for (int value : {generalStrategyKind, primaryStrategyKind, spare1, playerIndex, control, spare2, networkHuman})
-    w.Int(value);
-  w.Text(colourWord);
-  saveCampaign(*this, list, true);
-  for (int value : {privatePollsOrdered, buyPoll, privatePollsRunning, privatePollTaken, spare3, spare4, bigMoAnnounced,
-                    outOfMoneyAnnounced, incumbentParty, spare5, spare6})
-    w.Int(value);
+  for (int value : {generalStrategyKind, primaryStrategyKind, spare1, playerIndex}) w.Int(value);
+  if (full) {
+    for (int value : {control, spare2, networkHuman}) w.Int(value);
+    w.Text(colourWord);
+  }
+  hq->Save(list);
+  research->Save(list);
+  theme->Save(list);
+  policySpeeches->Save(list);
+  if (full) w.Int(kRegionSlots);
+  for (const auto& info : regionInfos)
+    if (info)
+      info->Save(list);
+    else
+      w.Null();
+  adBox->Save(list);
+  spinDirections.save(w);
+  endorserOffers->Save(list);
+  spies->Save(list);
+  if (full) w.Int(kMaxPlayers);
+  for (const std::string& text : whereabouts) w.Text(text);
+  WriteTextsBlock(w, turnSummary);
+  for (int value : {privatePollsOrdered, buyPoll, privatePollsRunning, privatePollTaken}) w.Int(value);
+  if (full) {
+    w.Int(spare3);
+    w.Int(spare4);
+  }
+  w.Int(bigMoAnnounced);
+  w.Int(outOfMoneyAnnounced);
+  if (full) w.Int(incumbentParty);
+  w.Int(spare5);
+  w.Int(spare6);
   WriteTextsBlock(w, adCredits);
   w.Int(spare7);
   WriteTextsBlock(w, spareTexts);
   WriteTextsBlock(w, messages);
   w.Flag(takeOverPending);
   w.Flag(viceLeaderChosen);
-  w.Int(fundsRaisedTotal);
-  w.Int(fundsRaisedTurn);
+  if (full) {
+    w.Int(fundsRaisedTotal);
+    w.Int(fundsRaisedTurn);
+  }
 }
 
-int TPlayer::Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation) {
-  TLineReader r(list, first);
+// Reads what write wrote into this player, field by field. The per-turn
+// form reads the running mate with mateParty and the interviewer's name
+// through the game.
+void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty) {
+  const TStrings& list = r.Lines();
   // The candidate waits in his party until his player claims him; two
   // players cannot claim one candidate.
-  if (!r.Null()) {
+  if (full && !r.Null()) {
     if (!parties) r.Fail("no parties to find the candidate in");
     TLeader* found = parties->ReadLeader(r);
     std::unique_ptr<TLeader> claimed = found->party ? found->party->TakeLoadedLeader(found) : nullptr;
     if (!claimed) r.Fail("the candidate '" + found->id + "' is already in play");
     SetLeader(std::move(claimed));
+    mateParty = leader->party;
   }
-  auto mate = readViceLeader(this, r);
-  for (int* size : {&mapIconWidth, &mapIconHeight, &largePortraitWidth, &largePortraitHeight, &smallPortraitWidth,
-                    &smallPortraitHeight, &partyLogoWidth, &partyLogoHeight, &viceMapIconWidth, &viceMapIconHeight})
-    *size = r.Int();
-  std::vector<PlayerGoal> readGoals(r.Count(kMaxLoadedGoals));
-  for (PlayerGoal& goal : readGoals) {
-    goal.key = r.Text();
-    goal.value = r.Text();
-  }
-  const bool offered = r.Flag();
-  const bool accepted = r.Flag();
-  const bool out = r.Flag();
-  std::unique_ptr<TInterviewer> readInterviewer;
   if (!r.Null()) {
-    readInterviewer = std::make_unique<TInterviewer>();
-    readBlock(r, [&](int at) { return readInterviewer->Load(list, at); });
+    auto mate = TViceLeader::TViceLeaderForLoading();
+    readBlock(r, [&](int at) { return mate->Load(list, at, mateParty); });
+    SetViceLeader(std::move(mate));
   }
-  const int chance = r.Int();
-  auto general = std::make_unique<TPollData>(this, game);
-  readBlock(r, [&](int at) { return general->Load(list, at, parties); });
-  auto primary = std::make_unique<TPollData>(this, game);
-  readBlock(r, [&](int at) { return primary->Load(list, at, parties); });
-  auto generalPlan = readStrategy(r, nation);
-  auto primaryPlan = readStrategy(r, nation);
-  const int generalKind = r.Int();
-  const int primaryKind = r.Int();
-  const int readSpare1 = r.Int();
-  const int index = r.Int(-1, kMaxPlayers - 1);
-  const int readControl = r.Int();
-  const int readSpare2 = r.Int();
-  const int readNetworkHuman = r.Int();
-  const std::string word = r.Text();
-  TCampaignObjects campaign = readCampaign(this, r, true);
-  std::array<int, 11> flags{};
-  for (int& flag : flags) flag = r.Int();
-  TStringList credits, spares, readMessages;
-  ReadTextsBlock(r, credits);
-  const int readSpare7 = r.Int();
-  ReadTextsBlock(r, spares);
-  ReadTextsBlock(r, readMessages);
-  const bool takeOver = r.Flag();
-  const bool mateChosen = r.Flag();
-  const int raisedTotal = r.Int();
-  const int raisedTurn = r.Int();
+  if (full) {
+    for (int* size : {&mapIconWidth, &mapIconHeight, &largePortraitWidth, &largePortraitHeight, &smallPortraitWidth,
+                      &smallPortraitHeight, &partyLogoWidth, &partyLogoHeight, &viceMapIconWidth, &viceMapIconHeight})
+      *size = r.Int();
+    goals.resize(r.Count(kMaxLoadedGoals));
+    for (PlayerGoal& goal : goals) {
+      goal.key = r.Text();
+      goal.value = r.Text();
+    }
+  }
+  interviewOffered = r.Flag();
+  interviewAccepted = r.Flag();
+  outOfRace = r.Flag();
+  if (r.Null()) {
+    interviewer = nullptr;
+  } else if (full) {
+    // The game's interviewers are read after the players: RelinkInterviewer
+    // swaps this record for the game's own.
+    loadedInterviewer = std::make_unique<TInterviewer>();
+    readBlock(r, [&](int at) { return loadedInterviewer->Load(list, at); });
+    interviewer = loadedInterviewer.get();
+  } else {
+    const std::string name = r.Text();
+    interviewer = game ? game->getInterviewerByName(name) : nullptr;
+  }
+  interviewChance = r.Int();
+  if (full) {
+    generalPoll = std::make_unique<TPollData>(this, game);
+    readBlock(r, [&](int at) { return generalPoll->Load(list, at, parties); });
+    primaryPoll = std::make_unique<TPollData>(this, game);
+    readBlock(r, [&](int at) { return primaryPoll->Load(list, at, parties); });
+  }
+  generalStrategy = readStrategy(r, nation);
+  primaryStrategy = readStrategy(r, nation);
+  generalStrategyKind = r.Int();
+  primaryStrategyKind = r.Int();
+  spare1 = r.Int();
+  playerIndex = r.Int(-1, kMaxPlayers - 1);
+  if (full) {
+    control = r.Int();
+    spare2 = r.Int();
+    networkHuman = r.Int();
+    colourWord = r.Text();
+  }
+  hq = HQ::HQForLoading(this, game);
+  hq->Load(r);
+  research = std::make_unique<Research>();
+  research->Read(r);
+  theme = std::make_unique<Theme>();
+  theme->Read(r);
+  policySpeeches = std::make_unique<PolicySpeechesBox>();
+  policySpeeches->Read(r);
+  const int slots = full ? r.Count(kRegionSlots) : kRegionSlots;
+  for (int i = 0; i < slots; ++i) {
+    if (r.Null()) continue;
+    regionInfos[i] = std::make_unique<RegionInfo>();
+    regionInfos[i]->Load(r);
+  }
+  adBox = AdBox::AdBoxForLoading(game);
+  readBlock(r, [&](int at) { return adBox->Load(list, at); });
+  spinDirections.load(r);
+  endorserOffers = std::make_unique<EndorserOfferBox>();
+  readBlock(r, [&](int at) { return endorserOffers->Load(list, at); });
+  spies = SpiesBox::SpiesBoxForLoading();
+  spies->Load(r);
+  const int texts = full ? r.Count(kMaxPlayers) : kMaxPlayers;
+  for (int i = 0; i < texts; ++i) whereabouts[i] = r.Text();
+  ReadTextsBlock(r, turnSummary);
+  privatePollsOrdered = r.Int();
+  buyPoll = r.Int();
+  privatePollsRunning = r.Int();
+  privatePollTaken = r.Int();
+  if (full) {
+    spare3 = r.Int();
+    spare4 = r.Int();
+  }
+  bigMoAnnounced = r.Int();
+  outOfMoneyAnnounced = r.Int();
+  if (full) incumbentParty = r.Int();
+  spare5 = r.Int();
+  spare6 = r.Int();
+  ReadTextsBlock(r, adCredits);
+  spare7 = r.Int();
+  ReadTextsBlock(r, spareTexts);
+  ReadTextsBlock(r, messages);
+  takeOverPending = r.Flag();
+  viceLeaderChosen = r.Flag();
+  if (full) {
+    fundsRaisedTotal = r.Int();
+    fundsRaisedTurn = r.Int();
+  }
+}
 
-  SetViceLeader(std::move(mate));
-  goals = std::move(readGoals);
-  interviewOffered = offered;
-  interviewAccepted = accepted;
-  outOfRace = out;
-  // The game's interviewers are read after the players: RelinkInterviewer
-  // swaps this record for the game's own.
-  loadedInterviewer = std::move(readInterviewer);
-  interviewer = loadedInterviewer.get();
-  interviewChance = chance;
-  generalPoll = std::move(general);
-  primaryPoll = std::move(primary);
-  generalStrategy = std::move(generalPlan);
-  primaryStrategy = std::move(primaryPlan);
-  generalStrategyKind = generalKind;
-  primaryStrategyKind = primaryKind;
-  spare1 = readSpare1;
-  playerIndex = index;
-  control = readControl;
-  spare2 = readSpare2;
-  networkHuman = readNetworkHuman;
-  colourWord = word;
-  adoptCampaign(*this, std::move(campaign));
-  privatePollsOrdered = flags[0];
-  buyPoll = flags[1];
-  privatePollsRunning = flags[2];
-  privatePollTaken = flags[3];
-  spare3 = flags[4];
-  spare4 = flags[5];
-  bigMoAnnounced = flags[6];
-  outOfMoneyAnnounced = flags[7];
-  incumbentParty = flags[8];
-  spare5 = flags[9];
-  spare6 = flags[10];
-  adCredits.Assign(credits);
-  spare7 = readSpare7;
-  spareTexts.Assign(spares);
-  messages.Assign(readMessages);
-  takeOverPending = takeOver;
-  viceLeaderChosen = mateChosen;
-  fundsRaisedTotal = raisedTotal;
-  fundsRaisedTurn = raisedTurn;
+int TPlayer::Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation) {
+  TLineReader r(list, first);
+  read(r, true, parties, nation, nullptr);
   return r.Position();
 }
 
-void TPlayer::SaveTurnData(TStrings& list) const {
-  TLineWriter w(list);
-  if (viceLeader)
-    viceLeader->Save(list);
-  else
-    w.Null();
-  w.Flag(interviewOffered);
-  w.Flag(interviewAccepted);
-  w.Flag(outOfRace);
-  if (interviewer)
-    w.Text(interviewer->name);
-  else
-    w.Null();
-  w.Int(interviewChance);
-  generalStrategy->Save(list);
-  primaryStrategy->Save(list);
-  for (int value : {generalStrategyKind, primaryStrategyKind, spare1, playerIndex}) w.Int(value);
-  saveCampaign(*this, list, false);
-  for (int value : {privatePollsOrdered, buyPoll, privatePollsRunning, privatePollTaken, bigMoAnnounced,
-                    outOfMoneyAnnounced, spare5, spare6})
-    w.Int(value);
-  WriteTextsBlock(w, adCredits);
-  w.Int(spare7);
-  WriteTextsBlock(w, spareTexts);
-  WriteTextsBlock(w, messages);
-  w.Flag(takeOverPending);
-  w.Flag(viceLeaderChosen);
-}
-
 int TPlayer::LoadTurnData(TGameServices* gameServices, const TStrings& list, int first) {
-  TGameServices* const source = gameServices ? gameServices : game;
-  TPoliticalUnit* nation = source ? source->getNation() : nullptr;
+  // Read apart first, so that a malformed text replaces nothing.
+  TPlayer staged(gameServices ? gameServices : game);
+  TPoliticalUnit* nation = staged.game ? staged.game->getNation() : nullptr;
   TLineReader r(list, first);
-  auto mate = readViceLeader(this, r);
-  const bool offered = r.Flag();
-  const bool accepted = r.Flag();
-  const bool out = r.Flag();
-  TInterviewer* named = nullptr;
-  if (!r.Null()) {
-    const std::string name = r.Text();
-    named = source ? source->getInterviewerByName(name) : nullptr;
-  }
-  const int chance = r.Int();
-  auto generalPlan = readStrategy(r, nation);
-  auto primaryPlan = readStrategy(r, nation);
-  const int generalKind = r.Int();
-  const int primaryKind = r.Int();
-  const int readSpare1 = r.Int();
-  const int index = r.Int(-1, kMaxPlayers - 1);
-  TCampaignObjects campaign = readCampaign(this, r, false);
-  std::array<int, 8> flags{};
-  for (int& flag : flags) flag = r.Int();
-  TStringList credits, spares, readMessages;
-  ReadTextsBlock(r, credits);
-  const int readSpare7 = r.Int();
-  ReadTextsBlock(r, spares);
-  ReadTextsBlock(r, readMessages);
-  const bool takeOver = r.Flag();
-  const bool mateChosen = r.Flag();
+  staged.read(r, false, nullptr, nation, leader ? leader->party : nullptr);
 
-  if (mate) mate->ResolvePercentageBonusRegions(nation);
-  SetViceLeader(std::move(mate));
-  interviewOffered = offered;
-  interviewAccepted = accepted;
-  outOfRace = out;
-  interviewer = named;
+  if (staged.viceLeader) staged.viceLeader->ResolvePercentageBonusRegions(nation);
+  SetViceLeader(std::move(staged.viceLeader));
+  interviewOffered = staged.interviewOffered;
+  interviewAccepted = staged.interviewAccepted;
+  outOfRace = staged.outOfRace;
+  interviewer = staged.interviewer;
   loadedInterviewer.reset();
-  interviewChance = chance;
-  generalStrategy = std::move(generalPlan);
-  primaryStrategy = std::move(primaryPlan);
-  generalStrategyKind = generalKind;
-  primaryStrategyKind = primaryKind;
-  spare1 = readSpare1;
-  playerIndex = index;
-  adoptCampaign(*this, std::move(campaign));
-  privatePollsOrdered = flags[0];
-  buyPoll = flags[1];
-  privatePollsRunning = flags[2];
-  privatePollTaken = flags[3];
-  bigMoAnnounced = flags[4];
-  outOfMoneyAnnounced = flags[5];
-  spare5 = flags[6];
-  spare6 = flags[7];
-  adCredits.Assign(credits);
-  spare7 = readSpare7;
-  spareTexts.Assign(spares);
-  messages.Assign(readMessages);
-  takeOverPending = takeOver;
-  viceLeaderChosen = mateChosen;
+  interviewChance = staged.interviewChance;
+  generalStrategy = std::move(staged.generalStrategy);
+  primaryStrategy = std::move(staged.primaryStrategy);
+  generalStrategyKind = staged.generalStrategyKind;
+  primaryStrategyKind = staged.primaryStrategyKind;
+  spare1 = staged.spare1;
+  playerIndex = staged.playerIndex;
+  hq = std::move(staged.hq);
+  hq->player = this;
+  research = std::move(staged.research);
+  theme = std::move(staged.theme);
+  policySpeeches = std::move(staged.policySpeeches);
+  regionInfos = std::move(staged.regionInfos);
+  adBox = std::move(staged.adBox);
+  spinDirections = std::move(staged.spinDirections);
+  endorserOffers = std::move(staged.endorserOffers);
+  spies = std::move(staged.spies);
+  whereabouts = std::move(staged.whereabouts);
+  turnSummary.Assign(staged.turnSummary);
+  privatePollsOrdered = staged.privatePollsOrdered;
+  buyPoll = staged.buyPoll;
+  privatePollsRunning = staged.privatePollsRunning;
+  privatePollTaken = staged.privatePollTaken;
+  bigMoAnnounced = staged.bigMoAnnounced;
+  outOfMoneyAnnounced = staged.outOfMoneyAnnounced;
+  spare5 = staged.spare5;
+  spare6 = staged.spare6;
+  adCredits.Assign(staged.adCredits);
+  spare7 = staged.spare7;
+  spareTexts.Assign(staged.spareTexts);
+  messages.Assign(staged.messages);
+  takeOverPending = staged.takeOverPending;
+  viceLeaderChosen = staged.viceLeaderChosen;
   return r.Position();
 }

@@ -29,6 +29,7 @@ class TLeader;
 class TLineReader;
 class TNewsStory;
 class TParties;
+class TParty;
 class TPollData;
 class TPoliticalUnit;
 class Theme;
@@ -215,6 +216,8 @@ class TPlayer {
 
  private:
   explicit TPlayer(TGameServices* game);
+  void write(TStrings& list, bool full) const;
+  void read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty);
   SpinEntry* findSpinEntry(const TNewsStory* story);
   const SpinEntry* findSpinEntry(const TNewsStory* story) const;
   // The record a full load read, until the game's own replaces it.

@@ -6,6 +6,7 @@
 #include "data/issue.h"
 #include "data/leader.h"
 #include "data/parties.h"
+#include "data/player.h"
 #include "data/political_unit.h"
 #include "data/political_unit_description.h"
 #include "platform/rtl/errors.h"
@@ -155,6 +156,10 @@ void TPoliticalUnitIssues::RemoveLeader(const TLeader* candidate) {
   for (const auto& slot : issueSlots) slot->RemoveLeader(candidate);
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i >= 0) weightedMomentum.Delete(i);
+}
+
+void TPoliticalUnitIssues::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
 }
 
 void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {

@@ -15,6 +15,7 @@ class TIssue;
 class TLeader;
 class TLineReader;
 class TParties;
+class TPlayer;
 class TPoliticalUnit;
 
 class TPoliticalUnitIssues {
@@ -54,6 +55,7 @@ class TPoliticalUnitIssues {
   // A withdrawing player's candidate leaves every slot and the weighted
   // list; later players' entries move down one place.
   void RemoveLeader(const TLeader* candidate);
+  void RemovePlayer(const TPlayer* player);
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);

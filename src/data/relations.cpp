@@ -213,7 +213,7 @@ void TRelations::RemovePlayer(int slot, const TLeader* leaving) {
     RemovePact(leaving);
     if (influencePoints) influencePoints->Delete(influencePoints->IndexOfData(leaving));
   }
-  if (slot < ownSlot) --ownSlot;
+  if (IsValidSlot(slot) && slot < ownSlot) --ownSlot;
 }
 
 void TRelations::RemovePlayer(const TPlayer* leaving) {

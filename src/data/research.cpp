@@ -219,7 +219,7 @@ int Research::Load(const TStrings& list, int first) {
 void Research::Read(TLineReader& r) {
   std::vector<std::unique_ptr<Breakthrough>> found;
   for (int n = r.Count(kMaxLoadedBreakthroughs); n > 0; --n) {
-    found.push_back(std::make_unique<Breakthrough>());
+    found.push_back(Breakthrough::BreakthroughForLoading());
     found.back()->Read(r);
   }
   QUIBintArray newFocusTable = ReadIntArrayBlock(r);

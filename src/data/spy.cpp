@@ -26,6 +26,12 @@ void Spy::Save(TStrings& list) const {
   for (int v : {targetPlayer, successes, upkeep, infiltrated, infiltrationChance}) w.Int(v);
 }
 
+int Spy::Load(const TStrings& list, int first) {
+  TLineReader r(list, first);
+  Load(r);
+  return r.Position();
+}
+
 void Spy::Load(TLineReader& r) {
   Spy s;
   s.targetPlayer = r.Int(0, kMaxPlayers - 1);

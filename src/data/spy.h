@@ -23,6 +23,8 @@ class Spy {
   int GetChance() const { return infiltrationChance; }
 
   void Save(TStrings& list) const;
+  // Returns the line after the last.
+  int Load(const TStrings& list, int first);
   // Leaves the spy as it was when the text is malformed.
   void Load(TLineReader& reader);
 

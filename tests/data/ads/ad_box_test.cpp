@@ -1,6 +1,7 @@
+#include "data/ad_box.h"
+
 #include <gtest/gtest.h>
 
-#include "data/ad_box.h"
 #include "fake_game.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"

@@ -1,6 +1,7 @@
+#include "data/ad_types.h"
+
 #include <gtest/gtest.h>
 
-#include "data/ad_types.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,8 @@
+#include "data/endorsers.h"
+
 #include <gtest/gtest.h>
 
 #include "data/endorser_offer_box.h"
-#include "data/endorsers.h"
 #include "data/leader.h"
 #include "data/parties.h"
 #include "data/party.h"
@@ -142,6 +143,30 @@ TEST_F(EndorserFixture, SavedTextRoundTripsWithOffers) {
   for (int i = 0; i < 20; ++i) truncated.Add(lines.Get(i));
   EXPECT_THROW(third->Load(truncated, 0, &parties), ESavedStateError);
   EXPECT_EQ(third->GetCount(), 1);
+}
+
+TEST_F(EndorserFixture, AWithdrawnCandidateLeavesNoOfferOrPipBehind) {
+  std::vector<std::unique_ptr<TEndorser>> list;
+  list.push_back(makeEndorser("Union", false));
+  TEndorser* union_ = list[0].get();
+  auto smithsPips = std::make_unique<TNumberList<int>>();
+  smithsPips->Add(3, smith.get());
+  union_->offers.push_back(std::make_unique<TEndorsementOffer>(smith.get(), union_, std::move(smithsPips), 1));
+  auto jonesPips = std::make_unique<TNumberList<int>>();
+  jonesPips->Add(2, smith.get());
+  jonesPips->Add(4, jones.get());
+  jonesPips->Add(1, smith.get());
+  union_->offers.push_back(std::make_unique<TEndorsementOffer>(jones.get(), union_, std::move(jonesPips), 2));
+  TEndorsersBox box(std::move(list), &game);
+
+  box.RemoveLeader(smith.get());
+  ASSERT_EQ(union_->offers.size(), 1u);
+  EXPECT_EQ(union_->offers[0]->candidate, jones.get());
+  ASSERT_EQ(union_->offers[0]->pips->Count(), 1);
+  EXPECT_EQ(union_->offers[0]->pips->GetData(0), jones.get());
+  EXPECT_EQ(union_->offers[0]->pips->GetValue(0), 4);
+  box.RemoveLeader(nullptr);
+  EXPECT_EQ(union_->offers.size(), 1u);
 }
 
 TEST(EndorserOffers, OffersScoresAndCommandPoints) {

@@ -182,6 +182,25 @@ TEST(RegionInfo, SaveAndLoadRestoreSoldiersMoraleRecruitingAndTheFlag) {
   EXPECT_EQ(loaded.campaignCommand->active, 1);
 }
 
+// Each reader, given where its lines start, returns the line after its last.
+TEST(FootSoldiersBox, ReadersReturnTheLineAfterTheirLast) {
+  FootSoldiersBox box;
+  box.AddFootSoldier(true);
+  box.RaiseMorale();
+  TStringList lines;
+  lines.Add("before");
+  box.Save(lines);
+  ASSERT_EQ(lines.Count(), 1 + 1 + 7 + 15 + 2);
+  lines.Add("after");
+  FootSoldiersBox loaded;
+  EXPECT_EQ(loaded.Load(lines, 1), lines.Count() - 1);
+  EXPECT_EQ(loaded.GetTaskText(0), "Fundraising");
+  EXPECT_EQ(loaded.morale, 1);
+  auto soldier = FootSoldier::FootSoldierForLoading();
+  EXPECT_EQ(soldier->Load(lines, 2), 9);
+  EXPECT_EQ(soldier->task, 1);
+}
+
 TEST(RegionInfo, LoadRefusesBoxCountsAndSoldierCountsBeyondTheSlots) {
   RegionInfo info;
   for (int i = 0; i < 5; ++i) info.GetFootSoldiersBox()->AddFootSoldier(false);

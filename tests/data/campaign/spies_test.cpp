@@ -92,6 +92,9 @@ TEST(Spies, SaveAndLoadGiveTheSameSpies) {
   lines.Add("next");
   auto loaded = SpiesBox::SpiesBoxForLoading();
   EXPECT_EQ(loaded->Load(lines, 0), 12);
+  auto spy = Spy::SpyForLoading();
+  EXPECT_EQ(spy->Load(lines, 6), 11);
+  EXPECT_EQ(spy->GetChance(), 8);
   TStringList again;
   loaded->Save(again);
   again.Add("next");

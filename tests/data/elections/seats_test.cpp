@@ -161,6 +161,9 @@ TEST_F(SeatsTest, Proportional) {
       {"everyone below the cut-off", 10, 50, 40, 35, 25, 0, 10, 0, 0},
       {"undecided voters rescaled away", 10, 0, 30, 20, 0, 50, 6, 4, 0},
       {"leftovers go round more than once", 100, 1, 59, 41, 0, 0, 55, 45, 0},
+      // Equal remainders of 5 keep the exchange sort's order, which puts the
+      // second of the tied pair first: Brook gets the leftover, not Avery.
+      {"tied remainders", 10, 0, 25, 25, 50, 0, 2, 3, 5},
       {"one seat", 1, 0, 30, 45, 25, 0, 0, 1, 0},
       {"no seats", 0, 0, 30, 45, 25, 0, 0, 0, 0},
   };

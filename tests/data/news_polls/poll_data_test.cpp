@@ -279,6 +279,28 @@ TEST_F(PollTest, CopyIsIndependentAndKeepsAge) {
   EXPECT_EQ(copy.pollAge, 0);
 }
 
+// The client's daily copy of the public poll onto a candidate's own.
+TEST_F(PollTest, CopyOntoAPollOfTheSameLayoutTakesBothPollsValues) {
+  TPollData target(nullptr, &game);
+  votes(northContest, {{c, 80, 0}});
+  target.SetNewPoll(contests());
+  const TSeats* ownEntry = target.GetRegionSeats(north);
+
+  votes(northContest, {{a, 50, 0}, {b, 30, 0}});
+  poll.SetNewPoll(contests());
+  votes(northContest, {{b, 60, 0}, {a, 20, 0}});
+  poll.SetNewPoll(contests());
+  poll.pollAge = 6;
+
+  target.CopyFrom(poll);
+  EXPECT_EQ(target.GetRegionSeats(north), ownEntry);
+  EXPECT_EQ(target.GetRegionSeats(north)->electionEvent, northContest);
+  EXPECT_EQ(target.GetFrontRunner(north), b);
+  EXPECT_EQ(target.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+  EXPECT_EQ(target.GetPercent(c, north, kTotal, -1), 0);
+  EXPECT_EQ(target.pollAge, 6);
+}
+
 TEST_F(PollTest, NewPollOfAnotherLayoutReplacesInsteadOfMixing) {
   poll.SetNewPoll(contests());
   poll.SetNewPoll({southContest->seats.get(), nationContest->seats.get()});

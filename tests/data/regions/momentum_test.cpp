@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "data/political_unit_issues.h"
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
@@ -242,6 +244,22 @@ TEST_F(MomentumTest, MomentumEffectsReachTheLeavesThroughTheGeneralElection) {
   leaf->electionEvents.clear();
   leaf->issues->SetWeightedMomentum(ann, 10);
   EXPECT_EQ(scripted({0}, [&] { leaf->DoMomentumEffects(1); }), 0);
+}
+
+TEST_F(MomentumTest, AnErrorReachesTheCallerNamedOnce) {
+  struct BrokenGame : TFakeGame {
+    bool isOutOfRace(const TLeader*) override { throw std::runtime_error("no player list"); }
+  } broken;
+  TPoliticalUnit* leaf = addLeaf("north");
+  addBlock(leaf, ann, kLeaning, 100);
+  leaf->issues->SetWeightedMomentum(ann, 10);
+  leaf->game = &broken;
+  try {
+    scripted({0}, [&] { nation->DoMomentumEffects(1); });
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "DoMomentumEffects::no player list");
+  }
 }
 
 TEST_F(MomentumTest, SlotsAndWeightedMomentumRoundTrip) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "data/relations.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 #include "world/world_fixture.h"
@@ -116,4 +117,44 @@ TEST_F(OfferTest, MalformedMessageIsRefused) {
     TOffer offer;
     EXPECT_THROW(offer.Load(lines, 0, &parties), ESavedStateError);
   }
+}
+
+TEST_F(OfferTest, OnlyAnOfferBetweenTwoKnownCandidatesWithinHisHoldingsIsValid) {
+  L(0)->relations->AddPIPs(L(0), 30);
+  L(0)->relations->AddPIPs(L(2), 10);
+  struct Case {
+    int from;
+    int to;
+    std::vector<std::pair<int, int>> given;  // amount, source player
+    int asked;
+    bool valid;
+  };
+  const Case cases[] = {
+      {0, 1, {}, 0, true},
+      {0, 1, {{30, 0}, {10, 2}}, 5, true},
+      {0, 1, {{0, 1}}, 0, true},           // nothing from a source he holds none of
+      {0, 1, {{31, 0}}, 0, false},         // more than he holds
+      {0, 1, {{6, 2}, {5, 2}}, 0, false},  // one source twice, over the holding together
+      {0, 1, {{5, 1}}, 0, false},          // a source he holds nothing from
+      {0, 1, {{-1, 0}}, 0, false},         // negative amount
+      {0, 1, {}, -1, false},               // negative request
+      {0, 0, {}, 0, false},                // an offer to himself
+      {1, 0, {{1, 0}}, 0, false},          // bob holds nothing
+  };
+  for (const Case& c : cases) {
+    auto given = std::make_unique<TNumberList<int>>();
+    for (const auto& [amount, source] : c.given) given->Add(amount, L(source));
+    TOffer offer(L(c.from), L(c.to), std::move(given), c.asked, false, false, false, false, false, false, false, false);
+    EXPECT_EQ(offer.IsValid(), c.valid) << c.from << " " << c.to << " " << c.given.size() << " " << c.asked;
+  }
+
+  // Read from a peer: a candidate this side does not hold makes it invalid.
+  TStringList lines = MakeLines({"ghost", "bob", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
+  TOffer fromNobody;
+  fromNobody.Load(lines, 0, &parties);
+  EXPECT_FALSE(fromNobody.IsValid());
+  lines.Put(0, "ann");
+  TOffer fromAnn;
+  fromAnn.Load(lines, 0, &parties);
+  EXPECT_TRUE(fromAnn.IsValid());
 }

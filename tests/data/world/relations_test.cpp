@@ -197,9 +197,12 @@ TEST_F(RelationsTest, RemovingAPlayerShiftsTablesAndDropsHisEntries) {
   EXPECT_FALSE(r.HasPact(L(2)));
   EXPECT_TRUE(r.HasPact(L(1)));
 
-  // A player after the owner leaves the owner's slot alone.
+  // A player after the owner, or one without a slot, leaves the owner's slot alone.
   r.RemovePlayer(20, L(1));
   EXPECT_EQ(r.ownSlot, 4);
+  r.RemovePlayer(-1, nullptr);
+  EXPECT_EQ(r.ownSlot, 4);
+  EXPECT_EQ(r.relationLevel[2], 103);
   EXPECT_TRUE(r.offers.empty());
 }
 
