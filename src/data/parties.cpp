@@ -104,7 +104,7 @@ int TParties::Load(const TStrings& list, int index) {
   logos = makeLogoList(logoWidth, logoHeight);
   for (int i = 0; i < count; ++i) {
     auto party = std::make_unique<TParty>(game);
-    r.Skip(party->Load(list, r.Position(), this) - r.Position());
+    r.MoveTo(party->Load(list, r.Position(), this));
     logos->Add(party->logo.get(), nullptr);
     parties.push_back(std::move(party));
   }
@@ -113,7 +113,7 @@ int TParties::Load(const TStrings& list, int index) {
     const int polls = r.Count(kMaxLoadedRecords);
     for (int i = 0; i < polls; ++i) {
       auto poll = std::make_unique<TPollData>(nullptr, game);
-      r.Skip(poll->Load(list, r.Position(), this) - r.Position());
+      r.MoveTo(poll->Load(list, r.Position(), this));
       party->AddPoll(std::move(poll));
     }
     const int platform = r.Count(kMaxLoadedRecords);

@@ -230,7 +230,7 @@ int TParty::Load(const TStrings& list, int first, TParties* allParties) {
   viceLeaders.clear();
   for (int i = 0; i < mates; ++i) {
     auto mate = TViceLeader::TViceLeaderForLoading();
-    r.Skip(mate->Load(list, r.Position(), this) - r.Position());
+    r.MoveTo(mate->Load(list, r.Position(), this));
     viceLeaders.push_back(std::move(mate));
   }
   const int candidates = r.Count(kMaxLoadedItems);
@@ -238,7 +238,7 @@ int TParty::Load(const TStrings& list, int first, TParties* allParties) {
   loadedLeaders.clear();
   for (int i = 0; i < candidates; ++i) {
     auto leader = TLeader::TLeaderForLoading();
-    r.Skip(leader->Load(list, r.Position(), this) - r.Position());
+    r.MoveTo(leader->Load(list, r.Position(), this));
     leaders.push_back(leader.get());
     loadedLeaders.push_back(std::move(leader));
   }
@@ -249,7 +249,7 @@ int TParty::Load(const TStrings& list, int first, TParties* allParties) {
   debates.clear();
   for (int i = 0; i < debateCount; ++i) {
     auto debate = std::make_unique<TDebate>();
-    r.Skip(debate->Load(list, r.Position()) - r.Position());
+    r.MoveTo(debate->Load(list, r.Position()));
     debates.push_back(std::move(debate));
   }
   nationwide = r.Flag();
@@ -257,7 +257,7 @@ int TParty::Load(const TStrings& list, int first, TParties* allParties) {
   savedRegionIds.Clear();
   for (int i = 0; i < regionCount; ++i) savedRegionIds.Add(r.Text());
   auto newConvention = std::make_unique<TConvention>(this);
-  r.Skip(newConvention->Load(list, r.Position()) - r.Position());
+  r.MoveTo(newConvention->Load(list, r.Position()));
   convention = std::move(newConvention);
   auto newLogo = std::make_unique<TBitmap>();
   ReadBitmapLines(r, *newLogo, kMaxLogoSide);
@@ -310,14 +310,14 @@ int TParty::LoadTurnData(const TStrings& list, int first) {
   TLineReader r(list, first);
   TPoliticalUnit* nation = game ? game->getNation() : nullptr;
   for (TLeader* leader : leaders) {
-    r.Skip(leader->LoadTurnData(list, r.Position()) - r.Position());
+    r.MoveTo(leader->LoadTurnData(list, r.Position()));
     leader->ResolvePercentageBonusRegions(nation);
   }
   const int mates = r.Count(kMaxLoadedItems);
   std::vector<std::unique_ptr<TViceLeader>> read;
   for (int i = 0; i < mates; ++i) {
     auto mate = TViceLeader::TViceLeaderForLoading();
-    r.Skip(mate->Load(list, r.Position(), this) - r.Position());
+    r.MoveTo(mate->Load(list, r.Position(), this));
     mate->ResolvePercentageBonusRegions(nation);
     read.push_back(std::move(mate));
   }
@@ -326,7 +326,7 @@ int TParty::LoadTurnData(const TStrings& list, int first) {
   established = r.Int();
   if (!r.Null()) {
     auto poll = std::make_unique<TPollData>(nullptr, game);
-    r.Skip(poll->Load(list, r.Position(), parties) - r.Position());
+    r.MoveTo(poll->Load(list, r.Position(), parties));
     poll->RelinkRegions(nation, parties);
     polls.push_back(std::move(poll));
   }

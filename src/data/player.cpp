@@ -34,13 +34,6 @@
 
 namespace {
 
-// Sub-objects that read from a line index: the reader moves past their lines.
-template <typename LoadAt>
-void readBlock(TLineReader& r, LoadAt load) {
-  const int start = r.Position();
-  r.Skip(load(start) - start);
-}
-
 // Saturates; not a number gives 0.
 int cutToInt(double value) {
   if (std::isnan(value)) return 0;
@@ -51,7 +44,7 @@ int cutToInt(double value) {
 
 std::unique_ptr<ElectoralStrategy> readStrategy(TLineReader& r, TPoliticalUnit* nation) {
   auto strategy = std::make_unique<ElectoralStrategy>();
-  readBlock(r, [&](int at) { return strategy->Load(r.Lines(), at, nation); });
+  r.MoveTo(strategy->Load(r.Lines(), r.Position(), nation));
   return strategy;
 }
 
@@ -414,7 +407,7 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   }
   if (!r.Null()) {
     auto mate = TViceLeader::TViceLeaderForLoading();
-    readBlock(r, [&](int at) { return mate->Load(list, at, mateParty); });
+    r.MoveTo(mate->Load(list, r.Position(), mateParty));
     SetViceLeader(std::move(mate));
   }
   if (full) {
@@ -436,7 +429,7 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
     // The game's interviewers are read after the players: RelinkInterviewer
     // swaps this record for the game's own.
     loadedInterviewer = std::make_unique<TInterviewer>();
-    readBlock(r, [&](int at) { return loadedInterviewer->Load(list, at); });
+    r.MoveTo(loadedInterviewer->Load(list, r.Position()));
     interviewer = loadedInterviewer.get();
   } else {
     const std::string name = r.Text();
@@ -445,9 +438,9 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   interviewChance = r.Int();
   if (full) {
     generalPoll = std::make_unique<TPollData>(this, game);
-    readBlock(r, [&](int at) { return generalPoll->Load(list, at, parties); });
+    r.MoveTo(generalPoll->Load(list, r.Position(), parties));
     primaryPoll = std::make_unique<TPollData>(this, game);
-    readBlock(r, [&](int at) { return primaryPoll->Load(list, at, parties); });
+    r.MoveTo(primaryPoll->Load(list, r.Position(), parties));
   }
   generalStrategy = readStrategy(r, nation);
   primaryStrategy = readStrategy(r, nation);
@@ -476,10 +469,10 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
     regionInfos[i]->Load(r);
   }
   adBox = AdBox::AdBoxForLoading(game);
-  readBlock(r, [&](int at) { return adBox->Load(list, at); });
+  r.MoveTo(adBox->Load(list, r.Position()));
   spinDirections.load(r);
   endorserOffers = std::make_unique<EndorserOfferBox>();
-  readBlock(r, [&](int at) { return endorserOffers->Load(list, at); });
+  r.MoveTo(endorserOffers->Load(list, r.Position()));
   spies = SpiesBox::SpiesBoxForLoading();
   spies->Load(r);
   const int texts = full ? r.Count(kMaxPlayers) : kMaxPlayers;

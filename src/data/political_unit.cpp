@@ -31,14 +31,6 @@ void forEachBallotCandidate(const TElectionEvent& contest, Visit visit) {
 
 constexpr int kShareCategories[] = {VoteCategory::kCommitted, VoteCategory::kLeaning, VoteCategory::kUndecided};
 
-// Readers of this file hand their position to readers that take a list and
-// an index, and take the index back.
-template <typename Read>
-void readAt(TLineReader& r, Read read) {
-  const int next = read(r.Lines(), r.Position());
-  r.Skip(next - r.Position());
-}
-
 }  // namespace
 
 TPoliticalUnit::TPoliticalUnit(TGameServices* game, TPoliticalUnit* parent) : TPoliticalUnit(game, "", parent) {}
@@ -286,7 +278,7 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
     const int n = r.Count(kMaxLoadedContests);
     for (int i = 0; i < n; ++i) {
       auto contest = std::make_unique<TElectionEvent>(this);
-      readAt(r, [&](const TStrings& list, int at) { return contest->Load(list, at, parties); });
+      r.MoveTo(contest->Load(r.Lines(), r.Position(), parties));
       electionEvents.push_back(std::move(contest));
     }
   }
@@ -316,8 +308,7 @@ int TPoliticalUnit::LoadTurnData(const TStrings& list, int index, TParties* part
 
 void TPoliticalUnit::LoadTurnData(TLineReader& r, TParties* parties) {
   for (const auto& child : children) child->LoadTurnData(r, parties);
-  for (const auto& contest : electionEvents)
-    readAt(r, [&](const TStrings& list, int at) { return contest->LoadTurnData(list, at, parties); });
+  for (const auto& contest : electionEvents) r.MoveTo(contest->LoadTurnData(r.Lines(), r.Position(), parties));
   if (people) people->LoadTurnData(r, parties);
   issues->LoadTurnData(r, parties);
 }

@@ -98,3 +98,8 @@ void TLineReader::Skip(int lines) {
   if (lines < 0 || pos_ + lines > lines_.Count()) Fail("missing line");
   pos_ += lines;
 }
+
+void TLineReader::MoveTo(int next) {
+  if (next < pos_ || next > lines_.Count()) Fail("a reader returned line " + std::to_string(next + 1));
+  pos_ = next;
+}

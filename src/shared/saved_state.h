@@ -60,6 +60,9 @@ class TLineReader {
   // True when the next line is "NULL" (nothing consumed).
   bool PeekNull() const;
   void Skip(int lines = 1);
+  // Continues at the line a sub-object's own reader returned (Load(list,
+  // first) -> next line), which must lie between here and the end.
+  void MoveTo(int next);
   bool AtEnd() const { return pos_ >= lines_.Count(); }
 
   // The line after the last one read.

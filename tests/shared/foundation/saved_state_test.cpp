@@ -76,3 +76,14 @@ TEST(SavedState, MalformedTextRaisesTheTypedErrorNamingTheLine) {
   EXPECT_THROW(r.Int(0, 10), ESavedStateError);
   EXPECT_EQ(r.Position(), 0);
 }
+
+TEST(SavedState, MoveToContinuesAfterASubReaderButNeverBackOrPastTheEnd) {
+  TStringList lines = MakeLines({"1", "2", "3"});
+  TLineReader r(lines, 1);
+  r.MoveTo(2);
+  EXPECT_EQ(r.Int(), 3);
+  EXPECT_THROW(r.MoveTo(1), ESavedStateError);
+  EXPECT_THROW(r.MoveTo(4), ESavedStateError);
+  r.MoveTo(3);
+  EXPECT_TRUE(r.AtEnd());
+}
