@@ -1,9 +1,12 @@
 // The main of every test program: a headless Qt application, the dummy audio
 // driver, and an error sink that records reports instead of printing them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <string>
 
 #include "support/test_support.h"
 
@@ -22,6 +25,12 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!getenv("XDG_RUNTIME_DIR")) {
+    // Qt wants a private runtime folder; CI machines have none.
+    static const std::string runtime = "/tmp/kzt-test-runtime-" + std::to_string(getuid());
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new kzt_test::RecordingEnvironment);
