@@ -76,6 +76,42 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
   party = parties && !partyId.empty() ? parties->GetPartyByName(partyId) : nullptr;
 }
 
+TPeople::TIndexScope::TIndexScope(TPeople* people) : people(people) {
+  if (!people) return;
+  people->index = TCandidateIndex();
+  people->index.active = true;
+}
+
+TPeople::TIndexScope::~TIndexScope() {
+  if (people) people->index = TCandidateIndex();
+}
+
+const std::vector<TPerson*>* TPeople::indexedBlocks(const TLeader* candidate) const {
+  if (!index.active) return nullptr;
+  // Only appends are expected; anything else starts the index afresh.
+  if (index.indexed > persons.size()) {
+    index.blocks.clear();
+    index.indexed = 0;
+  }
+  for (; index.indexed < persons.size(); ++index.indexed) {
+    TPerson* block = persons[index.indexed].get();
+    index.blocks[block->candidate].push_back(block);
+  }
+  static const std::vector<TPerson*> kNone;
+  const auto found = index.blocks.find(candidate);
+  return found == index.blocks.end() ? &kNone : &found->second;
+}
+
+template <typename F>
+void TPeople::forEachBlockOf(const TLeader* candidate, F f) const {
+  if (const auto* blocks = indexedBlocks(candidate)) {
+    for (TPerson* block : *blocks) f(*block);
+    return;
+  }
+  for (const auto& block : persons)
+    if (block->candidate == candidate) f(*block);
+}
+
 TPerson* TPeople::GetPerson(int index) const {
   if (index < 0 || index >= GetPersonCount()) {
     SystemMessageBox("TPerson index out of List bounds in People::GetPerson ()", "Error");
@@ -96,8 +132,9 @@ void TPeople::UpdateVoterTotal() {
 
 double TPeople::GetCandidateVotes(const TLeader* candidate) const {
   double sum = 0;
-  for (const auto& block : persons)
-    if (block->candidate == candidate && block->category != VoteCategory::kAlienated) sum += block->votes;
+  forEachBlockOf(candidate, [&](const TPerson& block) {
+    if (block.category != VoteCategory::kAlienated) sum += block.votes;
+  });
   return sum;
 }
 
@@ -148,7 +185,10 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
   }
   if (!toLeader || !fromLeader) return 0;
 
-  TPerson* target = FindPerson(toLeader, toCategory, nullptr, party);
+  TPerson* target = nullptr;
+  forEachBlockOf(toLeader, [&](TPerson& block) {
+    if (!target && matches(block, toLeader, toCategory, party)) target = &block;
+  });
   if (!target) {
     // The voters keep their party: the new block is the source's party's.
     auto block = std::make_unique<TPerson>();
@@ -160,13 +200,16 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
   }
 
   double left = 0;
-  for (const auto& block : persons)
-    if (matches(*block, fromLeader, fromCategory, party)) left += percent * 0.01 * block->votes;
+  sources.clear();
+  forEachBlockOf(fromLeader, [&](TPerson& block) {
+    if (!matches(block, fromLeader, fromCategory, party)) return;
+    left += percent * 0.01 * block.votes;
+    sources.push_back(&block);
+  });
   // The source blocks give in list order, each up to all it holds.
   double moved = 0;
-  for (const auto& source : persons) {
+  for (TPerson* source : sources) {
     if (left <= 0) break;
-    if (!matches(*source, fromLeader, fromCategory, party)) continue;
     const double given = std::min(source->votes, left);
     if (given <= 0) continue;
     source->votes -= given;

@@ -3,7 +3,9 @@
 // MoveVotes is the one operation that moves voters.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "data/vote_categories.h"
@@ -82,4 +84,32 @@ class TPeople {
   bool inRace(const TLeader* candidate) const;
   TLeader* nearestInRace(const TLeader* from, const TParty* party) const;
   TLeader* nearestHolding(const TLeader* to, int category, const TParty* party) const;
+  // The candidate's blocks in list order; null when not indexing.
+  const std::vector<TPerson*>* indexedBlocks(const TLeader* candidate) const;
+  // Calls f for each of the candidate's blocks, in list order.
+  template <typename F>
+  void forEachBlockOf(const TLeader* candidate, F f) const;
+
+  // A region's momentum step moves votes many times over and does nothing
+  // else to the electorate meanwhile: for its length the blocks are looked
+  // up by candidate. Blocks added are taken in as they come.
+  friend class TPoliticalUnit;
+  class TIndexScope {
+   public:
+    explicit TIndexScope(TPeople* people);
+    ~TIndexScope();
+    TIndexScope(const TIndexScope&) = delete;
+    TIndexScope& operator=(const TIndexScope&) = delete;
+
+   private:
+    TPeople* people;
+  };
+  struct TCandidateIndex {
+    bool active = false;
+    std::size_t indexed = 0;
+    std::unordered_map<const TLeader*, std::vector<TPerson*>> blocks;
+  };
+  mutable TCandidateIndex index;
+  // MoveVotes' matching sources, kept to spare an allocation per move.
+  std::vector<TPerson*> sources;
 };
