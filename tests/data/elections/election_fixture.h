@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ballot.h"
+#include "data/contest_builder.h"
 #include "data/election_event.h"
 #include "data/fake_game.h"
 #include "data/leader.h"
@@ -60,23 +61,9 @@ class ElectionFixture {
     return raw;
   }
 
-  // A contest of the region with its seats; a party's contest puts that
-  // party on its ballot, the general election every party.
   TElectionEvent* addContest(TPoliticalUnit* region, TParty* party, int totalSeats,
                              int rule = TSeats::kFirstPastThePost) {
-    auto contest =
-        std::make_unique<TElectionEvent>(region, party ? TElectionEvent::kPrimary : TElectionEvent::kGeneral);
-    contest->party = party;
-    if (party) {
-      contest->ballot->AddParty(party, true);
-    } else {
-      for (const auto& each : parties.parties) contest->ballot->AddParty(each.get(), true);
-    }
-    contest->seats->allocationRule = rule;
-    contest->seats->totalSeats = totalSeats;
-    TElectionEvent* raw = contest.get();
-    region->AddElectionEvent(std::move(contest));
-    return raw;
+    return addContestTo(region, parties, party, totalSeats, rule);
   }
 
   TFakeGame game;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/ballot.h"
+#include "data/contest_builder.h"
 #include "data/election_event.h"
 #include "data/fake_game.h"
 #include "data/issue.h"
@@ -103,20 +104,8 @@ class RegionsFixture : public ::testing::Test {
     return raw;
   }
 
-  // Every party on the ballot of a general election, one of a primary.
   TElectionEvent* addContest(TPoliticalUnit* region, TParty* party, int totalSeats, int rule = 0) {
-    auto contest =
-        std::make_unique<TElectionEvent>(region, party ? TElectionEvent::kPrimary : TElectionEvent::kGeneral);
-    contest->party = party;
-    if (party)
-      contest->ballot->AddParty(party, true);
-    else
-      for (const auto& each : parties.parties) contest->ballot->AddParty(each.get(), true);
-    contest->seats->allocationRule = rule;
-    contest->seats->totalSeats = totalSeats;
-    TElectionEvent* raw = contest.get();
-    region->AddElectionEvent(std::move(contest));
-    return raw;
+    return addContestTo(region, parties, party, totalSeats, rule);
   }
 
   TIssue* addSlot(TPoliticalUnit* region, const std::string& id, double importance) {
