@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "generator/scenario_pictures.h"
 
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   try {
-    const int scenarios = writeGamePictures(argv[1], argv[2]);
-    std::printf("kzt_assets: pictures of the game and %d scenario(s) in %s\n", scenarios, argv[2]);
+    const GamePictures done = writeGamePictures(argv[1], argv[2]);
+    for (const std::string& warning : done.warnings) std::fprintf(stderr, "kzt_assets: warning: %s\n", warning.c_str());
+    std::printf("kzt_assets: pictures of the game and %d scenario(s) in %s\n", done.scenarios, argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kzt_assets: %s\n", e.what());
     return 1;

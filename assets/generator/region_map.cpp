@@ -29,16 +29,20 @@ long long distance2(TPoint a, TPoint b) {
 
 std::string pointText(TPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
-std::vector<Site> collectSites(const std::vector<MapRegion>& regions, const std::string& sourceFile) {
+std::vector<Site> collectSites(const std::vector<MapRegion>& regions, const std::string& sourceFile,
+                               std::vector<std::string>& warnings) {
   std::vector<Site> sites;
   for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
     for (const TPoint p : regions[r].seeds) {
-      if (!insideLand(p))
-        throw EGeneratorError(sourceFile + ": the seed point " + pointText(p) + " of " + regions[r].name +
-                              " lies outside the map's land (" + std::to_string(kMapMargin) +
-                              " pixels in from the edges of " + std::to_string(kMapWidth) + " x " +
-                              std::to_string(kMapHeight) + ")");
-      sites.push_back({p, r, true});
+      if (insideLand(p)) {
+        sites.push_back({p, r, true});
+        continue;
+      }
+      // The rest of the map can still be drawn; the game cannot use this point.
+      warnings.push_back(sourceFile + ": the seed point " + pointText(p) + " of " + regions[r].name +
+                         " lies outside the map's land (" + std::to_string(kMapMargin) +
+                         " pixels in from the edges of " + std::to_string(kMapWidth) + " x " +
+                         std::to_string(kMapHeight) + "); it is left out of the map");
     }
   }
   for (size_t i = 0; i < sites.size(); ++i)
@@ -71,8 +75,9 @@ long long landRadius2(const std::vector<Site>& sites) {
 
 }  // namespace
 
-std::unique_ptr<TBitmap> drawRegionMap(const std::vector<MapRegion>& regions, const std::string& sourceFile) {
-  const std::vector<Site> sites = collectSites(regions, sourceFile);
+std::unique_ptr<TBitmap> drawRegionMap(const std::vector<MapRegion>& regions, const std::string& sourceFile,
+                                       std::vector<std::string>& warnings) {
+  const std::vector<Site> sites = collectSites(regions, sourceFile, warnings);
   const long long radius2 = landRadius2(sites);
 
   std::vector<int> owner(static_cast<size_t>(kMapWidth) * kMapHeight, kSea);

@@ -28,6 +28,8 @@ struct MapRegion {
   TPoint label;
 };
 
-// Raises EGeneratorError, naming sourceFile, for a seed point in the margin
-// or touching another region's seed point.
-std::unique_ptr<TBitmap> drawRegionMap(const std::vector<MapRegion>& regions, const std::string& sourceFile);
+// A seed point off the land (in the margin or off the picture) is left out
+// with a warning naming sourceFile; one touching another region's seed
+// point raises EGeneratorError, as no border fits between them.
+std::unique_ptr<TBitmap> drawRegionMap(const std::vector<MapRegion>& regions, const std::string& sourceFile,
+                                       std::vector<std::string>& warnings);

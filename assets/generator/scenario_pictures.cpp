@@ -95,7 +95,7 @@ void writeIssues(const Output& out, const TXmlNode* issues) {
   }
 }
 
-void writeUnits(const Output& out, const TXmlNode* units) {
+void writeUnits(const Output& out, const TXmlNode* units, std::vector<std::string>& warnings) {
   const TXmlNode* nation = units->getChildCount() > 0 ? units->getChild(0) : nullptr;
   if (!nation) throw EGeneratorError(out.sourceFolder + "political_units.xml: the file names no nation");
   auto regionPicture = [&](const TXmlNode* unit) {
@@ -121,13 +121,15 @@ void writeUnits(const Output& out, const TXmlNode* units) {
     regions.push_back(std::move(region));
   }
   regionPicture(nation);
-  out.write(*drawRegionMap(regions, out.sourceFolder + "political_units.xml"), "", "map.bmp", "political_units.xml");
+  out.write(*drawRegionMap(regions, out.sourceFolder + "political_units.xml", warnings), "", "map.bmp",
+            "political_units.xml");
 }
 
 }  // namespace
 
-void writeScenarioPictures(const std::string& scenariosFolder, const std::string& folderName,
-                           const std::string& outFolder) {
+std::vector<std::string> writeScenarioPictures(const std::string& scenariosFolder, const std::string& folderName,
+                                               const std::string& outFolder) {
+  std::vector<std::string> warnings;
   TScenarioData data;
   try {
     data.load(folderName, scenariosFolder);
@@ -138,19 +140,21 @@ void writeScenarioPictures(const std::string& scenariosFolder, const std::string
   writeParties(out, data.getParties());
   writeActivities(out, data.getActivities());
   writeIssues(out, data.getIssues());
-  writeUnits(out, data.getPoliticalUnits());
+  writeUnits(out, data.getPoliticalUnits(), warnings);
   const std::string name = childText(data.getScenario(), "name");
   out.write(*makeStandIn(kScenarioPictureWidth, kScenarioPictureHeight, initialsOf(name), pastelColour(stableHash(name))),
             "", "scenario.bmp", "scenario.xml");
+  return warnings;
 }
 
-int writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder) {
+GamePictures writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder) {
   writeMapFlags(gameFolder);
-  int count = 0;
+  GamePictures done;
   for (const std::string& folder : ListFolder(sourceScenarios, TListKind::Folders)) {
     if (!FileExists(sourceScenarios + "/" + folder + "/scenario.xml")) continue;
-    writeScenarioPictures(sourceScenarios, folder, gameFolder + "/scenarios/" + folder);
-    ++count;
+    for (std::string& w : writeScenarioPictures(sourceScenarios, folder, gameFolder + "/scenarios/" + folder))
+      done.warnings.push_back(std::move(w));
+    ++done.scenarios;
   }
-  return count;
+  return done;
 }

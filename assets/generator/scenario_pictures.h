@@ -13,12 +13,18 @@ constexpr int kRegionPictureHeight = 28;
 constexpr int kScenarioPictureWidth = 66;
 constexpr int kScenarioPictureHeight = 110;
 
+#include <vector>
+
 // Draws the scenario scenariosFolder/folderName into outFolder (made when
 // missing). A scenario that cannot be read or drawn raises EGeneratorError
-// naming its file.
-void writeScenarioPictures(const std::string& scenariosFolder, const std::string& folderName,
-                           const std::string& outFolder);
+// naming its file; what could be drawn around is returned as warnings.
+std::vector<std::string> writeScenarioPictures(const std::string& scenariosFolder, const std::string& folderName,
+                                               const std::string& outFolder);
+
+struct GamePictures {
+  int scenarios = 0;
+  std::vector<std::string> warnings;
+};
 // The flags into gameFolder/graphics, and every folder of sourceScenarios
-// that holds a scenario.xml into gameFolder/scenarios/<folder>. Returns the
-// number of scenarios drawn.
-int writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder);
+// that holds a scenario.xml into gameFolder/scenarios/<folder>.
+GamePictures writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder);

@@ -96,7 +96,7 @@ TEST(MapFlags, BuiltForEveryColourWordWithWhiteAsTheOnlyTransparency) {
 
 TEST(ScenarioPictures, TinyScenarioGetsEveryPictureItsReadersNameAtItsSize) {
   kzt_test::TempDir out;
-  writeScenarioPictures(std::string(KZT_FIXTURES) + "/xml/scenarios", "tiny", out.Path());
+  EXPECT_TRUE(writeScenarioPictures(std::string(KZT_FIXTURES) + "/xml/scenarios", "tiny", out.Path()).empty());
   expectPicturesAtSize(kTiny, out.Path());
   std::vector<std::string> files;
   for (const ExpectedPicture& e : expectedScenarioPictures(kTiny))
@@ -160,7 +160,6 @@ TEST(ScenarioPictures, BadSourcesAreRefusedNamingTheFile) {
   } cases[] = {
       {"parties.xml", "<picture>union.bmp</picture>", "<picture>../../escape.bmp</picture>", "parties.xml"},
       {"activities.xml", "<picture>rest.bmp</picture>", "<picture>/tmp/rest.bmp</picture>", "activities.xml"},
-      {"political_units.xml", "<x>100</x><y>200</y>", "<x>1</x><y>200</y>", "North Fen"},
       {"political_units.xml", "<x>250</x><y>200</y>", "<x>101</x><y>200</y>", "touch"},
       {"issues.xml", "<issues>", "<issues", "issues.xml"},
   };
@@ -176,6 +175,20 @@ TEST(ScenarioPictures, BadSourcesAreRefusedNamingTheFile) {
     }
     EXPECT_FALSE(FileExists(dir.Path() + "/escape.bmp"));
   }
+}
+
+// A seed point the map cannot hold is named and left out; the rest of the
+// map is drawn and still sound.
+TEST(ScenarioPictures, SeedOffTheMapIsReportedAndLeftOut) {
+  kzt_test::TempDir dir;
+  const std::string sources = copyTiny(dir, "political_units.xml", "<x>100</x><y>200</y>", "<x>510</x><y>2</y>");
+  const auto warnings = writeScenarioPictures(sources, "tiny", dir.Path() + "/out");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("political_units.xml"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("(510, 2) of North Fen"), std::string::npos) << warnings[0];
+  auto regions = regionSeeds(sources + "/tiny");
+  regions[0].seeds.clear();
+  EXPECT_TRUE(checkMap(dir.Path() + "/out/map.bmp", regions, "map_seed_off.png").empty());
 }
 
 // Awkward layouts straight into the map drawer: crowded seeds, a region in
@@ -204,7 +217,9 @@ TEST(RegionMap, EveryLayoutKeepsEachFillInsideItsRegion) {
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
     kzt_test::TempDir dir;
-    const auto map = drawRegionMap(layout.regions, "test");
+    std::vector<std::string> warnings;
+    const auto map = drawRegionMap(layout.regions, "test", warnings);
+    EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(map->Width, 501);
     ASSERT_EQ(map->Height, 381);
     map->SaveToFile(dir.Path() + "/map.bmp");
