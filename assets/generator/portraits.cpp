@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::array<TColor, 5> kSkin{RGB(250, 214, 180), RGB(236, 188, 150), RGB(198, 140, 100),
-                                      RGB(150, 100, 70), RGB(104, 70, 50)};
-constexpr std::array<TColor, 6> kHair{RGB(30, 24, 20), RGB(90, 60, 30), RGB(170, 120, 60),
+constexpr std::array<TColor, 5> kSkin{RGB(250, 214, 180), RGB(236, 188, 150), RGB(198, 140, 100), RGB(150, 100, 70),
+                                      RGB(104, 70, 50)};
+constexpr std::array<TColor, 6> kHair{RGB(30, 24, 20),    RGB(90, 60, 30),    RGB(170, 120, 60),
                                       RGB(200, 170, 110), RGB(150, 150, 150), RGB(120, 40, 20)};
 
 int scaled(int size, int per100) { return size * per100 / 100; }
@@ -57,8 +57,8 @@ std::unique_ptr<TBitmap> drawPortrait(int width, int height, const PortraitLook&
   canvas->Rectangle(cx - scaled(w, 8), scaled(h, 55), cx + scaled(w, 8), scaled(h, 74));
   canvas->Pen->Color = RGB(240, 240, 240);
   canvas->Brush->Color = RGB(240, 240, 240);
-  canvas->Polygon({Point(cx - scaled(w, 12), scaled(h, 72)), Point(cx, scaled(h, 84)),
-                   Point(cx + scaled(w, 12), scaled(h, 72))});
+  canvas->Polygon(
+      {Point(cx - scaled(w, 12), scaled(h, 72)), Point(cx, scaled(h, 84)), Point(cx + scaled(w, 12), scaled(h, 72))});
   // Head, hair on top.
   canvas->Pen->Color = shadeColour(skin, false, 25);
   canvas->Brush->Color = skin;

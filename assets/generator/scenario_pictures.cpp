@@ -142,8 +142,9 @@ std::vector<std::string> writeScenarioPictures(const std::string& scenariosFolde
   writeIssues(out, data.getIssues());
   writeUnits(out, data.getPoliticalUnits(), warnings);
   const std::string name = childText(data.getScenario(), "name");
-  out.write(*makeStandIn(kScenarioPictureWidth, kScenarioPictureHeight, initialsOf(name), pastelColour(stableHash(name))),
-            "", "scenario.bmp", "scenario.xml");
+  out.write(
+      *makeStandIn(kScenarioPictureWidth, kScenarioPictureHeight, initialsOf(name), pastelColour(stableHash(name))), "",
+      "scenario.bmp", "scenario.xml");
   return warnings;
 }
 
