@@ -20,22 +20,6 @@ class ElectionDayOrderTest : public ::testing::Test, public ElectionFixture {
     b = addLeader(red, "b", "Brook");
   }
 
-  TPoliticalUnit* leaf(TPoliticalUnit* parent, const std::string& id) {
-    TPoliticalUnit* region = addRegion(parent, id);
-    region->people = std::make_unique<TPeople>(region);
-    return region;
-  }
-
-  static void block(TPoliticalUnit* region, TLeader* candidate, int category, double votes) {
-    auto person = std::make_unique<TPerson>();
-    person->candidate = candidate;
-    person->party = candidate->party;
-    person->category = category;
-    person->votes = votes;
-    region->people->AddPerson(std::move(person));
-    region->people->UpdateVoterTotal();
-  }
-
   TLeader *a = nullptr, *a2 = nullptr, *b = nullptr;
 };
 
@@ -44,10 +28,10 @@ class ElectionDayOrderTest : public ::testing::Test, public ElectionFixture {
 // shares only through the recount; and the decision works on the recounted
 // shares. Any other order, or momentum at factor 1, gives other numbers.
 TEST_F(ElectionDayOrderTest, MobiliseThenDoubleMomentumThenRecountThenDecide) {
-  TPoliticalUnit* north = leaf(nation.get(), "north");
-  block(north, a, kUndecided, 100);
-  block(north, a, kLeaning, 50);
-  block(north, a2, kAlienated, 200);
+  TPoliticalUnit* north = addLeaf(nation.get(), "north");
+  block(north, a, blue, kUndecided, 100);
+  block(north, a, blue, kLeaning, 50);
+  block(north, a2, blue, kAlienated, 200);
   a->SetDistanceTo(a2, 1);
   a->establishedLevel = 1;
   game.footSoldiers[a] = 2;
@@ -85,9 +69,9 @@ TEST_F(ElectionDayOrderTest, MobiliseThenDoubleMomentumThenRecountThenDecide) {
 // ballot, on, whatever the child's flag.
 TEST_F(ElectionDayOrderTest, AnAggregatesBallotIsOnWhereItsChildsIsOff) {
   TPoliticalUnit* south = addRegion(nation.get(), "south", TPoliticalUnit::kAggregate);
-  TPoliticalUnit* east = leaf(south, "east");
-  block(east, a, kCommitted, 60);
-  block(east, b, kCommitted, 40);
+  TPoliticalUnit* east = addLeaf(south, "east");
+  block(east, a, blue, kCommitted, 60);
+  block(east, b, red, kCommitted, 40);
   TElectionEvent* general = addContest(east, nullptr, 2);
   general->ballot->GetPartyOnBallotByName("red")->onBallot = false;
   TElectionEvent* primary = addContest(east, red, 3);
