@@ -13,8 +13,8 @@ using golden::Framed;
 // The leaf "north": a general election with ann and cy on the ballot, two
 // voter blocks, a description with a city and a fill position, one issue slot.
 constexpr const char* kNorth =
-    // id, kind, no sub-region list, one contest
-    "north\n0\nNULL\n1\n"
+    // id, kind, no sub-region list, two contests
+    "north\n0\nNULL\n2\n"
     // the contest: general election type, then its seats: region, party (none), rule
     "0\nnorth\nNULL\n0\n"
     // vote shares: total (count, value and candidate per entry), undecided, leaning, committed
@@ -32,6 +32,13 @@ constexpr const char* kNorth =
     "2\n1\nblue\n0\nred\n"
     // day number, party "-1" for none, held, closed, profile bonus
     "45600\n-1\n1\n0\n7\n"
+    // blue's caucus: type, seats of north and blue, first past the post; bob's
+    // committed voters only; no seat entries; 4 seats, none allocated
+    "2\nnorth\nblue\n0\n"
+    "1\n12\nbob\n0\n0\n1\n12\nbob\n12\n"
+    "0\n0\n4\n0\n4\n0\n"
+    // ballot: blue on; day, party, not held, closed, bonus
+    "1\n1\nblue\n45500\nblue\n0\n1\n2\n"
     // electorate: two blocks (votes, candidate, party, category), population, eligible, voter total
     "2\n30\nann\nblue\n0\n12.25\ncy\nred\n3\n"
     "1000\n800\n30\n"
@@ -45,8 +52,10 @@ constexpr const char* kNorth =
     "The Top\nCold.\n\n1850\nred\n7\n"
     // fill positions (x, y each), abbreviation position
     "1\n12\n34\n56\n78\n"
-    // issue slots: one slot: id, name, slot index, is issue, no positions
-    "1\necon\nEconomy\n4\n1\nNULL\n"
+    // issue slots: one slot: id, name, slot index, is issue; one position (id,
+    // scale name, description, position, fundraising)
+    "1\necon\nEconomy\n4\n1\n"
+    "1\nfree\nRight\nFree markets\n6\n-2\n"
     // centre, previous position, position, importance, decay delay
     "3.5\n2\n3\n2.5\n50\n"
     // weighted momentum, momentum (count, value and candidate per entry)
@@ -106,6 +115,13 @@ TEST_F(RegionsFixture, AHandWrittenTreeReadsAndWritesBackLineForLine) {
   EXPECT_DOUBLE_EQ(contest->seats->percentages->grandTotal, 75.5);
   EXPECT_EQ(contest->seats->GetTooCloseSeats(cy), 3);
   EXPECT_DOUBLE_EQ(contest->seats->cutOff, 2.5);
+  TElectionEvent* caucus = leaf->GetElectionEventForParty(blue);
+  ASSERT_NE(caucus, nullptr);
+  EXPECT_EQ(caucus->electionType, TElectionEvent::kCaucus);
+  EXPECT_TRUE(caucus->closed);
+  EXPECT_EQ(caucus->profileBonus, 2);
+  EXPECT_DOUBLE_EQ(caucus->seats->percentages->GetVotes(bob, kCommitted), 12);
+  EXPECT_EQ(leaf->issues->GetIssue(0)->GetPositionById("free")->fundraising, -2);
   EXPECT_EQ(leaf->description->GetCity(0), "Northtown");
   EXPECT_EQ(leaf->description->GetFillPosition(0).y, 34);
   EXPECT_EQ(leaf->description->abbreviation_position.x, 56);
@@ -169,8 +185,8 @@ TEST_F(RegionsFixture, PerTurnLinesOfTheHandWrittenTreeKeepTheirOrder) {
   tree.Load(full, 1, &parties);
 
   const std::string turn =
-      // north's contest: held, profile bonus
-      "0\n9\n"
+      // north's contests: held, profile bonus
+      "0\n9\n" "1\n3\n"
       // north's electorate: one block now, the three totals
       "1\n8\ncy\nred\n2\n1000\n800\n8\n"
       // north's slots: count, the slot's numbers and momentum lists
