@@ -20,8 +20,8 @@ function(kzt_library name)
 endfunction()
 
 # One GoogleTest program per test folder (sub-folders included), registered
-# with CTest once per test suite: a sanitizer build spends far longer starting
-# a process than running most tests.
+# with CTest as one test: a sanitizer build spends far longer starting a
+# process than running most tests, so the programs run whole, side by side.
 function(kzt_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
@@ -35,31 +35,8 @@ function(kzt_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${ARG_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock kzt_test_main)
   kzt_precompiled_headers(${name} TEST)
-  kzt_test_suites(${name})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
-
-# Registers each test suite of a GoogleTest program as one CTest test. The
-# suites are listed right after each link, so running the tests lists nothing.
-function(kzt_test_suites target)
-  set(dir ${CMAKE_CURRENT_BINARY_DIR})
-  set(list_file ${dir}/${target}_suites.cmake)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND}
-      -D EXE=$<TARGET_FILE:${target}> -D NAME=${target} -D OUT=${list_file}
-      -D WORKDIR=${dir}
-      -P ${KZT_CMAKE_DIR}/kzt_list_suites.cmake
-    VERBATIM)
-  set(include_file ${dir}/${target}_include.cmake)
-  file(WRITE ${include_file}
-    "if(EXISTS \"${list_file}\")\n"
-    "  include(\"${list_file}\")\n"
-    "else()\n"
-    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
-endfunction()
-
-set(KZT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Precompiled headers. Every target from the foundation library up compiles
 # with the same flags, so two targets build the heavy headers once (one for
