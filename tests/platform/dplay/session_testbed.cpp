@@ -37,10 +37,11 @@ Peer& Testbed::host(int maxPlayers, const std::string& password, TransportConfig
   return *peers_.back();
 }
 
-NetResult Testbed::join(const std::string& name, const std::string& password, TransportConfig config) {
+NetResult Testbed::join(const std::string& name, const std::string& password, TransportConfig config,
+                        std::uint16_t via) {
   auto p = std::make_unique<Peer>(config);
   EXPECT_EQ(p->session->open(0), NetResult::Ok);
-  NetResult r = p->session->join(name, "Friday game", "127.0.0.1", port_, password);
+  NetResult r = p->session->join(name, "Friday game", "127.0.0.1", via ? via : port_, password);
   peers_.push_back(std::move(p));
   return r;
 }

@@ -123,7 +123,9 @@ class Testbed {
  public:
   Peer& host(int maxPlayers = 0, const std::string& password = "", TransportConfig config = fastConfig());
   // Joins the host; the result says whether it was admitted.
-  NetResult join(const std::string& name, const std::string& password = "", TransportConfig config = fastConfig());
+  // Joins the host (or through a proxy on `via`); the result says whether it was admitted.
+  NetResult join(const std::string& name, const std::string& password = "", TransportConfig config = fastConfig(),
+                 std::uint16_t via = 0);
   Peer& client(const std::string& name);  // joins and expects success
   Peer& peer(std::size_t i) { return *peers_.at(i); }
   std::uint16_t port() const { return port_; }

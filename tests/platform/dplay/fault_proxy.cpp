@@ -1,0 +1,93 @@
+#include "fault_proxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace net::testbed {
+
+FaultProxy::FaultProxy(std::uint16_t targetPort, Mode mode, std::size_t cutAfter, std::chrono::milliseconds delay)
+    : target_(targetPort), mode_(mode), cutAfter_(cutAfter), delay_(delay) {
+  listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(listen_, 8);
+  socklen_t len = sizeof a;
+  ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+  acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+FaultProxy::~FaultProxy() {
+  stop_ = true;
+  acceptor_.join();
+  {
+    std::lock_guard lock(mutex_);
+    for (int fd : fds_) ::shutdown(fd, SHUT_RDWR);
+  }
+  for (auto& t : threads_) t.join();
+  for (int fd : fds_) ::close(fd);
+  ::close(listen_);
+}
+
+void FaultProxy::acceptLoop() {
+  while (!stop_) {
+    pollfd p{listen_, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    int client = ::accept(listen_, nullptr, nullptr);
+    if (client < 0) continue;
+    int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(target_);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(client);
+      ::close(server);
+      continue;
+    }
+    std::lock_guard lock(mutex_);
+    fds_.push_back(client);
+    fds_.push_back(server);
+    threads_.emplace_back([this, client, server] { pump(client, server, true); });
+    threads_.emplace_back([this, client, server] { pump(server, client, false); });
+  }
+}
+
+void FaultProxy::pump(int from, int to, bool upstream) {
+  std::uint8_t buf[16384];
+  while (!stop_) {
+    pollfd p{from, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    if (mode_ == Mode::Stall) {  // hold the bytes back, keep the link open
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    ssize_t n = ::recv(from, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    std::size_t len = static_cast<std::size_t>(n);
+    if (mode_ == Mode::Cut && upstream) {
+      std::size_t sent = upstreamBytes_.fetch_add(len);
+      if (sent + len >= cutAfter_) {
+        std::size_t keep = cutAfter_ > sent ? cutAfter_ - sent : 0;
+        if (keep) ::send(to, buf, keep, MSG_NOSIGNAL);
+        break;
+      }
+    }
+    if (mode_ == Mode::Delay) std::this_thread::sleep_for(delay_);
+    std::size_t step = mode_ == Mode::Fragment ? 1 : len;
+    for (std::size_t off = 0; off < len; off += step)
+      if (::send(to, buf + off, std::min(step, len - off), MSG_NOSIGNAL) <= 0) return;
+  }
+  // One side ended or was cut: end both.
+  ::shutdown(from, SHUT_RDWR);
+  ::shutdown(to, SHUT_RDWR);
+}
+
+}  // namespace net::testbed
