@@ -551,6 +551,8 @@ class PeerSession::Impl {
       refuse(link, code);
     };
     if (role_ != Role::Host) return refuseWith(NetResult::HostRejectedConnection, "NotHost");
+    // A host by migration never learnt the password, so it cannot check one.
+    if (passwordUnknown_) return refuseWith(NetResult::HostRejectedConnection, "PasswordUnknownAfterMigration");
     if (!h.magicOk || h.linkVersion != kLinkVersion || h.appId != config_.applicationId)
       return refuseWith(NetResult::HostRejectedConnection, "InvalidApplication");
     if (!std::equal(h.connectData.begin(), h.connectData.end(), kConnectData.begin(), kConnectData.end()))
@@ -777,6 +779,7 @@ class PeerSession::Impl {
         h.connectData.assign(kConnectData.begin(), kConnectData.end());
         h.name = join_->name;
         if (c->passwordRequired && !join_->password.empty()) h.proof = joinProof(join_->password, c->nonce);
+        passwordUnknown_ = c->passwordRequired;
         std::fill(join_->password.begin(), join_->password.end(), '\0');
         h.standbyPort = port_;
         h.sessionName = join_->session;
@@ -805,6 +808,7 @@ class PeerSession::Impl {
         hostId_ = w->hostId;
         token_ = w->token;
         sessionStarted_ = w->sessionStarted;
+        maxPlayers_ = w->maxPlayers;
         sessionName_ = join_->session;
         for (auto& e : w->roster) {
           usedIds_.insert(e.id);
@@ -1083,6 +1087,7 @@ class PeerSession::Impl {
   std::string sessionName_;
   std::string password_;
   int maxPlayers_ = 0;
+  bool passwordUnknown_ = false;  // joined a session with a password
   Token token_{};
   std::uint32_t nextJoinSeq_ = 0;
   std::map<std::string, Backoff> backoff_;

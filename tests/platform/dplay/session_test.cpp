@@ -463,3 +463,57 @@ TEST(Session, APortInUseCannotBeOpened) {
 
 }  // namespace
 }  // namespace net::testbed
+
+namespace net::testbed {
+namespace {
+
+TEST(SessionAdmission, RefusedPasswordsSlowTheNextAnswerFromThatAddress) {
+  TransportConfig config = fastConfig();
+  config.passwordBackoff = 300ms;
+  config.passwordBackoffCap = 600ms;
+  Testbed bed;
+  bed.host(0, "right", config);
+  EXPECT_EQ(bed.join("A", "wrong"), NetResult::InvalidPassword);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(bed.join("A", "right"), NetResult::Ok);  // delayed, not refused
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  // Success clears the back-off.
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(bed.join("B", "right"), NetResult::Ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+}
+
+TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
+  Testbed bed;
+  Peer& host = bed.host();
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  for (int i = 0; i < 16; ++i) {
+    idle.push_back(std::make_unique<RawPeer>(bed.port()));
+    ASSERT_TRUE(idle.back()->next()) << i;  // each got its challenge
+  }
+  RawPeer extra(bed.port());
+  EXPECT_FALSE(extra.next(300ms));
+  EXPECT_TRUE(extra.closedByPeer(300ms));
+  // Past the hello time the idle ones are gone and the door is open again.
+  for (auto& p : idle) EXPECT_TRUE(p->closedByPeer(3 * fastConfig().helloTimeout));
+  EXPECT_EQ(bed.join("Late but welcome"), NetResult::Ok);
+  EXPECT_EQ(host.rec.count(Event::Created), 2u);
+}
+
+TEST(SessionAdmission, AHostByMigrationRefusesNewcomersToAPasswordedSession) {
+  Testbed bed;
+  Peer& host = bed.host(0, "pw");
+  ASSERT_EQ(bed.join("C1", "pw"), NetResult::Ok);
+  Peer& c1 = *bed.last();
+  ASSERT_EQ(bed.join("C2", "pw"), NetResult::Ok);
+  Peer& c2 = *bed.last();
+  host.session.reset();  // leaves gracefully: the others migrate
+  ASSERT_TRUE(c2.rec.waitFor(Event::Migrated, c1.id()));
+  Peer late;
+  ASSERT_EQ(late.session->open(0), NetResult::Ok);
+  EXPECT_EQ(late.session->join("Late", "Friday game", "127.0.0.1", c1.session->port(), "pw"),
+            NetResult::HostRejectedConnection);
+}
+
+}  // namespace
+}  // namespace net::testbed
