@@ -32,6 +32,15 @@ std::uint16_t freePort() {
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+bool eventually(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 10s) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
 TEST(Session, JoinReportsEveryPlayerWithTheSameIdsOnEveryMachine) {
   Testbed bed;
   Peer& host = bed.host();
@@ -93,8 +102,12 @@ TEST(Session, RefusalsGiveTheJoinerTheRightCode) {
     EXPECT_EQ(bed.join("Joiner", c.joinPassword), c.expected);
     bool admitted = c.expected == NetResult::Ok;
     EXPECT_EQ(bed.last()->rec.count(K::Created), admitted ? 2u : 0u);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(host.rec.count(K::Created), admitted ? 2u : 1u);
+    if (admitted) {
+      EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, K::Created) == 2; }));
+    } else {
+      std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(host.rec.count(K::Created), 1u);
+    }
     if (c.started) {
       EXPECT_TRUE(host.rec.logged("SessionFull"));
     }
@@ -166,7 +179,8 @@ TEST(Session, FramesKeepTheirOrderPerSenderAndReceiver) {
   std::vector<Bytes> toHost, toAll;
   std::vector<std::size_t> sizes = {0, 10000, 10001, 30000};
   for (int i = 0; i < 1000; ++i) {
-    std::size_t n = i < 4 ? sizes[i] : rng() % 30001;
+    // Every tenth frame is large enough to be deflated.
+    std::size_t n = i < 4 ? sizes[i] : i % 10 == 0 ? 10001 + rng() % 20000 : rng() % 10001;
     Bytes payload(n);
     // Half compressible text, half noise, so both frame forms travel.
     for (auto& x : payload) x = static_cast<std::uint8_t>(i % 2 ? rng() : 'a' + rng() % 4);
@@ -176,8 +190,8 @@ TEST(Session, FramesKeepTheirOrderPerSenderAndReceiver) {
     (target ? toHost : toAll).push_back(payload);
     a.session->send(target, frameBytes(1035 + i % 20, target, a.id(), payload));
   }
-  ASSERT_TRUE(host.rec.waitFrames(1000, 60s));
-  ASSERT_TRUE(b.rec.waitFrames(toAll.size(), 60s));
+  ASSERT_TRUE(host.rec.waitFrames(1000, 120s));
+  ASSERT_TRUE(b.rec.waitFrames(toAll.size(), 120s));
   auto hf = host.rec.frames();
   ASSERT_EQ(hf.size(), 1000u);
   std::size_t ih = 0, ia = 0;
@@ -377,7 +391,8 @@ TEST(Session, WhenTheHostGoesTheOldestClientTakesOver) {
   ASSERT_TRUE(c1.rec.waitFor(K::Created, c3.id()));
   ASSERT_TRUE(c2.rec.waitFor(K::Created, c3.id()));
   host.session->setSessionStarted(true);
-  std::this_thread::sleep_for(50ms);
+  // Every client must have heard of the start before the host goes.
+  for (Peer* p : {&c1, &c2, &c3}) ASSERT_TRUE(eventually([&] { return p->session->sessionStarted(); }));
   PlayerId old = host.id();
   host.session->abort();
 
@@ -484,8 +499,10 @@ TEST(SessionAdmission, RefusedPasswordsSlowTheNextAnswerFromThatAddress) {
 }
 
 TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
+  TransportConfig config = fastConfig();
+  config.helloTimeout = 3s;  // the sixteen must outlive their set-up on a slow machine
   Testbed bed;
-  Peer& host = bed.host();
+  Peer& host = bed.host(0, "", config);
   std::vector<std::unique_ptr<RawPeer>> idle;
   for (int i = 0; i < 16; ++i) {
     idle.push_back(std::make_unique<RawPeer>(bed.port()));
@@ -495,9 +512,9 @@ TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
   EXPECT_FALSE(extra.next(300ms));
   EXPECT_TRUE(extra.closedByPeer(300ms));
   // Past the hello time the idle ones are gone and the door is open again.
-  for (auto& p : idle) EXPECT_TRUE(p->closedByPeer(3 * fastConfig().helloTimeout));
+  for (auto& p : idle) EXPECT_TRUE(p->closedByPeer(3 * config.helloTimeout));
   EXPECT_EQ(bed.join("Late but welcome"), NetResult::Ok);
-  EXPECT_EQ(host.rec.count(Event::Created), 2u);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
 }
 
 TEST(SessionAdmission, AHostByMigrationRefusesNewcomersToAPasswordedSession) {

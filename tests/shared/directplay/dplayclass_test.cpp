@@ -94,8 +94,8 @@ TEST(DirectPlay, TextsForIdsTypesAndErrors) {
 
 TEST(DirectPlay, AloneOnlyLoopbackDeliversAndNothingIsSent) {
   kzt_test::TempDir dir;
+  Owner owner;  // outlives the interface that calls it
   TDirectPlayInterface dp(quickConfig(), dir.Path());
-  Owner owner;
   owner.bind(dp);
   EXPECT_FALSE(dp.hostSession("H", "g", 0, ""));
   EXPECT_EQ(dp.getLastErrorText(), net::netErrorText(net::NetResult::Uninitialized));
@@ -110,6 +110,15 @@ TEST(DirectPlay, AloneOnlyLoopbackDeliversAndNothingIsSent) {
   EXPECT_EQ(dp.log().lines().size(), before);
   EXPECT_TRUE(owner.frames.empty());
 
+  ASSERT_TRUE(dp.sendMessage(987654, 1049, bytesOf("to nobody"), true));
+  ASSERT_EQ(owner.frames.size(), 1u);
+  EXPECT_EQ(owner.frames[0].target, 987654u);
+  auto lines = dp.log().lines();
+  EXPECT_EQ(lines.back(), "Unknown player in frame. From Id: " + unsignedToText(dp.ownId()) +
+                              " To Id: 987654 Message: DP_USERMSG_STATUSMSG OriginalLen: 9 ActualLen: 9");
+  owner.frames.clear();
+  owner.frameThreads.clear();
+
   net::Bytes big(10001, 'x');
   EXPECT_TRUE(dp.sendMessageToAll(1037, big, true));
   ASSERT_EQ(owner.frames.size(), 1u);  // at once, on this thread
@@ -120,14 +129,13 @@ TEST(DirectPlay, AloneOnlyLoopbackDeliversAndNothingIsSent) {
 
 TEST(DirectPlay, PlayerListLogAndContexts) {
   kzt_test::TempDir dir;
+  Owner ho, jo;  // outlive the interfaces that call them
   TDirectPlayInterface host(quickConfig(), dir.Path());
-  Owner ho;
   ho.bind(host);
   ASSERT_TRUE(host.initialize(0));
   ASSERT_TRUE(host.hostSession("Ho/st", "Friday game", 4, "hunter2"));
 
   auto joiner = std::make_unique<TDirectPlayInterface>(quickConfig(), dir.Path());
-  Owner jo;
   jo.bind(*joiner);
   ASSERT_TRUE(joiner->initialize(0));
   EXPECT_FALSE(joiner->connectSession("Joe", "Friday game", host.port(), "127.0.0.1", "hunter3"));
@@ -184,13 +192,12 @@ TEST(DirectPlay, PlayerListLogAndContexts) {
 
 TEST(DirectPlay, FramesFromAPlayerWithoutContextAreDropped) {
   kzt_test::TempDir dir;
+  Owner ho, ao, bo;  // outlive the interfaces that call them
   TDirectPlayInterface host(quickConfig(), dir.Path());
-  Owner ho;
   ho.bind(host);
   ASSERT_TRUE(host.initialize(0));
   ASSERT_TRUE(host.hostSession("Host", "g", 0, ""));
   TDirectPlayInterface a(quickConfig(), dir.Path()), b(quickConfig(), dir.Path());
-  Owner ao, bo;
   ao.bind(a);
   bo.bind(b);
   ASSERT_TRUE(a.initialize(0));
