@@ -8,19 +8,13 @@
 
 #include <algorithm>
 
+#include "support/loopback.h"
+
 namespace net::testbed {
 
 FaultProxy::FaultProxy(std::uint16_t targetPort, Mode mode, std::size_t cutAfter, std::chrono::milliseconds delay)
     : target_(targetPort), mode_(mode), cutAfter_(cutAfter), delay_(delay) {
-  listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(listen_, 8);
-  socklen_t len = sizeof a;
-  ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-  port_ = ntohs(a.sin_port);
+  listen_ = kzt_test::ListenOnLoopback(port_);
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -42,14 +36,9 @@ void FaultProxy::acceptLoop() {
     if (::poll(&p, 1, 20) <= 0) continue;
     int client = ::accept(listen_, nullptr, nullptr);
     if (client < 0) continue;
-    int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(target_);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    int server = kzt_test::ConnectToLoopback(target_);
+    if (server < 0) {
       ::close(client);
-      ::close(server);
       continue;
     }
     std::lock_guard lock(mutex_);

@@ -12,22 +12,18 @@
 #include <thread>
 
 #include "session_testbed.h"
+#include "support/loopback.h"
 
 namespace net::testbed {
 namespace {
 
 using K = Event::Kind;
 
+// A port nobody listens on (any more).
 std::uint16_t freePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
+  std::uint16_t port = 0;
+  ::close(kzt_test::ListenOnLoopback(port));
+  return port;
 }
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }

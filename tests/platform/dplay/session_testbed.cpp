@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dplay/join_proof.h"
+#include "support/loopback.h"
 
 namespace net::testbed {
 
@@ -55,14 +56,7 @@ Bytes frameBytes(std::uint32_t type, PlayerId target, PlayerId sender, const Byt
   return encodeFrame(Frame{type, target, sender, payload});
 }
 
-RawPeer::RawPeer(std::uint16_t port) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) close();
-}
+RawPeer::RawPeer(std::uint16_t port) : fd_(kzt_test::ConnectToLoopback(port)) {}
 
 RawPeer::~RawPeer() { close(); }
 
@@ -145,17 +139,7 @@ std::optional<Welcome> RawPeer::join(const std::string& name, Bytes connectData,
   return parseWelcome(answer->body);
 }
 
-SilentListener::SilentListener() {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(fd_, 4);
-  socklen_t len = sizeof a;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-  port_ = ntohs(a.sin_port);
-}
+SilentListener::SilentListener() { fd_ = kzt_test::ListenOnLoopback(port_, 4); }
 
 SilentListener::~SilentListener() { ::close(fd_); }
 
