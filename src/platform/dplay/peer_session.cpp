@@ -367,6 +367,9 @@ class PeerSession::Impl {
       link->socket.close(ec);
       return;
     }
+    // The link object waited for this connection since the previous accept;
+    // its clocks start now.
+    link->created = link->lastReceived = link->lastPing = Clock::now();
     tune(link);
     auto ep = link->socket.remote_endpoint(ec);
     link->address = ec ? "" : ep.address().to_string();

@@ -530,3 +530,22 @@ TEST(SessionAdmission, AHostByMigrationRefusesNewcomersToAPasswordedSession) {
 
 }  // namespace
 }  // namespace net::testbed
+
+namespace net::testbed {
+namespace {
+
+TEST(SessionAdmission, AJoinerLongAfterThePreviousConnectionGetsItsFullHelloTime) {
+  TransportConfig config = fastConfig();
+  config.helloTimeout = 500ms;
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  std::this_thread::sleep_for(3 * config.helloTimeout);
+  RawPeer slow(bed.port());
+  ASSERT_TRUE(slow.next());  // the challenge
+  std::this_thread::sleep_for(config.helloTimeout / 4);
+  EXPECT_TRUE(slow.join("Slow but in time", Bytes(kConnectData.begin(), kConnectData.end()), "", false));
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+}
+
+}  // namespace
+}  // namespace net::testbed

@@ -118,10 +118,13 @@ bool RawPeer::closedByPeer(std::chrono::milliseconds timeout) {
   return false;
 }
 
-std::optional<Welcome> RawPeer::join(const std::string& name, Bytes connectData, const std::string& password) {
-  auto c = next();
-  if (!c || c->kind != LinkKind::Challenge) return std::nullopt;
-  challenge = *parseChallenge(c->body);
+std::optional<Welcome> RawPeer::join(const std::string& name, Bytes connectData, const std::string& password,
+                                     bool readChallenge) {
+  if (readChallenge) {
+    auto c = next();
+    if (!c || c->kind != LinkKind::Challenge) return std::nullopt;
+    challenge = *parseChallenge(c->body);
+  }
   Hello h;
   h.appId = kDefaultApplicationId;
   h.connectData = std::move(connectData);

@@ -147,9 +147,10 @@ class RawPeer {
   std::optional<LinkMessage> next(std::chrono::milliseconds timeout = 5s);
   // True when the other side closed the link within the time.
   bool closedByPeer(std::chrono::milliseconds timeout = 5s);
-  // Completes the handshake as a well-behaved joiner would.
+  // Completes the handshake as a well-behaved joiner would; `readChallenge`
+  // false when the test has read it already.
   std::optional<Welcome> join(const std::string& name, Bytes connectData = Bytes(kConnectData.begin(), kConnectData.end()),
-                              const std::string& password = "");
+                              const std::string& password = "", bool readChallenge = true);
   std::optional<std::uint32_t> refusal;  // the code of a REFUSE seen by join
   Challenge challenge;
   void close();
