@@ -1,0 +1,42 @@
+// A TCP proxy on loopback between a client and the host that can pass,
+// fragment into 1-byte writes, delay, stall, or cut a link after N bytes.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace net::testbed {
+
+class FaultProxy {
+ public:
+  enum class Mode { Pass, Fragment, Delay, Stall, Cut };
+  FaultProxy(std::uint16_t targetPort, Mode mode, std::size_t cutAfter = 0,
+             std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+  ~FaultProxy();
+  std::uint16_t port() const { return port_; }
+  // Switches the mode of every link from now on (e.g. stall after joining).
+  void setMode(Mode mode) { mode_ = mode; }
+
+ private:
+  void acceptLoop();
+  void pump(int from, int to, bool upstream);
+
+  std::uint16_t target_;
+  std::atomic<Mode> mode_;
+  std::size_t cutAfter_;
+  std::chrono::milliseconds delay_;
+  int listen_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> upstreamBytes_{0};
+  std::mutex mutex_;
+  std::vector<int> fds_;
+  std::vector<std::thread> threads_;
+  std::thread acceptor_;
+};
+
+}  // namespace net::testbed

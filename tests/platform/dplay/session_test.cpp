@@ -1,0 +1,551 @@
+// Several peers on loopback: joining and refusals, ordered delivery, sender
+// attribution, hostile links, departures, removal and host migration.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "session_testbed.h"
+#include "support/loopback.h"
+
+namespace net::testbed {
+namespace {
+
+using K = Event::Kind;
+
+// A port nobody listens on (any more).
+std::uint16_t freePort() {
+  std::uint16_t port = 0;
+  ::close(kzt_test::ListenOnLoopback(port));
+  return port;
+}
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+bool eventually(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 10s) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+TEST(Session, JoinReportsEveryPlayerWithTheSameIdsOnEveryMachine) {
+  Testbed bed;
+  Peer& host = bed.host();
+  ASSERT_EQ(host.rec.count(K::Created), 1u);
+  EXPECT_EQ(host.rec.events()[0].flags, std::uint32_t{kLocal | kHost});
+  Peer& a = bed.client(std::string(40, 'a'));
+  Peer& b = bed.client("Bob");
+
+  PlayerId h = host.id(), ia = a.id(), ib = b.id();
+  EXPECT_EQ(std::set<PlayerId>({h, ia, ib}).size(), 3u);
+  for (PlayerId id : {h, ia, ib}) EXPECT_NE(id, 0u);
+  EXPECT_EQ(a.session->hostId(), h);
+  EXPECT_EQ(b.session->hostId(), h);
+
+  // The joiner knows the host (HOST) first and itself (LOCAL) last, before
+  // join returned.
+  auto be = b.rec.events();
+  ASSERT_EQ(be.size(), 3u);
+  EXPECT_EQ(be[0].id, h);
+  EXPECT_EQ(be[0].flags, std::uint32_t{kHost});
+  EXPECT_EQ(be[1].id, ia);
+  EXPECT_EQ(be[1].name, std::string(32, 'a'));
+  EXPECT_EQ(be[2].id, ib);
+  EXPECT_EQ(be[2].flags, std::uint32_t{kLocal});
+
+  ASSERT_TRUE(host.rec.waitFor(K::Created, ib));
+  ASSERT_TRUE(a.rec.waitFor(K::Created, ib));
+  for (auto* p : {&host, &a}) {
+    for (auto& e : p->rec.events())
+      if (e.id == ia) {
+        EXPECT_EQ(e.name, std::string(32, 'a'));
+      }
+  }
+  EXPECT_TRUE(host.session->hasRemotePlayers());
+}
+
+TEST(Session, RefusalsGiveTheJoinerTheRightCode) {
+  SilentListener silent;
+  struct Case {
+    const char* name;
+    int maxPlayers;
+    std::string hostPassword;
+    bool started;
+    std::string joinPassword;
+    NetResult expected;
+  } cases[] = {
+      {"full", 1, "", false, "", NetResult::SessionFull},
+      {"started", 0, "", true, "", NetResult::HostRejectedConnection},
+      {"wrong password", 0, "open sesame", false, "open sesamE", NetResult::InvalidPassword},
+      {"empty password", 0, "open sesame", false, "", NetResult::InvalidPassword},
+      {"right password", 0, "open sesame", false, "open sesame", NetResult::Ok},
+      {"password cut to 29", 0, std::string(35, 'p'), false, std::string(29, 'p') + "xyz", NetResult::Ok},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testbed bed;
+    Peer& host = bed.host(c.maxPlayers, c.hostPassword);
+    if (c.started) host.session->setSessionStarted(true);
+    EXPECT_EQ(bed.join("Joiner", c.joinPassword), c.expected);
+    bool admitted = c.expected == NetResult::Ok;
+    EXPECT_EQ(bed.last()->rec.count(K::Created), admitted ? 2u : 0u);
+    if (admitted) {
+      EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, K::Created) == 2; }));
+    } else {
+      std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(host.rec.count(K::Created), 1u);
+    }
+    if (c.started) {
+      EXPECT_TRUE(host.rec.logged("SessionFull"));
+    }
+  }
+
+  Peer lone;
+  ASSERT_EQ(lone.session->open(0), NetResult::Ok);
+  EXPECT_EQ(lone.session->join("X", "g", "127.0.0.1", freePort(), ""), NetResult::NoConnection);
+  EXPECT_EQ(lone.session->join("X", "g", "127.0.0.1", silent.port(), ""), NetResult::TimedOut);
+  EXPECT_EQ(lone.session->join("X", "g", "no-such-host.invalid", 1, ""), NetResult::InvalidHostAddress);
+  EXPECT_EQ(lone.rec.count(K::Created), 0u);
+}
+
+TEST(Session, VersionAndApplicationChecksRefuseRawJoiners) {
+  Testbed bed;
+  Peer& host = bed.host();
+  struct Case {
+    const char* name;
+    Bytes connectData;
+  } cases[] = {
+      {"1.7.2", Bytes{'1', '.', '7', '.', '2', 0}},
+      {"none", Bytes{}},
+      {"no terminator", Bytes{'1', '.', '7', '.', '3'}},
+      {"trailing bytes", Bytes{'1', '.', '7', '.', '3', 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawPeer raw(bed.port());
+    EXPECT_FALSE(raw.join("Old", c.connectData));
+    EXPECT_EQ(raw.refusal, static_cast<std::uint32_t>(NetResult::HostRejectedConnection));
+    EXPECT_TRUE(raw.closedByPeer());
+  }
+  EXPECT_TRUE(host.rec.logged("InvalidVersion"));
+
+  TransportConfig other = fastConfig();
+  other.applicationId[0] ^= 1;
+  EXPECT_EQ(bed.join("Other game", "", other), NetResult::HostRejectedConnection);
+  EXPECT_EQ(host.rec.count(K::Created), 1u);
+}
+
+TEST(Session, IdsAreNeverZeroNorReused) {
+  // A generator that repeats itself and offers 0.
+  std::vector<PlayerId> draws = {5, 5, 0, 5, 6, 6, 5, 6, 7};
+  auto cursor = std::make_shared<std::size_t>(0);
+  TransportConfig config = fastConfig();
+  config.idGenerator = [draws, cursor] { return draws[(*cursor)++ % draws.size()]; };
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  EXPECT_EQ(host.id(), 5u);
+  Peer& a = bed.client("A");
+  EXPECT_EQ(a.id(), 6u);
+  PlayerId gone = a.id();
+  a.session.reset();
+  ASSERT_TRUE(host.rec.waitFor(K::Destroyed, gone));
+  Peer& b = bed.client("B");
+  EXPECT_NE(b.id(), 0u);
+  EXPECT_NE(b.id(), 5u);
+  EXPECT_NE(b.id(), gone);
+}
+
+TEST(Session, FramesKeepTheirOrderPerSenderAndReceiver) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& a = bed.client("A");
+  Peer& b = bed.client("B");
+  ASSERT_TRUE(a.rec.waitFor(K::Created, b.id()));
+
+  std::mt19937 rng(42);
+  std::vector<Bytes> toHost, toAll;
+  std::vector<std::size_t> sizes = {0, 10000, 10001, 30000};
+  for (int i = 0; i < 1000; ++i) {
+    // Every tenth frame is large enough to be deflated.
+    std::size_t n = i < 4 ? sizes[i] : i % 10 == 0 ? 10001 + rng() % 20000 : rng() % 10001;
+    Bytes payload(n);
+    // Half compressible text, half noise, so both frame forms travel.
+    for (auto& x : payload) x = static_cast<std::uint8_t>(i % 2 ? rng() : 'a' + rng() % 4);
+    payload.resize(n);
+    if (n >= 4) std::memcpy(payload.data(), &i, 4);
+    PlayerId target = i % 2 ? host.id() : 0;
+    (target ? toHost : toAll).push_back(payload);
+    a.session->send(target, frameBytes(1035 + i % 20, target, a.id(), payload));
+  }
+  ASSERT_TRUE(host.rec.waitFrames(1000, 120s));
+  ASSERT_TRUE(b.rec.waitFrames(toAll.size(), 120s));
+  auto hf = host.rec.frames();
+  ASSERT_EQ(hf.size(), 1000u);
+  std::size_t ih = 0, ia = 0;
+  for (std::size_t i = 0; i < hf.size(); ++i) {
+    EXPECT_EQ(hf[i].id, a.id());
+    EXPECT_EQ(hf[i].type, 1035 + i % 20) << i;
+    EXPECT_EQ(hf[i].payload, i % 2 ? toHost[ih++] : toAll[ia++]) << i;
+  }
+  auto bf = b.rec.frames();
+  ASSERT_EQ(bf.size(), toAll.size());
+  for (std::size_t i = 0; i < bf.size(); ++i) {
+    EXPECT_EQ(bf[i].id, a.id());
+    EXPECT_EQ(bf[i].payload, toAll[i]) << i;
+  }
+  EXPECT_EQ(a.rec.count(K::Received), 0u);  // never back to the sender
+}
+
+TEST(Session, ClientToClientGoesThroughTheHostOnlyToItsTarget) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& a = bed.client("A");
+  Peer& b = bed.client("B");
+  Peer& c = bed.client("C");
+  ASSERT_TRUE(a.rec.waitFor(K::Created, c.id()));
+  a.session->send(c.id(), frameBytes(1054, c.id(), a.id(), text("offer")));
+  a.session->send(b.id(), frameBytes(1055, b.id(), a.id(), {}));
+  ASSERT_TRUE(c.rec.waitFrames(1));
+  ASSERT_TRUE(b.rec.waitFrames(1));
+  EXPECT_EQ(c.rec.frames()[0].payload, text("offer"));
+  EXPECT_EQ(c.rec.frames()[0].id, a.id());
+  EXPECT_EQ(b.rec.frames()[0].type, 1055u);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(host.rec.count(K::Received), 0u);
+  EXPECT_EQ(c.rec.count(K::Received), 1u);
+  EXPECT_EQ(b.rec.count(K::Received), 1u);
+}
+
+TEST(Session, TheHostStampsTheSenderWhateverAClientClaims) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& b = bed.client("B");
+  RawPeer rogue(bed.port());
+  auto w = rogue.join("Rogue");
+  ASSERT_TRUE(w);
+  PlayerId rid = w->yourId;
+  ASSERT_TRUE(b.rec.waitFor(K::Created, rid));
+  // Origin and frame sender both name the host or B.
+  rogue.sendMessage(LinkKind::Data, encodeData(0, host.id(), frameBytes(1035, 0, b.id(), text("forged"))));
+  rogue.sendMessage(LinkKind::Data, encodeData(b.id(), host.id(), frameBytes(1054, b.id(), host.id(), text("x"))));
+  ASSERT_TRUE(host.rec.waitFrames(1));
+  ASSERT_TRUE(b.rec.waitFrames(2));
+  EXPECT_EQ(host.rec.frames()[0].id, rid);
+  for (auto& f : b.rec.frames()) EXPECT_EQ(f.id, rid);
+}
+
+TEST(Session, HostileLinksAreClosedAndTheSessionGoesOn) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& b = bed.client("B");
+  Bytes good = frameBytes(1035, 0, 0, text("ok"));
+  Bytes badLength = good;
+  badLength[20] = 9;  // stored length no longer matches
+  struct Case {
+    const char* name;
+    Bytes wire;
+  } cases[] = {
+      {"length beyond the bound", Bytes{0x00, 0x00, 0x00, 0x06, 0x07, 0, 0, 0}},
+      {"unknown link kind", encodeLink(static_cast<LinkKind>(0x40), Bytes(4, 0))},
+      {"stored length mismatch", encodeLink(LinkKind::Data, encodeData(0, 0, badLength))},
+      {"truncated frame header", encodeLink(LinkKind::Data, Bytes(8 + 20, 0))},
+      {"handshake message after joining", encodeLink(LinkKind::Hello, Bytes(3, 0))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawPeer rogue(bed.port());
+    auto w = rogue.join("Rogue");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(b.rec.waitFor(K::Created, w->yourId));
+    rogue.sendBytes(c.wire);
+    EXPECT_TRUE(rogue.closedByPeer());
+    EXPECT_TRUE(b.rec.waitFor(K::Destroyed, w->yourId));
+    EXPECT_TRUE(host.rec.waitFor(K::Destroyed, w->yourId));
+  }
+  EXPECT_TRUE(host.rec.logged("link closed"));
+  EXPECT_EQ(host.rec.count(K::Received), 0u);
+
+  // An unknown message type is dropped but the link stays.
+  RawPeer rogue(bed.port());
+  auto w = rogue.join("Rogue");
+  ASSERT_TRUE(w);
+  rogue.sendMessage(LinkKind::Data, encodeData(0, 0, frameBytes(999, 0, 0, text("??"))));
+  rogue.sendMessage(LinkKind::Data, encodeData(0, 0, frameBytes(1049, 0, 0, text("still here"))));
+  ASSERT_TRUE(host.rec.waitFrames(1));
+  EXPECT_EQ(host.rec.frames()[0].payload, text("still here"));
+  EXPECT_TRUE(host.rec.logged("Unknown message type 999"));
+
+  // The honest client still talks to the host.
+  b.session->send(host.id(), frameBytes(1043, host.id(), b.id(), text("orders")));
+  ASSERT_TRUE(host.rec.waitFrames(2));
+  EXPECT_EQ(host.rec.frames()[1].id, b.id());
+}
+
+TEST(Session, ALinkCutMidFrameOrGoneSilentIsADeparture) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& b = bed.client("B");
+  {
+    RawPeer rogue(bed.port());
+    auto w = rogue.join("Cut");
+    ASSERT_TRUE(w);
+    Bytes whole = encodeLink(LinkKind::Data, encodeData(0, 0, frameBytes(1035, 0, 0, Bytes(5000, 'z'))));
+    rogue.sendBytes(Bytes(whole.begin(), whole.begin() + 2000));
+    rogue.close();
+    EXPECT_TRUE(b.rec.waitFor(K::Destroyed, w->yourId));
+  }
+  {
+    // Joins, then neither sends nor answers: dropped after the idle time.
+    TransportConfig quick = fastConfig();
+    RawPeer silent(bed.port());
+    auto c = silent.next();
+    ASSERT_TRUE(c);
+    Hello h;
+    h.appId = kDefaultApplicationId;
+    h.connectData.assign(kConnectData.begin(), kConnectData.end());
+    h.name = "Silent";
+    silent.sendMessage(LinkKind::Hello, encodeHello(h));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, K::Created) >= 4; }));
+    auto created = host.rec.events().back();
+    EXPECT_EQ(created.kind, K::Created);
+    EXPECT_TRUE(host.rec.waitFor(K::Destroyed, created.id, quick.idleTimeout * 3));
+  }
+  EXPECT_EQ(host.rec.count(K::Received), 0u);
+  EXPECT_EQ(b.rec.count(K::Received), 0u);
+}
+
+TEST(Session, DeparturesComeOnceAndAfterTheLeaversLastFrames) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& a = bed.client("A");
+  Peer& b = bed.client("B");
+  Peer& c = bed.client("C");
+  ASSERT_TRUE(a.rec.waitFor(K::Created, c.id()));
+
+  // Graceful: frames queued before leaving arrive before the departure.
+  PlayerId bid = b.id();
+  for (int i = 0; i < 20; ++i) b.session->send(0, frameBytes(1035, 0, bid, Bytes(100, static_cast<std::uint8_t>(i))));
+  b.session.reset();
+  for (Peer* p : {&host, &a, &c}) {
+    ASSERT_TRUE(p->rec.waitFor(K::Destroyed, bid));
+    auto es = p->rec.events();
+    auto gone = std::find_if(es.begin(), es.end(), [&](auto& e) { return e.kind == K::Destroyed; });
+    EXPECT_EQ(std::count_if(es.begin(), gone, [](auto& e) { return e.kind == K::Received; }), 20);
+  }
+
+  // Killed: the others notice the broken link.
+  PlayerId cid = c.id();
+  c.session->abort();
+  ASSERT_TRUE(a.rec.waitFor(K::Destroyed, cid));
+  std::this_thread::sleep_for(100ms);
+  for (Peer* p : {&host, &a}) {
+    EXPECT_EQ(p->rec.count(K::Destroyed, bid), 1u);
+    EXPECT_EQ(p->rec.count(K::Destroyed, cid), 1u);
+  }
+  EXPECT_TRUE(a.session->hasRemotePlayers());
+}
+
+TEST(Session, TheHostRemovesAPlayerButNeverItself) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& a = bed.client("A");
+  Peer& b = bed.client("B");
+  ASSERT_TRUE(a.rec.waitFor(K::Created, b.id()));
+  EXPECT_EQ(host.session->removePlayer(host.id()), NetResult::InvalidPlayer);
+  EXPECT_EQ(host.session->removePlayer(12345), NetResult::InvalidPlayer);
+  EXPECT_EQ(a.session->removePlayer(b.id()), NetResult::NotHost);
+  PlayerId bid = b.id();
+  EXPECT_EQ(host.session->removePlayer(bid), NetResult::Ok);
+  ASSERT_TRUE(b.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, K::Terminated) == 1; }));
+  EXPECT_EQ(b.session->lastResult(), NetResult::HostTerminatedSession);
+  ASSERT_TRUE(a.rec.waitFor(K::Destroyed, bid));
+  EXPECT_EQ(host.rec.count(K::Destroyed, bid), 1u);
+  // The removed machine hears nothing more and does not migrate.
+  host.session->send(0, frameBytes(1049, 0, host.id(), text("status")));
+  ASSERT_TRUE(a.rec.waitFrames(1));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(b.rec.count(K::Received), 0u);
+  EXPECT_EQ(b.rec.count(K::Migrated), 0u);
+}
+
+TEST(Session, WhenTheHostGoesTheOldestClientTakesOver) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& c1 = bed.client("C1");
+  Peer& c2 = bed.client("C2");
+  Peer& c3 = bed.client("C3");
+  ASSERT_TRUE(c1.rec.waitFor(K::Created, c3.id()));
+  ASSERT_TRUE(c2.rec.waitFor(K::Created, c3.id()));
+  host.session->setSessionStarted(true);
+  // Every client must have heard of the start before the host goes.
+  for (Peer* p : {&c1, &c2, &c3}) ASSERT_TRUE(eventually([&] { return p->session->sessionStarted(); }));
+  PlayerId old = host.id();
+  host.session->abort();
+
+  for (Peer* p : {&c1, &c2, &c3}) {
+    ASSERT_TRUE(p->rec.waitFor(K::Migrated, c1.id())) << p->id();
+    auto es = p->rec.events();
+    auto d = std::find_if(es.begin(), es.end(), [&](auto& e) { return e.kind == K::Destroyed && e.id == old; });
+    auto m = std::find_if(es.begin(), es.end(), [&](auto& e) { return e.kind == K::Migrated; });
+    EXPECT_TRUE(d < m);
+    EXPECT_EQ(p->rec.count(K::Migrated), 1u);
+    EXPECT_EQ(p->rec.count(K::Destroyed, old), 1u);
+    EXPECT_EQ(p->session->hostId(), c1.id());
+  }
+  // Frames flow through the new host, and its door stays shut to newcomers.
+  c2.session->send(c1.id(), frameBytes(1043, c1.id(), c2.id(), text("orders")));
+  c2.session->send(c3.id(), frameBytes(1054, c3.id(), c2.id(), text("offer")));
+  ASSERT_TRUE(c1.rec.waitFrames(1));
+  ASSERT_TRUE(c3.rec.waitFrames(1));
+  EXPECT_EQ(c1.rec.frames()[0].id, c2.id());
+  EXPECT_EQ(c3.rec.frames()[0].payload, text("offer"));
+  EXPECT_TRUE(c1.session->sessionStarted());
+  Peer late;
+  ASSERT_EQ(late.session->open(0), NetResult::Ok);
+  EXPECT_EQ(late.session->join("Late", "Friday game", "127.0.0.1", c1.session->port(), ""),
+            NetResult::HostRejectedConnection);
+  // No one was lost on the way.
+  std::this_thread::sleep_for(fastConfig().rejoinWindow + 200ms);
+  EXPECT_EQ(c1.rec.count(K::Destroyed), 1u);
+  EXPECT_EQ(c3.rec.count(K::Destroyed), 1u);
+}
+
+TEST(Session, LosingTheNewHostDuringTheRejoinWindowNeverHangs) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& c1 = bed.client("C1");
+  Peer& c2 = bed.client("C2");
+  Peer& c3 = bed.client("C3");
+  ASSERT_TRUE(c2.rec.waitFor(K::Created, c3.id()));
+  host.session->abort();
+  c1.session->abort();
+  for (Peer* p : {&c2, &c3}) {
+    ASSERT_TRUE(p->rec.waitUntil(
+        [&](auto& es) {
+          return EventRecorder::countOf(es, K::Terminated) == 1 || EventRecorder::countOf(es, K::Migrated, c2.id()) == 1;
+        },
+        3 * fastConfig().rejoinWindow))
+        << p->id();
+  }
+}
+
+TEST(Session, StatisticsCountWhatWentEachWay) {
+  Testbed bed;
+  Peer& host = bed.host();
+  Peer& a = bed.client("A");
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < 100; ++i) {
+    Bytes f = frameBytes(1035, host.id(), a.id(), Bytes(static_cast<std::size_t>(i), 'q'));
+    bytes += f.size();
+    a.session->send(host.id(), std::move(f));
+  }
+  ASSERT_TRUE(host.rec.waitFrames(100));
+  NetResult r;
+  auto atHost = host.session->connectionInfo(a.id(), r).counters;
+  EXPECT_EQ(r, NetResult::Ok);
+  EXPECT_EQ(atHost[ConnectionInfo::PacketsReceivedGuaranteed], 100u);
+  EXPECT_EQ(atHost[ConnectionInfo::MessagesReceived], 100u);
+  EXPECT_EQ(atHost[ConnectionInfo::BytesReceivedGuaranteed], bytes);
+  auto atClient = a.session->connectionInfo(host.id(), r).counters;
+  EXPECT_EQ(atClient[ConnectionInfo::PacketsSentGuaranteed], 100u);
+  EXPECT_EQ(atClient[ConnectionInfo::BytesSentGuaranteed], bytes);
+  EXPECT_EQ(atClient[ConnectionInfo::BytesSentNonGuaranteed], 0u);
+  auto local = host.session->connectionInfo(host.id(), r);
+  EXPECT_EQ(r, NetResult::InvalidPlayer);
+  for (auto v : local.counters) EXPECT_EQ(v, 0u);
+}
+
+TEST(Session, APortInUseCannotBeOpened) {
+  Peer first, second;
+  ASSERT_EQ(first.session->open(0), NetResult::Ok);
+  EXPECT_EQ(second.session->open(first.session->port()), NetResult::Addressing);
+  EXPECT_EQ(second.session->host("H", "g", 0, ""), NetResult::Uninitialized);
+}
+
+}  // namespace
+}  // namespace net::testbed
+
+namespace net::testbed {
+namespace {
+
+TEST(SessionAdmission, RefusedPasswordsSlowTheNextAnswerFromThatAddress) {
+  TransportConfig config = fastConfig();
+  config.passwordBackoff = 300ms;
+  config.passwordBackoffCap = 600ms;
+  Testbed bed;
+  bed.host(0, "right", config);
+  EXPECT_EQ(bed.join("A", "wrong"), NetResult::InvalidPassword);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(bed.join("A", "right"), NetResult::Ok);  // delayed, not refused
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  // Success clears the back-off.
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(bed.join("B", "right"), NetResult::Ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+}
+
+TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
+  TransportConfig config = fastConfig();
+  config.helloTimeout = 3s;  // the sixteen must outlive their set-up on a slow machine
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  for (int i = 0; i < 16; ++i) {
+    idle.push_back(std::make_unique<RawPeer>(bed.port()));
+    ASSERT_TRUE(idle.back()->next()) << i;  // each got its challenge
+  }
+  RawPeer extra(bed.port());
+  EXPECT_FALSE(extra.next(300ms));
+  EXPECT_TRUE(extra.closedByPeer(300ms));
+  // Past the hello time the idle ones are gone and the door is open again.
+  for (auto& p : idle) EXPECT_TRUE(p->closedByPeer(3 * config.helloTimeout));
+  EXPECT_EQ(bed.join("Late but welcome"), NetResult::Ok);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+}
+
+TEST(SessionAdmission, AHostByMigrationRefusesNewcomersToAPasswordedSession) {
+  Testbed bed;
+  Peer& host = bed.host(0, "pw");
+  ASSERT_EQ(bed.join("C1", "pw"), NetResult::Ok);
+  Peer& c1 = *bed.last();
+  ASSERT_EQ(bed.join("C2", "pw"), NetResult::Ok);
+  Peer& c2 = *bed.last();
+  host.session.reset();  // leaves gracefully: the others migrate
+  ASSERT_TRUE(c2.rec.waitFor(Event::Migrated, c1.id()));
+  Peer late;
+  ASSERT_EQ(late.session->open(0), NetResult::Ok);
+  EXPECT_EQ(late.session->join("Late", "Friday game", "127.0.0.1", c1.session->port(), "pw"),
+            NetResult::HostRejectedConnection);
+}
+
+}  // namespace
+}  // namespace net::testbed
+
+namespace net::testbed {
+namespace {
+
+TEST(SessionAdmission, AJoinerLongAfterThePreviousConnectionGetsItsFullHelloTime) {
+  TransportConfig config = fastConfig();
+  config.helloTimeout = 500ms;
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  std::this_thread::sleep_for(3 * config.helloTimeout);
+  RawPeer slow(bed.port());
+  ASSERT_TRUE(slow.next());  // the challenge
+  std::this_thread::sleep_for(config.helloTimeout / 4);
+  EXPECT_TRUE(slow.join("Slow but in time", Bytes(kConnectData.begin(), kConnectData.end()), "", false));
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+}
+
+}  // namespace
+}  // namespace net::testbed
