@@ -96,43 +96,111 @@ double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
 }
 
 void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
-  if (region && region->kind == TPoliticalUnit::kAggregate) {
-    for (const auto& child : region->children) child->issues->RecalculateMomentum(numPlayers);
-    averageChildren(numPlayers);
-  }
-  weighMomentum(numPlayers);
+  TGameServices* game = region ? region->game : nullptr;
+  TPlayerTable players;
+  for (int i = 0; i < numPlayers; ++i) players.candidates.push_back(game ? game->getPlayerLeader(i) : nullptr);
+  for (int i = 0; i < numPlayers && players.distinct; ++i)
+    for (int j = 0; j < i; ++j)
+      if (players.candidates[i] == players.candidates[j]) players.distinct = false;
+  recalculateMomentum(players);
 }
 
-void TPoliticalUnitIssues::averageChildren(int numPlayers) {
+void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
+  if (region && region->kind == TPoliticalUnit::kAggregate) {
+    for (const auto& child : region->children) child->issues->recalculateMomentum(players);
+    averageChildren(players);
+  }
+  weighMomentum(players);
+}
+
+namespace {
+
+// Momentum lists are made in player order, so a candidate's entry is found
+// at his player number. Checked once per list: where it does not hold, the
+// entry is searched for as the by-candidate operations do.
+class TPlayerEntries {
+ public:
+  TPlayerEntries(TNumberList<double>& list, const std::vector<const TLeader*>& players, bool distinct)
+      : list(&list), players(&players) {
+    ordered = distinct;
+    const int covered = std::min(list.Count(), static_cast<int>(players.size()));
+    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && list.GetData(i) == players[i];
+  }
+
+  // Player i's candidate's value; 0 when he has no entry.
+  double Get(int i) const {
+    if (ordered) return i < list->Count() ? list->GetValue(i) : 0.0;
+    const TLeader* candidate = (*players)[i];
+    const int at = candidate ? list->IndexOfData(candidate) : -1;
+    return at < 0 ? 0.0 : list->GetValue(at);
+  }
+
+  // Only an existing entry changes.
+  void Update(int i, double value) {
+    if (ordered) {
+      list->SetValue(i, value);
+      return;
+    }
+    const TLeader* candidate = (*players)[i];
+    if (const int at = candidate ? list->IndexOfData(candidate) : -1; at >= 0) list->SetValue(at, value);
+  }
+
+ private:
+  TNumberList<double>* list;
+  const std::vector<const TLeader*>* players;
+  bool ordered = false;
+};
+
+}  // namespace
+
+void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
   TGameServices* game = region->game;
   if (!game || region->children.empty()) return;
   const int ownPopulation = region->description->population;
-  for (int s = 0; s < GetIssueCount(); ++s)
+  const int numPlayers = static_cast<int>(players.candidates.size());
+  TNumberList<double> none;
+  std::vector<TPlayerEntries> childEntries;
+  childEntries.reserve(region->children.size());
+  for (int s = 0; s < GetIssueCount(); ++s) {
+    childEntries.clear();
+    for (const auto& child : region->children) {
+      // A child without the slot counts 0: an empty list does.
+      TIssue* childSlot = child->issues->GetIssue(s);
+      childEntries.emplace_back(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
+    }
+    TPlayerEntries own(issueSlots[s]->momentum, players.candidates, players.distinct);
     for (int i = 0; i < numPlayers; ++i) {
-      const TLeader* candidate = game->getPlayerLeader(i);
       double mean = 0;
-      for (const auto& child : region->children) {
-        const TIssue* childSlot = child->issues->GetIssue(s);
-        const double momentum = childSlot ? childSlot->GetMomentumByLeader(candidate) : 0.0;
+      for (std::size_t c = 0; c < region->children.size(); ++c) {
+        const double momentum = childEntries[c].Get(i);
         // Without population to weigh by, every sub-region counts alike.
         if (ownPopulation != 0)
-          mean += momentum * child->description->population / ownPopulation;
+          mean += momentum * region->children[c]->description->population / ownPopulation;
         else
           mean += momentum / static_cast<double>(region->children.size());
       }
-      issueSlots[s]->UpdateMomentumByLeader(candidate, mean);
+      own.Update(i, mean);
     }
+  }
 }
 
-void TPoliticalUnitIssues::weighMomentum(int numPlayers) {
-  TGameServices* game = region ? region->game : nullptr;
+void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
+  const int numPlayers = static_cast<int>(players.candidates.size());
+  std::vector<TPlayerEntries> momentum;
+  std::vector<TPlayerEntries> weighted;
+  momentum.reserve(issueSlots.size());
+  weighted.reserve(issueSlots.size());
+  for (const auto& slot : issueSlots) {
+    momentum.emplace_back(slot->momentum, players.candidates, players.distinct);
+    weighted.emplace_back(slot->weightedMomentum, players.candidates, players.distinct);
+  }
   for (int i = 0; i < numPlayers; ++i) {
-    const TLeader* candidate = game ? game->getPlayerLeader(i) : nullptr;
     weightedMomentum.SetValue(i, 0);
-    for (const auto& slot : issueSlots) {
-      slot->UpdateWeightedMomentumByLeader(candidate, slot->GetMomentumByLeader(candidate) * slot->importance);
-      if (slot->GetMomentum(i) != 0)
-        weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot->GetWeightedMomentum(i));
+    for (std::size_t s = 0; s < issueSlots.size(); ++s) {
+      const TIssue& slot = *issueSlots[s];
+      weighted[s].Update(i, momentum[s].Get(i) * slot.importance);
+      if (slot.GetMomentum(i) != 0)
+        weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot.GetWeightedMomentum(i));
     }
   }
 }
