@@ -111,6 +111,13 @@ class TNumberList {
     keptSorted_ = false;
   }
 
+  // As Clear, but keeps the arrays for the entries that follow: for lists
+  // rebuilt over and over.
+  void RemoveAll() {
+    count_ = 0;
+    keptSorted_ = false;
+  }
+
   // Takes the other's entries and its kept-sorted flag, but keeps this
   // list's own direction.
   void Assign(const TNumberList& other) requires std::is_same_v<T, int> {
