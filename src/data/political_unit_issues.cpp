@@ -158,49 +158,42 @@ void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
   if (!game || region->children.empty()) return;
   const int ownPopulation = region->description->population;
   const int numPlayers = static_cast<int>(players.candidates.size());
+  const double childCount = static_cast<double>(region->children.size());
   TNumberList<double> none;
-  std::vector<TPlayerEntries> childEntries;
-  childEntries.reserve(region->children.size());
+  std::vector<double> mean(numPlayers);
   for (int s = 0; s < GetIssueCount(); ++s) {
-    childEntries.clear();
+    // Child by child: each player's mean still adds the children in order.
+    std::fill(mean.begin(), mean.end(), 0.0);
     for (const auto& child : region->children) {
       // A child without the slot counts 0: an empty list does.
       TIssue* childSlot = child->issues->GetIssue(s);
-      childEntries.emplace_back(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
-    }
-    TPlayerEntries own(issueSlots[s]->momentum, players.candidates, players.distinct);
-    for (int i = 0; i < numPlayers; ++i) {
-      double mean = 0;
-      for (std::size_t c = 0; c < region->children.size(); ++c) {
-        const double momentum = childEntries[c].Get(i);
+      const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
+      const int population = child->description->population;
+      for (int i = 0; i < numPlayers; ++i) {
+        const double momentum = entries.Get(i);
         // Without population to weigh by, every sub-region counts alike.
         if (ownPopulation != 0)
-          mean += momentum * region->children[c]->description->population / ownPopulation;
+          mean[i] += momentum * population / ownPopulation;
         else
-          mean += momentum / static_cast<double>(region->children.size());
+          mean[i] += momentum / childCount;
       }
-      own.Update(i, mean);
     }
+    TPlayerEntries own(issueSlots[s]->momentum, players.candidates, players.distinct);
+    for (int i = 0; i < numPlayers; ++i) own.Update(i, mean[i]);
   }
 }
 
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
-  std::vector<TPlayerEntries> momentum;
-  std::vector<TPlayerEntries> weighted;
-  momentum.reserve(issueSlots.size());
-  weighted.reserve(issueSlots.size());
+  for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
+  // Slot by slot: each player's total still adds the slots in order.
   for (const auto& slot : issueSlots) {
-    momentum.emplace_back(slot->momentum, players.candidates, players.distinct);
-    weighted.emplace_back(slot->weightedMomentum, players.candidates, players.distinct);
-  }
-  for (int i = 0; i < numPlayers; ++i) {
-    weightedMomentum.SetValue(i, 0);
-    for (std::size_t s = 0; s < issueSlots.size(); ++s) {
-      const TIssue& slot = *issueSlots[s];
-      weighted[s].Update(i, momentum[s].Get(i) * slot.importance);
-      if (slot.GetMomentum(i) != 0)
-        weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot.GetWeightedMomentum(i));
+    const TPlayerEntries momentum(slot->momentum, players.candidates, players.distinct);
+    TPlayerEntries weighted(slot->weightedMomentum, players.candidates, players.distinct);
+    for (int i = 0; i < numPlayers; ++i) {
+      weighted.Update(i, momentum.Get(i) * slot->importance);
+      if (slot->GetMomentum(i) != 0)
+        weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot->GetWeightedMomentum(i));
     }
   }
 }
