@@ -218,7 +218,9 @@ TEST_F(VoteSharesGoldenTest, SeededDaysGiveTheRecordedSharesAndSeats) {
   // Level candidates stand in the order of their entries.
   EXPECT_EQ(isle->GetChild(2)->GetElectionEvent(0)->seats->percentages->GetRankedCandidate(1), ann);
   EXPECT_EQ(lines, 4839);
-  EXPECT_EQ(level, 4681075321697034914ull);
+  // Taken again when an aggregate's missing electorate became the line "0";
+  // the values were the same before and after.
+  EXPECT_EQ(level, 16771902826728668161ull);
 
   TScopedRandom seeded(std::make_unique<TSeededRandom>(20261214));
   std::uint64_t days = 0;
@@ -232,7 +234,7 @@ TEST_F(VoteSharesGoldenTest, SeededDaysGiveTheRecordedSharesAndSeats) {
     days = days * 31 + snapshot();
   }
   EXPECT_NEAR(allVoters(), before, 1e-6);
-  EXPECT_EQ(days, 3582756726392157056ull);
+  EXPECT_EQ(days, 14630349056403618456ull);
 }
 
 }  // namespace
