@@ -1,6 +1,7 @@
 #include "data/people.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/game_services.h"
 #include "data/leader.h"
@@ -17,7 +18,16 @@ bool matches(const TPerson& block, const TLeader* candidate, int category, const
   return block.candidate == candidate && block.category == category && (!party || block.party == party);
 }
 
-using TBlocks = std::vector<std::unique_ptr<TPerson>>;
+using TBlocks = TPeople::TBlocks;
+
+// Whether the candidate's blocks (in list order) hold one that matches.
+TPerson* firstMatch(const std::vector<TPerson*>* blocks, const TLeader* candidate, int category,
+                    const TParty* party) {
+  if (blocks)
+    for (TPerson* block : *blocks)
+      if (matches(*block, candidate, category, party)) return block;
+  return nullptr;
+}
 
 struct TLoadedPeople {
   TBlocks blocks;
@@ -44,8 +54,8 @@ TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
 
 // Full state appends the blocks read; per-turn state replaces them.
 void adopt(TPeople& people, TLoadedPeople loaded, bool replace) {
-  if (replace) people.persons.clear();
-  for (auto& block : loaded.blocks) people.persons.push_back(std::move(block));
+  if (replace) people.ClearPersons();
+  for (auto& block : loaded.blocks) people.AddPerson(std::move(block));
   people.population = loaded.population;
   people.eligibleVoters = loaded.eligibleVoters;
   people.voterTotal = loaded.voterTotal;
@@ -76,40 +86,49 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
   party = parties && !partyId.empty() ? parties->GetPartyByName(partyId) : nullptr;
 }
 
-TPeople::TIndexScope::TIndexScope(TPeople* people) : people(people) {
-  if (!people) return;
-  people->index = TCandidateIndex();
-  people->index.active = true;
+void TPeople::TBlockIndex::Clear() {
+  entries.clear();
+  slots.clear();
+  bits = 0;
 }
 
-TPeople::TIndexScope::~TIndexScope() {
-  if (people) people->index = TCandidateIndex();
+int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
+  // Fibonacci hashing of the address; the low bits of a pointer are alike.
+  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
+                          0x9E3779B97F4A7C15ull;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
+    const int e = slots[s];
+    if (e < 0 || entries[e].candidate == candidate) return static_cast<int>(s);
+  }
 }
 
-const std::vector<TPerson*>* TPeople::indexedBlocks(const TLeader* candidate) const {
-  if (!index.active) return nullptr;
-  // Only appends are expected; anything else starts the index afresh.
-  if (index.indexed > persons.size()) {
-    index.blocks.clear();
-    index.indexed = 0;
-  }
-  for (; index.indexed < persons.size(); ++index.indexed) {
-    TPerson* block = persons[index.indexed].get();
-    index.blocks[block->candidate].push_back(block);
-  }
-  static const std::vector<TPerson*> kNone;
-  const auto found = index.blocks.find(candidate);
-  return found == index.blocks.end() ? &kNone : &found->second;
+void TPeople::TBlockIndex::rehash(int newBits) {
+  bits = newBits;
+  slots.assign(std::size_t{1} << bits, -1);
+  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e].candidate)] = e;
 }
 
-template <typename F>
-void TPeople::forEachBlockOf(const TLeader* candidate, F f) const {
-  if (const auto* blocks = indexedBlocks(candidate)) {
-    for (TPerson* block : *blocks) f(*block);
-    return;
+void TPeople::TBlockIndex::Add(TPerson* block) {
+  // At most half full, so a search always meets a free slot.
+  if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
+  const int s = slotOf(block->candidate);
+  if (slots[s] < 0) {
+    slots[s] = static_cast<int>(entries.size());
+    entries.push_back({block->candidate, {}});
   }
-  for (const auto& block : persons)
-    if (block->candidate == candidate) f(*block);
+  entries[slots[s]].blocks.push_back(block);
+}
+
+const std::vector<TPerson*>* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
+  if (slots.empty()) return nullptr;
+  const int e = slots[slotOf(candidate)];
+  return e < 0 ? nullptr : &entries[e].blocks;
+}
+
+void TPeople::reindex() {
+  index.Clear();
+  for (const auto& block : persons) index.Add(block.get());
 }
 
 TPerson* TPeople::GetPerson(int index) const {
@@ -121,7 +140,14 @@ TPerson* TPeople::GetPerson(int index) const {
 }
 
 void TPeople::AddPerson(std::unique_ptr<TPerson> person) {
-  if (person) persons.push_back(std::move(person));
+  if (!person) return;
+  index.Add(person.get());
+  persons.push_back(std::move(person));
+}
+
+void TPeople::ClearPersons() {
+  persons.clear();
+  index.Clear();
 }
 
 void TPeople::UpdateVoterTotal() {
@@ -132,16 +158,17 @@ void TPeople::UpdateVoterTotal() {
 
 double TPeople::GetCandidateVotes(const TLeader* candidate) const {
   double sum = 0;
-  forEachBlockOf(candidate, [&](const TPerson& block) {
-    if (block.category != VoteCategory::kAlienated) sum += block.votes;
-  });
+  if (const auto* blocks = index.Find(candidate))
+    for (const TPerson* block : *blocks)
+      if (block->category != VoteCategory::kAlienated) sum += block->votes;
   return sum;
 }
 
 double TPeople::GetVotes(const TLeader* candidate, int category, const TParty* party) const {
   double sum = 0;
-  for (const auto& block : persons)
-    if (matches(*block, candidate, category, party)) sum += block->votes;
+  if (const auto* blocks = index.Find(candidate))
+    for (const TPerson* block : *blocks)
+      if (matches(*block, candidate, category, party)) sum += block->votes;
   return sum;
 }
 
@@ -171,7 +198,7 @@ TLeader* TPeople::nearestInRace(const TLeader* from, const TParty* party) const 
 TLeader* TPeople::nearestHolding(const TLeader* to, int category, const TParty* party) const {
   for (int i = 0; i < to->GetDistanceCount(); ++i) {
     TLeader* neighbour = to->GetDistanceLeader(i);
-    if (neighbour && FindPerson(neighbour, category, nullptr, party)) return neighbour;
+    if (neighbour && firstMatch(index.Find(neighbour), neighbour, category, party)) return neighbour;
   }
   return nullptr;
 }
@@ -185,10 +212,7 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
   }
   if (!toLeader || !fromLeader) return 0;
 
-  TPerson* target = nullptr;
-  forEachBlockOf(toLeader, [&](TPerson& block) {
-    if (!target && matches(block, toLeader, toCategory, party)) target = &block;
-  });
+  TPerson* target = firstMatch(index.Find(toLeader), toLeader, toCategory, party);
   if (!target) {
     // The voters keep their party: the new block is the source's party's.
     auto block = std::make_unique<TPerson>();
@@ -196,20 +220,21 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
     block->party = party ? party : fromLeader->party;
     block->category = toCategory;
     target = block.get();
-    persons.push_back(std::move(block));
+    AddPerson(std::move(block));
   }
 
+  // Looked up after the target: a new block may move the index's lists.
+  static const std::vector<TPerson*> kNone;
+  const std::vector<TPerson*>* found = index.Find(fromLeader);
+  const std::vector<TPerson*>& sources = found ? *found : kNone;
   double left = 0;
-  sources.clear();
-  forEachBlockOf(fromLeader, [&](TPerson& block) {
-    if (!matches(block, fromLeader, fromCategory, party)) return;
-    left += percent * 0.01 * block.votes;
-    sources.push_back(&block);
-  });
+  for (const TPerson* source : sources)
+    if (matches(*source, fromLeader, fromCategory, party)) left += percent * 0.01 * source->votes;
   // The source blocks give in list order, each up to all it holds.
   double moved = 0;
   for (TPerson* source : sources) {
     if (left <= 0) break;
+    if (!matches(*source, fromLeader, fromCategory, party)) continue;
     const double given = std::min(source->votes, left);
     if (given <= 0) continue;
     source->votes -= given;
@@ -234,6 +259,7 @@ void TPeople::RemoveLeader(TLeader* candidate) {
       MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kAlienated, VoteCategory::kAlienated);
     }
     persons.erase(persons.begin() + i);
+    reindex();
   }
 }
 

@@ -3,9 +3,7 @@
 // MoveVotes is the one operation that moves voters.
 #pragma once
 
-#include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "data/vote_categories.h"
@@ -35,6 +33,7 @@ class TPeople {
  public:
   // Four blocks per candidate; anything far larger is a broken text.
   static constexpr int kMaxLoadedBlocks = 100000;
+  using TBlocks = std::vector<std::unique_ptr<TPerson>>;
 
   explicit TPeople(TPoliticalUnit* region) : region(region) {}
   TPeople(const TPeople&) = delete;
@@ -43,7 +42,10 @@ class TPeople {
   // Outside the list: reported, and null.
   TPerson* GetPerson(int index) const;
   int GetPersonCount() const { return static_cast<int>(persons.size()); }
+  // In creation order. A block's candidate is fixed once it is added.
+  const TBlocks& Persons() const { return persons; }
   void AddPerson(std::unique_ptr<TPerson> person);
+  void ClearPersons();
   // Sum of every block that is not alienated.
   void UpdateVoterTotal();
   double GetCandidateVotes(const TLeader* candidate) const;
@@ -72,8 +74,6 @@ class TPeople {
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
   void LoadTurnData(TLineReader& reader, TParties* parties);
 
-  // Creation order matters: moves drain earlier blocks first.
-  std::vector<std::unique_ptr<TPerson>> persons;
   double population = 0;
   double eligibleVoters = 0;
   // Kept as built: moves into or out of the alienated do not change it.
@@ -81,35 +81,34 @@ class TPeople {
   TPoliticalUnit* region = nullptr;
 
  private:
+  // Each candidate's blocks in list order, kept with the list: every move
+  // and every count looks a few candidates' blocks up, many times a day.
+  class TBlockIndex {
+   public:
+    void Clear();
+    void Add(TPerson* block);
+    // Null when the candidate has no block.
+    const std::vector<TPerson*>* Find(const TLeader* candidate) const;
+
+   private:
+    struct TEntry {
+      const TLeader* candidate;
+      std::vector<TPerson*> blocks;
+    };
+    int slotOf(const TLeader* candidate) const;
+    void rehash(int bits);
+    std::vector<TEntry> entries;
+    // Open addressing over entry numbers; -1 is a free slot.
+    std::vector<int> slots;
+    int bits = 0;
+  };
+
   bool inRace(const TLeader* candidate) const;
   TLeader* nearestInRace(const TLeader* from, const TParty* party) const;
   TLeader* nearestHolding(const TLeader* to, int category, const TParty* party) const;
-  // The candidate's blocks in list order; null when not indexing.
-  const std::vector<TPerson*>* indexedBlocks(const TLeader* candidate) const;
-  // Calls f for each of the candidate's blocks, in list order.
-  template <typename F>
-  void forEachBlockOf(const TLeader* candidate, F f) const;
+  void reindex();
 
-  // A region's momentum step moves votes many times over and does nothing
-  // else to the electorate meanwhile: for its length the blocks are looked
-  // up by candidate. Blocks added are taken in as they come.
-  friend class TPoliticalUnit;
-  class TIndexScope {
-   public:
-    explicit TIndexScope(TPeople* people);
-    ~TIndexScope();
-    TIndexScope(const TIndexScope&) = delete;
-    TIndexScope& operator=(const TIndexScope&) = delete;
-
-   private:
-    TPeople* people;
-  };
-  struct TCandidateIndex {
-    bool active = false;
-    std::size_t indexed = 0;
-    std::unordered_map<const TLeader*, std::vector<TPerson*>> blocks;
-  };
-  mutable TCandidateIndex index;
-  // MoveVotes' matching sources, kept to spare an allocation per move.
-  std::vector<TPerson*> sources;
+  // Creation order matters: moves drain earlier blocks first.
+  TBlocks persons;
+  TBlockIndex index;
 };

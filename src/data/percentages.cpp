@@ -31,6 +31,27 @@ int addTo(TVoteList& list, TLeader* candidate, double votes) {
   return i;
 }
 
+// The candidate's entry in a list that holds him at most once, tried first
+// at `hint`: lists summed together mostly name their candidates alike.
+int findEntry(const TVoteList& list, const void* candidate, int hint) {
+  if (hint < list.Count() && list.GetData(hint) == candidate) return hint;
+  return list.IndexOfData(candidate);
+}
+
+// As addTo on a list that holds the candidate at most once.
+void addAt(TVoteList& list, TLeader* candidate, double votes, int hint) {
+  const int i = findEntry(list, candidate, hint);
+  if (i < 0)
+    list.Add(votes, candidate);
+  else
+    list.SetValue(i, list.GetValue(i) + votes);
+}
+
+// Every entry of `from` added into `into`, in list order.
+void addEntries(TVoteList& into, const TVoteList& from) {
+  for (int j = 0; j < from.Count(); ++j) addAt(into, static_cast<TLeader*>(from.GetData(j)), from.GetValue(j), j);
+}
+
 double valueOf(const TVoteList& list, const void* data) {
   const int i = list.IndexOfData(data);
   return i < 0 ? 0.0 : list.GetValue(i);
@@ -39,6 +60,11 @@ double valueOf(const TVoteList& list, const void* data) {
 void removeFrom(TVoteList& list, const TLeader* candidate) {
   const int i = list.IndexOfData(candidate);
   if (i >= 0) list.Delete(i);
+}
+
+bool isShareCategory(int category) {
+  return category == VoteCategory::kCommitted || category == VoteCategory::kLeaning ||
+         category == VoteCategory::kUndecided;
 }
 
 int truncated(double x) { return static_cast<int>(std::trunc(x)); }
@@ -81,7 +107,8 @@ TPercentages::TPercentages(const TPercentages& other)
       committedVotes(other.committedVotes),
       statusCode(other.statusCode),
       statusText(other.statusText),
-      grandTotal(other.grandTotal) {}
+      grandTotal(other.grandTotal),
+      distinct(other.distinct) {}
 
 void TPercentages::Assign(const TPercentages& other) {
   if (&other == this) return;
@@ -92,6 +119,7 @@ void TPercentages::Assign(const TPercentages& other) {
   statusCode = other.statusCode;
   statusText = other.statusText;
   grandTotal = other.grandTotal;
+  distinct = other.distinct;
   changed();
 }
 
@@ -115,43 +143,101 @@ TVoteList* TPercentages::listOf(int category) {
 }
 
 void TPercentages::changed() {
-  rankedCandidates.Clear();
-  rankedParties.Clear();
+  rankedCandidates.RemoveAll();
+  rankedParties.RemoveAll();
+}
+
+void TPercentages::updateGrandTotal() {
+  grandTotal = committedVotes.Sum() + leaningVotes.Sum() + undecidedVotes.Sum();
+}
+
+// AddVotes but for the grand total and the caches.
+int TPercentages::addEntry(TLeader* candidate, int category, double votes) {
+  const int index = addTo(*listOf(category), candidate, votes);
+  if (category != VoteCategory::kUndecided) addTo(totalVotes, candidate, votes);
+  return index;
 }
 
 int TPercentages::AddVotes(TLeader* candidate, int category, double votes) {
-  if (category != VoteCategory::kCommitted && category != VoteCategory::kLeaning &&
-      category != VoteCategory::kUndecided)
-    return -1;
-  const int index = addTo(*listOf(category), candidate, votes);
-  if (category != VoteCategory::kUndecided) addTo(totalVotes, candidate, votes);
-  grandTotal = committedVotes.Sum() + leaningVotes.Sum() + undecidedVotes.Sum();
+  if (!isShareCategory(category)) return -1;
+  const int index = addEntry(candidate, category, votes);
+  updateGrandTotal();
   changed();
   return index;
 }
 
+void TPercentages::TAdding::AddVotes(TLeader* candidate, int category, double votes) {
+  if (!isShareCategory(category)) return;
+  shares.addEntry(candidate, category, votes);
+  added = true;
+}
+
+TPercentages::TAdding::~TAdding() {
+  if (!added) return;
+  shares.updateGrandTotal();
+  shares.changed();
+}
+
+// The lists keep their room: vote shares are rebuilt every day.
 void TPercentages::Clear() {
-  totalVotes.Clear();
-  undecidedVotes.Clear();
-  leaningVotes.Clear();
-  committedVotes.Clear();
+  totalVotes.RemoveAll();
+  undecidedVotes.RemoveAll();
+  leaningVotes.RemoveAll();
+  committedVotes.RemoveAll();
   grandTotal = 0;
+  distinct = true;
   changed();
 }
 
 void TPercentages::Add(const TPercentages& other) {
-  // Leaning entries first: they fix the order of the candidates, and so of
-  // tied candidates in every ranking.
-  TPercentages sum;
-  for (int category : {VoteCategory::kLeaning, VoteCategory::kCommitted, VoteCategory::kUndecided})
-    for (const TPercentages* source : {static_cast<const TPercentages*>(this), &other}) {
-      const TVoteList& list = *source->listOf(category);
-      for (int i = 0; i < list.Count(); ++i)
-        sum.AddVotes(static_cast<TLeader*>(list.GetData(i)), category, list.GetValue(i));
-    }
-  Assign(sum);
+  if (distinct && other.distinct && &other != this) {
+    addInPlace(other);
+  } else {
+    // Leaning entries first: they fix the order of the candidates, and so
+    // of tied candidates in every ranking.
+    TPercentages sum;
+    for (int category : {VoteCategory::kLeaning, VoteCategory::kCommitted, VoteCategory::kUndecided})
+      for (const TPercentages* source : {static_cast<const TPercentages*>(this), &other}) {
+        const TVoteList& list = *source->listOf(category);
+        for (int i = 0; i < list.Count(); ++i)
+          sum.AddVotes(static_cast<TLeader*>(list.GetData(i)), category, list.GetValue(i));
+      }
+    Assign(sum);
+  }
   statusCode = 0;
   statusText.clear();
+}
+
+// The sum Add defines, made where it lands. Added one by one, leaning of
+// this then of the other, committed likewise, then undecided, a candidate's
+// total is ((leaning + other's leaning) + committed) + other's committed,
+// each term only where he has the entry; totals stand in the order in which
+// candidates first appear in those four lists.
+void TPercentages::addInPlace(const TPercentages& other) {
+  addEntries(leaningVotes, other.leaningVotes);
+  totalVotes.RemoveAll();
+  const auto addTotal = [&](int k, TLeader* candidate, double value, bool thisCommitted) {
+    if (thisCommitted) {
+      if (const int i = findEntry(committedVotes, candidate, k); i >= 0) value += committedVotes.GetValue(i);
+    }
+    if (const int i = findEntry(other.committedVotes, candidate, k); i >= 0) value += other.committedVotes.GetValue(i);
+    totalVotes.Add(value, candidate);
+  };
+  for (int k = 0; k < leaningVotes.Count(); ++k)
+    addTotal(k, static_cast<TLeader*>(leaningVotes.GetData(k)), leaningVotes.GetValue(k), true);
+  for (int k = 0; k < committedVotes.Count(); ++k) {
+    auto* candidate = static_cast<TLeader*>(committedVotes.GetData(k));
+    if (findEntry(leaningVotes, candidate, k) < 0) addTotal(k, candidate, committedVotes.GetValue(k), false);
+  }
+  for (int k = 0; k < other.committedVotes.Count(); ++k) {
+    auto* candidate = static_cast<TLeader*>(other.committedVotes.GetData(k));
+    if (findEntry(leaningVotes, candidate, k) < 0 && findEntry(committedVotes, candidate, k) < 0)
+      totalVotes.Add(other.committedVotes.GetValue(k), candidate);
+  }
+  addEntries(committedVotes, other.committedVotes);
+  addEntries(undecidedVotes, other.undecidedVotes);
+  updateGrandTotal();
+  changed();
 }
 
 void TPercentages::ApplyPollError(int amount) {
@@ -376,5 +462,6 @@ void TPercentages::Load(TLineReader& r, TParties* parties) {
   leaningVotes = std::move(leaning);
   committedVotes = std::move(committed);
   grandTotal = newGrandTotal;
+  distinct = false;
   changed();
 }

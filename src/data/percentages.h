@@ -48,6 +48,20 @@ class TPercentages {
   // undecided entry. Returns the entry's index in the category's list, -1
   // for another category.
   int AddVotes(TLeader* candidate, int category, double votes);
+  // Many AddVotes in a row: each entry as AddVotes makes it; the grand total
+  // is computed once, at the end, as the last AddVotes would have left it.
+  class TAdding {
+   public:
+    explicit TAdding(TPercentages& shares) : shares(shares) {}
+    ~TAdding();
+    TAdding(const TAdding&) = delete;
+    TAdding& operator=(const TAdding&) = delete;
+    void AddVotes(TLeader* candidate, int category, double votes);
+
+   private:
+    TPercentages& shares;
+    bool added = false;
+  };
   void Clear();
   // Adds the other's votes per candidate and category; candidates then stand
   // in the order of their leaning entries.
@@ -110,7 +124,14 @@ class TPercentages {
   mutable TNumberList<double> rankedParties;
 
  private:
+  // No list holds a candidate twice: true for lists built by AddVotes,
+  // not known of loaded ones.
+  bool distinct = true;
+
   const TNumberList<double>* listOf(int category) const;
+  int addEntry(TLeader* candidate, int category, double votes);
+  void addInPlace(const TPercentages& other);
+  void updateGrandTotal();
   TNumberList<double>* listOf(int category);
   void changed();
   const TNumberList<double>& candidateRanking() const;

@@ -139,10 +139,11 @@ void TPoliticalUnit::recalculateLeafVotes() {
   for (const auto& contest : electionEvents) {
     TPercentages& shares = *contest->seats->percentages;
     if (!contest->held) shares.Clear();
+    TPercentages::TAdding adding(shares);
     forEachBallotCandidate(*contest, [&](const TPartyOnBallot& entry, TLeader* candidate) {
       const bool counted = !contest->held && entry.onBallot && people;
       for (int category : kShareCategories)
-        shares.AddVotes(candidate, category,
+        adding.AddVotes(candidate, category,
                         counted ? people->GetVotes(candidate, category, contest->closed ? entry.party : nullptr) : 0.0);
     });
   }

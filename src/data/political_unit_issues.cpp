@@ -96,41 +96,102 @@ double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
 }
 
 void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
-  if (region && region->kind == TPoliticalUnit::kAggregate) {
-    for (const auto& child : region->children) child->issues->RecalculateMomentum(numPlayers);
-    averageChildren(numPlayers);
-  }
-  weighMomentum(numPlayers);
+  TGameServices* game = region ? region->game : nullptr;
+  TPlayerTable players;
+  for (int i = 0; i < numPlayers; ++i) players.candidates.push_back(game ? game->getPlayerLeader(i) : nullptr);
+  for (int i = 0; i < numPlayers && players.distinct; ++i)
+    for (int j = 0; j < i; ++j)
+      if (players.candidates[i] == players.candidates[j]) players.distinct = false;
+  recalculateMomentum(players);
 }
 
-void TPoliticalUnitIssues::averageChildren(int numPlayers) {
+void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
+  if (region && region->kind == TPoliticalUnit::kAggregate) {
+    for (const auto& child : region->children) child->issues->recalculateMomentum(players);
+    averageChildren(players);
+  }
+  weighMomentum(players);
+}
+
+namespace {
+
+// Momentum lists are made in player order, so a candidate's entry is found
+// at his player number. Checked once per list: where it does not hold, the
+// entry is searched for as the by-candidate operations do.
+class TPlayerEntries {
+ public:
+  TPlayerEntries(TNumberList<double>& list, const std::vector<const TLeader*>& players, bool distinct)
+      : list(&list), players(&players) {
+    ordered = distinct;
+    const int covered = std::min(list.Count(), static_cast<int>(players.size()));
+    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && list.GetData(i) == players[i];
+  }
+
+  // Player i's candidate's value; 0 when he has no entry.
+  double Get(int i) const {
+    if (ordered) return i < list->Count() ? list->GetValue(i) : 0.0;
+    const TLeader* candidate = (*players)[i];
+    const int at = candidate ? list->IndexOfData(candidate) : -1;
+    return at < 0 ? 0.0 : list->GetValue(at);
+  }
+
+  // Only an existing entry changes.
+  void Update(int i, double value) {
+    if (ordered) {
+      list->SetValue(i, value);
+      return;
+    }
+    const TLeader* candidate = (*players)[i];
+    if (const int at = candidate ? list->IndexOfData(candidate) : -1; at >= 0) list->SetValue(at, value);
+  }
+
+ private:
+  TNumberList<double>* list;
+  const std::vector<const TLeader*>* players;
+  bool ordered = false;
+};
+
+}  // namespace
+
+void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
   TGameServices* game = region->game;
   if (!game || region->children.empty()) return;
   const int ownPopulation = region->description->population;
-  for (int s = 0; s < GetIssueCount(); ++s)
-    for (int i = 0; i < numPlayers; ++i) {
-      const TLeader* candidate = game->getPlayerLeader(i);
-      double mean = 0;
-      for (const auto& child : region->children) {
-        const TIssue* childSlot = child->issues->GetIssue(s);
-        const double momentum = childSlot ? childSlot->GetMomentumByLeader(candidate) : 0.0;
+  const int numPlayers = static_cast<int>(players.candidates.size());
+  const double childCount = static_cast<double>(region->children.size());
+  TNumberList<double> none;
+  std::vector<double> mean(numPlayers);
+  for (int s = 0; s < GetIssueCount(); ++s) {
+    // Child by child: each player's mean still adds the children in order.
+    std::fill(mean.begin(), mean.end(), 0.0);
+    for (const auto& child : region->children) {
+      // A child without the slot counts 0: an empty list does.
+      TIssue* childSlot = child->issues->GetIssue(s);
+      const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
+      const int population = child->description->population;
+      for (int i = 0; i < numPlayers; ++i) {
+        const double momentum = entries.Get(i);
         // Without population to weigh by, every sub-region counts alike.
         if (ownPopulation != 0)
-          mean += momentum * child->description->population / ownPopulation;
+          mean[i] += momentum * population / ownPopulation;
         else
-          mean += momentum / static_cast<double>(region->children.size());
+          mean[i] += momentum / childCount;
       }
-      issueSlots[s]->UpdateMomentumByLeader(candidate, mean);
     }
+    TPlayerEntries own(issueSlots[s]->momentum, players.candidates, players.distinct);
+    for (int i = 0; i < numPlayers; ++i) own.Update(i, mean[i]);
+  }
 }
 
-void TPoliticalUnitIssues::weighMomentum(int numPlayers) {
-  TGameServices* game = region ? region->game : nullptr;
-  for (int i = 0; i < numPlayers; ++i) {
-    const TLeader* candidate = game ? game->getPlayerLeader(i) : nullptr;
-    weightedMomentum.SetValue(i, 0);
-    for (const auto& slot : issueSlots) {
-      slot->UpdateWeightedMomentumByLeader(candidate, slot->GetMomentumByLeader(candidate) * slot->importance);
+void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
+  const int numPlayers = static_cast<int>(players.candidates.size());
+  for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
+  // Slot by slot: each player's total still adds the slots in order.
+  for (const auto& slot : issueSlots) {
+    const TPlayerEntries momentum(slot->momentum, players.candidates, players.distinct);
+    TPlayerEntries weighted(slot->weightedMomentum, players.candidates, players.distinct);
+    for (int i = 0; i < numPlayers; ++i) {
+      weighted.Update(i, momentum.Get(i) * slot->importance);
       if (slot->GetMomentum(i) != 0)
         weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot->GetWeightedMomentum(i));
     }

@@ -75,8 +75,16 @@ class TPoliticalUnitIssues {
  private:
   // -1, reported, when the weights add up to nothing.
   int randomWeightedSlot(int firstSlot) const;
-  void averageChildren(int numPlayers);
-  void weighMomentum(int numPlayers);
+  // The players' candidates by number; `distinct` when no candidate stands
+  // for two players, so a list holding player i's candidate at entry i has
+  // it nowhere earlier.
+  struct TPlayerTable {
+    std::vector<const TLeader*> candidates;
+    bool distinct = true;
+  };
+  void recalculateMomentum(const TPlayerTable& players);
+  void averageChildren(const TPlayerTable& players);
+  void weighMomentum(const TPlayerTable& players);
   // The slot count, each slot's full or per-turn lines, the weighted list.
   void saveSlots(TStrings& list, bool turnData) const;
   void saveWeighted(TStrings& list) const;

@@ -64,8 +64,6 @@ void TPoliticalUnit::collectMomentum(double factor, TMomentumList& positive, TMo
 void TPoliticalUnit::ApplyNegativeMomentum(const TMomentumList&) {}
 
 void TPoliticalUnit::ApplyPositiveMomentum(const TMomentumList& momentum) {
-  // Every try looks up a few candidates' blocks many times over.
-  const TPeople::TIndexScope indexed(people.get());
   for (const auto& [candidate, x] : momentum) {
     // Each try succeeds with 10 percent per whole point, 10 points and more
     // always; every tenth point buys one more try.

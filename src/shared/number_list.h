@@ -4,10 +4,14 @@
 //
 // The sort is the all-pairs exchange the rankings were tuned on; its order of
 // equal values (3,1,3,2,3 over a..e sorts ascending to b,d,c,a,e) decides
-// ties, so it must not be replaced by std::sort.
+// ties, so it must not be replaced by std::sort. Without equal values there
+// is only one sorted order, which a fast sort finds as well; it runs first
+// and leaves the list alone when it meets a tie.
 #pragma once
 
+#include <algorithm>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,12 +59,14 @@ class TNumberList {
   }
 
   void SortAscending() {
+    if (sortWithoutTies(false)) return;
     for (int i = 0; i < count_; ++i)
       for (int j = 0; j < count_; ++j)
         if (values_[i] < values_[j]) swapEntries(i, j);
   }
 
   void SortDescending() {
+    if (sortWithoutTies(true)) return;
     for (int i = 0; i < count_; ++i)
       for (int j = 0; j < count_; ++j)
         if (values_[i] > values_[j]) swapEntries(i, j);
@@ -111,6 +117,13 @@ class TNumberList {
     keptSorted_ = false;
   }
 
+  // As Clear, but keeps the arrays for the entries that follow: for lists
+  // rebuilt over and over.
+  void RemoveAll() {
+    count_ = 0;
+    keptSorted_ = false;
+  }
+
   // Takes the other's entries and its kept-sorted flag, but keeps this
   // list's own direction.
   void Assign(const TNumberList& other) requires std::is_same_v<T, int> {
@@ -154,6 +167,31 @@ class TNumberList {
       SortDescending();
     else
       SortAscending();
+  }
+
+  // Sorts and returns true when no two values are equal; otherwise (and for
+  // a NaN, which no sort can place) changes nothing and returns false.
+  bool sortWithoutTies(bool descending) {
+    // Below this the exchange sort costs less than setting up.
+    constexpr int kFastFrom = 12;
+    if (count_ < kFastFrom) return false;
+    std::vector<std::pair<T, void*>> entries(count_);
+    for (int i = 0; i < count_; ++i) {
+      if constexpr (std::is_floating_point_v<T>)
+        if (values_[i] != values_[i]) return false;
+      entries[i] = {values_[i], data_.empty() ? nullptr : data_[i]};
+    }
+    if (descending)
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    else
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 1; i < count_; ++i)
+      if (entries[i - 1].first == entries[i].first) return false;
+    for (int i = 0; i < count_; ++i) {
+      values_[i] = entries[i].first;
+      if (!data_.empty()) data_[i] = entries[i].second;
+    }
+    return true;
   }
 
   void swapEntries(int i, int j) {

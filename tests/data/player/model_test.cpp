@@ -145,8 +145,8 @@ TEST_F(ModelTest, WithdrawalShiftsEveryTableThatHoldsPlayerNumbers) {
   };
   for (int r = 0; r < TModel::kRegions; ++r) {
     EXPECT_FALSE(holds(m.region(r)->GetElectionEvent(0)->GetSeats())) << r;
-    EXPECT_EQ(m.region(r)->people->persons.size(), 3u);
-    for (const auto& block : m.region(r)->people->persons) EXPECT_NE(block->candidate, gone);
+    EXPECT_EQ(m.region(r)->people->GetPersonCount(), 3);
+    for (const auto& block : m.region(r)->people->Persons()) EXPECT_NE(block->candidate, gone);
     for (const auto& poll : m.pollHistory) EXPECT_FALSE(holds(poll->GetRegionSeats(m.region(r))));
     for (const auto& player : m.players) EXPECT_FALSE(holds(player->generalPoll->GetRegionSeats(m.region(r))));
   }

@@ -136,7 +136,7 @@ TEST_F(MomentumTest, TriesGrowWithMomentumAndSucceedByItsWholePoints) {
       {0.5, 0, 2, false}, {25, 9999, 4, true}, {0.99, 0, 2, false},
   };
   for (const Case& c : cases) {
-    leaf->people->persons.clear();
+    leaf->people->ClearPersons();
     addBlock(leaf, ann, kLeaning, 100);
     addBlock(leaf, ann, kUndecided, 100);
     const int drawn = scripted({c.raw}, [&] { leaf->ApplyPositiveMomentum({{ann, c.momentum}}); });
@@ -150,7 +150,7 @@ TEST_F(MomentumTest, ASuccessfulTryTakesFromNeighboursWithinItsBudget) {
   TLeader* dee = addLeader(red, "dee");
   ann->SetDistanceTo(dee, 4);
   auto fill = [&] {
-    leaf->people->persons.clear();
+    leaf->people->ClearPersons();
     addBlock(leaf, ann, kCommitted, 10);
     addBlock(leaf, ann, kUndecided, 10);
     addBlock(leaf, bob, kUndecided, 1000);
@@ -192,7 +192,7 @@ TEST_F(MomentumTest, ASuccessfulTryTakesFromNeighboursWithinItsBudget) {
   EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 1000);
   game.outOfRace.clear();
   fill();
-  for (const auto& block : leaf->people->persons)
+  for (const auto& block : leaf->people->Persons())
     if (block->candidate == ann) block->votes = 0;
   scripted({0}, [&] { leaf->ApplyPositiveMomentum({{ann, 10}}); });
   EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 1000);

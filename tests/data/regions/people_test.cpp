@@ -22,7 +22,7 @@ class PeopleTest : public RegionsFixture {
   // ann committed 100 + 300, leaning 50, undecided 40, alienated 10; bob
   // undecided 60; cy (red) leaning 80, undecided 20: 660 voters, 650 who vote.
   void fill() {
-    leaf->people->persons.clear();
+    leaf->people->ClearPersons();
     addBlock(leaf, ann, kCommitted, 100);
     addBlock(leaf, ann, kCommitted, 300);
     addBlock(leaf, ann, kLeaning, 50);
@@ -46,15 +46,15 @@ TEST_F(PeopleTest, TotalsAndLookups) {
   EXPECT_DOUBLE_EQ(people().GetVotes(cy, kLeaning, red), 80);
 
   int position = 0;
-  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, nullptr), people().persons[0].get());
+  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, nullptr), people().GetPerson(0));
   EXPECT_EQ(position, 1);
-  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, blue), people().persons[1].get());
+  EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, blue), people().GetPerson(1));
   EXPECT_EQ(position, 2);
   EXPECT_EQ(people().FindPerson(ann, kCommitted, &position, nullptr), nullptr);
   EXPECT_EQ(position, 2);
-  EXPECT_EQ(people().FindPerson(bob, kUndecided, nullptr, nullptr), people().persons[5].get());
+  EXPECT_EQ(people().FindPerson(bob, kUndecided, nullptr, nullptr), people().GetPerson(5));
 
-  EXPECT_EQ(people().GetPerson(7), people().persons[7].get());
+  EXPECT_EQ(people().GetPerson(7), people().Persons()[7].get());
   EXPECT_TRUE(kzt_test::TakeReports().empty());
   EXPECT_EQ(people().GetPerson(8), nullptr);
   EXPECT_EQ(people().GetPerson(-1), nullptr);
@@ -62,6 +62,42 @@ TEST_F(PeopleTest, TotalsAndLookups) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].text, "TPerson index out of List bounds in People::GetPerson ()");
   EXPECT_EQ(reports[0].caption, "Error");
+}
+
+// Blocks are looked up by candidate: with many candidates, blocks added
+// late and interleaved, and a block without candidate, every count and
+// move still finds exactly the candidate's own blocks, in list order.
+TEST_F(PeopleTest, ManyCandidatesKeepTheirOwnBlocks) {
+  leaf->people->ClearPersons();
+  std::vector<TLeader*> many;
+  for (int k = 0; k < 40; ++k) many.push_back(addLeader(k % 2 ? red : blue, "m" + std::to_string(k)));
+  for (int round = 0; round < 3; ++round)
+    for (int k = 0; k < 40; ++k) addBlock(leaf, many[k], round == 2 ? kAlienated : kCommitted, k * 10 + round + 1);
+  auto orphan = std::make_unique<TPerson>();
+  orphan->votes = 7;
+  orphan->category = kCommitted;
+  people().AddPerson(std::move(orphan));
+  for (int k = 0; k < 40; ++k) {
+    EXPECT_DOUBLE_EQ(people().GetVotes(many[k], kCommitted, nullptr), 2 * k * 10 + 3) << k;
+    EXPECT_DOUBLE_EQ(people().GetCandidateVotes(many[k]), 2 * k * 10 + 3) << k;
+  }
+  EXPECT_DOUBLE_EQ(people().GetVotes(nullptr, kCommitted, nullptr), 7);
+  EXPECT_DOUBLE_EQ(people().GetCandidateVotes(ann), 0);
+  // The first block gives all it has before the second is touched.
+  people().MoveVotes(many[39], many[39], nullptr, 50, kCommitted, kLeaning);
+  EXPECT_DOUBLE_EQ(people().GetPerson(39)->votes, 0);
+  EXPECT_DOUBLE_EQ(people().GetPerson(79)->votes, 391.5);
+  EXPECT_DOUBLE_EQ(people().GetVotes(many[39], kLeaning, nullptr), 391.5);
+
+  // A reload replaces the blocks, and lookups follow.
+  TStringList lines;
+  people().SaveTurnData(lines);
+  leaf->people->ClearPersons();
+  addBlock(leaf, many[3], kCommitted, 1);
+  people().LoadTurnData(lines, 0, &parties);
+  EXPECT_EQ(people().GetPersonCount(), 122);
+  EXPECT_DOUBLE_EQ(people().GetVotes(many[3], kCommitted, nullptr), 63);
+  EXPECT_DOUBLE_EQ(people().GetVotes(many[39], kLeaning, nullptr), 391.5);
 }
 
 TEST_F(PeopleTest, MovesConserveVotersBetweenCategoriesAndCandidates) {
@@ -125,7 +161,7 @@ TEST_F(PeopleTest, MovesConserveVotersBetweenCategoriesAndCandidates) {
 
 TEST_F(PeopleTest, ANewBlockTakesTheSourcesParty) {
   people().MoveVotes(cy, ann, nullptr, 10, kUndecided, kCommitted);
-  TPerson* made = people().persons.back().get();
+  TPerson* made = people().GetPerson(people().GetPersonCount() - 1);
   EXPECT_EQ(made->candidate, cy);
   EXPECT_EQ(made->category, kCommitted);
   EXPECT_EQ(made->party, blue);
@@ -133,7 +169,7 @@ TEST_F(PeopleTest, ANewBlockTakesTheSourcesParty) {
 
   // With a party, that party.
   people().MoveVotes(bob, cy, red, 50, kLeaning, kCommitted);
-  EXPECT_EQ(people().persons.back()->party, red);
+  EXPECT_EQ(people().GetPerson(people().GetPersonCount() - 1)->party, red);
   EXPECT_DOUBLE_EQ(people().GetVotes(bob, kCommitted, red), 40);
 
   // Without a voter total there is no percentage to give.
@@ -144,7 +180,7 @@ TEST_F(PeopleTest, ANewBlockTakesTheSourcesParty) {
 
 TEST_F(PeopleTest, AWithdrawingCandidatesVotersPassToTheNearestRival) {
   people().RemoveLeader(ann);
-  for (const auto& block : people().persons) EXPECT_NE(block->candidate, ann);
+  for (const auto& block : people().Persons()) EXPECT_NE(block->candidate, ann);
   EXPECT_DOUBLE_EQ(people().GetVotes(bob, kLeaning, nullptr), 450);  // committed only lean
   EXPECT_DOUBLE_EQ(people().GetVotes(bob, kCommitted, nullptr), 0);
   EXPECT_DOUBLE_EQ(people().GetVotes(bob, kUndecided, nullptr), 100);
@@ -161,7 +197,7 @@ TEST_F(PeopleTest, AWithdrawingCandidatesVotersPassToTheNearestRival) {
   game.outOfRace = {ann, cy};
   people().RemoveLeader(bob);
   EXPECT_DOUBLE_EQ(voters(leaf), 100);
-  for (const auto& block : people().persons) EXPECT_EQ(block->candidate, ann);
+  for (const auto& block : people().Persons()) EXPECT_EQ(block->candidate, ann);
 }
 
 TEST_F(PeopleTest, SavedLinesRoundTripAndTurnDataReplacesTheBlocks) {
@@ -185,7 +221,7 @@ TEST_F(PeopleTest, SavedLinesRoundTripAndTurnDataReplacesTheBlocks) {
   TStringList again;
   back.Save(again);
   EXPECT_EQ(LinesOf(again), LinesOf(turn));
-  EXPECT_EQ(back.persons[6]->party, red);
+  EXPECT_EQ(back.GetPerson(6)->party, red);
 
   // Per-turn data replaces: a block gone on the sending side goes here too.
   people().RemoveLeader(cy);

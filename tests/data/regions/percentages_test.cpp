@@ -227,6 +227,44 @@ TEST_F(PercentagesTest, AddingSharesPutsLeaningEntriesFirst) {
   EXPECT_EQ(a.GetCount(kLeaning), 2);
 }
 
+// Shares read back from saved lines are summed entry by entry into fresh
+// ones; shares built here are summed where they stand. Both must give the
+// same lists, order and bits, whichever candidates either side holds.
+TEST_F(PercentagesTest, AddingGivesTheSameBitsWhereverTheSumIsMade) {
+  TPercentages a;
+  a.AddVotes(cy, kCommitted, 0.3);
+  a.AddVotes(ann, kLeaning, 0.1);
+  a.AddVotes(ann, kCommitted, 0.7);
+  a.AddVotes(dee, kUndecided, 1.1);
+  a.AddVotes(bob, kCommitted, 2.9);
+  TPercentages b;
+  b.AddVotes(dee, kCommitted, 0.6);
+  b.AddVotes(ann, kLeaning, 0.2);
+  b.AddVotes(bob, kUndecided, 0.05);
+  b.AddVotes(ann, kCommitted, 1e-3);
+  b.AddVotes(cy, kLeaning, 0.15);
+  b.AddVotes(bob, kCommitted, 0.1);
+
+  TStringList lines;
+  a.Save(lines);
+  TPercentages loaded;
+  loaded.Load(lines, 0, &parties);
+  loaded.Add(b);
+  a.Add(b);
+
+  TStringList summed;
+  TStringList expected;
+  a.Save(summed);
+  loaded.Save(expected);
+  EXPECT_EQ(LinesOf(summed), LinesOf(expected));
+  // ann: leaning of each first, then committed of each, one at a time.
+  EXPECT_EQ(a.GetVotes(ann, kTotal), ((0.1 + 0.2) + 0.7) + 1e-3);
+  // Totals in order of first appearance: leaning, then committed entries.
+  const TLeader* order[] = {ann, cy, bob, dee};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(a.GetCandidateAt(i, kTotal), order[i]) << i;
+  EXPECT_EQ(a.grandTotal, loaded.grandTotal);
+}
+
 TEST_F(PercentagesTest, PollErrorDrawsInOrderAndKeepsTheGrandTotal) {
   TPercentages& p = shares();
   p.AddVotes(ann, kCommitted, 30);

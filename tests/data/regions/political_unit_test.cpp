@@ -235,7 +235,7 @@ TEST_F(RegionTreeTest, TheWholeTreeRoundTripsInFullAndPerTurn) {
   north->issues->SetWeightedMomentum(ann, 3.75);
   north->issues->issueLeader = 2;
   // An electorate without blocks stays an electorate.
-  west->people->persons.clear();
+  west->people->ClearPersons();
   west->people->population = 2000;
   std::vector<TPoliticalUnit*> regions;
   nation->NumberRegions(regions);

@@ -132,7 +132,7 @@ class RegionsFixture : public ::testing::Test {
 
   double voters(const TPoliticalUnit* leaf) const {
     double sum = 0;
-    for (const auto& block : leaf->people->persons) sum += block->votes;
+    for (const auto& block : leaf->people->Persons()) sum += block->votes;
     return sum;
   }
 

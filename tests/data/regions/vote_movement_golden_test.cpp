@@ -32,7 +32,9 @@ class VoteMovementGoldenTest : public RegionsFixture {
  protected:
   static constexpr int kSlots = 3;
 
-  void build() {
+  // With an isle, an aggregate of three leaves whose candidates start level
+  // in pairs and in threes, so rankings and seats meet ties.
+  void build(bool withIsle = false) {
     TParty* green = addParty("green");
     dee = addLeader(green, "dee");
     eve = addLeader(green, "eve");
@@ -60,15 +62,38 @@ class VoteMovementGoldenTest : public RegionsFixture {
       addBlock(leaf, ann, kLeaning, 55, red);
       addBlock(leaf, cy, kUndecided, 35, blue);
     }
-    for (TPoliticalUnit* region : {nation.get(), south, north, east, west, far})
-      for (int s = 0; s < kSlots; ++s) {
-        TIssue* slot = addSlot(region, "s" + std::to_string(s), 1 + s);
-        for (const auto& c : leaders) {
-          slot->SetMomentumByLeader(c.get(), 0);
-          slot->SetWeightedMomentumByLeader(c.get(), 0);
+    std::vector<TPoliticalUnit*> regions = {nation.get(), south, north, east, west, far};
+    if (withIsle) {
+      isle = addRegion(nation.get(), "isle", TPoliticalUnit::kAggregate, 900);
+      nation->description->population += 900;
+      regions.push_back(isle);
+      for (int l = 0; l < 3; ++l) {
+        TPoliticalUnit* leaf = addRegion(isle, "i" + std::to_string(l), TPoliticalUnit::kLeaf, 300);
+        leaves.push_back(leaf);
+        regions.push_back(leaf);
+        addContest(leaf, nullptr, 3);
+        for (int k = 0; k < static_cast<int>(leaders.size()); ++k) {
+          TLeader* c = leaders[k].get();
+          const int level = l == 0 ? k / 2 : l == 1 ? k / 3 : 0;
+          addBlock(leaf, c, kUndecided, 40);
+          addBlock(leaf, c, kLeaning, 30 + 10 * level);
+          addBlock(leaf, c, kCommitted, 100);
+          addBlock(leaf, c, kAlienated, 25);
         }
       }
-    for (TPoliticalUnit* region : {nation.get(), south, north, east, west, far})
+    }
+    for (size_t r = 0; r < regions.size(); ++r)
+      for (int s = 0; s < kSlots; ++s) {
+        TIssue* slot = addSlot(regions[r], "s" + std::to_string(s), 1 + s);
+        // One region keeps its candidates out of player order.
+        const bool reversed = withIsle && regions[r] == far;
+        for (size_t k = 0; k < leaders.size(); ++k) {
+          TLeader* c = leaders[reversed ? leaders.size() - 1 - k : k].get();
+          slot->SetMomentumByLeader(c, 0);
+          slot->SetWeightedMomentumByLeader(c, 0);
+        }
+      }
+    for (TPoliticalUnit* region : regions)
       for (const auto& c : leaders) region->issues->SetWeightedMomentum(c.get(), 0);
   }
 
@@ -100,6 +125,7 @@ class VoteMovementGoldenTest : public RegionsFixture {
   TLeader* dee = nullptr;
   TLeader* eve = nullptr;
   TLeader* fay = nullptr;
+  TPoliticalUnit* isle = nullptr;
   std::vector<TPoliticalUnit*> leaves;
 };
 
@@ -133,6 +159,82 @@ TEST_F(VoteMovementGoldenTest, SeededDaysGiveTheRecordedTree) {
   // Taken again when an aggregate's missing electorate became the line "0"
   // (two lines of the text; the voters are the same).
   EXPECT_EQ(hashLines(end), 3827066052375863648ull);
+}
+
+// The same days over more contests, with vote shares and seats rebuilt every
+// day: general elections by either rule, closed and open primaries, a
+// contest held in mid-run, candidates of varied appeal, and level totals.
+class VoteSharesGoldenTest : public VoteMovementGoldenTest {
+ protected:
+  void addContests() {
+    const int appeals[] = {37, 73, 55, 91, 64, 100};
+    for (size_t k = 0; k < leaders.size(); ++k) leaders[k]->appeal = appeals[k % 6];
+    int n = 0;
+    for (TPoliticalUnit* leaf : leaves) {
+      TElectionEvent* pr = addContest(leaf, nullptr, 7, TSeats::kProportional);
+      pr->seats->cutOff = n % 2 ? 8.0 : 0.0;
+      TElectionEvent* primary = addContest(leaf, blue, 10, TSeats::kProportional);
+      primary->closed = n % 3 == 0;
+      addContest(leaf, red, 1);
+      ++n;
+    }
+  }
+
+  // Every region's rankings and status, which the saved lines do not hold.
+  void describe(TPoliticalUnit* region, TStringList& out) {
+    for (int e = 0; e < region->GetElectionEventCount(); ++e) {
+      TSeats& seats = *region->GetElectionEvent(e)->seats;
+      TPercentages& shares = *seats.percentages;
+      std::string line = region->id + ":";
+      for (int r = 1; const TLeader* c = shares.GetRankedCandidate(r); ++r) line += " " + c->id;
+      line += " |";
+      for (int r = 1; const TParty* p = shares.GetRankedParty(r); ++r) line += " " + p->id;
+      line += " | " + shares.GetStatusText() + " |";
+      for (int r = 1; const TLeader* c = seats.GetRankedCandidate(r); ++r) line += " " + c->id;
+      out.Add(line);
+    }
+    for (int c = 0; c < region->GetChildCount(); ++c) describe(region->GetChild(c), out);
+  }
+
+  std::uint64_t snapshot(int* lineCount = nullptr) {
+    nation->RecalculateVotes();
+    nation->RecalculateSeats();
+    TStringList lines;
+    nation->Save(lines);
+    describe(nation.get(), lines);
+    if (lineCount) *lineCount = lines.Count();
+    return hashLines(lines);
+  }
+};
+
+TEST_F(VoteSharesGoldenTest, SeededDaysGiveTheRecordedSharesAndSeats) {
+  build(true);
+  addContests();
+  game.daysPerTurn = 7;
+  const double before = allVoters();
+
+  int lines = 0;
+  const std::uint64_t level = snapshot(&lines);
+  // Level candidates stand in the order of their entries.
+  EXPECT_EQ(isle->GetChild(2)->GetElectionEvent(0)->seats->percentages->GetRankedCandidate(1), ann);
+  EXPECT_EQ(lines, 4839);
+  // Taken again when an aggregate's missing electorate became the line "0";
+  // the values were the same before and after.
+  EXPECT_EQ(level, 16771902826728668161ull);
+
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(20261214));
+  std::uint64_t days = 0;
+  for (int d = 0; d < 6; ++d) {
+    if (d == 2) north->GetElectionEventForParty(red)->held = true;
+    if (d == 3) {
+      game.setOutOfRace(eve);
+      nation->RemoveLeader(eve);
+    }
+    day(d);
+    days = days * 31 + snapshot();
+  }
+  EXPECT_NEAR(allVoters(), before, 1e-6);
+  EXPECT_EQ(days, 14630349056403618456ull);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The objects of a list in order, as letters.
@@ -41,6 +45,45 @@ TEST(NumberList, TiesFollowTheAllPairsExchange) {
   for (int i = 0; i < 5; ++i) d.Add(values[i], const_cast<char*>(&objects[i]));
   d.SortDescending();
   EXPECT_EQ(order(d, objects), "acedb");
+}
+
+// Long lists are sorted fast unless values tie; the order must be the
+// exchange's either way, for every shape of list.
+TEST(NumberList, LongListsSortInTheExchangeOrder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<double>> cases = {
+      {5, 1, 9, 3, 14, 7, 2, 11, 8, 0.5, 13, 6, 4, 10},      // all distinct
+      {5, 1, 9, 3, 14, 7, 2, 11, 8, 0.5, 13, 6, 4, 9},       // one tie
+      {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},               // all level
+      {5, 1, 9, 3, 14, 7, 2, 11, nan, 0.5, 13, 6, 4, 10},    // a NaN
+      {0.0, -0.0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},        // zeros of both signs
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},                   // short: exchange only
+  };
+  char objects[16];
+  for (const auto& values : cases)
+    for (bool descending : {false, true}) {
+      TNumberList<double> fast;
+      std::vector<std::pair<double, char*>> exchange;
+      for (size_t i = 0; i < values.size(); ++i) {
+        fast.Add(values[i], &objects[i]);
+        exchange.emplace_back(values[i], &objects[i]);
+      }
+      const int n = static_cast<int>(exchange.size());
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+          if (descending ? exchange[i].first > exchange[j].first : exchange[i].first < exchange[j].first)
+            std::swap(exchange[i], exchange[j]);
+      if (descending)
+        fast.SortDescending();
+      else
+        fast.SortAscending();
+      for (int i = 0; i < n; ++i) EXPECT_EQ(fast.GetData(i), exchange[i].second) << i << (descending ? " desc" : " asc");
+    }
+  // Values without objects sort as well.
+  TNumberList<int> plain;
+  for (int v : {4, 9, 1, 12, 7, 3, 15, 0, 8, 2, 11, 6, 13}) plain.AddValue(v);
+  plain.SortDescending();
+  for (int i = 1; i < plain.Count(); ++i) EXPECT_GT(plain.GetValue(i - 1), plain.GetValue(i));
 }
 
 TEST(NumberList, KeptSortedAddReturnsThePlaceBeforeTheSort) {
