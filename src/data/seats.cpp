@@ -291,15 +291,16 @@ void TSeats::Save(TStrings& list) const {
   // ids they were read with; a free-standing copy names no region and no party.
   const TPoliticalUnit* region = electionEvent ? electionEvent->region : nullptr;
   const TParty* party = electionEvent ? electionEvent->party : nullptr;
+  const bool unbound = !electionEvent && (idsRead || !savedRegionId.empty() || !savedPartyName.empty());
   if (region)
     writer.Text(region->id);
-  else if (!electionEvent && !savedRegionId.empty())
+  else if (unbound)
     writer.Text(savedRegionId);
   else
     writer.Null();
   if (party)
     writer.Text(party->id);
-  else if (!electionEvent && !savedPartyName.empty())
+  else if (unbound)
     writer.Text(savedPartyName);
   else
     writer.Null();
@@ -318,6 +319,7 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties) {
   if (!parties) head.Fail("no parties to find the seats' candidates in");
   savedRegionId = head.Text();
   savedPartyName = head.Text();
+  idsRead = true;
   allocationRule = head.Int(kFirstPastThePost, kProportional);
   TLineReader reader(list, percentages->Load(list, head.Position(), parties));
   seats.Clear();

@@ -95,6 +95,10 @@ class TSeats {
   double cutOff = 0;
   std::string savedRegionId;
   std::string savedPartyName;
+  // Set by Load: the saved ids are the texts read, written back as they are
+  // while the seats are unbound (an empty id must not come back as "NULL",
+  // which means the general election).
+  bool idsRead = false;
 
  private:
   TGameServices* game() const;
