@@ -20,7 +20,7 @@ using player_test::modelFor;
 using player_test::modelTargets;
 using player_test::TModel;
 using player_test::TModelTarget;
-using player_test::textOf;
+using player_test::objectTextOf;
 
 [[noreturn]] void brokenPromise(const std::string& target, const std::string& what) {
   std::fprintf(stderr, "fuzz target %s: %s\n", target.c_str(), what.c_str());
@@ -34,8 +34,14 @@ TStringList linesOf(const std::string& text) {
 }
 
 int runModelTarget(const std::string& name, const TModelTarget& target, const std::string& text) {
-  auto m = modelFor(target);
-  const std::string before = textOf(target, *m);
+  // Building the model costs far more than most reads: a model that refused
+  // the last text unchanged serves the next one too.
+  static std::unique_ptr<TModel> m;
+  static std::string before;
+  if (!m) {
+    m = modelFor(target);
+    before = objectTextOf(target, *m);
+  }
   bool refused = false;
   std::string reason;
   try {
@@ -45,8 +51,9 @@ int runModelTarget(const std::string& name, const TModelTarget& target, const st
     reason = e.what();
   }
   // Whatever was read, the model must still write itself.
-  const std::string after = textOf(target, *m);
-  if (refused && after != before) brokenPromise(name, "a refused text changed the model (" + reason + ")");
+  const std::string after = objectTextOf(target, *m);
+  if (refused && after != before) brokenPromise(name, "a refused text changed its object (" + reason + ")");
+  if (!refused) m.reset();
   return 0;
 }
 

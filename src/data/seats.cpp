@@ -60,7 +60,7 @@ void saveEntries(TLineWriter& writer, const TNumberList<int>& list) {
 void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties) {
   const int count = reader.Count(TSeats::kMaxLoadedEntries);
   for (int i = 0; i < count; ++i) {
-    const int value = reader.Int();
+    const int value = reader.Int(-TSeats::kMaxLoadedSeats, TSeats::kMaxLoadedSeats);
     setEntry(list, value, parties.ReadLeader(reader));
   }
 }
@@ -326,10 +326,11 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties) {
   tooCloseSeats.Clear();
   loadEntries(reader, seats, *parties);
   loadEntries(reader, tooCloseSeats, *parties);
-  totalSeats = reader.Int();
-  allocatedSeats = reader.Int();
-  seatsLeft = reader.Int();
-  cutOff = reader.Real();
+  // Bounded so that summing every region's seats stays within an int.
+  totalSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  allocatedSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  seatsLeft = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  cutOff = reader.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   return reader.Position();
 }
 

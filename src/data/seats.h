@@ -28,6 +28,9 @@ class TSeats {
   static constexpr int kProportional = 1;
   // The most entries a saved seat list may hold.
   static constexpr int kMaxLoadedEntries = 10000;
+  // Seats a saved entry may hold: far above any parliament, and small enough
+  // that the sums over every region stay within an int.
+  static constexpr int kMaxLoadedSeats = 1000000;
 
   // Bound to its contest for good (null for a free-standing copy).
   explicit TSeats(TElectionEvent* owner);

@@ -144,5 +144,12 @@ inline std::unique_ptr<TModel> modelFor(const TModelTarget& target) {
 inline std::string textOf(const TModelTarget& target, const TModel& m) {
   return target.halfLoaded ? halfLoadedText(m) : wholeModelText(m);
 }
+// Only what the target's own writer writes: far cheaper, for the fuzz runs.
+inline std::string objectTextOf(const TModelTarget& target, const TModel& m) {
+  if (target.halfLoaded) return halfLoadedText(m);
+  TStringList lines;
+  target.seed(m, lines);
+  return lines.Text();
+}
 
 }  // namespace player_test
