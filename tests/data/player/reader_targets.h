@@ -50,6 +50,8 @@ inline const std::map<std::string, TModelTarget>& modelTargets() {
           player->Load(lines, 0, m.parties.get(), m.nation.get());
           TStringList again;
           player->Save(again);
+          // He owns the candidate his party lists now.
+          m.players.push_back(std::move(player));
         },
         [](const TModel& m, TStrings& lines) { m.players[1]->Save(lines); }, true}},
       {"player_turn", {[](TModel& m, const TStrings& lines) { m.players[0]->LoadTurnData(&m.game, lines, 0); },
