@@ -113,6 +113,7 @@ class AdBox {
   void RecordFreeCreditsUsed(std::string_view name, double amount);
 
   void Save(TStrings& lines) const;
+  // Reads every ad apart and changes the box only when the whole text reads.
   int Load(const TStrings& lines, int first);
 
   int GetCellCount() const { return cellCount; }

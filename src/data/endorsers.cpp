@@ -199,12 +199,24 @@ void TEndorser::SaveTurnData(TLineWriter& w) const {
   w.Int(statusCandidate);
 }
 
-void TEndorser::LoadTurnData(TLineReader& r, const TParties* parties) {
-  offers = loadOffers(r, parties);
-  endorsedCandidate = r.Int();
-  endDate = r.Date();
-  status = r.Text();
-  statusCandidate = r.Int();
+void TEndorser::LoadTurnData(TLineReader& r, const TParties* parties) { applyTurn(readTurn(r, parties)); }
+
+TEndorser::TTurn TEndorser::readTurn(TLineReader& r, const TParties* parties) {
+  TTurn turn;
+  turn.offers = loadOffers(r, parties);
+  turn.endorsedCandidate = r.Int();
+  turn.endDate = r.Date();
+  turn.status = r.Text();
+  turn.statusCandidate = r.Int();
+  return turn;
+}
+
+void TEndorser::applyTurn(TTurn&& turn) {
+  offers = std::move(turn.offers);
+  endorsedCandidate = turn.endorsedCandidate;
+  endDate = turn.endDate;
+  status = std::move(turn.status);
+  statusCandidate = turn.statusCandidate;
 }
 
 TEndorsersBox::TEndorsersBox(std::vector<std::unique_ptr<TEndorser>> endorsers_, TGameServices* game_)
@@ -278,7 +290,10 @@ void TEndorsersBox::SaveTurnData(TStrings& lines) const {
 }
 
 int TEndorsersBox::LoadTurnData(const TStrings& lines, int first, const TParties* parties) {
+  // Every endorser's lines are read before any is applied.
   TLineReader r(lines, first);
-  for (auto& e : endorsers) e->LoadTurnData(r, parties);
+  std::vector<TEndorser::TTurn> read;
+  for (auto& e : endorsers) read.push_back(e->readTurn(r, parties));
+  for (size_t i = 0; i < endorsers.size(); ++i) endorsers[i]->applyTurn(std::move(read[i]));
   return r.Position();
 }

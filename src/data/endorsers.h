@@ -112,6 +112,17 @@ class TEndorser {
  private:
   TEndorser() = default;
   std::vector<std::unique_ptr<TEndorsementOffer>> loadOffers(TLineReader& r, const TParties* parties);
+  // One endorser's per-turn lines, read apart and applied once all are read.
+  struct TTurn {
+    std::vector<std::unique_ptr<TEndorsementOffer>> offers;
+    int endorsedCandidate = 0;
+    TDateTime endDate = 0;
+    std::string status;
+    int statusCandidate = 0;
+  };
+  TTurn readTurn(TLineReader& r, const TParties* parties);
+  void applyTurn(TTurn&& turn);
+  friend class TEndorsersBox;
   void saveOffers(TLineWriter& w) const;
 };
 
@@ -154,6 +165,8 @@ class TEndorsersBox {
   // Appends the index of every nationwide endorser already available today.
   void GetEndorsementsInEffect(TNumberList<int>* list) const;
 
+  // Both readers read every endorser before they change any, so a refused
+  // text leaves the box as it was.
   void Save(TStrings& lines) const;
   int Load(const TStrings& lines, int first, const TParties* parties);
   void SaveTurnData(TStrings& lines) const;

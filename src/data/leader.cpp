@@ -348,7 +348,21 @@ void readFamiliarity(TLineReader& r, int& issueFamiliarity, std::array<int, TLea
 
 int TLeader::Load(const TStrings& list, int first, TParty* ownParty) {
   TLineReader r(list, first);
+  ReadOrRestore([&](TStrings& lines) { Save(lines); }, [&] { readFull(r); },
+                [&](const TStrings& lines) {
+                  TLineReader before(lines, 0);
+                  readFull(before);
+                });
+  // The parties read the relations and issue positions next.
   party = ownParty;
+  relations = TRelations::TRelationsForLoading(this);
+  issuePositions.clear();
+  distances.Clear();
+  contestsWon.clear();
+  return r.Position();
+}
+
+void TLeader::readFull(TLineReader& r) {
   id = r.Text();
   activities.Read(r);
   viceLeaderIds.reset();
@@ -358,8 +372,6 @@ int TLeader::Load(const TStrings& list, int first, TParty* ownParty) {
     // An empty list still exists.
     if (!viceLeaderIds) viceLeaderIds = std::make_unique<TStringList>();
   }
-  relations = TRelations::TRelationsForLoading(this);
-  issuePositions.clear();
   control = r.Int();
   funds = r.Int();
   colourWord = r.Text();
@@ -390,9 +402,6 @@ int TLeader::Load(const TStrings& list, int first, TParty* ownParty) {
   for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int();
   ReadTextsBlock(r, spareTexts);
   networkHuman = r.Flag();
-  distances.Clear();
-  contestsWon.clear();
-  return r.Position();
 }
 
 void TLeader::SaveTurnData(TStrings& list) const {
@@ -427,8 +436,17 @@ void TLeader::SaveTurnData(TStrings& list) const {
 
 int TLeader::LoadTurnData(const TStrings& list, int first) {
   TLineReader r(list, first);
-  activities.Read(r);
   if (!relations) relations = TRelations::TRelationsForLoading(this);
+  ReadOrRestore([&](TStrings& lines) { SaveTurnData(lines); }, [&] { readTurn(r); },
+                [&](const TStrings& lines) {
+                  TLineReader before(lines, 0);
+                  readTurn(before);
+                });
+  return r.Position();
+}
+
+void TLeader::readTurn(TLineReader& r) {
+  activities.Read(r);
   relations->LoadTurnData(r);
   // The sender's count decides how many pairs follow; pairs beyond our own
   // positions are read and dropped, so every later line stays aligned.
@@ -464,5 +482,4 @@ int TLeader::LoadTurnData(const TStrings& list, int first) {
   spareArray = ReadIntArrayBlock(r, 4, "spareArray");
   for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int();
   ReadTextsBlock(r, spareTexts);
-  return r.Position();
 }

@@ -145,7 +145,8 @@ class TLeader : public TObject {
   void RemovePlayer(const TPlayer* leaving);
 
   // Saved state: the full lines (relations and issue positions are written
-  // by the parties) and the per-turn lines.
+  // by the parties) and the per-turn lines. A refused text leaves him as he
+  // was: both readers read back the lines he wrote before they began.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int first, TParty* party);
   void SaveTurnData(TStrings& list) const;
@@ -214,4 +215,8 @@ class TLeader : public TObject {
   int spare5 = 1;
   int cityIndex = 0;
   TStringList spareTexts;
+
+ private:
+  void readFull(TLineReader& reader);
+  void readTurn(TLineReader& reader);
 };

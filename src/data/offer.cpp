@@ -104,22 +104,41 @@ int TOffer::Load(const TStrings& list, int index, TParties* parties) {
 }
 
 void TOffer::Load(TLineReader& r, TParties* parties) {
+  // Read apart, taken over only when the whole offer reads.
+  TOffer read;
   auto find = [parties](const std::string& id) { return parties ? parties->GetLeaderByName(id) : nullptr; };
-  fromLeaderId = r.Text();
-  toLeaderId = r.Text();
-  fromLeader = find(fromLeaderId);
-  toLeader = find(toLeaderId);
-  state = r.Int();
-  spareNumber = r.Int();
+  read.fromLeaderId = r.Text();
+  read.toLeaderId = r.Text();
+  read.fromLeader = find(read.fromLeaderId);
+  read.toLeader = find(read.toLeaderId);
+  read.state = r.Int();
+  read.spareNumber = r.Int();
   const int n = r.Count(kMaxPipEntries);
-  givenPips = std::make_unique<TNumberList<int>>();
+  read.givenPips = std::make_unique<TNumberList<int>>();
   for (int i = 0; i < n; ++i) {
     const int amount = r.Int();
     // PIPs from a candidate nobody holds cannot be handed over.
-    if (TLeader* source = find(r.Text())) givenPips->Add(amount, source);
+    if (TLeader* source = find(r.Text())) read.givenPips->Add(amount, source);
   }
-  askedPips = r.Int();
-  for (bool* flag : {&givePact, &askPact, &giveViceLeader, &askViceLeader, &giveEndorsement, &askEndorsement,
-                     &giveWithdrawal, &askWithdrawal})
+  read.askedPips = r.Int();
+  for (bool* flag : {&read.givePact, &read.askPact, &read.giveViceLeader, &read.askViceLeader, &read.giveEndorsement,
+                     &read.askEndorsement, &read.giveWithdrawal, &read.askWithdrawal})
     *flag = r.Flag();
+
+  fromLeader = read.fromLeader;
+  fromLeaderId = std::move(read.fromLeaderId);
+  toLeader = read.toLeader;
+  toLeaderId = std::move(read.toLeaderId);
+  state = read.state;
+  spareNumber = read.spareNumber;
+  givenPips = std::move(read.givenPips);
+  askedPips = read.askedPips;
+  givePact = read.givePact;
+  askPact = read.askPact;
+  giveViceLeader = read.giveViceLeader;
+  askViceLeader = read.askViceLeader;
+  giveEndorsement = read.giveEndorsement;
+  askEndorsement = read.askEndorsement;
+  giveWithdrawal = read.giveWithdrawal;
+  askWithdrawal = read.askWithdrawal;
 }

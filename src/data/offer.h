@@ -38,7 +38,8 @@ class TOffer {
   // the offering player is for the receiving side to check.
   bool IsValid() const;
 
-  // 14 + 2 x (given PIP entries) lines.
+  // 14 + 2 x (given PIP entries) lines. Load reads apart and changes the
+  // offer only when the whole text reads.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
   void Load(TLineReader& reader, TParties* parties);

@@ -96,6 +96,19 @@ void TParties::Save(TStrings& list) const {
 }
 
 int TParties::Load(const TStrings& list, int index) {
+  // Read into a list of its own: a refused text leaves the parties, and the
+  // candidates in play that point at them, as they were.
+  TParties staged(game, logoWidth, logoHeight);
+  const int next = staged.readFull(list, index);
+  logoWidth = staged.logoWidth;
+  logoHeight = staged.logoHeight;
+  logos = std::move(staged.logos);
+  parties.swap(staged.parties);
+  for (const auto& party : parties) party->parties = this;
+  return next;
+}
+
+int TParties::readFull(const TStrings& list, int index) {
   TLineReader r(list, index);
   logoWidth = r.Count(TParty::kMaxLogoSide);
   logoHeight = r.Count(TParty::kMaxLogoSide);
@@ -144,6 +157,13 @@ void TParties::SaveTurnData(TStrings& list) const {
 }
 
 int TParties::LoadTurnData(const TStrings& list, int index) {
-  for (const auto& party : parties) index = party->LoadTurnData(list, index);
+  std::vector<TParty::TTurnState> before;
+  for (const auto& party : parties) before.push_back(party->captureTurn());
+  try {
+    for (size_t i = 0; i < parties.size(); ++i) index = parties[i]->readTurn(list, index, before[i]);
+  } catch (const ESavedStateError&) {
+    for (size_t i = parties.size(); i-- > 0;) parties[i]->restoreTurn(before[i]);
+    throw;
+  }
   return index;
 }

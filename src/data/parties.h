@@ -44,6 +44,9 @@ class TParties {
   TLeader* ReadLeader(TLineReader& reader) const;
   TViceLeader* ReadViceLeader(TLineReader& reader) const;
 
+  // A refused text leaves the parties as they were: Load reads into a list
+  // of its own and swaps it in; LoadTurnData puts back what the parties
+  // before the refused line had taken.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index);
   void ResolveRegions(TPoliticalUnit* nation);
@@ -58,6 +61,8 @@ class TParties {
   std::vector<std::unique_ptr<TParty>> parties;
 
  private:
+  int readFull(const TStrings& list, int index);
+
   std::unique_ptr<TImageList> logos;
   int logoWidth = 101;
   int logoHeight = 101;

@@ -62,6 +62,10 @@ TLeader* TParty::GetLeader(int i) const { return i >= 0 && i < GetLeaderCount() 
 
 std::unique_ptr<TLeader> TParty::TakeLoadedLeader(TLeader* leader) { return takeOwned(loadedLeaders, leader); }
 
+bool TParty::IsLoadedLeader(const TLeader* leader) const {
+  return std::any_of(loadedLeaders.begin(), loadedLeaders.end(), [&](const auto& each) { return each.get() == leader; });
+}
+
 int TParty::AddViceLeader(std::unique_ptr<TViceLeader> viceLeader) {
   viceLeaders.push_back(std::move(viceLeader));
   return GetViceLeaderCount() - 1;
@@ -221,6 +225,43 @@ void TParty::Save(TStrings& list) const {
 }
 
 int TParty::Load(const TStrings& list, int first, TParties* allParties) {
+  // Read into a party of its own, taken over whole once the text is read.
+  TParty staged(game);
+  const int next = staged.readFull(list, first, allParties);
+  adopt(staged);
+  return next;
+}
+
+void TParty::adopt(TParty& from) {
+  parties = from.parties;
+  id = std::move(from.id);
+  name = std::move(from.name);
+  abbreviation = std::move(from.abbreviation);
+  viceLeaders = std::move(from.viceLeaders);
+  for (const auto& mate : viceLeaders) mate->party = this;
+  leaders = std::move(from.leaders);
+  loadedLeaders = std::move(from.loadedLeaders);
+  for (TLeader* leader : leaders) leader->party = this;
+  funds = from.funds;
+  established = from.established;
+  fundraisingCoefficient = from.fundraisingCoefficient;
+  debates = std::move(from.debates);
+  nationwide = from.nationwide;
+  savedRegionIds.Assign(from.savedRegionIds);
+  convention = std::move(from.convention);
+  if (convention) convention->party = this;
+  logo = std::move(from.logo);
+  spareNumber1 = from.spareNumber1;
+  spareNumber2 = from.spareNumber2;
+  colour = std::move(from.colour);
+  conventionHeld = from.conventionHeld;
+  conventionAnnounced = from.conventionAnnounced;
+  index = from.index;
+  blockGrant = from.blockGrant;
+  incumbent = from.incumbent;
+}
+
+int TParty::readFull(const TStrings& list, int first, TParties* allParties) {
   TLineReader r(list, first);
   parties = allParties;
   id = r.Text();
@@ -307,6 +348,41 @@ void TParty::SaveTurnData(TStrings& list) const {
 }
 
 int TParty::LoadTurnData(const TStrings& list, int first) {
+  TTurnState before = captureTurn();
+  try {
+    return readTurn(list, first, before);
+  } catch (const ESavedStateError&) {
+    restoreTurn(before);
+    throw;
+  }
+}
+
+TParty::TTurnState TParty::captureTurn() const {
+  TTurnState state;
+  for (const TLeader* leader : leaders) leader->SaveTurnData(state.leaderLines);
+  state.funds = funds;
+  state.established = established;
+  state.polls = polls.size();
+  state.conventionHeld = conventionHeld;
+  state.conventionAnnounced = conventionAnnounced;
+  return state;
+}
+
+void TParty::restoreTurn(TTurnState& state) {
+  int line = 0;
+  for (TLeader* leader : leaders) line = leader->LoadTurnData(state.leaderLines, line);
+  if (state.viceLeadersReplaced) viceLeaders = std::move(state.replacedViceLeaders);
+  state.viceLeadersReplaced = false;
+  funds = state.funds;
+  established = state.established;
+  if (polls.size() > state.polls) polls.resize(state.polls);
+  conventionHeld = state.conventionHeld;
+  conventionAnnounced = state.conventionAnnounced;
+}
+
+// The candidates' lines apply as they are read (each candidate undoes his own
+// when refused); everything of the party's own is applied only at the end.
+int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
   TLineReader r(list, first);
   TPoliticalUnit* nation = game ? game->getNation() : nullptr;
   for (TLeader* leader : leaders) {
@@ -321,16 +397,25 @@ int TParty::LoadTurnData(const TStrings& list, int first) {
     mate->ResolvePercentageBonusRegions(nation);
     read.push_back(std::move(mate));
   }
-  viceLeaders = std::move(read);
-  funds = r.Int();
-  established = r.Int();
+  const int newFunds = r.Int();
+  const int newEstablished = r.Int();
+  std::unique_ptr<TPollData> poll;
   if (!r.Null()) {
-    auto poll = std::make_unique<TPollData>(nullptr, game);
+    poll = std::make_unique<TPollData>(nullptr, game);
     r.MoveTo(poll->Load(list, r.Position(), parties));
     poll->RelinkRegions(nation, parties);
-    polls.push_back(std::move(poll));
   }
-  conventionHeld = r.Flag();
-  conventionAnnounced = r.Flag();
+  const bool held = r.Flag();
+  const bool announced = r.Flag();
+
+  // The old running mates are kept until the caller is sure of the text.
+  state.replacedViceLeaders = std::move(viceLeaders);
+  state.viceLeadersReplaced = true;
+  viceLeaders = std::move(read);
+  funds = newFunds;
+  established = newEstablished;
+  if (poll) polls.push_back(std::move(poll));
+  conventionHeld = held;
+  conventionAnnounced = announced;
   return r.Position();
 }

@@ -48,6 +48,7 @@ class TParty : public TObject {
   // A candidate read from saved state waits here for the candidate in play
   // that claims him; null when he is not waiting.
   std::unique_ptr<TLeader> TakeLoadedLeader(TLeader* leader);
+  bool IsLoadedLeader(const TLeader* leader) const;
   int AddViceLeader(std::unique_ptr<TViceLeader> viceLeader);
   int GetViceLeaderCount() const { return static_cast<int>(viceLeaders.size()); }
   TViceLeader* GetViceLeader(int index) const;
@@ -92,6 +93,10 @@ class TParty : public TObject {
   // the polls and the platform.
   void RemovePlayer(TPlayer* player);
 
+  // Load reads into a party of its own and takes it over only when the
+  // whole text reads; LoadTurnData applies the party's own lines only at
+  // the end and puts the candidates' per-turn lines back when refused. A
+  // refused text leaves the party as it was.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* allParties);
   // Once every party is loaded: binds region ids to regions.
@@ -131,6 +136,25 @@ class TParty : public TObject {
   TDateTime earlyPrimariesEnd = 0;
 
  private:
+  friend class TParties;
+  int readFull(const TStrings& list, int first, TParties* allParties);
+  void adopt(TParty& from);
+  // What a per-turn read changes, kept to put back when a later line is
+  // refused.
+  struct TTurnState {
+    TStringList leaderLines;
+    std::vector<std::unique_ptr<TViceLeader>> replacedViceLeaders;
+    bool viceLeadersReplaced = false;
+    int funds = 0;
+    int established = 0;
+    size_t polls = 0;
+    bool conventionHeld = false;
+    bool conventionAnnounced = false;
+  };
+  TTurnState captureTurn() const;
+  int readTurn(const TStrings& list, int first, TTurnState& state);
+  void restoreTurn(TTurnState& state);
+
   // Candidates read from saved state that no candidate in play has claimed.
   std::vector<std::unique_ptr<TLeader>> loadedLeaders;
 };

@@ -7,6 +7,7 @@
 #include "data/leader.h"
 #include "data/parties.h"
 #include "data/party.h"
+#include "data/percentages.h"
 #include "data/player.h"
 #include "data/political_unit.h"
 #include "platform/rtl/errors.h"
@@ -46,9 +47,10 @@ TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
     block->Load(r, parties);
     loaded.blocks.push_back(std::move(block));
   }
-  loaded.population = r.Real();
-  loaded.eligibleVoters = r.Real();
-  loaded.voterTotal = r.Real();
+  // Finite and within any electorate: the vote arithmetic divides by them.
+  loaded.population = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  loaded.eligibleVoters = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  loaded.voterTotal = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   return loaded;
 }
 
@@ -78,7 +80,7 @@ int TPerson::Load(const TStrings& list, int index, TParties* parties) {
 }
 
 void TPerson::Load(TLineReader& r, TParties* parties) {
-  votes = r.Real();
+  votes = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   const std::string candidateId = r.Text();
   const std::string partyId = r.Text();
   category = r.Int(VoteCategory::kCommitted, VoteCategory::kAlienated);

@@ -1,6 +1,8 @@
 #include "data/percentages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/election_event.h"
 #include "data/game_services.h"
@@ -67,7 +69,13 @@ bool isShareCategory(int category) {
          category == VoteCategory::kUndecided;
 }
 
-int truncated(double x) { return static_cast<int>(std::trunc(x)); }
+// Saturates: a hostile poll can hold shares far beyond any int, and a
+// margin of INT_MIN would break the std::abs its callers take.
+int truncated(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double kLimit = std::numeric_limits<int>::max();
+  return static_cast<int>(std::trunc(std::clamp(x, -kLimit, kLimit)));
+}
 
 void saveList(TLineWriter& w, const TVoteList& list) {
   w.Int(list.Count());
@@ -82,7 +90,7 @@ TVoteList loadList(TLineReader& r, TParties* parties) {
   TVoteList list;
   const int n = r.Count(TPercentages::kMaxLoadedEntries);
   for (int i = 0; i < n; ++i) {
-    const double value = r.Real();
+    const double value = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
     const std::string id = r.Text();
     list.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
   }
@@ -456,7 +464,7 @@ void TPercentages::Load(TLineReader& r, TParties* parties) {
   TVoteList undecided = loadList(r, parties);
   TVoteList leaning = loadList(r, parties);
   TVoteList committed = loadList(r, parties);
-  const double newGrandTotal = r.Real();
+  const double newGrandTotal = r.Real(-kMaxLoadedVotes, kMaxLoadedVotes);
   totalVotes = std::move(total);
   undecidedVotes = std::move(undecided);
   leaningVotes = std::move(leaning);

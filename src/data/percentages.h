@@ -32,6 +32,9 @@ class TPercentages {
  public:
   // Saved lists hold one entry per candidate; anything larger is broken.
   static constexpr int kMaxLoadedEntries = 10000;
+  // Far above any electorate: larger or non-finite vote values are a
+  // broken text, not a poll.
+  static constexpr double kMaxLoadedVotes = 1e12;
   // A lead within this many points is too close to call.
   static constexpr double kCloseLead = 4.0;
 

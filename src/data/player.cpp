@@ -396,14 +396,15 @@ void TPlayer::write(TStrings& list, bool full) const {
 void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty) {
   const TStrings& list = r.Lines();
   // The candidate waits in his party until his player claims him; two
-  // players cannot claim one candidate.
+  // players cannot claim one candidate. He is claimed only once the whole
+  // text has been read: a refused player must leave the party as it was.
+  TLeader* claim = nullptr;
   if (full && !r.Null()) {
     if (!parties) r.Fail("no parties to find the candidate in");
-    TLeader* found = parties->ReadLeader(r);
-    std::unique_ptr<TLeader> claimed = found->party ? found->party->TakeLoadedLeader(found) : nullptr;
-    if (!claimed) r.Fail("the candidate '" + found->id + "' is already in play");
-    SetLeader(std::move(claimed));
-    mateParty = leader->party;
+    claim = parties->ReadLeader(r);
+    if (!claim->party || !claim->party->IsLoadedLeader(claim))
+      r.Fail("the candidate '" + claim->id + "' is already in play");
+    mateParty = claim->party;
   }
   if (!r.Null()) {
     auto mate = TViceLeader::TViceLeaderForLoading();
@@ -501,10 +502,14 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
     fundsRaisedTotal = r.Int();
     fundsRaisedTurn = r.Int();
   }
+  if (claim) SetLeader(claim->party->TakeLoadedLeader(claim));
 }
 
 int TPlayer::Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation) {
   TLineReader r(list, first);
+  // His party still lists the candidate he has: freeing him would leave it
+  // pointing at nothing.
+  if (leader) r.Fail("a player in play cannot be loaded again");
   read(r, true, parties, nation, nullptr);
   return r.Position();
 }

@@ -132,8 +132,11 @@ class TPlayer {
   // Without one of that name the player keeps the record he read.
   void RelinkInterviewer();
 
-  // Full saved state. Load reads into a player made by TPlayerForLoading;
-  // an unknown candidate or a malformed text raises ESavedStateError.
+  // Full saved state. Load reads into a player made by TPlayerForLoading,
+  // which its caller discards when the load is refused; the candidate is
+  // taken from his party only when the whole text has been read, so a
+  // refused load leaves the parties as they were. An unknown candidate, a
+  // player who already has one or a malformed text raises ESavedStateError.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation);
   // Per-turn state of network play. Load replaces the owned objects only

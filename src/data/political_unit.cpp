@@ -262,8 +262,32 @@ int TPoliticalUnit::Load(const TStrings& list, int index, TParties* parties) {
 }
 
 void TPoliticalUnit::Load(TLineReader& r, TParties* parties) {
-  int regionsLeft = kMaxRegions;
-  load(r, parties, regionsLeft);
+  // The tree read so far is set aside whole and put back when the text is
+  // refused, so the regions keep their identity.
+  std::string keptId = std::move(id);
+  const int keptKind = kind;
+  auto keptChildren = std::move(children);
+  auto keptContests = std::move(electionEvents);
+  auto keptPeople = std::move(people);
+  auto keptDescription = std::move(description);
+  auto keptIssues = std::move(issues);
+  const int keptNumber = regionNumber;
+  children.clear();
+  electionEvents.clear();
+  try {
+    int regionsLeft = kMaxRegions;
+    load(r, parties, regionsLeft);
+  } catch (const ESavedStateError&) {
+    id = std::move(keptId);
+    kind = keptKind;
+    children = std::move(keptChildren);
+    electionEvents = std::move(keptContests);
+    people = std::move(keptPeople);
+    description = std::move(keptDescription);
+    issues = std::move(keptIssues);
+    regionNumber = keptNumber;
+    throw;
+  }
 }
 
 void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
@@ -315,7 +339,15 @@ int TPoliticalUnit::LoadTurnData(const TStrings& list, int index, TParties* part
 }
 
 void TPoliticalUnit::LoadTurnData(TLineReader& r, TParties* parties) {
-  for (const auto& child : children) child->LoadTurnData(r, parties);
+  ReadOrRestore([&](TStrings& lines) { SaveTurnData(lines); }, [&] { loadTurnData(r, parties); },
+                [&](const TStrings& lines) {
+                  TLineReader before(lines, 0);
+                  loadTurnData(before, parties);
+                });
+}
+
+void TPoliticalUnit::loadTurnData(TLineReader& r, TParties* parties) {
+  for (const auto& child : children) child->loadTurnData(r, parties);
   for (const auto& contest : electionEvents) r.MoveTo(contest->LoadTurnData(r.Lines(), r.Position(), parties));
   if (people) people->LoadTurnData(r, parties);
   issues->LoadTurnData(r, parties);

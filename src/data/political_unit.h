@@ -93,6 +93,9 @@ class TPoliticalUnit {
   // Negative momentum costs no voters.
   void ApplyNegativeMomentum(const TMomentumList& momentum);
 
+  // Both readers leave the tree as it was when they refuse a text: Load
+  // sets the old tree aside and puts it back, LoadTurnData reads back the
+  // turn lines it saved first.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
   void Load(TLineReader& reader, TParties* parties);
@@ -116,6 +119,7 @@ class TPoliticalUnit {
  private:
   void numberBelow(std::vector<TPoliticalUnit*>& regions);
   void load(TLineReader& reader, TParties* parties, int& regionsLeft);
+  void loadTurnData(TLineReader& reader, TParties* parties);
   void recalculateLeafVotes();
   void recalculateAggregateVotes();
   void sumChildSeats(TElectionEvent& contest);

@@ -84,7 +84,8 @@ class TRelations {
   void RemovePlayer(int slot, const TLeader* leaving);
   void RemovePlayer(const TPlayer* leaving);
 
-  // Save and SaveTurnData write the same lines.
+  // Save and SaveTurnData write the same lines. Both readers read the whole
+  // text apart and change the relations only when it reads.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
   void Load(TLineReader& reader, TParties* parties);

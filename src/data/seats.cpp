@@ -60,7 +60,7 @@ void saveEntries(TLineWriter& writer, const TNumberList<int>& list) {
 void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties) {
   const int count = reader.Count(TSeats::kMaxLoadedEntries);
   for (int i = 0; i < count; ++i) {
-    const int value = reader.Int();
+    const int value = reader.Int(-TSeats::kMaxLoadedSeats, TSeats::kMaxLoadedSeats);
     setEntry(list, value, parties.ReadLeader(reader));
   }
 }
@@ -291,15 +291,16 @@ void TSeats::Save(TStrings& list) const {
   // ids they were read with; a free-standing copy names no region and no party.
   const TPoliticalUnit* region = electionEvent ? electionEvent->region : nullptr;
   const TParty* party = electionEvent ? electionEvent->party : nullptr;
+  const bool unbound = !electionEvent && (idsRead || !savedRegionId.empty() || !savedPartyName.empty());
   if (region)
     writer.Text(region->id);
-  else if (!electionEvent && !savedRegionId.empty())
+  else if (unbound)
     writer.Text(savedRegionId);
   else
     writer.Null();
   if (party)
     writer.Text(party->id);
-  else if (!electionEvent && !savedPartyName.empty())
+  else if (unbound)
     writer.Text(savedPartyName);
   else
     writer.Null();
@@ -318,16 +319,18 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties) {
   if (!parties) head.Fail("no parties to find the seats' candidates in");
   savedRegionId = head.Text();
   savedPartyName = head.Text();
+  idsRead = true;
   allocationRule = head.Int(kFirstPastThePost, kProportional);
   TLineReader reader(list, percentages->Load(list, head.Position(), parties));
   seats.Clear();
   tooCloseSeats.Clear();
   loadEntries(reader, seats, *parties);
   loadEntries(reader, tooCloseSeats, *parties);
-  totalSeats = reader.Int();
-  allocatedSeats = reader.Int();
-  seatsLeft = reader.Int();
-  cutOff = reader.Real();
+  // Bounded so that summing every region's seats stays within an int.
+  totalSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  allocatedSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  seatsLeft = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  cutOff = reader.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   return reader.Position();
 }
 

@@ -28,6 +28,9 @@ class TSeats {
   static constexpr int kProportional = 1;
   // The most entries a saved seat list may hold.
   static constexpr int kMaxLoadedEntries = 10000;
+  // Seats a saved entry may hold: far above any parliament, and small enough
+  // that the sums over every region stay within an int.
+  static constexpr int kMaxLoadedSeats = 1000000;
 
   // Bound to its contest for good (null for a free-standing copy).
   explicit TSeats(TElectionEvent* owner);
@@ -95,6 +98,10 @@ class TSeats {
   double cutOff = 0;
   std::string savedRegionId;
   std::string savedPartyName;
+  // Set by Load: the saved ids are the texts read, written back as they are
+  // while the seats are unbound (an empty id must not come back as "NULL",
+  // which means the general election).
+  bool idsRead = false;
 
  private:
   TGameServices* game() const;

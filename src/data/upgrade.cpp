@@ -24,7 +24,7 @@ void saveList(TLineWriter& w, const TStringList& list) {
 TStringList loadList(TLineReader& r, bool numbers) {
   TStringList list;
   const int n = r.Count(Upgrade::kMaxLevels);
-  for (int i = 0; i < n; ++i) list.Add(numbers ? IntToStr(r.Int()) : r.Text());
+  for (int i = 0; i < n; ++i) list.Add(numbers ? IntToStr(r.Int(-Upgrade::kMaxProgress, Upgrade::kMaxProgress)) : r.Text());
   return list;
 }
 
@@ -81,9 +81,10 @@ void Upgrade::Load(TLineReader& r) {
   u.levelCount = r.Int(0, kMaxLevels);
   u.level = r.Int(0, u.levelCount);
   u.levelValue = r.Int();
-  u.progress = r.Int();
-  u.threshold = r.Int();
-  u.progressPerStep = r.Int();
+  // Bounded so that a day's step can never overflow the progress.
+  u.progress = r.Int(0, kMaxProgress);
+  u.threshold = r.Int(0, kMaxProgress);
+  u.progressPerStep = r.Int(0, kMaxProgress);
   u.active = r.Int();
   u.reserved1 = r.Int();
   u.continueAfterLevel = r.Int();

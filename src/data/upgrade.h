@@ -15,6 +15,9 @@ class Upgrade {
  public:
   // Levels and list entries a saved text may ask for.
   static constexpr int kMaxLevels = 100;
+  // Progress, thresholds and steps a saved text may hold; far above any
+  // the game sets.
+  static constexpr int kMaxProgress = 1000000;
 
   Upgrade() = default;
   // The loading form; Load fills every field.

@@ -62,6 +62,15 @@ double TLineReader::Real() {
   return v;
 }
 
+double TLineReader::Real(double low, double high) {
+  const double v = Real();
+  if (!std::isfinite(v) || v < low || v > high) {
+    --pos_;
+    Fail(RealToText(v) + " is outside " + RealToText(low) + " .. " + RealToText(high));
+  }
+  return v;
+}
+
 std::string TLineReader::Text() {
   std::string s = next("a text");
   if (!s.empty() && s.back() == '\r') s.pop_back();

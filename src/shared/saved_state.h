@@ -20,6 +20,21 @@ class ESavedStateError : public std::runtime_error {
   int line_;
 };
 
+// For a reader that applies as it reads, so that a refused text changes
+// nothing: save writes the object's lines before read runs; when read
+// refuses, restore reads those lines back and the refusal passes on.
+template <typename Save, typename Read, typename Restore>
+void ReadOrRestore(Save save, Read read, Restore restore) {
+  TStringList before;
+  save(before);
+  try {
+    read();
+  } catch (const ESavedStateError&) {
+    restore(static_cast<const TStrings&>(before));
+    throw;
+  }
+}
+
 class TLineWriter {
  public:
   explicit TLineWriter(TStrings& lines) : lines_(lines) {}
@@ -51,6 +66,8 @@ class TLineReader {
   bool Flag();
   // "." or ",".
   double Real();
+  // A finite number within low .. high, else the typed error.
+  double Real(double low, double high);
   std::string Text();
   TDateTime Date();
   // A count of list entries in 0 .. limit.

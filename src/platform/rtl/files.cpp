@@ -1,5 +1,9 @@
 #include "platform/rtl/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -146,4 +150,51 @@ void WriteFileBytes(std::string_view path, std::string_view bytes) {
     fs::remove(tmp, ec);
     throw EFCreateError("Cannot write file \"" + std::string(path) + "\"");
   }
+}
+
+namespace {
+
+// Whether `inner` is `outer` or lies below it; both canonical.
+bool isInside(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+    if (i == inner.end() || *i != *o) return false;
+  return true;
+}
+
+struct TFileDescriptor {
+  int fd;
+  ~TFileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string ReadContainedFile(std::string_view path, std::string_view folder, size_t maxBytes) {
+  const std::string shown(path);
+  auto refuse = [&](const std::string& why) -> std::string { throw EFOpenError("Cannot open file \"" + shown + "\": " + why); };
+  std::error_code ec;
+  const fs::path real = fs::canonical(ResolvePath(path), ec);
+  if (ec) return refuse("it does not exist");
+  const fs::path home = fs::canonical(ResolvePath(folder), ec);
+  if (ec || !isInside(real, home)) return refuse("it lies outside its folder");
+  // Non-blocking, so that a named pipe cannot hold the game; not following a
+  // link, so the checked path is the one opened.
+  const TFileDescriptor file{::open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+  if (file.fd < 0) return refuse("it cannot be read");
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return refuse("it is not a regular file");
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) return refuse("it is too large");
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) return refuse("it cannot be read");
+    // The size may grow while we read.
+    if (bytes.size() + static_cast<size_t>(got) > maxBytes) return refuse("it is too large");
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
 }

@@ -50,3 +50,8 @@ std::vector<std::string> ListFolder(std::string_view folder, TListKind kind);
 // Whole-file reads and writes; raise EFOpenError / EFCreateError.
 std::string ReadFileBytes(std::string_view path);
 void WriteFileBytes(std::string_view path, std::string_view bytes);
+// For files named from outside: reads the path only when it is a regular
+// file (no device, pipe or folder) that, links followed, lies inside
+// `folder`, and holds at most maxBytes; raises EFOpenError naming the path
+// and the reason otherwise. Never blocks on a pipe.
+std::string ReadContainedFile(std::string_view path, std::string_view folder, size_t maxBytes);

@@ -59,6 +59,10 @@ void dexpatpp::reset() {
   if (parser && XML_ParserReset(parser, nullptr)) bind();
 }
 
+void dexpatpp::stop() {
+  if (parser) XML_StopParser(parser, XML_FALSE);
+}
+
 int dexpatpp::errorLine() const { return parser ? static_cast<int>(XML_GetCurrentLineNumber(parser)) : 0; }
 
 std::string dexpatpp::errorReason() const {

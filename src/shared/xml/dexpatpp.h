@@ -19,6 +19,8 @@ class dexpatpp {
   int parse(const char* data, int length, bool isFinal);
   // Makes the parser ready for a new document.
   void reset();
+  // From inside a handler: the running parse stops and fails.
+  void stop();
   // Where and why the last parse failed.
   int errorLine() const;
   std::string errorReason() const;

@@ -9,6 +9,9 @@ namespace {
 
 using Document = std::unique_ptr<TXmlDom> TScenarioData::*;
 
+// Far above any real scenario file.
+constexpr size_t kMaxFileBytes = 64u << 20;
+
 struct ScenarioFile {
   const char* name;
   Document document;
@@ -55,7 +58,9 @@ void TScenarioData::load(std::string_view folderName, std::string_view scenarios
     const std::string file = folder + kFiles[i].name;
     read[i] = std::make_unique<TXmlDom>();
     try {
-      if (!read[i]->loadFromFile(file)) throw EScenarioError(refused + read[i]->errorText, file);
+      read[i]->fileName = file;
+      if (!read[i]->parseText(ReadContainedFile(file, folder, kMaxFileBytes)))
+        throw EScenarioError(refused + read[i]->errorText, file);
     } catch (const EFOpenError& e) {
       throw EScenarioError(refused + e.what(), file);
     }

@@ -28,9 +28,12 @@ class TScenarioData {
   TScenarioData& operator=(const TScenarioData&) = delete;
 
   // Reads the ten files of scenariosFolder/folderName. The folder name comes
-  // from the catalogue, a save or a peer, so it must be one plain name. A
-  // missing or malformed file raises EScenarioError and leaves this object
-  // as it was. An empty name reads nothing.
+  // from the catalogue, a save or a peer, so it must be one plain name. Each
+  // file must be a regular file inside the folder (links followed) of at
+  // most 64 MB. A missing, refused or malformed file raises EScenarioError
+  // and leaves this object as it was: the files are read into new documents
+  // that replace the old ones only when all ten are read. An empty name
+  // reads nothing.
   void load(std::string_view folderName, std::string_view scenariosFolder = "scenarios");
 
   TXmlNode* getActivities() const { return rootOf(activities); }

@@ -34,6 +34,7 @@ bool TXmlDom::parseText(const std::string& text) {
   current = nullptr;
   inElement = false;
   errorText.clear();
+  refusal.clear();
   sourceText = text;
   if (parsed) reset();
   parsed = true;
@@ -52,7 +53,8 @@ bool TXmlDom::parseText(const std::string& text) {
   // Half a tree is worse than none: callers would take it for the document.
   root.reset();
   errorText = fileName.empty() ? "" : fileName + ", ";
-  errorText += fits ? "line " + IntToStr(errorLine()) + ": " + errorReason() : "document too large";
+  const std::string reason = refusal.empty() ? errorReason() : refusal;
+  errorText += fits ? "line " + IntToStr(errorLine()) + ": " + reason : "document too large";
   return false;
 }
 
@@ -63,6 +65,11 @@ void TXmlDom::writeLines(TStrings& lines) const {
 void TXmlDom::startElement(const char* name, const char** attributes) {
   inElement = true;
   if (!current && root) current = root.get();
+  if (current && current->depth + 1 >= TXmlNode::kMaxDepth) {
+    if (refusal.empty()) refusal = "elements nested deeper than " + IntToStr(TXmlNode::kMaxDepth) + " levels";
+    stop();
+    return;
+  }
   auto node = std::make_unique<TXmlNode>(current);
   node->name = name;
   node->setAttributes(attributes);

@@ -1,6 +1,8 @@
 // One XML document: a tree of TXmlNode built by expat from a whole text.
-// A text that is not a complete, well-formed document gives no tree at all
-// and an error text naming the file, the line and the reason.
+// A text that is not a complete, well-formed document, or nests elements
+// deeper than TXmlNode::kMaxDepth, gives no tree at all and an error text
+// naming the file, the line and the reason. The tree is freed, searched and
+// written without recursion, so a deep tree built by code is safe too.
 #pragma once
 
 #include <memory>
@@ -42,4 +44,6 @@ class TXmlDom : public dexpatpp {
   TXmlNode* current = nullptr;
   bool inElement = false;
   bool parsed = false;
+  // Why a handler stopped the parse; empty when expat itself refused.
+  std::string refusal;
 };

@@ -31,13 +31,41 @@ bool isPlainInteger(std::string_view t) {
   return true;
 }
 
-std::string indentation(int depth) { return std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 3, ' '); }
+// Capped, so that a tree built deeper than any document we read still
+// writes in time linear in its size.
+std::string indentation(int depth) {
+  const int levels = depth < 0 ? 0 : depth < TXmlNode::kMaxDepth ? depth : TXmlNode::kMaxDepth;
+  return std::string(static_cast<size_t>(levels) * 3, ' ');
+}
+
+// Depth-first, node first, children in order, without recursion: a hostile
+// document may nest far deeper than the stack allows.
+template <typename Node, typename Visit>
+Node* firstInPreorder(Node* start, Visit matches) {
+  std::vector<Node*> pending{start};
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    if (matches(*node)) return node;
+    for (int i = node->getChildCount() - 1; i >= 0; --i) pending.push_back(node->getChild(i));
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 TXmlNode::TXmlNode(TXmlNode* parent) : parent(parent) {}
 
-TXmlNode::~TXmlNode() = default;
+TXmlNode::~TXmlNode() {
+  // Frees the subtree level by level instead of recursing on its depth.
+  std::vector<std::unique_ptr<TXmlNode>> pending = std::move(children);
+  while (!pending.empty()) {
+    std::unique_ptr<TXmlNode> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->children) pending.push_back(std::move(child));
+    node->children.clear();
+  }
+}
 
 int TXmlNode::addChild(std::unique_ptr<TXmlNode> node) {
   if (!node) return -1;
@@ -62,7 +90,15 @@ std::unique_ptr<TXmlNode> TXmlNode::removeChild(TXmlNode* node) {
 
 void TXmlNode::setDepth(int newDepth) {
   depth = newDepth;
-  for (auto& child : children) child->setDepth(depth + 1);
+  std::vector<TXmlNode*> pending{this};
+  while (!pending.empty()) {
+    TXmlNode* node = pending.back();
+    pending.pop_back();
+    for (auto& child : node->children) {
+      child->depth = node->depth + 1;
+      pending.push_back(child.get());
+    }
+  }
 }
 
 TXmlNode* TXmlNode::getChild(int i) const { return i >= 0 && i < getChildCount() ? children[i].get() : nullptr; }
@@ -87,20 +123,15 @@ TXmlNode* TXmlNode::findChildByAttribute(std::string_view elementName, std::stri
 
 TXmlNode* TXmlNode::findNodeByAttribute(std::string_view elementName, std::string_view attributeName,
                                         std::string_view value) {
-  if (elementName.empty() || name == elementName) {
-    const TXmlAttribute* a = getAttributeByName(attributeName);
-    if (a && a->value == value) return this;
-  }
-  for (auto& child : children)
-    if (TXmlNode* found = child->findNodeByAttribute(elementName, attributeName, value)) return found;
-  return nullptr;
+  return firstInPreorder(this, [&](const TXmlNode& node) {
+    if (!elementName.empty() && node.name != elementName) return false;
+    const TXmlAttribute* a = node.getAttributeByName(attributeName);
+    return a && a->value == value;
+  });
 }
 
 TXmlNode* TXmlNode::findNodeByText(std::string_view elementName, std::string_view wanted) {
-  if (name == elementName && text == wanted) return this;
-  for (auto& child : children)
-    if (TXmlNode* found = child->findNodeByText(elementName, wanted)) return found;
-  return nullptr;
+  return firstInPreorder(this, [&](const TXmlNode& node) { return node.name == elementName && node.text == wanted; });
 }
 
 int TXmlNode::indexOfAttribute(std::string_view attributeName) const {
@@ -182,12 +213,24 @@ std::string TXmlNode::getStartTagText() const {
 }
 
 void TXmlNode::writeLines(TStrings& lines) const {
-  const std::string endTag = "</" + name + ">";
-  if (!hasChildren()) {
-    lines.Add(getStartTagText() + xmlEscape(Trim(text)) + endTag);
-    return;
+  // An explicit stack of (node, next child) in place of recursion.
+  std::vector<std::pair<const TXmlNode*, int>> open;
+  auto enter = [&](const TXmlNode* node) {
+    if (!node->hasChildren()) {
+      lines.Add(node->getStartTagText() + xmlEscape(Trim(node->text)) + "</" + node->name + ">");
+      return;
+    }
+    lines.Add(node->getStartTagText());
+    open.emplace_back(node, 0);
+  };
+  enter(this);
+  while (!open.empty()) {
+    auto& [node, next] = open.back();
+    if (next < node->getChildCount()) {
+      enter(node->children[next++].get());
+      continue;
+    }
+    lines.Add(indentation(node->depth) + "</" + node->name + ">");
+    open.pop_back();
   }
-  lines.Add(getStartTagText());
-  for (const auto& child : children) child->writeLines(lines);
-  lines.Add(indentation(depth) + endTag);
 }

@@ -15,6 +15,10 @@ class TStrings;
 
 class TXmlNode {
  public:
+  // The deepest nesting a document may have; far beyond any scenario. Also
+  // the most indentation levels written.
+  static constexpr int kMaxDepth = 64;
+
   explicit TXmlNode(TXmlNode* parent = nullptr);
   ~TXmlNode();
   TXmlNode(const TXmlNode&) = delete;
@@ -70,7 +74,8 @@ class TXmlNode {
   // "mm/dd/yyyy"; raises EConvertError for anything that is not a date.
   TDateTime getDate() const;
 
-  // Indentation of three blanks per depth level, then the start tag.
+  // Indentation of three blanks per depth level (at most kMaxDepth levels),
+  // then the start tag.
   std::string getStartTagText() const;
   // One element a line: a node with children as its start tag, the
   // children's lines and its end tag; a leaf as start tag, trimmed text and

@@ -19,6 +19,22 @@ Upgrade oneLevel(const char* threshold) {
   return u;
 }
 
+// The largest progress and step a text may hold still add up within an int.
+TEST(Upgrade, ProgressAtTheLoadedBoundsAdvancesWithoutOverflow) {
+  Upgrade u = oneLevel("5");
+  u.progress = Upgrade::kMaxProgress - 1;
+  u.threshold = Upgrade::kMaxProgress;
+  u.progressPerStep = Upgrade::kMaxProgress;
+  u.active = 1;
+  TStringList saved;
+  u.Save(saved);
+  Upgrade loaded;
+  loaded.Load(saved, 0);
+  EXPECT_TRUE(loaded.Advance());
+  EXPECT_EQ(loaded.level, 1);
+  EXPECT_EQ(loaded.progress, 0);
+}
+
 }  // namespace
 
 TEST(Upgrade, ToggleSetsThresholdAndStepAndKeepsProgressWhenSwitchedOff) {
@@ -156,7 +172,15 @@ TEST(Upgrade, MalformedTextIsRefusedAndLeavesTheUpgradeAsItWas) {
   struct Row {
     int line;
     const char* text;
-  } rows[] = {{1, "2"} /* level above the level count */, {10, "101"}, {12, "x"}, {4, ""}};
+  } rows[] = {{1, "2"} /* level above the level count */,
+              {10, "101"},
+              {12, "x"},
+              {4, ""},
+              // Progress, threshold and step beyond what a day's step may add.
+              {3, "2147483647"},
+              {4, "-1"},
+              {5, "2147483647"},
+              {5, "-5"}};
   for (const Row& row : rows) {
     TStringList bad;
     bad.Assign(good);

@@ -293,6 +293,32 @@ TEST_F(SeatsTest, FreeStandingSeatsSaveWithoutAContest) {
   EXPECT_EQ(loaded.GetSeats(a), 2);
 }
 
+// A poll entry whose party does not resolve stays unbound and keeps the
+// ids it was read with, empty ones too: written as "NULL" it would come
+// back as the nation's general-election entry.
+TEST_F(SeatsTest, AnEntryThatDoesNotResolveKeepsItsMeaningAcrossSaveAndLoad) {
+  TStringList saved;
+  seats->Save(saved);
+  for (const char* party : {"", "green"}) {
+    SCOPED_TRACE(party);
+    TStringList text;
+    text.Assign(saved);
+    text.Put(0, "");
+    text.Put(1, party);
+    TStringList written;
+    written.Assign(text);
+    for (int round = 0; round < 2; ++round) {
+      TSeats entry(nullptr);
+      entry.Load(written, 0, &parties);
+      entry.ResolveOwner(nation.get(), &parties);
+      EXPECT_EQ(entry.GetElectionEvent(), nullptr) << "round " << round;
+      written.Clear();
+      entry.Save(written);
+      EXPECT_EQ(kzt_test::LinesOf(written), kzt_test::LinesOf(text)) << "round " << round;
+    }
+  }
+}
+
 TEST_F(SeatsTest, ResolveOwnerBindsToTheSavedContest) {
   TElectionEvent* bluePrimary = addContest(region, blue, 5);
   TPoliticalUnit* south = addRegion(nation.get(), "south", TPoliticalUnit::kAggregate);

@@ -348,7 +348,7 @@ inline TStringList saveTurn(const TModel& m) {
 
 // A client reads the host's turn into his running model: every news box is
 // replaced.
-inline int loadTurn(TModel& m, const TStrings& list) {
+inline int applyTurn(TModel& m, const TStrings& list) {
   TLineReader r(list, m.parties->LoadTurnData(list, 0));
   m.nation->LoadTurnData(r, m.parties.get());
   for (const auto& player : m.players) r.Skip(player->LoadTurnData(&m.game, list, r.Position()) - r.Position());
@@ -363,6 +363,18 @@ inline int loadTurn(TModel& m, const TStrings& list) {
   }
   r.Skip(m.endorsers->LoadTurnData(list, r.Position(), m.parties.get()) - r.Position());
   return r.Position();
+}
+
+// The readers apply the turn part by part, so the game reads a peer's turn
+// into a copy of itself first: a text refused halfway leaves the running
+// game as it was.
+inline int loadTurn(TModel& m, const TStrings& list) {
+  {
+    TModel staged;
+    loadModel(staged, saveModel(m));
+    applyTurn(staged, list);
+  }
+  return applyTurn(m, list);
 }
 
 }  // namespace player_test

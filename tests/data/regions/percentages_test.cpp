@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
 #include "shared/saved_state.h"
@@ -337,6 +340,25 @@ TEST_F(PercentagesTest, SavedLinesRoundTrip) {
   const TStringList broken = kzt_test::MakeLines({"-1"});
   EXPECT_THROW(back.Load(broken, 0, &parties), ESavedStateError);
   EXPECT_DOUBLE_EQ(back.grandTotal, 5);
+}
+
+// A peer's poll may hold any numbers: values beyond any electorate are
+// refused, and margins of the largest accepted ones saturate instead of
+// overflowing the int they are cut to.
+TEST_F(PercentagesTest, HostileVoteValuesAreRefusedOrSaturateTheMargins) {
+  const auto pollText = [](const char* votes, const char* grandTotal) {
+    // Total, undecided, leaning and committed lists, then the grand total.
+    return TStringList{"2", votes, "ann", "0", "dee", "0", "0", "0", grandTotal};
+  };
+  for (const auto& [votes, total] : {std::pair{"1e300", "1"}, {"1", "1e300"}, {"nan", "1"}, {"1", "inf"}, {"-1e13", "1"}}) {
+    SCOPED_TRACE(std::string(votes) + " of " + total);
+    TPercentages p;
+    EXPECT_THROW(p.Load(pollText(votes, total), 0, &parties), ESavedStateError);
+  }
+  TPercentages p;
+  p.Load(pollText("1e12", "0.001"), 0, &parties);
+  EXPECT_EQ(p.GetMargin(ann, -1), std::numeric_limits<int>::max());
+  EXPECT_EQ(p.GetMargin(dee, -1), -std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/rtl/datetime.h"
@@ -150,6 +153,67 @@ TEST(ScenarioDataTest, RefusesAFolderWithAMalformedFile) {
   EXPECT_FALSE(data.loaded);
   EXPECT_EQ(data.getScenario(), nullptr);
   EXPECT_EQ(data.getParties(), nullptr);
+}
+
+// A file from outside is read only when it is a plain file of its folder:
+// a link to an endless device, a named pipe (which would block), a link
+// leaving the folder and a file beyond the size cap are all refused with
+// the file's name, promptly.
+TEST(ScenarioDataTest, RefusesFilesThatAreNotPlainFilesOfTheFolder) {
+  struct Case {
+    const char* what;
+    const char* file;
+    void (*make)(const std::string& path, const std::string& outside);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"link to an endless device", "events.xml",
+       [](const std::string& path, const std::string&) { fs::create_symlink("/dev/zero", path); },
+       "it lies outside its folder"},
+      {"named pipe", "ads.xml", [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "it is not a regular file"},
+      {"link out of the folder", "issues.xml",
+       [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); },
+       "it lies outside its folder"},
+      {"folder in place of a file", "relations.xml",
+       [](const std::string& path, const std::string&) { fs::create_directory(path); }, "it is not a regular file"},
+      {"beyond the size cap", "parties.xml",
+       [](const std::string& path, const std::string&) {
+         std::ofstream(path) << "<parties/>";
+         fs::resize_file(path, (64u << 20) + 1);
+       },
+       "it is too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kzt_test::TempDir dir;
+    const std::string root = copyOfTiny(dir, "odd");
+    // A well-formed file, but not the scenario's.
+    const std::string outside = dir.Write("outside.xml", "<issues></issues>");
+    const std::string path = root + "/odd/" + c.file;
+    fs::remove(path);
+    c.make(path, outside);
+    TScenarioData data;
+    try {
+      data.load("odd", root);
+      ADD_FAILURE() << "opened";
+    } catch (const EScenarioError& e) {
+      EXPECT_EQ(e.fileName, path);
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(data.loaded);
+  }
+}
+
+// Links that stay inside the folder are still plain files of it.
+TEST(ScenarioDataTest, OpensALinkToAFileOfTheSameFolder) {
+  kzt_test::TempDir dir;
+  const std::string root = copyOfTiny(dir, "linked");
+  fs::rename(root + "/linked/ads.xml", root + "/linked/ads-original.xml");
+  fs::create_symlink("ads-original.xml", root + "/linked/ads.xml");
+  TScenarioData data("linked", root);
+  EXPECT_TRUE(data.loaded);
+  EXPECT_EQ(data.getAds()->name, "ads");
 }
 
 }  // namespace

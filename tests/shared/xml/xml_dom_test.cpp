@@ -351,4 +351,67 @@ TEST(XmlDomTest, ASecondTextReplacesTheFirstTree) {
   EXPECT_TRUE(dom.errorText.empty());
 }
 
+std::string nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<a>";
+  for (int i = 0; i < depth; ++i) text += "</a>";
+  return text;
+}
+
+// A document may nest 64 levels; one more is refused with the line and the
+// reason, and leaves no tree, however deep it goes (a 600 KB document once
+// overflowed the stack when its tree was freed).
+TEST(XmlDomTest, RefusesElementsNestedDeeperThanTheLimit) {
+  TXmlDom dom;
+  EXPECT_TRUE(dom.parseText(nested(TXmlNode::kMaxDepth))) << dom.errorText;
+  ASSERT_NE(dom.root, nullptr);
+  for (const int depth : {TXmlNode::kMaxDepth + 1, 200000}) {
+    SCOPED_TRACE(depth);
+    dom.fileName = "deep.xml";
+    EXPECT_FALSE(dom.parseText(nested(depth)));
+    EXPECT_EQ(dom.root, nullptr);
+    EXPECT_EQ(dom.errorText, "deep.xml, line 1: elements nested deeper than 64 levels");
+  }
+  // The parser is whole again for the next document.
+  EXPECT_TRUE(dom.parseText("<b><c>x</c></b>")) << dom.errorText;
+}
+
+// A tree built by code has no depth limit: freeing, searching, re-rooting
+// and writing it walk it without recursion, and writing stays linear (the
+// indentation stops growing past the document limit).
+TEST(XmlDomTest, AVeryDeepTreeIsFreedSearchedAndWrittenWithoutRecursion) {
+  constexpr int kDepth = 100000;
+  auto root = std::make_unique<TXmlNode>();
+  root->name = "a";
+  TXmlNode* deepest = root.get();
+  for (int i = 1; i < kDepth; ++i) {
+    auto child = std::make_unique<TXmlNode>();
+    child->name = "a";
+    TXmlNode* raw = child.get();
+    deepest->addChild(std::move(child));
+    deepest = raw;
+  }
+  deepest->setAttribute("id", "bottom");
+  deepest->setText("end");
+  EXPECT_EQ(deepest->depth, kDepth - 1);
+  EXPECT_EQ(root->findNodeByAttribute("a", "id", "bottom"), deepest);
+  EXPECT_EQ(root->findNodeByText("a", "end"), deepest);
+  EXPECT_EQ(root->findNodeByAttribute("a", "id", "nowhere"), nullptr);
+
+  // Hung below another node, the whole chain takes new depths.
+  TXmlNode top;
+  top.name = "top";
+  top.addChild(std::move(root));
+  EXPECT_EQ(deepest->depth, kDepth);
+
+  TStringList lines;
+  top.writeLines(lines);
+  ASSERT_EQ(lines.Count(), 2 * kDepth + 1);
+  const std::string widest(TXmlNode::kMaxDepth * 3, ' ');
+  EXPECT_EQ(lines[kDepth], widest + "<a id=\"bottom\">end</a>");
+  EXPECT_EQ(lines[kDepth + 1], widest + "</a>");
+  EXPECT_EQ(lines[1], "   <a>");
+  EXPECT_EQ(lines[2 * kDepth], "</top>");
+}
+
 }  // namespace

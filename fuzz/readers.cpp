@@ -1,0 +1,140 @@
+#include "fuzz/readers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "data/money_scale.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/random.h"
+#include "player/reader_targets.h"
+#include "shared/xml/xml_dom.h"
+
+namespace kzt_fuzz {
+namespace {
+
+using player_test::builtModel;
+using player_test::modelFor;
+using player_test::modelTargets;
+using player_test::TModel;
+using player_test::TModelTarget;
+using player_test::objectTextOf;
+
+[[noreturn]] void brokenPromise(const std::string& target, const std::string& what) {
+  std::fprintf(stderr, "fuzz target %s: %s\n", target.c_str(), what.c_str());
+  std::abort();
+}
+
+TStringList linesOf(const std::string& text) {
+  TStringList lines;
+  lines.SetText(text);
+  return lines;
+}
+
+int runModelTarget(const std::string& name, const TModelTarget& target, const std::string& text) {
+  // Building the model costs far more than most reads: a model that refused
+  // the last text unchanged serves the next one too.
+  static std::unique_ptr<TModel> m;
+  static std::string before;
+  if (!m) {
+    m = modelFor(target);
+    before = objectTextOf(target, *m);
+  }
+  bool refused = false;
+  std::string reason;
+  try {
+    target.read(*m, linesOf(text));
+  } catch (const ESavedStateError& e) {
+    refused = true;
+    reason = e.what();
+  }
+  // Whatever was read, the model must still write itself.
+  const std::string after = objectTextOf(target, *m);
+  if (refused && after != before) brokenPromise(name, "a refused text changed its object (" + reason + ")");
+  if (!refused) m.reset();
+  return 0;
+}
+
+int runXml(const std::string& text) {
+  TXmlDom dom;
+  if (!dom.parseText(text)) {
+    if (dom.root) brokenPromise("xml", "a refused document left a tree");
+    if (dom.errorText.empty()) brokenPromise("xml", "a refused document without a reason");
+    return 0;
+  }
+  TStringList lines;
+  dom.writeLines(lines);
+  dom.root->findNodeByAttribute("", "id", "x");
+  dom.root->findNodeByText("name", "x");
+  // What we write we read back.
+  TXmlDom again;
+  if (!again.parseText(lines.Text())) brokenPromise("xml", "written lines do not parse: " + again.errorText);
+  return 0;
+}
+
+void silenceReports() {
+  static const bool done = [] {
+    SetErrorSink([](const std::string&, const std::string&) {});
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+std::vector<std::string> TargetNames() {
+  std::vector<std::string> names{"xml"};
+  for (const auto& [name, target] : modelTargets()) names.push_back(name);
+  return names;
+}
+
+int RunTarget(const std::string& name, const uint8_t* data, size_t size) {
+  silenceReports();
+  // Every input starts from the same process-wide state, so that a finding
+  // replays alone.
+  RandSeed(1);
+  SetMoneyScale(1);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (name == "xml") return runXml(text);
+  const auto it = modelTargets().find(name);
+  if (it == modelTargets().end()) brokenPromise(name, "no such target");
+  return runModelTarget(name, it->second, text);
+}
+
+std::vector<std::string> Seeds(const std::string& name) {
+  silenceReports();
+  if (name == "xml") {
+    TXmlDom dom;
+    auto root = std::make_unique<TXmlNode>();
+    root->name = "scenario";
+    root->setAttribute("id", "land");
+    for (const char* child : {"name", "start_date", "money_coefficient"}) {
+      auto node = std::make_unique<TXmlNode>();
+      node->name = child;
+      node->setText(std::string(child) == "start_date" ? "01/05/2024" : "Land & <sea>");
+      root->addChild(std::move(node));
+    }
+    dom.root = std::move(root);
+    TStringList lines;
+    dom.writeLines(lines);
+    return {lines.Text()};
+  }
+  const auto it = modelTargets().find(name);
+  if (it == modelTargets().end()) return {};
+  auto m = builtModel();
+  TStringList lines;
+  it->second.seed(*m, lines);
+  std::vector<std::string> seeds{lines.Text()};
+  if (name == "parties_turn" || name == "model_turn") {
+    // With this turn's poll aboard as well.
+    m->game.pollTakenThisTurn = true;
+    TStringList withPoll;
+    it->second.seed(*m, withPoll);
+    seeds.push_back(withPoll.Text());
+  }
+  return seeds;
+}
+
+}  // namespace kzt_fuzz

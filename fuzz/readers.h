@@ -1,0 +1,20 @@
+// The fuzz targets: every reader of outside input, by name. Each one reads
+// the input as a text (saved state or XML) into an object built by our own
+// code, and aborts when a refused text left that object changed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kzt_fuzz {
+
+// The names of every target, in the order fuzz/run runs them.
+std::vector<std::string> TargetNames();
+// Runs one input through the named target; aborts on a broken promise.
+int RunTarget(const std::string& name, const uint8_t* data, size_t size);
+// The texts our own writers produce for the target: its seed corpus.
+std::vector<std::string> Seeds(const std::string& name);
+
+}  // namespace kzt_fuzz
