@@ -3,7 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/forms/control.h"
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/forms/form.h"
 
 namespace {
 TScreen theScreen;
@@ -51,4 +55,18 @@ void TScreen::setCursor(int cursor) {
     QGuiApplication::setOverrideCursor(CursorFor(cursor));
     overriding_ = true;
   }
+}
+
+void TScreen::RemoveForm(TForm* form) { std::erase(forms_, form); }
+
+TForm* TScreen::ActiveForm() const {
+  const QWidget* active = qApp ? QApplication::activeWindow() : nullptr;
+  for (TForm* f : forms_)
+    if (active && f->Handle() == active) return f;
+  // Modal forms come last in showing order; prefer the newest visible one.
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if ((*it)->Modal()) return *it;
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if ((*it)->Visible && !(*it)->Parent()) return *it;
+  return nullptr;
 }

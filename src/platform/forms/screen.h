@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/property.h"
 
@@ -15,6 +16,8 @@ using TCursorHandle = std::shared_ptr<QCursor>;
 
 // Reads a .cur file, or the first frame of an animated .ani file.
 TCursorHandle LoadCursorFromFile(const std::string& path);
+
+class TForm;
 
 class TScreen {
  public:
@@ -35,9 +38,18 @@ class TScreen {
   // The cursor shown for a number.
   QCursor CursorFor(int cursor) const;
 
+  // Every form that exists, in creation order, and the one in front (the
+  // active window, else the newest visible form); forms add themselves.
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TForm* Forms(int index) const { return forms_.at(static_cast<size_t>(index)); }
+  TForm* ActiveForm() const;
+  void AddForm(TForm* form) { forms_.push_back(form); }
+  void RemoveForm(TForm* form);
+
  private:
   int cursor_ = 0;
   bool overriding_ = false;
+  std::vector<TForm*> forms_;
 };
 
 extern TScreen* const Screen;

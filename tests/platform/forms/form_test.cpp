@@ -26,17 +26,29 @@ TEST(Form, ModalResultsComeBackAsPlainIntegers) {
   EXPECT_EQ(form.ShowModal(), 2);
 }
 
-TEST(Form, CloseQueryCanRefuseAResult) {
+// As in the class library: a result set in OnShow is cleared when the loop
+// starts, and OnCloseQuery refusing or OnClose answering caNone keeps the
+// form up with ModalResult 0.
+TEST(Form, ModalResultIsClearedAfterOnShowAndCloseHandlersCanRefuse) {
   TForm form(nullptr);
-  int asked = 0;
+  int asked = 0, closed = 0;
+  form.OnShow = [&](TObject*) { form.ModalResult = 9; };
   form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++asked > 1; };
-  Application->ScriptModal([](TForm& f) {
-    f.ModalResult = 1;  // refused
-    EXPECT_EQ(f.ModalResult, 0);
-    f.ModalResult = 4;
-  });
-  EXPECT_EQ(form.ShowModal(), 4);
-  EXPECT_EQ(asked, 2);
+  form.OnClose = [&](TObject*, TCloseAction& action) {
+    if (++closed == 1) action = caNone;
+  };
+  TTimer* timer = form.make<TTimer>();
+  timer->Interval = 5;
+  std::vector<int> seen;
+  timer->OnTimer = [&](TObject*) {
+    seen.push_back(form.ModalResult);
+    form.ModalResult = 4 + static_cast<int>(seen.size());
+  };
+  EXPECT_EQ(form.ShowModal(), 7);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(form.Visible);
 }
 
 TEST(Timer, FiresWhileAModalFormIsOpen) {
