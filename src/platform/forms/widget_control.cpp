@@ -73,7 +73,10 @@ class TContainerWidget : public QWidget {
 };
 
 TWidgetControl::TWidgetControl(TComponent* owner, QWidget* widget, bool container)
-    : TWinControl(owner), widget_(widget), bridge_(std::make_unique<TWidgetBridge>(this)), container_(container) {
+    : TWinControl(owner),
+      widget_(widget ? widget : new TContainerWidget(this)),
+      bridge_(std::make_unique<TWidgetBridge>(this)),
+      container_(container || !widget) {
   Color = clWindow;
   widget_->hide();
   widget_->installEventFilter(bridge_.get());

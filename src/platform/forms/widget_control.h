@@ -55,7 +55,8 @@ class TWidgetControl : public TWinControl {
   QWidget* ContainerWidget() const override;
 
  protected:
-  // Takes the widget; subclasses make it and keep a typed pointer.
+  // Takes the widget; subclasses make it and keep a typed pointer. A null
+  // widget makes a container that paints with paintFace.
   TWidgetControl(TComponent* owner, QWidget* widget, bool container = false);
   void parentChanged() override;
   // Hands the events of an inner widget (a combo's edit) to the control.

@@ -396,7 +396,9 @@ namespace {
 QString shownText(const TFont& font, const std::string& text) {
   QString s = qtext(text);
   if (!IsSymbolFont(font.Name)) return s;
-  if (s.isEmpty() && !text.empty()) s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+  // The character may come as one Latin-1 byte, which is not UTF-8.
+  if (s.contains(QChar::ReplacementCharacter) && text.find("\xEF\xBF\xBD") == std::string::npos)
+    s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
   for (QChar& c : s)
     if (c.unicode() == 252) c = QChar(0x2714);
   return s;
