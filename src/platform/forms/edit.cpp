@@ -15,14 +15,14 @@ QString qtext(const std::string& text) { return QString::fromUtf8(text.c_str());
 // already longer (set by code) may still shrink.
 class TLengthLimit : public QValidator {
  public:
-  TLengthLimit(const QLineEdit* edit, const int* limit) : edit_(edit), limit_(limit) {}
+  TLengthLimit(const int* shown, const int* limit) : shown_(shown), limit_(limit) {}
   State validate(QString& input, int&) const override {
-    if (*limit_ > 0 && input.size() > *limit_ && input.size() > edit_->text().size()) return Invalid;
+    if (*limit_ > 0 && input.size() > *limit_ && input.size() > *shown_) return Invalid;
     return Acceptable;
   }
 
  private:
-  const QLineEdit* edit_;
+  const int* shown_;
   const int* limit_;
 };
 
@@ -36,8 +36,9 @@ bool isEditShortCut(int sc) {
 
 TEdit::TEdit(TComponent* owner) : TWidgetControl(owner, new QLineEdit), edit_(static_cast<QLineEdit*>(Handle())) {
   SetBounds(0, 0, 121, 21);
-  edit_->setValidator(new TLengthLimit(edit_, &maxLength_));
+  edit_->setValidator(new TLengthLimit(&shownLength_, &maxLength_));
   QObject::connect(edit_, &QLineEdit::textChanged, [this] {
+    shownLength_ = static_cast<int>(edit_->text().size());
     if (OnChange) OnChange(this);
   });
 }

@@ -41,6 +41,7 @@ class TEdit : public TWidgetControl {
  private:
   QLineEdit* edit_;
   int maxLength_ = 0;
+  int shownLength_ = 0;  // the text's length before the edit being checked
 };
 
 class TMemo : public TWidgetControl {

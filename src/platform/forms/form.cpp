@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -261,7 +262,8 @@ void TForm::Show() {
 void TForm::Hide() { Visible = false; }
 
 void TForm::BringToFront() {
-  if (widget_->isVisible()) widget_->raise();
+  // The headless platform has no stacking (and says so on every raise).
+  if (widget_->isVisible() && QGuiApplication::platformName() != "offscreen") widget_->raise();
 }
 
 void TForm::SetFocus() {

@@ -64,7 +64,6 @@ TListBox::TListBox(TComponent* owner) : TWidgetControl(owner, new QListWidget), 
   QObject::connect(list_, &QListWidget::itemDoubleClicked, [this] {
     if (OnDblClick) OnDblClick(this);
   });
-  QObject::connect(list_, &QListWidget::itemPressed, [this] { clickedByChange_ = false; });
 }
 
 TListBox::~TListBox() { items_->OnChanged = nullptr; }
@@ -165,6 +164,11 @@ void TListBox::setTopIndex(int index) {
 int TListBox::ItemAtPos(int x, int y) const {
   const QListWidgetItem* item = list_->itemAt(x, y);
   return item ? list_->row(item) : -1;
+}
+
+bool TListBox::widgetEvent(QObject*, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) clickedByChange_ = false;
+  return false;
 }
 
 void TListBox::applyLook() {

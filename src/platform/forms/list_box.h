@@ -79,6 +79,7 @@ class TListBox : public TWidgetControl {
 
  protected:
   void applyLook() override;
+  bool widgetEvent(QObject* watched, QEvent* event) override;
 
  private:
   void itemsChanged(TItemStrings::Change change, int index);

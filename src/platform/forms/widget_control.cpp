@@ -231,7 +231,8 @@ bool TWidgetControl::routeKeyPress(QEvent* event) {
   return true;
 }
 
-bool TWidgetControl::filter(QObject*, QEvent* event) {
+bool TWidgetControl::filter(QObject* watched, QEvent* event) {
+  if (widgetEvent(watched, event)) return true;
   switch (event->type()) {
     case QEvent::KeyPress:
       return routeKeyPress(event);

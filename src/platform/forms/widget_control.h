@@ -59,6 +59,8 @@ class TWidgetControl : public TWinControl {
   // widget makes a container that paints with paintFace.
   TWidgetControl(TComponent* owner, QWidget* widget, bool container = false);
   void parentChanged() override;
+  // Sees every event of the control's widgets first; true swallows it.
+  virtual bool widgetEvent(QObject*, QEvent*) { return false; }
   // Hands the events of an inner widget (a combo's edit) to the control.
   void watch(QWidget* inner);
   // Font and colours into the widget; subclasses add their own parts.
