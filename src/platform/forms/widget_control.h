@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "platform/forms/win_control.h"

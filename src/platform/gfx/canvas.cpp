@@ -404,6 +404,26 @@ QString shownText(const TFont& font, const std::string& text) {
   return s;
 }
 
+// Text is laid out glyph by glyph on whole pixels, each advance rounded by
+// itself, as the screens' design measured it: a text is exactly as wide as
+// its parts, so wrapping and fitting can measure pieces and add them up.
+template <class F>
+int layoutGlyphs(const QFontMetricsF& fm, const QString& s, F&& each) {
+  int x = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+    const QString glyph = s.mid(i, n);
+    each(x, glyph);
+    x += qRound(fm.horizontalAdvance(glyph));
+    i += n - 1;
+  }
+  return x;
+}
+
+int glyphWidth(const QFont& font, const QString& s) {
+  return layoutGlyphs(QFontMetricsF(font), s, [](int, const QString&) {});
+}
+
 void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::string& text, const TRect* clip) {
   const QFont font = canvas.Font->toQFont();
   const QFontMetrics fm(font);
@@ -418,9 +438,10 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
   // Only a solid brush paints the text cell; a hatch or clear brush leaves
   // what is behind the glyphs.
   if (canvas.Brush->Style == bsSolid)
-    p.fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), QColor(ToQRgb(canvas.Brush->Color)));
+    p.fillRect(QRect(0, 0, glyphWidth(font, s), fm.height()), QColor(ToQRgb(canvas.Brush->Color)));
   p.setPen(QColor(ToQRgb(canvas.Font->Color)));
-  p.drawText(0, fm.ascent(), s);
+  const int ascent = fm.ascent();
+  layoutGlyphs(QFontMetricsF(font), s, [&](int gx, const QString& glyph) { p.drawText(gx, ascent, glyph); });
 }
 }  // namespace
 
@@ -439,7 +460,7 @@ void TCanvas::TextRect(const TRect& clip, int x, int y, const std::string& text)
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(Font->toQFont()).horizontalAdvance(shownText(*Font, text));
+  return glyphWidth(Font->toQFont(), shownText(*Font, text));
 }
 
 int TCanvas::TextHeight(const std::string&) const { return QFontMetrics(Font->toQFont()).height(); }

@@ -436,7 +436,17 @@ TEST(Fonts, WidthsArePinnedAndIgnoreTheMachinesHinting) {
     std::printf("\n");
     return;
   }
-  EXPECT_EQ(widths, (std::vector<int>{361, 248, 329, 296, 336}));
+  EXPECT_EQ(widths, (std::vector<int>{358, 249, 330, 292, 344}));
+  // Whole-pixel advances: a text is exactly as wide as its pieces, wherever
+  // it is cut (text wrapping measures words and lines separately).
+  TBitmap b(1, 1);
+  b.Canvas->Font->Name = "Arial";
+  b.Canvas->Font->Size = 10;
+  const std::string pangram = "The quick brown fox jumps over the lazy dog";
+  for (size_t cut = 0; cut <= pangram.size(); ++cut)
+    ASSERT_EQ(b.Canvas->TextWidth(pangram),
+              b.Canvas->TextWidth(pangram.substr(0, cut)) + b.Canvas->TextWidth(pangram.substr(cut)))
+        << cut;
   // The same measurements in a process whose font configuration turns full
   // autohinting on.
   kzt_test::TempDir dir;
