@@ -508,3 +508,26 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
   blit(dest, copy, sourceRect, false, 0);
   changed();
 }
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
+  if (!hasImage() || !bitmap || bitmap->Empty()) return;
+  const QImage copy = bitmap->Image().copy();
+  const QRgb keyRgb = ToQRgb(key) & kRgbMask;
+  blit(dest, copy, source, true, keyRgb);
+  const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !brushFills()) {
+    changed();
+    return;
+  }
+  for (int dy = 0; dy < dh; ++dy) {
+    const int sy = source.Top + static_cast<int>(static_cast<long long>(dy) * sh / dh);
+    if (sy < 0 || sy >= copy.height()) continue;
+    const QRgb* row = reinterpret_cast<const QRgb*>(copy.constScanLine(sy));
+    for (int dx = 0; dx < dw; ++dx) {
+      const int sx = source.Left + static_cast<int>(static_cast<long long>(dx) * sw / dw);
+      if (sx >= 0 && sx < copy.width() && (row[sx] & kRgbMask) == keyRgb)
+        fillSpan(dest.Left + dx, dest.Left + dx + 1, dest.Top + dy);
+    }
+  }
+  changed();
+}

@@ -99,6 +99,10 @@ class TCanvas : public TObject {
   // pixel), leaving out its key colour when it is transparent.
   void Draw(int x, int y, const TBitmap* bitmap);
   void StretchDraw(const TRect& dest, const TBitmap* bitmap);
+  // A keyed copy: part of a bitmap, scaled to the destination, with the
+  // pixels of the key colour painted in the brush instead (a clear brush
+  // leaves the destination there).
+  void BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key);
   // An opaque copy of part of another canvas, scaled to the destination.
   void CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect);
 

@@ -29,6 +29,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/page_control.h"
 #include "platform/forms/panels.h"
 #include "platform/forms/track_bar.h"
 #include "platform/forms/tree_view.h"
@@ -536,6 +537,7 @@ TEST(Panels, ContainersHostControlsPaintTheirFaceAndRouteClicks) {
   bevel->Style = bsRaised;
 
   const QImage face = host.form.Handle()->grab().toImage();
+  QDir().mkpath("pictures");
   face.save(QDir::current().absoluteFilePath("pictures/platform_panels.png"));
   auto at = [&](int x, int y) { return face.pixel(x, y) & 0xFFFFFF; };
   EXPECT_EQ(at(10 + 10 + 5 + 2, 10 + 30 + 5 + 2), 0xFF0000u);   // the image in the panel
@@ -547,4 +549,38 @@ TEST(Panels, ContainersHostControlsPaintTheirFaceAndRouteClicks) {
   EXPECT_EQ(clicks, 1);
 }
 
+}  // namespace
+
+namespace {
+TEST(PageControl, SheetsShowOneAtATimeAndOnlyTheUsersTabChangeFires) {
+  Host host;
+  auto* pages = host.add<TPageControl>(10, 10);
+  pages->Width = 300;
+  pages->Height = 200;
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : {"Attributes", "Platform", "Vice Leaders"}) {
+    TTabSheet* sheet = host.form.make<TTabSheet>();
+    sheet->PageControl = pages;
+    sheet->Caption = caption;
+    sheets.push_back(sheet);
+  }
+  auto* bar = host.form.make<TTrackBar>();
+  bar->Parent = sheets[1];
+  bar->SetBounds(5, 5, 100, 30);
+  EXPECT_EQ(pages->TabBar()->tabText(2).toStdString(), "Vice Leaders");
+  EXPECT_EQ(pages->ActivePage, sheets[0]);
+  EXPECT_TRUE(sheets[0]->Handle()->isVisible());
+  EXPECT_FALSE(bar->Handle()->isVisible());
+  int changes = 0;
+  pages->OnChange = [&](TObject*) { ++changes; };
+  pages->ActivePageIndex = 1;
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(bar->Handle()->isVisible());
+  EXPECT_FALSE(sheets[0]->Handle()->isVisible());
+  EXPECT_EQ(sheets[1]->Handle()->width(), 300);
+  pages->TabBar()->setCurrentIndex(2);  // as a click on the tab does
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pages->ActivePage, sheets[2]);
+  EXPECT_EQ(sheets[2]->PageIndex(), 2);
+}
 }  // namespace

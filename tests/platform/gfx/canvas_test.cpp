@@ -500,3 +500,24 @@ TEST(ImageList, AStripWiderThanACellIsSplitIntoCells) {
   }
 }
 }  // namespace
+
+namespace {
+TEST(Canvas, BrushCopyPaintsTheKeyColourInTheBrush) {
+  TBitmap source(4, 2);
+  source.Canvas->Brush->Color = clFuchsia;
+  source.Canvas->FillRect(Rect(0, 0, 4, 2));
+  source.Canvas->Pixels[1][0] = kRed;
+  TBitmap b(10, 10);
+  b.Canvas->Brush->Color = clBlue;
+  b.Canvas->BrushCopy(Rect(2, 2, 10, 6), &source, Rect(0, 0, 4, 2), clFuchsia);  // scaled 2x
+  EXPECT_EQ(b.Canvas->Pixels[4][2], kRed);
+  EXPECT_EQ(b.Canvas->Pixels[5][3], kRed);
+  EXPECT_EQ(b.Canvas->Pixels[2][2], clBlue);
+  EXPECT_EQ(b.Canvas->Pixels[9][5], clBlue);
+  EXPECT_EQ(b.Canvas->Pixels[1][1], clWhite);
+  b.Canvas->Brush->Style = bsClear;
+  b.Canvas->Pixels[2][2] = clLime;
+  b.Canvas->BrushCopy(Rect(2, 2, 10, 6), &source, Rect(0, 0, 4, 2), clFuchsia);
+  EXPECT_EQ(b.Canvas->Pixels[2][2], clLime);
+}
+}  // namespace
