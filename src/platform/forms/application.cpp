@@ -1,9 +1,15 @@
 #include "platform/forms/application.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -46,7 +52,16 @@ TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
-  if (messageBoxHook_) return messageBoxHook_(text, caption, flags);
+  if (messageBoxHook_) {
+    // A scripted box is up for at least one round of the loop, as a real
+    // one is: timers that are due fire before it answers.
+    const TMessageBoxHook hook = messageBoxHook_;
+    for (;;) {
+      ProcessMessages();
+      if (const int answer = hook(text, caption, flags)) return answer;
+      Delay(10);
+    }
+  }
   const int buttons = flags & 0xF;
   const int firstAnswer = buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
   const QString platform = QGuiApplication::platformName();
@@ -97,4 +112,68 @@ bool TApplication::RunModalStep(TForm& form) {
   modalSteps_.pop_front();
   step(form);
   return true;
+}
+
+TDialogHook TApplication::SetDialogHook(TDialogHook hook) { return std::exchange(dialogHook_, std::move(hook)); }
+
+namespace {
+// "desc|pattern;pattern|..." as Qt's "desc (pattern pattern);;...".
+QString qtFilter(const std::string& filter) {
+  QStringList parts = QString::fromUtf8(filter.c_str()).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    out << parts[i] + " (" + patterns + ")";
+  }
+  return out.join(";;");
+}
+}  // namespace
+
+bool TApplication::RunDialog(const TDialogRequest& request, std::string& answer) {
+  ProcessMessages();
+  if (dialogHook_) {
+    const TDialogHook hook = dialogHook_;
+    return hook(request, answer);
+  }
+  const QString platform = QGuiApplication::platformName();
+  if (!qApp || platform == "offscreen" || platform == "minimal") {
+    // Nobody could answer a headless dialog: report it and cancel.
+    std::fprintf(stderr, "%s: no answer without a display\n", request.caption.c_str());
+    return false;
+  }
+  const QString caption = QString::fromUtf8(request.caption.c_str());
+  const QString initial = QString::fromUtf8(request.initial.c_str());
+  QString chosen;
+  bool ok = false;
+  if (request.kind == "input") {
+    chosen = QInputDialog::getText(nullptr, caption, QString::fromUtf8(request.prompt.c_str()), QLineEdit::Normal,
+                                   initial, &ok);
+  } else if (request.kind == "save") {
+    chosen = QFileDialog::getSaveFileName(nullptr, caption, initial, qtFilter(request.filter));
+    ok = !chosen.isEmpty();
+  } else {
+    chosen = QFileDialog::getOpenFileName(nullptr, caption, initial, qtFilter(request.filter));
+    ok = !chosen.isEmpty();
+  }
+  if (ok) answer = chosen.toStdString();
+  return ok;
+}
+
+bool TApplication::HelpContext(int context) {
+  if (context == 0 || !OnHelp) return false;
+  const THelpEvent handler = OnHelp;
+  return handler(context);
+}
+
+void TApplication::Delay(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
+  EnterLoop(&loop);
+  if (!Terminated) loop.exec();
+  LeaveLoop(&loop);
+}
+
+std::string TApplication::getExeName() const {
+  return qApp ? QCoreApplication::applicationFilePath().toStdString() : std::string();
 }

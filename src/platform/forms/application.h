@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/component.h"
+#include "platform/gfx/property.h"
 
 class QEventLoop;
 class TForm;
@@ -18,8 +19,24 @@ constexpr int MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNOCANCEL = 0x3, MB_YESNO = 0
               MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
+// A scripted answer to a system box. Answering 0 keeps the box up for
+// another round of the event loop (timers fire, as under a real box); the
+// hook is asked again about every 10 ms until it answers.
 using TMessageBoxHook = std::function<int(const std::string& text, const std::string& caption, int flags)>;
 using TModalStep = std::function<void(TForm& form)>;
+
+// What a standard dialog asks (open or save a file, type a text).
+struct TDialogRequest {
+  std::string kind;     // "open", "save" or "input"
+  std::string caption;  // window title
+  std::string prompt;   // input box prompt
+  std::string initial;  // starting folder (file dialogs) or default text
+  std::string filter;   // "desc|pattern|..." (file dialogs)
+};
+// A scripted answer: true with the chosen path or typed text, false to
+// cancel. Pending events run first, as they would while a dialog opens.
+using TDialogHook = std::function<bool(const TDialogRequest& request, std::string& answer)>;
+using THelpEvent = std::function<bool(int context)>;
 
 class TApplication : public TComponent {
  public:
@@ -45,6 +62,25 @@ class TApplication : public TComponent {
   // Routes the run-time error reports to the system message box.
   void InstallErrorSink();
 
+  // Answers standard dialogs and input boxes instead of showing them
+  // (tests); empty restores. Used by TOpenDialog, TSaveDialog, InputBox.
+  TDialogHook SetDialogHook(TDialogHook hook);
+  // Runs a standard dialog (or its script); false when cancelled.
+  bool RunDialog(const TDialogRequest& request, std::string& answer);
+
+  // Help by context (F1 on a form, a help button): handled by OnHelp; false
+  // when nobody handles it or the context is 0.
+  THelpEvent OnHelp;
+  bool HelpContext(int context);
+
+  // Waits that long while timers fire and windows paint (a sleep that does
+  // not freeze the program).
+  void Delay(int milliseconds);
+
+  // The running program's full path.
+  std::string getExeName() const;
+  TReadOnlyProperty<std::string, TApplication, &TApplication::getExeName> ExeName{this};
+
   // Queues a step for the next ShowModal: it runs once the form is shown and
   // may set ModalResult (or drive the form) to answer it.
   void ScriptModal(TModalStep step);
@@ -57,6 +93,7 @@ class TApplication : public TComponent {
 
  private:
   TMessageBoxHook messageBoxHook_;
+  TDialogHook dialogHook_;
   std::deque<TModalStep> modalSteps_;
   std::vector<QEventLoop*> loops_;
 };

@@ -30,6 +30,11 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
 
+ protected:
+  // Frees the owned components now, newest first (a form does so before its
+  // window goes, since controls with windows live inside it).
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   std::vector<TComponent*> components_;

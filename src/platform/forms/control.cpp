@@ -1,6 +1,7 @@
 #include "platform/forms/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/win_control.h"
 
@@ -21,6 +22,7 @@ void TControl::setParent(TWinControl* parent) {
     parent_->controls_.push_back(this);
     parent_->InvalidateFace();
   }
+  parentChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -43,8 +45,55 @@ TWinControl::~TWinControl() {
 TControl* TWinControl::ControlAtPos(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* c = *it;
+    // Controls with a window of their own take their input from Qt.
+    if (dynamic_cast<const TWinControl*>(c)) continue;
     if (c->Visible && c->Enabled && x >= c->Left && x < c->Left + c->Width && y >= c->Top && y < c->Top + c->Height)
       return c;
   }
   return nullptr;
+}
+
+void TWinControl::PaintControls(TCanvas* canvas) {
+  for (TControl* c : controls_)
+    if (c->Visible && !dynamic_cast<TWinControl*>(c)) c->Paint(canvas);
+}
+
+void TWinControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!Enabled) return;
+  mouseCapture_ = ControlAtPos(x, y);
+  TControl* target = mouseCapture_ ? mouseCapture_ : this;
+  const int ox = mouseCapture_ ? mouseCapture_->Left : 0, oy = mouseCapture_ ? mouseCapture_->Top : 0;
+  if ((shift & ssDouble) && target->OnDblClick) target->OnDblClick(target);
+  if (target->OnMouseDown) target->OnMouseDown(target, button, shift, x - ox, y - oy);
+}
+
+void TWinControl::MouseMove(TShiftState shift, int x, int y) {
+  if (!Enabled) return;
+  TControl* target = mouseCapture_ ? mouseCapture_ : ControlAtPos(x, y);
+  if (!target) target = this;
+  const int ox = target == this ? 0 : target->Left, oy = target == this ? 0 : target->Top;
+  if (target->OnMouseMove) target->OnMouseMove(target, shift, x - ox, y - oy);
+}
+
+void TWinControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!Enabled) return;
+  TControl* target = std::exchange(mouseCapture_, nullptr);
+  if (target) {
+    const int lx = x - target->Left, ly = y - target->Top;
+    if (button == mbLeft && lx >= 0 && ly >= 0 && lx < target->Width && ly < target->Height && target->OnClick)
+      target->OnClick(target);
+    if (target->OnMouseUp) target->OnMouseUp(target, button, shift, lx, ly);
+  } else {
+    if (button == mbLeft && OnClick) OnClick(this);
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  }
+}
+
+void TWinControl::DblClick(TMouseButton button, TShiftState shift, int x, int y) {
+  MouseDown(button, shift | ssDouble, x, y);
+}
+
+TControl* TWinControl::ControlUnder(int x, int y) const {
+  TControl* c = ControlAtPos(x, y);
+  return c ? c : const_cast<TWinControl*>(this);
 }

@@ -1,7 +1,11 @@
 // A control of a form. Most game screens keep their controls invisible and
 // use them as records: bounds, hidden flag (ShowHint), help text (Hint),
 // cursor number and click action. Visible graphic controls are painted by
-// their form after its OnPaint. Hint never makes a tooltip.
+// their form after its OnPaint. Hint is data: it shows as a tooltip only on
+// a form whose own ShowHint is set (the editor's and dialogs' plain
+// windows), for a control whose ShowHint is set too; the game's skinned
+// screens never set it on the form, and their controls' ShowHint means
+// hidden.
 #pragma once
 
 #include <memory>
@@ -38,6 +42,8 @@ class TControl : public TComponent {
   virtual void setHeight(int height) { height_ = height; }
   virtual bool getVisible() const { return visible_; }
   virtual void setVisible(bool visible) { visible_ = visible; }
+  virtual bool getEnabled() const { return enabled_; }
+  virtual void setEnabled(bool enabled) { enabled_ = enabled; }
   TWinControl* getParent() const { return parent_; }
   void setParent(TWinControl* parent);
 
@@ -46,10 +52,10 @@ class TControl : public TComponent {
   TProperty<int, TControl, &TControl::getWidth, &TControl::setWidth> Width{this};
   TProperty<int, TControl, &TControl::getHeight, &TControl::setHeight> Height{this};
   TProperty<bool, TControl, &TControl::getVisible, &TControl::setVisible> Visible{this};
+  TProperty<bool, TControl, &TControl::getEnabled, &TControl::setEnabled> Enabled{this};
   // Setting a parent puts a graphic control on that form's face.
   TProperty<TWinControl*, TControl, &TControl::getParent, &TControl::setParent> Parent{this};
 
-  bool Enabled = true;
   std::string Hint;
   bool ShowHint = false;
   int Cursor = crDefault;
@@ -58,6 +64,7 @@ class TControl : public TComponent {
   TFont* const Font = font_.get();
 
   TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
@@ -69,9 +76,14 @@ class TControl : public TComponent {
   // Paints the control onto its parent's canvas (graphic controls only).
   virtual void Paint(TCanvas*) {}
 
+ protected:
+  // After Parent changed (controls with a window move into the new one).
+  virtual void parentChanged() {}
+
  private:
   friend class TWinControl;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
+  bool enabled_ = true;
   TWinControl* parent_ = nullptr;
 };

@@ -1,10 +1,11 @@
 // Cursor files: a .cur is an icon directory whose entries carry a hot spot;
-// an .ani is a RIFF "ACON" file whose "fram" list holds such files, of which
-// we show the first.
+// an .ani is a RIFF "ACON" file whose "fram" list holds such files, shown
+// in turn.
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -73,7 +74,9 @@ QImage decodeDib(std::string_view d) {
     for (int x = 0; x < w; ++x) {
       const bool clear = row + x / 8 < d.size() && ((static_cast<uint8_t>(d[row + x / 8]) >> (7 - x % 8)) & 1);
       const QRgb c = img.pixel(x, y);
-      img.setPixel(x, y, clear ? qRgba(0, 0, 0, 0) : qRgba(qRed(c), qGreen(c), qBlue(c), 255));
+      // A see-through pixel with colour inverts the screen: shown black.
+      const bool inverts = clear && (c & 0xFFFFFF) != 0;
+      img.setPixel(x, y, inverts ? qRgba(0, 0, 0, 255) : clear ? qRgba(0, 0, 0, 0) : qRgba(qRed(c), qGreen(c), qBlue(c), 255));
     }
   }
   return img;
@@ -88,29 +91,65 @@ TCursorHandle decodeCur(std::string_view b) {
   if (img.isNull()) return nullptr;
   const int hotX = cursor ? static_cast<int>(u16(b, 6 + 4)) : 0;
   const int hotY = cursor ? static_cast<int>(u16(b, 6 + 6)) : 0;
-  return std::make_shared<QCursor>(QPixmap::fromImage(img), hotX, hotY);
+  return std::make_shared<TCursor>(QPixmap::fromImage(img), hotX, hotY);
 }
 
-// The first "icon" chunk of the "fram" list.
-std::string_view firstAniFrame(std::string_view b) {
-  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "ACON") return {};
+// An animated cursor: the "anih" header (frames, steps, default rate in
+// sixtieths of a second), the "fram" list of icon files, and optional
+// "rate" (per step) and "seq " (frame of each step) chunks.
+TCursorHandle decodeAni(std::string_view b) {
+  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "ACON") return nullptr;
+  std::vector<std::string_view> icons;
+  std::vector<uint32_t> rates, sequence;
+  uint32_t steps = 0, defaultRate = 10;
   size_t at = 12;
+  auto readList = [&](size_t from, size_t size, std::vector<uint32_t>& out) {
+    for (size_t i = 0; i + 4 <= size && i / 4 < 4096; i += 4) out.push_back(u32(b, from + i));
+  };
   while (at + 8 <= b.size()) {
     const std::string_view id = b.substr(at, 4);
     const size_t size = u32(b, at + 4);
-    if (size > b.size() - at - 8) return {};
-    if (id == "LIST" && size >= 4 && b.substr(at + 8, 4) == "fram") {
+    if (size > b.size() - at - 8) return nullptr;
+    if (id == "anih" && size >= 36) {
+      steps = u32(b, at + 8 + 8);
+      defaultRate = u32(b, at + 8 + 28);
+    } else if (id == "rate") {
+      readList(at + 8, size, rates);
+    } else if (id == "seq ") {
+      readList(at + 8, size, sequence);
+    } else if (id == "LIST" && size >= 4 && b.substr(at + 8, 4) == "fram") {
       size_t in = at + 12;
       while (in + 8 <= at + 8 + size) {
         const size_t sub = u32(b, in + 4);
-        if (sub > b.size() - in - 8) return {};
-        if (b.substr(in, 4) == "icon") return b.substr(in + 8, sub);
+        if (sub > b.size() - in - 8) return nullptr;
+        if (b.substr(in, 4) == "icon") icons.push_back(b.substr(in + 8, sub));
         in += 8 + sub + (sub & 1);
       }
     }
     at += 8 + size + (size & 1);
   }
-  return {};
+  if (icons.empty()) return nullptr;
+  std::vector<TCursorHandle> frames;
+  for (std::string_view icon : icons) {
+    frames.push_back(decodeCur(icon));
+    if (!frames.back()) return nullptr;
+  }
+  if (steps == 0 || steps > 4096) steps = static_cast<uint32_t>(sequence.empty() ? icons.size() : sequence.size());
+  TCursorHandle first;
+  std::vector<QCursor> shown;
+  std::vector<int> delays;
+  for (uint32_t step = 0; step < steps; ++step) {
+    const uint32_t index = step < sequence.size() ? sequence[step] : step % icons.size();
+    if (index >= frames.size()) return nullptr;
+    shown.push_back(*frames[index]);
+    const uint32_t rate = step < rates.size() ? rates[step] : defaultRate;
+    delays.push_back(static_cast<int>(std::min<uint32_t>(rate, 6000) * 1000 / 60));
+    if (!first) first = frames[index];
+  }
+  auto cursor = std::make_shared<TCursor>(*first);
+  cursor->Frames = std::move(shown);
+  cursor->Delays = std::move(delays);
+  return cursor;
 }
 
 }  // namespace
@@ -123,7 +162,7 @@ TCursorHandle LoadCursorFromFile(const std::string& path) {
     return nullptr;
   }
   const std::string_view b(bytes);
-  TCursorHandle cursor = b.substr(0, 4) == "RIFF" ? decodeCur(firstAniFrame(b)) : decodeCur(b);
+  TCursorHandle cursor = b.substr(0, 4) == "RIFF" ? decodeAni(b) : decodeCur(b);
   // Cursors hold pixmaps, which must go before the application does.
   static const bool cleanup = (qAddPostRoutine([] { Screen->Cursors.clear(); }), true);
   (void)cleanup;

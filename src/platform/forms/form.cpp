@@ -1,14 +1,22 @@
 #include "platform/forms/form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/screen.h"
 
 namespace {
 
@@ -16,47 +24,17 @@ TMouseButton buttonOf(Qt::MouseButton b) {
   return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
-TShiftState shiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
-  TShiftState s = 0;
-  if (mods & Qt::ShiftModifier) s |= ssShift;
-  if (mods & Qt::AltModifier) s |= ssAlt;
-  if (mods & Qt::ControlModifier) s |= ssCtrl;
-  if (buttons & Qt::LeftButton) s |= ssLeft;
-  if (buttons & Qt::RightButton) s |= ssRight;
-  if (buttons & Qt::MiddleButton) s |= ssMiddle;
-  return s;
-}
-
-unsigned short virtualKey(int key) {
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<unsigned short>('A' + (key - Qt::Key_A));
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<unsigned short>('0' + (key - Qt::Key_0));
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<unsigned short>(VK_F1 + (key - Qt::Key_F1));
-  switch (key) {
-    case Qt::Key_Backspace:
-      return VK_BACK;
-    case Qt::Key_Tab:
-      return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return VK_RETURN;
-    case Qt::Key_Escape:
-      return VK_ESCAPE;
-    case Qt::Key_Space:
-      return VK_SPACE;
-    case Qt::Key_Left:
-      return VK_LEFT;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Right:
-      return VK_RIGHT;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    case Qt::Key_Delete:
-      return VK_DELETE;
-    default:
-      return 0;
+// A message posted to a form.
+class TPostedMessage : public QEvent {
+ public:
+  static QEvent::Type type() {
+    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return t;
   }
-}
+  TPostedMessage(unsigned msg, intptr_t w, intptr_t l) : QEvent(type()), msg(msg), wParam(w), lParam(l) {}
+  unsigned msg;
+  intptr_t wParam, lParam;
+};
 
 }  // namespace
 
@@ -71,28 +49,52 @@ class TFormWidget : public QWidget {
   }
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == TPostedMessage::type()) {
+      auto* m = static_cast<TPostedMessage*>(e);
+      if (form_->OnMessage) form_->OnMessage(form_, m->msg, m->wParam, m->lParam);
+      return true;
+    }
+    if (e->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(e);
+      const std::string tip = form_->TooltipAt(help->pos().x(), help->pos().y() - form_->menuHeight_);
+      if (tip.empty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(help->globalPos(), QString::fromUtf8(tip.c_str()), this);
+      return true;
+    }
+    return QWidget::event(e);
+  }
   void paintEvent(QPaintEvent*) override {
     if (form_->fullPaintPending_) form_->paintCycle();
     QPainter p(this);
+    // Window regions are not honoured by every platform (offscreen); the
+    // form keeps to its shape itself.
+    if (!form_->region_.Empty()) p.setClipRegion(form_->region_.qregion());
+    p.translate(0, form_->menuHeight_);
     p.drawImage(0, 0, form_->backing_);
   }
+  QPoint clientPos(const QMouseEvent* e) const { return e->position().toPoint() - QPoint(0, form_->menuHeight_); }
   void mousePressEvent(QMouseEvent* e) override {
-    form_->MouseDown(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(),
-                     e->position().toPoint().y());
+    const QPoint at = clientPos(e);
+    form_->MouseDown(buttonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    const QPoint at = clientPos(e);
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons()) | ssDouble;
+    form_->MouseDown(buttonOf(e->button()), shift, at.x(), at.y());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    form_->MouseMove(shiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
+    const QPoint at = clientPos(e);
+    form_->MouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    form_->MouseUp(buttonOf(e->button()), shiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(),
-                   e->position().toPoint().y());
+    const QPoint at = clientPos(e);
+    form_->MouseUp(buttonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
   }
-  void keyPressEvent(QKeyEvent* e) override {
-    const QString text = e->text();
-    const char c = !text.isEmpty() && text[0].unicode() < 256 ? static_cast<char>(text[0].unicode()) : 0;
-    form_->KeyDown(virtualKey(e->key()), shiftOf(e->modifiers(), {}), c);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override { form_->KeyUp(virtualKey(e->key()), shiftOf(e->modifiers(), {})); }
+  void keyPressEvent(QKeyEvent* e) override { form_->KeyDown(VirtualKeyOf(*e), ShiftOf(e->modifiers(), {}), KeyCharOf(*e)); }
+  void keyReleaseEvent(QKeyEvent* e) override { form_->KeyUp(VirtualKeyOf(*e), ShiftOf(e->modifiers(), {})); }
   void closeEvent(QCloseEvent* e) override {
     // The form decides: a modal screen ends with 2, others may refuse.
     e->ignore();
@@ -119,14 +121,28 @@ TForm::TForm(TComponent* owner)
   Canvas->OnChange = [this] {
     if (!painting_ && widget_->isVisible()) widget_->update();
   };
+  Screen->AddForm(this);
 }
 
 TForm::~TForm() {
   if (loop_) loop_->quit();
   if (Application->MainForm == this) Application->MainForm = nullptr;
+  Screen->RemoveForm(this);
+  // Controls with windows live inside ours: they go before it does.
+  DestroyComponents();
 }
 
 QWidget* TForm::Handle() const { return widget_.get(); }
+
+QWidget* TForm::ContainerWidget() const { return widget_.get(); }
+
+TForm* GetParentForm(const TControl* control) {
+  while (control && control->Parent()) {
+    if (auto* form = dynamic_cast<const TForm*>(control); form && !form->Parent()) break;
+    control = control->Parent();
+  }
+  return const_cast<TForm*>(dynamic_cast<const TForm*>(control));
+}
 
 void TForm::setLeft(int left) {
   TControl::setLeft(left);
@@ -151,15 +167,66 @@ void TForm::setHeight(int height) {
 }
 
 void TForm::resizeBacking() {
-  if (backing_.width() == Width && backing_.height() == Height) return;
-  backing_ = Width > 0 && Height > 0 ? QImage(Width, Height, QImage::Format_RGB32) : QImage();
+  const int w = Width, h = ClientHeight;
+  if (backing_.width() == w && backing_.height() == h) return;
+  backing_ = w > 0 && h > 0 ? QImage(w, h, QImage::Format_RGB32) : QImage();
   if (!backing_.isNull()) backing_.fill(ToQRgb(Color));
   fullPaintPending_ = true;
 }
 
 void TForm::applyGeometry() {
-  // A window cannot be 0 pixels wide; the form still reports 0.
-  widget_->setGeometry(Left, Top, std::max<int>(Width, 1), std::max<int>(Height, 1));
+  // A window cannot be 0 pixels wide: a form without area shows nothing.
+  const bool empty = Width <= 0 || Height <= 0;
+  if (empty) {
+    if (widget_->isVisible()) widget_->hide();
+    return;
+  }
+  widget_->setGeometry(Left, Top, Width, Height);
+  if (BorderStyle == bsSingle || BorderStyle == bsDialog || BorderStyle == bsToolWindow)
+    widget_->setFixedSize(Width, Height);
+  if (TControl::getVisible() && !widget_->isVisible()) widget_->show();
+}
+
+void TForm::applyWindowStyle() {
+  Qt::WindowFlags flags;
+  if (Parent()) {
+    flags = Qt::Widget;
+  } else {
+    flags = Qt::Window;
+    switch (BorderStyle) {
+      case bsNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+      case bsDialog:
+        flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+      case bsToolWindow:
+      case bsSizeToolWin:
+        flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+      default:
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint;
+        if (BorderStyle == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
+        break;
+    }
+    if (FormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  }
+  if (widget_->windowFlags() != flags) widget_->setWindowFlags(flags);
+  if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin || Parent()) {
+    widget_->setMinimumSize(0, 0);
+    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  widget_->setCursor(Screen->CursorFor(Cursor));
+}
+
+void TForm::parentChanged() {
+  QWidget* host = Parent() ? Parent()->ContainerWidget() : nullptr;
+  const bool shown = widget_->isVisible();
+  widget_->setParent(host);
+  applyWindowStyle();
+  applyGeometry();
+  if (shown && (Width > 0 && Height > 0)) widget_->show();
 }
 
 void TForm::setVisible(bool visible) {
@@ -167,12 +234,19 @@ void TForm::setVisible(bool visible) {
   if (visible) {
     if (OnShow) OnShow(this);
     widget_->setWindowTitle(QString::fromUtf8(Caption.c_str()));
-    widget_->setWindowFlag(Qt::WindowStaysOnTopHint, FormStyle == fsStayOnTop);
-    applyGeometry();
+    applyWindowStyle();
     TControl::setVisible(true);
+    applyGeometry();
     fullPaintPending_ = true;
-    widget_->show();
-    widget_->move(Left, Top);
+    if (Width > 0 && Height > 0) {
+      if (!Parent() && WindowState == wsMaximized)
+        widget_->showMaximized();
+      else if (!Parent() && WindowState == wsMinimized)
+        widget_->showMinimized();
+      else
+        widget_->show();
+      if (!Parent() && WindowState == wsNormal) widget_->move(Left, Top);
+    }
   } else {
     TControl::setVisible(false);
     widget_->hide();
@@ -188,7 +262,8 @@ void TForm::Show() {
 void TForm::Hide() { Visible = false; }
 
 void TForm::BringToFront() {
-  if (widget_->isVisible()) widget_->raise();
+  // The headless platform has no stacking (and says so on every raise).
+  if (widget_->isVisible() && QGuiApplication::platformName() != "offscreen") widget_->raise();
 }
 
 void TForm::SetFocus() {
@@ -206,42 +281,46 @@ bool TForm::closeQuery() {
 
 void TForm::setModalResult(int result) {
   modalResult_ = result;
-  if (loop_ && result != 0) {
-    if (!closeQuery()) {
-      modalResult_ = 0;
-      return;
-    }
-    loop_->quit();
+  if (loop_ && result != 0) loop_->quit();
+}
+
+bool TForm::closeModal() {
+  TCloseAction action = caNone;
+  if (closeQuery()) {
+    action = caHide;
+    if (OnClose) OnClose(this, action);
   }
+  if (action == caNone) {
+    modalResult_ = 0;
+    return false;
+  }
+  return true;
 }
 
 int TForm::ShowModal() {
   if (loop_) return modalResult_;
-  modalResult_ = 0;
   QEventLoop loop;
   loop_ = &loop;
   Application->EnterLoop(&loop);
   widget_->setWindowModality(Qt::ApplicationModal);
   Show();
+  // The class library clears the result after showing: one set in OnShow
+  // does not end the loop.
+  modalResult_ = 0;
   Application->RunModalStep(*this);
-  while (modalResult_ == 0) {
+  for (;;) {
     if (Application->Terminated) {
       modalResult_ = mrCancel;
       break;
     }
-    loop.exec();
+    if (modalResult_ != 0 && closeModal()) break;
+    if (modalResult_ == 0) loop.exec();
   }
-  endModal();
+  Hide();
+  widget_->setWindowModality(Qt::NonModal);
   Application->LeaveLoop(&loop);
   loop_ = nullptr;
   return modalResult_;
-}
-
-void TForm::endModal() {
-  TCloseAction action = caHide;
-  if (OnClose) OnClose(this, action);
-  Hide();
-  widget_->setWindowModality(Qt::NonModal);
 }
 
 void TForm::Close() {
@@ -267,8 +346,7 @@ void TForm::paintCycle() {
   Canvas->Brush->Style = bsSolid;
   Canvas->Brush->Bitmap = nullptr;
   if (OnPaint) OnPaint(this);
-  for (int i = 0; i < ControlCount(); ++i)
-    if (Controls(i)->Visible) Controls(i)->Paint(Canvas);
+  PaintControls(Canvas);
   painting_ = false;
 }
 
@@ -294,46 +372,68 @@ void TForm::SetWindowRegion(const TRegion& region) {
     widget_->setMask(region.qregion());
 }
 
+void TForm::PostMessage(unsigned msg, intptr_t wParam, intptr_t lParam) {
+  QCoreApplication::postEvent(widget_.get(), new TPostedMessage(msg, wParam, lParam));
+}
+
+std::string TForm::TooltipAt(int x, int y) const {
+  if (!ShowHint) return {};
+  const TControl* c = ControlAtPos(x, y);
+  return c && c->ShowHint ? c->Hint : std::string();
+}
+
+void TForm::updateCursor(int x, int y) {
+  const TControl* under = ControlAtPos(x, y);
+  const int cursor = under && under->Cursor != crDefault ? under->Cursor : Cursor;
+  const QCursor shape = Screen->CursorFor(cursor);
+  if (widget_->cursor().shape() != shape.shape() || shape.shape() == Qt::BitmapCursor) widget_->setCursor(shape);
+}
+
 void TForm::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (!Enabled) return;
   if (!region_.Empty() && !region_.Contains(x, y)) return;
-  mouseCapture_ = ControlAtPos(x, y);
-  if (mouseCapture_) {
-    if (mouseCapture_->OnMouseDown)
-      mouseCapture_->OnMouseDown(mouseCapture_, button, shift, x - mouseCapture_->Left, y - mouseCapture_->Top);
-  } else if (OnMouseDown) {
-    OnMouseDown(this, button, shift, x, y);
-  }
+  pressedInside_ = true;
+  TWinControl::MouseDown(button, shift, x, y);
 }
 
 void TForm::MouseMove(TShiftState shift, int x, int y) {
   if (!Enabled) return;
-  TControl* target = mouseCapture_ ? mouseCapture_ : ControlAtPos(x, y);
-  if (target) {
-    if (target->OnMouseMove) target->OnMouseMove(target, shift, x - target->Left, y - target->Top);
-  } else if (OnMouseMove) {
-    OnMouseMove(this, shift, x, y);
-  }
+  if (!pressedInside_ && !region_.Empty() && !region_.Contains(x, y)) return;
+  updateCursor(x, y);
+  TWinControl::MouseMove(shift, x, y);
 }
 
 void TForm::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (!Enabled) return;
-  TControl* target = std::exchange(mouseCapture_, nullptr);
-  if (target) {
-    const int lx = x - target->Left, ly = y - target->Top;
-    if (button == mbLeft && lx >= 0 && ly >= 0 && lx < target->Width && ly < target->Height && target->OnClick)
-      target->OnClick(target);
-    if (target->OnMouseUp) target->OnMouseUp(target, button, shift, lx, ly);
-  } else {
-    if (button == mbLeft && OnClick) OnClick(this);
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  if (!std::exchange(pressedInside_, false) && !region_.Empty() && !region_.Contains(x, y)) return;
+  TWinControl::MouseUp(button, shift, x, y);
+}
+
+void TForm::setMenu(TMainMenu* menu) {
+  if (menu_) {
+    if (QMenuBar* old = menu_->Bar(widget_.get())) old->hide();
   }
+  const int client = ClientHeight;
+  menu_ = menu;
+  menuHeight_ = 0;
+  if (menu_) {
+    QMenuBar* bar = menu_->Bar(widget_.get());
+    menuHeight_ = bar->sizeHint().height();
+    bar->setGeometry(0, 0, Width, menuHeight_);
+    bar->show();
+  }
+  Height = client + menuHeight_;
 }
 
 void TForm::KeyDown(unsigned short key, TShiftState shift, char character) {
   if (!Enabled) return;
+  if (menu_ && key && menu_->DispatchShortCut(ShortCut(key, shift), nullptr)) return;
   if (OnKeyDown) OnKeyDown(this, key, shift);
-  if (key == 0 || character == 0) return;
+  if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {
+    Application->HelpContext(HelpContext);
+    return;
+  }
+  if (character == 0) return;
   char c = character;
   if (OnKeyPress) OnKeyPress(this, c);
 }

@@ -3,9 +3,14 @@
 // controls, all into a backing image that the window shows. Drawing on the
 // Canvas outside OnPaint shows at once and lasts until the next repaint.
 // ShowModal returns the plain integer ModalResult; closing gives 2.
+// A form whose Parent is set lives inside that control's window (a panel
+// docked in the editor, the activity panel embedded in the main screen).
 #pragma once
 
 #include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,10 +21,16 @@
 class QEventLoop;
 class QWidget;
 class TFormWidget;
+class TMainMenu;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// Window messages a form can be sent from any thread (PostMessage); user
+// messages start at WM_USER.
+constexpr unsigned WM_USER = 0x0400;
+using TMessageEvent = std::function<void(TObject* Sender, unsigned Msg, intptr_t WParam, intptr_t LParam)>;
 
 class TForm : public TWinControl {
   QImage backing_;
@@ -38,19 +49,29 @@ class TForm : public TWinControl {
   void setModalResult(int result);
   int getClientWidth() const { return Width; }
   void setClientWidth(int width) { Width = width; }
-  int getClientHeight() const { return Height; }
-  void setClientHeight(int height) { Height = height; }
+  // The client area is the form less its menu bar.
+  int getClientHeight() const { return std::max(0, Height - menuHeight_); }
+  void setClientHeight(int height) { Height = height + menuHeight_; }
+  TMainMenu* getMenu() const { return menu_; }
+  void setMenu(TMainMenu* menu);
 
   TProperty<int, TForm, &TForm::getModalResult, &TForm::setModalResult> ModalResult{this};
   TProperty<int, TForm, &TForm::getClientWidth, &TForm::setClientWidth> ClientWidth{this};
   TProperty<int, TForm, &TForm::getClientHeight, &TForm::setClientHeight> ClientHeight{this};
+  // A main menu shown as a bar above the client area; the form keeps its
+  // client height. The menu is not owned.
+  TProperty<TMainMenu*, TForm, &TForm::getMenu, &TForm::setMenu> Menu{this};
 
   TCanvas* const Canvas = canvas_.get();
+  // Border, state and cursor take effect when the form is shown (the
+  // cursor also as the pointer moves over it).
   TFormBorderStyle BorderStyle = bsNone;
   TFormStyle FormStyle = fsNormal;
   TWindowState WindowState = wsNormal;
   int HelpContext = 0;
-  bool KeyPreview = true;
+  // Keys typed into a child control reach the form's OnKeyDown and
+  // OnKeyPress first; a handler that sets the key to 0 swallows it.
+  bool KeyPreview = false;
 
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -58,17 +79,20 @@ class TForm : public TWinControl {
   TNotifyEvent OnActivate;
   TNotifyEvent OnResize;
   TCloseQueryEvent OnCloseQuery;
+  // OnClose answering caNone keeps the form open (a modal one too).
   TCloseEvent OnClose;
-  TKeyPressEvent OnKeyPress;
-  TKeyEvent OnKeyDown;
-  TKeyEvent OnKeyUp;
+  // Messages posted to the form, handled on the GUI thread in post order.
+  TMessageEvent OnMessage;
 
   void Show();
   void Hide();
   // Runs a nested loop until ModalResult is set (timers keep firing) and
-  // returns it. A modal step queued with TApplication::ScriptModal runs
-  // first and may answer at once.
-  int ShowModal();
+  // returns it. A ModalResult set before the loop starts (in OnShow) is
+  // cleared, as the class library does; setting one later asks
+  // OnCloseQuery and OnClose, and a refusal keeps the form up with 0. A
+  // modal step queued with TApplication::ScriptModal runs first and may
+  // answer at once.
+  virtual int ShowModal();
   bool Modal() const { return loop_ != nullptr; }
   void Close();
   void BringToFront();
@@ -83,14 +107,25 @@ class TForm : public TWinControl {
   void SetWindowRegion(const TRegion& region);
   const TRegion& WindowRegion() const { return region_; }
 
+  // Queues a message for OnMessage; safe from any thread.
+  void PostMessage(unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
+  QWidget* ContainerWidget() const override;
+  int ClientOffsetY() const override { return menuHeight_; }
+  // The text a tooltip shows at a client point: the hint of the control
+  // under it when both the form's and the control's ShowHint are set.
+  std::string TooltipAt(int x, int y) const;
+
   // What the window shows, for tests and for copying the face.
   const QImage& Face() const { return backing_; }
   QWidget* Handle() const;
 
-  // Input as the window system delivers it (tests call these too).
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void MouseMove(TShiftState shift, int x, int y);
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // Input as the window system delivers it (tests call these too). Mouse
+  // input outside the window region is dropped, except the moves and the
+  // release of a press that began inside.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  // F1 asks the application's help for the form's help context.
   void KeyDown(unsigned short key, TShiftState shift, char character);
   void KeyUp(unsigned short key, TShiftState shift);
 
@@ -99,8 +134,12 @@ class TForm : public TWinControl {
   void paintCycle();
   void resizeBacking();
   void applyGeometry();
+  void applyWindowStyle();
+  void updateCursor(int x, int y);
   bool closeQuery();
-  void endModal();
+  // Asks to close a modal form; false keeps it up with ModalResult 0.
+  bool closeModal();
+  void parentChanged() override;
 
   std::unique_ptr<TFormWidget> widget_;
   TRegion region_;
@@ -108,4 +147,10 @@ class TForm : public TWinControl {
   QEventLoop* loop_ = nullptr;
   bool fullPaintPending_ = true;
   bool painting_ = false;
+  bool pressedInside_ = false;
+  TMainMenu* menu_ = nullptr;
+  int menuHeight_ = 0;
 };
+
+// The form a control sits on (itself for a top-level form); null if none.
+TForm* GetParentForm(const TControl* control);

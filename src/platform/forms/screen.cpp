@@ -3,7 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "platform/forms/control.h"
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/forms/form.h"
 
 namespace {
 TScreen theScreen;
@@ -38,10 +42,34 @@ QCursor TScreen::CursorFor(int cursor) const {
   }
 }
 
+TScreen::~TScreen() = default;
+
+void TScreen::animate() {
+  if (!animated_ || animated_->Frames.empty() || !overriding_) return;
+  frame_ = (frame_ + 1) % animated_->Frames.size();
+  QGuiApplication::changeOverrideCursor(animated_->Frames[frame_]);
+  animation_->start(std::max(animated_->Delays[frame_], 1));
+}
+
 void TScreen::setCursor(int cursor) {
   if (cursor == cursor_ && (cursor == crDefault) != overriding_) return;
   cursor_ = cursor;
   if (!qApp) return;
+  const auto found = Cursors.find(cursor);
+  animated_ = found != Cursors.end() && found->second && found->second->Frames.size() > 1 ? found->second : nullptr;
+  frame_ = 0;
+  if (animated_) {
+    if (!animation_) {
+      animation_ = std::make_unique<QTimer>();
+      animation_->setSingleShot(true);
+      QObject::connect(animation_.get(), &QTimer::timeout, [this] { animate(); });
+      // The timer must go before the application does.
+      qAddPostRoutine([] { Screen->animation_.reset(); });
+    }
+    animation_->start(std::max(animated_->Delays[0], 1));
+  } else if (animation_) {
+    animation_->stop();
+  }
   if (cursor == crDefault) {
     if (overriding_) QGuiApplication::restoreOverrideCursor();
     overriding_ = false;
@@ -51,4 +79,18 @@ void TScreen::setCursor(int cursor) {
     QGuiApplication::setOverrideCursor(CursorFor(cursor));
     overriding_ = true;
   }
+}
+
+void TScreen::RemoveForm(TForm* form) { std::erase(forms_, form); }
+
+TForm* TScreen::ActiveForm() const {
+  const QWidget* active = qApp ? QApplication::activeWindow() : nullptr;
+  for (TForm* f : forms_)
+    if (active && f->Handle() == active) return f;
+  // Modal forms come last in showing order; prefer the newest visible one.
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if ((*it)->Modal()) return *it;
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if ((*it)->Visible && !(*it)->Parent()) return *it;
+  return nullptr;
 }

@@ -2,8 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -150,40 +151,24 @@ void TCanvas::fillSpan(int x0, int x1, int y) {
   if (y < 0 || y >= target_->height()) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, target_->width());
+  if (x1 <= x0) return;
   QRgb* row = reinterpret_cast<QRgb*>(target_->scanLine(y));
+  if (solidBrush()) {
+    std::fill(row + x0, row + x1, (ToQRgb(Brush->Color) & kRgbMask) | 0xFF000000u);
+    return;
+  }
   for (int x = x0; x < x1; ++x) {
     const QRgb c = fillColourAt(x, y);
     if (!(c & 0xFF000000u)) row[x] = c | 0xFF000000u;
   }
 }
 
+bool TCanvas::solidBrush() const { return Brush->Style == bsSolid && !(Brush->Bitmap && !Brush->Bitmap->Empty()); }
+
 void TCanvas::setupPainter(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-}
-
-// Fills the inside of a path with the brush, pixel by pixel, so that hatch
-// gaps and pattern tiles come out exactly.
-void TCanvas::fillPath(const QPainterPath& path) {
-  const QRect area = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(target_->rect());
-  if (area.isEmpty()) return;
-  QImage mask(area.size(), QImage::Format_Grayscale8);
-  mask.fill(0);
-  {
-    QPainter mp(&mask);
-    setupPainter(mp);
-    mp.translate(-area.topLeft());
-    mp.fillPath(path, Qt::white);
-  }
-  for (int y = 0; y < area.height(); ++y) {
-    const uchar* m = mask.constScanLine(y);
-    for (int x = 0; x < area.width(); ++x) {
-      if (!m[x]) continue;
-      const QRgb c = fillColourAt(area.left() + x, area.top() + y);
-      if (!(c & 0xFF000000u)) plot(area.left() + x, area.top() + y, c);
-    }
-  }
 }
 
 // A one-pixel line without its end point.
@@ -246,13 +231,27 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
   if (!hasImage() || points.empty()) return;
   if (brushFills()) {
-    QPolygonF poly;
-    for (const auto& pt : points) poly << QPointF(pt.x, pt.y);
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addPolygon(poly);
-    path.closeSubpath();
-    fillPath(path);
+    // Rows are sampled at whole pixel positions, the same grid the outline
+    // is drawn on, so the fill meets a slanted edge without a gap.
+    int top = points[0].y, bottom = points[0].y;
+    for (const auto& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, target_->height() - 1);
+    std::vector<double> crossings;
+    const size_t n = points.size();
+    for (int y = top; y <= bottom; ++y) {
+      crossings.clear();
+      for (size_t i = 0; i < n; ++i) {
+        const TPoint a = points[i], b = points[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const int lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+        if (y < lo || y >= hi) continue;
+        crossings.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+        fillSpan(static_cast<int>(std::ceil(crossings[i])), static_cast<int>(std::floor(crossings[i + 1])) + 1, y);
+    }
   }
   stroke(points, true);
   changed();
@@ -274,40 +273,57 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   changed();
 }
 
-// A curved figure: the brush inside the path, then the pen along the
-// outline, which runs through the last pixel inside the rectangle.
-void TCanvas::curvedFigure(int left, int top, int right, int bottom, double rx, double ry) {
+// A curved figure as row spans, symmetric left to right and top to bottom:
+// the pen takes the pixels within its width of the figure's edge and the
+// brush the rest, so neither leaves a gap nor shows outside the other.
+// Corner ellipses of cornerWidth x cornerHeight; an ellipse is all corner.
+void TCanvas::curvedFigure(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
   if (!hasImage()) return;
-  const TRect r = normalized(left, top, right, bottom);
-  const bool ellipse = rx < 0;
-  if (brushFills()) {
-    QPainterPath path;
-    const QRectF area(r.Left, r.Top, r.Width(), r.Height());
-    if (ellipse)
-      path.addEllipse(area);
-    else
-      path.addRoundedRect(area, rx, ry);
-    fillPath(path);
+  TRect r = normalized(left, top, right, bottom);
+  const bool pen = Pen->Style != psClear;
+  // Without a pen the figure is one pixel smaller on the right and bottom.
+  if (!pen) --r.Right, --r.Bottom;
+  const int w = r.Width(), h = r.Height();
+  if (w <= 0 || h <= 0) return;
+  const double rx = std::min(std::max(cornerWidth, 0), w) / 2.0;
+  const double ry = std::min(std::max(cornerHeight, 0), h) / 2.0;
+  std::vector<int> inset(static_cast<size_t>(h), 0);
+  for (int j = 0; j < h; ++j) {
+    const double d = std::min(j + 0.5, h - (j + 0.5));
+    if (d >= ry || rx <= 0) continue;
+    const double t = (ry - d) / ry;
+    const double x = rx * (1.0 - std::sqrt(std::max(0.0, 1.0 - t * t)));
+    inset[static_cast<size_t>(j)] = std::max(0, static_cast<int>(std::ceil(x - 0.5)));
   }
-  if (Pen->Style != psClear && r.Width() > 0 && r.Height() > 0) {
-    QPainter p(target_);
-    setupPainter(p);
-    p.setPen(QPen(QColor(ToQRgb(Pen->Color)), std::max(Pen->Width, 0), qtPenStyle(Pen->Style)));
-    p.setBrush(Qt::NoBrush);
-    const QRect outline(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
-    if (ellipse)
-      p.drawEllipse(outline);
-    else
-      p.drawRoundedRect(outline, rx, ry);
+  auto contains = [&](int i, int j) {
+    if (j < 0 || j >= h) return false;
+    const int in = inset[static_cast<size_t>(j)];
+    return i >= in && i <= w - 1 - in;
+  };
+  const int penWidth = pen ? std::max(Pen->Width, 1) : 0;
+  const QRgb penColour = ToQRgb(Pen->Color);
+  const bool fills = brushFills();
+  for (int j = 0; j < h; ++j) {
+    const int in = inset[static_cast<size_t>(j)];
+    for (int i = in; i <= w - 1 - in; ++i) {
+      bool edge = i - in < penWidth || (w - 1 - in) - i < penWidth;
+      for (int k = 1; k <= penWidth && !edge; ++k) edge = !contains(i, j - k) || !contains(i, j + k);
+      if (edge)
+        plot(r.Left + i, r.Top + j, penColour);
+      else if (fills)
+        fillSpan(r.Left + i, r.Left + i + 1, r.Top + j);
+    }
   }
   changed();
 }
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
-  curvedFigure(left, top, right, bottom, std::max(cornerWidth, 0) / 2.0, std::max(cornerHeight, 0) / 2.0);
+  curvedFigure(left, top, right, bottom, cornerWidth, cornerHeight);
 }
 
-void TCanvas::Ellipse(int left, int top, int right, int bottom) { curvedFigure(left, top, right, bottom, -1, -1); }
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+  curvedFigure(left, top, right, bottom, std::abs(right - left), std::abs(bottom - top));
+}
 
 void TCanvas::FillRect(const TRect& r) {
   if (!hasImage() || !brushFills()) return;
@@ -330,44 +346,88 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
   if (!hasImage() || !brushFills()) return;
   const int w = target_->width(), h = target_->height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
+  std::vector<QRgb*> rows(static_cast<size_t>(h));
+  for (int py = 0; py < h; ++py) rows[static_cast<size_t>(py)] = reinterpret_cast<QRgb*>(target_->scanLine(py));
   const QRgb key = ToQRgb(color) & kRgbMask;
-  auto at = [&](int px, int py) { return reinterpret_cast<const QRgb*>(target_->constScanLine(py))[px] & kRgbMask; };
-  auto inside = [&](int px, int py) { return style == fsBorder ? at(px, py) != key : at(px, py) == key; };
-  if (!inside(x, y)) return;
+  const bool border = style == fsBorder;
+  auto inside = [&](QRgb c) { return border ? (c & kRgbMask) != key : (c & kRgbMask) == key; };
+  if (!inside(rows[static_cast<size_t>(y)][x])) return;
 
-  // Decide the whole area first, then paint it: the fill colour may itself
-  // match the area or its border.
-  std::vector<uint8_t> area(static_cast<size_t>(w) * h, 0);
+  const QRgb solid = (ToQRgb(Brush->Color) & kRgbMask) | 0xFF000000u;
+  // A solid colour that no longer counts as inside once painted marks its
+  // own pixels done, so runs are painted as they are found. Otherwise (a
+  // pattern, or a colour that still matches) the area is decided first.
+  const bool inPlace = solidBrush() && !inside(solid);
+  std::vector<uint8_t> done(inPlace ? 0 : static_cast<size_t>(w) * h, 0);
+  auto open = [&](int px, int py) {
+    return inside(rows[static_cast<size_t>(py)][px]) && (inPlace || !done[static_cast<size_t>(py) * w + px]);
+  };
   std::vector<std::pair<int, int>> seeds{{x, y}};
+  std::vector<std::array<int, 3>> runs;
   while (!seeds.empty()) {
     auto [sx, sy] = seeds.back();
     seeds.pop_back();
-    if (area[static_cast<size_t>(sy) * w + sx] || !inside(sx, sy)) continue;
+    if (!open(sx, sy)) continue;
     int l = sx, r = sx;
-    while (l > 0 && !area[static_cast<size_t>(sy) * w + l - 1] && inside(l - 1, sy)) --l;
-    while (r + 1 < w && !area[static_cast<size_t>(sy) * w + r + 1] && inside(r + 1, sy)) ++r;
-    for (int px = l; px <= r; ++px) area[static_cast<size_t>(sy) * w + px] = 1;
+    while (l > 0 && open(l - 1, sy)) --l;
+    while (r + 1 < w && open(r + 1, sy)) ++r;
+    if (inPlace) {
+      std::fill(rows[static_cast<size_t>(sy)] + l, rows[static_cast<size_t>(sy)] + r + 1, solid);
+    } else {
+      std::fill_n(done.begin() + static_cast<ptrdiff_t>(sy) * w + l, r - l + 1, 1);
+      runs.push_back({l, r + 1, sy});
+    }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
       bool inRun = false;
       for (int px = l; px <= r; ++px) {
-        const bool open = !area[static_cast<size_t>(ny) * w + px] && inside(px, ny);
-        if (open && !inRun) seeds.emplace_back(px, ny);
-        inRun = open;
+        const bool o = open(px, ny);
+        if (o && !inRun) seeds.emplace_back(px, ny);
+        inRun = o;
       }
     }
   }
-  for (int py = 0; py < h; ++py)
-    for (int px = 0; px < w; ++px)
-      if (area[static_cast<size_t>(py) * w + px]) fillSpan(px, px + 1, py);
+  for (const auto& run : runs) fillSpan(run[0], run[1], run[2]);
   changed();
 }
 
 namespace {
+// Symbol fonts: the screens draw a tick as character 252 of "Wingdings".
+QString shownText(const TFont& font, const std::string& text) {
+  QString s = qtext(text);
+  if (!IsSymbolFont(font.Name)) return s;
+  // The character may come as one Latin-1 byte, which is not UTF-8.
+  if (s.contains(QChar::ReplacementCharacter) && text.find("\xEF\xBF\xBD") == std::string::npos)
+    s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+  for (QChar& c : s)
+    if (c.unicode() == 252) c = QChar(0x2714);
+  return s;
+}
+
+// Text is laid out glyph by glyph on whole pixels, each advance rounded by
+// itself, as the screens' design measured it: a text is exactly as wide as
+// its parts, so wrapping and fitting can measure pieces and add them up.
+template <class F>
+int layoutGlyphs(const QFontMetricsF& fm, const QString& s, F&& each) {
+  int x = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+    const QString glyph = s.mid(i, n);
+    each(x, glyph);
+    x += qRound(fm.horizontalAdvance(glyph));
+    i += n - 1;
+  }
+  return x;
+}
+
+int glyphWidth(const QFont& font, const QString& s) {
+  return layoutGlyphs(QFontMetricsF(font), s, [](int, const QString&) {});
+}
+
 void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::string& text, const TRect* clip) {
   const QFont font = canvas.Font->toQFont();
   const QFontMetrics fm(font);
-  const QString s = qtext(text);
+  const QString s = shownText(*canvas.Font, text);
   QPainter p(target);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -375,10 +435,13 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
   p.setFont(font);
   p.translate(x, y);
   if (canvas.Font->Orientation) p.rotate(-canvas.Font->Orientation / 10.0);
-  if (canvas.Brush->Style != bsClear)
-    p.fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), QColor(ToQRgb(canvas.Brush->Color)));
+  // Only a solid brush paints the text cell; a hatch or clear brush leaves
+  // what is behind the glyphs.
+  if (canvas.Brush->Style == bsSolid)
+    p.fillRect(QRect(0, 0, glyphWidth(font, s), fm.height()), QColor(ToQRgb(canvas.Brush->Color)));
   p.setPen(QColor(ToQRgb(canvas.Font->Color)));
-  p.drawText(0, fm.ascent(), s);
+  const int ascent = fm.ascent();
+  layoutGlyphs(QFontMetricsF(font), s, [&](int gx, const QString& glyph) { p.drawText(gx, ascent, glyph); });
 }
 }  // namespace
 
@@ -397,7 +460,7 @@ void TCanvas::TextRect(const TRect& clip, int x, int y, const std::string& text)
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(Font->toQFont()).horizontalAdvance(qtext(text));
+  return glyphWidth(Font->toQFont(), shownText(*Font, text));
 }
 
 int TCanvas::TextHeight(const std::string&) const { return QFontMetrics(Font->toQFont()).height(); }
@@ -443,5 +506,28 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
   if (!hasImage() || !source || !source->hasImage()) return;
   const QImage copy = source->target_->copy();
   blit(dest, copy, sourceRect, false, 0);
+  changed();
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
+  if (!hasImage() || !bitmap || bitmap->Empty()) return;
+  const QImage copy = bitmap->Image().copy();
+  const QRgb keyRgb = ToQRgb(key) & kRgbMask;
+  blit(dest, copy, source, true, keyRgb);
+  const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !brushFills()) {
+    changed();
+    return;
+  }
+  for (int dy = 0; dy < dh; ++dy) {
+    const int sy = source.Top + static_cast<int>(static_cast<long long>(dy) * sh / dh);
+    if (sy < 0 || sy >= copy.height()) continue;
+    const QRgb* row = reinterpret_cast<const QRgb*>(copy.constScanLine(sy));
+    for (int dx = 0; dx < dw; ++dx) {
+      const int sx = source.Left + static_cast<int>(static_cast<long long>(dx) * sw / dw);
+      if (sx >= 0 && sx < copy.width() && (row[sx] & kRgbMask) == keyRgb)
+        fillSpan(dest.Left + dx, dest.Left + dx + 1, dest.Top + dy);
+    }
+  }
   changed();
 }

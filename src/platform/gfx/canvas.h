@@ -86,8 +86,8 @@ class TCanvas : public TObject {
   void FrameRect(const TRect& r);
   void FloodFill(int x, int y, TColor color, TFillStyle style);
 
-  // Top-left reference; the text cell takes the brush colour unless the
-  // brush is clear. A font orientation turns the text about (x, y).
+  // Top-left reference; the text cell takes the brush colour when the
+  // brush is solid (a clear or hatched brush leaves the background). A font orientation turns the text about (x, y).
   void TextOut(int x, int y, const std::string& text);
   // TextOut clipped to the rectangle.
   void TextRect(const TRect& clip, int x, int y, const std::string& text);
@@ -99,6 +99,10 @@ class TCanvas : public TObject {
   // pixel), leaving out its key colour when it is transparent.
   void Draw(int x, int y, const TBitmap* bitmap);
   void StretchDraw(const TRect& dest, const TBitmap* bitmap);
+  // A keyed copy: part of a bitmap, scaled to the destination, with the
+  // pixels of the key colour painted in the brush instead (a clear brush
+  // leaves the destination there).
+  void BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key);
   // An opaque copy of part of another canvas, scaled to the destination.
   void CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect);
 
@@ -113,9 +117,8 @@ class TCanvas : public TObject {
   bool brushFills() const;
   void thinLine(int x0, int y0, int x1, int y1);
   void stroke(const std::vector<TPoint>& points, bool closed);
-  void fillPath(const class QPainterPath& path);
-  // A negative corner radius draws an ellipse.
-  void curvedFigure(int left, int top, int right, int bottom, double rx, double ry);
+  void curvedFigure(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+  bool solidBrush() const;
   void setupPainter(QPainter& p) const;
   void blit(const TRect& dest, const QImage& source, const TRect& sourceRect, bool keyed, QRgb key);
 

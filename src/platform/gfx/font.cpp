@@ -42,6 +42,11 @@ void TFont::Assign(const TFont& other) {
   height_ = other.height_;
 }
 
+bool IsSymbolFont(const std::string& name) {
+  const std::string n = LowerCase(name);
+  return n == "wingdings" || n == "symbol" || n == "webdings";
+}
+
 const char* MappedFontFamily(const std::string& name, TFontPitch pitch) {
   const std::string n = LowerCase(name);
   if (pitch == fpFixed || n.find("courier") != std::string::npos || n.find("console") != std::string::npos ||
@@ -61,7 +66,9 @@ QFont TFont::toQFont() const {
   f.setUnderline(Style.Contains(fsUnderline));
   f.setStrikeOut(Style.Contains(fsStrikeOut));
   f.setKerning(false);
-  f.setHintingPreference(QFont::PreferFullHinting);
+  // Hinting follows the machine's font configuration (autohint, hintstyle)
+  // and moves every advance; unhinted outlines measure the same everywhere.
+  f.setHintingPreference(QFont::PreferNoHinting);
   f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   return f;
 }

@@ -53,5 +53,8 @@ class TFont : public TObject {
   int height_ = -11;
 };
 
+// Fonts whose characters are pictures; the canvas draws their tick (252)
+// as a tick glyph of the mapped family.
+bool IsSymbolFont(const std::string& name);
 // The installed family that stands for a font name.
 const char* MappedFontFamily(const std::string& name, TFontPitch pitch);

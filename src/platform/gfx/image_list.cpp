@@ -22,18 +22,24 @@ int TImageList::addCell(const TBitmap* image, bool masked, TColor key) {
     height_ = image->Height;
   }
   if (width_ <= 0 || height_ <= 0) return -1;
-  Cell cell;
   const QImage& source = image->Image();
   const QRgb keyRgb = key == clDefault ? source.pixel(0, 0) & 0xFFFFFFu : ToQRgb(key) & 0xFFFFFFu;
-  cell.image = QImage(width_, height_, QImage::Format_RGB32);
-  // Padding takes the mask colour so that it stays see-through.
-  cell.image.fill(keyRgb | 0xFF000000u);
-  for (int y = 0; y < std::min(height_, source.height()); ++y)
-    for (int x = 0; x < std::min(width_, source.width()); ++x) cell.image.setPixel(x, y, source.pixel(x, y));
-  cell.masked = masked;
-  cell.key = keyRgb;
-  cells_.push_back(std::move(cell));
-  return Count() - 1;
+  // A strip as wide as several cells is split into that many cells.
+  const int count = std::max(1, source.width() / width_);
+  const int first = Count();
+  for (int n = 0; n < count; ++n) {
+    Cell cell;
+    cell.image = QImage(width_, height_, QImage::Format_RGB32);
+    // Padding takes the mask colour so that it stays see-through.
+    cell.image.fill(keyRgb | 0xFF000000u);
+    const int x0 = n * width_;
+    for (int y = 0; y < std::min(height_, source.height()); ++y)
+      for (int x = 0; x < std::min(width_, source.width() - x0); ++x) cell.image.setPixel(x, y, source.pixel(x0 + x, y));
+    cell.masked = masked;
+    cell.key = keyRgb;
+    cells_.push_back(std::move(cell));
+  }
+  return first;
 }
 
 int TImageList::Add(const TBitmap* image, const TBitmap*) { return addCell(image, false, clBlack); }

@@ -29,8 +29,10 @@ class TImageList : public TObject {
 
   int Count() const { return static_cast<int>(cells_.size()); }
   void Clear() { cells_.clear(); }
-  // Adds one cell; a picture of another size is cropped or padded to it.
-  // The mask bitmap is not used: an unmasked add.
+  // Adds a picture and returns the index of its first cell: a picture as
+  // wide as n cells makes n cells, left to right; a narrower or taller one
+  // is padded or cropped to one cell. The mask bitmap is not used: an
+  // unmasked add.
   int Add(const TBitmap* image, const TBitmap* mask);
   // clDefault masks with the picture's top-left pixel.
   int AddMasked(const TBitmap* image, TColor maskColor);

@@ -26,17 +26,29 @@ TEST(Form, ModalResultsComeBackAsPlainIntegers) {
   EXPECT_EQ(form.ShowModal(), 2);
 }
 
-TEST(Form, CloseQueryCanRefuseAResult) {
+// As in the class library: a result set in OnShow is cleared when the loop
+// starts, and OnCloseQuery refusing or OnClose answering caNone keeps the
+// form up with ModalResult 0.
+TEST(Form, ModalResultIsClearedAfterOnShowAndCloseHandlersCanRefuse) {
   TForm form(nullptr);
-  int asked = 0;
+  int asked = 0, closed = 0;
+  form.OnShow = [&](TObject*) { form.ModalResult = 9; };
   form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++asked > 1; };
-  Application->ScriptModal([](TForm& f) {
-    f.ModalResult = 1;  // refused
-    EXPECT_EQ(f.ModalResult, 0);
-    f.ModalResult = 4;
-  });
-  EXPECT_EQ(form.ShowModal(), 4);
-  EXPECT_EQ(asked, 2);
+  form.OnClose = [&](TObject*, TCloseAction& action) {
+    if (++closed == 1) action = caNone;
+  };
+  TTimer* timer = form.make<TTimer>();
+  timer->Interval = 5;
+  std::vector<int> seen;
+  timer->OnTimer = [&](TObject*) {
+    seen.push_back(form.ModalResult);
+    form.ModalResult = 4 + static_cast<int>(seen.size());
+  };
+  EXPECT_EQ(form.ShowModal(), 7);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(form.Visible);
 }
 
 TEST(Timer, FiresWhileAModalFormIsOpen) {
@@ -137,17 +149,19 @@ TEST(Application, SystemBoxesAndErrorReportsCanBeAnsweredByScript) {
   EXPECT_EQ(asked, (std::vector<std::string>{"Question: Quit?", "error: Error in test"}));
 }
 
-// A 2x2 cursor with its hot spot at (1, 0): 24-bit colour and an AND mask
-// that leaves the bottom-left pixel see-through.
-std::string tinyCursor() {
+// A 2x2 cursor with its hot spot at (1, 0): 24-bit colour and an AND mask.
+// Bottom row: a see-through black pixel, then the tint; top row: a
+// see-through white pixel (it inverts the screen), then the tint.
+std::string tinyCursor(uint32_t tint = 0xFF0000) {
   std::string dib;
   auto put = [&dib](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) dib += static_cast<char>((v >> (8 * i)) & 0xFF);
   };
   put(40, 4), put(2, 4), put(4, 4), put(1, 2), put(24, 2), put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4),
       put(0, 4);
-  for (int row = 0; row < 2; ++row) put(0xFF0000, 3), put(0xFF0000, 3), put(0, 2);  // red (B, G, R bytes), padded to 8
-  put(0x80, 4), put(0, 4);  // mask rows, bottom-up: bottom-left clear
+  put(0x000000, 3), put(tint, 3), put(0, 2);  // bottom row (B, G, R bytes), padded to 8
+  put(0xFFFFFF, 3), put(tint, 3), put(0, 2);  // top row
+  put(0x80, 4), put(0x80, 4);                 // mask rows, bottom-up: the left pixels see-through
   std::string cur;
   auto put2 = [&cur](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) cur += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -158,28 +172,42 @@ std::string tinyCursor() {
   return cur + dib;
 }
 
-TEST(Cursors, LoadCurAndTheFirstFrameOfAni) {
+std::string chunk(const std::string& id, const std::string& body) {
+  std::string out = id;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((body.size() >> (8 * i)) & 0xFF);
+  return out + body + (body.size() % 2 ? std::string(1, '\0') : std::string());
+}
+
+std::string dwords(std::initializer_list<uint32_t> values) {
+  std::string out;
+  for (uint32_t v : values)
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return out;
+}
+
+TEST(Cursors, LoadCurAndEveryFrameOfAni) {
   kzt_test::TempDir dir;
   const std::string cur = tinyCursor();
   const TCursorHandle loaded = LoadCursorFromFile(dir.Write("arrow.cur", cur));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->hotSpot(), QPoint(1, 0));
+  EXPECT_TRUE(loaded->Frames.empty());
   const QImage face = loaded->pixmap().toImage();
   EXPECT_EQ(qAlpha(face.pixel(0, 1)), 0);
+  EXPECT_EQ(face.pixel(0, 0), qRgba(0, 0, 0, 255));  // inverting: shown, not see-through
   EXPECT_EQ(face.pixel(1, 1), qRgba(255, 0, 0, 255));
 
-  std::string frame = "icon";
-  for (int i = 0; i < 4; ++i) frame += static_cast<char>((cur.size() >> (8 * i)) & 0xFF);
-  frame += cur;
-  std::string list = "LIST";
-  for (int i = 0; i < 4; ++i) list += static_cast<char>(((frame.size() + 4) >> (8 * i)) & 0xFF);
-  list += "fram" + frame;
-  std::string ani = "RIFF";
-  for (int i = 0; i < 4; ++i) ani += static_cast<char>(((list.size() + 4) >> (8 * i)) & 0xFF);
-  ani += "ACON" + list;
+  // Two pictures shown as three steps (red, blue, red) for 12, 30 and 12
+  // sixtieths of a second.
+  const std::string ani = chunk("RIFF", "ACON" + chunk("anih", dwords({36, 2, 3, 0, 0, 0, 0, 12, 3})) +
+                                            chunk("rate", dwords({12, 30, 12})) + chunk("seq ", dwords({0, 1, 0})) +
+                                            chunk("LIST", "fram" + chunk("icon", cur) + chunk("icon", tinyCursor(0x0000FF))));
   const TCursorHandle animated = LoadCursorFromFile(dir.Write("busy.ani", ani));
   ASSERT_TRUE(animated);
   EXPECT_EQ(animated->hotSpot(), QPoint(1, 0));
+  ASSERT_EQ(animated->Frames.size(), 3u);
+  EXPECT_EQ(animated->Delays, (std::vector<int>{200, 500, 200}));
+  EXPECT_EQ(animated->Frames[1].pixmap().toImage().pixel(1, 1), qRgba(0, 0, 255, 255));
 
   EXPECT_FALSE(LoadCursorFromFile(dir.Path() + "/none.cur"));
   EXPECT_FALSE(LoadCursorFromFile(dir.Write("bad.cur", cur.substr(0, 30))));
@@ -188,9 +216,17 @@ TEST(Cursors, LoadCurAndTheFirstFrameOfAni) {
   Screen->Cursor = 2;
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->hotSpot(), QPoint(1, 0));
+  // An animated screen cursor moves through its frames.
+  Screen->Cursors[3] = animated;
+  Screen->Cursor = 3;
+  EXPECT_EQ(Screen->CursorFrame(), 0);
+  Application->Delay(300);
+  EXPECT_EQ(Screen->CursorFrame(), 1);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().pixel(1, 1), qRgba(0, 0, 255, 255));
   Screen->Cursor = crDefault;
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   Screen->Cursors.erase(2);
+  Screen->Cursors.erase(3);
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/gfx/image_list.h"
+#include "support/test_support.h"
 
 #include "platform/gfx/bitmap.h"
 
@@ -231,4 +238,286 @@ TEST(Fonts, NamesMapToInstalledFamiliesWithStableWidths) {
   EXPECT_EQ(a.Canvas->TextHeight("A"), a.Canvas->TextHeight("g"));
 }
 
+}  // namespace
+
+namespace {
+
+// Every row: between its first and last painted pixel nothing is left white.
+void expectNoGapsInRows(const TBitmap& b, const char* what) {
+  for (int y = 0; y < b.Height; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < b.Width; ++x)
+      if (b.Canvas->Pixels[x][y] != clWhite) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    for (int x = first; first >= 0 && x <= last; ++x)
+      ASSERT_NE(b.Canvas->Pixels[x][y], clWhite) << what << " gap at " << x << "," << y;
+  }
+}
+
+TEST(RoundRect, OutlineReachesTheLastPixelSymmetricAndHoldsTheBrush) {
+  TBitmap b(24, 20);
+  b.Canvas->Pen->Color = kRed;
+  b.Canvas->Brush->Color = clLime;
+  b.Canvas->RoundRect(2, 3, 20, 17, 10, 10);
+  // Outline on the rectangle's last column and row, not beyond.
+  EXPECT_EQ(b.Canvas->Pixels[19][10], kRed);
+  EXPECT_EQ(b.Canvas->Pixels[20][10], clWhite);
+  EXPECT_EQ(b.Canvas->Pixels[10][16], kRed);
+  EXPECT_EQ(b.Canvas->Pixels[10][17], clWhite);
+  EXPECT_EQ(b.Canvas->Pixels[10][10], clLime);
+  // The four corners mirror each other, and the brush never shows outside
+  // the outline: the first and last pixel of every row are pen.
+  for (int y = 3; y < 17; ++y) {
+    int first = -1, last = -1;
+    for (int x = 2; x < 20; ++x) {
+      EXPECT_EQ(b.Canvas->Pixels[x][y], b.Canvas->Pixels[2 + 19 - x][y]) << x << "," << y;
+      EXPECT_EQ(b.Canvas->Pixels[x][y], b.Canvas->Pixels[x][3 + 16 - y]) << x << "," << y;
+      if (b.Canvas->Pixels[x][y] != clWhite) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(b.Canvas->Pixels[first][y], kRed);
+    EXPECT_EQ(b.Canvas->Pixels[last][y], kRed);
+  }
+  expectNoGapsInRows(b, "round rect");
+}
+
+TEST(Polygon, FillMeetsASlantedOutlineSoAFillUpToThePenLeavesNothing) {
+  // A pennant with slanted edges, as the running mate's flag is drawn.
+  TBitmap b(40, 32);
+  b.Canvas->Pen->Color = kRed;
+  b.Canvas->Brush->Color = clLime;
+  b.Canvas->Polygon({{2, 2}, {37, 9}, {11, 29}, {5, 17}});
+  expectNoGapsInRows(b, "polygon");
+  // Refilling the inside up to the pen colour reaches every inner pixel.
+  b.Canvas->Brush->Color = clBlue;
+  b.Canvas->FloodFill(12, 12, kRed, fsBorder);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_NE(b.Canvas->Pixels[x][y], clLime) << x << "," << y;
+  EXPECT_EQ(b.Canvas->Pixels[0][0], clWhite);
+}
+
+// A reference fill: plain 4-connected search, pixel by pixel.
+std::vector<bool> referenceArea(const TBitmap& b, int x, int y, TColor color, TFillStyle style) {
+  const int w = b.Width, h = b.Height;
+  auto inside = [&](int px, int py) {
+    const TColor c = b.Canvas->Pixels[px][py];
+    return style == fsBorder ? c != color : c == color;
+  };
+  std::vector<bool> area(static_cast<size_t>(w * h), false);
+  if (!inside(x, y)) return area;
+  std::vector<std::pair<int, int>> todo{{x, y}};
+  area[static_cast<size_t>(y * w + x)] = true;
+  while (!todo.empty()) {
+    auto [px, py] = todo.back();
+    todo.pop_back();
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const int nx = px + dx, ny = py + dy;
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || area[static_cast<size_t>(ny * w + nx)] || !inside(nx, ny)) continue;
+      area[static_cast<size_t>(ny * w + nx)] = true;
+      todo.emplace_back(nx, ny);
+    }
+  }
+  return area;
+}
+
+TEST(FloodFill, EveryWayOfFillingMatchesAPlainSearch) {
+  // Blobs of three colours; the fast path (paint as it goes) and the
+  // careful one (a colour that still counts as inside, or a hatch) must
+  // cover the same area.
+  TBitmap maze(61, 47);
+  uint32_t seed = 12345;
+  const TColor palette[3] = {clWhite, clBlack, kRed};
+  for (int y = 0; y < 47; ++y)
+    for (int x = 0; x < 61; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      maze.Canvas->Pixels[x][y] = palette[(seed >> 16) % 5 < 3 ? 0 : (seed >> 16) % 5 - 2];
+    }
+  struct Case {
+    TFillStyle style;
+    TColor key;
+    TColor fill;
+    TBrushStyle brush;
+  } cases[] = {
+      {fsSurface, clWhite, clBlue, bsSolid},  {fsSurface, clWhite, clWhite, bsSolid},
+      {fsBorder, clBlack, clBlue, bsSolid},   {fsBorder, clBlack, clWhite, bsSolid},
+      {fsBorder, clBlack, clBlack, bsSolid},  {fsSurface, clWhite, clBlue, bsCross},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.fill) + " " + std::to_string(c.brush));
+    for (auto [sx, sy] : {std::pair{0, 0}, {30, 23}, {60, 46}}) {
+      TBitmap b;
+      b.Assign(&maze);
+      const auto expected = referenceArea(b, sx, sy, c.key, c.style);
+      b.Canvas->Brush->Color = c.fill;
+      b.Canvas->Brush->Style = c.brush;
+      b.Canvas->FloodFill(sx, sy, c.key, c.style);
+      TBitmap painted;
+      painted.Assign(&maze);
+      painted.Canvas->Brush->Color = c.fill;
+      painted.Canvas->Brush->Style = c.brush;
+      for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 61; ++x)
+          if (expected[static_cast<size_t>(y * 61 + x)]) painted.Canvas->FillRect(Rect(x, y, x + 1, y + 1));
+      for (int y = 0; y < 47; ++y)
+        for (int x = 0; x < 61; ++x)
+          ASSERT_EQ(b.Canvas->Pixels[x][y], painted.Canvas->Pixels[x][y]) << x << "," << y << " from " << sx << "," << sy;
+    }
+  }
+}
+
+TEST(Text, OnlyASolidBrushPaintsTheTextCell) {
+  for (auto [style, expected] : {std::pair{bsSolid, clGray}, {bsCross, clWhite}, {bsClear, clWhite}}) {
+    TBitmap b(30, 20);
+    b.Canvas->Brush->Color = clGray;
+    b.Canvas->Brush->Style = style;
+    b.Canvas->TextOut(0, 0, "  ");
+    EXPECT_EQ(b.Canvas->Pixels[1][1], expected) << style;
+  }
+}
+
+TEST(Text, WingdingsTickIsATickGlyph) {
+  auto draw = [](const char* font, const std::string& text) {
+    auto b = std::make_unique<TBitmap>(30, 30);
+    b->Canvas->Font->Name = font;
+    b->Canvas->Font->Size = 14;
+    b->Canvas->Brush->Style = bsClear;
+    b->Canvas->TextOut(2, 2, text);
+    return b;
+  };
+  // Character 252 as the game writes it (Latin-1) and as UTF-8 "ü".
+  auto tickLatin = draw("Wingdings", "\xFC");
+  auto tickUtf8 = draw("Wingdings", "\xC3\xBC");
+  auto plain = draw("Arial", "\xC3\xBC");
+  auto reference = draw("Arial", "\xE2\x9C\x94");  // U+2714
+  int differs = 0, ink = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      EXPECT_EQ(tickLatin->Canvas->Pixels[x][y], reference->Canvas->Pixels[x][y]);
+      EXPECT_EQ(tickUtf8->Canvas->Pixels[x][y], reference->Canvas->Pixels[x][y]);
+      differs += tickUtf8->Canvas->Pixels[x][y] != plain->Canvas->Pixels[x][y];
+      ink += tickUtf8->Canvas->Pixels[x][y] != clWhite;
+    }
+  EXPECT_GT(ink, 10);
+  EXPECT_GT(differs, 10);
+  EXPECT_EQ(tickLatin->Canvas->TextWidth("\xFC"), reference->Canvas->TextWidth("\xE2\x9C\x94"));
+}
+
+// Widths measured with this layer's fonts, pinned: they feed text fitting,
+// wrapping, right alignment and message pages, so a drift anywhere (a font
+// package, a hinting setting) must fail here.
+std::vector<int> measuredWidths() {
+  struct {
+    const char* name;
+    int size;
+    bool bold;
+  } fonts[] = {{"Arial", 12, false}, {"Arial", 8, false}, {"Arial", 10, true}, {"Times New Roman", 10, false},
+               {"Courier New", 10, false}};
+  std::vector<int> widths;
+  for (const auto& f : fonts) {
+    TBitmap b(1, 1);
+    b.Canvas->Font->Name = f.name;
+    b.Canvas->Font->Size = f.size;
+    if (f.bold) b.Canvas->Font->Style = TFontStyles{fsBold};
+    widths.push_back(b.Canvas->TextWidth("The quick brown fox jumps over the lazy dog"));
+  }
+  return widths;
+}
+
+TEST(Fonts, WidthsArePinnedAndIgnoreTheMachinesHinting) {
+  const std::vector<int> widths = measuredWidths();
+  if (getenv("KZT_FONT_PROBE")) {
+    std::printf("widths:");
+    for (int w : widths) std::printf(" %d", w);
+    std::printf("\n");
+    return;
+  }
+  EXPECT_EQ(widths, (std::vector<int>{358, 249, 330, 292, 344}));
+  // Whole-pixel advances: a text is exactly as wide as its pieces, wherever
+  // it is cut (text wrapping measures words and lines separately).
+  TBitmap b(1, 1);
+  b.Canvas->Font->Name = "Arial";
+  b.Canvas->Font->Size = 10;
+  const std::string pangram = "The quick brown fox jumps over the lazy dog";
+  for (size_t cut = 0; cut <= pangram.size(); ++cut)
+    ASSERT_EQ(b.Canvas->TextWidth(pangram),
+              b.Canvas->TextWidth(pangram.substr(0, cut)) + b.Canvas->TextWidth(pangram.substr(cut)))
+        << cut;
+  // The same measurements in a process whose font configuration turns full
+  // autohinting on.
+  kzt_test::TempDir dir;
+  const std::string conf = dir.Write("fonts.conf",
+                                     "<?xml version=\"1.0\"?><fontconfig>"
+                                     "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                                     "<match target=\"font\">"
+                                     "<edit name=\"autohint\" mode=\"assign\"><bool>true</bool></edit>"
+                                     "<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>"
+                                     "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+                                     "</match></fontconfig>");
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::string command = "FONTCONFIG_FILE='" + conf + "' KZT_FONT_PROBE=1 '" + self +
+                              "' --gtest_filter=Fonts.WidthsArePinnedAndIgnoreTheMachinesHinting 2>/dev/null";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, child)) out += buffer;
+  pclose(child);
+  const size_t at = out.find("widths:");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::vector<int> there;
+  std::istringstream in(out.substr(at + 7));
+  for (int w; there.size() < widths.size() && in >> w;) there.push_back(w);
+  EXPECT_EQ(there, widths);
+}
+
+}  // namespace
+
+namespace {
+TEST(ImageList, AStripWiderThanACellIsSplitIntoCells) {
+  TImageList list(4, 3);
+  TBitmap strip(12, 3);
+  const TColor colours[3] = {kRed, clLime, clBlue};
+  for (int cell = 0; cell < 3; ++cell) {
+    strip.Canvas->Brush->Color = colours[cell];
+    strip.Canvas->FillRect(Rect(cell * 4, 0, cell * 4 + 4, 3));
+  }
+  TBitmap single(4, 3);
+  EXPECT_EQ(list.Add(&single, nullptr), 0);
+  EXPECT_EQ(list.Add(&strip, nullptr), 1);
+  ASSERT_EQ(list.Count(), 4);
+  for (int cell = 0; cell < 3; ++cell) {
+    TBitmap out;
+    ASSERT_TRUE(list.GetBitmap(1 + cell, &out));
+    EXPECT_EQ(out.Width, 4);
+    EXPECT_EQ(out.Canvas->Pixels[0][0], colours[cell]);
+    EXPECT_EQ(out.Canvas->Pixels[3][2], colours[cell]);
+  }
+}
+}  // namespace
+
+namespace {
+TEST(Canvas, BrushCopyPaintsTheKeyColourInTheBrush) {
+  TBitmap source(4, 2);
+  source.Canvas->Brush->Color = clFuchsia;
+  source.Canvas->FillRect(Rect(0, 0, 4, 2));
+  source.Canvas->Pixels[1][0] = kRed;
+  TBitmap b(10, 10);
+  b.Canvas->Brush->Color = clBlue;
+  b.Canvas->BrushCopy(Rect(2, 2, 10, 6), &source, Rect(0, 0, 4, 2), clFuchsia);  // scaled 2x
+  EXPECT_EQ(b.Canvas->Pixels[4][2], kRed);
+  EXPECT_EQ(b.Canvas->Pixels[5][3], kRed);
+  EXPECT_EQ(b.Canvas->Pixels[2][2], clBlue);
+  EXPECT_EQ(b.Canvas->Pixels[9][5], clBlue);
+  EXPECT_EQ(b.Canvas->Pixels[1][1], clWhite);
+  b.Canvas->Brush->Style = bsClear;
+  b.Canvas->Pixels[2][2] = clLime;
+  b.Canvas->BrushCopy(Rect(2, 2, 10, 6), &source, Rect(0, 0, 4, 2), clFuchsia);
+  EXPECT_EQ(b.Canvas->Pixels[2][2], clLime);
+}
 }  // namespace
