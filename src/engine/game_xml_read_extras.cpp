@@ -332,7 +332,11 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
     endorser->startDate = startText == "-1" ? 0 : dateAt(e, "start_date");
     const bool endsBeforeStart = endDate != 0 && WholeDay(endDate) < WholeDay(endorser->startDate);
     const bool endsBeforeGame = hasEndDate && WholeDay(endDate) < WholeDay(startDate);
-    if (endsBeforeStart || endsBeforeGame) continue;
+    if (endsBeforeStart || endsBeforeGame) {
+      // The next endorser takes this place: it must not inherit the stances.
+      for (const auto& player : players) player->endorserOffers->SetScore(k, 0);
+      continue;
+    }
     list.push_back(std::move(endorser));
     ++k;
   }

@@ -42,6 +42,21 @@ void TStagedScenario::Replace(const std::string& file, const std::string& from, 
   std::ofstream(File(file), std::ios::trunc) << content;
 }
 
+void TStagedScenario::ReplaceElement(const std::string& file, const std::string& openTag,
+                                     const std::string& element) const {
+  std::ifstream in(File(file));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string content = text.str();
+  const auto at = content.find(openTag);
+  ASSERT_NE(at, std::string::npos) << openTag << " not in " << file;
+  const std::string tag = openTag.substr(1, openTag.find_first_of(" >") - 1);
+  const auto end = content.find("</" + tag + ">", at);
+  ASSERT_NE(end, std::string::npos);
+  content.replace(at, end + tag.size() + 3 - at, element);
+  std::ofstream(File(file), std::ios::trunc) << content;
+}
+
 void TStagedScenario::Remove(const std::string& relative) const { fs::remove(dir_.Path() + "/" + relative); }
 
 std::unique_ptr<TScenarioData> TStagedScenario::Load() const {

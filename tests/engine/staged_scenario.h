@@ -25,6 +25,8 @@ class TStagedScenario {
   // Replaces the first occurrence of `from` in the file; fails the test when
   // the text is not there.
   void Replace(const std::string& file, const std::string& from, const std::string& to) const;
+  // Replaces the whole first element that starts with `openTag`.
+  void ReplaceElement(const std::string& file, const std::string& openTag, const std::string& element) const;
   void Remove(const std::string& relative) const;
   // Reads the ten files (through the folder name, as the game does).
   std::unique_ptr<TScenarioData> Load() const;
