@@ -1,13 +1,9 @@
 #include "staged_scenario.h"
 
 #include <fstream>
-#include <set>
 #include <sstream>
 
-#include "engine/scenario_xml.h"
-#include "platform/gfx/bitmap.h"
-#include "platform/gfx/canvas.h"
-#include "shared/xml/xml_dom.h"
+#include "scenario_pictures.h"
 #include "shared/xml/xml_node.h"
 
 namespace fs = std::filesystem;
@@ -75,53 +71,4 @@ void TStagedScenario::SetSetting(TScenarioData& data, const std::string& element
   node->setText(value);
 }
 
-namespace {
-
-void drawPicture(const std::string& path, int width, int height, TColor colour) {
-  fs::create_directories(fs::path(path).parent_path());
-  TBitmap bitmap(width, height);
-  bitmap.Canvas->Brush->Color = colour;
-  bitmap.Canvas->FillRect(TRect(0, 0, width, height));
-  bitmap.SaveToFile(path);
-}
-
-std::unique_ptr<TXmlDom> parse(const std::string& path) {
-  auto dom = std::make_unique<TXmlDom>();
-  dom->loadFromFile(path);
-  return dom;
-}
-
-}  // namespace
-
-// Each picture gets its own colour, so a test can tell the cells apart.
-void TStagedScenario::drawPictures() const {
-  int shade = 0;
-  const auto next = [&shade] { return RGB(40 + (shade * 37) % 200, 30 + (shade * 53) % 200, 20 + (shade++ * 71) % 200); };
-  std::set<std::string> colours;
-  const auto parties = parse(File("parties.xml"));
-  for (int i = 0; parties->root && i < parties->root->getChildCount(); ++i) {
-    const TXmlNode* party = parties->root->getChild(i);
-    if (const TXmlNode* picture = childAt(party, "picture"))
-      drawPicture(folder_ + "/party_images/" + picture->getText(), 101, 101, next());
-    if (const TXmlNode* colour = childAt(party, "color")) colours.insert(colour->getText());
-    const TXmlNode* leaders = childAt(party, "leaders");
-    for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
-      const TXmlNode* leader = leaders->getChild(k);
-      if (const TXmlNode* large = childAt(leader, "image_large"))
-        drawPicture(folder_ + "/party_images/candidates/" + large->getText(), 75, 87, next());
-      if (const TXmlNode* small = childAt(leader, "image_small"))
-        drawPicture(folder_ + "/party_images/candidates/" + small->getText(), 32, 32, next());
-      if (const TXmlNode* colour = childAt(leader, "leader_color")) colours.insert(colour->getText());
-    }
-  }
-  for (const std::string& colour : colours)
-    for (const char* which : {"president", "veep"})
-      drawPicture(dir_.Path() + "/graphics/map_icons/flag_" + which + "_" + colour + ".bmp", 17, 25, next());
-  const auto activities = parse(File("activities.xml"));
-  for (const char* list : {"leaders", "viceleaders"}) {
-    const TXmlNode* items = childAt(activities->root.get(), list);
-    for (int i = 0; items && i < items->getChildCount(); ++i)
-      if (const TXmlNode* picture = childAt(items->getChild(i), "picture"))
-        drawPicture(folder_ + "/activity_images/" + picture->getText(), 60, 40, next());
-  }
-}
+void TStagedScenario::drawPictures() const { DrawScenarioPictures(folder_, dir_.Path() + "/graphics/map_icons"); }
