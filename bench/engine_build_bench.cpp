@@ -23,7 +23,7 @@ class GameFolder {
   GameFolder() {
     std::string pattern = (fs::temp_directory_path() / "kzt-bench-XXXXXX").string();
     root = mkdtemp(pattern.data());
-    const fs::path source = fs::path(__FILE__).parent_path() / "../scenarios/ostria";
+    const fs::path source = fs::path(KZT_SCENARIOS) / "ostria";
     fs::create_directories(root / "scenarios/ostria");
     for (const auto& entry : fs::directory_iterator(source))
       fs::copy_file(entry.path(), root / "scenarios/ostria" / entry.path().filename());
