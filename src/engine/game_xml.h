@@ -226,6 +226,7 @@ class TGameXml : public TGameServices {
 
  private:
   // The scenario readers, in the order the constructor runs them.
+  void readScenario();
   void readScenarioSettings();
   void readParties();
   void readPoliticalUnits();

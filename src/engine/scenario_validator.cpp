@@ -617,7 +617,12 @@ void TScenarioValidator::checkEndorsers() {
       for (int k = 0; k < affected->getChildCount(); ++k) {
         const TXmlNode* item = affected->getChild(k);
         if (idOf(item) != "-1") needKnown(kEndorsers, where, idOf(item), ids.regions, "region");
-        needAll(kEndorsers, where, item, {"momentum", "footsoldiers"});
+        need(kEndorsers, where, item, "momentum");
+        const TXmlNode* soldiers = need(kEndorsers, where, item, "footsoldiers");
+        const TXmlAttribute* chance = soldiers ? soldiers->getAttributeByName("chance") : nullptr;
+        int value = 0;
+        if (chance && !chance->value.empty() && !TryStrToInt(chance->value, value))
+          fault(kEndorsers, where, "<footsoldiers> chance=\"" + chance->value + "\" is not a whole number");
       }
     if (const TXmlNode* issues = need(kEndorsers, where, e, "issues")) {
       const TXmlNode* issue = issues->getChild(0);

@@ -158,3 +158,17 @@ TEST(GameBuild, SameSeedSameGame) {
   }
   EXPECT_EQ(levels[0], levels[1]);
 }
+
+TEST(GameBuild, TheGeneralElectionVariantIsReadAsWritten) {
+  TStagedScenario staged(KZT_FIXTURES "/engine/mini_general");
+  auto data = staged.Load();
+  TGameXml game(data.get(), false);
+  EXPECT_FALSE(game.primaries_on);
+  EXPECT_EQ(game.startDate, game.generalElectionStart);
+  EXPECT_EQ(game.daysPerTurn, 1);
+  for (const auto& player : game.players) {
+    ASSERT_NE(player->viceLeader, nullptr);
+    EXPECT_EQ(player->viceLeader->id, player->leader->selectedViceLeaderId);
+  }
+  kzt_test::TakeReports();
+}

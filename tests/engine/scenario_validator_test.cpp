@@ -2,6 +2,8 @@
 // names the file, the element and the fault, and no game is built.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/player.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_validator.h"
@@ -65,6 +67,8 @@ const BrokenCase kCases[] = {
      "<headlines/>", "events.xml: simple event \"i01\": <headlines> lists no headline"},
     {"UnknownEndorserRegion", "endorsers.xml", "<political_unit id=\"NOR\">", "<political_unit id=\"WEST\">",
      "endorsers.xml: endorser \"N2\": unknown region id \"WEST\""},
+    {"FootSoldierChanceNotANumber", "endorsers.xml", "<footsoldiers chance=\"50\">", "<footsoldiers chance=\"half\">",
+     "endorsers.xml: endorser \"N1\": <footsoldiers> chance=\"half\" is not a whole number"},
     {"UnknownRelation", "relations.xml", "to=\"RED1\"", "to=\"RED7\"",
      "relations.xml: relation 1: unknown candidate id \"RED7\""},
 };
@@ -190,4 +194,17 @@ TEST(ScenarioValidator, TooManyRegionsOrCandidates) {
   EXPECT_FALSE(anyError(TScenarioValidator(parties.get()), "candidates in play"));
   addChild(leaders, "leader", "ONE_MORE", "computer");
   EXPECT_TRUE(anyError(TScenarioValidator(parties.get()), "parties.xml: 33 candidates in play; at most 32 can play"));
+}
+
+TEST(ScenarioValidator, APictureThatCannotBeReadRefusesTheScenario) {
+  TStagedScenario staged(MiniScenario());
+  std::ofstream(staged.File("party_images/red.bmp"), std::ios::trunc) << "not a picture";
+  auto data = staged.Load();
+  try {
+    TGameXml game(data.get(), false);
+    FAIL() << "built with a broken logo";
+  } catch (const EScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("red.bmp"), std::string::npos) << e.what();
+  }
+  kzt_test::TakeReports();
 }
