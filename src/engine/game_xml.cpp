@@ -17,10 +17,10 @@
 #include "data/parties.h"
 #include "data/party.h"
 #include "data/player.h"
-#include "data/poll_data.h"
 #include "data/political_unit.h"
 #include "data/political_unit_description.h"
 #include "data/political_unit_issues.h"
+#include "data/poll_data.h"
 #include "data/region_info.h"
 #include "data/relations.h"
 #include "data/scenario_events.h"
@@ -123,9 +123,7 @@ TDebate* TGameXml::getViceLeaderDebate(int i) const {
   return i >= 0 && i < static_cast<int>(viceLeaderDebates.size()) ? viceLeaderDebates[i].get() : nullptr;
 }
 
-TNewsBox* TGameXml::getNewsBox(int i) const {
-  return i >= 0 && i < getNumNewsBoxes() ? newsHistory[i].get() : nullptr;
-}
+TNewsBox* TGameXml::getNewsBox(int i) const { return i >= 0 && i < getNumNewsBoxes() ? newsHistory[i].get() : nullptr; }
 
 namespace {
 

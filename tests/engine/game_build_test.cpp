@@ -103,7 +103,8 @@ void expectMatchesFiles(TGameXml& game, const FileFacts& f, bool primaries) {
   const TElectionEvent* general = game.nation->GetElectionEventForParty(nullptr);
   ASSERT_NE(general, nullptr);
   int seats = 0;
-  for (const TPoliticalUnit* region : game.regions) seats += region->GetElectionEventForParty(nullptr)->seats->totalSeats;
+  for (const TPoliticalUnit* region : game.regions)
+    seats += region->GetElectionEventForParty(nullptr)->seats->totalSeats;
   EXPECT_EQ(seats, f.generalSeats);
 
   if (primaries) {

@@ -1,12 +1,13 @@
 // Broken variants of the mini scenario: each is refused with a message that
 // names the file, the element and the fault, and no game is built.
+#include "engine/scenario_validator.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "data/player.h"
 #include "engine/game_xml.h"
-#include "engine/scenario_validator.h"
 #include "platform/gfx/canvas.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
@@ -44,7 +45,8 @@ const BrokenCase kCases[] = {
      "parties.xml: party \"BLU\", leader \"BLU1\": unknown region id \"NORTH\""},
     {"UnknownPlatformIssue", "parties.xml", "<issue id=\"i01\">", "<issue id=\"i99\">",
      "parties.xml: party \"BLU\", platform: unknown issue id \"i99\""},
-    {"UnknownRunningMate", "parties.xml", "<selected_veep>BLUV1</selected_veep>", "<selected_veep>BLUV9</selected_veep>",
+    {"UnknownRunningMate", "parties.xml", "<selected_veep>BLUV1</selected_veep>",
+     "<selected_veep>BLUV9</selected_veep>",
      "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> names no running mate of the party: \"BLUV9\"",
      false},
     {"RunningMateTakenTwice", "parties.xml", "<selected_veep>BLUV2</selected_veep>",
@@ -139,9 +141,9 @@ TEST(ScenarioValidator, MissingPicturesAreFaultsExceptTheSmallPortrait) {
   const int x = TGameXml::stripSectionStart(2, 4) + 1 * 32 + 10;
   EXPECT_EQ(game.colourStrip->Canvas->GetPixel(x, 10), clWhite);
 
-  for (const char* missing : {"scenarios/mini/party_images/candidates/red1_large.bmp",
-                              "graphics/map_icons/flag_veep_dark-blue.bmp", "scenarios/mini/party_images/red.bmp",
-                              "scenarios/mini/activity_images/rest.bmp"}) {
+  for (const char* missing :
+       {"scenarios/mini/party_images/candidates/red1_large.bmp", "graphics/map_icons/flag_veep_dark-blue.bmp",
+        "scenarios/mini/party_images/red.bmp", "scenarios/mini/activity_images/rest.bmp"}) {
     staged.Remove(missing);
     auto broken = staged.Load();
     TScenarioValidator validator(broken.get());
