@@ -1,0 +1,352 @@
+#include "engine/game_xml.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/activity.h"
+#include "data/ad_types.h"
+#include "data/debate.h"
+#include "data/economy.h"
+#include "data/election_event.h"
+#include "data/endorsers.h"
+#include "data/interviewer.h"
+#include "data/issue.h"
+#include "data/leader.h"
+#include "data/money_scale.h"
+#include "data/news_box.h"
+#include "data/parties.h"
+#include "data/party.h"
+#include "data/player.h"
+#include "data/political_unit.h"
+#include "data/political_unit_description.h"
+#include "data/political_unit_issues.h"
+#include "data/poll_data.h"
+#include "data/region_info.h"
+#include "data/relations.h"
+#include "data/scenario_events.h"
+#include "data/theme.h"
+#include "data/vice_leader.h"
+#include "engine/scenario_validator.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/chance.h"
+#include "shared/xml/scenario_data.h"
+
+TGameXml::TGameXml() : colourStrip(std::make_unique<TBitmap>()) {}
+
+TGameXml::TGameXml(TScenarioData* data, bool networked_) : scenarioData(data), networked(networked_) {
+  // Everything the readers rely on is checked before anything is built, so
+  // a refused scenario never leaves a half-built game behind.
+  TScenarioValidator validator(data);
+  validator.check();
+
+  parties = std::make_unique<TParties>(this, 101, 101);
+  events = std::make_unique<TScenarioEvents>(this);
+  adTypes = std::make_unique<TAdTypes>();
+  carriedNews = std::make_unique<TNewsBox>();
+  economy = std::make_unique<TEconomy>(this);
+  newsHistory.push_back(std::make_unique<TNewsBox>());
+  todaysNews = newsHistory.back().get();
+  colourStrip = std::make_unique<TBitmap>();
+
+  try {
+    readScenario();
+  } catch (const EScenarioError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    // A picture that exists but cannot be read, and the like: refused as a
+    // whole like any other fault of the folder.
+    throw EScenarioError(scenarioData->path + ": " + e.what(), "");
+  }
+  constructed = true;
+}
+
+void TGameXml::readScenario() {
+  readScenarioSettings();
+  readParties();
+  readPoliticalUnits();
+  bindPartyRegions();
+  readLeaders();
+  clearRegionIssueValues();
+  readPercentages();
+  readRelations();
+  readEvents();
+  readDebates();
+  readInterviewers();
+  readAdTypes();
+  readActivities();
+  endorsers = std::make_unique<TEndorsersBox>(readEndorsers(), this);
+  linkPartyIssues();
+  setUpPlayers();
+
+  currentPlayer = players.empty() ? nullptr : players.front().get();
+  loadCandidateGraphics();
+}
+
+// The region tree is torn down before the players, whose candidates the
+// vote blocks point to; the parties go last, after everything that names them.
+TGameXml::~TGameXml() {
+  regions.clear();
+  nation.reset();
+  pollHistory.clear();
+  endorsers.reset();
+  players.clear();
+}
+
+void TGameXml::setMoneyCoefficient(int value) {
+  money_coefficient = value;
+  SetMoneyScale(value);
+}
+
+// --- look-ups ---
+
+TPlayer* TGameXml::getPlayer(int n) const {
+  return n >= 0 && n < static_cast<int>(players.size()) ? players[n].get() : nullptr;
+}
+
+TPlayer* TGameXml::getPlayerByName(std::string_view id) const {
+  for (const auto& player : players)
+    if (player->leader && player->leader->id == id) return player.get();
+  return nullptr;
+}
+
+TPoliticalUnit* TGameXml::getRegion(int n) const {
+  if (n < 0 || n > getNumRegions()) return nullptr;
+  return n == getNumRegions() ? nation.get() : regions[n];
+}
+
+TDebate* TGameXml::getLeaderDebate(int i) const {
+  return i >= 0 && i < static_cast<int>(leaderDebates.size()) ? leaderDebates[i].get() : nullptr;
+}
+
+TDebate* TGameXml::getViceLeaderDebate(int i) const {
+  return i >= 0 && i < static_cast<int>(viceLeaderDebates.size()) ? viceLeaderDebates[i].get() : nullptr;
+}
+
+TNewsBox* TGameXml::getNewsBox(int i) const { return i >= 0 && i < getNumNewsBoxes() ? newsHistory[i].get() : nullptr; }
+
+namespace {
+
+TActivity* activityNamed(const std::vector<std::unique_ptr<TActivity>>& list, std::string_view name) {
+  const std::string wanted = LowerCase(name);
+  for (const auto& activity : list)
+    if (LowerCase(activity->name) == wanted) return activity.get();
+  return nullptr;
+}
+
+}  // namespace
+
+TActivity* TGameXml::getLeaderActivity(std::string_view activityName) const {
+  return activityNamed(leaderActivities, activityName);
+}
+
+TActivity* TGameXml::getViceLeaderActivity(std::string_view activityName) const {
+  return activityNamed(viceLeaderActivities, activityName);
+}
+
+// --- turn summaries ---
+
+void TGameXml::clearTurnSummaries() {
+  for (const auto& player : players) player->turnSummary.Clear();
+}
+
+void TGameXml::addPlayerMessage(int playerNumber, const std::string& text, bool onlyThatPlayer) {
+  const auto add = [&text](TPlayer& player) {
+    TStringList& summary = player.turnSummary;
+    // A separator never starts a summary nor follows another one.
+    if (text.empty() && (summary.Count() == 0 || summary[summary.Count() - 1].empty())) return;
+    summary.Add(text);
+  };
+  if (!onlyThatPlayer) {
+    for (const auto& player : players) add(*player);
+  } else if (TPlayer* player = getPlayer(playerNumber)) {
+    add(*player);
+  }
+}
+
+void TGameXml::setTextForAllPlayers(int slot, const std::string& text) {
+  if (slot < 0 || slot >= kMaxPlayers) return;
+  for (const auto& player : players) player->whereabouts[slot] = text;
+}
+
+// --- calendar ---
+
+void TGameXml::setDaysPerTurn() {
+  if (!primaries_on) {
+    daysPerTurn = 1;
+    return;
+  }
+  daysPerTurn = 7;
+  const int left = DaysBetween(today, generalElectionStart);
+  if (left < 7) daysPerTurn = left > 0 ? left : 1;
+}
+
+bool TGameXml::isFirstDayOfTurn() const {
+  const int days = DaysBetween(startDate, today);
+  return daysPerTurn > 0 && days >= 0 && days % daysPerTurn == 0;
+}
+
+int TGameXml::getTurnsUntilContest(const TParty* party) const {
+  const TElectionEvent* contest = nation ? nation->GetElectionEventForParty(party) : nullptr;
+  if (!contest) return 0;
+  const int d = std::max(daysPerTurn, 1);
+  const int n = DaysBetween(today, contest->date);
+  if (contest->electionType != TElectionEvent::kGeneral) {
+    if (n <= 0) return 0;
+    const int q = n / d;
+    return q == 0 ? q : q + 1;
+  }
+  const int g = DaysBetween(today, generalElectionStart);
+  if (g <= 0) return n;
+  // The design adds a turn when q (not g) leaves a remainder; only the
+  // computer players read this, and they are tuned to it.
+  int q = g / d;
+  if (q % d > 0) q += 1;
+  return q + (n - g);
+}
+
+// --- issues and candidates ---
+
+TIssue* TGameXml::nationIssue(std::string_view id) const {
+  return nation ? nation->issues->GetIssueByName(id) : nullptr;
+}
+
+std::string TGameXml::getIssueNameOrRandom(int slot) const {
+  if (slot < 0) return "Random";
+  const TIssue* issue = nation ? nation->issues->GetIssue(slot) : nullptr;
+  return issue ? issue->name : std::string();
+}
+
+int TGameXml::getIssueNumber(const std::string& issueName) const {
+  // The attribute names map to the attribute slots in the focus-slot order
+  // (experience 2, familiarity 3), the order every reader of the slots uses.
+  static const char* const kGerman[] = {"F\xC3\xBChrungsst\xC3\xA4rke", "Integrit\xC3\xA4t", "Erfahrung",
+                                        "Sachkompetenz"};
+  static const char* const kEnglish[] = {"Leadership", "Integrity", "Experience", "Issue Familiarity"};
+  const char* const* fixed = language == 1 ? kGerman : kEnglish;
+  for (int slot = 0; slot < 4; ++slot)
+    if (issueName == fixed[slot]) return slot;
+  for (int slot = 0; slot < TPoliticalUnitIssues::kSlots; ++slot)
+    if (getIssueNameOrRandom(slot) == issueName) return slot;
+  SystemMessageBox("issue name not found in TGameXml::getIssueNumber (" + issueName + ")", "error");
+  return 0;
+}
+
+int TGameXml::getIssueDistance(const TLeader* a, const TLeader* b) const {
+  int distance = 0;
+  for (int slot = TPoliticalUnitIssues::kFirstIssueSlot; slot < TPoliticalUnitIssues::kSlots; ++slot) {
+    const TIssue* pa = a->GetIssuePosition(slot);
+    const TIssue* pb = b->GetIssuePosition(slot);
+    const TIssue* national = nation->issues->GetIssue(slot);
+    if (!pa || !pb || !national) continue;
+    distance += static_cast<int>(std::trunc(std::abs(pa->position - pb->position) * national->importance));
+  }
+  return distance;
+}
+
+int TGameXml::getIssueDistancePercent(const TLeader* a, const TLeader* b) const {
+  return static_cast<int>(std::trunc(getIssueDistance(a, b) / 432.0 * 100));
+}
+
+void TGameXml::computeIssueDistances() {
+  for (const auto& p : players) {
+    if (p->outOfRace) continue;
+    for (const auto& q : players)
+      if (q != p && !q->outOfRace && q->leader.get() != p->leader.get())
+        p->leader->SetDistanceTo(q->leader.get(), getIssueDistance(p->leader.get(), q->leader.get()));
+  }
+}
+
+void TGameXml::computeLeaderAppeal() {
+  const int n = nation->issues->GetIssueCount();
+  const auto weight = [this](int slot) {
+    const TIssue* issue = nation->issues->GetIssue(slot);
+    return issue ? issue->importance : 0.0;
+  };
+  const auto signedSquare = [](int v) { return v >= 3 ? (v - 3) * (v - 3) : -(v - 3) * (v - 3); };
+  for (const auto& party : parties->parties)
+    for (TLeader* leader : party->leaders) {
+      int a = 0;
+      for (int slot = TPoliticalUnitIssues::kFirstIssueSlot; slot < n; ++slot) {
+        const TIssue* own = leader->GetIssuePosition(slot);
+        const int off = (own ? own->position : 0) - 4;
+        a += off * off * static_cast<int>(std::trunc(weight(slot))) * 10;
+      }
+      if (n > 4) a /= n - 4;
+      int b = static_cast<int>(std::trunc(weight(0) * signedSquare(leader->leadership) * 10)) +
+              static_cast<int>(std::trunc(weight(1) * signedSquare(leader->integrity) * 10)) +
+              static_cast<int>(std::trunc(weight(2) * signedSquare(leader->experience) * 10)) +
+              static_cast<int>(std::trunc(weight(3) * signedSquare(leader->issueFamiliarity) * 10)) +
+              10 * signedSquare(leader->charisma) + 10 * signedSquare(leader->stamina);
+      b /= 6;
+      const double momentum = nation->issues->GetWeightedMomentumByLeader(leader);
+      leader->appeal = std::clamp(static_cast<int>(std::trunc(100 - a + b + 10 * momentum)), 0, 100);
+    }
+}
+
+void TGameXml::setRelationBothWays(TLeader* a, TLeader* b, int level) {
+  const int na = getPlayerNumber(a);
+  const int nb = getPlayerNumber(b);
+  if (na < 0 || nb < 0) return;
+  a->relations->SetRelationLevel(nb, level);
+  b->relations->SetRelationLevel(na, level);
+}
+
+// --- the model's questions ---
+
+TPlayer* TGameXml::playerOf(const TLeader* candidate) const {
+  if (!candidate) return nullptr;
+  for (const auto& player : players)
+    if (player->leader.get() == candidate) return player.get();
+  return nullptr;
+}
+
+bool TGameXml::isOutOfRace(const TLeader* candidate) {
+  const TPlayer* player = playerOf(candidate);
+  return player && player->outOfRace;
+}
+
+void TGameXml::setOutOfRace(TLeader* candidate) {
+  if (TPlayer* player = playerOf(candidate)) player->outOfRace = true;
+}
+
+int TGameXml::getPlayerNumber(const TLeader* candidate) {
+  const TPlayer* player = playerOf(candidate);
+  return player ? player->playerIndex : -1;
+}
+
+int TGameXml::getFootSoldierCount(const TLeader* candidate, int regionNumber) {
+  const TPlayer* player = playerOf(candidate);
+  const RegionInfo* info = player ? player->GetRegionInfo(regionNumber) : nullptr;
+  return info ? info->GetFootSoldierCount() : 0;
+}
+
+void TGameXml::messageHumanPlayers(const std::string& text) {
+  for (const auto& player : players)
+    if (player->control == 0) player->AddMessage(text);
+}
+
+double TGameXml::getRegionPopulation(int region) {
+  const TPoliticalUnit* unit = getRegion(region);
+  return unit ? unit->description->population : 0;
+}
+
+int TGameXml::addMessage(const TLeader* candidate, const std::string& text) {
+  TPlayer* player = playerOf(candidate);
+  return player ? player->AddMessage(text) : -1;
+}
+
+TLeader* TGameXml::getPlayerLeader(int playerNumber) {
+  const TPlayer* player = getPlayer(playerNumber);
+  return player ? player->leader.get() : nullptr;
+}
+
+int TGameXml::getEstablishedLevel(const TPlayer* player) {
+  return player && player->leader ? player->leader->establishedLevel : 0;
+}
+
+TInterviewer* TGameXml::getInterviewerByName(const std::string& interviewerName) {
+  for (const auto& interviewer : interviewers)
+    if (interviewer->name == interviewerName) return interviewer.get();
+  return nullptr;
+}

@@ -1,0 +1,173 @@
+// The colour strip: every candidate's map flag, portraits, party logo and
+// running mate's flag side by side in one bitmap, and the drawing of one
+// cell onto a screen's bitmap.
+#include "data/colour_words.h"
+#include "data/leader.h"
+#include "data/party.h"
+#include "data/player.h"
+#include "engine/game_xml.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/geometry.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "shared/drawing.h"
+
+namespace {
+
+constexpr int kCellWidth[TGameXml::kStripSections] = {17, 75, 32, 101, 17};
+constexpr int kCellHeight[TGameXml::kStripSections] = {25, 87, 32, 101, 25};
+constexpr int kStripHeight = 101;
+
+const TColor kPoleGrey = RGB(128, 128, 128);
+
+std::string flagFile(const char* which, const std::string& colourWord) {
+  return "graphics/map_icons/flag_" + std::string(which) + "_" + colourWord + ".bmp";
+}
+
+}  // namespace
+
+int TGameXml::stripCellWidth(int kind) { return kind >= 0 && kind < kStripSections ? kCellWidth[kind] : 0; }
+int TGameXml::stripCellHeight(int kind) { return kind >= 0 && kind < kStripSections ? kCellHeight[kind] : 0; }
+
+int TGameXml::stripSectionStart(int kind, int candidates) {
+  int start = 0;
+  for (int k = 0; k < kind && k < kStripSections; ++k) start += kCellWidth[k];
+  return start * candidates;
+}
+
+void TGameXml::loadCandidateGraphics() {
+  if (networked && !withGraphics) return;
+  const int n = getNumPlayers();
+  // Never sized from a missing first candidate: no candidates, no strip.
+  auto strip = std::make_unique<TBitmap>(stripSectionStart(kStripSections, n), n > 0 ? kStripHeight : 0);
+  strip->Canvas->Brush->Color = clWhite;
+  strip->Canvas->FillRect(TRect(0, 0, strip->getWidth(), strip->getHeight()));
+  strip->Transparent = true;
+  TBitmap picture;
+  for (int kind = 0; kind < kStripSections; ++kind)
+    for (int i = 0; i < n; ++i) {
+      const TPlayer& player = *players[i];
+      const TLeader& leader = *player.leader;
+      const int x = stripSectionStart(kind, n) + i * kCellWidth[kind];
+      switch (kind) {
+        case 0:
+          picture.LoadFromFile(flagFile("president", player.colourWord));
+          break;
+        case 1:
+          picture.LoadFromFile(scenarioPicture("party_images/candidates", leader.largeImage));
+          break;
+        case 2:
+          // A small portrait that cannot be read leaves its cell blank.
+          try {
+            picture.LoadFromFile(scenarioPicture("party_images/candidates", leader.smallImage));
+          } catch (const std::exception&) {
+            continue;
+          }
+          break;
+        case 3:
+          picture.Assign(leader.party->logo.get());
+          break;
+        default:
+          picture.LoadFromFile(flagFile("veep", player.colourWord));
+          break;
+      }
+      picture.Transparent = false;
+      strip->Canvas->Draw(x, 0, &picture);
+    }
+  colourStrip = std::move(strip);
+}
+
+void TGameXml::drawPlayerGraphicPlain(int kind, int playerNumber, TBitmap* target, int x, int y, bool transparent) {
+  drawPlayerGraphic(kind, playerNumber, target, x, y, transparent, false, false);
+}
+
+void TGameXml::drawPlayerGraphic(int kind, int playerNumber, TBitmap* target, int x, int y, bool transparent,
+                                 bool painted, bool reduced) {
+  const TPlayer* player = getPlayer(playerNumber);
+  if (!target || !player || !colourStrip) return;
+  colourStrip->Transparent = false;
+  if (kind < 0 || kind >= kStripSections) {
+    SystemMessageBox("error in TGameXml::drawPlayerGraphic", "error");
+    return;
+  }
+  const int n = getNumPlayers();
+  int cellKind = kind;
+  int w = kCellWidth[kind];
+  int h = kCellHeight[kind];
+  if (reduced && (kind == 0 || kind == 4)) {
+    cellKind = 0;
+    w = kCellWidth[0] * 4 / 5;
+    h = kCellHeight[0] * 4 / 5;
+  }
+  TCanvas& canvas = *target->Canvas;
+  const auto pole = [&] {
+    canvas.Brush->Color = kPoleGrey;
+    canvas.Pen->Color = kPoleGrey;
+    canvas.Rectangle(x + w, y + 1, x + w + 1, y + h - 3);
+    canvas.Brush->Color = clWhite;
+    canvas.Pen->Color = clWhite;
+    canvas.Rectangle(x + w + 1, y + 1, x + w + 2, y + h - 3);
+  };
+  if (painted && (kind == 0 || kind == 4)) {
+    const TColor c = player->GetColour();
+    const TColor c25 = shadeColour(c, false, 25);
+    const TColor c100 = shadeColour(c, false, 100);
+    canvas.Brush->Style = bsSolid;
+    canvas.Brush->Color = c25;
+    canvas.Pen->Color = c100;
+    if (kind == 0) {
+      canvas.Rectangle(x, y + 1, x + w / 3, y + h / 2 + 1);
+      canvas.Rectangle(x + 2 * w / 3, y + 1, x + w, y + h / 2 + 1);
+      canvas.Brush->Color = c;
+      canvas.Rectangle(x + w / 3 - 1, y, x + 2 * w / 3 + 1, y + h / 2);
+    } else {
+      canvas.MoveTo(x + 12, y);
+      canvas.LineTo(x + 4, y + 8);
+      canvas.LineTo(x + 4, y + 10);
+      canvas.LineTo(x + 12, y + 10);
+      canvas.LineTo(x + 12, y);
+      canvas.Brush->Color = c;
+      canvas.FloodFill(x + 8, y + 8, c100, fsBorder);
+    }
+    pole();
+    return;
+  }
+  const TRect cell = Bounds(stripSectionStart(cellKind, n) + playerNumber * kCellWidth[cellKind], 0, w, h);
+  if (!transparent) {
+    canvas.CopyRect(Bounds(x, y, w, h), colourStrip->Canvas, cell);
+    return;
+  }
+  TBitmap work(w, h);
+  work.Canvas->CopyRect(Bounds(0, 0, w, h), colourStrip->Canvas, cell);
+  work.Transparent = true;
+  work.TransparentColor = clWhite;
+  const TBrushStyle style = canvas.Brush->Style;
+  canvas.Brush->Style = bsClear;
+  canvas.Draw(x, y, &work);
+  canvas.Brush->Style = style;
+}
+
+void TGameXml::removeFromColourStrip(TPlayer* leaving) {
+  const int n = getNumPlayers();
+  const int g = leaving ? leaving->playerIndex : -1;
+  if (g < 0 || g >= n || !colourStrip || colourStrip->Empty()) return;
+  auto strip = std::make_unique<TBitmap>(colourStrip->getWidth() - stripSectionStart(kStripSections, 1),
+                                         colourStrip->getHeight());
+  strip->Canvas->Brush->Color = clWhite;
+  strip->Canvas->FillRect(TRect(0, 0, strip->getWidth(), strip->getHeight()));
+  strip->Transparent = true;
+  for (int kind = 0; kind < kStripSections; ++kind)
+    for (int p = 0; p < n; ++p) {
+      if (p == g) continue;
+      const int q = p > g ? p - 1 : p;
+      const int x = stripSectionStart(kind, n - 1) + q * kCellWidth[kind];
+      if (kind == 3) {
+        strip->Canvas->Draw(x, 0, players[p]->leader->party->logo.get());
+        continue;
+      }
+      TBitmap work(kCellWidth[kind], kCellHeight[kind]);
+      drawPlayerGraphicPlain(kind, p, &work, 0, 0, false);
+      strip->Canvas->Draw(x, 0, &work);
+    }
+  colourStrip = std::move(strip);
+}

@@ -1,0 +1,95 @@
+// How well a candidate's positions go down in a region, and the handing on
+// of a withdrawing candidate's delegates.
+#include <cmath>
+#include <cstdlib>
+
+#include "data/election_event.h"
+#include "data/issue.h"
+#include "data/leader.h"
+#include "data/party.h"
+#include "data/player.h"
+#include "data/political_unit.h"
+#include "data/political_unit_issues.h"
+#include "data/seats.h"
+#include "data/theme.h"
+#include "data/vice_leader.h"
+#include "engine/game_xml.h"
+
+namespace {
+
+// Distance 0 helps, 1 is neutral, 2 hurts, 3 or more hurts more.
+int matchOfDistance(int distance) {
+  switch (distance) {
+    case 0:
+      return 1;
+    case 1:
+      return 0;
+    case 2:
+      return -1;
+    default:
+      return -2;
+  }
+}
+
+int positionOn(const TLeader* leader, int slot) {
+  const TIssue* issue = leader->GetIssuePosition(slot);
+  return issue ? issue->position : 0;
+}
+
+}  // namespace
+
+double TGameXml::getPartyPositionInRegion(const TPoliticalUnit* region, const TParty* party, int slot) const {
+  const TIssue* national = nation->issues->GetIssue(slot);
+  double c = 0;
+  if (national)
+    for (const auto& issue : party->issues)
+      if (issue->id == national->id) c = issue->centre;
+  if (region == nation.get()) return c;
+  const TIssue* local = region->issues->GetIssue(slot);
+  const double b = local ? local->centre : 4;
+  if (b < 4 && c > 1) return c - 1;
+  if (b > 4 && c < 7) return c + 1;
+  return c;
+}
+
+int TGameXml::getIssueEffect(int actor, int target, int regionNumber, int focus, bool runningMate) {
+  const TPlayer* a = getPlayer(actor);
+  const TPoliticalUnit* region = getRegion(regionNumber);
+  if (!a || !region) return 0;
+  const bool self = target < 0 || target == actor;
+  const TPlayer* t = self ? a : getPlayer(target);
+  if (!t) return 0;
+  const TLeader& al = *a->leader;
+  const TLeader& tl = *t->leader;
+  int effect = 0;
+  if (focus >= TPoliticalUnitIssues::kFirstIssueSlot) {
+    const int position = positionOn(self ? &al : &tl, focus);
+    const bool withParty = al.party && al.party == tl.party && !al.party->conventionHeld && primaries_on;
+    int distance;
+    if (withParty) {
+      distance = std::abs(static_cast<int>(std::trunc(position - getPartyPositionInRegion(region, al.party, focus))));
+    } else {
+      const TIssue* local = region->issues->GetIssue(focus);
+      distance = std::abs(position - static_cast<int>(std::trunc(local ? local->centre : 0)));
+    }
+    effect = self ? matchOfDistance(distance) : -matchOfDistance(distance);
+  } else if (!self) {
+    effect = -tl.GetAttributeModifier(focus);
+  } else {
+    effect = runningMate && a->viceLeader ? a->viceLeader->GetAttributeModifier(focus) : al.GetAttributeModifier(focus);
+  }
+  effect += self ? al.GetFocusModifier(focus) : -tl.GetFocusModifier(focus);
+  return effect + a->theme->GetIssuePower(focus, false);
+}
+
+int TGameXml::redistributeDelegates(TPoliticalUnit* region, TLeader* withdrawing, TLeader* receiving) {
+  if (!region || !withdrawing) return 0;
+  if (!region->children.empty()) {
+    int handed = 0;
+    for (const auto& child : region->children) handed += redistributeDelegates(child.get(), withdrawing, receiving);
+    region->RecalculateSeats();
+    return handed;
+  }
+  TElectionEvent* contest = region->GetElectionEventForParty(withdrawing->party);
+  return contest && contest->held ? contest->seats->HandOnSeats(withdrawing, receiving) : 0;
+}

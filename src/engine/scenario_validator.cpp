@@ -1,0 +1,651 @@
+#include "engine/scenario_validator.h"
+
+#include <algorithm>
+
+#include "engine/scenario_xml.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+constexpr std::string_view kScenario = "scenario.xml";
+constexpr std::string_view kIssues = "issues.xml";
+constexpr std::string_view kUnits = "political_units.xml";
+constexpr std::string_view kPercentages = "percentages.xml";
+constexpr std::string_view kParties = "parties.xml";
+constexpr std::string_view kRelations = "relations.xml";
+constexpr std::string_view kEvents = "events.xml";
+constexpr std::string_view kAds = "ads.xml";
+constexpr std::string_view kActivities = "activities.xml";
+constexpr std::string_view kEndorsers = "endorsers.xml";
+
+const char* const kAttributeIds[] = {"leadership", "integrity", "experience", "issue_familiarity"};
+const char* const kLeaderTemplates[] = {"Barnstorming", "develop campaign",         "fundraiser",
+                                        "debate prep",  "Practise Issue Knowledge", "policy speech"};
+const char* const kViceLeaderTemplates[] = {"Barnstorming", "develop campaign", "fundraiser", "debate prep"};
+const char* const kAttributeElements[] = {"charisma",   "stamina",           "leadership", "integrity",
+                                          "experience", "issue_familiarity", "debating"};
+
+std::string quoted(std::string_view kind, const std::string& id) { return std::string(kind) + " \"" + id + "\""; }
+
+std::string in(const std::string& where, const std::string& more) { return where.empty() ? more : where + ", " + more; }
+
+bool isDate(const TXmlNode* node) {
+  TDateTime date;
+  return TryStrToDate(node->getText(), date);
+}
+
+bool isReal(const TXmlNode* node) {
+  try {
+    node->getReal();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+TScenarioValidator::TScenarioValidator(const TScenarioData* data_) : data(data_) {
+  if (!data || !data->loaded || !data->getScenario()) {
+    fault("", "", "no scenario folder was read");
+    return;
+  }
+  const TXmlNode* s = data->getScenario();
+  const TXmlNode* switchOn = childAt(s, "primaries_on");
+  primaries = switchOn && switchOn->getInt() != 0;
+  const TXmlNode* path = childAt(s, "scenariopath");
+  scenarioFolder = path && !path->getText().empty() ? path->getText() : data->path;
+  for (char& c : scenarioFolder)
+    if (c == '\\') c = '/';
+  while (!scenarioFolder.empty() && scenarioFolder.back() == '/') scenarioFolder.pop_back();
+
+  // Every id first, so that references are checked whatever the file order.
+  const TXmlNode* issues = data->getIssues();
+  for (int i = 0; i < issues->getChildCount(); ++i) unique(kIssues, "", idOf(issues->getChild(i)), ids.issues);
+  const TXmlNode* nation = data->getPoliticalUnits()->getChild(0);
+  if (const TXmlNode* list = childAt(nation, "political_units"))
+    for (int i = 0; i < list->getChildCount(); ++i) unique(kUnits, "", idOf(list->getChild(i)), ids.regions);
+  const TXmlNode* parties = data->getParties();
+  for (int i = 0; i < parties->getChildCount(); ++i) {
+    const TXmlNode* party = parties->getChild(i);
+    const std::string partyId = idOf(party);
+    unique(kParties, "", partyId, ids.parties);
+    if (const TXmlNode* selected = childAt(party, "leaders_selected"); selected && selected->getInt() > 0)
+      ids.partiesInPlay.insert(partyId);
+    const std::string where = quoted("party", partyId);
+    if (const TXmlNode* leaders = childAt(party, "leaders"))
+      for (int k = 0; k < leaders->getChildCount(); ++k)
+        unique(kParties, where, idOf(leaders->getChild(k)), ids.candidates);
+    if (const TXmlNode* mates = childAt(party, "viceleaders"))
+      for (int k = 0; k < mates->getChildCount(); ++k)
+        unique(kParties, where, idOf(mates->getChild(k)), ids.runningMates);
+  }
+  const TXmlNode* ads = data->getAds();
+  for (int i = 0; i < ads->getChildCount(); ++i) unique(kAds, "", idOf(ads->getChild(i)), ids.adTypes);
+  if (const TXmlNode* scripted = childAt(data->getEvents(), "scripted_events"))
+    for (int i = 0; i < scripted->getChildCount(); ++i) unique(kEvents, "", idOf(scripted->getChild(i)), ids.events);
+
+  checkSettings();
+  checkIssues();
+  checkRegions();
+  checkParties();
+  checkPercentages();
+  checkRelations();
+  checkEvents();
+  checkAds();
+  checkActivities();
+  checkEndorsers();
+}
+
+void TScenarioValidator::check() const {
+  for (const auto& w : warnings) SystemMessageBox(w.text, "warning");
+  if (errors.empty()) return;
+  std::string message = errors.front().text;
+  if (errors.size() > 1) message += " (and " + std::to_string(errors.size() - 1) + " more faults)";
+  throw EScenarioError(message, errors.front().file);
+}
+
+// --- recording ---
+
+void TScenarioValidator::fault(std::string_view file, const std::string& where, const std::string& what) {
+  errors.push_back({std::string(file), std::string(file) + ": " + (where.empty() ? "" : where + ": ") + what});
+}
+
+void TScenarioValidator::warn(std::string_view file, const std::string& where, const std::string& what) {
+  warnings.push_back({std::string(file), std::string(file) + ": " + (where.empty() ? "" : where + ": ") + what});
+}
+
+const TXmlNode* TScenarioValidator::need(std::string_view file, const std::string& where, const TXmlNode* node,
+                                         std::string_view path) {
+  const TXmlNode* found = childAt(node, path);
+  if (!found) fault(file, where, "missing element <" + std::string(path) + ">");
+  return found;
+}
+
+void TScenarioValidator::needAll(std::string_view file, const std::string& where, const TXmlNode* node,
+                                 std::initializer_list<std::string_view> paths) {
+  for (std::string_view path : paths) need(file, where, node, path);
+}
+
+void TScenarioValidator::needReal(std::string_view file, const std::string& where, const TXmlNode* node,
+                                  std::string_view path) {
+  const TXmlNode* found = need(file, where, node, path);
+  if (found && !isReal(found))
+    fault(file, where, "<" + std::string(path) + "> is not a number: \"" + found->getText() + "\"");
+}
+
+void TScenarioValidator::needDate(std::string_view file, const std::string& where, const TXmlNode* node,
+                                  std::string_view path, bool minusOneAllowed) {
+  const TXmlNode* found = need(file, where, node, path);
+  if (found && !(minusOneAllowed && found->getText() == "-1") && !isDate(found))
+    fault(file, where, "<" + std::string(path) + "> is not a date mm/dd/yyyy: \"" + found->getText() + "\"");
+}
+
+void TScenarioValidator::needPositive(std::string_view file, const std::string& where, const TXmlNode* node,
+                                      std::string_view path) {
+  const TXmlNode* found = need(file, where, node, path);
+  if (found && found->getInt() <= 0)
+    fault(file, where, "<" + std::string(path) + "> must be above 0, not \"" + found->getText() + "\"");
+}
+
+void TScenarioValidator::needKnown(std::string_view file, const std::string& where, const std::string& id,
+                                   const std::set<std::string>& known, std::string_view what) {
+  if (!known.count(id)) fault(file, where, "unknown " + std::string(what) + " id \"" + id + "\"");
+}
+
+void TScenarioValidator::unique(std::string_view file, const std::string& where, const std::string& id,
+                                std::set<std::string>& seen) {
+  if (!seen.insert(id).second) fault(file, where, "duplicated id \"" + id + "\"");
+}
+
+bool TScenarioValidator::picture(std::string_view file, const std::string& where, const TXmlNode* node,
+                                 std::string_view path, const std::string& folder, bool missingIsFault) {
+  const TXmlNode* found = need(file, where, node, path);
+  if (!found) return false;
+  const std::string& name = found->getText();
+  if (!IsSafeName(name)) {
+    fault(file, where, "picture name \"" + name + "\" leaves its folder");
+    return false;
+  }
+  if (folder.empty()) return true;
+  if (!FileExists(ResolvePath(folder + "/" + name))) {
+    if (missingIsFault)
+      fault(file, where, "missing picture file " + folder + "/" + name);
+    else
+      warn(file, where, "missing picture file " + folder + "/" + name);
+    return false;
+  }
+  return true;
+}
+
+// --- the files ---
+
+void TScenarioValidator::checkSettings() {
+  const TXmlNode* s = data->getScenario();
+  needAll(kScenario, "", s,
+          {"name", "regionalism_on", "economy_on", "spies_on", "fogofwar_on", "primaries_on", "dynamism_on",
+           "computer_difficulty", "leader/position", "leader/institution", "leader/appointed_by", "currency_symbol",
+           "base_cp", "advertising/max_per_player", "advertising/pac", "advertising/ban_days_before_election",
+           "economy/initial", "pollresults_day"});
+  needPositive(kScenario, "", s, "money_coefficient");
+  needPositive(kScenario, "", s, "fundraising_coefficient");
+  if (const TXmlNode* targets = need(kScenario, "", s, "economy/targets"))
+    for (int i = 0; i < targets->getChildCount(); ++i)
+      needAll(kScenario, "economy target " + std::to_string(i + 1), targets->getChild(i),
+              {"economy_target", "chance", "speed"});
+  if (primaries) {
+    needReal(kScenario, "", s, "intra_party_coefficient");
+    needReal(kScenario, "", s, "inter_party_coefficient");
+    needDate(kScenario, "", s, "primaries/start_date");
+  }
+  needDate(kScenario, "", s, "general_election/start_date");
+  needDate(kScenario, "", s, "general_election/end_date");
+  if (errors.empty()) {
+    const TDateTime start = dateAt(s, primaries ? "primaries/start_date" : "general_election/start_date");
+    const TDateTime general = dateAt(s, "general_election/start_date");
+    const TDateTime end = dateAt(s, "general_election/end_date");
+    if (end < general || end < start) fault(kScenario, "", "<general_election/end_date> comes before the start");
+    if (general < start) fault(kScenario, "", "<general_election/start_date> comes before <primaries/start_date>");
+  }
+  if (const TXmlNode* debates = childAt(s, "debates")) {
+    const auto debate = [&](const TXmlNode* d, const std::string& where) {
+      needDate(kScenario, where, d, "date");
+      needAll(kScenario, where, d, {"language", "percent_to_qualify"});
+    };
+    if (const TXmlNode* p = childAt(debates, "primaries"); p && primaries)
+      for (int i = 0; i < p->getChildCount(); ++i) {
+        const TXmlNode* party = p->getChild(i);
+        needKnown(kScenario, "debates", idOf(party), ids.parties, "party");
+        for (int k = 0; k < party->getChildCount(); ++k)
+          debate(party->getChild(k),
+                 in(quoted("primaries debates of", idOf(party)), "debate " + std::to_string(k + 1)));
+      }
+    if (const TXmlNode* g = childAt(debates, "general_election"))
+      for (int i = 0; i < g->getChildCount(); ++i) debate(g->getChild(i), "general debate " + std::to_string(i + 1));
+  }
+  if (const TXmlNode* list = childAt(s, "interviewers"))
+    for (int i = 0; i < list->getChildCount(); ++i)
+      needAll(kScenario, "interviewer " + std::to_string(i + 1), list->getChild(i),
+              {"name", "stance", "visibility", "contentiousness"});
+}
+
+void TScenarioValidator::checkIssues() {
+  const TXmlNode* root = data->getIssues();
+  if (root->getChildCount() != kIssueSlots)
+    fault(kIssues, "", "holds " + std::to_string(root->getChildCount()) + " issues; a scenario needs exactly 22");
+  for (int i = 0; i < root->getChildCount(); ++i) {
+    const TXmlNode* issue = root->getChild(i);
+    const std::string where = quoted("issue", idOf(issue));
+    if (i < 4 && idOf(issue) != kAttributeIds[i])
+      fault(kIssues, where, "slot " + std::to_string(i) + " must be the attribute \"" + kAttributeIds[i] + "\"");
+    needAll(kIssues, where, issue, {"name", "type"});
+    if (const TXmlNode* positions = childAt(issue, "positions"))
+      for (int k = 0; k < positions->getChildCount(); ++k)
+        needAll(kIssues, in(where, quoted("position", idOf(positions->getChild(k)))), positions->getChild(k),
+                {"name", "description", "fundraising"});
+    if (const TXmlNode* file = childAt(issue, "picture"); file && !IsSafeName(file->getText()))
+      fault(kIssues, where, "picture name \"" + file->getText() + "\" leaves its folder");
+  }
+}
+
+void TScenarioValidator::checkRegions() {
+  const TXmlNode* root = data->getPoliticalUnits();
+  const TXmlNode* nation = root->getChild(0);
+  if (!nation) {
+    fault(kUnits, "", "holds no nation");
+    return;
+  }
+  checkUnit(nation, quoted("nation", idOf(nation)), true);
+  const TXmlNode* list = need(kUnits, quoted("nation", idOf(nation)), nation, "political_units");
+  if (!list) return;
+  if (list->getChildCount() == 0) fault(kUnits, quoted("nation", idOf(nation)), "has no regions");
+  if (list->getChildCount() > kMaxRegions)
+    fault(kUnits, "", "too many regions in scenario: " + std::to_string(list->getChildCount()) + ", at most 150");
+  for (int i = 0; i < list->getChildCount(); ++i) {
+    const TXmlNode* region = list->getChild(i);
+    const std::string where = quoted("region", idOf(region));
+    if (const TXmlNode* below = childAt(region, "political_units"); below && below->getChildCount() > 0)
+      fault(kUnits, where, "has regions of its own; only one level of regions below the nation is allowed");
+    checkUnit(region, where, false);
+  }
+}
+
+void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& where, bool isNation) {
+  needAll(kUnits, where, unit,
+          {"name", "layer", "abbreviation", "capital", "motto", "party_with_existing_majority", "party_with_governor",
+           "year_of_entry", "nickname", "blurb", "poll_open_time", "map"});
+  picture(kUnits, where, unit, "flag", "", true);
+  picture(kUnits, where, unit, "logo", "", true);
+  if (const TXmlNode* cities = need(kUnits, where, unit, "cities"); cities && cities->getChildCount() == 0 && !isNation)
+    fault(kUnits, where, "<cities> lists no city");
+  const TXmlNode* centres = need(kUnits, where, unit, "issue_centers");
+  const TXmlNode* issues = data->getIssues();
+  if (isNation) {
+    const char* profile = primaries ? "initial_primaries_profile" : "initial_generalelection_profile";
+    for (int i = 0; centres && i < issues->getChildCount(); ++i) {
+      const std::string id = idOf(issues->getChild(i));
+      const TXmlNode* entry = centres->findChildByAttribute("issue", "id", id);
+      if (!entry)
+        fault(kUnits, where, "<issue_centers> lacks issue \"" + id + "\"");
+      else
+        need(kUnits, in(where, quoted("issue", id)), entry, profile);
+    }
+    return;
+  }
+  needPositive(kUnits, where, unit, "population");
+  need(kUnits, where, unit, "eligible_voters");
+  for (int i = 0; centres && i < issues->getChildCount(); ++i) {
+    const TXmlNode* definition = issues->getChild(i);
+    const std::string id = idOf(definition);
+    const TXmlNode* entry = const_cast<TXmlNode*>(centres)->findNodeByAttribute("issue", "id", id);
+    if (!entry)
+      fault(kUnits, where, "<issue_centers> lacks issue \"" + id + "\"");
+    else if (i >= 4)
+      need(kUnits, in(where, quoted("issue", id)), entry, "center");
+  }
+  const TXmlNode* contests = need(kUnits, where, unit, "election_events");
+  if (!contests) return;
+  int generals = 0;
+  for (int i = 0; i < contests->getChildCount(); ++i) {
+    const TXmlNode* e = contests->getChild(i);
+    const std::string at = in(where, "election event " + std::to_string(i + 1));
+    const TXmlNode* type = need(kUnits, at, e, "type");
+    if (!type) continue;
+    needAll(kUnits, at, e, {"seat/type", "seat/number"});
+    if (const TXmlNode* cut = childAt(e, "seat/cut_off"); cut && !isReal(cut))
+      fault(kUnits, at, "<seat/cut_off> is not a number: \"" + cut->getText() + "\"");
+    const std::string kind = UpperCase(type->getText());
+    if (kind != "PRIMARY" && kind != "CAUCUS") {
+      ++generals;
+      if (const TXmlNode* ballot = childAt(e, "ballot"))
+        for (int k = 0; k < ballot->getChildCount(); ++k)
+          needKnown(kUnits, at, idOf(ballot->getChild(k)), ids.parties, "party");
+      continue;
+    }
+    if (!primaries) continue;
+    if (const TXmlNode* party = need(kUnits, at, e, "party")) needKnown(kUnits, at, idOf(party), ids.parties, "party");
+    needDate(kUnits, at, e, "date");
+    need(kUnits, at, e, "open_closed");
+  }
+  if (generals != 1) fault(kUnits, where, "needs exactly one GENERAL election event, has " + std::to_string(generals));
+}
+
+void TScenarioValidator::checkParties() {
+  const TXmlNode* root = data->getParties();
+  const std::string logos = scenarioFolder + "/party_images";
+  const std::string flags = "graphics/map_icons";
+  int inPlay = 0;
+  for (int i = 0; i < root->getChildCount(); ++i) {
+    const TXmlNode* party = root->getChild(i);
+    const std::string where = quoted("party", idOf(party));
+    if (!need(kParties, where, party, "leaders_selected") || intAt(party, "leaders_selected") <= 0) continue;
+    needAll(kParties, where, party, {"name", "abbreviation", "established", "color", "incumbent"});
+    needReal(kParties, where, party, "funds");
+    needReal(kParties, where, party, "fundraising_coefficient");
+    needReal(kParties, where, party, "generalelection_block_grant");
+    picture(kParties, where, party, "picture", logos, true);
+    if (const TXmlNode* units = need(kParties, where, party, "regional_party_political_units"))
+      for (int k = 0; k < units->getChildCount(); ++k)
+        if (idOf(units->getChild(k)) != "-1")
+          needKnown(kParties, where, idOf(units->getChild(k)), ids.regions, "region");
+    if (const TXmlNode* convention = childAt(party, "convention")) {
+      const std::string at = in(where, "convention");
+      needDate(kParties, at, convention, "start_date");
+      needDate(kParties, at, convention, "end_date");
+      needDate(kParties, at, convention, "nomination_date");
+      need(kParties, at, convention, "location");
+      if (const TXmlNode* host = need(kParties, at, convention, "political_unit"))
+        needKnown(kParties, at, idOf(host), ids.regions, "region");
+    } else if (primaries) {
+      fault(kParties, where, "missing element <convention> (needed with primaries)");
+    }
+    if (const TXmlNode* platform = childAt(party, "platform"))
+      for (int k = 0; k < platform->getChildCount(); ++k)
+        needKnown(kParties, in(where, "platform"), idOf(platform->getChild(k)), ids.issues, "issue");
+    if (!primaries)
+      if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits"))
+        for (int k = 0; k < credits->getChildCount(); ++k) {
+          needKnown(kParties, in(where, "ad credits"), idOf(credits->getChild(k)), ids.adTypes, "ad type");
+          need(kParties, in(where, "ad credits"), credits->getChild(k), "credits");
+        }
+    if (const TXmlNode* mates = need(kParties, where, party, "viceleaders"))
+      for (int k = 0; k < mates->getChildCount(); ++k) {
+        const TXmlNode* mate = mates->getChild(k);
+        const std::string at = in(where, quoted("running mate", idOf(mate)));
+        needAll(kParties, at, mate, {"firstname", "lastname", "how_well_known", "sex", "political_points_cost"});
+        for (const char* a : kAttributeElements) need(kParties, at, mate, std::string("attributes/") + a);
+        if (const TXmlNode* home = childAt(mate, "home_political_unit"))
+          needKnown(kParties, at, idOf(home), ids.regions, "region");
+        if (const TXmlNode* bonuses = childAt(mate, "percentage_bonuses"))
+          for (int b = 0; b < bonuses->getChildCount(); ++b) {
+            needKnown(kParties, at, idOf(bonuses->getChild(b)), ids.regions, "region");
+            need(kParties, at, bonuses->getChild(b), "bonus");
+          }
+      }
+    const TXmlNode* leaders = need(kParties, where, party, "leaders");
+    if (!leaders) continue;
+    int partyInPlay = 0;
+    std::set<std::string> takenMates;
+    for (int k = 0; k < leaders->getChildCount(); ++k) {
+      const TXmlNode* leader = leaders->getChild(k);
+      const std::string at = in(where, quoted("leader", idOf(leader)));
+      const TXmlNode* status = need(kParties, at, leader, "status");
+      if (!status || status->getText() == "off") continue;
+      ++partyInPlay;
+      checkLeader(leader, party, at, takenMates);
+      const TXmlNode* colour = childAt(primaries ? leader : party, primaries ? "leader_color" : "color");
+      if (colour)
+        for (const char* which : {"flag_president_", "flag_veep_"}) {
+          const std::string file = flags + "/" + which + colour->getText() + ".bmp";
+          if (!IsSafeName(colour->getText()))
+            fault(kParties, at, "colour \"" + colour->getText() + "\" leaves the flags' folder");
+          else if (!FileExists(ResolvePath(file)))
+            fault(kParties, at, "missing picture file " + file);
+        }
+    }
+    if (partyInPlay == 0) fault(kParties, where, "takes part but has no candidate in play");
+    inPlay += partyInPlay;
+  }
+  if (inPlay > kMaxCandidates) fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
+}
+
+void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
+                                     std::set<std::string>& takenMates) {
+  const std::string portraits = scenarioFolder + "/party_images/candidates";
+  needAll(kParties, where, leader,
+          {"title", "firstname", "lastname", "how_well_known", "established_primaries", "age", "sex", "language_bonus",
+           "goals"});
+  for (const char* a : kAttributeElements) need(kParties, where, leader, std::string("attributes/") + a);
+  picture(kParties, where, leader, "image_large", portraits, true);
+  picture(kParties, where, leader, "image_small", portraits, false);
+  if (const TXmlNode* home = childAt(leader, "home_political_unit"))
+    needKnown(kParties, where, idOf(home), ids.regions, "region");
+  if (const TXmlNode* bonuses = childAt(leader, "percentage_bonuses"))
+    for (int b = 0; b < bonuses->getChildCount(); ++b) {
+      needKnown(kParties, where, idOf(bonuses->getChild(b)), ids.regions, "region");
+      need(kParties, where, bonuses->getChild(b), "bonus");
+    }
+  if (const TXmlNode* crusaders = need(kParties, where, leader, "crusaders"))
+    for (int c = 0; c < crusaders->getChildCount(); ++c)
+      needAll(kParties, in(where, "crusader " + std::to_string(c + 1)), crusaders->getChild(c),
+              {"first_name", "last_name", "political_points_cost", "base_power", "last_for_days"});
+  if (const TXmlNode* platform = need(kParties, where, leader, "platform"))
+    for (int p = 0; p < platform->getChildCount(); ++p)
+      needKnown(kParties, in(where, "platform"), idOf(platform->getChild(p)), ids.issues, "issue");
+  // The party's own running mates, without those that share a candidate's id.
+  std::set<std::string> mates;
+  if (const TXmlNode* list = childAt(party, "viceleaders"))
+    for (int m = 0; m < list->getChildCount(); ++m) mates.insert(idOf(list->getChild(m)));
+  if (const TXmlNode* leaders = childAt(party, "leaders"))
+    for (int m = 0; m < leaders->getChildCount(); ++m) mates.erase(idOf(leaders->getChild(m)));
+  if (primaries) {
+    needAll(kParties, where, leader, {"starting_funds", "leader_color", "political_influence_points"});
+    if (const TXmlNode* allowed = need(kParties, where, leader, "viceleaders"))
+      for (int m = 0; m < allowed->getChildCount(); ++m)
+        needKnown(kParties, where, idOf(allowed->getChild(m)), mates, "running mate of the party");
+    return;
+  }
+  const TXmlNode* veep = need(kParties, where, leader, "selected_veep");
+  if (!veep) return;
+  if (!mates.count(veep->getText()))
+    fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + veep->getText() + "\"");
+  else if (!takenMates.insert(veep->getText()).second)
+    fault(kParties, where, "<selected_veep> \"" + veep->getText() + "\" is already another candidate's");
+}
+
+void TScenarioValidator::checkPercentages() {
+  const TXmlNode* root = data->getPercentages();
+  needReal(kPercentages, "", root, "universal_alienated");
+  TXmlNode* units = const_cast<TXmlNode*>(need(kPercentages, "", root, "political_units"));
+  if (!units) return;
+  const TXmlNode* list = childAt(data->getPoliticalUnits()->getChild(0), "political_units");
+  for (int i = 0; list && i < list->getChildCount(); ++i) {
+    const std::string regionId = idOf(list->getChild(i));
+    const std::string where = quoted("region", regionId);
+    const TXmlNode* region = units->findNodeByAttribute("political_unit", "id", regionId);
+    if (!region) {
+      warn(kPercentages, where, "no starting shares: the region starts without voters");
+      continue;
+    }
+    const TXmlNode* parties = need(kPercentages, where, region, "parties");
+    for (int p = 0; parties && p < parties->getChildCount(); ++p) {
+      const TXmlNode* party = parties->getChild(p);
+      const std::string at = in(where, quoted("party", idOf(party)));
+      needKnown(kPercentages, where, idOf(party), ids.parties, "party");
+      if (!ids.partiesInPlay.count(idOf(party))) continue;
+      const auto shares = [&](const TXmlNode* e, const std::string& w) {
+        for (const char* v : {"starting_percentage", "committed", "undecided", "leaning", "alienated"})
+          needReal(kPercentages, w, e, v);
+      };
+      if (!primaries) {
+        if (const TXmlNode* g = need(kPercentages, at, party, "general_election"))
+          shares(g, in(at, "general_election"));
+        continue;
+      }
+      const TXmlNode* p2 = need(kPercentages, at, party, "primaries");
+      if (!p2) continue;
+      needReal(kPercentages, in(at, "primaries"), p2, "starting_percentage");
+      if (const TXmlNode* leaders = need(kPercentages, in(at, "primaries"), p2, "leaders"))
+        for (int k = 0; k < leaders->getChildCount(); ++k) {
+          const TXmlNode* leader = leaders->getChild(k);
+          needKnown(kPercentages, at, idOf(leader), ids.candidates, "candidate");
+          shares(leader, in(at, quoted("leader", idOf(leader))));
+        }
+    }
+  }
+}
+
+void TScenarioValidator::checkRelations() {
+  const TXmlNode* root = data->getRelations();
+  needAll(kRelations, "", root,
+          {"coalition_offers", "endorsement_offers", "non_aggression_offers", "viceleader_offers"});
+  if (const TXmlNode* list = need(kRelations, "", root, "leaders"))
+    for (int i = 0; i < list->getChildCount(); ++i) {
+      const std::string where = "relation " + std::to_string(i + 1);
+      needKnown(kRelations, where, attributeOf(list->getChild(i), "from"), ids.candidates, "candidate");
+      needKnown(kRelations, where, attributeOf(list->getChild(i), "to"), ids.candidates, "candidate");
+    }
+}
+
+void TScenarioValidator::checkEvents() {
+  const TXmlNode* root = data->getEvents();
+  if (const TXmlNode* random = childAt(root, "random_events")) {
+    int on = 0;
+    if (!TryStrToInt(attributeOf(random, "on"), on))
+      fault(kEvents, "random_events", "attribute on=\"" + attributeOf(random, "on") + "\" is not a whole number");
+    if (const TXmlNode* simple = childAt(random, "simple_issue_events"); simple && on != 0)
+      for (int i = 0; i < simple->getChildCount(); ++i) {
+        const TXmlNode* item = simple->getChild(i);
+        const std::string where = quoted("simple event", idOf(item));
+        needKnown(kEvents, where, idOf(item), ids.issues, "issue");
+        // A headline is drawn from the list: an empty one cannot be used.
+        if (const TXmlNode* headlines = childAt(item, "headlines"); headlines && headlines->getChildCount() == 0)
+          fault(kEvents, where, "<headlines> lists no headline");
+      }
+  }
+  const TXmlNode* scripted = childAt(root, "scripted_events");
+  for (int i = 0; scripted && i < scripted->getChildCount(); ++i) {
+    const TXmlNode* e = scripted->getChild(i);
+    const std::string where = quoted("scripted event", idOf(e));
+    needAll(kEvents, where, e, {"times_can_occur", "will_occur", "chance_occurs"});
+    needDate(kEvents, where, e, "start_date");
+    needDate(kEvents, where, e, "end_date");
+    if (const TXmlNode* conditions = childAt(e, "conditions"))
+      for (int k = 0; k < conditions->getChildCount(); ++k) {
+        const TXmlNode* condition = conditions->getChild(k);
+        const TXmlNode* subject = condition->getChild(0);
+        const bool who = LowerCase(attributeOf(condition, "type")) != "event_occurred" &&
+                         LowerCase(attributeOf(condition, "type")) != "event_not_occurred";
+        if (subject)
+          needKnown(kEvents, where, idOf(subject), who ? ids.candidates : ids.events, who ? "candidate" : "event");
+      }
+    if (const TXmlNode* outcomes = childAt(e, "outcomes"))
+      for (int k = 0; k < outcomes->getChildCount(); ++k) {
+        const TXmlNode* o = outcomes->getChild(k);
+        const std::string at = in(where, "outcome " + std::to_string(k + 1));
+        needAll(kEvents, at, o,
+                {"chance", "profile_change", "chance_issue_center_moves", "distance_issue_center_moves",
+                 "target_issue_center", "momentum_change", "headline", "issue_affected"});
+      }
+  }
+}
+
+void TScenarioValidator::checkAds() {
+  const TXmlNode* root = data->getAds();
+  if (root->getChildCount() == 0) fault(kAds, "", "holds no ad type; a scenario needs at least one");
+  for (int i = 0; i < root->getChildCount(); ++i) {
+    const TXmlNode* ad = root->getChild(i);
+    const std::string where = quoted("ad", idOf(ad));
+    needAll(kAds, where, ad,
+            {"name", "description", "universal_distribution", "base_power", "attack_backfire_chance",
+             "attack_power_bonus", "turns_to_start", "turns_to_cancel", "max_turns_can_run", "immediately_available"});
+    needReal(kAds, where, ad, "cost_coefficient");
+    const TXmlNode* qualities = need(kAds, where, ad, "ad_qualities");
+    if (!qualities) continue;
+    for (const char* level : {"LOW", "MED", "HIGH"}) {
+      const TXmlNode* quality = const_cast<TXmlNode*>(qualities)->findNodeByText("name", level);
+      if (!quality || quality->parent == nullptr || quality->parent->parent != qualities) {
+        fault(kAds, where, std::string("<ad_qualities> lacks the quality ") + level);
+        continue;
+      }
+      needReal(kAds, in(where, level), quality->parent, "budget");
+      needAll(kAds, in(where, level), quality->parent, {"turns_to_make", "chance_of_success"});
+    }
+  }
+}
+
+void TScenarioValidator::checkActivities() {
+  const TXmlNode* root = data->getActivities();
+  const std::string pictures = scenarioFolder + "/activity_images";
+  for (const bool mates : {false, true}) {
+    const char* listName = mates ? "viceleaders" : "leaders";
+    const TXmlNode* list = need(kActivities, "", root, listName);
+    if (!list) continue;
+    std::set<std::string> names;
+    for (int i = 0; i < list->getChildCount(); ++i) {
+      const TXmlNode* a = list->getChild(i);
+      const std::string where = std::string(listName) + " " + quoted("activity", idOf(a));
+      needAll(kActivities, where, a,
+              {"name", "energy_points", "command_points", "base_power", "chance_national_news", "chance_backfire",
+               "has_issue_focus", "requires_location"});
+      if (mates)
+        need(kActivities, where, a, "cost");
+      else
+        needReal(kActivities, where, a, "cost");
+      picture(kActivities, where, a, "picture", pictures, true);
+      if (const TXmlNode* n = childAt(a, "name")) names.insert(LowerCase(n->getText()));
+    }
+    const auto lacks = [&](const char* name) {
+      if (!names.count(LowerCase(name)))
+        fault(kActivities, listName, std::string("lacks the activity \"") + name + "\" the game needs");
+    };
+    if (mates)
+      for (const char* name : kViceLeaderTemplates) lacks(name);
+    else
+      for (const char* name : kLeaderTemplates) lacks(name);
+  }
+}
+
+void TScenarioValidator::checkEndorsers() {
+  const TXmlNode* root = data->getEndorsers();
+  for (int i = 0; i < root->getChildCount(); ++i) {
+    const TXmlNode* e = root->getChild(i);
+    const std::string where = quoted("endorser", idOf(e));
+    needAll(kEndorsers, where, e, {"name", "description", "pp_effect", "monetary_bonus"});
+    needDate(kEndorsers, where, e, "start_date", true);
+    needDate(kEndorsers, where, e, "end_date", true);
+    if (const TXmlNode* affected = need(kEndorsers, where, e, "political_units_affected"))
+      for (int k = 0; k < affected->getChildCount(); ++k) {
+        const TXmlNode* item = affected->getChild(k);
+        if (idOf(item) != "-1") needKnown(kEndorsers, where, idOf(item), ids.regions, "region");
+        need(kEndorsers, where, item, "momentum");
+        const TXmlNode* soldiers = need(kEndorsers, where, item, "footsoldiers");
+        const TXmlAttribute* chance = soldiers ? soldiers->getAttributeByName("chance") : nullptr;
+        int value = 0;
+        if (chance && !chance->value.empty() && !TryStrToInt(chance->value, value))
+          fault(kEndorsers, where, "<footsoldiers> chance=\"" + chance->value + "\" is not a whole number");
+      }
+    if (const TXmlNode* issues = need(kEndorsers, where, e, "issues")) {
+      const TXmlNode* issue = issues->getChild(0);
+      if (!issue) {
+        fault(kEndorsers, where, "<issues> names no issue");
+      } else {
+        if (idOf(issue) != "-1") needKnown(kEndorsers, where, idOf(issue), ids.issues, "issue");
+        need(kEndorsers, where, issue, "favored_position");
+      }
+    }
+    for (const char* stances : {"party_stance", "leader_stance"})
+      if (const TXmlNode* list = need(kEndorsers, where, e, stances))
+        for (int k = 0; k < list->getChildCount(); ++k) {
+          const bool party = stances[0] == 'p';
+          needKnown(kEndorsers, where, idOf(list->getChild(k)), party ? ids.parties : ids.candidates,
+                    party ? "party" : "candidate");
+          need(kEndorsers, where, list->getChild(k), "initial_stance");
+        }
+  }
+}

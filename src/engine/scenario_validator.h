@@ -1,0 +1,77 @@
+// Checks a scenario folder against every rule the scenario readers rely on,
+// before a game is built from it. A fault refuses the scenario with a message
+// naming the file, the element and what is wrong; a warning (a small
+// portrait that is missing, a region without starting shares) is only told.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TScenarioData;
+class TXmlNode;
+
+struct TScenarioFinding {
+  std::string file;
+  // "<file>: <where>: <what>".
+  std::string text;
+};
+
+class TScenarioValidator {
+ public:
+  static constexpr int kIssueSlots = 22;
+  static constexpr int kMaxRegions = 150;
+  static constexpr int kMaxCandidates = 32;
+
+  // Runs every check; the findings are kept below.
+  explicit TScenarioValidator(const TScenarioData* data);
+
+  // Raises EScenarioError with the first fault (and the number of others);
+  // reports every warning through the error sink with the caption "warning".
+  void check() const;
+
+  std::vector<TScenarioFinding> errors;
+  std::vector<TScenarioFinding> warnings;
+
+ private:
+  struct Ids {
+    std::set<std::string> parties, partiesInPlay, candidates, runningMates, regions, issues, adTypes, events;
+  };
+
+  void fault(std::string_view file, const std::string& where, const std::string& what);
+  void warn(std::string_view file, const std::string& where, const std::string& what);
+  // Each returns the element, or null after recording the fault.
+  const TXmlNode* need(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path);
+  void needAll(std::string_view file, const std::string& where, const TXmlNode* node,
+               std::initializer_list<std::string_view> paths);
+  void needReal(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path);
+  void needDate(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path,
+                bool minusOneAllowed = false);
+  void needPositive(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path);
+  void needKnown(std::string_view file, const std::string& where, const std::string& id,
+                 const std::set<std::string>& known, std::string_view what);
+  void unique(std::string_view file, const std::string& where, const std::string& id, std::set<std::string>& seen);
+  // A picture name that stays in its folder and a file that exists there.
+  bool picture(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path,
+               const std::string& folder, bool missingIsFault);
+
+  void checkSettings();
+  void checkIssues();
+  void checkRegions();
+  void checkUnit(const TXmlNode* unit, const std::string& where, bool isNation);
+  void checkParties();
+  void checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
+                   std::set<std::string>& takenMates);
+  void checkPercentages();
+  void checkRelations();
+  void checkEvents();
+  void checkAds();
+  void checkActivities();
+  void checkEndorsers();
+
+  const TScenarioData* data;
+  bool primaries = false;
+  std::string scenarioFolder;
+  Ids ids;
+};

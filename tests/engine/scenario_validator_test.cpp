@@ -1,0 +1,212 @@
+// Broken variants of the mini scenario: each is refused with a message that
+// names the file, the element and the fault, and no game is built.
+#include "engine/scenario_validator.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/player.h"
+#include "engine/game_xml.h"
+#include "platform/gfx/canvas.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+
+namespace {
+
+struct BrokenCase {
+  const char* name;
+  const char* file;
+  const char* from;
+  const char* to;
+  const char* message;
+  bool primaries = true;
+};
+
+const BrokenCase kCases[] = {
+    {"MissingElement", "scenario.xml", "<currency_symbol>$</currency_symbol>", "",
+     "scenario.xml: missing element <currency_symbol>"},
+    {"ZeroMoneyCoefficient", "scenario.xml", "<money_coefficient>1</money_coefficient>",
+     "<money_coefficient>0</money_coefficient>", "scenario.xml: <money_coefficient> must be above 0, not \"0\""},
+    {"ZeroPopulation", "political_units.xml", "<population>1000000</population>", "<population>0</population>",
+     "political_units.xml: region \"NOR\": <population> must be above 0"},
+    {"EndBeforeStart", "scenario.xml", "<end_date>04/06/2009</end_date>", "<end_date>01/01/2009</end_date>",
+     "scenario.xml: <general_election/end_date> comes before the start"},
+    {"NotADate", "scenario.xml", "<start_date>01/05/2009</start_date>", "<start_date>2009-01-05</start_date>",
+     "scenario.xml: <primaries/start_date> is not a date mm/dd/yyyy: \"2009-01-05\""},
+    {"RegionLacksAnIssue", "political_units.xml", "<issue id=\"i05\"><center>", "<issue id=\"i5\"><center>",
+     "political_units.xml: region \"NOR\": <issue_centers> lacks issue \"i05\""},
+    {"RegionsBelowARegion", "political_units.xml", "<election_events>",
+     "<political_units><political_unit id=\"SUB\"/></political_units><election_events>",
+     "political_units.xml: region \"NOR\": has regions of its own"},
+    {"DuplicatedCandidate", "parties.xml", "<leader id=\"BLU2\">", "<leader id=\"BLU1\">",
+     "parties.xml: party \"BLU\": duplicated id \"BLU1\""},
+    {"UnknownHomeRegion", "parties.xml", "<home_political_unit id=\"NOR\"/>", "<home_political_unit id=\"NORTH\"/>",
+     "parties.xml: party \"BLU\", leader \"BLU1\": unknown region id \"NORTH\""},
+    {"UnknownPlatformIssue", "parties.xml", "<issue id=\"i01\">", "<issue id=\"i99\">",
+     "parties.xml: party \"BLU\", platform: unknown issue id \"i99\""},
+    {"UnknownRunningMate", "parties.xml", "<selected_veep>BLUV1</selected_veep>",
+     "<selected_veep>BLUV9</selected_veep>",
+     "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> names no running mate of the party: \"BLUV9\"",
+     false},
+    {"RunningMateTakenTwice", "parties.xml", "<selected_veep>BLUV2</selected_veep>",
+     "<selected_veep>BLUV1</selected_veep>",
+     "parties.xml: party \"BLU\", leader \"BLU2\": <selected_veep> \"BLUV1\" is already another candidate's", false},
+    {"PictureLeavesItsFolder", "parties.xml", "<picture>blu.bmp</picture>", "<picture>../../blu.bmp</picture>",
+     "parties.xml: party \"BLU\": picture name \"../../blu.bmp\" leaves its folder"},
+    {"NoConventionWithPrimaries", "parties.xml",
+     "<convention><start_date>02/23/2009</start_date><end_date>02/26/2009</end_date><nomination_date>02/26/2009"
+     "</nomination_date><political_unit id=\"NOR\"/><location>North City</location></convention>",
+     "", "parties.xml: party \"BLU\": missing element <convention> (needed with primaries)"},
+    {"MissingActivityTemplate", "activities.xml", "<name>Practise Issue Knowledge</name>", "<name>Study</name>",
+     "activities.xml: leaders: lacks the activity \"Practise Issue Knowledge\" the game needs"},
+    {"AdWithoutHighQuality", "ads.xml", "<name>HIGH</name>", "<name>TOP</name>",
+     "ads.xml: ad \"TV\": <ad_qualities> lacks the quality HIGH"},
+    {"RandomEventsNotANumber", "events.xml", "<random_events on=\"1\">", "<random_events on=\"yes\">",
+     "events.xml: random_events: attribute on=\"yes\" is not a whole number"},
+    {"NoHeadline", "events.xml",
+     "<headlines><headline>Taxes Crisis Deepens!</headline><headline>Taxes Debate Heats Up</headline></headlines>",
+     "<headlines/>", "events.xml: simple event \"i01\": <headlines> lists no headline"},
+    {"UnknownEndorserRegion", "endorsers.xml", "<political_unit id=\"NOR\">", "<political_unit id=\"WEST\">",
+     "endorsers.xml: endorser \"N2\": unknown region id \"WEST\""},
+    {"FootSoldierChanceNotANumber", "endorsers.xml", "<footsoldiers chance=\"50\">", "<footsoldiers chance=\"half\">",
+     "endorsers.xml: endorser \"N1\": <footsoldiers> chance=\"half\" is not a whole number"},
+    {"UnknownRelation", "relations.xml", "to=\"RED1\"", "to=\"RED7\"",
+     "relations.xml: relation 1: unknown candidate id \"RED7\""},
+};
+
+class BrokenScenario : public ::testing::TestWithParam<BrokenCase> {};
+
+}  // namespace
+
+TEST_P(BrokenScenario, IsRefusedWithItsMessageAndNothingIsBuilt) {
+  const BrokenCase& c = GetParam();
+  TStagedScenario staged(MiniScenario());
+  staged.Replace(c.file, c.from, c.to);
+  auto data = staged.Load();
+  TStagedScenario::SetSetting(*data, "primaries_on", c.primaries ? "1" : "0");
+
+  TScenarioValidator validator(data.get());
+  ASSERT_FALSE(validator.errors.empty());
+  EXPECT_EQ(validator.errors.front().file, c.file);
+  EXPECT_EQ(validator.errors.front().text.rfind(c.message, 0), 0u) << validator.errors.front().text;
+
+  // A running game survives a refused one.
+  std::unique_ptr<TGameXml> game;
+  {
+    TStagedScenario fine(MiniScenario(), "fine");
+    auto fineData = fine.Load();
+    game = std::make_unique<TGameXml>(fineData.get(), false);
+  }
+  TGameXml* before = game.get();
+  try {
+    game = std::make_unique<TGameXml>(data.get(), false);
+    FAIL() << "built a broken scenario";
+  } catch (const EScenarioError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    EXPECT_EQ(e.fileName, c.file);
+  }
+  EXPECT_EQ(game.get(), before);
+  EXPECT_EQ(game->getNumPlayers(), 4);
+  kzt_test::TakeReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BrokenScenario, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenarioValidator, TheBundledAndMiniScenariosHaveNoFault) {
+  for (const std::string& source : {MiniScenario(), BundledScenario("vantmark"), BundledScenario("ostria")})
+    for (const char* primaries : {"1", "0"}) {
+      TStagedScenario staged(source);
+      auto data = staged.Load();
+      TStagedScenario::SetSetting(*data, "primaries_on", primaries);
+      TScenarioValidator validator(data.get());
+      EXPECT_TRUE(validator.errors.empty()) << source << ": " << validator.errors.front().text;
+      EXPECT_TRUE(validator.warnings.empty()) << source;
+    }
+}
+
+TEST(ScenarioValidator, MissingPicturesAreFaultsExceptTheSmallPortrait) {
+  TStagedScenario staged(MiniScenario());
+  staged.Remove("scenarios/mini/party_images/candidates/blu2_small.bmp");
+  auto data = staged.Load();
+  kzt_test::TakeReports();
+  TGameXml game(data.get(), false);
+  const auto reports = kzt_test::TakeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].caption, "warning");
+  EXPECT_NE(reports[0].text.find("parties.xml: party \"BLU\", leader \"BLU2\": missing picture file"),
+            std::string::npos);
+  // The small portrait's cell stays blank (white).
+  const int x = TGameXml::stripSectionStart(2, 4) + 1 * 32 + 10;
+  EXPECT_EQ(game.colourStrip->Canvas->GetPixel(x, 10), clWhite);
+
+  for (const char* missing :
+       {"scenarios/mini/party_images/candidates/red1_large.bmp", "graphics/map_icons/flag_veep_dark-blue.bmp",
+        "scenarios/mini/party_images/red.bmp", "scenarios/mini/activity_images/rest.bmp"}) {
+    staged.Remove(missing);
+    auto broken = staged.Load();
+    TScenarioValidator validator(broken.get());
+    bool named = false;
+    for (const auto& e : validator.errors) named = named || e.text.find("missing picture file") != std::string::npos;
+    EXPECT_TRUE(named) << missing;
+  }
+}
+
+namespace {
+
+// A bare element with an id, enough for the counting rules.
+void addChild(TXmlNode* parent, const std::string& name, const std::string& id, const std::string& status = "") {
+  auto node = std::make_unique<TXmlNode>();
+  node->name = name;
+  node->setAttribute("id", id);
+  if (!status.empty()) {
+    auto s = std::make_unique<TXmlNode>();
+    s->name = "status";
+    s->setText(status);
+    node->addChild(std::move(s));
+  }
+  parent->addChild(std::move(node));
+}
+
+bool anyError(const TScenarioValidator& v, const std::string& text) {
+  for (const auto& e : v.errors)
+    if (e.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ScenarioValidator, TooManyRegionsOrCandidates) {
+  TStagedScenario staged(MiniScenario());
+  auto data = staged.Load();
+  TXmlNode* regions = data->getPoliticalUnits()->getChild(0)->getChildByName("political_units");
+  for (int i = 0; i < 147; ++i) addChild(regions, "political_unit", "X" + std::to_string(i));
+  TScenarioValidator atLimit(data.get());
+  EXPECT_FALSE(anyError(atLimit, "too many regions"));
+  addChild(regions, "political_unit", "LAST");
+  TScenarioValidator over(data.get());
+  EXPECT_TRUE(anyError(over, "political_units.xml: too many regions in scenario: 151, at most 150"));
+
+  auto parties = staged.Load();
+  TXmlNode* leaders = parties->getParties()->getChild(0)->getChildByName("leaders");
+  for (int i = 0; i < 28; ++i) addChild(leaders, "leader", "EXTRA" + std::to_string(i), "computer");
+  EXPECT_FALSE(anyError(TScenarioValidator(parties.get()), "candidates in play"));
+  addChild(leaders, "leader", "OFF", "off");
+  EXPECT_FALSE(anyError(TScenarioValidator(parties.get()), "candidates in play"));
+  addChild(leaders, "leader", "ONE_MORE", "computer");
+  EXPECT_TRUE(anyError(TScenarioValidator(parties.get()), "parties.xml: 33 candidates in play; at most 32 can play"));
+}
+
+TEST(ScenarioValidator, APictureThatCannotBeReadRefusesTheScenario) {
+  TStagedScenario staged(MiniScenario());
+  std::ofstream(staged.File("party_images/red.bmp"), std::ios::trunc) << "not a picture";
+  auto data = staged.Load();
+  try {
+    TGameXml game(data.get(), false);
+    FAIL() << "built with a broken logo";
+  } catch (const EScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("red.bmp"), std::string::npos) << e.what();
+  }
+  kzt_test::TakeReports();
+}
