@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "data/money_scale.h"
+#include "data/world/money_scale.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
 #include "player/reader_targets.h"

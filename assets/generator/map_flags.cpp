@@ -1,6 +1,6 @@
 #include "generator/map_flags.h"
 
-#include "data/colour_words.h"
+#include "data/candidates/colour_words.h"
 #include "generator/picture_kit.h"
 #include "platform/gfx/canvas.h"
 #include "shared/drawing.h"

@@ -1,6 +1,6 @@
 #include "generator/scenario_pictures.h"
 
-#include "data/colour_words.h"
+#include "data/candidates/colour_words.h"
 #include "generator/map_flags.h"
 #include "generator/picture_kit.h"
 #include "generator/portraits.h"

@@ -1,10 +1,10 @@
 // The colour strip: every candidate's map flag, portraits, party logo and
 // running mate's flag side by side in one bitmap, and the drawing of one
 // cell onto a screen's bitmap.
-#include "data/colour_words.h"
-#include "data/leader.h"
-#include "data/party.h"
-#include "data/player.h"
+#include "data/candidates/colour_words.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/geometry.h"

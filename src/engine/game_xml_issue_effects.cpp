@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/election_event.h"
-#include "data/issue.h"
-#include "data/leader.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/political_unit.h"
-#include "data/political_unit_issues.h"
-#include "data/seats.h"
-#include "data/theme.h"
-#include "data/vice_leader.h"
+#include "data/elections/election_event.h"
+#include "data/world/issue.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/elections/seats.h"
+#include "data/activities/theme.h"
+#include "data/candidates/vice_leader.h"
 #include "engine/game_xml.h"
 
 namespace {

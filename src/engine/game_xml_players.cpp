@@ -2,17 +2,17 @@
 // crusader names they hire from.
 #include <algorithm>
 
-#include "data/crusaders_box.h"
-#include "data/endorsers.h"
-#include "data/hq.h"
-#include "data/leader.h"
-#include "data/news_box.h"
-#include "data/offer.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/political_unit.h"
-#include "data/poll_data.h"
-#include "data/relations.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/ads/endorsers.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/news_polls/news_box.h"
+#include "data/world/offer.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/news_polls/poll_data.h"
+#include "data/world/relations.h"
 #include "engine/game_xml.h"
 
 void TGameXml::withdrawPlayer(TPlayer* player) {

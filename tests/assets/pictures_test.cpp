@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "data/colour_words.h"
+#include "data/candidates/colour_words.h"
 #include "generator/map_flags.h"
 #include "generator/picture_kit.h"
 #include "generator/region_map.h"

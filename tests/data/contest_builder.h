@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "data/ballot.h"
-#include "data/election_event.h"
-#include "data/parties.h"
-#include "data/party.h"
-#include "data/political_unit.h"
-#include "data/seats.h"
+#include "data/elections/ballot.h"
+#include "data/elections/election_event.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
 
 // A contest of the region with its seats; a party's contest (a primary) puts
 // that party on its ballot, the general election every party.

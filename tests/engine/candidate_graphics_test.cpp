@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "data/player.h"
+#include "data/player/player.h"
 #include "mini_game.h"
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/files.h"

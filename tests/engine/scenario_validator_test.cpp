@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "data/player.h"
+#include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "platform/gfx/canvas.h"
 #include "shared/xml/xml_node.h"

@@ -1,4 +1,4 @@
-#include "data/activity.h"
+#include "data/activities/activity.h"
 
 #include <gtest/gtest.h>
 

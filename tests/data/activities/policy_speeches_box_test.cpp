@@ -1,4 +1,4 @@
-#include "data/policy_speeches_box.h"
+#include "data/activities/policy_speeches_box.h"
 
 #include <gtest/gtest.h>
 

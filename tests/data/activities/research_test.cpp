@@ -1,8 +1,8 @@
-#include "data/research.h"
+#include "data/activities/research.h"
 
 #include <gtest/gtest.h>
 
-#include "data/policy_speeches_box.h"
+#include "data/activities/policy_speeches_box.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"

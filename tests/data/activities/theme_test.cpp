@@ -1,4 +1,4 @@
-#include "data/theme.h"
+#include "data/activities/theme.h"
 
 #include <gtest/gtest.h>
 

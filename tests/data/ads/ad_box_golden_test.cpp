@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/ad_box.h"
-#include "data/ad_campaign.h"
+#include "data/ads/ad_box.h"
+#include "data/ads/ad_campaign.h"
 #include "data/fake_game.h"
 #include "data/saved_state_golden.h"
 #include "shared/saved_state.h"

@@ -1,4 +1,4 @@
-#include "data/ad_box.h"
+#include "data/ads/ad_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/ad_types.h"
+#include "data/ads/ad_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "data/endorsers.h"
+#include "data/ads/endorsers.h"
 
 #include <gtest/gtest.h>
 
-#include "data/endorser_offer_box.h"
-#include "data/leader.h"
-#include "data/parties.h"
-#include "data/party.h"
+#include "data/ads/endorser_offer_box.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "fake_game.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/crusaders_box.h"
-#include "data/money_scale.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/world/money_scale.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 

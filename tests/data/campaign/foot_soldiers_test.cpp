@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "data/money_scale.h"
-#include "data/region_info.h"
+#include "data/world/money_scale.h"
+#include "data/regions/region_info.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"

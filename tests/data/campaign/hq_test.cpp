@@ -1,8 +1,8 @@
-#include "data/hq.h"
+#include "data/campaign/hq.h"
 
 #include <gtest/gtest.h>
 
-#include "data/money_scale.h"
+#include "data/world/money_scale.h"
 #include "fake_game.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"

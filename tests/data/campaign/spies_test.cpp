@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/spies_box.h"
+#include "data/campaign/spies_box.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"

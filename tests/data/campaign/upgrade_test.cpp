@@ -1,8 +1,8 @@
-#include "data/upgrade.h"
+#include "data/campaign/upgrade.h"
 
 #include <gtest/gtest.h>
 
-#include "data/region_info.h"
+#include "data/regions/region_info.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "data/colour_words.h"
+#include "data/candidates/colour_words.h"
 
 #include <gtest/gtest.h>
 

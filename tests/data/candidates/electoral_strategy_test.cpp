@@ -1,4 +1,4 @@
-#include "data/electoral_strategy.h"
+#include "data/candidates/electoral_strategy.h"
 
 #include <gtest/gtest.h>
 

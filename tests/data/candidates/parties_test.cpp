@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "data/candidates/candidates_fixture.h"
-#include "data/colour_words.h"
-#include "data/election_event.h"
-#include "data/percentages.h"
-#include "data/player.h"
-#include "data/poll_data.h"
-#include "data/seats.h"
+#include "data/candidates/colour_words.h"
+#include "data/elections/election_event.h"
+#include "data/regions/percentages.h"
+#include "data/player/player.h"
+#include "data/news_polls/poll_data.h"
+#include "data/elections/seats.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"

@@ -1,9 +1,9 @@
-#include "data/convention.h"
+#include "data/elections/convention.h"
 
 #include <gtest/gtest.h>
 
-#include "data/political_unit_description.h"
-#include "data/relations.h"
+#include "data/regions/political_unit_description.h"
+#include "data/world/relations.h"
 #include "election_fixture.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/people.h"
-#include "data/political_unit_issues.h"
+#include "data/regions/people.h"
+#include "data/regions/political_unit_issues.h"
 #include "election_fixture.h"
 #include "platform/rtl/random.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/people.h"
+#include "data/regions/people.h"
 #include "election_fixture.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "data/ballot.h"
+#include "data/elections/ballot.h"
 #include "data/contest_builder.h"
-#include "data/election_event.h"
+#include "data/elections/election_event.h"
 #include "data/fake_game.h"
-#include "data/leader.h"
-#include "data/parties.h"
-#include "data/party.h"
-#include "data/people.h"
-#include "data/percentages.h"
-#include "data/political_unit.h"
-#include "data/seats.h"
-#include "data/vote_categories.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/regions/people.h"
+#include "data/regions/percentages.h"
+#include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
+#include "data/regions/vote_categories.h"
 
 class ElectionFixture {
  public:

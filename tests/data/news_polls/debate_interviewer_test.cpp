@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/debate.h"
-#include "data/interviewer.h"
+#include "data/news_polls/debate.h"
+#include "data/news_polls/interviewer.h"
 #include "platform/rtl/datetime.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"

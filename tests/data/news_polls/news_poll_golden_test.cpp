@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "data/news_box.h"
-#include "data/news_story.h"
-#include "data/poll_data.h"
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/news_story.h"
+#include "data/news_polls/poll_data.h"
 #include "data/saved_state_golden.h"
 #include "regions/regions_fixture.h"
 #include "shared/saved_state.h"

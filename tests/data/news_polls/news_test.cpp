@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "data/fake_game.h"
-#include "data/leader.h"
-#include "data/news_box.h"
-#include "data/news_story.h"
+#include "data/candidates/leader.h"
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/news_story.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "data/poll_data.h"
+#include "data/news_polls/poll_data.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/elections/election_fixture.h"
-#include "data/player.h"
+#include "data/player/player.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 

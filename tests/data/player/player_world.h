@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "data/fake_game.h"
-#include "data/leader.h"
-#include "data/parties.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/political_unit.h"
-#include "data/political_unit_description.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 
 namespace player_test {
 

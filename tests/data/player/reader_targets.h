@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "data/offer.h"
+#include "data/world/offer.h"
 #include "player/model_world.h"
 
 namespace player_test {

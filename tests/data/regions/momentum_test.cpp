@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/political_unit_issues.h"
+#include "data/regions/political_unit_issues.h"
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
 #include "shared/saved_state.h"

@@ -1,4 +1,4 @@
-#include "data/people.h"
+#include "data/regions/people.h"
 
 #include <gtest/gtest.h>
 

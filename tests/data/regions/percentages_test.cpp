@@ -1,4 +1,4 @@
-#include "data/percentages.h"
+#include "data/regions/percentages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/political_unit.h"
+#include "data/regions/political_unit.h"
 
 #include <gtest/gtest.h>
 

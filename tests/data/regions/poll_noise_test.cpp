@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/percentages.h"
+#include "data/regions/percentages.h"
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/political_unit_issues.h"
+#include "data/regions/political_unit_issues.h"
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
 #include "shared/saved_state.h"

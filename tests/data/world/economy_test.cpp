@@ -1,4 +1,4 @@
-#include "data/economy.h"
+#include "data/world/economy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/issue.h"
+#include "data/world/issue.h"
 
 #include <gtest/gtest.h>
 

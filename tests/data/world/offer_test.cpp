@@ -1,10 +1,10 @@
-#include "data/offer.h"
+#include "data/world/offer.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "data/relations.h"
+#include "data/world/relations.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 #include "world/world_fixture.h"

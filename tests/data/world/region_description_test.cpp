@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/political_unit_description.h"
+#include "data/regions/political_unit_description.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 #include "world/world_fixture.h"

@@ -1,4 +1,4 @@
-#include "data/relations.h"
+#include "data/world/relations.h"
 
 #include <gtest/gtest.h>
 

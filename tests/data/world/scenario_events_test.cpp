@@ -1,4 +1,4 @@
-#include "data/scenario_events.h"
+#include "data/world/scenario_events.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/fake_game.h"
-#include "data/leader.h"
-#include "data/parties.h"
-#include "data/party.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "platform/rtl/strings.h"
 #include "support/test_support.h"
 

@@ -1,0 +1,201 @@
+#include "data/ads/ad_campaign.h"
+
+#include <cmath>
+
+#include "data/game_services.h"
+#include "shared/chance.h"
+#include "shared/saved_state.h"
+
+AdCampaign::AdCampaign(TGameServices* game_, int cellCount, int regionalFactor_, int regionalDivisor_,
+                       int targetPlayer_, int powerBonus_, std::string name_, int productionBudget_, int daysToMake_,
+                       int chanceOfSuccess_, int quality_, int adType_, double costCoefficient_, int basePower_,
+                       int turnsToStart_, int turnsToCancel_, int maxTurnsCanRun_, bool universal_, int backfireChance_,
+                       int attackPowerBonus_)
+    : targetPlayer(targetPlayer_),
+      productionBudget(productionBudget_),
+      daysToMake(daysToMake_),
+      totalDaysToMake(daysToMake_),
+      chanceOfSuccess(chanceOfSuccess_),
+      universal(universal_ ? 1 : 0),
+      costCoefficient(costCoefficient_),
+      basePower(basePower_),
+      backfireChance(backfireChance_),
+      attackPowerBonus(attackPowerBonus_),
+      turnsToStart(turnsToStart_),
+      turnsToCancel(turnsToCancel_),
+      maxTurnsCanRun(maxTurnsCanRun_),
+      onAir(cellCount),
+      runs(cellCount),
+      startCountdown(cellCount),
+      stopCountdown(cellCount),
+      game(game_),
+      regionalFactor(regionalFactor_),
+      regionalDivisor(regionalDivisor_),
+      name(std::move(name_)),
+      adType(adType_),
+      quality(quality_),
+      freeCredits(cellCount),
+      powerBonus(powerBonus_) {}
+
+std::unique_ptr<AdCampaign> AdCampaign::AdCampaignForLoading(TGameServices* game) {
+  return std::unique_ptr<AdCampaign>(new AdCampaign(game));
+}
+
+void AdCampaign::AdvanceProduction(TStrings* sink) {
+  productionBegun = 1;
+  if (daysToMake <= 0) return;
+  if (--daysToMake > 0) return;
+  CompleteProduction(sink);
+}
+
+void AdCampaign::CompleteProduction(TStrings* sink) {
+  if (chance(95)) {
+    successful = 1;
+    highlySuccessful = chance(chanceOfSuccess) ? 1 : 0;
+    return;
+  }
+  daysToMake = 3;
+  if (sink) sink->Add("Ad production delayed.");
+}
+
+void AdCampaign::FinishProduction() {
+  productionBegun = 1;
+  daysToMake = 0;
+  successful = 1;
+}
+
+int AdCampaign::AgeAd() {
+  if (daysToMake != 0) return daysToMake;
+  lifeCounter -= level + 1;
+  return level + 1;
+}
+
+// The last command wins: a countdown running the other way is cancelled, so
+// an ad switched off never ends on air (and is never charged), nor the
+// reverse.
+void AdCampaign::ScheduleRegion(int cell, int state) {
+  if (!onAir.isNumCellWithinBounds(cell, "AdCampaign::ScheduleRegion")) return;
+  const bool on = onAir.getValue(cell) != 0;
+  const int start = startCountdown.getValue(cell);
+  const int stop = stopCountdown.getValue(cell);
+  if (state == 1) {
+    if (on) {
+      if (stop != 0) stopCountdown.setValue(cell, 0);
+      return;
+    }
+    stopCountdown.setValue(cell, 0);
+    if (turnsToStart <= 0)
+      onAir.setValue(cell, 1);
+    else if (start <= 0)
+      startCountdown.setValue(cell, turnsToStart);
+    return;
+  }
+  if (!on) {
+    if (start != 0) startCountdown.setValue(cell, 0);
+    return;
+  }
+  startCountdown.setValue(cell, 0);
+  if (turnsToCancel <= 0)
+    onAir.setValue(cell, 0);
+  else if (stop <= 0)
+    stopCountdown.setValue(cell, turnsToCancel);
+}
+
+void AdCampaign::AdvanceRegionSchedules() {
+  for (int r = 0; r < GetCellCount(); ++r) {
+    if (startCountdown.getValue(r) > 0) {
+      startCountdown.incrementValue(r, -1);
+      if (startCountdown.getValue(r) == 0) onAir.setValue(r, 1);
+    }
+    if (stopCountdown.getValue(r) > 0) {
+      stopCountdown.incrementValue(r, -1);
+      if (stopCountdown.getValue(r) == 0) onAir.setValue(r, 0);
+    }
+  }
+}
+
+int AdCampaign::SetHalted(int flag) {
+  halted = flag;
+  if (flag == 0) return 0;
+  for (int r = 0; r < GetCellCount(); ++r) ScheduleRegion(r, 0);
+  return GetCellCount();
+}
+
+void AdCampaign::UpdatePower() { power = successful ? basePower + 1 + (highlySuccessful ? 2 : 0) + powerBonus : 0; }
+
+double AdCampaign::GetCostPerPerson() const {
+  return (level * level * 3 * 0.5 + 1) * game->getMoneyCoefficient() * 0.00005 * costCoefficient;
+}
+
+double AdCampaign::regionPopulation(int region) const { return game->getRegionPopulation(region); }
+
+double AdCampaign::GetOnAirRegionWeight(bool withFreeCredits) const {
+  double sum = 0;
+  for (int r = 0; r < regionCount(); ++r)
+    if (onAir.getValue(r) != 0 && (withFreeCredits || freeCredits.getValue(r) == 0)) sum += regionPopulation(r);
+  return sum;
+}
+
+int AdCampaign::GetRunningCost() const {
+  return static_cast<int>(std::trunc(GetCostPerPerson() * GetOnAirRegionWeight(false)));
+}
+
+int AdCampaign::GetRegionRunningCost(int region) const {
+  const double cost = (level * level * 1.5 + 1) * regionPopulation(region) * regionalFactor / regionalDivisor;
+  return static_cast<int>(std::trunc(static_cast<float>(cost)));
+}
+
+double AdCampaign::GetFreeCreditShare() const {
+  double free = 0, all = 0;
+  for (int r = 0; r < regionCount(); ++r) {
+    const double population = regionPopulation(r);
+    all += population;
+    if (freeCredits.getValue(r) != 0) free += population;
+  }
+  return all > 0 ? free / all : 0;
+}
+
+std::string AdCampaign::GetRegionStatusText(int cell) const {
+  if (onAir.getValue(cell) != 0) {
+    const int stop = stopCountdown.getValue(cell);
+    return stop < 1 ? "Running" : "Stopping (" + std::to_string(stop) + ")";
+  }
+  const int start = startCountdown.getValue(cell);
+  return start < 1 ? "Not running" : "Starting (" + std::to_string(start) + ")";
+}
+
+void AdCampaign::Save(TLineWriter& w) const {
+  for (int v : {successful, highlySuccessful, focus, targetPlayer, productionBudget, daysToMake, totalDaysToMake, power,
+                reservedHundred, chanceOfSuccess, universal})
+    w.Int(v);
+  w.Real(costCoefficient);
+  for (int v : {basePower, backfireChance, attackPowerBonus, turnsToStart, turnsToCancel, maxTurnsCanRun, level,
+                reservedZero, usesInsight})
+    w.Int(v);
+  for (const QUIBintArray* a : {&onAir, &runs, &startCountdown, &stopCountdown}) a->save(w);
+  for (int v : {productionBegun, halted, regionalFactor, regionalDivisor, lifeCounter}) w.Int(v);
+  w.Text(name);
+  w.Int(adType);
+  w.Int(quality);
+  freeCredits.save(w);
+  for (int v : {productionPaid, backfired, powerBonus}) w.Int(v);
+}
+
+void AdCampaign::Load(TLineReader& r) {
+  for (int* v : {&successful, &highlySuccessful, &focus, &targetPlayer, &productionBudget, &daysToMake,
+                 &totalDaysToMake, &power, &reservedHundred, &chanceOfSuccess, &universal})
+    *v = r.Int();
+  costCoefficient = r.Real();
+  for (int* v : {&basePower, &backfireChance, &attackPowerBonus, &turnsToStart, &turnsToCancel, &maxTurnsCanRun, &level,
+                 &reservedZero, &usesInsight})
+    *v = r.Int();
+  for (QUIBintArray* a : {&onAir, &runs, &startCountdown, &stopCountdown}) a->load(r);
+  for (int* v : {&productionBegun, &halted, &regionalFactor, &regionalDivisor, &lifeCounter}) *v = r.Int();
+  // The one-region cost divides by it.
+  if (regionalDivisor == 0) r.Fail("an ad's regional divisor is 0");
+  name = r.Text();
+  adType = r.Int();
+  quality = r.Int();
+  freeCredits.load(r);
+  for (int* v : {&productionPaid, &backfired, &powerBonus}) *v = r.Int();
+}

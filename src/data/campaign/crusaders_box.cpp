@@ -1,0 +1,186 @@
+#include "data/campaign/crusaders_box.h"
+
+#include <algorithm>
+
+#include "data/player/owned_items.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+
+CrusadersBox::CrusadersBox(int regionCount_) : hiring(std::make_unique<Upgrade>()), regionCount(regionCount_) {
+  hiring->thresholds.Add("10");
+  hiring->levelValues.Add("0");
+}
+
+std::unique_ptr<CrusadersBox> CrusadersBox::CrusadersBoxForLoading() {
+  return std::unique_ptr<CrusadersBox>(new CrusadersBox(ForLoading{}));
+}
+
+bool CrusadersBox::StartHiring(const std::string& name, int basePower, int days) {
+  if (!CanStartHiring()) return false;
+  hiring->Toggle();
+  pendingName = name;
+  pendingBasePower = basePower;
+  pendingDays = days;
+  return true;
+}
+
+bool CrusadersBox::AdvanceHiring() {
+  // Only a level reached by this very step hires: a level left standing in a
+  // saved text must not hire again every day.
+  if (!hiring->Advance() || hiring->level < 1) return false;
+  hiring->level = 0;
+  HireCrusader();
+  return true;
+}
+
+void CrusadersBox::HireCrusader() {
+  auto crusader = std::make_unique<Crusader>(regionCount);
+  crusader->SetName(pendingName);
+  crusader->SetBasePower(pendingBasePower);
+  crusader->SetDaysLeft(pendingDays);
+  pendingName.clear();
+  pendingBasePower = 0;
+  pendingDays = 0;
+  crusaderList.push_back(std::move(crusader));
+}
+
+bool CrusadersBox::RemoveCrusader(const std::string& name) {
+  if (IsHiring() && (name.empty() || name == pendingName)) {
+    hiring->Toggle();
+    pendingName.clear();
+    return true;
+  }
+  const auto it = std::find_if(crusaderList.begin(), crusaderList.end(),
+                               [&](const std::unique_ptr<Crusader>& c) { return c->GetName() == name; });
+  if (it == crusaderList.end()) return false;
+  crusaderList.erase(it);
+  return true;
+}
+
+int CrusadersBox::CountInRegion(int region) const {
+  return static_cast<int>(std::count_if(crusaderList.begin(), crusaderList.end(),
+                                        [&](const std::unique_ptr<Crusader>& c) { return c->GetRegion() == region; }));
+}
+
+Crusader* CrusadersBox::at(int i, const char* where) const { return OwnedItemAt(crusaderList, i, where); }
+
+std::string CrusadersBox::GetName(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetName");
+  return c ? c->GetName() : std::string();
+}
+
+int CrusadersBox::GetRegion(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetRegion");
+  return c ? c->GetRegion() : 0;
+}
+
+void CrusadersBox::SetRegion(int i, int region) {
+  if (Crusader* c = at(i, "CrusadersBox::SetRegion")) c->SetRegion(region);
+}
+
+int CrusadersBox::GetDaysLeft(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetDaysLeft");
+  return c ? c->GetDaysLeft() : 0;
+}
+
+void CrusadersBox::SetDaysLeft(int i, int days) {
+  if (Crusader* c = at(i, "CrusadersBox::SetDaysLeft")) c->SetDaysLeft(days);
+}
+
+int CrusadersBox::GetBasePower(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetBasePower");
+  return c ? c->GetBasePower() : 0;
+}
+
+int CrusadersBox::GetEnergy(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetEnergy");
+  return c ? c->GetEnergy() : 0;
+}
+
+void CrusadersBox::LoseEnergy(int i, int n) {
+  if (Crusader* c = at(i, "CrusadersBox::LoseEnergy")) c->LoseEnergy(n);
+}
+
+void CrusadersBox::GainEnergy(int i, int n) {
+  if (Crusader* c = at(i, "CrusadersBox::GainEnergy")) c->GainEnergy(n);
+}
+
+int CrusadersBox::GetMode(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetMode");
+  return c ? c->GetMode() : 0;
+}
+
+std::string CrusadersBox::GetModeText(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetModeText");
+  return c ? c->GetModeText() : std::string();
+}
+
+std::string CrusadersBox::GetStatusText(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetStatusText");
+  return c ? c->GetStatusText() : std::string();
+}
+
+std::string CrusadersBox::GetStatusNumberText(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::GetStatusNumberText");
+  return c ? IntToStr(c->GetStatus()) : std::string();
+}
+
+void CrusadersBox::ToggleStatus(int i) {
+  if (Crusader* c = at(i, "CrusadersBox::ToggleStatus")) c->ToggleStatus();
+}
+
+bool CrusadersBox::IsResting(int i) const {
+  const Crusader* c = at(i, "CrusadersBox::IsResting");
+  return c && c->IsResting();
+}
+
+int CrusadersBox::GetRegionVisits(int i, int region) const {
+  const Crusader* c = at(i, "CrusadersBox::GetRegionVisits");
+  return c ? c->GetRegionVisits(region) : 0;
+}
+
+void CrusadersBox::AddRegionVisit(int i, int region) {
+  if (Crusader* c = at(i, "CrusadersBox::AddRegionVisit")) c->AddRegionVisit(region);
+}
+
+void CrusadersBox::SetAllRegionVisits(int i, int value) {
+  if (Crusader* c = at(i, "CrusadersBox::SetAllRegionVisits")) c->SetAllRegionVisits(value);
+}
+
+void CrusadersBox::Save(TStrings& list) const {
+  TLineWriter w(list);
+  w.Int(GetCount());
+  for (const auto& c : crusaderList) c->Save(list);
+  hiring->Save(list);
+  w.Int(regionCount);
+  w.Int(hiringDays);
+  w.Text(pendingName);
+  w.Int(pendingBasePower);
+  w.Int(pendingDays);
+}
+
+int CrusadersBox::Load(const TStrings& list, int first) {
+  TLineReader r(list, first);
+  Load(r);
+  return r.Position();
+}
+
+void CrusadersBox::Load(TLineReader& r) {
+  CrusadersBox box{ForLoading{}};
+  const int n = r.Count(kMaxCrusaders);
+  for (int i = 0; i < n; ++i) {
+    auto c = Crusader::CrusaderForLoading();
+    c->Load(r);
+    box.crusaderList.push_back(std::move(c));
+  }
+  box.hiring = Upgrade::UpgradeForLoading();
+  box.hiring->Load(r);
+  // A hire under way must have room to join the list.
+  if (box.IsHiring() && !box.CanHire()) r.Fail("a crusader hire is under way with a full list");
+  box.regionCount = r.Int(0, kMaxRegions);
+  box.hiringDays = r.Int();
+  box.pendingName = r.Text();
+  box.pendingBasePower = r.Int();
+  box.pendingDays = r.Int();
+  *this = std::move(box);
+}

@@ -1,0 +1,130 @@
+#include "data/elections/election_event.h"
+
+#include "data/elections/ballot.h"
+#include "data/game_services.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/regions/percentages.h"
+#include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
+#include "data/regions/vote_categories.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+
+int parseElectionKind(std::string_view word) {
+  const std::string kind = UpperCase(word);
+  if (kind == "PRIMARY") return TElectionEvent::kPrimary;
+  if (kind == "CAUCUS") return TElectionEvent::kCaucus;
+  return TElectionEvent::kGeneral;
+}
+
+bool parseOpenClosed(std::string_view word) { return UpperCase(word) != "OPEN"; }
+
+TElectionEvent::TElectionEvent(TPoliticalUnit* region, int electionType)
+    : electionType(electionType),
+      seats(std::make_unique<TSeats>(this)),
+      ballot(std::make_unique<TBallot>(this)),
+      region(region) {}
+
+TElectionEvent::~TElectionEvent() = default;
+
+void TElectionEvent::Hold() {
+  if (region && region->kind == 1) {
+    // The aggregate's own numbers are sums of its children's.
+    for (int i = 0; i < region->GetChildCount(); ++i)
+      if (TElectionEvent* contest = region->GetChild(i)->GetElectionEventForParty(party)) contest->Hold();
+    held = true;
+    return;
+  }
+  if (held) return;
+  holdLeaf();
+}
+
+void TElectionEvent::holdLeaf() {
+  if (region) {
+    if (electionType == kGeneral) mobilise();
+    region->DoMomentumEffects(2.0);
+    region->RecalculateVotes();
+  }
+  decideUndecided();
+  seats->Allocate(true, -1);
+  held = true;
+}
+
+void TElectionEvent::mobilise() {
+  TGameServices* game = region->game;
+  for (const auto& entry : ballot->partiesOnBallot) {
+    if (!entry->onBallot || !entry->party) continue;
+    for (TLeader* candidate : entry->party->leaders) {
+      if (game && game->isOutOfRace(candidate)) continue;
+      const int footSoldiers = game ? game->getFootSoldierCount(candidate, region->regionNumber) : 0;
+      const double percent = footSoldiers * candidate->establishedLevel * 0.5;
+      region->MoveVotes(candidate, nullptr, VoteCategory::kUndecided, VoteCategory::kAlienated, percent,
+                        candidate->party, true);
+    }
+  }
+}
+
+void TElectionEvent::decideUndecided() {
+  TPercentages* shares = seats->GetPercentages();
+  const auto decide = [shares](TParty* of) {
+    for (TLeader* candidate : of->leaders) {
+      const double undecided = shares->GetVotes(candidate, VoteCategory::kUndecided);
+      shares->AddVotes(candidate, VoteCategory::kUndecided, -undecided);
+      shares->AddVotes(candidate, VoteCategory::kLeaning, undecided);
+    }
+  };
+  if (electionType == kGeneral) {
+    for (const auto& entry : ballot->partiesOnBallot)
+      if (entry->onBallot && entry->party) decide(entry->party);
+  } else if (party) {
+    decide(party);
+  }
+}
+
+void TElectionEvent::RemovePlayer(const TPlayer* player) { seats->RemovePlayer(player); }
+
+void TElectionEvent::Save(TStrings& list) const {
+  TLineWriter writer(list);
+  writer.Int(electionType);
+  seats->Save(list);
+  ballot->Save(list);
+  writer.Date(date);
+  writer.Text(party ? party->id : std::string("-1"));
+  writer.Flag(held);
+  writer.Flag(closed);
+  writer.Int(profileBonus);
+}
+
+int TElectionEvent::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader head(list, index);
+  if (!parties) head.Fail("no parties to find the contest's party in");
+  electionType = head.Int(kGeneral, kCaucus);
+  const int afterSeats = seats->Load(list, head.Position(), parties);
+  TLineReader reader(list, ballot->Load(list, afterSeats, parties));
+  date = reader.Date();
+  if (!reader.AtEnd() && reader.Lines()[reader.Position()] == "-1") {
+    reader.Skip();
+    party = nullptr;
+  } else {
+    party = parties->ReadParty(reader);
+  }
+  held = reader.Flag();
+  closed = reader.Flag();
+  profileBonus = reader.Int();
+  return reader.Position();
+}
+
+void TElectionEvent::SaveTurnData(TStrings& list) const {
+  TLineWriter writer(list);
+  writer.Flag(held);
+  writer.Int(profileBonus);
+}
+
+int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*parties*/) {
+  TLineReader reader(list, index);
+  held = reader.Flag();
+  profileBonus = reader.Int();
+  return reader.Position();
+}

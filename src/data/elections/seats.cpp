@@ -1,0 +1,348 @@
+#include "data/elections/seats.h"
+
+#include <cmath>
+#include <vector>
+
+#include "data/elections/election_event.h"
+#include "data/game_services.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/regions/percentages.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/vote_categories.h"
+#include "platform/rtl/random.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+// The nation's direct sub-region of that id first (the usual two-level
+// tree); deeper regions are searched after, so polls of a deeper region find
+// their own region instead of the nation.
+TPoliticalUnit* findRegion(TPoliticalUnit* region, const std::string& id) {
+  if (TPoliticalUnit* child = region->GetChildById(id)) return child;
+  for (int i = 0; i < region->GetChildCount(); ++i)
+    if (TPoliticalUnit* found = findRegion(region->GetChild(i), id)) return found;
+  return nullptr;
+}
+
+int entryValue(const TNumberList<int>& list, const TLeader* candidate) {
+  const int index = list.IndexOfData(candidate);
+  return index < 0 ? 0 : list.GetValue(index);
+}
+
+void setEntry(TNumberList<int>& list, int value, TLeader* candidate) {
+  if (!candidate) return;
+  const int index = list.IndexOfData(candidate);
+  if (index < 0)
+    list.Add(value, candidate);
+  else
+    list.SetValue(index, value);
+}
+
+TNumberList<int> rankedCopy(const TNumberList<int>& list) {
+  TNumberList<int> ranked;
+  ranked.Assign(list);
+  ranked.SortDescending();
+  return ranked;
+}
+
+void saveEntries(TLineWriter& writer, const TNumberList<int>& list) {
+  writer.Int(list.Count());
+  for (int i = 0; i < list.Count(); ++i) {
+    writer.Int(list.GetValue(i));
+    writer.Text(static_cast<const TLeader*>(list.GetData(i))->id);
+  }
+}
+
+void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties) {
+  const int count = reader.Count(TSeats::kMaxLoadedEntries);
+  for (int i = 0; i < count; ++i) {
+    const int value = reader.Int(-TSeats::kMaxLoadedSeats, TSeats::kMaxLoadedSeats);
+    setEntry(list, value, parties.ReadLeader(reader));
+  }
+}
+
+}  // namespace
+
+int parseSeatAllocation(std::string_view word) {
+  return UpperCase(word) == "PR" ? TSeats::kProportional : TSeats::kFirstPastThePost;
+}
+
+TSeats::TSeats(TElectionEvent* owner) : electionEvent(owner), percentages(std::make_unique<TPercentages>(this)) {}
+
+TSeats::~TSeats() = default;
+
+int TSeats::GetSeats(const TLeader* candidate) const { return entryValue(seats, candidate); }
+
+int TSeats::GetSeatsAt(int index) const { return index >= 0 && index < seats.Count() ? seats.GetValue(index) : 0; }
+
+void TSeats::SetSeats(int value, TLeader* candidate) { setEntry(seats, value, candidate); }
+
+int TSeats::GetTooCloseSeats(const TLeader* candidate) const { return entryValue(tooCloseSeats, candidate); }
+
+void TSeats::SetTooCloseSeats(int value, TLeader* candidate) { setEntry(tooCloseSeats, value, candidate); }
+
+int TSeats::GetCandidateCount() const { return seats.Count(); }
+
+TLeader* TSeats::GetCandidateAt(int index) const { return static_cast<TLeader*>(seats.GetData(index)); }
+
+int TSeats::GetMajority() const { return totalSeats / 2 + 1; }
+
+TLeader* TSeats::GetRankedCandidate(int n) const {
+  if (n < 1 || n > seats.Count()) return nullptr;
+  return static_cast<TLeader*>(rankedCopy(seats).GetData(n - 1));
+}
+
+int TSeats::GetRank(const TLeader* candidate) const {
+  if (!candidate) return 0;
+  return rankedCopy(seats).IndexOfData(candidate) + 1;
+}
+
+void TSeats::Reset() {
+  seats.Clear();
+  tooCloseSeats.Clear();
+  seatsLeft = totalSeats;
+  allocatedSeats = 0;
+}
+
+void TSeats::Assign(const TSeats& other) {
+  if (&other == this) return;
+  allocationRule = other.allocationRule;
+  percentages->Assign(*other.percentages);
+  seats.Assign(other.seats);
+  tooCloseSeats.Assign(other.tooCloseSeats);
+  totalSeats = other.totalSeats;
+  allocatedSeats = other.allocatedSeats;
+  seatsLeft = other.seatsLeft;
+  cutOff = other.cutOff;
+}
+
+TGameServices* TSeats::game() const {
+  return electionEvent && electionEvent->region ? electionEvent->region->game : nullptr;
+}
+
+bool TSeats::inRace(const TLeader* candidate) const {
+  if (!candidate) return false;
+  TGameServices* services = game();
+  return !services || !services->isOutOfRace(candidate);
+}
+
+bool TSeats::held() const { return electionEvent && electionEvent->held; }
+
+void TSeats::award(int value, TLeader* candidate) {
+  SetSeats(value, candidate);
+  allocatedSeats += value;
+  seatsLeft -= value;
+}
+
+void TSeats::Allocate(bool final, int decimals) {
+  // Election day's result is final and never re-projected.
+  if (held()) return;
+  Reset();
+  if (allocationRule == kProportional)
+    AllocatePR(decimals);
+  else
+    AllocateFPP(final);
+}
+
+void TSeats::AllocateFPP(bool final) {
+  std::vector<TLeader*> close;
+  percentages->GetCloseCandidates(close, final, -1);
+  if (!close.empty() && !final) {
+    for (TLeader* candidate : close) SetTooCloseSeats(totalSeats, candidate);
+    return;
+  }
+  if (!close.empty()) {
+    TLeader* winner = close[Random(static_cast<int>(close.size()))];
+    percentages->AddVotes(winner, VoteCategory::kCommitted, 1.0);
+    award(totalSeats, winner);
+    return;
+  }
+  for (int rank = 1;; ++rank) {
+    TLeader* candidate = percentages->GetRankedCandidate(rank);
+    if (!candidate) return;
+    if (inRace(candidate)) {
+      award(totalSeats, candidate);
+      return;
+    }
+  }
+}
+
+void TSeats::AllocatePR(int decimals) {
+  TNumberList<double> listed;
+  for (int i = 0; i < percentages->GetCount(VoteCategory::kTotal); ++i) {
+    TLeader* candidate = percentages->GetCandidateAt(i, VoteCategory::kTotal);
+    if (!inRace(candidate)) continue;
+    const double share = percentages->GetPercentage(candidate, VoteCategory::kTotal, decimals);
+    if (cutOff <= 0 || share > cutOff) listed.Add(share, candidate);
+  }
+  if (listed.Count() == 0) {
+    for (int rank = 1;; ++rank) {
+      TLeader* candidate = percentages->GetRankedCandidate(rank);
+      if (!candidate) break;
+      if (inRace(candidate)) {
+        listed.Add(percentages->GetPercentage(candidate, VoteCategory::kTotal, decimals), candidate);
+        break;
+      }
+    }
+  }
+  listed.SortDescending();
+
+  const int count = listed.Count();
+  std::vector<int> won(count, 0);
+  if (totalSeats < 2) {
+    if (count > 0) won[0] = totalSeats;
+  } else if (count > 0) {
+    const double sum = listed.Sum();
+    if (sum > 0)
+      for (int i = 0; i < count; ++i) listed.SetValue(i, listed.GetValue(i) * 100 / sum);
+    TNumberList<double> remainders;
+    int handedOut = 0;
+    for (int i = 0; i < count; ++i) {
+      const double share = listed.GetValue(i);
+      const double base = 10 * std::trunc(share / 10);
+      won[i] = static_cast<int>(std::trunc(totalSeats * base * 0.01));
+      handedOut += won[i];
+      remainders.Add(share - base, listed.GetData(i));
+    }
+    remainders.SortDescending();
+    // Round the remainders until every seat is out; the list is never empty
+    // here, so this ends.
+    for (int left = totalSeats - handedOut; left > 0;)
+      for (int i = 0; i < count && left > 0; ++i, --left) ++won[listed.IndexOfData(remainders.GetData(i))];
+  }
+
+  for (int i = 0; i < percentages->GetCount(VoteCategory::kTotal); ++i) {
+    TLeader* candidate = percentages->GetCandidateAt(i, VoteCategory::kTotal);
+    const int index = listed.IndexOfData(candidate);
+    if (index >= 0 && won[index] > 0)
+      award(won[index], candidate);
+    else
+      SetSeats(0, candidate);
+  }
+}
+
+int TSeats::HandOnSeats(TLeader* withdrawing, TLeader* receiving) {
+  if (!withdrawing || !held()) return 0;
+  const int value = GetSeats(withdrawing);
+  if (receiving && receiving->party != withdrawing->party) receiving = nullptr;
+  if (receiving) {
+    SetSeats(GetSeats(receiving) + value, receiving);
+    SetSeats(0, withdrawing);
+    return value;
+  }
+  if (!withdrawing->party) return 0;
+
+  std::vector<TLeader*> others;
+  double distanceSum = 0;
+  for (TLeader* candidate : withdrawing->party->leaders)
+    if (candidate != withdrawing && inRace(candidate)) {
+      others.push_back(candidate);
+      distanceSum += withdrawing->GetDistanceTo(candidate);
+    }
+  if (others.empty()) return 0;
+  if (others.size() == 1) {
+    SetSeats(GetSeats(others[0]) + value, others[0]);
+    SetSeats(0, withdrawing);
+    return value;
+  }
+
+  // Nearer candidates weigh more; when every one stands at distance 0 they
+  // all weigh the same.
+  TNumberList<double> weights;
+  double weightSum = 0;
+  for (TLeader* candidate : others) {
+    const double weight = distanceSum > 0 ? 100 - withdrawing->GetDistanceTo(candidate) * 100 / distanceSum : 100;
+    weights.Add(weight, candidate);
+    weightSum += weight;
+  }
+  for (int i = 0; i < weights.Count(); ++i) weights.SetValue(i, weights.GetValue(i) / weightSum);
+  weights.SortDescending();
+  int handedOn = 0;
+  for (int i = 0; i < weights.Count(); ++i) {
+    TLeader* candidate = static_cast<TLeader*>(weights.GetData(i));
+    int share = static_cast<int>(std::trunc(weights.GetValue(i) * value));
+    if (share > value - handedOn) share = value - handedOn;
+    SetSeats(GetSeats(candidate) + share, candidate);
+    handedOn += share;
+  }
+  TLeader* first = static_cast<TLeader*>(weights.GetData(0));
+  SetSeats(GetSeats(first) + value - handedOn, first);
+  SetSeats(0, withdrawing);
+  return value;
+}
+
+void TSeats::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
+}
+
+void TSeats::RemoveLeader(const TLeader* candidate) {
+  percentages->RemoveLeader(candidate);
+  seats.Delete(seats.IndexOfData(candidate));
+  tooCloseSeats.Delete(tooCloseSeats.IndexOfData(candidate));
+}
+
+void TSeats::Save(TStrings& list) const {
+  TLineWriter writer(list);
+  // Seats not yet bound to their contest (read, not relinked) write back the
+  // ids they were read with; a free-standing copy names no region and no party.
+  const TPoliticalUnit* region = electionEvent ? electionEvent->region : nullptr;
+  const TParty* party = electionEvent ? electionEvent->party : nullptr;
+  const bool unbound = !electionEvent && (idsRead || !savedRegionId.empty() || !savedPartyName.empty());
+  if (region)
+    writer.Text(region->id);
+  else if (unbound)
+    writer.Text(savedRegionId);
+  else
+    writer.Null();
+  if (party)
+    writer.Text(party->id);
+  else if (unbound)
+    writer.Text(savedPartyName);
+  else
+    writer.Null();
+  writer.Int(allocationRule);
+  percentages->Save(list);
+  saveEntries(writer, seats);
+  saveEntries(writer, tooCloseSeats);
+  writer.Int(totalSeats);
+  writer.Int(allocatedSeats);
+  writer.Int(seatsLeft);
+  writer.Real(cutOff);
+}
+
+int TSeats::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader head(list, index);
+  if (!parties) head.Fail("no parties to find the seats' candidates in");
+  savedRegionId = head.Text();
+  savedPartyName = head.Text();
+  idsRead = true;
+  allocationRule = head.Int(kFirstPastThePost, kProportional);
+  TLineReader reader(list, percentages->Load(list, head.Position(), parties));
+  seats.Clear();
+  tooCloseSeats.Clear();
+  loadEntries(reader, seats, *parties);
+  loadEntries(reader, tooCloseSeats, *parties);
+  // Bounded so that summing every region's seats stays within an int.
+  totalSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  allocatedSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  seatsLeft = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
+  cutOff = reader.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  return reader.Position();
+}
+
+void TSeats::ResolveOwner(TPoliticalUnit* nation, TParties* parties) {
+  if (!nation) return;
+  TPoliticalUnit* region = findRegion(nation, savedRegionId);
+  if (!region) region = nation;
+  TParty* party = nullptr;
+  if (savedPartyName != "NULL") {
+    party = parties ? parties->GetPartyByName(savedPartyName) : nullptr;
+    // An unknown party must not fall back on the general election.
+    if (!party) return;
+  }
+  electionEvent = region->GetElectionEventForParty(party);
+}

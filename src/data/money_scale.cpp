@@ -1,9 +1,0 @@
-#include "data/money_scale.h"
-
-namespace {
-int moneyScale = 1;
-}
-
-int GetMoneyScale() { return moneyScale; }
-
-void SetMoneyScale(int value) { moneyScale = value; }

@@ -1,0 +1,371 @@
+#include "data/news_polls/poll_data.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "data/elections/election_event.h"
+#include "data/game_services.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/regions/percentages.h"
+#include "data/regions/political_unit.h"
+#include "data/saved_lists.h"
+#include "data/elections/seats.h"
+#include "data/regions/vote_categories.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+constexpr int kUnrounded = -1;
+
+const TPoliticalUnit* regionOf(const TSeats& entry) {
+  return entry.electionEvent ? entry.electionEvent->region : nullptr;
+}
+
+bool held(const TSeats& entry) { return entry.electionEvent && entry.electionEvent->held; }
+
+// Entries loaded but not yet relinked have no contest: they match no region.
+TSeats* findEntry(const std::optional<TPollData::TPoll>& poll, const TPoliticalUnit* region) {
+  if (!poll || poll->empty()) return nullptr;
+  if (!region) return poll->back().get();
+  for (const auto& entry : *poll) {
+    const TPoliticalUnit* own = regionOf(*entry);
+    if (own && own->id == region->id) return entry.get();
+  }
+  return nullptr;
+}
+
+TPercentages* sharesOf(const TSeats* entry) { return entry ? entry->GetPercentages() : nullptr; }
+
+// A new entry bound to the same contest (or to the same saved names), with
+// the other's values. A missing entry gives an empty one.
+std::unique_ptr<TSeats> copyOf(const TSeats* other) {
+  if (!other) return std::make_unique<TSeats>(nullptr);
+  auto entry = std::make_unique<TSeats>(other->electionEvent);
+  entry->savedRegionId = other->savedRegionId;
+  entry->savedPartyName = other->savedPartyName;
+  entry->Assign(*other);
+  return entry;
+}
+
+const TSeats* entryOf(const TSeats* entry) { return entry; }
+const TSeats* entryOf(const std::unique_ptr<TSeats>& entry) { return entry.get(); }
+
+template <typename Entries>
+TPollData::TPoll copyOfAll(const Entries& entries) {
+  TPollData::TPoll poll;
+  for (const auto& entry : entries) poll.push_back(copyOf(entryOf(entry)));
+  return poll;
+}
+
+// Keeps the target's entries (and their contests) when the layout matches.
+void copyInto(std::optional<TPollData::TPoll>& target, const std::optional<TPollData::TPoll>& source) {
+  if (!source) return;
+  if (!target || target->size() != source->size()) {
+    target = copyOfAll(*source);
+    return;
+  }
+  for (std::size_t i = 0; i < source->size(); ++i) (*target)[i]->Assign(*(*source)[i]);
+}
+
+std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TParties* parties) {
+  TLineReader r(list, position);
+  if (r.Null()) {
+    position = r.Position();
+    return std::nullopt;
+  }
+  const int count = r.Count(TPollData::kMaxLoadedEntries);
+  position = r.Position();
+  TPollData::TPoll poll;
+  for (int i = 0; i < count; ++i) {
+    auto entry = std::make_unique<TSeats>(nullptr);
+    position = entry->Load(list, position, parties);
+    poll.push_back(std::move(entry));
+  }
+  return poll;
+}
+
+template <typename Action>
+void forEachEntry(std::optional<TPollData::TPoll>& poll, Action action) {
+  if (poll)
+    for (auto& entry : *poll) action(*entry);
+}
+
+double partyShare(const TPercentages& shares, const TParty* party) {
+  return party ? shares.GetPartyPercentage(party, VoteCategory::kTotal, kUnrounded) : 0;
+}
+
+// The entry's seats when the party leads its race beyond a toss-up.
+int leadSeats(const TSeats* entry, const TParty* party) {
+  const TPercentages* shares = sharesOf(entry);
+  if (!shares) return 0;
+  const TParty* first = shares->GetRankedParty(1);
+  if (!first || first != party) return 0;
+  const double margin = partyShare(*shares, first) - partyShare(*shares, shares->GetRankedParty(2));
+  return marginStatusText(margin, "", "", held(*entry)).code != 0 ? entry->totalSeats : 0;
+}
+
+int regionStatus(const TSeats* entry, int mode, std::string* text) {
+  TPercentages* shares = sharesOf(entry);
+  if (!shares) return 0;
+  if (mode == 1) {
+    if (text) *text = shares->GetStatusText();
+    return shares->GetStatusCode();
+  }
+  const TParty* first = shares->GetRankedParty(1);
+  if (!first) return 0;
+  const TParty* second = shares->GetRankedParty(2);
+  const TMarginStatus status = marginStatusText(partyShare(*shares, first) - partyShare(*shares, second), first->name,
+                                                second ? second->name : std::string(), held(*entry));
+  if (text) *text = status.text;
+  return status.code;
+}
+
+int seatsOf(const TSeats* entry, const TLeader* leader) {
+  if (!entry) return 0;
+  return leader ? entry->GetSeats(leader) : entry->totalSeats;
+}
+
+double undecidedTotal(const TPercentages& shares) {
+  double total = 0;
+  for (int i = 0; i < shares.GetCount(VoteCategory::kUndecided); ++i)
+    total += shares.GetVotesAt(i, VoteCategory::kUndecided);
+  return total;
+}
+
+double undecidedPercent(const TSeats* entry, int decimals) {
+  const TPercentages* shares = sharesOf(entry);
+  return shares ? shares->ToPercentage(decimals, undecidedTotal(*shares)) : 0;
+}
+
+double percentOf(const TSeats* entry, const TLeader* leader, int category, int decimals) {
+  const TPercentages* shares = sharesOf(entry);
+  return shares ? shares->GetPercentage(leader, category, decimals) : 0;
+}
+
+double partyPercentOf(const TSeats* entry, const TParty* party, int category, int decimals) {
+  const TPercentages* shares = sharesOf(entry);
+  return shares && party ? shares->GetPartyPercentage(party, category, decimals) : 0;
+}
+
+// a: margin in whole points, u: undecided share in percent.
+int standingOf(int a, double u) {
+  if (a > 5 && a > 2 * u) return 4;
+  if (a < -4 && 0.5 * u < std::abs(a)) return 0;
+  if (a > 15) return 4;
+  if (a > 5) return 3;
+  if (a < -15) return 0;
+  if (a < -5) return 1;
+  return 2;
+}
+
+}  // namespace
+
+TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region) {
+  return poll ? poll->GetRegionSeats(region) : nullptr;
+}
+
+TPollData::TPollData(TPlayer* owner, TGameServices* game) : owner(owner), game(game) {}
+
+TPollData::~TPollData() = default;
+
+void TPollData::SetNewPoll(const std::vector<TSeats*>& poll) {
+  if (currentPoll && previousPoll && currentPoll->size() == poll.size()) {
+    const TSeats empty(nullptr);
+    for (std::size_t i = 0; i < poll.size(); ++i) {
+      (*previousPoll)[i]->Assign(*(*currentPoll)[i]);
+      (*currentPoll)[i]->Assign(poll[i] ? *poll[i] : empty);
+    }
+  } else if (currentPoll && previousPoll) {
+    // Another layout: shifting entry by entry would mix the two.
+    previousPoll = std::move(currentPoll);
+    currentPoll = copyOfAll(poll);
+  } else {
+    currentPoll = copyOfAll(poll);
+    previousPoll = copyOfAll(*currentPoll);
+  }
+}
+
+TPollData* TPollData::CopyFrom(const TPollData& other) {
+  if (&other == this) return this;
+  copyInto(currentPoll, other.currentPoll);
+  copyInto(previousPoll, other.previousPoll);
+  pollAge = other.pollAge;
+  return this;
+}
+
+TSeats* TPollData::GetRegionSeats(const TPoliticalUnit* region) const { return findEntry(currentPoll, region); }
+
+TSeats* TPollData::GetPreviousRegionSeats(const TPoliticalUnit* region) const {
+  return findEntry(previousPoll, region);
+}
+
+TPercentages* TPollData::GetRegionPercentages(const TPoliticalUnit* region) const {
+  return sharesOf(GetRegionSeats(region));
+}
+
+TPercentages* TPollData::GetPreviousRegionPercentages(const TPoliticalUnit* region) const {
+  return sharesOf(GetPreviousRegionSeats(region));
+}
+
+double TPollData::GetPercent(const TLeader* leader, const TPoliticalUnit* region, int category, int decimals) const {
+  return percentOf(GetRegionSeats(region), leader, category, decimals);
+}
+
+double TPollData::GetPreviousPercent(const TLeader* leader, const TPoliticalUnit* region, int category,
+                                     int decimals) const {
+  return percentOf(GetPreviousRegionSeats(region), leader, category, decimals);
+}
+
+double TPollData::GetPartyPercent(const TParty* party, const TPoliticalUnit* region, int category, int decimals) const {
+  return partyPercentOf(GetRegionSeats(region), party, category, decimals);
+}
+
+double TPollData::GetPreviousPartyPercent(const TParty* party, const TPoliticalUnit* region, int category,
+                                          int decimals) const {
+  return partyPercentOf(GetPreviousRegionSeats(region), party, category, decimals);
+}
+
+int TPollData::GetLeadMargin(const TLeader* leader, const TPoliticalUnit* region) const {
+  const TPercentages* shares = GetRegionPercentages(region);
+  return shares ? shares->GetMargin(leader, kUnrounded) : 0;
+}
+
+int TPollData::GetPartyLeadMargin(const TParty* party, const TPoliticalUnit* region) const {
+  const TPercentages* shares = GetRegionPercentages(region);
+  return shares ? shares->GetPartyMargin(party, kUnrounded) : 0;
+}
+
+TLeader* TPollData::GetFrontRunner(const TPoliticalUnit* region) const {
+  const TPercentages* shares = GetRegionPercentages(region);
+  return shares ? shares->GetRankedCandidate(1) : nullptr;
+}
+
+TParty* TPollData::GetRankedParty(int n, const TPoliticalUnit* region) const {
+  const TPercentages* shares = GetRegionPercentages(region);
+  return shares ? shares->GetRankedParty(n) : nullptr;
+}
+
+TLeader* TPollData::GetTopRival(const TPoliticalUnit* region, const TLeader* leader) const {
+  if (!leader) leader = ownerLeader();
+  const TPercentages* shares = GetRegionPercentages(region);
+  return leader && shares ? shares->GetLeadingOpponent(leader) : nullptr;
+}
+
+double TPollData::GetUndecidedTotal(const TPoliticalUnit* region) const {
+  const TPercentages* shares = GetRegionPercentages(region);
+  return shares ? undecidedTotal(*shares) : 0;
+}
+
+double TPollData::GetUndecidedPercent(const TPoliticalUnit* region, int decimals) const {
+  return undecidedPercent(GetRegionSeats(region), decimals);
+}
+
+double TPollData::GetPreviousUndecidedPercent(const TPoliticalUnit* region, int decimals) const {
+  return undecidedPercent(GetPreviousRegionSeats(region), decimals);
+}
+
+int TPollData::GetSeats(const TLeader* leader, const TPoliticalUnit* region) const {
+  return seatsOf(GetRegionSeats(region), leader);
+}
+
+int TPollData::GetPreviousSeats(const TLeader* leader, const TPoliticalUnit* region) const {
+  return seatsOf(GetPreviousRegionSeats(region), leader);
+}
+
+int TPollData::GetTotalSeats(const TLeader* leader, const TPoliticalUnit* region) const {
+  if (region) {
+    const TSeats* entry = GetRegionSeats(region);
+    return entry && held(*entry) ? seatsOf(entry, leader) : 0;
+  }
+  int total = 0;
+  if (currentPoll)
+    for (const auto& entry : *currentPoll) {
+      const TPoliticalUnit* own = regionOf(*entry);
+      if (held(*entry) && own && own->kind != TPoliticalUnit::kAggregate) total += seatsOf(entry.get(), leader);
+    }
+  return total;
+}
+
+int TPollData::seatsInLead(const std::optional<TPoll>& poll, const TParty* party, const TPoliticalUnit* region) const {
+  if (!region) {
+    const TSeats* nation = findEntry(poll, nullptr);
+    region = nation ? regionOf(*nation) : nullptr;
+    if (!region) return 0;
+  }
+  if (region->kind != TPoliticalUnit::kAggregate) return leadSeats(findEntry(poll, region), party);
+  int total = 0;
+  for (int i = 0; i < region->GetChildCount(); ++i) total += leadSeats(findEntry(poll, region->GetChild(i)), party);
+  return total;
+}
+
+int TPollData::GetPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const {
+  return seatsInLead(currentPoll, party, region);
+}
+
+int TPollData::GetPreviousPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const {
+  return seatsInLead(previousPoll, party, region);
+}
+
+int TPollData::GetRegionStatus(const TPoliticalUnit* region, int mode, std::string* text) const {
+  return regionStatus(GetRegionSeats(region), mode, text);
+}
+
+int TPollData::GetPreviousRegionStatus(const TPoliticalUnit* region, int mode, std::string* text) const {
+  return regionStatus(GetPreviousRegionSeats(region), mode, text);
+}
+
+int TPollData::GetStanding(const TPoliticalUnit* region) const {
+  const TLeader* leader = ownerLeader();
+  const TPercentages* shares = GetRegionPercentages(region);
+  if (!leader || !shares) return standingOf(0, 0);
+  return standingOf(shares->GetMargin(leader, kUnrounded),
+                    shares->GetPercentage(leader, VoteCategory::kUndecided, kUnrounded));
+}
+
+std::string TPollData::GetStandingText(const TPoliticalUnit* region) const {
+  static const char* const kWords[] = {"Very Poor", "Poor", "Fair", "Good", "Excellent"};
+  return kWords[GetStanding(region)];
+}
+
+void TPollData::RemovePlayer(TPlayer* player) {
+  const auto remove = [player](TSeats& entry) { entry.RemovePlayer(player); };
+  forEachEntry(currentPoll, remove);
+  forEachEntry(previousPoll, remove);
+}
+
+void TPollData::Save(TStrings& list) const {
+  TLineWriter w(list);
+  const auto save = [&list](const TSeats& entry) { entry.Save(list); };
+  saveOptionalList(w, currentPoll, save);
+  saveOptionalList(w, previousPoll, save);
+  w.Int(pollAge);
+}
+
+int TPollData::Load(const TStrings& list, int index, TParties* parties) {
+  int position = index;
+  auto current = loadPoll(list, position, parties);
+  auto previous = loadPoll(list, position, parties);
+  TLineReader r(list, position);
+  const int age = r.Int();
+  currentPoll = std::move(current);
+  previousPoll = std::move(previous);
+  pollAge = age;
+  return r.Position();
+}
+
+void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
+  const auto relink = [root, parties](TSeats& entry) { entry.ResolveOwner(root, parties); };
+  forEachEntry(currentPoll, relink);
+  forEachEntry(previousPoll, relink);
+}
+
+// The owner's candidate points back at him.
+TLeader* TPollData::ownerLeader() const {
+  if (!owner || !game) return nullptr;
+  for (int i = 0; i < game->getNumPlayers(); ++i) {
+    TLeader* leader = game->getPlayerLeader(i);
+    if (leader && leader->player == owner) return leader;
+  }
+  return nullptr;
+}

@@ -1,0 +1,295 @@
+#include "data/regions/people.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "data/game_services.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/regions/percentages.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "platform/rtl/errors.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+bool matches(const TPerson& block, const TLeader* candidate, int category, const TParty* party) {
+  return block.candidate == candidate && block.category == category && (!party || block.party == party);
+}
+
+using TBlocks = TPeople::TBlocks;
+
+// Whether the candidate's blocks (in list order) hold one that matches.
+TPerson* firstMatch(const std::vector<TPerson*>* blocks, const TLeader* candidate, int category,
+                    const TParty* party) {
+  if (blocks)
+    for (TPerson* block : *blocks)
+      if (matches(*block, candidate, category, party)) return block;
+  return nullptr;
+}
+
+struct TLoadedPeople {
+  TBlocks blocks;
+  double population = 0;
+  double eligibleVoters = 0;
+  double voterTotal = 0;
+};
+
+// Read whole before anything changes, so a broken text leaves the
+// electorate as it was.
+TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
+  TLoadedPeople loaded;
+  const int n = r.Count(TPeople::kMaxLoadedBlocks);
+  for (int i = 0; i < n; ++i) {
+    auto block = std::make_unique<TPerson>();
+    block->Load(r, parties);
+    loaded.blocks.push_back(std::move(block));
+  }
+  // Finite and within any electorate: the vote arithmetic divides by them.
+  loaded.population = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  loaded.eligibleVoters = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  loaded.voterTotal = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  return loaded;
+}
+
+// Full state appends the blocks read; per-turn state replaces them.
+void adopt(TPeople& people, TLoadedPeople loaded, bool replace) {
+  if (replace) people.ClearPersons();
+  for (auto& block : loaded.blocks) people.AddPerson(std::move(block));
+  people.population = loaded.population;
+  people.eligibleVoters = loaded.eligibleVoters;
+  people.voterTotal = loaded.voterTotal;
+}
+
+}  // namespace
+
+void TPerson::Save(TStrings& list) const {
+  TLineWriter w(list);
+  w.Real(votes);
+  w.Text(candidate ? candidate->id : std::string());
+  w.Text(party ? party->id : std::string());
+  w.Int(category);
+}
+
+int TPerson::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  Load(r, parties);
+  return r.Position();
+}
+
+void TPerson::Load(TLineReader& r, TParties* parties) {
+  votes = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  const std::string candidateId = r.Text();
+  const std::string partyId = r.Text();
+  category = r.Int(VoteCategory::kCommitted, VoteCategory::kAlienated);
+  candidate = parties && !candidateId.empty() ? parties->GetLeaderByName(candidateId) : nullptr;
+  party = parties && !partyId.empty() ? parties->GetPartyByName(partyId) : nullptr;
+}
+
+void TPeople::TBlockIndex::Clear() {
+  entries.clear();
+  slots.clear();
+  bits = 0;
+}
+
+int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
+  // Fibonacci hashing of the address; the low bits of a pointer are alike.
+  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
+                          0x9E3779B97F4A7C15ull;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
+    const int e = slots[s];
+    if (e < 0 || entries[e].candidate == candidate) return static_cast<int>(s);
+  }
+}
+
+void TPeople::TBlockIndex::rehash(int newBits) {
+  bits = newBits;
+  slots.assign(std::size_t{1} << bits, -1);
+  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e].candidate)] = e;
+}
+
+void TPeople::TBlockIndex::Add(TPerson* block) {
+  // At most half full, so a search always meets a free slot.
+  if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
+  const int s = slotOf(block->candidate);
+  if (slots[s] < 0) {
+    slots[s] = static_cast<int>(entries.size());
+    entries.push_back({block->candidate, {}});
+  }
+  entries[slots[s]].blocks.push_back(block);
+}
+
+const std::vector<TPerson*>* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
+  if (slots.empty()) return nullptr;
+  const int e = slots[slotOf(candidate)];
+  return e < 0 ? nullptr : &entries[e].blocks;
+}
+
+void TPeople::reindex() {
+  index.Clear();
+  for (const auto& block : persons) index.Add(block.get());
+}
+
+TPerson* TPeople::GetPerson(int index) const {
+  if (index < 0 || index >= GetPersonCount()) {
+    SystemMessageBox("TPerson index out of List bounds in People::GetPerson ()", "Error");
+    return nullptr;
+  }
+  return persons[index].get();
+}
+
+void TPeople::AddPerson(std::unique_ptr<TPerson> person) {
+  if (!person) return;
+  index.Add(person.get());
+  persons.push_back(std::move(person));
+}
+
+void TPeople::ClearPersons() {
+  persons.clear();
+  index.Clear();
+}
+
+void TPeople::UpdateVoterTotal() {
+  voterTotal = 0;
+  for (const auto& block : persons)
+    if (block->category != VoteCategory::kAlienated) voterTotal += block->votes;
+}
+
+double TPeople::GetCandidateVotes(const TLeader* candidate) const {
+  double sum = 0;
+  if (const auto* blocks = index.Find(candidate))
+    for (const TPerson* block : *blocks)
+      if (block->category != VoteCategory::kAlienated) sum += block->votes;
+  return sum;
+}
+
+double TPeople::GetVotes(const TLeader* candidate, int category, const TParty* party) const {
+  double sum = 0;
+  if (const auto* blocks = index.Find(candidate))
+    for (const TPerson* block : *blocks)
+      if (matches(*block, candidate, category, party)) sum += block->votes;
+  return sum;
+}
+
+TPerson* TPeople::FindPerson(const TLeader* candidate, int category, int* position, const TParty* party) const {
+  for (int i = position ? std::max(*position, 0) : 0; i < GetPersonCount(); ++i)
+    if (matches(*persons[i], candidate, category, party)) {
+      if (position) *position = i + 1;
+      return persons[i].get();
+    }
+  return nullptr;
+}
+
+bool TPeople::inRace(const TLeader* candidate) const {
+  TGameServices* game = region ? region->game : nullptr;
+  return !game || !game->isOutOfRace(candidate);
+}
+
+TLeader* TPeople::nearestInRace(const TLeader* from, const TParty* party) const {
+  for (int i = 0; i < from->GetDistanceCount(); ++i) {
+    TLeader* neighbour = from->GetDistanceLeader(i);
+    if (neighbour && inRace(neighbour) && (!party || neighbour->party == party)) return neighbour;
+  }
+  return nullptr;
+}
+
+// Whether he is still in the race is not asked: he only gives voters up.
+TLeader* TPeople::nearestHolding(const TLeader* to, int category, const TParty* party) const {
+  for (int i = 0; i < to->GetDistanceCount(); ++i) {
+    TLeader* neighbour = to->GetDistanceLeader(i);
+    if (neighbour && firstMatch(index.Find(neighbour), neighbour, category, party)) return neighbour;
+  }
+  return nullptr;
+}
+
+double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party, double percent, int fromCategory,
+                          int toCategory) {
+  if (!toLeader && fromLeader && fromLeader->GetDistanceCount() > 0) {
+    toLeader = nearestInRace(fromLeader, party);
+  } else if (!fromLeader && toLeader && toLeader->GetDistanceCount() > 0) {
+    fromLeader = nearestHolding(toLeader, fromCategory, party);
+  }
+  if (!toLeader || !fromLeader) return 0;
+
+  TPerson* target = firstMatch(index.Find(toLeader), toLeader, toCategory, party);
+  if (!target) {
+    // The voters keep their party: the new block is the source's party's.
+    auto block = std::make_unique<TPerson>();
+    block->candidate = toLeader;
+    block->party = party ? party : fromLeader->party;
+    block->category = toCategory;
+    target = block.get();
+    AddPerson(std::move(block));
+  }
+
+  // Looked up after the target: a new block may move the index's lists.
+  static const std::vector<TPerson*> kNone;
+  const std::vector<TPerson*>* found = index.Find(fromLeader);
+  const std::vector<TPerson*>& sources = found ? *found : kNone;
+  double left = 0;
+  for (const TPerson* source : sources)
+    if (matches(*source, fromLeader, fromCategory, party)) left += percent * 0.01 * source->votes;
+  // The source blocks give in list order, each up to all it holds.
+  double moved = 0;
+  for (TPerson* source : sources) {
+    if (left <= 0) break;
+    if (!matches(*source, fromLeader, fromCategory, party)) continue;
+    const double given = std::min(source->votes, left);
+    if (given <= 0) continue;
+    source->votes -= given;
+    target->votes += given;
+    left -= given;
+    moved += given;
+  }
+  return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+void TPeople::RemoveLeader(TLeader* candidate) {
+  for (int i = 0; i < GetPersonCount();) {
+    if (persons[i]->candidate != candidate) {
+      ++i;
+      continue;
+    }
+    if (persons[i]->votes > 0) {
+      // His nearest rival in the race takes them all; the committed only lean.
+      MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kCommitted, VoteCategory::kLeaning);
+      MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kLeaning, VoteCategory::kLeaning);
+      MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kUndecided, VoteCategory::kUndecided);
+      MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kAlienated, VoteCategory::kAlienated);
+    }
+    persons.erase(persons.begin() + i);
+    reindex();
+  }
+}
+
+void TPeople::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
+}
+
+void TPeople::Save(TStrings& list) const {
+  TLineWriter w(list);
+  w.Int(GetPersonCount());
+  for (const auto& block : persons) block->Save(list);
+  w.Real(population);
+  w.Real(eligibleVoters);
+  w.Real(voterTotal);
+}
+
+int TPeople::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  Load(r, parties);
+  return r.Position();
+}
+
+void TPeople::Load(TLineReader& r, TParties* parties) { adopt(*this, readPeople(r, parties), false); }
+
+int TPeople::LoadTurnData(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  LoadTurnData(r, parties);
+  return r.Position();
+}
+
+void TPeople::LoadTurnData(TLineReader& r, TParties* parties) { adopt(*this, readPeople(r, parties), true); }

@@ -1,0 +1,114 @@
+// The electorate of a leaf region: blocks of voters, each leaning to one
+// candidate with one degree of attachment and belonging to one party.
+// MoveVotes is the one operation that moves voters.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/regions/vote_categories.h"
+#include "platform/rtl/strings.h"
+
+class TLeader;
+class TLineReader;
+class TParties;
+class TParty;
+class TPlayer;
+class TPoliticalUnit;
+
+// One block of voters.
+class TPerson {
+ public:
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index, TParties* parties);
+  void Load(TLineReader& reader, TParties* parties);
+
+  double votes = 0;
+  TLeader* candidate = nullptr;
+  TParty* party = nullptr;
+  int category = VoteCategory::kUndecided;
+};
+
+class TPeople {
+ public:
+  // Four blocks per candidate; anything far larger is a broken text.
+  static constexpr int kMaxLoadedBlocks = 100000;
+  using TBlocks = std::vector<std::unique_ptr<TPerson>>;
+
+  explicit TPeople(TPoliticalUnit* region) : region(region) {}
+  TPeople(const TPeople&) = delete;
+  TPeople& operator=(const TPeople&) = delete;
+
+  // Outside the list: reported, and null.
+  TPerson* GetPerson(int index) const;
+  int GetPersonCount() const { return static_cast<int>(persons.size()); }
+  // In creation order. A block's candidate is fixed once it is added.
+  const TBlocks& Persons() const { return persons; }
+  void AddPerson(std::unique_ptr<TPerson> person);
+  void ClearPersons();
+  // Sum of every block that is not alienated.
+  void UpdateVoterTotal();
+  double GetCandidateVotes(const TLeader* candidate) const;
+  // With a party, only that party's blocks.
+  double GetVotes(const TLeader* candidate, int category, const TParty* party) const;
+  // The next matching block from *position (0 without one); *position then
+  // points after it.
+  TPerson* FindPerson(const TLeader* candidate, int category, int* position, const TParty* party) const;
+  // Moves percent of fromLeader's fromCategory voters (of the party, when
+  // given) to toLeader's toCategory block; a missing candidate is the
+  // other's nearest neighbour. Returns the voters moved as a percentage of
+  // the voter total.
+  double MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party, double percent, int fromCategory,
+                   int toCategory);
+  // A withdrawing player's candidate: his voters pass to his nearest rival
+  // still in the race, his blocks go.
+  void RemoveLeader(TLeader* candidate);
+  void RemovePlayer(const TPlayer* player);
+
+  void Save(TStrings& list) const;
+  void SaveTurnData(TStrings& list) const { Save(list); }
+  // Appends the blocks read.
+  int Load(const TStrings& list, int index, TParties* parties);
+  void Load(TLineReader& reader, TParties* parties);
+  // Replaces every block by those read.
+  int LoadTurnData(const TStrings& list, int index, TParties* parties);
+  void LoadTurnData(TLineReader& reader, TParties* parties);
+
+  double population = 0;
+  double eligibleVoters = 0;
+  // Kept as built: moves into or out of the alienated do not change it.
+  double voterTotal = 0;
+  TPoliticalUnit* region = nullptr;
+
+ private:
+  // Each candidate's blocks in list order, kept with the list: every move
+  // and every count looks a few candidates' blocks up, many times a day.
+  class TBlockIndex {
+   public:
+    void Clear();
+    void Add(TPerson* block);
+    // Null when the candidate has no block.
+    const std::vector<TPerson*>* Find(const TLeader* candidate) const;
+
+   private:
+    struct TEntry {
+      const TLeader* candidate;
+      std::vector<TPerson*> blocks;
+    };
+    int slotOf(const TLeader* candidate) const;
+    void rehash(int bits);
+    std::vector<TEntry> entries;
+    // Open addressing over entry numbers; -1 is a free slot.
+    std::vector<int> slots;
+    int bits = 0;
+  };
+
+  bool inRace(const TLeader* candidate) const;
+  TLeader* nearestInRace(const TLeader* from, const TParty* party) const;
+  TLeader* nearestHolding(const TLeader* to, int category, const TParty* party) const;
+  void reindex();
+
+  // Creation order matters: moves drain earlier blocks first.
+  TBlocks persons;
+  TBlockIndex index;
+};

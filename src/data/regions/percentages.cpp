@@ -1,0 +1,475 @@
+#include "data/regions/percentages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "data/elections/election_event.h"
+#include "data/game_services.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
+#include "data/regions/vote_categories.h"
+#include "platform/rtl/random.h"
+#include "shared/chance.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+using TVoteList = TNumberList<double>;
+
+// Beyond this the noise could turn votes negative and leave nothing to
+// rescale by: a value may move by up to 2a - 1 percent of itself.
+constexpr int kMaxPollError = 50;
+
+// Adds to the candidate's entry, creating it at the end; its index.
+int addTo(TVoteList& list, TLeader* candidate, double votes) {
+  const int i = list.IndexOfData(candidate);
+  if (i < 0) return list.Add(votes, candidate);
+  list.SetValue(i, list.GetValue(i) + votes);
+  return i;
+}
+
+// The candidate's entry in a list that holds him at most once, tried first
+// at `hint`: lists summed together mostly name their candidates alike.
+int findEntry(const TVoteList& list, const void* candidate, int hint) {
+  if (hint < list.Count() && list.GetData(hint) == candidate) return hint;
+  return list.IndexOfData(candidate);
+}
+
+// As addTo on a list that holds the candidate at most once.
+void addAt(TVoteList& list, TLeader* candidate, double votes, int hint) {
+  const int i = findEntry(list, candidate, hint);
+  if (i < 0)
+    list.Add(votes, candidate);
+  else
+    list.SetValue(i, list.GetValue(i) + votes);
+}
+
+// Every entry of `from` added into `into`, in list order.
+void addEntries(TVoteList& into, const TVoteList& from) {
+  for (int j = 0; j < from.Count(); ++j) addAt(into, static_cast<TLeader*>(from.GetData(j)), from.GetValue(j), j);
+}
+
+double valueOf(const TVoteList& list, const void* data) {
+  const int i = list.IndexOfData(data);
+  return i < 0 ? 0.0 : list.GetValue(i);
+}
+
+void removeFrom(TVoteList& list, const TLeader* candidate) {
+  const int i = list.IndexOfData(candidate);
+  if (i >= 0) list.Delete(i);
+}
+
+bool isShareCategory(int category) {
+  return category == VoteCategory::kCommitted || category == VoteCategory::kLeaning ||
+         category == VoteCategory::kUndecided;
+}
+
+// Saturates: a hostile poll can hold shares far beyond any int, and a
+// margin of INT_MIN would break the std::abs its callers take.
+int truncated(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double kLimit = std::numeric_limits<int>::max();
+  return static_cast<int>(std::trunc(std::clamp(x, -kLimit, kLimit)));
+}
+
+void saveList(TLineWriter& w, const TVoteList& list) {
+  w.Int(list.Count());
+  for (int i = 0; i < list.Count(); ++i) {
+    w.Real(list.GetValue(i));
+    const auto* candidate = static_cast<const TLeader*>(list.GetData(i));
+    w.Text(candidate ? candidate->id : std::string());
+  }
+}
+
+TVoteList loadList(TLineReader& r, TParties* parties) {
+  TVoteList list;
+  const int n = r.Count(TPercentages::kMaxLoadedEntries);
+  for (int i = 0; i < n; ++i) {
+    const double value = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+    const std::string id = r.Text();
+    list.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
+  }
+  return list;
+}
+
+}  // namespace
+
+TMarginStatus marginStatusText(double m, const std::string& a, const std::string& b, bool strict) {
+  if (m >= 20) return {4, "This is " + a + " country."};
+  if (m >= 11) return {3, a + " solid."};
+  if (m > 7) return {2, a + " ahead."};
+  if (strict ? m <= 0 : m <= 4) return {0, a + " vs. " + b + " tie!"};
+  return {1, a + " edge."};
+}
+
+TPercentages::TPercentages(const TPercentages& other)
+    : owner(other.owner),
+      totalVotes(other.totalVotes),
+      undecidedVotes(other.undecidedVotes),
+      leaningVotes(other.leaningVotes),
+      committedVotes(other.committedVotes),
+      statusCode(other.statusCode),
+      statusText(other.statusText),
+      grandTotal(other.grandTotal),
+      distinct(other.distinct) {}
+
+void TPercentages::Assign(const TPercentages& other) {
+  if (&other == this) return;
+  totalVotes = other.totalVotes;
+  undecidedVotes = other.undecidedVotes;
+  leaningVotes = other.leaningVotes;
+  committedVotes = other.committedVotes;
+  statusCode = other.statusCode;
+  statusText = other.statusText;
+  grandTotal = other.grandTotal;
+  distinct = other.distinct;
+  changed();
+}
+
+const TVoteList* TPercentages::listOf(int category) const {
+  switch (category) {
+    case VoteCategory::kCommitted:
+      return &committedVotes;
+    case VoteCategory::kLeaning:
+      return &leaningVotes;
+    case VoteCategory::kUndecided:
+      return &undecidedVotes;
+    case VoteCategory::kTotal:
+      return &totalVotes;
+    default:
+      return nullptr;
+  }
+}
+
+TVoteList* TPercentages::listOf(int category) {
+  return const_cast<TVoteList*>(static_cast<const TPercentages*>(this)->listOf(category));
+}
+
+void TPercentages::changed() {
+  rankedCandidates.RemoveAll();
+  rankedParties.RemoveAll();
+}
+
+void TPercentages::updateGrandTotal() {
+  grandTotal = committedVotes.Sum() + leaningVotes.Sum() + undecidedVotes.Sum();
+}
+
+// AddVotes but for the grand total and the caches.
+int TPercentages::addEntry(TLeader* candidate, int category, double votes) {
+  const int index = addTo(*listOf(category), candidate, votes);
+  if (category != VoteCategory::kUndecided) addTo(totalVotes, candidate, votes);
+  return index;
+}
+
+int TPercentages::AddVotes(TLeader* candidate, int category, double votes) {
+  if (!isShareCategory(category)) return -1;
+  const int index = addEntry(candidate, category, votes);
+  updateGrandTotal();
+  changed();
+  return index;
+}
+
+void TPercentages::TAdding::AddVotes(TLeader* candidate, int category, double votes) {
+  if (!isShareCategory(category)) return;
+  shares.addEntry(candidate, category, votes);
+  added = true;
+}
+
+TPercentages::TAdding::~TAdding() {
+  if (!added) return;
+  shares.updateGrandTotal();
+  shares.changed();
+}
+
+// The lists keep their room: vote shares are rebuilt every day.
+void TPercentages::Clear() {
+  totalVotes.RemoveAll();
+  undecidedVotes.RemoveAll();
+  leaningVotes.RemoveAll();
+  committedVotes.RemoveAll();
+  grandTotal = 0;
+  distinct = true;
+  changed();
+}
+
+void TPercentages::Add(const TPercentages& other) {
+  if (distinct && other.distinct && &other != this) {
+    addInPlace(other);
+  } else {
+    // Leaning entries first: they fix the order of the candidates, and so
+    // of tied candidates in every ranking.
+    TPercentages sum;
+    for (int category : {VoteCategory::kLeaning, VoteCategory::kCommitted, VoteCategory::kUndecided})
+      for (const TPercentages* source : {static_cast<const TPercentages*>(this), &other}) {
+        const TVoteList& list = *source->listOf(category);
+        for (int i = 0; i < list.Count(); ++i)
+          sum.AddVotes(static_cast<TLeader*>(list.GetData(i)), category, list.GetValue(i));
+      }
+    Assign(sum);
+  }
+  statusCode = 0;
+  statusText.clear();
+}
+
+// The sum Add defines, made where it lands. Added one by one, leaning of
+// this then of the other, committed likewise, then undecided, a candidate's
+// total is ((leaning + other's leaning) + committed) + other's committed,
+// each term only where he has the entry; totals stand in the order in which
+// candidates first appear in those four lists.
+void TPercentages::addInPlace(const TPercentages& other) {
+  addEntries(leaningVotes, other.leaningVotes);
+  totalVotes.RemoveAll();
+  const auto addTotal = [&](int k, TLeader* candidate, double value, bool thisCommitted) {
+    if (thisCommitted) {
+      if (const int i = findEntry(committedVotes, candidate, k); i >= 0) value += committedVotes.GetValue(i);
+    }
+    if (const int i = findEntry(other.committedVotes, candidate, k); i >= 0) value += other.committedVotes.GetValue(i);
+    totalVotes.Add(value, candidate);
+  };
+  for (int k = 0; k < leaningVotes.Count(); ++k)
+    addTotal(k, static_cast<TLeader*>(leaningVotes.GetData(k)), leaningVotes.GetValue(k), true);
+  for (int k = 0; k < committedVotes.Count(); ++k) {
+    auto* candidate = static_cast<TLeader*>(committedVotes.GetData(k));
+    if (findEntry(leaningVotes, candidate, k) < 0) addTotal(k, candidate, committedVotes.GetValue(k), false);
+  }
+  for (int k = 0; k < other.committedVotes.Count(); ++k) {
+    auto* candidate = static_cast<TLeader*>(other.committedVotes.GetData(k));
+    if (findEntry(leaningVotes, candidate, k) < 0 && findEntry(committedVotes, candidate, k) < 0)
+      totalVotes.Add(other.committedVotes.GetValue(k), candidate);
+  }
+  addEntries(committedVotes, other.committedVotes);
+  addEntries(undecidedVotes, other.undecidedVotes);
+  updateGrandTotal();
+  changed();
+}
+
+void TPercentages::ApplyPollError(int amount) {
+  if (amount <= 0 || grandTotal == 0) return;
+  if (amount > kMaxPollError) amount = kMaxPollError;
+  for (int i = 0; i < totalVotes.Count(); ++i) totalVotes.SetValue(i, 0);
+  double sum = 0;
+  for (TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes})
+    for (int i = 0; i < list->Count(); ++i) {
+      const int r = amount + 1 + Random(amount - 1);
+      const int s = Random(2) != 0 ? -1 : 1;
+      const double v = list->GetValue(i);
+      list->SetValue(i, v + v * r * 0.01 * s);
+      sum += list->GetValue(i);
+    }
+  if (sum > 0)
+    for (TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes})
+      for (int i = 0; i < list->Count(); ++i) list->SetValue(i, list->GetValue(i) * (grandTotal / sum));
+  for (const TVoteList* list : {&committedVotes, &leaningVotes})
+    for (int i = 0; i < list->Count(); ++i)
+      addTo(totalVotes, static_cast<TLeader*>(list->GetData(i)), list->GetValue(i));
+  changed();
+}
+
+void TPercentages::RemoveLeader(const TLeader* candidate) {
+  for (TVoteList* list : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes}) removeFrom(*list, candidate);
+  changed();
+}
+
+void TPercentages::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
+}
+
+double TPercentages::GetVotes(const TLeader* candidate, int category) const {
+  const TVoteList* list = listOf(category);
+  return list ? valueOf(*list, candidate) : 0.0;
+}
+
+double TPercentages::GetPercentage(const TLeader* candidate, int category, int decimals) const {
+  return ToPercentage(decimals, GetVotes(candidate, category));
+}
+
+double TPercentages::ToPercentage(int decimals, double votes) const {
+  if (grandTotal == 0) return 0;
+  const double percent = votes / grandTotal * 100;
+  return decimals >= 0 && percent > 0 ? roundTo(percent, decimals) : percent;
+}
+
+double TPercentages::GetPartyVotes(const TParty* party, int category) const {
+  double sum = 0;
+  if (party)
+    for (const TLeader* candidate : party->leaders) sum += GetVotes(candidate, category);
+  return sum;
+}
+
+double TPercentages::GetPartyPercentage(const TParty* party, int category, int decimals) const {
+  return ToPercentage(decimals, GetPartyVotes(party, category));
+}
+
+int TPercentages::GetCount(int category) const {
+  const TVoteList* list = listOf(category);
+  return list ? list->Count() : 0;
+}
+
+double TPercentages::GetVotesAt(int index, int category) const {
+  const TVoteList* list = listOf(category);
+  return list ? list->GetValue(index) : 0.0;
+}
+
+TLeader* TPercentages::GetCandidateAt(int index, int category) const {
+  const TVoteList* list = listOf(category);
+  return list ? static_cast<TLeader*>(list->GetData(index)) : nullptr;
+}
+
+const TVoteList& TPercentages::candidateRanking() const {
+  if (rankedCandidates.Count() == 0 && totalVotes.Count() > 0) {
+    rankedCandidates = totalVotes;
+    rankedCandidates.SortDescending();
+  }
+  return rankedCandidates;
+}
+
+const TVoteList& TPercentages::partyRanking() const {
+  if (rankedParties.Count() == 0 && totalVotes.Count() > 0) {
+    for (int i = 0; i < totalVotes.Count(); ++i) {
+      const auto* candidate = static_cast<const TLeader*>(totalVotes.GetData(i));
+      TParty* party = candidate ? candidate->party : nullptr;
+      if (!party) continue;
+      const int p = rankedParties.IndexOfData(party);
+      if (p < 0)
+        rankedParties.Add(totalVotes.GetValue(i), party);
+      else
+        rankedParties.SetValue(p, rankedParties.GetValue(p) + totalVotes.GetValue(i));
+    }
+    rankedParties.SortDescending();
+  }
+  return rankedParties;
+}
+
+TLeader* TPercentages::GetRankedCandidate(int n) const {
+  return n < 1 ? nullptr : static_cast<TLeader*>(candidateRanking().GetData(n - 1));
+}
+
+TParty* TPercentages::GetRankedParty(int n) const {
+  return n < 1 ? nullptr : static_cast<TParty*>(partyRanking().GetData(n - 1));
+}
+
+double TPercentages::GetLeadOverNext(int n, int decimals) const {
+  const TVoteList& ranking = candidateRanking();
+  if (n < 1 || n > ranking.Count()) return 0;
+  const double next = n < ranking.Count() ? ToPercentage(decimals, ranking.GetValue(n)) : 0.0;
+  return ToPercentage(decimals, ranking.GetValue(n - 1)) - next;
+}
+
+int TPercentages::GetMargin(const TLeader* candidate, int decimals) const {
+  const TLeader* first = GetRankedCandidate(1);
+  if (candidate == first) return truncated(GetLeadOverNext(1, decimals));
+  return truncated(GetPercentage(candidate, VoteCategory::kTotal, decimals) -
+                   GetPercentage(first, VoteCategory::kTotal, decimals));
+}
+
+double TPercentages::rankedPartyPercentage(int n, int decimals) const {
+  const TVoteList& ranking = partyRanking();
+  return n >= 1 && n <= ranking.Count() ? ToPercentage(decimals, ranking.GetValue(n - 1)) : 0.0;
+}
+
+int TPercentages::GetPartyMargin(const TParty* party, int decimals) const {
+  if (party == GetRankedParty(1))
+    return truncated(rankedPartyPercentage(1, decimals) - rankedPartyPercentage(2, decimals));
+  const int rank = partyRanking().IndexOfData(party) + 1;
+  return truncated(rankedPartyPercentage(rank, decimals) - rankedPartyPercentage(1, decimals));
+}
+
+TLeader* TPercentages::GetLeadingOpponent(const TLeader* candidate) const {
+  const int count = candidateRanking().Count();
+  for (int n = candidate && candidate == GetRankedCandidate(1) ? 2 : 1; n <= count; ++n) {
+    TLeader* opponent = GetRankedCandidate(n);
+    // Nobody is his own opponent, even with everyone above him withdrawn.
+    if (opponent != candidate && inRace(opponent)) return opponent;
+  }
+  return nullptr;
+}
+
+bool TPercentages::GetCloseCandidates(std::vector<TLeader*>& out, bool exactTie, int decimals) const {
+  out.clear();
+  const TVoteList& ranking = candidateRanking();
+  // A withdrawn candidate leads nothing: neither too-close seats nor a tie
+  // he could win go to him.
+  int first = 0;
+  while (first < ranking.Count() && !inRace(static_cast<const TLeader*>(ranking.GetData(first)))) ++first;
+  if (first >= ranking.Count()) return false;
+  const double lead = ToPercentage(decimals, ranking.GetValue(first));
+  std::vector<TLeader*> close;
+  double difference = 0;
+  for (int i = first + 1; i < ranking.Count() && difference <= kCloseLead; ++i) {
+    auto* candidate = static_cast<TLeader*>(ranking.GetData(i));
+    if (!inRace(candidate)) continue;
+    difference = lead - ToPercentage(decimals, ranking.GetValue(i));
+    if (exactTie ? difference == 0 : difference <= kCloseLead) close.push_back(candidate);
+  }
+  if (close.empty()) return false;
+  out.push_back(static_cast<TLeader*>(ranking.GetData(first)));
+  out.insert(out.end(), close.begin(), close.end());
+  return true;
+}
+
+void TPercentages::UpdateStatus(int decimals) {
+  const TLeader* leader = GetRankedCandidate(1);
+  if (!leader) {
+    // Nobody in the race: no sentence left over from earlier votes.
+    statusCode = 0;
+    statusText.clear();
+    return;
+  }
+  const TLeader* runnerUp = GetRankedCandidate(2);
+  const TMarginStatus status = marginStatusText(GetLeadOverNext(1, decimals), leader->lastName,
+                                                runnerUp ? runnerUp->lastName : std::string(), held());
+  statusCode = status.code;
+  statusText = status.text;
+}
+
+int TPercentages::GetStatusCode() {
+  UpdateStatus(-1);
+  return statusCode;
+}
+
+std::string TPercentages::GetStatusText() {
+  UpdateStatus(-1);
+  return statusText;
+}
+
+bool TPercentages::held() const { return owner && owner->electionEvent && owner->electionEvent->held; }
+
+bool TPercentages::inRace(const TLeader* candidate) const {
+  TGameServices* game =
+      owner && owner->electionEvent && owner->electionEvent->region ? owner->electionEvent->region->game : nullptr;
+  return !game || !game->isOutOfRace(candidate);
+}
+
+void TPercentages::Save(TStrings& list) const {
+  TLineWriter w(list);
+  for (const TVoteList* votes : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes}) saveList(w, *votes);
+  w.Real(grandTotal);
+}
+
+int TPercentages::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  Load(r, parties);
+  return r.Position();
+}
+
+// Read whole before anything changes, so a broken text leaves the shares as
+// they were.
+void TPercentages::Load(TLineReader& r, TParties* parties) {
+  TVoteList total = loadList(r, parties);
+  TVoteList undecided = loadList(r, parties);
+  TVoteList leaning = loadList(r, parties);
+  TVoteList committed = loadList(r, parties);
+  const double newGrandTotal = r.Real(-kMaxLoadedVotes, kMaxLoadedVotes);
+  totalVotes = std::move(total);
+  undecidedVotes = std::move(undecided);
+  leaningVotes = std::move(leaning);
+  committedVotes = std::move(committed);
+  grandTotal = newGrandTotal;
+  distinct = false;
+  changed();
+}

@@ -1,0 +1,354 @@
+#include "data/regions/political_unit.h"
+
+#include "data/elections/ballot.h"
+#include "data/elections/election_event.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/regions/people.h"
+#include "data/regions/percentages.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit_description.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/elections/seats.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+// Every candidate of every party on the ballot, on it or not, with the flag.
+template <typename Visit>
+void forEachBallotCandidate(const TElectionEvent& contest, Visit visit) {
+  const TBallot* ballot = contest.ballot.get();
+  if (!ballot) return;
+  for (int b = 0; b < ballot->GetCount(); ++b) {
+    const TPartyOnBallot* entry = ballot->GetPartyOnBallot(b);
+    if (!entry->party) continue;
+    for (TLeader* candidate : entry->party->leaders) visit(*entry, candidate);
+  }
+}
+
+constexpr int kShareCategories[] = {VoteCategory::kCommitted, VoteCategory::kLeaning, VoteCategory::kUndecided};
+
+}  // namespace
+
+TPoliticalUnit::TPoliticalUnit(TGameServices* game, TPoliticalUnit* parent) : TPoliticalUnit(game, "", parent) {}
+
+TPoliticalUnit::TPoliticalUnit(TGameServices* game, std::string_view id, TPoliticalUnit* parent)
+    : id(id),
+      parent(parent),
+      description(std::make_unique<TPoliticalUnitDescription>()),
+      issues(std::make_unique<TPoliticalUnitIssues>(this)),
+      game(game) {}
+
+TPoliticalUnit::~TPoliticalUnit() = default;
+
+TPoliticalUnit* TPoliticalUnit::GetChild(int index) const {
+  return index >= 0 && index < GetChildCount() ? children[index].get() : nullptr;
+}
+
+TPoliticalUnit* TPoliticalUnit::GetChildById(std::string_view childId) const {
+  return GetChild(GetChildIndexById(childId));
+}
+
+int TPoliticalUnit::GetChildIndexById(std::string_view childId) const {
+  for (int i = 0; i < GetChildCount(); ++i)
+    if (children[i]->id == childId) return i;
+  return -1;
+}
+
+int TPoliticalUnit::GetChildIndexByName(std::string_view name) const {
+  const std::string wanted = UpperCase(name);
+  for (int i = 0; i < GetChildCount(); ++i)
+    if (UpperCase(children[i]->description->name) == wanted) return i;
+  return -1;
+}
+
+void TPoliticalUnit::AddChild(std::unique_ptr<TPoliticalUnit> region) {
+  if (region) children.push_back(std::move(region));
+}
+
+TElectionEvent* TPoliticalUnit::GetElectionEvent(int index) const {
+  return index >= 0 && index < GetElectionEventCount() ? electionEvents[index].get() : nullptr;
+}
+
+TElectionEvent* TPoliticalUnit::GetElectionEventForParty(const TParty* party) const {
+  for (const auto& contest : electionEvents)
+    if (contest->party == party) return contest.get();
+  return nullptr;
+}
+
+TSeats* TPoliticalUnit::GetSeatsForParty(int rule, const TParty* party, bool anyRule) const {
+  for (const auto& contest : electionEvents)
+    if (contest->party == party && contest->seats && (anyRule || contest->seats->allocationRule == rule))
+      return contest->seats.get();
+  return nullptr;
+}
+
+void TPoliticalUnit::AddElectionEvent(std::unique_ptr<TElectionEvent> contest) {
+  if (contest) electionEvents.push_back(std::move(contest));
+}
+
+bool TPoliticalUnit::NumberRegions(std::vector<TPoliticalUnit*>& regions) {
+  for (const auto& child : children) child->numberBelow(regions);
+  // The region count, not the number of direct sub-regions: in a deeper
+  // tree that would be some real region's number too.
+  regionNumber = static_cast<int>(regions.size());
+  if (regionNumber <= kMaxRegions) return true;
+  SystemMessageBox("too many regions in scenario", "error");
+  return false;
+}
+
+void TPoliticalUnit::numberBelow(std::vector<TPoliticalUnit*>& regions) {
+  for (const auto& child : children) child->numberBelow(regions);
+  regionNumber = static_cast<int>(regions.size());
+  regions.push_back(this);
+}
+
+void TPoliticalUnit::CreateAggregateElectionEvents() {
+  if (kind != kAggregate) return;
+  // Sub-regions first: in a deeper tree a contest held only below an
+  // aggregate child would otherwise never reach this region.
+  for (const auto& child : children)
+    if (child->electionEvents.empty()) child->CreateAggregateElectionEvents();
+  for (const auto& child : children)
+    for (const auto& childContest : child->electionEvents) {
+      const int rule = childContest->seats->allocationRule;
+      if (GetSeatsForParty(rule, childContest->party, false)) continue;
+      auto contest = std::make_unique<TElectionEvent>(this, childContest->electionType);
+      contest->date = childContest->date;
+      contest->seats->allocationRule = rule;
+      contest->party = childContest->party;
+      for (int b = 0; b < childContest->ballot->GetCount(); ++b)
+        contest->ballot->AddParty(childContest->ballot->GetPartyOnBallot(b)->party, true);
+      AddElectionEvent(std::move(contest));
+    }
+}
+
+void TPoliticalUnit::RecalculateVotes() {
+  if (kind == kAggregate)
+    recalculateAggregateVotes();
+  else
+    recalculateLeafVotes();
+}
+
+void TPoliticalUnit::recalculateLeafVotes() {
+  // The order of the additions fixes the order of the entries, and so the
+  // order of tied candidates.
+  for (const auto& contest : electionEvents) {
+    TPercentages& shares = *contest->seats->percentages;
+    if (!contest->held) shares.Clear();
+    TPercentages::TAdding adding(shares);
+    forEachBallotCandidate(*contest, [&](const TPartyOnBallot& entry, TLeader* candidate) {
+      const bool counted = !contest->held && entry.onBallot && people;
+      for (int category : kShareCategories)
+        adding.AddVotes(candidate, category,
+                        counted ? people->GetVotes(candidate, category, contest->closed ? entry.party : nullptr) : 0.0);
+    });
+  }
+}
+
+void TPoliticalUnit::recalculateAggregateVotes() {
+  if (electionEvents.empty()) CreateAggregateElectionEvents();
+  bool anyOpen = false;
+  for (const auto& contest : electionEvents) anyOpen = anyOpen || !contest->held;
+  if (!anyOpen) return;
+  // Recalculating a sub-region gives the same result every time, so once
+  // serves every contest here.
+  for (const auto& child : children) child->RecalculateVotes();
+  for (const auto& contest : electionEvents) {
+    if (contest->held) continue;
+    TSeats& seats = *contest->seats;
+    seats.totalSeats = 0;
+    seats.Reset();
+    seats.percentages->Clear();
+    for (const auto& child : children)
+      if (const TSeats* childSeats = child->GetSeatsForParty(seats.allocationRule, contest->party, true)) {
+        seats.totalSeats += childSeats->totalSeats;
+        seats.percentages->Add(*childSeats->percentages);
+      }
+  }
+}
+
+void TPoliticalUnit::RecalculateSeats() {
+  if (kind != kAggregate) {
+    for (const auto& contest : electionEvents) contest->seats->Allocate(false, -1);
+    return;
+  }
+  if (electionEvents.empty()) return;
+  // As with the votes: one pass below serves every contest.
+  for (const auto& child : children) child->RecalculateSeats();
+  for (const auto& contest : electionEvents) sumChildSeats(*contest);
+}
+
+void TPoliticalUnit::sumChildSeats(TElectionEvent& contest) {
+  TSeats& seats = *contest.seats;
+  seats.Reset();
+  seats.totalSeats = 0;
+  seats.allocatedSeats = 0;
+  seats.seatsLeft = 0;
+  for (const auto& child : children) {
+    const TSeats* childSeats = child->GetSeatsForParty(seats.allocationRule, contest.party, true);
+    if (!childSeats) continue;
+    seats.totalSeats += childSeats->totalSeats;
+    seats.allocatedSeats += childSeats->allocatedSeats;
+    seats.seatsLeft += childSeats->seatsLeft;
+    forEachBallotCandidate(contest, [&](const TPartyOnBallot&, TLeader* candidate) {
+      seats.SetSeats(seats.GetSeats(candidate) + childSeats->GetSeats(candidate), candidate);
+      seats.SetTooCloseSeats(seats.GetTooCloseSeats(candidate) + childSeats->GetTooCloseSeats(candidate), candidate);
+    });
+  }
+}
+
+double TPoliticalUnit::MoveVotes(TLeader* toLeader, TLeader* fromLeader, int toCategory, int fromCategory,
+                                 double percent, TParty* party, bool scaleByAppeal) {
+  if (people) {
+    // The design scales in this order; the other grouping differs in the last bit.
+    if (scaleByAppeal && toLeader) percent = percent * toLeader->appeal * 0.01;
+    return people->MoveVotes(toLeader, fromLeader, party, percent, fromCategory, toCategory);
+  }
+  double sum = 0;
+  for (const auto& child : children)
+    sum += child->MoveVotes(toLeader, fromLeader, toCategory, fromCategory, percent, party, scaleByAppeal);
+  return sum;
+}
+
+void TPoliticalUnit::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
+}
+
+void TPoliticalUnit::RemoveLeader(TLeader* candidate) {
+  for (const auto& contest : electionEvents) contest->seats->RemoveLeader(candidate);
+  for (const auto& child : children) child->RemoveLeader(candidate);
+  if (people) people->RemoveLeader(candidate);
+  issues->RemoveLeader(candidate);
+}
+
+void TPoliticalUnit::Save(TStrings& list) const {
+  TLineWriter w(list);
+  w.Text(id);
+  w.Int(kind);
+  if (children.empty()) {
+    w.Null();
+  } else {
+    w.Int(GetChildCount());
+    for (const auto& child : children) child->Save(list);
+  }
+  if (electionEvents.empty()) {
+    w.Null();
+  } else {
+    w.Int(GetElectionEventCount());
+    for (const auto& contest : electionEvents) contest->Save(list);
+  }
+  // "0" stands for no electorate. A leaf always writes one (an empty one if
+  // it has none), so a leaf's "0" is an electorate without blocks; only an
+  // aggregate's "0" means none.
+  if (kind == kLeaf && !people)
+    TPeople(nullptr).Save(list);
+  else if (people && (kind == kLeaf || people->GetPersonCount() > 0))
+    people->Save(list);
+  else
+    w.Int(0);
+  description->Save(list);
+  issues->Save(list);
+  w.Int(regionNumber);
+}
+
+int TPoliticalUnit::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  Load(r, parties);
+  return r.Position();
+}
+
+void TPoliticalUnit::Load(TLineReader& r, TParties* parties) {
+  // The tree read so far is set aside whole and put back when the text is
+  // refused, so the regions keep their identity.
+  std::string keptId = std::move(id);
+  const int keptKind = kind;
+  auto keptChildren = std::move(children);
+  auto keptContests = std::move(electionEvents);
+  auto keptPeople = std::move(people);
+  auto keptDescription = std::move(description);
+  auto keptIssues = std::move(issues);
+  const int keptNumber = regionNumber;
+  children.clear();
+  electionEvents.clear();
+  try {
+    int regionsLeft = kMaxRegions;
+    load(r, parties, regionsLeft);
+  } catch (const ESavedStateError&) {
+    id = std::move(keptId);
+    kind = keptKind;
+    children = std::move(keptChildren);
+    electionEvents = std::move(keptContests);
+    people = std::move(keptPeople);
+    description = std::move(keptDescription);
+    issues = std::move(keptIssues);
+    regionNumber = keptNumber;
+    throw;
+  }
+}
+
+void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
+  id = r.Text();
+  kind = r.Int(kLeaf, kAggregate);
+  if (!r.Null()) {
+    // A saved tree holds no more regions than a scenario may: that bounds
+    // its depth as well.
+    const int n = r.Count(regionsLeft);
+    regionsLeft -= n;
+    for (int i = 0; i < n; ++i) {
+      auto child = std::make_unique<TPoliticalUnit>(game, this);
+      child->load(r, parties, regionsLeft);
+      children.push_back(std::move(child));
+    }
+  }
+  if (!r.Null()) {
+    const int n = r.Count(kMaxLoadedContests);
+    for (int i = 0; i < n; ++i) {
+      auto contest = std::make_unique<TElectionEvent>(this);
+      r.MoveTo(contest->Load(r.Lines(), r.Position(), parties));
+      electionEvents.push_back(std::move(contest));
+    }
+  }
+  if (kind == kAggregate && !r.AtEnd() && r.Lines()[r.Position()] == "0") {
+    r.Skip();
+  } else {
+    people = std::make_unique<TPeople>(this);
+    people->Load(r, parties);
+  }
+  description = std::make_unique<TPoliticalUnitDescription>();
+  description->Load(r);
+  issues = std::make_unique<TPoliticalUnitIssues>(this);
+  issues->Load(r, parties);
+  regionNumber = r.Int(0, kMaxRegions);
+}
+
+void TPoliticalUnit::SaveTurnData(TStrings& list) const {
+  for (const auto& child : children) child->SaveTurnData(list);
+  for (const auto& contest : electionEvents) contest->SaveTurnData(list);
+  if (people) people->SaveTurnData(list);
+  issues->SaveTurnData(list);
+}
+
+int TPoliticalUnit::LoadTurnData(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  LoadTurnData(r, parties);
+  return r.Position();
+}
+
+void TPoliticalUnit::LoadTurnData(TLineReader& r, TParties* parties) {
+  ReadOrRestore([&](TStrings& lines) { SaveTurnData(lines); }, [&] { loadTurnData(r, parties); },
+                [&](const TStrings& lines) {
+                  TLineReader before(lines, 0);
+                  loadTurnData(before, parties);
+                });
+}
+
+void TPoliticalUnit::loadTurnData(TLineReader& r, TParties* parties) {
+  for (const auto& child : children) child->loadTurnData(r, parties);
+  for (const auto& contest : electionEvents) r.MoveTo(contest->LoadTurnData(r.Lines(), r.Position(), parties));
+  if (people) people->LoadTurnData(r, parties);
+  issues->LoadTurnData(r, parties);
+}

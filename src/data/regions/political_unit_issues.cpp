@@ -1,0 +1,294 @@
+#include "data/regions/political_unit_issues.h"
+
+#include <algorithm>
+
+#include "data/game_services.h"
+#include "data/world/issue.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/random.h"
+#include "shared/chance.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+// A scenario's issue file defines the slots; anything far beyond the 22 focus
+// slots is a broken text.
+constexpr int kMaxLoadedSlots = 1000;
+
+// The running total is cut to an integer after each slot, so a slot weighs
+// the integer part of its importance.
+int addWeight(int total, const TIssue& slot) { return static_cast<int>(total + slot.importance); }
+
+}  // namespace
+
+TPoliticalUnitIssues::TPoliticalUnitIssues(TPoliticalUnit* region) : region(region) {}
+
+TPoliticalUnitIssues::~TPoliticalUnitIssues() = default;
+
+void TPoliticalUnitIssues::AddIssue(std::unique_ptr<TIssue> issue) {
+  if (issue) issueSlots.push_back(std::move(issue));
+}
+
+TIssue* TPoliticalUnitIssues::GetIssue(int slot) const {
+  return slot >= 0 && slot < GetIssueCount() ? issueSlots[slot].get() : nullptr;
+}
+
+TIssue* TPoliticalUnitIssues::GetIssueByName(std::string_view issueId) const {
+  for (const auto& slot : issueSlots)
+    if (slot->id == issueId) return slot.get();
+  return nullptr;
+}
+
+double TPoliticalUnitIssues::GetAverageImportance() const {
+  if (issueSlots.empty()) return 0;
+  double sum = 0;
+  for (const auto& slot : issueSlots) sum += slot->importance;
+  return sum / GetIssueCount();
+}
+
+int TPoliticalUnitIssues::randomWeightedSlot(int firstSlot) const {
+  int total = 0;
+  for (int s = firstSlot; s < GetIssueCount(); ++s) total = addWeight(total, *issueSlots[s]);
+  const int r = Random(total);
+  int running = 0;
+  for (int s = firstSlot; s < GetIssueCount(); ++s) {
+    running = addWeight(running, *issueSlots[s]);
+    if (r < running) return s;
+  }
+  SystemMessageBox("error in TPoliticalUnitIssues::GetRandomWeightedIssue ()", "error");
+  return -1;
+}
+
+int TPoliticalUnitIssues::GetRandomWeightedIssue() const {
+  const int slot = randomWeightedSlot(0);
+  return slot < 0 ? 0 : slot;
+}
+
+int TPoliticalUnitIssues::GetRandomWeightedIssueNotAttribute() const {
+  const int slot = randomWeightedSlot(kFirstIssueSlot);
+  return slot < 0 ? 0 : slot - kFirstIssueSlot;
+}
+
+int TPoliticalUnitIssues::SetWeightedMomentum(TLeader* candidate, double value) {
+  const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
+  if (i < 0) return weightedMomentum.Add(value, candidate);
+  weightedMomentum.SetValue(i, value);
+  return i;
+}
+
+double TPoliticalUnitIssues::GetWeightedMomentum(int playerNumber) const {
+  return playerNumber >= 0 && playerNumber < weightedMomentum.Count() ? weightedMomentum.GetValue(playerNumber) : 0.0;
+}
+
+double TPoliticalUnitIssues::GetWeightedMomentumByLeader(const TLeader* candidate) const {
+  return GetWeightedMomentum(candidate ? weightedMomentum.IndexOfData(candidate) : -1);
+}
+
+double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
+  double sum = 0;
+  for (const auto& slot : issueSlots) sum += slot->GetMomentum(playerNumber);
+  return sum;
+}
+
+void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
+  TGameServices* game = region ? region->game : nullptr;
+  TPlayerTable players;
+  for (int i = 0; i < numPlayers; ++i) players.candidates.push_back(game ? game->getPlayerLeader(i) : nullptr);
+  for (int i = 0; i < numPlayers && players.distinct; ++i)
+    for (int j = 0; j < i; ++j)
+      if (players.candidates[i] == players.candidates[j]) players.distinct = false;
+  recalculateMomentum(players);
+}
+
+void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
+  if (region && region->kind == TPoliticalUnit::kAggregate) {
+    for (const auto& child : region->children) child->issues->recalculateMomentum(players);
+    averageChildren(players);
+  }
+  weighMomentum(players);
+}
+
+namespace {
+
+// Momentum lists are made in player order, so a candidate's entry is found
+// at his player number. Checked once per list: where it does not hold, the
+// entry is searched for as the by-candidate operations do.
+class TPlayerEntries {
+ public:
+  TPlayerEntries(TNumberList<double>& list, const std::vector<const TLeader*>& players, bool distinct)
+      : list(&list), players(&players) {
+    ordered = distinct;
+    const int covered = std::min(list.Count(), static_cast<int>(players.size()));
+    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && list.GetData(i) == players[i];
+  }
+
+  // Player i's candidate's value; 0 when he has no entry.
+  double Get(int i) const {
+    if (ordered) return i < list->Count() ? list->GetValue(i) : 0.0;
+    const TLeader* candidate = (*players)[i];
+    const int at = candidate ? list->IndexOfData(candidate) : -1;
+    return at < 0 ? 0.0 : list->GetValue(at);
+  }
+
+  // Only an existing entry changes.
+  void Update(int i, double value) {
+    if (ordered) {
+      list->SetValue(i, value);
+      return;
+    }
+    const TLeader* candidate = (*players)[i];
+    if (const int at = candidate ? list->IndexOfData(candidate) : -1; at >= 0) list->SetValue(at, value);
+  }
+
+ private:
+  TNumberList<double>* list;
+  const std::vector<const TLeader*>* players;
+  bool ordered = false;
+};
+
+}  // namespace
+
+void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
+  TGameServices* game = region->game;
+  if (!game || region->children.empty()) return;
+  const int ownPopulation = region->description->population;
+  const int numPlayers = static_cast<int>(players.candidates.size());
+  const double childCount = static_cast<double>(region->children.size());
+  TNumberList<double> none;
+  std::vector<double> mean(numPlayers);
+  for (int s = 0; s < GetIssueCount(); ++s) {
+    // Child by child: each player's mean still adds the children in order.
+    std::fill(mean.begin(), mean.end(), 0.0);
+    for (const auto& child : region->children) {
+      // A child without the slot counts 0: an empty list does.
+      TIssue* childSlot = child->issues->GetIssue(s);
+      const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
+      const int population = child->description->population;
+      for (int i = 0; i < numPlayers; ++i) {
+        const double momentum = entries.Get(i);
+        // Without population to weigh by, every sub-region counts alike.
+        if (ownPopulation != 0)
+          mean[i] += momentum * population / ownPopulation;
+        else
+          mean[i] += momentum / childCount;
+      }
+    }
+    TPlayerEntries own(issueSlots[s]->momentum, players.candidates, players.distinct);
+    for (int i = 0; i < numPlayers; ++i) own.Update(i, mean[i]);
+  }
+}
+
+void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
+  const int numPlayers = static_cast<int>(players.candidates.size());
+  for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
+  // Slot by slot: each player's total still adds the slots in order.
+  for (const auto& slot : issueSlots) {
+    const TPlayerEntries momentum(slot->momentum, players.candidates, players.distinct);
+    TPlayerEntries weighted(slot->weightedMomentum, players.candidates, players.distinct);
+    for (int i = 0; i < numPlayers; ++i) {
+      weighted.Update(i, momentum.Get(i) * slot->importance);
+      if (slot->GetMomentum(i) != 0)
+        weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot->GetWeightedMomentum(i));
+    }
+  }
+}
+
+void TPoliticalUnitIssues::DecayMomentum() {
+  TGameServices* game = region ? region->game : nullptr;
+  if (!game) return;
+  // A turn has at least one day.
+  const double step = 1.0 / std::max(game->getDaysPerTurn(), 1);
+  for (int i = 0; i < game->getNumPlayers(); ++i)
+    for (const auto& slot : issueSlots) {
+      const double m = slot->GetMomentum(i);
+      if (m > 0 && chance(40))
+        slot->SetMomentum(i, m - step);
+      else if (m < 0 && chance(40))
+        slot->SetMomentum(i, m + step);
+    }
+}
+
+void TPoliticalUnitIssues::RemoveLeader(const TLeader* candidate) {
+  for (const auto& slot : issueSlots) slot->RemoveLeader(candidate);
+  const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
+  if (i >= 0) weightedMomentum.Delete(i);
+}
+
+void TPoliticalUnitIssues::RemovePlayer(const TPlayer* player) {
+  if (player) RemoveLeader(player->leader.get());
+}
+
+void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {
+  TLineWriter w(list);
+  w.Int(weightedMomentum.Count());
+  for (int i = 0; i < weightedMomentum.Count(); ++i) {
+    w.Real(weightedMomentum.GetValue(i));
+    const auto* candidate = static_cast<const TLeader*>(weightedMomentum.GetData(i));
+    w.Text(candidate ? candidate->id : std::string());
+  }
+  w.Int(issueLeader);
+  w.Int(spareNumber);
+}
+
+// An entry whose candidate no party holds keeps its place without one:
+// skipping it would hand every later player the entry of the one before.
+void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
+  TNumberList<double> loaded;
+  const int n = r.Count(kMaxLoadedEntries);
+  for (int i = 0; i < n; ++i) {
+    const double value = r.Real();
+    const std::string id = r.Text();
+    loaded.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
+  }
+  const int newIssueLeader = r.Int();
+  const int newSpare = r.Int();
+  weightedMomentum = std::move(loaded);
+  issueLeader = newIssueLeader;
+  spareNumber = newSpare;
+}
+
+void TPoliticalUnitIssues::saveSlots(TStrings& list, bool turnData) const {
+  TLineWriter(list).Int(GetIssueCount());
+  for (const auto& slot : issueSlots) turnData ? slot->SaveTurnData(list) : slot->Save(list);
+  saveWeighted(list);
+}
+
+void TPoliticalUnitIssues::Save(TStrings& list) const { saveSlots(list, false); }
+
+int TPoliticalUnitIssues::Load(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  Load(r, parties);
+  return r.Position();
+}
+
+void TPoliticalUnitIssues::Load(TLineReader& r, TParties* parties) {
+  const int n = r.Count(kMaxLoadedSlots);
+  std::vector<std::unique_ptr<TIssue>> slots;
+  for (int i = 0; i < n; ++i) {
+    auto slot = std::make_unique<TIssue>();
+    slot->Load(r, parties);
+    slots.push_back(std::move(slot));
+  }
+  loadWeighted(r, parties);
+  issueSlots = std::move(slots);
+}
+
+void TPoliticalUnitIssues::SaveTurnData(TStrings& list) const { saveSlots(list, true); }
+
+int TPoliticalUnitIssues::LoadTurnData(const TStrings& list, int index, TParties* parties) {
+  TLineReader r(list, index);
+  LoadTurnData(r, parties);
+  return r.Position();
+}
+
+void TPoliticalUnitIssues::LoadTurnData(TLineReader& r, TParties* parties) {
+  // The lines fill the slots that exist; a peer cannot name more.
+  const int n = r.Count(GetIssueCount());
+  for (int i = 0; i < n; ++i) issueSlots[i]->LoadTurnData(r, parties);
+  loadWeighted(r, parties);
+}

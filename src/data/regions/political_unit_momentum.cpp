@@ -1,0 +1,104 @@
+// How issue momentum turns into voters.
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "data/elections/ballot.h"
+#include "data/elections/election_event.h"
+#include "data/game_services.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/regions/people.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "shared/chance.h"
+
+namespace {
+
+constexpr char kErrorPrefix[] = "DoMomentumEffects::";
+
+// What one successful try may move at most, in percent of the voters.
+constexpr double kTryBudget = 4.0;
+// Of a neighbour's voters taken, the share from his leaning (the rest from
+// his undecided).
+constexpr double kLeaningShare = 20;
+constexpr double kUndecidedShare = 80;
+// What a successful try firms up among the candidate's own voters.
+constexpr double kFirmingPercent = 2.0;
+
+}  // namespace
+
+void TPoliticalUnit::DoMomentumEffects(double factor) {
+  try {
+    if (kind == kAggregate) {
+      for (const auto& child : children) child->DoMomentumEffects(factor);
+      return;
+    }
+    TMomentumList positive;
+    TMomentumList negative;
+    collectMomentum(factor, positive, negative);
+    ApplyNegativeMomentum(negative);
+    ApplyPositiveMomentum(positive);
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    // Raised in a sub-region: named once is enough.
+    if (what.rfind(kErrorPrefix, 0) == 0) throw;
+    throw std::runtime_error(kErrorPrefix + what);
+  }
+}
+
+void TPoliticalUnit::collectMomentum(double factor, TMomentumList& positive, TMomentumList& negative) const {
+  const TElectionEvent* contest = GetElectionEventForParty(nullptr);
+  if (!contest || !contest->ballot) return;
+  for (int b = 0; b < contest->ballot->GetCount(); ++b) {
+    const TPartyOnBallot* entry = contest->ballot->GetPartyOnBallot(b);
+    if (!entry->onBallot || !entry->party) continue;
+    for (TLeader* candidate : entry->party->leaders) {
+      const double w = issues->GetWeightedMomentumByLeader(candidate);
+      if (w > 0) positive.emplace_back(candidate, w * factor);
+      if (w < 0) negative.emplace_back(candidate, w * factor);
+    }
+  }
+}
+
+void TPoliticalUnit::ApplyNegativeMomentum(const TMomentumList&) {}
+
+void TPoliticalUnit::ApplyPositiveMomentum(const TMomentumList& momentum) {
+  for (const auto& [candidate, x] : momentum) {
+    // Each try succeeds with 10 percent per whole point, 10 points and more
+    // always; every tenth point buys one more try.
+    const int k = x < 10 ? static_cast<int>(x) : 10;
+    for (int j = 0; j < x * 0.1 + 1; ++j)
+      if (chance(k * 10)) applyPositiveTry(candidate, x);
+  }
+}
+
+double TPoliticalUnit::partyCoefficient(const TLeader* a, const TLeader* b) const {
+  if (!game) return 1.0;
+  return a->party == b->party ? game->getIntraPartyCoefficient() : game->getInterPartyCoefficient();
+}
+
+void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
+  if (!people || !p || (game && game->isOutOfRace(p))) return;
+  const double own = people->GetCandidateVotes(p);
+  if (own <= 0) return;
+  const int neighbours = p->GetDistanceCount();
+  const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
+  double budget = kTryBudget;
+  double moved = 0;
+  for (int n = 0; n < neighbours && budget > 0; ++n) {
+    TLeader* rival = p->GetDistanceLeader(n);
+    if (!rival) continue;
+    double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
+    m = std::min(m * people->GetCandidateVotes(rival) / own, budget);
+    const double coefficient = partyCoefficient(p, rival);
+    moved += MoveVotes(p, rival, VoteCategory::kUndecided, VoteCategory::kLeaning,
+                       m * kLeaningShare * 0.01 * coefficient, nullptr, true);
+    moved += MoveVotes(p, rival, VoteCategory::kUndecided, VoteCategory::kUndecided,
+                       m * kUndecidedShare * 0.01 * coefficient, nullptr, true);
+    // `moved` runs over every neighbour of this try.
+    budget -= moved;
+  }
+  MoveVotes(p, p, VoteCategory::kCommitted, VoteCategory::kLeaning, kFirmingPercent, p->party, true);
+  MoveVotes(p, p, VoteCategory::kLeaning, VoteCategory::kUndecided, kFirmingPercent, nullptr, true);
+}

@@ -1,0 +1,113 @@
+// One issue or candidate attribute as the game tracks it. The same record
+// serves a region's issue slots (centre, importance, each candidate's
+// momentum), a candidate's stands (position, previousPosition) and a party
+// platform (the party's stand in centre).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/world/issue_position.h"
+#include "data/saved_lists.h"
+#include "platform/rtl/strings.h"
+#include "shared/number_list.h"
+
+class TIssue;
+class TLeader;
+class TLineReader;
+class TParties;
+class TPlayer;
+
+// Finds one of the nation's issue slots by id (null when none); readers of
+// saved objects that refer to issues take one.
+using TIssueLookup = std::function<TIssue*(std::string_view id)>;
+// Null for an empty id or no lookup.
+inline TIssue* lookupIssue(const TIssueLookup& nationIssues, const std::string& id) {
+  return !id.empty() && nationIssues ? nationIssues(id) : nullptr;
+}
+
+// What the keyword parsers give for a word they do not know. Scenario
+// readers must not store it as a level or a centre.
+constexpr int kUnknownKeyword = 255;
+
+// "Far-Left" (1) .. "Far-Right" (7); "Unknown" otherwise.
+std::string ideologyName(int number);
+// "FAR-LEFT" .. "FAR-RIGHT" compared upper-cased; kUnknownKeyword otherwise.
+int parseIdeology(std::string_view text);
+// "Low", "Med", "High", "Very High" for 1..4; "Error" otherwise.
+std::string importanceName(int level);
+// "LOW", "MEDIUM", "HIGH", "VERY HIGH" compared upper-cased; kUnknownKeyword otherwise.
+int parseImportance(std::string_view text);
+// False only for "ATTRIBUTE" (any case): an empty type makes an issue.
+bool isIssueNotAttribute(std::string_view type);
+
+class TIssue {
+ public:
+  TIssue() = default;
+  TIssue(const TIssue&) = delete;
+  TIssue& operator=(const TIssue&) = delete;
+
+  // Copies id, name, the positions, centre, position, importance and both
+  // momentum lists; slotIndex, isIssue, previousPosition and decayDelay stay.
+  void Assign(const TIssue& other);
+
+  // Positions (the list is made on first use).
+  void AddPosition(std::unique_ptr<TIssuePosition> position);
+  int GetPositionCount() const;
+  TIssuePosition* GetPosition(int index) const;
+  // Exact comparison; case matters.
+  TIssuePosition* GetPositionById(std::string_view id) const;
+
+  // Momentum by player number: entry i belongs to player i.
+  double GetMomentum(int index) const;
+  void SetMomentum(int index, double value);
+  int GetMomentumCount() const { return momentum.Count(); }
+  double GetMomentumByLeader(const TLeader* leader) const;
+  // Sets his entry, appending one when he has none; returns its index.
+  int SetMomentumByLeader(TLeader* leader, double value);
+  // Only an existing entry changes.
+  void UpdateMomentumByLeader(const TLeader* leader, double value);
+
+  double GetWeightedMomentum(int index) const;
+  void SetWeightedMomentum(int index, double value);
+  int GetWeightedMomentumCount() const { return weightedMomentum.Count(); }
+  double GetWeightedMomentumByLeader(const TLeader* leader) const;
+  int SetWeightedMomentumByLeader(TLeader* leader, double value);
+  void UpdateWeightedMomentumByLeader(const TLeader* leader, double value);
+
+  // A withdrawal: deletes the leaving player's candidate's entries, so later
+  // players' entries move down with their numbers.
+  void RemoveLeader(const TLeader* leader);
+  void RemovePlayer(const TPlayer* leaving);
+
+  void Save(TStrings& list) const;
+  int Load(const TStrings& list, int index, TParties* parties);
+  void Load(TLineReader& reader, TParties* parties);
+  // centre .. decayDelay and the two momentum lists.
+  void SaveTurnData(TStrings& list) const;
+  int LoadTurnData(const TStrings& list, int index, TParties* parties);
+  void LoadTurnData(TLineReader& reader, TParties* parties);
+
+  std::string id;
+  std::string name;
+  int slotIndex = 0;
+  int isIssue = 0;
+  // Absent until the first position is added (saved as "NULL").
+  TOptionalList<TIssuePosition> positions;
+  double centre = 0;
+  int previousPosition = 0;
+  int position = 0;
+  double importance = 0;
+  double decayDelay = 50.0;
+  // Candidate (TLeader) as data; entry index = player number.
+  TNumberList<double> weightedMomentum;
+  TNumberList<double> momentum;
+
+ private:
+  void saveNumbers(TStrings& list) const;
+  void loadNumbers(TLineReader& reader, TParties* parties);
+};
