@@ -75,7 +75,10 @@ std::string toIdentifier(std::string_view text) {
   return id;
 }
 
-void setElementIdClock(std::function<TDateTime()> clock) { idClock() = std::move(clock); }
+void setElementIdClock(std::function<TDateTime()> clock) {
+  idClock() = std::move(clock);
+  lastIdValue() = 0;
+}
 
 std::string newElementId(const std::function<bool(const std::string&)>& taken) {
   TDateTime value = idClock() ? idClock()() : Now();

@@ -31,7 +31,8 @@ int positionNumber(std::string_view word);
 std::string toIdentifier(std::string_view text);
 
 // The clock element ids are made from; the local time unless a test sets
-// another. An empty function restores the local time.
+// another (ids are then unique from that point on). An empty function
+// restores the local time.
 void setElementIdClock(std::function<TDateTime()> clock);
 // An id made from the clock: its date-time value as text, made an
 // identifier. Never the same id twice in one run, even within one
