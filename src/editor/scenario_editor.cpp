@@ -269,6 +269,12 @@ bool TScenarioEditor::canDrop(const TScenarioNode* target) const {
   return selected_->element->name == "leader" ? name == "leaders" : name == "viceleaders";
 }
 
+int TScenarioEditor::dragScrollStep(int y, int treeHeight) {
+  if (y < 5) return -1;
+  if (y > treeHeight - 10) return 1;
+  return 0;
+}
+
 void TScenarioEditor::drop(TScenarioNode* target) {
   if (!data_ || !canDrop(target)) return;
   TScenarioNode* dragged = selected_;

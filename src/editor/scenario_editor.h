@@ -77,6 +77,9 @@ class TScenarioEditor {
   // Dragging the selected node over a node, and dropping it there.
   bool canDrop(const TScenarioNode* target) const;
   void drop(TScenarioNode* target);
+  // The lines a drag-over at pointer height y scrolls a tree of that
+  // height: -1 near the top edge, 1 near the bottom, else 0.
+  static int dragScrollStep(int y, int treeHeight);
 
   TScenarioData* scenario() const { return data_.get(); }
   TScenarioNode* root() const { return root_.get(); }

@@ -452,6 +452,9 @@ TEST_F(EditorFixture, DragOverAcceptsAPersonOnlyOnAPartyOrItsOwnKindOfFolder) {
     editor.select(c.dragged);
     EXPECT_EQ(editor.canDrop(c.target), c.accepted) << c.dragged->text << " onto " << c.target->text;
   }
+  // Near the edges the tree scrolls a line, whether or not the drop is taken.
+  const std::pair<int, int> scrolls[] = {{0, -1}, {4, -1}, {5, 0}, {527, 0}, {528, 1}, {536, 1}};
+  for (const auto& [y, step] : scrolls) EXPECT_EQ(TScenarioEditor::dragScrollStep(y, 537), step) << y;
 }
 
 TEST_F(EditorFixture, DroppingACandidateMovesItAndItsPrimariesEntries) {
