@@ -1,6 +1,5 @@
 #include "data/colour_words.h"
 
-
 #include "shared/colour_names.h"
 #include "shared/drawing.h"
 
@@ -22,6 +21,6 @@ TColor colourFromWord(std::string_view word, int variant) {
 
 std::vector<std::string_view> colourWordList() {
   std::vector<std::string_view> words;
-  for (const ColourWord& entry : kColourWords) words.emplace_back(entry.word);
+  for (const TColourName& entry : colourNames()) words.emplace_back(entry.word);
   return words;
 }
