@@ -1,5 +1,6 @@
 #include "shared/xml/scenario_data.h"
 
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -16,6 +17,9 @@ struct ScenarioFile {
   const char* name;
   Document document;
 };
+
+// The suffix of a file written but not yet put in place.
+constexpr const char* kStaged = ".saving";
 
 }  // namespace
 
@@ -68,4 +72,51 @@ void TScenarioData::load(std::string_view folderName, std::string_view scenarios
   for (size_t i = 0; i < std::size(kFiles); ++i) this->*kFiles[i].document = std::move(read[i]);
   path = folder;
   loaded = true;
+}
+
+void TScenarioData::save() {
+  if (!loaded || path.empty()) return;
+  namespace fs = std::filesystem;
+  // The order in which the files are written: scenario.xml, read first, last.
+  static const ScenarioFile kSaveOrder[] = {
+      {"activities.xml", &TScenarioData::activities},
+      {"ads.xml", &TScenarioData::ads},
+      {"endorsers.xml", &TScenarioData::endorsers},
+      {"events.xml", &TScenarioData::events},
+      {"issues.xml", &TScenarioData::issues},
+      {"parties.xml", &TScenarioData::parties},
+      {"percentages.xml", &TScenarioData::percentages},
+      {"political_units.xml", &TScenarioData::politicalUnits},
+      {"relations.xml", &TScenarioData::relations},
+      {"scenario.xml", &TScenarioData::scenario},
+  };
+
+  std::string finalNames[std::size(kSaveOrder)];
+  size_t staged = 0;
+  auto dropStaged = [&] {
+    std::error_code ec;
+    for (size_t i = 0; i < staged; ++i) fs::remove(finalNames[i] + kStaged, ec);
+  };
+  try {
+    for (; staged < std::size(kSaveOrder); ++staged) {
+      const ScenarioFile& file = kSaveOrder[staged];
+      // The spelling on disk, whatever its capitals.
+      finalNames[staged] = ResolvePath(path + file.name);
+      const TXmlDom* doc = (this->*file.document).get();
+      WriteFileBytes(finalNames[staged] + kStaged, doc ? doc->getFileText() : std::string());
+    }
+  } catch (const std::exception&) {
+    dropStaged();
+    throw EFCreateError("Cannot create file " + finalNames[staged]);
+  }
+  for (size_t i = 0; i < std::size(kSaveOrder); ++i) {
+    std::error_code ec;
+    fs::rename(finalNames[i] + kStaged, finalNames[i], ec);
+    if (ec) {
+      // Renames on one file system do not fail for want of space; what is
+      // left staged stays beside the file for the user to recover.
+      throw EFCreateError("Cannot create file " + finalNames[i] + ": " + ec.message());
+    }
+    if (TXmlDom* doc = (this->*kSaveOrder[i].document).get()) doc->fileName = finalNames[i];
+  }
 }

@@ -36,6 +36,13 @@ class TScenarioData {
   // reads nothing.
   void load(std::string_view folderName, std::string_view scenariosFolder = "scenarios");
 
+  // Writes the ten documents back to the folder they were read from, in
+  // file-name order with scenario.xml last. Every file is first written
+  // under a staging name and the set renamed into place only when all ten
+  // are written, so a failed save leaves the old files whole; it raises
+  // EFCreateError naming the file. Nothing happens unless loaded.
+  void save();
+
   TXmlNode* getActivities() const { return rootOf(activities); }
   TXmlNode* getAds() const { return rootOf(ads); }
   TXmlNode* getEndorsers() const { return rootOf(endorsers); }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -60,6 +61,22 @@ bool TXmlDom::parseText(const std::string& text) {
 
 void TXmlDom::writeLines(TStrings& lines) const {
   if (root) root->writeLines(lines);
+}
+
+std::string TXmlDom::getFileText() const {
+  TStringList lines;
+  writeLines(lines);
+  std::string bytes;
+  for (int i = 0; i < lines.Count(); ++i) {
+    bytes += lines[i];
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+void TXmlDom::saveToFile(const std::string& name) {
+  fileName = name;
+  WriteFileBytes(name, getFileText());
 }
 
 void TXmlDom::startElement(const char* name, const char** attributes) {

@@ -26,6 +26,12 @@ class TXmlDom : public dexpatpp {
   bool parseText(const std::string& text);
   // The root's lines; nothing without a root.
   void writeLines(TStrings& lines) const;
+  // The lines, each ended by CR LF (the last too), without declaration or
+  // byte-order mark; empty without a root.
+  std::string getFileText() const;
+  // Keeps the name as fileName and writes getFileText() to it, replacing
+  // the file; raises EFCreateError when it cannot be written.
+  void saveToFile(const std::string& name);
 
   // The text last handed to the parser and the file last loaded.
   std::string sourceText;

@@ -88,6 +88,21 @@ std::unique_ptr<TXmlNode> TXmlNode::removeChild(TXmlNode* node) {
   return nullptr;
 }
 
+TXmlNode& TXmlNode::copyFrom(const TXmlNode& source) {
+  if (&source == this) return *this;
+  attributes.clear();
+  children.clear();
+  name = source.name;
+  text = source.text;
+  for (const auto& a : source.attributes) setAttribute(a->name, a->value);
+  for (const auto& child : source.children) {
+    auto copy = std::make_unique<TXmlNode>(this);
+    copy->copyFrom(*child);
+    addChild(std::move(copy));
+  }
+  return *this;
+}
+
 void TXmlNode::setDepth(int newDepth) {
   depth = newDepth;
   std::vector<TXmlNode*> pending{this};

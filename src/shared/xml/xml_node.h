@@ -31,6 +31,10 @@ class TXmlNode {
   // children are renumbered. Null when it is not a child of this node.
   std::unique_ptr<TXmlNode> removeChild(TXmlNode* node);
   void setDepth(int newDepth);
+  // Makes this node a deep copy of the source: its own attributes and
+  // children are dropped, then name, text, attributes and children copied.
+  // Index, depth and parent stay this node's own. Returns this node.
+  TXmlNode& copyFrom(const TXmlNode& source);
   // Whether the node has children now; a node without is written as a leaf.
   bool hasChildren() const { return !children.empty(); }
 

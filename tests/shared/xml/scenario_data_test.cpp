@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
 #include "support/test_support.h"
 
 namespace {
@@ -214,6 +217,76 @@ TEST(ScenarioDataTest, OpensALinkToAFileOfTheSameFolder) {
   TScenarioData data("linked", root);
   EXPECT_TRUE(data.loaded);
   EXPECT_EQ(data.getAds()->name, "ads");
+// Every file of the folder: name and bytes.
+std::map<std::string, std::string> folderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  return files;
+}
+
+void expectSameTree(const TXmlNode& a, const TXmlNode& b) {
+  EXPECT_EQ(a.name, b.name);
+  ASSERT_EQ(a.getAttributeCount(), b.getAttributeCount()) << a.name;
+  for (int i = 0; i < a.getAttributeCount(); ++i) {
+    EXPECT_EQ(a.getAttribute(i)->name, b.getAttribute(i)->name);
+    EXPECT_EQ(a.getAttribute(i)->value, b.getAttribute(i)->value);
+  }
+  ASSERT_EQ(a.getChildCount(), b.getChildCount()) << a.name;
+  if (!a.hasChildren()) {
+    EXPECT_EQ(Trim(a.getText()), Trim(b.getText())) << a.name;
+  }
+  for (int i = 0; i < a.getChildCount(); ++i) expectSameTree(*a.getChild(i), *b.getChild(i));
+}
+
+TEST(ScenarioDataTest, SaveWritesTheTenFilesBackAsTheSameTrees) {
+  kzt_test::TempDir dir;
+  const std::string root = copyOfTiny(dir, "copy");
+  TScenarioData data;
+  data.save();  // not loaded: nothing to write, nothing raised
+  data.load("copy", root);
+  data.getParties()->getChild(0)->setAttribute("note", "A&B \"q\" <x>");
+  data.save();
+
+  const auto saved = folderBytes(root + "/copy");
+  ASSERT_EQ(saved.size(), std::size(kFiles));
+  for (const auto& [name, bytes] : saved) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bytes.substr(0, 1), "<");  // no declaration, no byte-order mark
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1);
+  }
+  TScenarioData again("copy", root);
+  TScenarioData original("tiny", kScenarios);
+  expectSameTree(*again.getScenario(), *original.getScenario());
+  expectSameTree(*again.getPercentages(), *original.getPercentages());
+  expectSameTree(*again.getPoliticalUnits(), *original.getPoliticalUnits());
+  expectSameTree(*again.getRelations(), *original.getRelations());
+  expectSameTree(*again.getParties(), *data.getParties());
+  EXPECT_EQ(again.getParties()->getChild(0)->getAttributeByName("note")->value, "A&B \"q\" <x>");
+
+  // Saving again changes no byte.
+  again.save();
+  EXPECT_EQ(folderBytes(root + "/copy"), saved);
+}
+
+TEST(ScenarioDataTest, AFailedSaveLeavesEveryOldFileAsItWas) {
+  kzt_test::TempDir dir;
+  const std::string root = copyOfTiny(dir, "copy");
+  const auto before = folderBytes(root + "/copy");
+  TScenarioData data("copy", root);
+  data.getScenario()->setAttribute("changed", "1");
+  data.getActivities()->setAttribute("changed", "1");
+  // relations.xml, the ninth file written, cannot be staged.
+  fs::create_directory(root + "/copy/relations.xml.saving");
+  try {
+    data.save();
+    ADD_FAILURE() << "saved";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("relations.xml"), std::string::npos) << e.what();
+  }
+  fs::remove(root + "/copy/relations.xml.saving");
+  EXPECT_EQ(folderBytes(root + "/copy"), before);
 }
 
 }  // namespace

@@ -415,3 +415,103 @@ TEST(XmlDomTest, AVeryDeepTreeIsFreedSearchedAndWrittenWithoutRecursion) {
 }
 
 }  // namespace
+
+TEST(XmlDomTest, SavesCrlfLinesByteForByte) {
+  // A running mate as the editor adds one: a branch at depth 3 under a party.
+  auto dom = parsed("<parties><party id=\"p1\"><viceleaders/></party></parties>");
+  TXmlNode* viceleaders = dom->root->getChild(0)->getChild(0);
+  auto mate = std::make_unique<TXmlNode>();
+  mate->name = "viceleader";
+  mate->setAttribute("id", "46000_5");
+  auto leaf = [&](TXmlNode& to, const char* name, const char* text) {
+    auto n = std::make_unique<TXmlNode>();
+    n->name = name;
+    n->setText(text);
+    TXmlNode* added = n.get();
+    to.addChild(std::move(n));
+    return added;
+  };
+  leaf(*mate, "firstname", "  New ");
+  leaf(*mate, "home_political_unit", "")->setAttribute("id", "north");
+  TXmlNode* attributes = leaf(*mate, "attributes", "");
+  leaf(*attributes, "leadership", "3");
+  viceleaders->addChild(std::move(mate));
+
+  kzt_test::TempDir dir;
+  const std::string file = dir.Path() + "/parties.xml";
+  dom->saveToFile(file);
+  EXPECT_EQ(dom->fileName, file);
+  const std::string golden =
+      "<parties>\r\n"
+      "   <party id=\"p1\">\r\n"
+      "      <viceleaders>\r\n"
+      "         <viceleader id=\"46000_5\">\r\n"
+      "            <firstname>New</firstname>\r\n"
+      "            <home_political_unit id=\"north\"></home_political_unit>\r\n"
+      "            <attributes>\r\n"
+      "               <leadership>3</leadership>\r\n"
+      "            </attributes>\r\n"
+      "         </viceleader>\r\n"
+      "      </viceleaders>\r\n"
+      "   </party>\r\n"
+      "</parties>\r\n";
+  EXPECT_EQ(ReadFileBytes(file), golden);
+
+  // A second save replaces the file with the same bytes.
+  dom->saveToFile(file);
+  EXPECT_EQ(ReadFileBytes(file), golden);
+
+  EXPECT_THROW(dom->saveToFile(dir.Path() + "/no/such/folder/x.xml"), EFCreateError);
+}
+
+TEST(XmlDomTest, CopyFromMakesAnIndependentDeepCopyAtItsNewDepth) {
+  auto dom = parsed(
+      "<parties><party id=\"a\"><leaders><leader id=\"l1\" tag=\"x&amp;y\"><name> Al &amp; Bo </name>"
+      "<goals><seats>3</seats><percentage>-1</percentage></goals></leader></leaders></party>"
+      "<party id=\"b\"><list><old/></list></party></parties>");
+  TXmlNode* source = dom->root->findNodeByAttribute("leader", "id", "l1");
+  ASSERT_NE(source, nullptr);
+  TXmlNode* list = dom->root->getChild(1)->getChild(0);
+
+  // The target's own content goes; a copy added below a shallower parent
+  // takes that parent's depths.
+  auto copy = std::make_unique<TXmlNode>(dom->root.get());
+  copy->setAttribute("stale", "1");
+  copy->addChild(std::make_unique<TXmlNode>());
+  EXPECT_EQ(&copy->copyFrom(*source), copy.get());
+  copy->setAttribute("id", "l2");
+  dom->root->getChild(1)->removeChild(list);
+  dom->root->addChild(std::move(copy));
+
+  EXPECT_EQ(source->getAttributeByName("id")->value, "l1");
+  EXPECT_EQ(written(*dom), (std::vector<std::string>{
+                               "<parties>",
+                               "   <party id=\"a\">",
+                               "      <leaders>",
+                               "         <leader id=\"l1\" tag=\"x&amp;y\">",
+                               "            <name>Al &amp; Bo</name>",
+                               "            <goals>",
+                               "               <seats>3</seats>",
+                               "               <percentage>-1</percentage>",
+                               "            </goals>",
+                               "         </leader>",
+                               "      </leaders>",
+                               "   </party>",
+                               "   <party id=\"b\"></party>",
+                               "   <leader id=\"l2\" tag=\"x&amp;y\">",
+                               "      <name>Al &amp; Bo</name>",
+                               "      <goals>",
+                               "         <seats>3</seats>",
+                               "         <percentage>-1</percentage>",
+                               "      </goals>",
+                               "   </leader>",
+                               "</parties>",
+                           }));
+  // The removed list was handed back and freed; its sibling's index moved.
+  TXmlNode* added = dom->root->getChild(2);
+  EXPECT_EQ(added->index, 2);
+  EXPECT_EQ(added->getChild(1)->getChild(0)->parent, added->getChild(1));
+  // Text is copied as held, not escaped twice.
+  EXPECT_EQ(added->getChild(0)->getText(), " Al & Bo ");
+}
+

@@ -1,0 +1,204 @@
+#include "editor/person_elements.h"
+
+#include <functional>
+#include <utility>
+
+#include "editor/utils.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+const char* const kAttributes[] = {"leadership", "integrity", "experience", "issue_familiarity",
+                                   "charisma",   "stamina",   "debating"};
+
+TXmlNode* addLeaf(TXmlNode& to, const char* name, std::string_view text = {}) {
+  auto node = std::make_unique<TXmlNode>(&to);
+  node->name = name;
+  node->setText(text);
+  TXmlNode* added = node.get();
+  to.addChild(std::move(node));
+  return added;
+}
+
+void addAttributes(TXmlNode& person) {
+  TXmlNode* attributes = addLeaf(person, "attributes");
+  for (const char* name : kAttributes) addLeaf(*attributes, name, "3");
+}
+
+// The regions of percentages.xml.
+TXmlNode* percentageRegions(const TScenarioData& data) {
+  TXmlNode* root = data.getPercentages();
+  return root ? root->getChildByName("political_units") : nullptr;
+}
+
+// The party's primaries "leaders" list in a region; null when the region
+// lacks any step of the path.
+TXmlNode* primariesList(TXmlNode& region, const std::string& partyId) {
+  TXmlNode* parties = region.getChildByName("parties");
+  TXmlNode* party = parties ? parties->findNodeByAttribute("party", "id", partyId) : nullptr;
+  TXmlNode* primaries = party ? party->getChildByName("primaries") : nullptr;
+  return primaries ? primaries->getChildByName("leaders") : nullptr;
+}
+
+void forEachRegion(const TScenarioData& data, const std::function<void(TXmlNode&)>& f) {
+  TXmlNode* regions = percentageRegions(data);
+  if (!regions) return;
+  for (int i = 0; i < regions->getChildCount(); ++i) f(*regions->getChild(i));
+}
+
+bool anyElementHasId(TXmlNode* root, const std::string& id) {
+  return root && root->findNodeByAttribute("", "id", id) != nullptr;
+}
+
+}  // namespace
+
+std::string idOf(const TXmlNode* element) {
+  const TXmlAttribute* id = element ? element->getAttributeByName("id") : nullptr;
+  return id ? id->value : std::string();
+}
+
+std::string personCaption(const TXmlNode& person) {
+  const TXmlNode* first = person.getChildByName("firstname");
+  const TXmlNode* last = person.getChildByName("lastname");
+  return (first ? first->getText() : "") + " " + (last ? last->getText() : "");
+}
+
+std::string defaultHomeRegion(const TScenarioData& data) {
+  TXmlNode* units = data.getPoliticalUnits();
+  if (units && units->findNodeByAttribute("political_unit", "id", "alabama")) return "alabama";
+  if (TXmlNode* regions = percentageRegions(data))
+    for (int i = 0; i < regions->getChildCount(); ++i)
+      if (const std::string id = idOf(regions->getChild(i)); !id.empty()) return id;
+  if (units) {
+    // The first region below the nation, or the nation when it has none.
+    TXmlNode* first = nullptr;
+    std::function<void(TXmlNode&)> find = [&](TXmlNode& n) {
+      for (int i = 0; i < n.getChildCount() && !first; ++i) {
+        TXmlNode& child = *n.getChild(i);
+        if (child.name == "political_unit" && !idOf(&child).empty()) {
+          TXmlNode* below = child.getChildByName("political_units");
+          first = below && below->getChildCount() > 0 ? below->getChild(0) : &child;
+        } else {
+          find(child);
+        }
+      }
+    };
+    find(*units);
+    if (first) return idOf(first);
+  }
+  return "";
+}
+
+std::string newPersonId(const TScenarioData& data) {
+  return newElementId([&](const std::string& id) {
+    return anyElementHasId(data.getParties(), id) || anyElementHasId(data.getPercentages(), id);
+  });
+}
+
+std::unique_ptr<TXmlNode> makeLeader(const TScenarioData& data, const std::string& id) {
+  auto leader = std::make_unique<TXmlNode>();
+  leader->name = "leader";
+  leader->setAttribute("id", id);
+  addLeaf(*leader, "default_on", "0");
+  addLeaf(*leader, "title");
+  addLeaf(*leader, "firstname", "New");
+  addLeaf(*leader, "lastname", "Leader");
+  addLeaf(*leader, "primaries_description", "Enter Primaries Description");
+  addLeaf(*leader, "generalelection_description", "Enter General Election Description");
+  addLeaf(*leader, "leader_color", "red");
+  TXmlNode* goals = addLeaf(*leader, "goals");
+  addLeaf(*goals, "percentage", "-1");
+  addLeaf(*goals, "seats", "0");
+  addLeaf(*leader, "image_large", "default_large.bmp");
+  addLeaf(*leader, "image_small", "default_small.bmp");
+  addLeaf(*leader, "sex", "male");
+  addLeaf(*leader, "home_political_unit")->setAttribute("id", defaultHomeRegion(data));
+  addLeaf(*leader, "age", "50");
+  addLeaf(*leader, "starting_funds", "100000");
+  addLeaf(*leader, "language_bonus", "-1");
+  addLeaf(*leader, "how_well_known", "medium");
+  addLeaf(*leader, "established_primaries", "3");
+  addLeaf(*leader, "political_influence_points", "10");
+  addAttributes(*leader);
+  TXmlNode* platform = addLeaf(*leader, "platform");
+  if (TXmlNode* issues = data.getIssues()) {
+    for (int i = 0; i < issues->getChildCount(); ++i) {
+      const TXmlNode* issue = issues->getChild(i);
+      const TXmlNode* type = issue->getChildByName("type");
+      const TXmlAttribute* issueId = issue->getAttributeByName("id");
+      if (!type || !issueId || LowerCase(type->getText()) != "positionissue") continue;
+      addLeaf(*platform, "issue", "center")->setAttribute("id", issueId->value);
+    }
+  }
+  addLeaf(*leader, "viceleaders");
+  addLeaf(*leader, "crusaders");
+  return leader;
+}
+
+std::unique_ptr<TXmlNode> makeViceLeader(const TScenarioData& data, const std::string& id) {
+  const std::string home = defaultHomeRegion(data);
+  auto mate = std::make_unique<TXmlNode>();
+  mate->name = "viceleader";
+  mate->setAttribute("id", id);
+  addLeaf(*mate, "firstname", "New");
+  addLeaf(*mate, "lastname", "ViceLeader");
+  addLeaf(*mate, "sex", "male");
+  addLeaf(*mate, "home_political_unit")->setAttribute("id", home);
+  addLeaf(*mate, "age", "50");
+  addLeaf(*mate, "language_bonus", "-1");
+  addLeaf(*mate, "how_well_known", "medium");
+  addLeaf(*mate, "political_points_cost", "1");
+  addAttributes(*mate);
+  TXmlNode* bonuses = addLeaf(*mate, "percentage_bonuses");
+  TXmlNode* unit = addLeaf(*bonuses, "political_unit");
+  unit->setAttribute("id", home);
+  addLeaf(*unit, "bonus", "0");
+  return mate;
+}
+
+void addPrimariesEntries(const TScenarioData& data, const std::string& partyId, const std::string& leaderId) {
+  forEachRegion(data, [&](TXmlNode& region) {
+    TXmlNode* list = primariesList(region, partyId);
+    if (!list) return;
+    TXmlNode* entry = addLeaf(*list, "leader");
+    entry->setAttribute("id", leaderId);
+    for (const char* name : {"starting_percentage", "committed", "leaning", "undecided", "alienated"})
+      addLeaf(*entry, name, "0");
+  });
+}
+
+void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, const std::string& toId) {
+  forEachRegion(data, [&](TXmlNode& region) {
+    TXmlNode* entry = region.findNodeByAttribute("leader", "id", fromId);
+    if (!entry || !entry->parent) return;
+    auto copy = std::make_unique<TXmlNode>(entry->parent);
+    copy->copyFrom(*entry);
+    copy->setAttribute("id", toId);
+    entry->parent->addChild(std::move(copy));
+  });
+}
+
+void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
+                          const std::string& newPartyId) {
+  forEachRegion(data, [&](TXmlNode& region) {
+    TXmlNode* from = primariesList(region, oldPartyId);
+    TXmlNode* to = primariesList(region, newPartyId);
+    TXmlNode* entry = from ? from->findChildByAttribute("leader", "id", leaderId) : nullptr;
+    if (!to || !entry || from == to) return;
+    to->addChild(from->removeChild(entry));
+  });
+}
+
+void removePrimariesEntries(const TScenarioData& data, const std::string& leaderId) {
+  forEachRegion(data, [&](TXmlNode& region) {
+    TXmlNode* parties = region.getChildByName("parties");
+    for (int p = 0; parties && p < parties->getChildCount(); ++p) {
+      TXmlNode* primaries = parties->getChild(p)->getChildByName("primaries");
+      TXmlNode* list = primaries ? primaries->getChildByName("leaders") : nullptr;
+      while (TXmlNode* entry = list ? list->findChildByAttribute("leader", "id", leaderId) : nullptr)
+        list->removeChild(entry);
+    }
+  });
+}

@@ -1,0 +1,42 @@
+// Candidates ("leader") and running mates ("viceleader") as the editor makes,
+// copies and moves them. A candidate lives in two documents: its element in
+// its party's "leaders" in parties.xml, and one primaries entry per region
+// in percentages.xml; these functions keep the two in step.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TScenarioData;
+class TXmlNode;
+
+// The region a new person calls home: "alabama" when the scenario has it,
+// else the first region of percentages.xml, else the first region of
+// political_units.xml. Empty when the scenario has no region at all.
+std::string defaultHomeRegion(const TScenarioData& data);
+// A new id that no element of parties.xml or percentages.xml carries.
+std::string newPersonId(const TScenarioData& data);
+
+// A new candidate with its default children; its platform holds one
+// "center" entry per position issue of issues.xml.
+std::unique_ptr<TXmlNode> makeLeader(const TScenarioData& data, const std::string& id);
+std::unique_ptr<TXmlNode> makeViceLeader(const TScenarioData& data, const std::string& id);
+
+// Appends a zeroed primaries entry for the candidate under the party in
+// every region that holds the party's primaries.
+void addPrimariesEntries(const TScenarioData& data, const std::string& partyId, const std::string& leaderId);
+// Repeats, in every region, the first entry of `fromId` as a copy with `toId`
+// beside it.
+void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, const std::string& toId);
+// Moves the candidate's entry in every region from the old party's primaries
+// to the new party's.
+void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
+                          const std::string& newPartyId);
+
+// Drops the candidate's entries from every region's primaries.
+void removePrimariesEntries(const TScenarioData& data, const std::string& leaderId);
+
+// firstname + " " + lastname, as the tree shows a person.
+std::string personCaption(const TXmlNode& person);
+// The "id" attribute, empty without one.
+std::string idOf(const TXmlNode* element);

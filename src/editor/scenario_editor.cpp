@@ -1,0 +1,321 @@
+#include "editor/scenario_editor.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "editor/person_elements.h"
+#include "editor/utils.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+const char* const kDefaultWarning =
+    "You are about to edit a default Tarrow scenario.  Changes made to default scenarios may be overwritten by "
+    "updates.  Would you like to create a working copy of this scenario and save it to a different folder?";
+
+bool isNamed(const TScenarioNode* node, std::string_view name) {
+  return node && node->element && node->element->name == name;
+}
+
+bool isPerson(const TScenarioNode* node) { return isNamed(node, "leader") || isNamed(node, "viceleader"); }
+
+std::unique_ptr<TScenarioNode> makeNode(TScenarioNode* parent, std::string text, TXmlNode* element,
+                                        bool hasChildren) {
+  auto node = std::make_unique<TScenarioNode>();
+  node->text = std::move(text);
+  node->element = element;
+  node->hasChildren = hasChildren;
+  node->parent = parent;
+  node->level = parent ? parent->level + 1 : 0;
+  return node;
+}
+
+TScenarioNode* append(TScenarioNode* parent, std::unique_ptr<TScenarioNode> node) {
+  parent->children.push_back(std::move(node));
+  parent->hasChildren = true;
+  return parent->children.back().get();
+}
+
+std::string childText(const TXmlNode* element, std::string_view name) {
+  const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
+  return child ? child->getText() : "";
+}
+
+}  // namespace
+
+TScenarioEditor::TScenarioEditor(std::string scenariosFolder, TEditorPrompts& prompts)
+    : scenariosFolder_(std::move(scenariosFolder)), prompts_(prompts) {}
+
+TScenarioEditor::~TScenarioEditor() = default;
+
+bool TScenarioEditor::askSaveChanges() {
+  if (!data_ || !data_->loaded) return true;
+  switch (prompts_.askYesNoCancel("Would you like to save changes?", "Save Changes")) {
+    case TEditorPrompts::Yes:
+      return save(false);
+    case TEditorPrompts::No:
+      return true;
+    case TEditorPrompts::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool TScenarioEditor::save(bool confirm) {
+  if (!data_ || !data_->loaded) return false;
+  if (confirm && !prompts_.askYesNo("Are you sure you wish to save?", "Save")) return false;
+  try {
+    data_->save();
+    return true;
+  } catch (const std::exception& e) {
+    prompts_.showError(e.what());
+    return false;
+  }
+}
+
+void TScenarioEditor::closeScenario() {
+  showPanel(TEditorPanel::None, nullptr);
+  selected_ = nullptr;
+  menu_.addLeader = menu_.addViceLeader = menu_.copy = menu_.remove = false;
+  root_.reset();
+  data_.reset();
+}
+
+void TScenarioEditor::open() {
+  if (!askSaveChanges()) return;
+  closeScenario();
+  data_ = std::make_unique<TScenarioData>();
+
+  TStringList list;
+  listSubfolders(scenariosFolder_, list);
+  std::vector<std::string> folders;
+  for (int i = 0; i < list.Count(); ++i) folders.push_back(list[i]);
+  const int chosen = prompts_.chooseScenario(folders);
+  if (chosen < 0 || chosen >= static_cast<int>(folders.size())) {
+    closeScenario();
+    return;
+  }
+  try {
+    if (!openChosen(folders[static_cast<size_t>(chosen)])) closeScenario();
+  } catch (const std::exception& e) {
+    prompts_.showError(std::string(e.what()) + ".  Please ensure you are selecting a valid Scenario");
+    closeScenario();
+  }
+}
+
+bool TScenarioEditor::openChosen(const std::string& chosen) {
+  TStringList catalogue;
+  catalogue.LoadFromFile(SafeJoin(scenariosFolder_, "scenarios.txt"));
+  bool isDefault = false;
+  for (int i = 0; i < catalogue.Count() && !isDefault; ++i) isDefault = SameText(catalogue[i], chosen);
+
+  std::string folder = chosen;
+  if (isDefault && prompts_.askYesNo(kDefaultWarning, "Warning")) {
+    for (;;) {
+      const std::string name =
+          prompts_.inputBox("Scenario Name", "Enter the new name of your scenario.", chosen);
+      if (name == chosen) return false;
+      // The copy must be one folder beside the others, never the scenarios
+      // folder itself or a place outside it.
+      if (!IsSafeName(name)) {
+        prompts_.showError("\"" + name + "\" cannot name a scenario folder.  Please enter a plain folder name.");
+        continue;
+      }
+      const std::string target = SafeJoin(scenariosFolder_, name);
+      if (DirectoryExists(target) && !prompts_.askYesNo("This scenario already exists. Overwrite?", "Overwrite"))
+        continue;
+      copyFolderFiles(SafeJoin(scenariosFolder_, chosen), target);
+      folder = name;
+      break;
+    }
+  }
+  data_->load(folder, scenariosFolder_);
+  buildTree();
+  return true;
+}
+
+void TScenarioEditor::buildTree() {
+  root_ = makeNode(nullptr, childText(data_->getScenario(), "name"), nullptr, false);
+  if (TXmlNode* parties = data_->getParties())
+    for (int i = 0; i < parties->getChildCount(); ++i) {
+      TXmlNode* party = parties->getChild(i);
+      append(root_.get(), makeNode(root_.get(), childText(party, "name"), party, true));
+    }
+  selected_ = nullptr;
+  menu_.save = true;
+}
+
+bool TScenarioEditor::expand(TScenarioNode* node) {
+  if (!node) return false;
+  if (node->level == 1 && node->children.empty()) {
+    const std::pair<const char*, const char*> folders[] = {{"leaders", "Leaders"}, {"viceleaders", "Vice-Leaders"}};
+    for (const auto& [name, text] : folders)
+      if (TXmlNode* folder = node->element->getChildByName(name))
+        append(node, makeNode(node, text, folder, folder->hasChildren()));
+  } else if (node->level == 2 && node->children.empty() &&
+             (isNamed(node, "leaders") || isNamed(node, "viceleaders"))) {
+    for (int i = 0; i < node->element->getChildCount(); ++i) addPersonNode(node, node->element->getChild(i));
+  } else if (node->level >= 3) {
+    return false;
+  }
+  node->expanded = true;
+  return true;
+}
+
+void TScenarioEditor::select(TScenarioNode* node) {
+  selected_ = node;
+  menu_.addLeader = menu_.addViceLeader = menu_.copy = menu_.remove = false;
+  if (!node || !node->element) return;
+  const std::string& name = node->element->name;
+  if (name == "party") {
+    showPanel(TEditorPanel::Party, node->element);
+  } else if (name == "leaders") {
+    menu_.addLeader = true;
+  } else if (name == "leader") {
+    menu_.addLeader = menu_.copy = menu_.remove = true;
+    showPanel(TEditorPanel::Leader, node->element);
+  } else if (name == "viceleaders") {
+    menu_.addViceLeader = true;
+  } else if (name == "viceleader") {
+    menu_.addViceLeader = menu_.copy = menu_.remove = true;
+    showPanel(TEditorPanel::ViceLeader, node->element);
+  }
+}
+
+void TScenarioEditor::showPanel(TEditorPanel panel, TXmlNode* element) {
+  panel_ = panel;
+  panelElement_ = element;
+}
+
+TScenarioNode* TScenarioEditor::nodeOf(const TXmlNode* element) const {
+  std::function<TScenarioNode*(TScenarioNode*)> find = [&](TScenarioNode* n) -> TScenarioNode* {
+    if (n->element == element) return n;
+    for (auto& c : n->children)
+      if (TScenarioNode* found = find(c.get())) return found;
+    return nullptr;
+  };
+  return root_ && element ? find(root_.get()) : nullptr;
+}
+
+TScenarioNode* TScenarioEditor::selectFolder(const char* folderName, const char* personName) {
+  if (isNamed(selected_, personName)) select(selected_->parent);
+  return isNamed(selected_, folderName) ? selected_ : nullptr;
+}
+
+TScenarioNode* TScenarioEditor::addPersonNode(TScenarioNode* folder, TXmlNode* person) {
+  return append(folder, makeNode(folder, personCaption(*person), person, false));
+}
+
+void TScenarioEditor::addLeader() {
+  TScenarioNode* folder = data_ ? selectFolder("leaders", "leader") : nullptr;
+  if (!folder) return;
+  const std::string id = newPersonId(*data_);
+  TXmlNode* leader = folder->element->getChild(folder->element->addChild(makeLeader(*data_, id)));
+  addPrimariesEntries(*data_, idOf(folder->element->parent), id);
+  if (!folder->children.empty())
+    addPersonNode(folder, leader);
+  else
+    folder->hasChildren = true;  // listed when the folder is first opened
+}
+
+void TScenarioEditor::addViceLeader() {
+  TScenarioNode* folder = data_ ? selectFolder("viceleaders", "viceleader") : nullptr;
+  if (!folder) return;
+  TXmlNode* mate = folder->element->getChild(folder->element->addChild(makeViceLeader(*data_, newPersonId(*data_))));
+  if (!folder->children.empty())
+    addPersonNode(folder, mate);
+  else
+    folder->hasChildren = true;
+}
+
+void TScenarioEditor::copySelected() {
+  if (!data_ || !isPerson(selected_)) return;
+  TXmlNode* original = selected_->element;
+  TXmlNode* parent = original->parent;
+  auto copy = std::make_unique<TXmlNode>(parent);
+  copy->copyFrom(*original);
+  const std::string id = newPersonId(*data_);
+  copy->setAttribute("id", id);
+  TXmlNode* added = parent->getChild(parent->addChild(std::move(copy)));
+  if (original->name == "leader") copyPrimariesEntries(*data_, idOf(original), id);
+  addPersonNode(selected_->parent, added);
+}
+
+void TScenarioEditor::deleteSelected() {
+  if (!data_ || !isPerson(selected_)) return;
+  TScenarioNode* node = selected_;
+  if (!prompts_.askYesNo("This operation cannot be undone! Are you sure you wish to delete " + node->text + "?",
+                         "Warning"))
+    return;
+  TXmlNode* person = node->element;
+  TScenarioNode* folder = node->parent;
+  // A deleted candidate's primaries entries would name nobody.
+  if (person->name == "leader") removePrimariesEntries(*data_, idOf(person));
+  dropPerson(person);
+  person->parent->removeChild(person);
+  select(folder);
+}
+
+bool TScenarioEditor::canDrop(const TScenarioNode* target) const {
+  if (!isPerson(selected_) || !target || !target->element) return false;
+  const std::string& name = target->element->name;
+  if (name == "party") return true;
+  return selected_->element->name == "leader" ? name == "leaders" : name == "viceleaders";
+}
+
+int TScenarioEditor::dragScrollStep(int y, int treeHeight) {
+  if (y < 5) return -1;
+  if (y > treeHeight - 10) return 1;
+  return 0;
+}
+
+void TScenarioEditor::drop(TScenarioNode* target) {
+  if (!data_ || !canDrop(target)) return;
+  TScenarioNode* dragged = selected_;
+  TXmlNode* person = dragged->element;
+  const bool candidate = person->name == "leader";
+  const char* wanted = candidate ? "leaders" : "viceleaders";
+
+  TScenarioNode* folderNode = target;
+  TXmlNode* folder = target->element;
+  if (folder->name == "party") {
+    folder = target->element->getChildByName(wanted);
+    folderNode = nullptr;
+    for (auto& c : target->children)
+      if (c->element == folder) folderNode = c.get();
+  }
+  if (!folder || folder == person->parent) return;
+
+  auto copy = std::make_unique<TXmlNode>(folder);
+  copy->copyFrom(*person);
+  TXmlNode* moved = folder->getChild(folder->addChild(std::move(copy)));
+  if (candidate) movePrimariesEntries(*data_, idOf(person), idOf(person->parent->parent), idOf(folder->parent));
+
+  TScenarioNode* movedNode = nullptr;
+  if (folderNode && !folderNode->children.empty())
+    movedNode = addPersonNode(folderNode, moved);
+  else if (folderNode)
+    folderNode->hasChildren = true;
+  TScenarioNode* oldFolder = dragged->parent;
+  dropPerson(person);
+  person->parent->removeChild(person);
+  select(movedNode ? movedNode : folderNode ? folderNode : oldFolder);
+}
+
+void TScenarioEditor::dropPerson(TXmlNode* person) {
+  // No panel may go on writing into an element about to be freed.
+  if (panelElement_ == person) showPanel(TEditorPanel::None, nullptr);
+  if (TScenarioNode* node = nodeOf(person)) removeNode(node);
+}
+
+void TScenarioEditor::removeNode(TScenarioNode* node) {
+  if (selected_ == node) selected_ = nullptr;
+  auto& siblings = node->parent->children;
+  siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == node; }));
+}

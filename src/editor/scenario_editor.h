@@ -1,0 +1,123 @@
+// What the editor's main window does, without its widgets: the open
+// scenario, its tree of parties, folders and persons with lazy expansion,
+// the Edit items the selection allows, the panel shown, and the File and
+// Edit commands. The window shows this state and passes its events here;
+// tests drive it through the same calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TScenarioData;
+class TXmlNode;
+
+// The questions and boxes the commands show; the window answers them with
+// its dialogs, tests with scripted answers.
+class TEditorPrompts {
+ public:
+  enum TAnswer { Yes, No, Cancel };
+  virtual ~TEditorPrompts() = default;
+  virtual TAnswer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
+  virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+  // Cancel gives back the default text.
+  virtual std::string inputBox(const std::string& caption, const std::string& prompt,
+                               const std::string& defaultText) = 0;
+  // The scenario chooser: the index of the chosen folder, -1 for Cancel.
+  virtual int chooseScenario(const std::vector<std::string>& folders) = 0;
+  virtual void showError(const std::string& message) = 0;
+};
+
+// One node of the scenario tree: the scenario (level 0), a party, a
+// "Leaders" or "Vice-Leaders" folder, a person (level 3).
+struct TScenarioNode {
+  std::string text;
+  // The element shown; null for the scenario node. Not owned.
+  TXmlNode* element = nullptr;
+  // The expand mark: children may come on expanding.
+  bool hasChildren = false;
+  bool expanded = false;
+  int level = 0;
+  TScenarioNode* parent = nullptr;
+  std::vector<std::unique_ptr<TScenarioNode>> children;
+
+  int childCount() const { return static_cast<int>(children.size()); }
+  TScenarioNode* child(int i) const { return children[static_cast<size_t>(i)].get(); }
+};
+
+enum class TEditorPanel { None, Party, Leader, ViceLeader };
+
+class TScenarioEditor {
+ public:
+  // scenariosFolder holds the scenario folders and scenarios.txt.
+  TScenarioEditor(std::string scenariosFolder, TEditorPrompts& prompts);
+  ~TScenarioEditor();
+
+  // File menu.
+  void open();
+  // Asks "Are you sure you wish to save?" first when `confirm`. A failed
+  // save is shown and gives false.
+  bool save(bool confirm = true);
+  // The question before Open and before the window closes; false for
+  // Cancel, or when the save that Yes starts fails.
+  bool askSaveChanges();
+  void closeScenario();
+
+  // Tree events.
+  // Fills a party or folder node the first time; false for a person.
+  bool expand(TScenarioNode* node);
+  // The selection change: Edit items and panel follow the element.
+  void select(TScenarioNode* node);
+
+  // Edit menu.
+  void addLeader();
+  void addViceLeader();
+  void copySelected();
+  void deleteSelected();
+  // Dragging the selected node over a node, and dropping it there.
+  bool canDrop(const TScenarioNode* target) const;
+  void drop(TScenarioNode* target);
+  // The lines a drag-over at pointer height y scrolls a tree of that
+  // height: -1 near the top edge, 1 near the bottom, else 0.
+  static int dragScrollStep(int y, int treeHeight);
+
+  TScenarioData* scenario() const { return data_.get(); }
+  TScenarioNode* root() const { return root_.get(); }
+  TScenarioNode* selected() const { return selected_; }
+  // The node showing an element, null when there is none.
+  TScenarioNode* nodeOf(const TXmlNode* element) const;
+
+  struct TMenuState {
+    bool save = false;
+    bool addLeader = false;
+    bool addViceLeader = false;
+    bool copy = false;
+    bool remove = false;
+  };
+  const TMenuState& menu() const { return menu_; }
+  TEditorPanel panel() const { return panel_; }
+  // The element the shown panel edits; null when no panel is shown.
+  TXmlNode* panelElement() const { return panelElement_; }
+
+ private:
+  void buildTree();
+  void showPanel(TEditorPanel panel, TXmlNode* element);
+  // Where a new person goes: the selected folder, or the folder of the
+  // selected person (which becomes the selection).
+  TScenarioNode* selectFolder(const char* folderName, const char* personName);
+  TScenarioNode* addPersonNode(TScenarioNode* folder, TXmlNode* person);
+  void removeNode(TScenarioNode* node);
+  // Forgets a person's element about to be freed: its node, and the panel
+  // when it shows it.
+  void dropPerson(TXmlNode* person);
+  bool openChosen(const std::string& chosen);
+
+  std::string scenariosFolder_;
+  TEditorPrompts& prompts_;
+  std::unique_ptr<TScenarioData> data_;
+  std::unique_ptr<TScenarioNode> root_;
+  TScenarioNode* selected_ = nullptr;
+  TMenuState menu_;
+  TEditorPanel panel_ = TEditorPanel::None;
+  TXmlNode* panelElement_ = nullptr;
+};
