@@ -1,5 +1,6 @@
 // A game built from a scenario folder: the model matches what the files say.
 #include <gtest/gtest.h>
+#include "support/test_support.h"
 
 #include <algorithm>
 #include <map>
@@ -161,7 +162,7 @@ TEST(GameBuild, SameSeedSameGame) {
 }
 
 TEST(GameBuild, TheGeneralElectionVariantIsReadAsWritten) {
-  TStagedScenario staged(KZT_FIXTURES "/engine/mini_general");
+  TStagedScenario staged(kzt_test::FixturePath("engine/mini_general"));
   auto data = staged.Load();
   TGameXml game(data.get(), false);
   EXPECT_FALSE(game.primaries_on);

@@ -1,4 +1,5 @@
 #include "staged_scenario.h"
+#include "support/test_support.h"
 
 #include <fstream>
 #include <sstream>
@@ -8,8 +9,8 @@
 
 namespace fs = std::filesystem;
 
-std::string MiniScenario() { return KZT_FIXTURES "/engine/mini"; }
-std::string BundledScenario(const std::string& name) { return KZT_FIXTURES "/../../scenarios/" + name; }
+std::string MiniScenario() { return kzt_test::FixturePath("engine/mini"); }
+std::string BundledScenario(const std::string& name) { return kzt_test::FixturePath("../../scenarios/") + name; }
 
 TStagedScenario::TStagedScenario(const std::string& source, const std::string& name) {
   name_ = name.empty() ? fs::path(source).filename().string() : name;
