@@ -1,5 +1,6 @@
 // A game built from a scenario folder: the model matches what the files say.
 #include <gtest/gtest.h>
+#include "support/test_support.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,5 @@
 #include "staged_scenario.h"
+#include "support/test_support.h"
 
 #include <fstream>
 #include <sstream>
