@@ -12,6 +12,7 @@
 #include "data/electoral_strategy.h"
 #include "data/issue.h"
 #include "data/leader.h"
+#include "data/parties.h"
 #include "data/party.h"
 #include "data/player.h"
 #include "data/poll_data.h"
