@@ -49,3 +49,9 @@ TColor colourFromWord(std::string_view word, int variant) {
   if (variant == 2) return shadeColour(colour, false, 30);
   return colour;
 }
+
+std::vector<std::string_view> colourWordList() {
+  std::vector<std::string_view> words;
+  for (const ColourWord& entry : kColourWords) words.emplace_back(entry.word);
+  return words;
+}

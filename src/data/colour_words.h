@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/color.h"
 
@@ -11,3 +12,5 @@
 TColor colourFromWord(std::string_view word, int variant);
 // Each channel c becomes c + c * 75 / 255, at most 255.
 TColor lightenColour(TColor colour);
+// The sixteen words in their fixed order, as scenarios write them.
+std::vector<std::string_view> colourWordList();

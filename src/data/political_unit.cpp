@@ -240,11 +240,15 @@ void TPoliticalUnit::Save(TStrings& list) const {
     w.Int(GetElectionEventCount());
     for (const auto& contest : electionEvents) contest->Save(list);
   }
-  // "NULL", not a count of 0: an electorate without blocks is still one.
-  if (people)
+  // "0" stands for no electorate. A leaf always writes one (an empty one if
+  // it has none), so a leaf's "0" is an electorate without blocks; only an
+  // aggregate's "0" means none.
+  if (kind == kLeaf && !people)
+    TPeople(nullptr).Save(list);
+  else if (people && (kind == kLeaf || people->GetPersonCount() > 0))
     people->Save(list);
   else
-    w.Null();
+    w.Int(0);
   description->Save(list);
   issues->Save(list);
   w.Int(regionNumber);
@@ -283,7 +287,9 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
       electionEvents.push_back(std::move(contest));
     }
   }
-  if (!r.Null()) {
+  if (kind == kAggregate && !r.AtEnd() && r.Lines()[r.Position()] == "0") {
+    r.Skip();
+  } else {
     people = std::make_unique<TPeople>(this);
     people->Load(r, parties);
   }

@@ -17,10 +17,10 @@
 #include "data/parties.h"
 #include "data/party.h"
 #include "data/player.h"
-#include "data/poll_data.h"
 #include "data/political_unit.h"
 #include "data/political_unit_description.h"
 #include "data/political_unit_issues.h"
+#include "data/poll_data.h"
 #include "data/region_info.h"
 #include "data/relations.h"
 #include "data/scenario_events.h"
@@ -49,6 +49,19 @@ TGameXml::TGameXml(TScenarioData* data, bool networked_) : scenarioData(data), n
   todaysNews = newsHistory.back().get();
   colourStrip = std::make_unique<TBitmap>();
 
+  try {
+    readScenario();
+  } catch (const EScenarioError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    // A picture that exists but cannot be read, and the like: refused as a
+    // whole like any other fault of the folder.
+    throw EScenarioError(scenarioData->path + ": " + e.what(), "");
+  }
+  constructed = true;
+}
+
+void TGameXml::readScenario() {
   readScenarioSettings();
   readParties();
   readPoliticalUnits();
@@ -68,7 +81,6 @@ TGameXml::TGameXml(TScenarioData* data, bool networked_) : scenarioData(data), n
 
   currentPlayer = players.empty() ? nullptr : players.front().get();
   loadCandidateGraphics();
-  constructed = true;
 }
 
 // The region tree is torn down before the players, whose candidates the
@@ -111,9 +123,7 @@ TDebate* TGameXml::getViceLeaderDebate(int i) const {
   return i >= 0 && i < static_cast<int>(viceLeaderDebates.size()) ? viceLeaderDebates[i].get() : nullptr;
 }
 
-TNewsBox* TGameXml::getNewsBox(int i) const {
-  return i >= 0 && i < getNumNewsBoxes() ? newsHistory[i].get() : nullptr;
-}
+TNewsBox* TGameXml::getNewsBox(int i) const { return i >= 0 && i < getNumNewsBoxes() ? newsHistory[i].get() : nullptr; }
 
 namespace {
 

@@ -297,6 +297,7 @@ class TGameXml : public TGameServices {
 
  private:
   // The scenario readers, in the order the constructor runs them.
+  void readScenario();
   void readScenarioSettings();
   void readParties();
   void readPoliticalUnits();
@@ -306,8 +307,7 @@ class TGameXml : public TGameServices {
   void bindPartyRegions();
   void readElectionEvents(TXmlNode* element, TPoliticalUnit* unit);
   void readLeaders();
-  void readLeader(TParty* party, TXmlNode* leaders,
-                  std::vector<std::pair<std::unique_ptr<TLeader>, TXmlNode*>>& made);
+  void readLeader(TParty* party, TXmlNode* leaders, std::vector<std::pair<std::unique_ptr<TLeader>, TXmlNode*>>& made);
   void readViceLeaders(TParty* party, TXmlNode* list);
   void readViceLeader(TViceLeader* mate, TParty* party, TXmlNode* element);
   void readLeaderPlatform(TLeader* candidate, TXmlNode* platform);

@@ -10,8 +10,8 @@
 #include "data/offer.h"
 #include "data/party.h"
 #include "data/player.h"
-#include "data/poll_data.h"
 #include "data/political_unit.h"
+#include "data/poll_data.h"
 #include "data/relations.h"
 #include "engine/game_xml.h"
 

@@ -112,7 +112,8 @@ void TGameXml::readEventOutcomes(TScenarioEvent* event, TXmlNode* element) {
         const TXmlNode* item = effects->getChild(k);
         const TXmlNode* amount = item->getChild(0);
         if (!amount) continue;
-        auto effect = std::make_unique<TEventOutcomeEffect>(parseEffectTarget(item->name), parseEffectKind(amount->name));
+        auto effect =
+            std::make_unique<TEventOutcomeEffect>(parseEffectTarget(item->name), parseEffectKind(amount->name));
         effect->targetId = idOf(item);
         effect->amount = amount->getInt();
         outcome->AddEffect(std::move(effect));
@@ -154,7 +155,8 @@ void TGameXml::readDebates() {
       auto debate = readDebate(item);
       hasFrenchDebate = hasFrenchDebate || debate->french;
       const TXmlNode* type = childAt(item, "type");
-      (type && isViceLeaderDebateWord(type->getText()) ? viceLeaderDebates : leaderDebates).push_back(std::move(debate));
+      (type && isViceLeaderDebateWord(type->getText()) ? viceLeaderDebates : leaderDebates)
+          .push_back(std::move(debate));
     }
 }
 
@@ -324,10 +326,10 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
       }
     }
 
-    auto endorser = std::make_unique<TEndorser>(regionCount, issueSlot, favored, intAt(e, "monetary_bonus"),
-                                                textAt(e, "name"), momentum, soldiers, soldierChance, hasEndDate,
-                                                endDate, intAt(e, "pp_effect"), textAt(e, "description"), allRegions,
-                                                std::string(), &names);
+    auto endorser =
+        std::make_unique<TEndorser>(regionCount, issueSlot, favored, intAt(e, "monetary_bonus"), textAt(e, "name"),
+                                    momentum, soldiers, soldierChance, hasEndDate, endDate, intAt(e, "pp_effect"),
+                                    textAt(e, "description"), allRegions, std::string(), &names);
     const std::string& startText = textAt(e, "start_date");
     endorser->startDate = startText == "-1" ? 0 : dateAt(e, "start_date");
     const bool endsBeforeStart = endDate != 0 && WholeDay(endDate) < WholeDay(endorser->startDate);

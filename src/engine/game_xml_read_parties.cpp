@@ -155,7 +155,8 @@ void TGameXml::readLeaders() {
       const std::string selected = leader->selectedViceLeaderId;
       player->SetLeader(std::move(leader));
       if (!primaries_on) {
-        if (TViceLeader* mate = party->GetViceLeaderByName(selected)) player->SetViceLeader(party->TakeViceLeader(mate));
+        if (TViceLeader* mate = party->GetViceLeaderByName(selected))
+          player->SetViceLeader(party->TakeViceLeader(mate));
         readPartyAdCredits(player.get());
       }
       readPlayerGoals(player.get(), need(element, "goals"));

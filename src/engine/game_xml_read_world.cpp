@@ -119,8 +119,7 @@ void TGameXml::readPoliticalUnits(TXmlNode* list, TPoliticalUnit* parent) {
     const TXmlNode* below = childAt(element, "political_units");
     unit->kind = below && below->getChildCount() > 0 ? TPoliticalUnit::kAggregate : TPoliticalUnit::kLeaf;
     readPoliticalUnit(unit.get(), element);
-    if (unit->kind == TPoliticalUnit::kAggregate)
-      readPoliticalUnits(const_cast<TXmlNode*>(below), unit.get());
+    if (unit->kind == TPoliticalUnit::kAggregate) readPoliticalUnits(const_cast<TXmlNode*>(below), unit.get());
     readIssueCenters(unit.get(), element);
     TPoliticalUnit* added = unit.get();
     parent->AddChild(std::move(unit));
@@ -326,8 +325,8 @@ void TGameXml::readStartingPercentages(TPoliticalUnit* unit) {
         const Shares s = readShares(g, universal_alienated);
         const double N = E * (100 - s.a) * 0.01;
         TLeader* candidate = party->GetLeader(0);
-        addBlocks(people, candidate, party, p / 100 * s.u / 100 * N, p / 100 * s.l / 100 * N,
-                  p / 100 * s.c / 100 * N, p / 100 * (E - N));
+        addBlocks(people, candidate, party, p / 100 * s.u / 100 * N, p / 100 * s.l / 100 * N, p / 100 * s.c / 100 * N,
+                  p / 100 * (E - N));
         continue;
       }
       const TXmlNode* primaries = need(partyElement, "primaries");

@@ -24,11 +24,11 @@ constexpr std::string_view kActivities = "activities.xml";
 constexpr std::string_view kEndorsers = "endorsers.xml";
 
 const char* const kAttributeIds[] = {"leadership", "integrity", "experience", "issue_familiarity"};
-const char* const kLeaderTemplates[] = {"Barnstorming",   "develop campaign",         "fundraiser",
-                                        "debate prep",    "Practise Issue Knowledge", "policy speech"};
+const char* const kLeaderTemplates[] = {"Barnstorming", "develop campaign",         "fundraiser",
+                                        "debate prep",  "Practise Issue Knowledge", "policy speech"};
 const char* const kViceLeaderTemplates[] = {"Barnstorming", "develop campaign", "fundraiser", "debate prep"};
-const char* const kAttributeElements[] = {"charisma",          "stamina", "leadership", "integrity", "experience",
-                                          "issue_familiarity", "debating"};
+const char* const kAttributeElements[] = {"charisma",   "stamina",           "leadership", "integrity",
+                                          "experience", "issue_familiarity", "debating"};
 
 std::string quoted(std::string_view kind, const std::string& id) { return std::string(kind) + " \"" + id + "\""; }
 
@@ -79,9 +79,11 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_) : data(data_)
       ids.partiesInPlay.insert(partyId);
     const std::string where = quoted("party", partyId);
     if (const TXmlNode* leaders = childAt(party, "leaders"))
-      for (int k = 0; k < leaders->getChildCount(); ++k) unique(kParties, where, idOf(leaders->getChild(k)), ids.candidates);
+      for (int k = 0; k < leaders->getChildCount(); ++k)
+        unique(kParties, where, idOf(leaders->getChild(k)), ids.candidates);
     if (const TXmlNode* mates = childAt(party, "viceleaders"))
-      for (int k = 0; k < mates->getChildCount(); ++k) unique(kParties, where, idOf(mates->getChild(k)), ids.runningMates);
+      for (int k = 0; k < mates->getChildCount(); ++k)
+        unique(kParties, where, idOf(mates->getChild(k)), ids.runningMates);
   }
   const TXmlNode* ads = data->getAds();
   for (int i = 0; i < ads->getChildCount(); ++i) unique(kAds, "", idOf(ads->getChild(i)), ids.adTypes);
@@ -220,7 +222,8 @@ void TScenarioValidator::checkSettings() {
         const TXmlNode* party = p->getChild(i);
         needKnown(kScenario, "debates", idOf(party), ids.parties, "party");
         for (int k = 0; k < party->getChildCount(); ++k)
-          debate(party->getChild(k), in(quoted("primaries debates of", idOf(party)), "debate " + std::to_string(k + 1)));
+          debate(party->getChild(k),
+                 in(quoted("primaries debates of", idOf(party)), "debate " + std::to_string(k + 1)));
       }
     if (const TXmlNode* g = childAt(debates, "general_election"))
       for (int i = 0; i < g->getChildCount(); ++i) debate(g->getChild(i), "general debate " + std::to_string(i + 1));
@@ -320,7 +323,8 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     if (kind != "PRIMARY" && kind != "CAUCUS") {
       ++generals;
       if (const TXmlNode* ballot = childAt(e, "ballot"))
-        for (int k = 0; k < ballot->getChildCount(); ++k) needKnown(kUnits, at, idOf(ballot->getChild(k)), ids.parties, "party");
+        for (int k = 0; k < ballot->getChildCount(); ++k)
+          needKnown(kUnits, at, idOf(ballot->getChild(k)), ids.parties, "party");
       continue;
     }
     if (!primaries) continue;
@@ -328,8 +332,7 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     needDate(kUnits, at, e, "date");
     need(kUnits, at, e, "open_closed");
   }
-  if (generals != 1)
-    fault(kUnits, where, "needs exactly one GENERAL election event, has " + std::to_string(generals));
+  if (generals != 1) fault(kUnits, where, "needs exactly one GENERAL election event, has " + std::to_string(generals));
 }
 
 void TScenarioValidator::checkParties() {
@@ -348,7 +351,8 @@ void TScenarioValidator::checkParties() {
     picture(kParties, where, party, "picture", logos, true);
     if (const TXmlNode* units = need(kParties, where, party, "regional_party_political_units"))
       for (int k = 0; k < units->getChildCount(); ++k)
-        if (idOf(units->getChild(k)) != "-1") needKnown(kParties, where, idOf(units->getChild(k)), ids.regions, "region");
+        if (idOf(units->getChild(k)) != "-1")
+          needKnown(kParties, where, idOf(units->getChild(k)), ids.regions, "region");
     if (const TXmlNode* convention = childAt(party, "convention")) {
       const std::string at = in(where, "convention");
       needDate(kParties, at, convention, "start_date");
@@ -407,8 +411,7 @@ void TScenarioValidator::checkParties() {
     if (partyInPlay == 0) fault(kParties, where, "takes part but has no candidate in play");
     inPlay += partyInPlay;
   }
-  if (inPlay > kMaxCandidates)
-    fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
+  if (inPlay > kMaxCandidates) fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
 }
 
 void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
@@ -480,7 +483,8 @@ void TScenarioValidator::checkPercentages() {
           needReal(kPercentages, w, e, v);
       };
       if (!primaries) {
-        if (const TXmlNode* g = need(kPercentages, at, party, "general_election")) shares(g, in(at, "general_election"));
+        if (const TXmlNode* g = need(kPercentages, at, party, "general_election"))
+          shares(g, in(at, "general_election"));
         continue;
       }
       const TXmlNode* p2 = need(kPercentages, at, party, "primaries");
@@ -498,7 +502,8 @@ void TScenarioValidator::checkPercentages() {
 
 void TScenarioValidator::checkRelations() {
   const TXmlNode* root = data->getRelations();
-  needAll(kRelations, "", root, {"coalition_offers", "endorsement_offers", "non_aggression_offers", "viceleader_offers"});
+  needAll(kRelations, "", root,
+          {"coalition_offers", "endorsement_offers", "non_aggression_offers", "viceleader_offers"});
   if (const TXmlNode* list = need(kRelations, "", root, "leaders"))
     for (int i = 0; i < list->getChildCount(); ++i) {
       const std::string where = "relation " + std::to_string(i + 1);
@@ -536,7 +541,8 @@ void TScenarioValidator::checkEvents() {
         const TXmlNode* subject = condition->getChild(0);
         const bool who = LowerCase(attributeOf(condition, "type")) != "event_occurred" &&
                          LowerCase(attributeOf(condition, "type")) != "event_not_occurred";
-        if (subject) needKnown(kEvents, where, idOf(subject), who ? ids.candidates : ids.events, who ? "candidate" : "event");
+        if (subject)
+          needKnown(kEvents, where, idOf(subject), who ? ids.candidates : ids.events, who ? "candidate" : "event");
       }
     if (const TXmlNode* outcomes = childAt(e, "outcomes"))
       for (int k = 0; k < outcomes->getChildCount(); ++k) {
@@ -617,7 +623,12 @@ void TScenarioValidator::checkEndorsers() {
       for (int k = 0; k < affected->getChildCount(); ++k) {
         const TXmlNode* item = affected->getChild(k);
         if (idOf(item) != "-1") needKnown(kEndorsers, where, idOf(item), ids.regions, "region");
-        needAll(kEndorsers, where, item, {"momentum", "footsoldiers"});
+        need(kEndorsers, where, item, "momentum");
+        const TXmlNode* soldiers = need(kEndorsers, where, item, "footsoldiers");
+        const TXmlAttribute* chance = soldiers ? soldiers->getAttributeByName("chance") : nullptr;
+        int value = 0;
+        if (chance && !chance->value.empty() && !TryStrToInt(chance->value, value))
+          fault(kEndorsers, where, "<footsoldiers> chance=\"" + chance->value + "\" is not a whole number");
       }
     if (const TXmlNode* issues = need(kEndorsers, where, e, "issues")) {
       const TXmlNode* issue = issues->getChild(0);

@@ -13,9 +13,10 @@ using CandidateGraphics = MiniGame;
 
 namespace {
 
-// The strip and the drawings are written out for a person to look at.
-void savePicture(const TStagedScenario& staged, const TBitmap& bitmap, const std::string& name) {
-  const auto folder = staged.OriginalFolder() / "pictures";
+// The strip and the drawings are written out for a person to look at, into
+// the build folder of the test program whatever the working folder.
+void savePicture(const TBitmap& bitmap, const std::string& name) {
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "pictures";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(bitmap.Image().save(QString::fromStdString((folder / (name + ".png")).string())));
 }
@@ -30,7 +31,7 @@ TColor firstPixelOf(const std::string& file) {
 
 TEST_F(CandidateGraphics, TheStripHoldsFiveSectionsOfCellsInPlayerOrder) {
   TGameXml& game = Build();
-  savePicture(staged, *game.colourStrip, "engine_colour_strip");
+  savePicture(*game.colourStrip, "engine_colour_strip");
   EXPECT_EQ(game.colourStrip->getWidth(), 4 * (17 + 75 + 32 + 101 + 17));
   EXPECT_EQ(game.colourStrip->getHeight(), 101);
   EXPECT_EQ(TGameXml::stripSectionStart(1, 3) + 2 * 75, 201);
@@ -82,7 +83,7 @@ TEST_F(CandidateGraphics, PaintedFlagsUseTheCandidatesColour) {
   target.Canvas->FillRect(TRect(0, 0, 60, 30));
   game.drawPlayerGraphic(0, 1, &target, 0, 0, false, true, false);
   game.drawPlayerGraphic(4, 1, &target, 30, 0, false, true, false);
-  savePicture(staged, target, "engine_painted_flags");
+  savePicture(target, "engine_painted_flags");
   const TColor c = game.getPlayer(1)->GetColour();
   const TColor c25 = shadeColour(c, false, 25);
   const TColor c100 = shadeColour(c, false, 100);

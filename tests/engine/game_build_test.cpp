@@ -103,7 +103,8 @@ void expectMatchesFiles(TGameXml& game, const FileFacts& f, bool primaries) {
   const TElectionEvent* general = game.nation->GetElectionEventForParty(nullptr);
   ASSERT_NE(general, nullptr);
   int seats = 0;
-  for (const TPoliticalUnit* region : game.regions) seats += region->GetElectionEventForParty(nullptr)->seats->totalSeats;
+  for (const TPoliticalUnit* region : game.regions)
+    seats += region->GetElectionEventForParty(nullptr)->seats->totalSeats;
   EXPECT_EQ(seats, f.generalSeats);
 
   if (primaries) {
@@ -157,4 +158,18 @@ TEST(GameBuild, SameSeedSameGame) {
       for (const auto& q : game.players) run.push_back(p->leader->relations->GetRelationLevel(q->playerIndex));
   }
   EXPECT_EQ(levels[0], levels[1]);
+}
+
+TEST(GameBuild, TheGeneralElectionVariantIsReadAsWritten) {
+  TStagedScenario staged(KZT_FIXTURES "/engine/mini_general");
+  auto data = staged.Load();
+  TGameXml game(data.get(), false);
+  EXPECT_FALSE(game.primaries_on);
+  EXPECT_EQ(game.startDate, game.generalElectionStart);
+  EXPECT_EQ(game.daysPerTurn, 1);
+  for (const auto& player : game.players) {
+    ASSERT_NE(player->viceLeader, nullptr);
+    EXPECT_EQ(player->viceLeader->id, player->leader->selectedViceLeaderId);
+  }
+  kzt_test::TakeReports();
 }

@@ -42,7 +42,8 @@ std::vector<int> categoriesOf(const TPoliticalUnit* region, const std::string& c
 }  // namespace
 
 TEST_F(ReadersTest, GeneralElectionSharesGiveFourBlocksPerParty) {
-  staged.Replace("political_units.xml", "<eligible_voters>700000</eligible_voters>", "<eligible_voters>1000</eligible_voters>");
+  staged.Replace("political_units.xml", "<eligible_voters>700000</eligible_voters>",
+                 "<eligible_voters>1000</eligible_voters>");
   staged.Replace("percentages.xml",
                  "<starting_percentage>50.8</starting_percentage><committed>30</committed><undecided>47</undecided>"
                  "<leaning>23</leaning><alienated>-1</alienated>",
@@ -138,9 +139,11 @@ TEST_F(ReadersTest, WithPrimariesCandidatesKeepTheirOwnColourFundsAndChoices) {
 }
 
 TEST_F(ReadersTest, StatusOffLeavesACandidateOutAndOtherWordsMakeComputers) {
-  staged.Replace("parties.xml", "<status>computer</status>\n            <title>Senator</title>", "<status>Off</status>\n            <title>Senator</title>");
+  staged.Replace("parties.xml", "<status>computer</status>\n            <title>Senator</title>",
+                 "<status>Off</status>\n            <title>Senator</title>");
   std::string red2 = "<leader id=\"RED2\">\n            <default_on>1</default_on><status>computer</status>";
-  staged.Replace("parties.xml", red2, "<leader id=\"RED2\">\n            <default_on>1</default_on><status>off</status>");
+  staged.Replace("parties.xml", red2,
+                 "<leader id=\"RED2\">\n            <default_on>1</default_on><status>off</status>");
   TGameXml& game = Build(true);
   EXPECT_EQ(game.getNumPlayers(), 3);
   EXPECT_EQ(game.getPlayerByName("RED2"), nullptr);
@@ -188,10 +191,17 @@ TEST_F(ReadersTest, RelationWithACandidateNotInPlayIsSkipped) {
 
 TEST_F(ReadersTest, DebatesEventsAndActivities) {
   staged.Replace("scenario.xml", "<type>VICELEADER</type>", "<type>viceleader</type>");
-  staged.Replace("scenario.xml", "<language>ENGLISH</language><percent_to_qualify>15", "<language>french</language><percent_to_qualify>15");
-  staged.Replace("activities.xml", "<viceleaders>\n      <activity id=\"barn_storming\"><name>Barnstorming</name><picture>barn_storming.bmp</picture><energy_points>10</energy_points><command_points>1</command_points><cost>500</cost>",
-                 "<viceleaders>\n      <activity id=\"barn_storming\"><name>Barnstorming</name><picture>barn_storming.bmp</picture><energy_points>10</energy_points><command_points>1</command_points><cost>2.5</cost>");
-  staged.Replace("scenario.xml", "<money_coefficient>1</money_coefficient>", "<money_coefficient>3</money_coefficient>");
+  staged.Replace("scenario.xml", "<language>ENGLISH</language><percent_to_qualify>15",
+                 "<language>french</language><percent_to_qualify>15");
+  staged.Replace("activities.xml",
+                 "<viceleaders>\n      <activity "
+                 "id=\"barn_storming\"><name>Barnstorming</name><picture>barn_storming.bmp</picture><energy_points>10</"
+                 "energy_points><command_points>1</command_points><cost>500</cost>",
+                 "<viceleaders>\n      <activity "
+                 "id=\"barn_storming\"><name>Barnstorming</name><picture>barn_storming.bmp</picture><energy_points>10</"
+                 "energy_points><command_points>1</command_points><cost>2.5</cost>");
+  staged.Replace("scenario.xml", "<money_coefficient>1</money_coefficient>",
+                 "<money_coefficient>3</money_coefficient>");
   TGameXml& game = Build(true);
   EXPECT_EQ(game.leaderDebates.size(), 1u);
   EXPECT_EQ(game.viceLeaderDebates.size(), 1u);
@@ -225,10 +235,13 @@ TEST_F(ReadersTest, WithoutPrimariesPrimaryContestsAndPrimaryDebatesAreNotRead) 
 
 TEST_F(ReadersTest, ARegionWithoutAPartysContestGetsADecidedPlaceholder) {
   staged.Replace("political_units.xml",
-                 "<election_event><type>PRIMARY</type><party id=\"RED\"/><date>02/15/2009</date>", "<election_event><type>PRIMARY</type><party id=\"NOBODY\"/><date>02/15/2009</date>");
+                 "<election_event><type>PRIMARY</type><party id=\"RED\"/><date>02/15/2009</date>",
+                 "<election_event><type>PRIMARY</type><party id=\"NOBODY\"/><date>02/15/2009</date>");
   // An unknown party in a contest is a fault of the file; this one names a
   // party that exists but does not take part.
-  staged.Replace("parties.xml", "<party id=\"RED\">", "<party id=\"NOBODY\">\n      <leaders_selected>0</leaders_selected><leaders/><viceleaders/>\n   </party>\n   <party id=\"RED\">");
+  staged.Replace("parties.xml", "<party id=\"RED\">",
+                 "<party id=\"NOBODY\">\n      <leaders_selected>0</leaders_selected><leaders/><viceleaders/>\n   "
+                 "</party>\n   <party id=\"RED\">");
   TGameXml& game = Build(true);
   const TParty* red = game.parties->GetPartyByName("RED");
   const TElectionEvent* north = game.getRegion(0)->GetElectionEventForParty(red);

@@ -1,10 +1,13 @@
 // Broken variants of the mini scenario: each is refused with a message that
 // names the file, the element and the fault, and no game is built.
+#include "engine/scenario_validator.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "data/player.h"
 #include "engine/game_xml.h"
-#include "engine/scenario_validator.h"
 #include "platform/gfx/canvas.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
@@ -42,7 +45,8 @@ const BrokenCase kCases[] = {
      "parties.xml: party \"BLU\", leader \"BLU1\": unknown region id \"NORTH\""},
     {"UnknownPlatformIssue", "parties.xml", "<issue id=\"i01\">", "<issue id=\"i99\">",
      "parties.xml: party \"BLU\", platform: unknown issue id \"i99\""},
-    {"UnknownRunningMate", "parties.xml", "<selected_veep>BLUV1</selected_veep>", "<selected_veep>BLUV9</selected_veep>",
+    {"UnknownRunningMate", "parties.xml", "<selected_veep>BLUV1</selected_veep>",
+     "<selected_veep>BLUV9</selected_veep>",
      "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> names no running mate of the party: \"BLUV9\"",
      false},
     {"RunningMateTakenTwice", "parties.xml", "<selected_veep>BLUV2</selected_veep>",
@@ -65,6 +69,8 @@ const BrokenCase kCases[] = {
      "<headlines/>", "events.xml: simple event \"i01\": <headlines> lists no headline"},
     {"UnknownEndorserRegion", "endorsers.xml", "<political_unit id=\"NOR\">", "<political_unit id=\"WEST\">",
      "endorsers.xml: endorser \"N2\": unknown region id \"WEST\""},
+    {"FootSoldierChanceNotANumber", "endorsers.xml", "<footsoldiers chance=\"50\">", "<footsoldiers chance=\"half\">",
+     "endorsers.xml: endorser \"N1\": <footsoldiers> chance=\"half\" is not a whole number"},
     {"UnknownRelation", "relations.xml", "to=\"RED1\"", "to=\"RED7\"",
      "relations.xml: relation 1: unknown candidate id \"RED7\""},
 };
@@ -135,9 +141,9 @@ TEST(ScenarioValidator, MissingPicturesAreFaultsExceptTheSmallPortrait) {
   const int x = TGameXml::stripSectionStart(2, 4) + 1 * 32 + 10;
   EXPECT_EQ(game.colourStrip->Canvas->GetPixel(x, 10), clWhite);
 
-  for (const char* missing : {"scenarios/mini/party_images/candidates/red1_large.bmp",
-                              "graphics/map_icons/flag_veep_dark-blue.bmp", "scenarios/mini/party_images/red.bmp",
-                              "scenarios/mini/activity_images/rest.bmp"}) {
+  for (const char* missing :
+       {"scenarios/mini/party_images/candidates/red1_large.bmp", "graphics/map_icons/flag_veep_dark-blue.bmp",
+        "scenarios/mini/party_images/red.bmp", "scenarios/mini/activity_images/rest.bmp"}) {
     staged.Remove(missing);
     auto broken = staged.Load();
     TScenarioValidator validator(broken.get());
@@ -190,4 +196,17 @@ TEST(ScenarioValidator, TooManyRegionsOrCandidates) {
   EXPECT_FALSE(anyError(TScenarioValidator(parties.get()), "candidates in play"));
   addChild(leaders, "leader", "ONE_MORE", "computer");
   EXPECT_TRUE(anyError(TScenarioValidator(parties.get()), "parties.xml: 33 candidates in play; at most 32 can play"));
+}
+
+TEST(ScenarioValidator, APictureThatCannotBeReadRefusesTheScenario) {
+  TStagedScenario staged(MiniScenario());
+  std::ofstream(staged.File("party_images/red.bmp"), std::ios::trunc) << "not a picture";
+  auto data = staged.Load();
+  try {
+    TGameXml game(data.get(), false);
+    FAIL() << "built with a broken logo";
+  } catch (const EScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("red.bmp"), std::string::npos) << e.what();
+  }
+  kzt_test::TakeReports();
 }

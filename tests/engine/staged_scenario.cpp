@@ -16,7 +16,8 @@ TStagedScenario::TStagedScenario(const std::string& source, const std::string& n
   folder_ = dir_.Path() + "/scenarios/" + name_;
   fs::create_directories(folder_);
   for (const auto& entry : fs::directory_iterator(source))
-    if (entry.path().extension() == ".xml") fs::copy_file(entry.path(), folder_ + "/" + entry.path().filename().string());
+    if (entry.path().extension() == ".xml")
+      fs::copy_file(entry.path(), folder_ + "/" + entry.path().filename().string());
   drawPictures();
   previous_ = fs::current_path();
   fs::current_path(dir_.Path());

@@ -28,8 +28,6 @@ class TStagedScenario {
   // Replaces the whole first element that starts with `openTag`.
   void ReplaceElement(const std::string& file, const std::string& openTag, const std::string& element) const;
   void Remove(const std::string& relative) const;
-  // The working folder before staging (the test's build folder).
-  std::filesystem::path OriginalFolder() const { return previous_; }
   // Reads the ten files (through the folder name, as the game does).
   std::unique_ptr<TScenarioData> Load() const;
   // Sets a scenario.xml setting in loaded data, as the set-up screens do.

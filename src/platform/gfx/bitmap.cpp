@@ -1,8 +1,8 @@
 #include "platform/gfx/bitmap.h"
 
-#include <QBuffer>
 #include <algorithm>
 
+#include "platform/gfx/bmp_file.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/jpeg_file.h"
 #include "platform/rtl/files.h"
@@ -77,9 +77,6 @@ void TBitmap::LoadFromFile(const std::string& path) {
 }
 
 void TBitmap::SaveToFile(const std::string& path) const {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  if (image_.isNull() || !image_.save(&buffer, "BMP")) throw EFCreateError("Cannot create file " + path);
-  WriteFileBytes(ResolvePath(path), std::string_view(data.constData(), static_cast<size_t>(data.size())));
+  if (image_.isNull()) throw EFCreateError("Cannot create file " + path);
+  WriteFileBytes(ResolvePath(path), EncodeBmp(image_));
 }

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -16,13 +17,19 @@ struct ErrorManager {
 
 void quiet(j_common_ptr) {}
 
+// Errors jump back to the caller's setjmp instead of ending the process.
+jpeg_error_mgr* silentErrors(ErrorManager& errors) {
+  jpeg_error_mgr* manager = jpeg_std_error(&errors.base);
+  errors.base.error_exit = onError;
+  errors.base.output_message = quiet;
+  return manager;
+}
+
 // Kept free of objects with destructors: a decoding error jumps out of it.
 bool decode(const std::string& bytes, QImage& out) {
   jpeg_decompress_struct info;
   ErrorManager errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = onError;
-  errors.base.output_message = quiet;
+  info.err = silentErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -52,4 +59,46 @@ QImage DecodeJpeg(const std::string& bytes) {
   QImage image;
   if (bytes.empty() || !decode(bytes, image)) return QImage();
   return image.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// Kept free of objects with destructors, as decode above.
+bool encode(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size) {
+  jpeg_compress_struct info;
+  ErrorManager errors;
+  info.err = silentErrors(errors);
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, buffer, size);
+  info.image_width = static_cast<JDIMENSION>(rgb.width());
+  info.image_height = static_cast<JDIMENSION>(rgb.height());
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+std::string EncodeJpeg(const QImage& image, int quality) {
+  if (image.isNull()) return {};
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  const bool ok = encode(rgb, quality < 1 ? 1 : (quality > 100 ? 100 : quality), &buffer, &size);
+  std::string bytes = ok && buffer ? std::string(reinterpret_cast<const char*>(buffer), size) : std::string();
+  free(buffer);
+  return bytes;
 }

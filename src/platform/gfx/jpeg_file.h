@@ -7,3 +7,6 @@
 
 // The decoded picture; a null image when the bytes are not a JPEG we read.
 QImage DecodeJpeg(const std::string& bytes);
+// The picture as baseline JPEG bytes at the given quality (1 to 100); the
+// same picture always gives the same bytes. Empty for a null image.
+std::string EncodeJpeg(const QImage& image, int quality = 90);

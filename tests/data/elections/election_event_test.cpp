@@ -21,21 +21,7 @@ class ElectionDayTest : public ::testing::Test, public ElectionFixture {
     b = addLeader(red, "b", "Brook");
   }
 
-  TPoliticalUnit* leaf(const std::string& id) {
-    TPoliticalUnit* region = addRegion(nation.get(), id);
-    region->people = std::make_unique<TPeople>(region);
-    return region;
-  }
-
-  static void block(TPoliticalUnit* region, TLeader* candidate, TParty* party, int category, double votes) {
-    auto person = std::make_unique<TPerson>();
-    person->candidate = candidate;
-    person->party = party;
-    person->category = category;
-    person->votes = votes;
-    region->people->AddPerson(std::move(person));
-    region->people->UpdateVoterTotal();
-  }
+  TPoliticalUnit* leaf(const std::string& id) { return addLeaf(nation.get(), id); }
 
   TLeader *a = nullptr, *a2 = nullptr, *b = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "data/leader.h"
 #include "data/parties.h"
 #include "data/party.h"
+#include "data/people.h"
 #include "data/percentages.h"
 #include "data/political_unit.h"
 #include "data/seats.h"
@@ -59,6 +60,24 @@ class ElectionFixture {
     TPoliticalUnit* raw = region.get();
     parent->AddChild(std::move(region));
     return raw;
+  }
+
+  // A leaf with an (empty) electorate.
+  TPoliticalUnit* addLeaf(TPoliticalUnit* parent, const std::string& id) {
+    TPoliticalUnit* region = addRegion(parent, id);
+    region->people = std::make_unique<TPeople>(region);
+    return region;
+  }
+
+  // A voter block; the voter total follows.
+  static void block(TPoliticalUnit* region, TLeader* candidate, TParty* party, int category, double votes) {
+    auto person = std::make_unique<TPerson>();
+    person->candidate = candidate;
+    person->party = party;
+    person->category = category;
+    person->votes = votes;
+    region->people->AddPerson(std::move(person));
+    region->people->UpdateVoterTotal();
   }
 
   TElectionEvent* addContest(TPoliticalUnit* region, TParty* party, int totalSeats,

@@ -287,7 +287,8 @@ TEST_F(RegionTreeTest, TheWholeTreeRoundTripsInFullAndPerTurn) {
 
 TEST_F(RegionTreeTest, BrokenSavedTreesAreRefused) {
   auto region = [](const std::string& children, const std::string& number) {
-    std::vector<std::string> lines = {"r", "0", children, "NULL", "NULL"};
+    // A leaf with no contests and an electorate without blocks.
+    std::vector<std::string> lines = {"r", "0", children, "NULL", "0", "0", "0", "0"};
     TStringList description;
     TPoliticalUnitDescription().Save(description);
     for (const std::string& line : LinesOf(description)) lines.push_back(line);

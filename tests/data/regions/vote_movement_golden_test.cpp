@@ -130,7 +130,9 @@ TEST_F(VoteMovementGoldenTest, SeededDaysGiveTheRecordedTree) {
   EXPECT_NEAR(allVoters(), before, 1e-6);
   for (const TPoliticalUnit* leaf : leaves) EXPECT_EQ(leaf->people->GetCandidateVotes(eve), 0);
   EXPECT_EQ(end.Count(), 1264);
-  EXPECT_EQ(hashLines(end), 125964521286973076ull);
+  // Taken again when an aggregate's missing electorate became the line "0"
+  // (two lines of the text; the voters are the same).
+  EXPECT_EQ(hashLines(end), 3827066052375863648ull);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/bmp_file.h"
+#include "platform/gfx/jpeg_file.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/region.h"
@@ -40,6 +42,41 @@ TEST(BitmapFiles, LoadsBmpExactlyAndJpegClosely) {
   TBitmap again;
   again.LoadFromFile(dir.Path() + "/copy.bmp");
   EXPECT_EQ(again.Canvas->Pixels[3][2], RGB(255, 0, 128));
+}
+
+// Our writers: BMP 24-bit, bottom-up, rows padded to four bytes, read back
+// exactly by Qt's reader as well as ours; JPEG the same bytes every time.
+TEST(BitmapFiles, OurWritersGiveTheStandardForms) {
+  QImage image(5, 2, QImage::Format_RGB32);
+  image.fill(qRgb(1, 2, 3));
+  image.setPixel(4, 0, qRgb(250, 128, 7));  // top right
+  const std::string bmp = EncodeBmp(image);
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(bmp[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 3])) << 24;
+  };
+  ASSERT_EQ(bmp.size(), 54u + 2 * 16);  // 5 * 3 = 15 bytes a row, padded to 16
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(u32(2), bmp.size());
+  EXPECT_EQ(u32(10), 54u);
+  EXPECT_EQ(u32(22), 2u);                               // positive height: bottom-up
+  EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);  // bits per pixel
+  // The top row is stored last, blue first.
+  EXPECT_EQ(bmp.substr(54 + 16 + 12, 3), std::string("\x07\x80\xFA", 3));
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<int>(bmp.size()), "BMP"));
+  EXPECT_EQ(back.pixel(4, 0) & 0xFFFFFF, qRgb(250, 128, 7) & 0xFFFFFF);
+  EXPECT_EQ(back.pixel(0, 1) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+
+  const std::string jpeg = EncodeJpeg(image);
+  EXPECT_EQ(jpeg, EncodeJpeg(image));
+  const QImage decoded = DecodeJpeg(jpeg);
+  EXPECT_EQ(decoded.width(), 5);
+  EXPECT_EQ(decoded.height(), 2);
+  EXPECT_TRUE(EncodeBmp(QImage()).empty());
+  EXPECT_TRUE(EncodeJpeg(QImage()).empty());
 }
 
 TEST(BitmapFiles, MissingAndBrokenFilesRaise) {
