@@ -11,6 +11,7 @@ function(kzt_library name)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    kzt_precompiled_headers(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -18,7 +19,9 @@ function(kzt_library name)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder (sub-folders included).
+# One GoogleTest program per test folder (sub-folders included), registered
+# with CTest as one test: a sanitizer build spends far longer starting a
+# process than running most tests, so the programs run whole, side by side.
 function(kzt_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
@@ -31,9 +34,81 @@ function(kzt_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${ARG_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock kzt_test_main)
-  target_compile_definitions(${name} PRIVATE KZT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${KZT_TEST_ENV}")
+  kzt_precompiled_headers(${name} TEST)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# Precompiled headers. Every target from the foundation library up compiles
+# with the same flags, so two targets build the heavy headers once (one for
+# the libraries and programs, one with GoogleTest for the tests) and the rest
+# reuse them. A target whose flags differ (most of the platform layer) would
+# be refused the shared header, so it builds without one.
+option(KZT_PCH "Precompile the heavy system headers" ON)
+set(KZT_PCH_HEADERS
+  <algorithm> <array> <cstdint> <functional> <map> <memory> <optional>
+  <string> <string_view> <utility> <vector>
+  <QImage> <QPainter> <QString> <QWidget>)
+
+# Every link item a list of targets reaches through our own targets.
+function(_kzt_link_closure out)
+  set(seen "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(TARGET ${item})
+      get_target_property(aliased ${item} ALIASED_TARGET)
+      if(aliased)
+        list(APPEND queue ${aliased})
+        continue()
+      endif()
+      get_target_property(imported ${item} IMPORTED)
+      get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
+      if(NOT imported AND deps)
+        list(APPEND queue ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# A target that only builds a precompiled header for others to reuse.
+function(_kzt_pch_hub hub)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  if(TARGET ${hub})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/kzt_pch/${hub}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Only builds the precompiled header.\n")
+  add_library(${hub} OBJECT ${source})
+  set_target_properties(${hub} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${hub} PRIVATE ${KZT_PCH_FLAGS_FROM} ${ARG_DEPS})
+  target_precompile_headers(${hub} PRIVATE ${KZT_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+# Gives a target the shared precompiled header when its flags are those of
+# the foundation library (it links every package in KZT_PCH_FLAGS_FROM).
+function(kzt_precompiled_headers target)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(NOT KZT_PCH)
+    return()
+  endif()
+  get_target_property(deps ${target} LINK_LIBRARIES)
+  _kzt_link_closure(reached ${deps})
+  foreach(package ${KZT_PCH_FLAGS_FROM})
+    if(NOT package IN_LIST reached)
+      return()
+    endif()
+  endforeach()
+  if(ARG_TEST)
+    _kzt_pch_hub(kzt_pch_test HEADERS <gtest/gtest.h> DEPS GTest::gtest)
+    target_precompile_headers(${target} REUSE_FROM kzt_pch_test)
+  else()
+    _kzt_pch_hub(kzt_pch)
+    target_precompile_headers(${target} REUSE_FROM kzt_pch)
+  endif()
 endfunction()

@@ -17,7 +17,7 @@ using namespace assets_test;
 
 namespace {
 
-const std::string kTiny = std::string(KZT_FIXTURES) + "/xml/scenarios/tiny";
+const std::string kTiny = kzt_test::FixturePath("xml/scenarios/tiny");
 
 // A copy of the tiny scenario in dir/scenarios/tiny, with one text replaced
 // in one of its files when asked.
@@ -96,7 +96,7 @@ TEST(MapFlags, BuiltForEveryColourWordWithWhiteAsTheOnlyTransparency) {
 
 TEST(ScenarioPictures, TinyScenarioGetsEveryPictureItsReadersNameAtItsSize) {
   kzt_test::TempDir out;
-  EXPECT_TRUE(writeScenarioPictures(std::string(KZT_FIXTURES) + "/xml/scenarios", "tiny", out.Path()).empty());
+  EXPECT_TRUE(writeScenarioPictures(kzt_test::FixturePath("xml/scenarios"), "tiny", out.Path()).empty());
   expectPicturesAtSize(kTiny, out.Path());
   std::vector<std::string> files;
   for (const ExpectedPicture& e : expectedScenarioPictures(kTiny))
@@ -121,7 +121,7 @@ TEST(ScenarioPictures, BundledScenariosAreDrawnByTheBuild) {
 
 TEST(ScenarioPictures, TwoRunsGiveTheSameBytesAndPeopleDifferentFaces) {
   kzt_test::TempDir a, b;
-  const std::string sources = std::string(KZT_FIXTURES) + "/xml/scenarios";
+  const std::string sources = kzt_test::FixturePath("xml/scenarios");
   writeScenarioPictures(sources, "tiny", a.Path());
   writeScenarioPictures(sources, "tiny", b.Path());
   int compared = 0;

@@ -37,6 +37,9 @@ class TempDir {
   std::string path_;
 };
 
+// A file or folder below tests/fixtures, by its path relative to that folder.
+std::string FixturePath(const std::string& relative);
+
 // The lines of a string list as a vector, for comparisons.
 std::vector<std::string> LinesOf(const TStrings& lines);
 TStringList MakeLines(const std::vector<std::string>& lines);

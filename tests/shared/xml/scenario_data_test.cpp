@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kScenarios = KZT_FIXTURES "/xml/scenarios";
+const std::string kScenarios = kzt_test::FixturePath("xml/scenarios");
 
 const char* const kFiles[] = {"scenario.xml",        "activities.xml", "ads.xml",     "endorsers.xml",
                               "events.xml",          "issues.xml",     "parties.xml", "percentages.xml",
