@@ -161,7 +161,7 @@ TEST(GameBuild, SameSeedSameGame) {
 }
 
 TEST(GameBuild, TheGeneralElectionVariantIsReadAsWritten) {
-  TStagedScenario staged(KZT_FIXTURES "/engine/mini_general");
+  TStagedScenario staged(kzt_test::FixturePath("engine/mini_general"));
   auto data = staged.Load();
   TGameXml game(data.get(), false);
   EXPECT_FALSE(game.primaries_on);

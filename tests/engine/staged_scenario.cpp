@@ -8,8 +8,8 @@
 
 namespace fs = std::filesystem;
 
-std::string MiniScenario() { return KZT_FIXTURES "/engine/mini"; }
-std::string BundledScenario(const std::string& name) { return KZT_FIXTURES "/../../scenarios/" + name; }
+std::string MiniScenario() { return kzt_test::FixturePath("engine/mini"); }
+std::string BundledScenario(const std::string& name) { return kzt_test::FixturePath("../../scenarios/" + name); }
 
 TStagedScenario::TStagedScenario(const std::string& source, const std::string& name) {
   name_ = name.empty() ? fs::path(source).filename().string() : name;
