@@ -18,6 +18,7 @@
 
 class TActivity;
 class TAdTypes;
+class ElectoralStrategy;
 class TDebate;
 class TEconomy;
 class TEndorser;
@@ -112,6 +113,76 @@ class TGameXml : public TGameServices {
   static int stripSectionStart(int kind, int candidates);
   static int stripCellWidth(int kind);
   static int stripCellHeight(int kind);
+
+  // --- turn days, dates, private polls (game_xml_turn_days.cpp) ---
+  bool isLastDayOfTurn() const;
+  int getDaysToElection() const { return getDaysToElectionFrom(today); }
+  int getDaysToElectionFrom(TDateTime date) const;
+  // Days to the first day of the ad ban; without a ban, to election day.
+  int getDaysToAdBan() const { return getDaysToAdBanFrom(today); }
+  int getDaysToAdBanFrom(TDateTime date) const;
+  // Nothing happens for a candidate who is not in the player list.
+  void setCurrentPlayer(TPlayer* player);
+  void aiEmptyStep() {}
+  // 1 when a computer candidate may spend on ads now, else -1.
+  int checkSpendingPace(int playerNumber, double allowance) const;
+  // The weekly and private polls are taken the day before the results day;
+  // a results day of Sunday (0, or 7) puts them on Saturday.
+  bool isPollDay() const;
+  void processPrivatePolls();
+  // The private poll of one candidate, or (null) a new public poll.
+  void takePoll(TPlayer* player);
+  // Every candidate's command points in use for the turn.
+  void countHqUsage();
+
+  // --- engine queries and hot-seat order (game_xml_queries.cpp) ---
+  int getAdsLeftToMake(int playerNumber, const std::string& adTypeId) const;
+  double getSpectrumPosition(int playerNumber) const;
+  bool hasComputerPlayer() const;
+  int countRegionsOnBallot(const TLeader* candidate, bool partyContest) const;
+  bool isValidPlayerIndex(int index) const { return index >= 0 && index < getNumPlayersConst(); }
+  // Null, reported, when no public poll has been taken.
+  TPollData* getLatestPublicPoll() const;
+  bool isAnotherLocalHumanAfter(int index) const;
+  bool hasSeveralLocalHumans() const;
+  bool isFirstHumanPlayer(int index) const;
+  bool isLastLocalHuman(int index) const;
+  // The next human after index, wrapping; index itself when he is the only
+  // one; -1 when nobody is human.
+  int getNextHumanPlayer(int index) const;
+  int getNumHumanPlayers() const;
+  TLeader* findMainPrimaryRival(TPollData* poll, TPlayer* player) const;
+  std::string getPollResultsDayText() const;
+
+  // --- ads by region (game_xml_ads_by_region.cpp) ---
+  void setAdInRegion(int playerNumber, int ad, int regionNumber, int state, bool freeCredits);
+  // Appends the names of the regions shown under that display name.
+  int collectRegionsByDisplayName(const std::string& displayName, TStrings* list) const;
+  bool isAdBanStartDay() const;
+  bool areAdsAllowed() const;
+
+  // --- relations (game_xml_relations_drift.cpp) ---
+  void changeRelation(int amount, int a, int b);
+  void themeAttacksSourRelations();
+  void driftRelations();
+
+  // --- region values for electoral strategies (game_xml_region_values.cpp) ---
+  int getRegionStrategyValue(TPoliticalUnit* region, TPlayer* player);
+  int getRegionValueBySeats(TPoliticalUnit* region, TPlayer* player, ElectoralStrategy* strategy) const;
+  int getRegionValueByCalendar(TPoliticalUnit* region, TPlayer* player) const;
+  int getRegionValueByMargin(TPoliticalUnit* region, TPlayer* player, ElectoralStrategy* strategy) const;
+  // who: 3 the candidate, 2 the running mate; earlier visits lower the value.
+  int getRegionVisitValue(TPoliticalUnit* region, TPlayer* player, int who);
+  // The primaries strategy while the candidate plays for his party's
+  // nomination, else the general-election one.
+  ElectoralStrategy* getStrategyInUse(TPlayer* player) const;
+
+  // --- issue effects (game_xml_issue_effects.cpp) ---
+  // target -1 is the actor himself; each -2 .. 2.
+  int getIssueMatchInRegion(const TPoliticalUnit* region, int actor, int slot, int target) const;
+  int getIssueMatchWithParty(const TPoliticalUnit* region, int actor, int slot, int target) const;
+  int getAdPower(int slot, int actor, int target, int regionNumber, int basePower, int attackBonus);
+  int addIssueEffect(int slot, int actor, int target, int regionNumber, int basePower, bool runningMate);
 
   // --- TGameServices ---
   TParties* getParties() override { return parties.get(); }
@@ -265,4 +336,8 @@ class TGameXml : public TGameServices {
   std::string scenarioPicture(std::string_view folder, std::string_view file) const;
   TIssue* nationIssue(std::string_view id) const;
   TPlayer* playerOf(const TLeader* candidate) const;
+  int getNumPlayersConst() const { return static_cast<int>(players.size()); }
+  // Region numbers of every region shown under the display name.
+  std::vector<int> regionsByDisplayName(const std::string& displayName) const;
+  void computePoll(TPollData* poll, int error);
 };

@@ -1,5 +1,6 @@
 // How well a candidate's positions go down in a region, and the handing on
 // of a withdrawing candidate's delegates.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +53,26 @@ double TGameXml::getPartyPositionInRegion(const TPoliticalUnit* region, const TP
   return c;
 }
 
+int TGameXml::getIssueMatchInRegion(const TPoliticalUnit* region, int actor, int slot, int target) const {
+  const TPlayer* a = getPlayer(actor);
+  const bool self = target < 0 || target == actor;
+  const TPlayer* t = self ? a : getPlayer(target);
+  if (!region || !t) return 0;
+  const TIssue* local = region->issues->GetIssue(slot);
+  const int distance = std::abs(positionOn(t->leader.get(), slot) - static_cast<int>(std::trunc(local ? local->centre : 0)));
+  return self ? matchOfDistance(distance) : -matchOfDistance(distance);
+}
+
+int TGameXml::getIssueMatchWithParty(const TPoliticalUnit* region, int actor, int slot, int target) const {
+  const TPlayer* a = getPlayer(actor);
+  const bool self = target < 0 || target == actor;
+  const TPlayer* t = self ? a : getPlayer(target);
+  if (!region || !a || !t || !a->leader->party) return 0;
+  const double partyPosition = getPartyPositionInRegion(region, a->leader->party, slot);
+  const int distance = std::abs(static_cast<int>(std::trunc(positionOn(t->leader.get(), slot) - partyPosition)));
+  return self ? matchOfDistance(distance) : -matchOfDistance(distance);
+}
+
 int TGameXml::getIssueEffect(int actor, int target, int regionNumber, int focus, bool runningMate) {
   const TPlayer* a = getPlayer(actor);
   const TPoliticalUnit* region = getRegion(regionNumber);
@@ -63,16 +84,11 @@ int TGameXml::getIssueEffect(int actor, int target, int regionNumber, int focus,
   const TLeader& tl = *t->leader;
   int effect = 0;
   if (focus >= TPoliticalUnitIssues::kFirstIssueSlot) {
-    const int position = positionOn(self ? &al : &tl, focus);
+    // Rivals for one party's nomination are measured against the party's
+    // stand in the region, not the voters'.
     const bool withParty = al.party && al.party == tl.party && !al.party->conventionHeld && primaries_on;
-    int distance;
-    if (withParty) {
-      distance = std::abs(static_cast<int>(std::trunc(position - getPartyPositionInRegion(region, al.party, focus))));
-    } else {
-      const TIssue* local = region->issues->GetIssue(focus);
-      distance = std::abs(position - static_cast<int>(std::trunc(local ? local->centre : 0)));
-    }
-    effect = self ? matchOfDistance(distance) : -matchOfDistance(distance);
+    effect = withParty ? getIssueMatchWithParty(region, actor, focus, target)
+                       : getIssueMatchInRegion(region, actor, focus, target);
   } else if (!self) {
     effect = -tl.GetAttributeModifier(focus);
   } else {
@@ -80,6 +96,16 @@ int TGameXml::getIssueEffect(int actor, int target, int regionNumber, int focus,
   }
   effect += self ? al.GetFocusModifier(focus) : -tl.GetFocusModifier(focus);
   return effect + a->theme->GetIssuePower(focus, false);
+}
+
+int TGameXml::getAdPower(int slot, int actor, int target, int regionNumber, int basePower, int attackBonus) {
+  int power = basePower + getIssueEffect(actor, target, regionNumber, slot, false);
+  if (target >= 0 && target != actor) power += attackBonus;
+  return std::max(power, 0);
+}
+
+int TGameXml::addIssueEffect(int slot, int actor, int target, int regionNumber, int basePower, bool runningMate) {
+  return std::max(basePower + getIssueEffect(actor, target, regionNumber, slot, runningMate), 0);
 }
 
 int TGameXml::redistributeDelegates(TPoliticalUnit* region, TLeader* withdrawing, TLeader* receiving) {

@@ -1,0 +1,152 @@
+// Read-only questions of the screens and the computer candidates: ads left
+// to make, places on the spectrum, ballots, polls, the primaries rival and
+// the order in which the humans at this machine take their turns.
+#include <algorithm>
+#include <cmath>
+
+#include "data/ad_box.h"
+#include "data/ad_types.h"
+#include "data/ballot.h"
+#include "data/election_event.h"
+#include "data/electoral_strategy.h"
+#include "data/issue.h"
+#include "data/leader.h"
+#include "data/party.h"
+#include "data/player.h"
+#include "data/poll_data.h"
+#include "data/political_unit.h"
+#include "data/political_unit_issues.h"
+#include "engine/game_xml.h"
+#include "platform/rtl/errors.h"
+#include "shared/chance.h"
+#include "shared/number_list.h"
+
+namespace {
+
+bool isLocalHuman(const TPlayer& player) { return player.control == 0 && !player.networkHuman; }
+
+}  // namespace
+
+int TGameXml::getAdsLeftToMake(int playerNumber, const std::string& adTypeId) const {
+  const TPlayer* player = getPlayer(playerNumber);
+  if (!player || !adTypes) return 0;
+  const int available = adTypes->GetImmediatelyAvailable(adTypes->IndexOfId(adTypeId));
+  const int a = available - player->CountAdCredits(adTypeId);
+  const int b = max_per_player + (player->adBox->IsMakingAd() ? 1 : 0) - player->adBox->GetCount();
+  return std::min(a, b);
+}
+
+double TGameXml::getSpectrumPosition(int playerNumber) const {
+  const TPlayer* player = getPlayer(playerNumber);
+  if (!player || !nation) return 0;
+  // Single precision on purpose: the screens' boundaries were set on it.
+  float weighted = 0;
+  float weights = 0;
+  for (int slot = TPoliticalUnitIssues::kFirstIssueSlot; slot < TPoliticalUnitIssues::kSlots; ++slot) {
+    const TIssue* national = nation->issues->GetIssue(slot);
+    const TIssue* own = player->leader->GetIssuePosition(slot);
+    if (!national || !own) continue;
+    const float w = static_cast<float>(national->importance);
+    weighted += w * static_cast<float>(own->position);
+    weights += w;
+  }
+  return weights != 0 ? weighted / weights : 0;
+}
+
+bool TGameXml::hasComputerPlayer() const {
+  for (const auto& player : players)
+    if (player->control == 1) return true;
+  return false;
+}
+
+int TGameXml::countRegionsOnBallot(const TLeader* candidate, bool partyContest) const {
+  if (!candidate || !candidate->party) return 0;
+  int count = 0;
+  for (const TPoliticalUnit* region : regions) {
+    const TElectionEvent* contest = region->GetElectionEventForParty(partyContest ? candidate->party : nullptr);
+    const TPartyOnBallot* entry =
+        contest && contest->ballot ? contest->ballot->GetPartyOnBallotByName(candidate->party->id) : nullptr;
+    if (entry && entry->onBallot) ++count;
+  }
+  return count;
+}
+
+TPollData* TGameXml::getLatestPublicPoll() const {
+  if (pollHistory.empty()) {
+    SystemMessageBox("No poll data", "TGameXml::getLatestPublicPoll");
+    return nullptr;
+  }
+  return pollHistory.back().get();
+}
+
+bool TGameXml::isAnotherLocalHumanAfter(int index) const {
+  for (int i = std::max(index + 1, 0); i < getNumPlayersConst(); ++i)
+    if (isLocalHuman(*players[i])) return true;
+  return false;
+}
+
+bool TGameXml::hasSeveralLocalHumans() const {
+  int count = 0;
+  for (const auto& player : players)
+    if (isLocalHuman(*player)) ++count;
+  return count >= 2;
+}
+
+bool TGameXml::isLastLocalHuman(int index) const { return !isAnotherLocalHumanAfter(index); }
+
+bool TGameXml::isFirstHumanPlayer(int index) const {
+  for (int i = 0; i < getNumPlayersConst(); ++i)
+    if (players[i]->control == 0) return i == index;
+  return false;
+}
+
+int TGameXml::getNextHumanPlayer(int index) const {
+  const int n = getNumPlayersConst();
+  // Without a human the walk would never end.
+  if (getNumHumanPlayers() == 0) return -1;
+  int i = index;
+  do {
+    i = i + 1 >= n || i + 1 < 0 ? 0 : i + 1;
+  } while (players[i]->control != 0);
+  return i;
+}
+
+int TGameXml::getNumHumanPlayers() const {
+  int count = 0;
+  for (const auto& player : players)
+    if (player->control == 0) ++count;
+  return count;
+}
+
+TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const {
+  if (!poll || !player || !player->leader || !player->leader->party) return nullptr;
+  const TLeader* own = player->leader.get();
+  const TParty& party = *own->party;
+  TNumberList<int> totals;
+  for (TLeader* rival : party.leaders)
+    if (rival != own) totals.Add(0, rival);
+  if (totals.Count() == 0) return nullptr;
+  for (TPoliticalUnit* region : regions) {
+    const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(region) : 0;
+    TNumberList<double> ranking;
+    for (TLeader* rival : party.leaders) {
+      if (rival == own) continue;
+      const int number = rival->player ? rival->player->playerIndex : -1;
+      const double score = roundTo(5 * region->issues->GetWeightedMomentum(number), 1) +
+                           roundTo(poll->GetPercent(rival, region, 4, -1), 1) +
+                           roundTo(poll->GetPercent(rival, region, 2, -1), 1);
+      ranking.Add(score, rival);
+    }
+    ranking.SetSorted(1);
+    const int first = totals.IndexOfData(ranking.GetData(0));
+    totals.SetValue(first, totals.GetValue(first) + v);
+  }
+  totals.SetSorted(1);
+  return static_cast<TLeader*>(totals.GetData(0));
+}
+
+std::string TGameXml::getPollResultsDayText() const {
+  static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+                                      "Sunday"};
+  return pollresults_day >= 0 && pollresults_day <= 7 ? kDays[pollresults_day] : "Unknown";
+}

@@ -1,0 +1,86 @@
+// The turn's days and the calendar questions asked about them, the ad
+// spending pace of computer candidates and the private polls.
+#include <algorithm>
+#include <cmath>
+
+#include "data/ad_box.h"
+#include "data/leader.h"
+#include "data/party.h"
+#include "data/player.h"
+#include "data/poll_data.h"
+#include "engine/game_xml.h"
+
+bool TGameXml::isLastDayOfTurn() const {
+  const int days = DaysBetween(startDate, today) + 1;
+  return daysPerTurn > 0 && days % daysPerTurn == 0;
+}
+
+int TGameXml::getDaysToElectionFrom(TDateTime date) const { return WholeDay(electionDay) - WholeDay(date); }
+
+int TGameXml::getDaysToAdBanFrom(TDateTime date) const {
+  const int days = getDaysToElectionFrom(date);
+  return ban_days_before_election >= 0 ? days - ban_days_before_election : days;
+}
+
+void TGameXml::setCurrentPlayer(TPlayer* player) {
+  for (int i = 0; i < getNumPlayers(); ++i)
+    if (players[i].get() == player) {
+      currentPlayer = player;
+      hotSeatIndex = i;
+      return;
+    }
+}
+
+int TGameXml::checkSpendingPace(int playerNumber, double allowance) const {
+  const TPlayer* player = getPlayer(playerNumber);
+  if (!player) return -1;
+  const TLeader& leader = *player->leader;
+  const int kind = player->generalStrategyKind;
+  if (kind == 1 || kind == 2 || kind == 3) {
+    const int factor = kind == 2 ? -4 : -2;
+    return leader.funds > 0 && factor * leader.fundsChangeToday < leader.funds ? 1 : -1;
+  }
+  const TDateTime from = WholeDay(today) < WholeDay(generalElectionStart) ? today : generalElectionStart;
+  const int t = getDaysToAdBanFrom(from);
+  if (t == 0) return 1;
+  const double timeShare = 1.0 - static_cast<double>(getDaysToAdBan()) / t;
+  double budget;
+  if (leader.raisesOwnFunds)
+    budget = leader.startingFunds + 1;
+  else
+    budget = std::trunc((leader.party ? leader.party->blockGrant : 0) + 1);
+  int running = 0;
+  for (int ad = 0; ad < player->adBox->GetCount(); ++ad) running += player->adBox->GetRunningCost(ad);
+  const double spentShare = 1.0 - (leader.funds - running) / budget;
+  return timeShare + allowance >= spentShare ? 1 : -1;
+}
+
+// Weekday numbers run 1 (Sunday) .. 7 (Saturday) and the results day 0
+// (Sunday) .. 6; comparing modulo 7 keeps the poll on the day before the
+// results for every setting, Sunday (0 or 7) included, which a plain
+// comparison would never reach.
+bool TGameXml::isPollDay() const { return DayOfWeek(today) % 7 == pollresults_day % 7; }
+
+void TGameXml::processPrivatePolls() {
+  const bool pollDay = isPollDay();
+  // takePoll may not change the list, but index it all the same.
+  for (int i = 0; i < getNumPlayers(); ++i) {
+    TPlayer& player = *players[i];
+    if (!pollDay) {
+      if (player.generalPoll) player.generalPoll->pollAge += 1;
+      continue;
+    }
+    if (player.generalPoll) player.generalPoll->pollAge = 0;
+    if (!player.privatePollsOrdered) {
+      player.privatePollTaken = 0;
+    } else if (!player.privatePollsRunning) {
+      player.privatePollsRunning = 1;
+      player.privatePollTaken = 0;
+      countHqUsage();
+    } else {
+      player.leader->AddFunds(-money_coefficient * 600);
+      takePoll(&player);
+      player.privatePollTaken = 1;
+    }
+  }
+}

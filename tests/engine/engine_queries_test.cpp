@@ -1,0 +1,216 @@
+// The engine's read-only questions: hot-seat order, ads left to make, the
+// spectrum, ballots, the newest poll, the primaries rival, the poll day text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ad_box.h"
+#include "data/ad_types.h"
+#include "data/ballot.h"
+#include "data/election_event.h"
+#include "data/electoral_strategy.h"
+#include "data/issue.h"
+#include "data/leader.h"
+#include "data/parties.h"
+#include "data/party.h"
+#include "data/player.h"
+#include "data/poll_data.h"
+#include "data/political_unit.h"
+#include "data/political_unit_issues.h"
+#include "mini_game.h"
+
+using EngineQueries = MiniGame;
+
+namespace {
+
+// L local human, R remote human, C computer, one letter a player.
+void seat(TGameXml& game, const std::string& kinds) {
+  for (int i = 0; i < game.getNumPlayers(); ++i) {
+    game.getPlayer(i)->control = kinds[i] == 'C' ? 1 : 0;
+    game.getPlayer(i)->networkHuman = kinds[i] == 'R' ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+TEST_F(EngineQueries, HotSeatOrderOverLocalRemoteAndComputerPlayers) {
+  TGameXml& game = Build();
+  struct Case {
+    std::string kinds;
+    std::vector<int> next;           // getNextHumanPlayer of each index
+    std::vector<bool> anotherAfter;  // isAnotherLocalHumanAfter
+    std::vector<bool> firstHuman;    // isFirstHumanPlayer
+    bool several;
+    int humans;
+  };
+  const Case cases[] = {
+      {"LCRL", {2, 2, 3, 0}, {true, true, true, false}, {true, false, false, false}, true, 3},
+      // A remote human counts as a human but never as one at this machine.
+      {"CRCC", {1, 1, 1, 1}, {false, false, false, false}, {false, true, false, false}, false, 1},
+      {"CCLC", {2, 2, 2, 2}, {true, true, false, false}, {false, false, true, false}, false, 1},
+      // Nobody human: no next human, where the walk would never end.
+      {"CCCC", {-1, -1, -1, -1}, {false, false, false, false}, {false, false, false, false}, false, 0},
+  };
+  for (const Case& c : cases) {
+    seat(game, c.kinds);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(game.getNextHumanPlayer(i), c.next[i]) << c.kinds << " " << i;
+      EXPECT_EQ(game.isAnotherLocalHumanAfter(i), c.anotherAfter[i]) << c.kinds << " " << i;
+      EXPECT_EQ(game.isLastLocalHuman(i), !c.anotherAfter[i]) << c.kinds << " " << i;
+      EXPECT_EQ(game.isFirstHumanPlayer(i), c.firstHuman[i]) << c.kinds << " " << i;
+    }
+    EXPECT_EQ(game.hasSeveralLocalHumans(), c.several) << c.kinds;
+    EXPECT_EQ(game.getNumHumanPlayers(), c.humans) << c.kinds;
+    EXPECT_EQ(game.hasComputerPlayer(), c.kinds.find('C') != std::string::npos) << c.kinds;
+  }
+  // Before the first turn the index is -1: the first human comes next.
+  seat(game, "CLCL");
+  EXPECT_EQ(game.getNextHumanPlayer(-1), 1);
+  EXPECT_TRUE(game.isAnotherLocalHumanAfter(-1));
+  EXPECT_FALSE(game.isValidPlayerIndex(4));
+  EXPECT_FALSE(game.isValidPlayerIndex(-1));
+  EXPECT_TRUE(game.isValidPlayerIndex(3));
+}
+
+TEST_F(EngineQueries, AdsLeftToMakeIsTheSmallerLimit) {
+  TGameXml& game = Build();
+  auto type = std::make_unique<TAdType>();
+  type->id = "SPOT";
+  type->immediatelyAvailable = 5;
+  game.adTypes->Add(std::move(type));
+  game.max_per_player = 3;
+  TPlayer& player = *game.getPlayer(0);
+  player.AdjustAdCredits("SPOT", 1);
+  const auto makeAd = [&](int daysToMake) {
+    player.adBox->CreateAd(-1, 0, "Spot", 100, daysToMake, 50, 1, 0, 1.0, 1, 0, 0, -1, false, 0, 0);
+  };
+  makeAd(0);
+  makeAd(0);
+  makeAd(3);  // in production
+  EXPECT_EQ(game.getAdsLeftToMake(0, "SPOT"), 1);
+  player.adBox->RemoveAd(2);
+  player.adBox->RemoveAd(1);
+  player.adBox->RemoveAd(0);
+  EXPECT_EQ(game.getAdsLeftToMake(0, "SPOT"), 3);
+  for (int i = 0; i < 4; ++i) player.AdjustAdCredits("SPOT", 1);
+  EXPECT_EQ(game.getAdsLeftToMake(0, "SPOT"), 0);
+  EXPECT_EQ(game.getAdsLeftToMake(9, "SPOT"), 0);
+}
+
+TEST_F(EngineQueries, SpectrumPositionIsTheImportanceWeightedMeanInSinglePrecision) {
+  TGameXml& game = Build();
+  TLeader& leader = *game.getPlayer(0)->leader;
+  float weighted = 0;
+  float weights = 0;
+  for (int slot = TPoliticalUnitIssues::kFirstIssueSlot; slot < TPoliticalUnitIssues::kSlots; ++slot) {
+    TIssue* national = game.nation->issues->GetIssue(slot);
+    ASSERT_NE(national, nullptr);
+    national->importance = slot == 4 ? 3.3 : 1.1;
+    leader.GetIssuePosition(slot)->position = slot == 4 ? 7 : 1;
+    weighted += static_cast<float>(national->importance) * static_cast<float>(slot == 4 ? 7 : 1);
+    weights += static_cast<float>(national->importance);
+  }
+  const double position = game.getSpectrumPosition(0);
+  EXPECT_EQ(position, static_cast<double>(weighted / weights));
+  // About (3.3 x 7 + 17 x 1.1) / (3.3 + 18.7) = 1.9.
+  EXPECT_NEAR(position, 1.9, 1e-5);
+}
+
+TEST_F(EngineQueries, RegionsOnBallot) {
+  TGameXml& game = Build();
+  TLeader& blue = *game.getPlayer(0)->leader;
+  const int general = game.countRegionsOnBallot(&blue, false);
+  const int primaries = game.countRegionsOnBallot(&blue, true);
+  EXPECT_EQ(general, 3);
+  EXPECT_EQ(primaries, 3);
+  TElectionEvent* contest = game.getRegion(1)->GetElectionEventForParty(nullptr);
+  contest->ballot->GetPartyOnBallotByName(blue.party->id)->onBallot = false;
+  EXPECT_EQ(game.countRegionsOnBallot(&blue, false), 2);
+  EXPECT_EQ(game.countRegionsOnBallot(&blue, true), 3);
+}
+
+TEST_F(EngineQueries, LatestPublicPollReportsAnEmptyHistory) {
+  TGameXml& game = Build();
+  kzt_test::TakeReports();
+  EXPECT_EQ(game.getLatestPublicPoll(), nullptr);
+  const auto reports = kzt_test::TakeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].text, "No poll data");
+  EXPECT_EQ(reports[0].caption, "TGameXml::getLatestPublicPoll");
+  game.takePoll(nullptr);
+  game.takePoll(nullptr);
+  EXPECT_EQ(game.getLatestPublicPoll(), game.pollHistory.back().get());
+  EXPECT_EQ(game.pollHistory.size(), 2u);
+}
+
+TEST_F(EngineQueries, PollResultsDayText) {
+  TGameXml& game = Build();
+  const char* const expected[] = {"Unknown", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
+                                  "Friday",  "Saturday", "Sunday", "Unknown"};
+  for (int setting = -1; setting <= 8; ++setting) {
+    game.pollresults_day = setting;
+    EXPECT_EQ(game.getPollResultsDayText(), expected[setting + 1]) << setting;
+  }
+}
+
+TEST_F(EngineQueries, PartyPositionMovesTowardTheRegionsSide) {
+  TGameXml& game = Build();
+  TParty* blue = game.parties->GetPartyByName("BLU");
+  const int slot = 4;
+  TIssue* platform = nullptr;
+  for (const auto& issue : blue->issues)
+    if (issue->id == game.nation->issues->GetIssue(slot)->id) platform = issue.get();
+  ASSERT_NE(platform, nullptr);
+  TPoliticalUnit* region = game.getRegion(0);
+  struct Case {
+    double centre;
+    double party;
+    double result;
+  };
+  for (const Case c : {Case{3.5, 3, 2}, Case{3.5, 1, 1}, Case{4.5, 3, 4}, Case{4.5, 7, 7}, Case{4, 3, 3}}) {
+    region->issues->GetIssue(slot)->centre = c.centre;
+    platform->centre = c.party;
+    EXPECT_EQ(game.getPartyPositionInRegion(region, blue, slot), c.result) << c.centre << " " << c.party;
+    EXPECT_EQ(game.getPartyPositionInRegion(game.nation.get(), blue, slot), c.party);
+  }
+}
+
+TEST_F(EngineQueries, MainPrimaryRivalGathersTheRegionsWhereHeRanksFirst) {
+  TGameXml& game = Build();
+  game.takePoll(nullptr);
+  TPollData* poll = game.getLatestPublicPoll();
+  TPlayer& blue1 = *game.getPlayer(0);
+  TLeader* blue2 = game.getPlayer(1)->leader.get();
+  TLeader* red1 = game.getPlayer(2)->leader.get();
+  // A third contender for the blue nomination, to be ranked against.
+  TParty& blue = *blue1.leader->party;
+  blue.leaders.push_back(red1);
+  // Momentum (x 5) outweighs any share of the poll: blue 2 leads in North,
+  // red 1 in South and East.
+  const auto lead = [&](int region, TLeader* leader, int number) {
+    TPoliticalUnitIssues& issues = *game.getRegion(region)->issues;
+    issues.SetWeightedMomentum(leader, 100);
+    ASSERT_EQ(issues.GetWeightedMomentum(number), 100);
+  };
+  lead(0, blue2, 1);
+  lead(1, red1, 2);
+  lead(2, red1, 2);
+  ElectoralStrategy& strategy = *blue1.primaryStrategy;
+  struct Case {
+    int north;
+    int south;
+    int east;
+    TLeader* rival;
+  };
+  for (const Case c : {Case{50, 30, 10, blue2}, Case{50, 30, 30, red1}, Case{0, 0, 0, blue2}}) {
+    strategy.SetPriority(game.getRegion(0), c.north);
+    strategy.SetPriority(game.getRegion(1), c.south);
+    strategy.SetPriority(game.getRegion(2), c.east);
+    // 50 against 40 and 50 against 60; with nothing at stake the tie keeps
+    // the party's order.
+    EXPECT_EQ(game.findMainPrimaryRival(poll, &blue1), c.rival) << c.north << " " << c.east;
+  }
+  EXPECT_EQ(game.findMainPrimaryRival(nullptr, &blue1), nullptr);
+  blue.leaders.pop_back();
+}
