@@ -1,8 +1,8 @@
 // Ads switched on and off per region, and the ad ban before election day.
-#include "data/ad_box.h"
-#include "data/player.h"
-#include "data/political_unit.h"
-#include "data/political_unit_description.h"
+#include "data/ads/ad_box.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "engine/game_xml.h"
 
 namespace {

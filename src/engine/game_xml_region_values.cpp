@@ -5,17 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/ballot.h"
-#include "data/election_event.h"
-#include "data/electoral_strategy.h"
-#include "data/leader.h"
-#include "data/party.h"
-#include "data/percentages.h"
-#include "data/player.h"
-#include "data/poll_data.h"
-#include "data/political_unit.h"
-#include "data/seats.h"
-#include "data/vice_leader.h"
+#include "data/elections/ballot.h"
+#include "data/elections/election_event.h"
+#include "data/candidates/electoral_strategy.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/regions/percentages.h"
+#include "data/player/player.h"
+#include "data/news_polls/poll_data.h"
+#include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
+#include "data/candidates/vice_leader.h"
 #include "engine/game_xml.h"
 
 namespace {

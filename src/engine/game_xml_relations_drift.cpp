@@ -1,9 +1,9 @@
 // The daily drift of relations between candidates: themes aimed at a rival
 // sour them, time slowly mends them. Levels are kept raw (read clamped).
-#include "data/leader.h"
-#include "data/player.h"
-#include "data/relations.h"
-#include "data/theme.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "data/world/relations.h"
+#include "data/activities/theme.h"
 #include "engine/game_xml.h"
 #include "shared/chance.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/ad_box.h"
-#include "data/leader.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/poll_data.h"
+#include "data/ads/ad_box.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/news_polls/poll_data.h"
 #include "engine/game_xml.h"
 
 bool TGameXml::isLastDayOfTurn() const {

@@ -2,10 +2,10 @@
 // the ad ban's first day and reach.
 #include <gtest/gtest.h>
 
-#include "data/ad_box.h"
-#include "data/player.h"
-#include "data/political_unit.h"
-#include "data/political_unit_description.h"
+#include "data/ads/ad_box.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "mini_game.h"
 
 using AdsByRegion = MiniGame;

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "data/ad_box.h"
-#include "data/ad_types.h"
-#include "data/ballot.h"
-#include "data/election_event.h"
-#include "data/electoral_strategy.h"
-#include "data/issue.h"
-#include "data/leader.h"
-#include "data/parties.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/poll_data.h"
-#include "data/political_unit.h"
-#include "data/political_unit_issues.h"
+#include "data/ads/ad_box.h"
+#include "data/ads/ad_types.h"
+#include "data/elections/ballot.h"
+#include "data/elections/election_event.h"
+#include "data/candidates/electoral_strategy.h"
+#include "data/world/issue.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/news_polls/poll_data.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
 #include "mini_game.h"
 
 using EngineQueries = MiniGame;

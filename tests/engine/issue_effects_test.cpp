@@ -3,14 +3,14 @@
 // power it lends to ads and activities.
 #include <gtest/gtest.h>
 
-#include "data/issue.h"
-#include "data/leader.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/political_unit.h"
-#include "data/political_unit_issues.h"
-#include "data/theme.h"
-#include "data/vice_leader.h"
+#include "data/world/issue.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/activities/theme.h"
+#include "data/candidates/vice_leader.h"
 #include "mini_game.h"
 
 namespace {

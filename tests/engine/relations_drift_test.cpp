@@ -2,10 +2,10 @@
 // at a rival, mended a little each day.
 #include <gtest/gtest.h>
 
-#include "data/leader.h"
-#include "data/player.h"
-#include "data/relations.h"
-#include "data/theme.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "data/world/relations.h"
+#include "data/activities/theme.h"
 #include "mini_game.h"
 
 using RelationsDrift = MiniGame;

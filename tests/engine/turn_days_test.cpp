@@ -2,12 +2,12 @@
 // candidates and the private polls.
 #include <gtest/gtest.h>
 
-#include "data/activity.h"
-#include "data/hq.h"
-#include "data/leader.h"
-#include "data/party.h"
-#include "data/player.h"
-#include "data/poll_data.h"
+#include "data/activities/activity.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/player/player.h"
+#include "data/news_polls/poll_data.h"
 #include "mini_game.h"
 
 using TurnDays = MiniGame;
