@@ -217,6 +217,8 @@ TEST(ScenarioDataTest, OpensALinkToAFileOfTheSameFolder) {
   TScenarioData data("linked", root);
   EXPECT_TRUE(data.loaded);
   EXPECT_EQ(data.getAds()->name, "ads");
+}
+
 // Every file of the folder: name and bytes.
 std::map<std::string, std::string> folderBytes(const std::string& folder) {
   std::map<std::string, std::string> files;
