@@ -85,7 +85,7 @@ void expectMatchesFiles(TGameXml& game, const FileFacts& f, bool primaries) {
   // candidates add up to E whatever the shares (they sum to 100 per region).
   for (const TPoliticalUnit* region : game.regions) {
     double votes = 0;
-    for (const auto& block : region->people->persons) votes += block->votes;
+    for (const auto& block : region->people->Persons()) votes += block->votes;
     EXPECT_GT(region->people->voterTotal, 0) << region->id;
     EXPECT_NEAR(votes, region->description->eligible_voters, 1e-6 * region->description->eligible_voters) << region->id;
     EXPECT_EQ(region->people->eligibleVoters, region->description->eligible_voters);

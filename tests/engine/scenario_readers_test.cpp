@@ -27,14 +27,14 @@ namespace {
 
 std::vector<double> blocksOf(const TPoliticalUnit* region, const std::string& candidate) {
   std::vector<double> votes;
-  for (const auto& block : region->people->persons)
+  for (const auto& block : region->people->Persons())
     if (block->candidate && block->candidate->id == candidate) votes.push_back(block->votes);
   return votes;
 }
 
 std::vector<int> categoriesOf(const TPoliticalUnit* region, const std::string& candidate) {
   std::vector<int> categories;
-  for (const auto& block : region->people->persons)
+  for (const auto& block : region->people->Persons())
     if (block->candidate && block->candidate->id == candidate) categories.push_back(block->category);
   return categories;
 }
