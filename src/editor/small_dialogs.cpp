@@ -10,7 +10,7 @@
 namespace {
 
 TButton* makeButton(TForm* form, const char* caption, int left, int top, int result) {
-  auto* b = new TButton(form);
+  auto* b = form->make<TButton>();
   b->Parent = form;
   b->Caption = caption;
   b->SetBounds(left, top, 75, 25);
@@ -36,7 +36,7 @@ TSelectScenarioForm::TSelectScenarioForm(TComponent* owner) : TForm(owner) {
   Caption = "Choose Scenario To Load";
   ClientWidth = 303;
   ClientHeight = 315;
-  lstScenarios = new TListBox(this);
+  lstScenarios = make<TListBox>();
   lstScenarios->Parent = this;
   lstScenarios->SetBounds(8, 8, 287, 265);
   btnOK = makeButton(this, "Ok", 139, 282, mrOk);
@@ -57,12 +57,12 @@ TChangeColourForm::TChangeColourForm(TComponent* owner) : TForm(owner) {
   Caption = "Select Color";
   ClientWidth = 211;
   ClientHeight = 245;
-  ListBox1 = new TListBox(this);
+  ListBox1 = make<TListBox>();
   ListBox1->Parent = this;
   ListBox1->SetBounds(8, 8, 137, 229);
   for (const TColourName& entry : colourNames()) ListBox1->Items->Add(capitalised(entry.word));
   ListBox1->OnClick = [this](TObject* sender) { ListBox1Click(sender); };
-  Image1 = new TImage(this);
+  Image1 = make<TImage>();
   Image1->Parent = this;
   Image1->SetBounds(156, 8, 41, 41);
   OkButton = makeButton(this, "Ok", 152, 212, mrOk);

@@ -34,7 +34,7 @@ void paintSplash(TBitmap& picture) {
 
 TSplashScreenForm::TSplashScreenForm(TComponent* owner) : TForm(owner) {
   BorderStyle = bsNone;
-  SplashImage = new TImage(this);
+  SplashImage = make<TImage>();
   SplashImage->Parent = this;
   SplashImage->AutoSize = true;
   paintSplash(*SplashImage->Picture->Bitmap);
@@ -44,7 +44,7 @@ TSplashScreenForm::TSplashScreenForm(TComponent* owner) : TForm(owner) {
   Left = (Screen->Width - kWidth) / 2;
   Top = (Screen->Height - kHeight) / 2;
 
-  LoadingLabel = new TLabel(this);
+  LoadingLabel = make<TLabel>();
   LoadingLabel->Parent = this;
   LoadingLabel->Transparent = true;
   LoadingLabel->Font->Color = clWhite;
@@ -53,7 +53,7 @@ TSplashScreenForm::TSplashScreenForm(TComponent* owner) : TForm(owner) {
   LoadingLabel->Top = kHeight - 32;
   LoadingLabel->Caption = "Loading";
 
-  Timer1 = new TTimer(this);
+  Timer1 = make<TTimer>();
   Timer1->Interval = 400;
   Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
   Timer1->Enabled = true;
