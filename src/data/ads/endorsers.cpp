@@ -3,10 +3,15 @@
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
+#include "data/player/player.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
 namespace {
+
+// A candidate's player number, or -1 for none: the engine indexes its
+// players with it, so a text from a file or peer may hold no other value.
+int readPlayerNumber(TLineReader& r) { return r.Int(-1, TPlayer::kMaxPlayers - 1); }
 
 TLeader* leaderById(const TParties* parties, const std::string& id) {
   return parties && id != "NULL" ? parties->GetLeaderByName(id) : nullptr;
@@ -176,14 +181,14 @@ void TEndorser::Load(TLineReader& r, const TParties* parties) {
   favoredPosition = r.Int();
   monetaryBonus = r.Int();
   momentum.load(r);
-  endorsedCandidate = r.Int();
+  endorsedCandidate = readPlayerNumber(r);
   name = r.Text();
   hasEndDate = r.Flag();
   endDate = r.Date();
   ppEffect = r.Int();
   ppEffectPerOffer = r.Int();
   status = r.Text();
-  statusCandidate = r.Int();
+  statusCandidate = readPlayerNumber(r);
   footSoldiers.load(r);
   soldierChance.load(r);
   description = r.Text();
@@ -204,10 +209,10 @@ void TEndorser::LoadTurnData(TLineReader& r, const TParties* parties) { applyTur
 TEndorser::TTurn TEndorser::readTurn(TLineReader& r, const TParties* parties) {
   TTurn turn;
   turn.offers = loadOffers(r, parties);
-  turn.endorsedCandidate = r.Int();
+  turn.endorsedCandidate = readPlayerNumber(r);
   turn.endDate = r.Date();
   turn.status = r.Text();
-  turn.statusCandidate = r.Int();
+  turn.statusCandidate = readPlayerNumber(r);
   return turn;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/files.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,6 +192,7 @@ std::string ReadContainedFile(std::string_view path, std::string_view folder, si
   for (;;) {
     const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
     if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) return refuse("it cannot be read");
     // The size may grow while we read.
     if (bytes.size() + static_cast<size_t>(got) > maxBytes) return refuse("it is too large");

@@ -145,6 +145,31 @@ TEST_F(EndorserFixture, SavedTextRoundTripsWithOffers) {
   EXPECT_EQ(third->GetCount(), 1);
 }
 
+// The endorsed and status candidates are player numbers the engine indexes
+// with: a text naming one beyond the players is refused and changes nothing.
+TEST_F(EndorserFixture, ATurnNamingNoPlayerIsRefused) {
+  std::vector<std::unique_ptr<TEndorser>> list;
+  list.push_back(makeEndorser("Union", false, EncodeDate(2008, 8, 15)));
+  list[0]->SetStatus("endorsed", 1);
+  TEndorsersBox box(std::move(list), &game);
+  TStringList turn;
+  box.SaveTurnData(turn);
+  // No offers, then the endorsed candidate; the status candidate is last.
+  ASSERT_EQ(turn.Get(0), "0");
+  ASSERT_EQ(turn.Get(1), "1");
+  ASSERT_EQ(turn.Get(turn.Count() - 1), "1");
+  for (int line : {1, turn.Count() - 1}) {
+    for (const char* bad : {"32", "-2"}) {
+      TStringList hostile = turn;
+      hostile.Put(line, bad);
+      EXPECT_THROW(box.LoadTurnData(hostile, 0, &parties), ESavedStateError) << line << " " << bad;
+      TStringList after;
+      box.SaveTurnData(after);
+      EXPECT_EQ(LinesOf(after), LinesOf(turn));
+    }
+  }
+}
+
 TEST_F(EndorserFixture, AWithdrawnCandidateLeavesNoOfferOrPipBehind) {
   std::vector<std::unique_ptr<TEndorser>> list;
   list.push_back(makeEndorser("Union", false));
