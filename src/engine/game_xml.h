@@ -4,6 +4,7 @@
 // Built from a scenario folder, or empty for a saved game to be read into.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -295,6 +296,157 @@ class TGameXml : public TGameServices {
   bool networked = false;
   bool withGraphics = true;
 
+  // --- turn driver and the day (game_xml_day.cpp) ---
+  // Readies a newly built game for its first turn.
+  void beginGame();
+  // Ends the open hot-seat turn and opens the next local human's, processing
+  // the turn when none is left. False when no turn was opened: the game is
+  // over, or nobody at this machine plays any more (without that stop the
+  // rotation would process turn after turn past election day).
+  bool endPlayerTurn(int* selectedRegion);
+  void processTurn();
+  // Past election day.
+  bool isGameOver() const;
+  bool isGeneralElection() const { return !primaries_on; }
+  // One step of the simulated day.
+  struct TDayStep {
+    const char* name;
+    void (*run)(TGameXml& game);
+  };
+  // The day's steps in the order they run.
+  static const std::vector<TDayStep>& daySteps();
+  // Called after every simulated day with the day's number in the turn
+  // (1 after the first); the headless harnesses watch the game through it.
+  std::function<void(int)> afterDay;
+
+  // Preparations of a turn.
+  void compareStartDates() {}
+  void pruneNewsHistory();
+  void carryOverNewsStories();
+  void resetDailyFundsChange();
+  void computeStrategyRegionValues();
+  // The day steps built here, in day order.
+  void checkEndOfPrimaries();
+  void markFirstDayOfTurn();
+  void removeWithdrawnPlayers();
+  void addDaySummaryHeader();
+  void updateHumanStrategies();
+  void decayIssueProfiles();
+  void emptyStepAfterSpin() {}
+  void doCampaignActivities();
+  void doDailyProduction();
+  void updateSkills();
+  void copyPointsToLastTurn();
+  void updateNationalIssueProfile();
+  void runDebates();
+  void updateRegionIssueLeaders();
+  void doMomentumEffects();
+  void setHqMomentumValues();
+  void loseFootSoldiersToMomentum();
+  void announceElectionStart();
+  void checkGeneralElectionStart();
+  void updateHqUpkeep();
+  void emptyStepBeforeNewDay() {}
+  void advanceDate();
+  void archiveNewsBox();
+  void beginGeneralElection();
+  // After the days.
+  void runPartyConventions();
+  void updateRelationsDaily();
+
+  // --- support changes (game_xml_support.cpp) ---
+  struct SupportChange {
+    int region = 0;
+    int power = 0;
+    int issue = -1;   // -1: a random slot
+    int actor = -1;   // -1: nobody (news)
+    int target = -1;  // -1: the actor himself
+    int cost = 0;
+  };
+  // The percentage of the region's voters moved; 0 without an actor.
+  double changeSupport(SupportChange change);
+  void applyLeaderBonuses(TPlayer* player);
+  void applyViceLeaderBonuses(TPlayer* player);
+  // -1 when nobody else plays.
+  int findFarthestCandidate(int playerNumber) const;
+  void applyPlatformChanges();
+  void applyHomeRegionBonus();
+  void popConcert();
+  double getNationalMomentum(int playerNumber) const;
+  void checkBigMo();
+  void applyNewsStories();
+  void applyNewsToLeaders();
+  void growThemeBonuses();
+  void updateIssueFamiliarity();
+  void updateDebatingSkill();
+  void updateViceLeaderDebatingSkill();
+
+  // --- polls and electoral strategies (game_xml_polls.cpp) ---
+  void takeWeeklyPoll();
+  // Refills a computer candidate's strategy; true when his party's contests
+  // are over.
+  bool updateElectoralStrategy(int playerNumber, bool general);
+  void fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player, int majority, TPollData* poll);
+  void targetAllRegions(ElectoralStrategy* strategy);
+  bool updateStrategyKind(TPlayer* player);
+  bool havePartyContestsEnded(const TParty* party) const;
+  double sumSeatsByStanding(int standing, int playerNumber, bool general) const;
+  double sumTargetedSeats(int playerNumber, bool general) const;
+  double sumTargetedSeatsWithSupport(int playerNumber, bool general) const;
+  // kind: 3 the candidate, 2 the running mate.
+  int pickTargetRegion(int playerNumber, int kind, int unused = 0);
+  int pickViceLeaderRegion(int playerNumber);
+  std::string getIssueNameOrGeneral(int slot) const;
+  static TColor getImportanceColour(int level);
+  TColor getIssueImportanceColour(int slot) const;
+  std::string getFocusTargetText(int target, int slot) const;
+
+  // --- steps other topics build; their empty bodies wait in
+  // game_xml_pending_steps.cpp until each topic lands ---
+  void resolveOffers();
+  void aiDailyDecisions();
+  void doDailyFundraising();
+  void spinNewsStories();
+  void checkOutOfMoney();
+  void runFootSoldiers();
+  void doLeaderActivities();
+  void doViceLeaderActivities();
+  void moveCrusaders();
+  void doCrusaderActivities();
+  void runAdCampaigns();
+  void runScandals();
+  void runSpies();
+  void advanceResearch();
+  void refreshPolicySpeeches();
+  void createFootSoldiers();
+  void createCrusaders();
+  void produceAds();
+  void processEndorsements();
+  void reportSpies();
+  void checkNegativeTheme();
+  void changeCrusadersRandomly();
+  void applyEventEffects();
+  void runInterviews();
+  void runPacAds(bool today);
+  void runLeaderDebates();
+  void runViceLeaderDebates();
+  void runPrimaryDebates();
+  void updateEconomy();
+  void checkScenarioEvents();
+  void updateCoalitions();
+  void offerInterview(int playerNumber);
+  void reportPollLeads();
+  void announceDebates();
+  void reportHqProduction();
+  void announceConventions();
+  void updateContestCalendar();
+  void addNewEndorsers();
+  void updateNewsBox();
+  void aiMakeOffers();
+  void computeHqCapacity();
+  void chargeHqOverload();
+  void scheduleConventions(TParty* party);
+
  private:
   // The scenario readers, in the order the constructor runs them.
   void readScenario();
@@ -340,4 +492,10 @@ class TGameXml : public TGameServices {
   // Region numbers of every region shown under the display name.
   std::vector<int> regionsByDisplayName(const std::string& displayName) const;
   void computePoll(TPollData* poll, int error);
+
+  // Turn driver: the box of the day being simulated, owned here until the
+  // day's archive step hands it to newsHistory.
+  std::unique_ptr<TNewsBox> dayNews;
+  void runDay();
+  bool hasLocalHumanInRotation() const;
 };

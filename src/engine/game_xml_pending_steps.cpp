@@ -1,0 +1,61 @@
+// Steps of the day (and the helpers they call) that belong to topics still
+// to come. Each does nothing yet; the line beside it names the topic that
+// fills it. When a topic lands, its bodies move to its own unit and leave
+// this list, so that none is forgotten.
+#include "engine/game_xml.h"
+
+// Offers, coalitions and deals.
+void TGameXml::resolveOffers() {}
+void TGameXml::updateCoalitions() {}
+// Computer players.
+void TGameXml::aiDailyDecisions() {}
+void TGameXml::aiMakeOffers() {}
+// Fundraising.
+void TGameXml::doDailyFundraising() {}
+// News, spin, scandals, spies and interviews.
+void TGameXml::spinNewsStories() {}
+void TGameXml::runScandals() {}
+void TGameXml::runSpies() {}
+void TGameXml::reportSpies() {}
+void TGameXml::runInterviews() {}
+void TGameXml::offerInterview(int) {}
+void TGameXml::updateNewsBox() {}
+// Day news: out of money, negative campaigns, economy, poll leads.
+void TGameXml::checkOutOfMoney() {}
+void TGameXml::checkNegativeTheme() {}
+void TGameXml::updateEconomy() {}
+void TGameXml::reportPollLeads() {}
+// Scenario events at play.
+void TGameXml::applyEventEffects() {}
+void TGameXml::checkScenarioEvents() {}
+// Campaign activities and movement.
+void TGameXml::doLeaderActivities() {}
+void TGameXml::doViceLeaderActivities() {}
+void TGameXml::moveCrusaders() {}
+void TGameXml::doCrusaderActivities() {}
+// Headquarters, foot soldiers, crusaders and research.
+void TGameXml::runFootSoldiers() {}
+void TGameXml::advanceResearch() {}
+void TGameXml::refreshPolicySpeeches() {}
+void TGameXml::createFootSoldiers() {}
+void TGameXml::createCrusaders() {}
+void TGameXml::changeCrusadersRandomly() {}
+void TGameXml::reportHqProduction() {}
+void TGameXml::computeHqCapacity() {}
+void TGameXml::chargeHqOverload() {}
+// Ads at play.
+void TGameXml::runAdCampaigns() {}
+void TGameXml::produceAds() {}
+void TGameXml::runPacAds(bool) {}
+// Endorsements and endorsers.
+void TGameXml::processEndorsements() {}
+void TGameXml::addNewEndorsers() {}
+// Debates and their announcements.
+void TGameXml::runLeaderDebates() {}
+void TGameXml::runViceLeaderDebates() {}
+void TGameXml::runPrimaryDebates() {}
+void TGameXml::announceDebates() {}
+// Conventions and the contest calendar.
+void TGameXml::announceConventions() {}
+void TGameXml::scheduleConventions(TParty*) {}
+void TGameXml::updateContestCalendar() {}
