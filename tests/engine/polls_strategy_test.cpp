@@ -76,20 +76,22 @@ TEST(PollStrategies, TargetsTheBestRegionsToTheMajorityThenTheCloseOnes) {
   auto data = staged.Load();
   TScopedRandom seeded(std::make_unique<TSeededRandom>(4));
   TGameXml game(data.get(), false);
-  ASSERT_EQ(game.getNumRegions(), 10);
+  ASSERT_EQ(game.getNumRegions(), 8);
   TPlayer* player = game.getPlayer(0);
   TLeader* rival = nullptr;
   for (const auto& p : game.players)
     if (p->leader->party != player->leader->party) rival = p->leader.get();
   ASSERT_TRUE(rival);
   // Regions in an order of their own, so the sort by margin matters.
-  const std::vector<int> margins = {-9, 20, -30, 2, -7, 10, -14, -3, -40, -20};
+  const std::vector<int> margins = {-9, 20, -14, 2, -7, 10, -3, -40};
   auto seats = pollWithMargins(game, player->leader.get(), rival, margins);
   std::vector<TSeats*> list;
   for (const auto& s : seats) list.push_back(s.get());
   TPollData poll(player, &game);
   poll.SetNewPoll(list);
-  for (int r = 0; r < 10; ++r) ASSERT_EQ(poll.GetPartyLeadMargin(player->leader->party, game.getRegion(r)), margins[r]);
+  // Shares rounded in the poll may cut a margin by one; no case sits on a line.
+  for (int r = 0; r < 8; ++r)
+    ASSERT_NEAR(poll.GetPartyLeadMargin(player->leader->party, game.getRegion(r)), margins[r], 1);
   // Reached after the two best regions (margins 20 and 10).
   const int best2 = poll.GetRegionSeats(game.getRegion(1))->totalSeats + poll.GetRegionSeats(game.getRegion(5))->totalSeats;
   ASSERT_GT(poll.GetRegionSeats(game.getRegion(5))->totalSeats, 1);
@@ -97,8 +99,8 @@ TEST(PollStrategies, TargetsTheBestRegionsToTheMajorityThenTheCloseOnes) {
   game.fillStrategyFromPoll(&strategy, player, best2 - 1, &poll);
   // 20, 10, 2, -3 to the majority and above -5; -7 moves the line to -12,
   // so -9 too, but not -14.
-  const bool targeted[] = {true, true, false, true, true, true, false, true, false, false};
-  for (int r = 0; r < 10; ++r) EXPECT_EQ(strategy.IsTargeted(game.getRegion(r)), targeted[r]) << margins[r];
+  const bool targeted[] = {true, true, false, true, true, true, true, false};
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(strategy.IsTargeted(game.getRegion(r)), targeted[r]) << margins[r];
   kzt_test::TakeReports();
 }
 

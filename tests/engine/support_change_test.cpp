@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
+#include "data/regions/political_unit_description.h"
+#include "data/regions/region_info.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
@@ -136,11 +140,12 @@ TEST_F(SupportChange, NationalImportanceRisesToFourAndHolds) {
 }
 
 TEST_F(SupportChange, InThePrimariesSelfPromotionTakesOnlyTheOwnPartysVoters) {
-  game->primaries_on = true;
+  Build(true);
   TPlayer* actor = game->getPlayer(0);
   actor->control = 1;
   TLeader* rival = game->getPlayer(2)->leader.get();
   ASSERT_NE(rival->party, actor->leader->party);
+  ASSERT_EQ(game->getPlayer(1)->leader->party, actor->leader->party);
   TPoliticalUnit* north = game->getRegion(0);
   const double rivalUndecided = undecided(*north, rival->party);
   const double ownUndecided = undecided(*north, actor->leader->party);
@@ -251,4 +256,35 @@ TEST_F(SupportChange, SkillsFadeWithoutPractice) {
     return;
   }
   GTEST_SKIP() << "no running mate in the mini game";
+}
+
+TEST_F(SupportChange, NegativeMomentumCostsAtMostOneFootSoldierADay) {
+  TPlayer& player = *game->getPlayer(0);
+  TLeader* leader = player.leader.get();
+  for (int r = 0; r < 2; ++r) {
+    ASSERT_TRUE(player.GetRegionInfo(r));
+    FootSoldiersBox& box = *player.GetRegionInfo(r)->GetFootSoldiersBox();
+    for (int i = 0; i < 3; ++i) box.AddFootSoldier(false);
+  }
+  const auto soldiers = [&](int r) { return player.GetRegionInfo(r)->GetFootSoldierCount(); };
+  // Between -1 and 0 the momentum truncates to nothing: no loss, ever.
+  game->getRegion(0)->issues->SetWeightedMomentum(leader, -0.9);
+  game->getRegion(1)->issues->SetWeightedMomentum(leader, -0.9);
+  {
+    TScopedRandom scripted(std::vector<int>{0});
+    game->loseFootSoldiersToMomentum();
+  }
+  EXPECT_EQ(soldiers(0) + soldiers(1), 6);
+  // Every roll succeeds: one soldier goes, in the first region.
+  game->getRegion(0)->issues->SetWeightedMomentum(leader, -3.5);
+  game->getRegion(1)->issues->SetWeightedMomentum(leader, -3.5);
+  player.turnSummary.Clear();
+  TScopedRandom scripted(std::vector<int>{0});
+  game->loseFootSoldiersToMomentum();
+  EXPECT_EQ(soldiers(0), 2);
+  EXPECT_EQ(soldiers(1), 3);
+  ASSERT_EQ(player.turnSummary.Count(), 2);
+  EXPECT_EQ(player.turnSummary[0], "Lost a footsoldier in " + game->getRegion(0)->description->name +
+                                        " due to negative national momentum.");
+  EXPECT_EQ(player.turnSummary[1], "");
 }

@@ -160,6 +160,7 @@ TEST_F(TurnDriver, WithdrawnPlayersLeaveOnTheFirstDayOfATurn) {
   game.getPlayer(1)->outOfRace = true;
   game.getPlayer(2)->outOfRace = true;
   TPlayer* last = game.getPlayer(3);
+  game.daysPerTurn = 7;
   game.today = game.startDate + 3;
   game.removeWithdrawnPlayers();
   EXPECT_EQ(game.getNumPlayers(), 4);
