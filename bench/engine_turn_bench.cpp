@@ -104,8 +104,8 @@ std::string percentages() {
       const int share = p == 0 ? 45 + r % 11 : 55 - r % 11;
       const std::string general = "<starting_percentage>" + std::to_string(share) +
                                   "</starting_percentage><committed>" + std::to_string(25 + (r + p) % 20) +
-                                  "</committed><undecided>45</undecided><leaning>" +
-                                  std::to_string(30 - (r + p) % 20) + "</leaning><alienated>-1</alienated>";
+                                  "</committed><undecided>45</undecided><leaning>" + std::to_string(30 - (r + p) % 20) +
+                                  "</leaning><alienated>-1</alienated>";
       out << "<party id=\"" << party << "\"><general_election>" << general << "</general_election><primaries>"
           << "<starting_percentage>" << share << "</starting_percentage><leaders>\n";
       for (int c = 1; c <= kPerParty; ++c)

@@ -363,8 +363,7 @@ void TGameXml::doMomentumEffects() { nation->DoMomentumEffects(1); }
 
 void TGameXml::setHqMomentumValues() {
   for (int i = 0; i < getNumPlayers(); ++i)
-    if (!players[i]->outOfRace)
-      players[i]->hq->SetMorale(static_cast<int>(std::trunc(0.2 * getNationalMomentum(i))));
+    if (!players[i]->outOfRace) players[i]->hq->SetMorale(static_cast<int>(std::trunc(0.2 * getNationalMomentum(i))));
 }
 
 void TGameXml::loseFootSoldiersToMomentum() {

@@ -1,33 +1,33 @@
 // Taking polls, and the command points a campaign has in use, which
 // ordering a private poll changes.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "data/activities/activity.h"
+#include "data/activities/research.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/foot_soldiers_box.h"
+#include "data/campaign/hq.h"
 #include "data/candidates/electoral_strategy.h"
+#include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
-#include "data/world/issue.h"
+#include "data/candidates/vice_leader.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/percentages.h"
+#include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
+#include "data/regions/region_info.h"
+#include "data/world/issue.h"
+#include "engine/game_xml.h"
 #include "platform/rtl/random.h"
 #include "shared/chance.h"
 #include "shared/number_list.h"
-#include <cmath>
-#include "data/campaign/crusaders_box.h"
-#include "data/elections/election_event.h"
-#include "data/campaign/foot_soldiers_box.h"
-#include "data/campaign/hq.h"
-#include "data/candidates/leader.h"
-#include "data/regions/percentages.h"
-#include "data/player/player.h"
-#include "data/news_polls/poll_data.h"
-#include "data/regions/political_unit.h"
-#include "data/regions/region_info.h"
-#include "data/activities/research.h"
-#include "data/elections/seats.h"
-#include "data/candidates/vice_leader.h"
-#include "engine/game_xml.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ void TGameXml::countHqUsage() {
         used += player->viceLeader->GetActivity(i)->commandPoints;
     const CrusadersBox& crusaders = *hq.crusaders;
     if (crusaders.IsHiring())
-      used += std::max(0, crusaders.GetHiringCPPerDay() *
-                              std::min(daysPerTurn, crusaders.GetHiringProgressNeeded() - crusaders.GetHiringProgress()));
+      used += std::max(0, crusaders.GetHiringCPPerDay() * std::min(daysPerTurn, crusaders.GetHiringProgressNeeded() -
+                                                                                    crusaders.GetHiringProgress()));
     for (int region = 0; region < getNumRegions(); ++region) {
       const RegionInfo* info = player->GetRegionInfo(region);
       const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;

@@ -160,14 +160,14 @@ void TGameXml::applyPlatformChanges() {
       if (chance(g * 20)) {
         addPlayerMessage(p, "Your plank position change has alienated some of your supporters!", true);
         addPlayerMessage(p, "(Lose national percentage, negative news story.)", true);
-        todaysNews->AddStory(p, 1, 2, -1,
-                             leader->lastName + " Loses Base Support On " + issueName + " Issue Due To Position Switch!",
-                             0);
+        todaysNews->AddStory(
+            p, 1, 2, -1, leader->lastName + " Loses Base Support On " + issueName + " Issue Due To Position Switch!",
+            0);
         const int f = findFarthestCandidate(p);
         // Alone in the game, nobody can take the voters he loses.
         TLeader* farthest = f >= 0 ? players[f]->leader.get() : nullptr;
-        const double k = farthest && farthest->party == leader->party ? intra_party_coefficient
-                                                                      : inter_party_coefficient;
+        const double k =
+            farthest && farthest->party == leader->party ? intra_party_coefficient : inter_party_coefficient;
         for (TPoliticalUnit* region : regions) {
           if (!farthest) break;
           TElectionEvent* contest = region->GetElectionEventForParty(nullptr);
@@ -180,7 +180,8 @@ void TGameXml::applyPlatformChanges() {
             v = leaning;
             source = VoteCategory::kLeaning;
           }
-          int u = std::abs(static_cast<int>(std::trunc(v)) - static_cast<int>(std::trunc(std::clamp(v - 2, 0.0, 100.0))));
+          int u =
+              std::abs(static_cast<int>(std::trunc(v)) - static_cast<int>(std::trunc(std::clamp(v - 2, 0.0, 100.0))));
           if (u % 3 != 0) u -= 1;
           const int q1 = 3 - Random(3);
           region->MoveVotes(farthest, leader, VoteCategory::kLeaning, source, (u / q1) * k, nullptr, true);
@@ -252,8 +253,8 @@ void TGameXml::checkBigMo() {
     const std::string& last = player.leader->lastName;
     todaysNews->AddStory(p, 0, 5, 1, last + " has the Big Mo'!", 0);
     for (int q = 0; q < getNumPlayers(); ++q)
-      addPlayerMessage(q, q == p ? "We have the Big Mo' (Big Momentum)!" : last + " has achieved Big Mo' (Big Momentum).",
-                       true);
+      addPlayerMessage(
+          q, q == p ? "We have the Big Mo' (Big Momentum)!" : last + " has achieved Big Mo' (Big Momentum).", true);
   }
 }
 

@@ -93,7 +93,8 @@ TEST(PollStrategies, TargetsTheBestRegionsToTheMajorityThenTheCloseOnes) {
   for (int r = 0; r < 8; ++r)
     ASSERT_NEAR(poll.GetPartyLeadMargin(player->leader->party, game.getRegion(r)), margins[r], 1);
   // Reached after the two best regions (margins 20 and 10).
-  const int best2 = poll.GetRegionSeats(game.getRegion(1))->totalSeats + poll.GetRegionSeats(game.getRegion(5))->totalSeats;
+  const int best2 =
+      poll.GetRegionSeats(game.getRegion(1))->totalSeats + poll.GetRegionSeats(game.getRegion(5))->totalSeats;
   ASSERT_GT(poll.GetRegionSeats(game.getRegion(5))->totalSeats, 1);
   ElectoralStrategy strategy(game.nation.get());
   game.fillStrategyFromPoll(&strategy, player, best2 - 1, &poll);

@@ -9,8 +9,6 @@
 
 #include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
-#include "data/regions/political_unit_description.h"
-#include "data/regions/region_info.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
@@ -19,7 +17,9 @@
 #include "data/player/player.h"
 #include "data/regions/people.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
+#include "data/regions/region_info.h"
 #include "data/regions/vote_categories.h"
 #include "data/world/issue.h"
 #include "mini_game.h"
@@ -61,21 +61,29 @@ TEST_F(SupportChange, RoundsFollowThePowerAndTheDifficultyOfAPerson) {
     int control;
     int difficulty;
     int power;
-    int raw;        // every draw
+    int raw;       // every draw
     int momentum;  // after the change, from 0
   };
   const Case cases[] = {
       // A power-1 change by a person on the hardest level stays one 10 % roll.
-      {0, 2, 1, 999, 1},  {0, 2, 1, 1000, 0},
+      {0, 2, 1, 999, 1},
+      {0, 2, 1, 1000, 0},
       // Power 3 becomes 2 on the hardest level, 4 on the easiest.
-      {0, 2, 3, 1999, 1}, {0, 2, 3, 2000, 0}, {0, 0, 3, 3999, 1}, {0, 0, 3, 4000, 0},
-      {0, 1, 3, 2999, 1}, {0, 1, 3, 3000, 0},
+      {0, 2, 3, 1999, 1},
+      {0, 2, 3, 2000, 0},
+      {0, 0, 3, 3999, 1},
+      {0, 0, 3, 4000, 0},
+      {0, 1, 3, 2999, 1},
+      {0, 1, 3, 3000, 0},
       // The computer's power is never adjusted.
-      {1, 0, 3, 2999, 1}, {1, 0, 3, 3000, 0}, {1, 2, 3, 2999, 1},
+      {1, 0, 3, 2999, 1},
+      {1, 0, 3, 3000, 0},
+      {1, 2, 3, 2999, 1},
       // Three sure rounds, but momentum stops at +2.
       {1, 1, 25, 0, 2},
       // No power, or a negative one with an actor, moves nothing.
-      {1, 1, 0, 0, 0},    {0, 1, -5, 0, 0},
+      {1, 1, 0, 0, 0},
+      {0, 1, -5, 0, 0},
   };
   for (const Case& c : cases) {
     slot(0)->SetMomentum(0, 0);
@@ -173,8 +181,9 @@ TEST_F(SupportChange, APlatformChangeIsJudgedOnce) {
       {5, {9999}, "Your plank position change has alienated some of your supporters!"},
       {1, {1999}, "Your plank position change has alienated some of your supporters!"},
       {1, {2000, 0}, "Your plank position change has caused a negative news story."},
-      {1, {2000, 9999}, "We have gotten away with changing our " + game->getIssueNameOrGeneral(kSlot) +
-                            " plank position!"},
+      {1,
+       {2000, 9999},
+       "We have gotten away with changing our " + game->getIssueNameOrGeneral(kSlot) + " plank position!"},
   };
   for (const Case& c : cases) {
     player->turnSummary.Clear();
@@ -284,7 +293,7 @@ TEST_F(SupportChange, NegativeMomentumCostsAtMostOneFootSoldierADay) {
   EXPECT_EQ(soldiers(0), 2);
   EXPECT_EQ(soldiers(1), 3);
   ASSERT_EQ(player.turnSummary.Count(), 2);
-  EXPECT_EQ(player.turnSummary[0], "Lost a footsoldier in " + game->getRegion(0)->description->name +
-                                        " due to negative national momentum.");
+  EXPECT_EQ(player.turnSummary[0],
+            "Lost a footsoldier in " + game->getRegion(0)->description->name + " due to negative national momentum.");
   EXPECT_EQ(player.turnSummary[1], "");
 }

@@ -110,8 +110,8 @@ TEST_F(TurnDriver, TurnLengthsAcrossTheStartOfTheGeneralElection) {
     lengths.push_back(days);
     primaries.push_back(game.primaries_on);
     if (turn == 7) {
-      EXPECT_TRUE(hasLine(game.getPlayer(0)->turnSummary,
-                          "We have now entered the General Election. Turns take 1 day."));
+      EXPECT_TRUE(
+          hasLine(game.getPlayer(0)->turnSummary, "We have now entered the General Election. Turns take 1 day."));
       EXPECT_TRUE(hasStory(*game.todaysNews, "General Election Begins!"));
       EXPECT_DOUBLE_EQ(game.intra_party_coefficient, 2.0);
       EXPECT_DOUBLE_EQ(game.inter_party_coefficient, 2.0);
@@ -188,7 +188,7 @@ TEST_F(TurnDriver, RegionIssueLeaderNeedsTenAndATieLeavesNoOwner) {
   };
   const Case cases[] = {
       {{12, 12, 9, 0}, -1}, {{12, 12, 12, 0}, -1}, {{12, 11.5, 12, 0}, -1}, {{12, 12, 12, 11.9}, -1},
-      {{6, 9.9, 0, 0}, -1}, {{10, 0, 0, 0}, 0},    {{11, 11, 11.5, 0}, 2}, {{0, 10.5, 11, 11}, -1},
+      {{6, 9.9, 0, 0}, -1}, {{10, 0, 0, 0}, 0},    {{11, 11, 11.5, 0}, 2},  {{0, 10.5, 11, 11}, -1},
   };
   for (const Case& c : cases) {
     setSums(c.sums);
