@@ -158,18 +158,18 @@ std::vector<TXmlNode*> homeRegions(const TScenarioData& data) {
 TPlatformRows::TPlatformRows(TEditPanel& panel, TWinControl* page)
     : panel_(panel), entries_(kRows, nullptr), issues_(kRows, nullptr) {
   for (int r = 0; r < kRows; ++r) {
-    const int top = 4 + r * 22;
-    TLabel* name = panel.makeLabel(page, "", 4, top + 4);
+    const int top = 2 + r * 17;
+    TLabel* name = panel.makeLabel(page, "", 4, top + 2);
     name->Name = "IssueNameLabel" + std::to_string(r + 1);
     auto* bar = panel.make<TTrackBar>();
     bar->Name = "IssuePositionBar" + std::to_string(r + 1);
     bar->Parent = page;
-    bar->SetBounds(130, top, 120, 20);
+    bar->SetBounds(130, top, 120, 17);
     bar->Min = 1;
     bar->Max = 7;
     bar->Position = 4;
     bar->OnChange = [this, r](TObject*) { barChanged(r); };
-    TLabel* description = panel.makeLabel(page, "", 256, top + 4);
+    TLabel* description = panel.makeLabel(page, "", 256, top + 2);
     description->Name = "IssueDescriptionLabel" + std::to_string(r + 1);
     description->ShowHint = true;
     issueLabels.push_back(name);

@@ -155,7 +155,10 @@ TEST_F(MainForm, TheSelectionEnablesTheEditItemsAndShowsOnePanel) {
     int visible = 0;
     for (TEditPanel* p : {static_cast<TEditPanel*>(form().partyPanel), static_cast<TEditPanel*>(form().leaderPanel),
                           static_cast<TEditPanel*>(form().veepPanel)})
+    {
       visible += p->Visible ? 1 : 0;
+      EXPECT_EQ(p->Handle()->isVisible(), p == c.panel);  // what the window shows, too
+    }
     EXPECT_EQ(visible, 1);
   }
   window->select(window->node({0, 0, 0}));
