@@ -110,6 +110,13 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   LanguageBonusEdit = makeStepEdit(attributes, "Language Bonus", 250, 8, -4, 4);
   for (int i = 0; i < 7; ++i)
     AttributeEdits[i] = makeStepEdit(attributes, kPersonAttributeCaptions[i], 8 + (i % 4) * 115, 50 + (i / 4) * 40, 1, 5);
+  LeaderShipEdit = AttributeEdits[0];
+  IntegrityEdit = AttributeEdits[1];
+  ExperienceEdit = AttributeEdits[2];
+  IssueFamiliarityEdit = AttributeEdits[3];
+  CharismaEdit = AttributeEdits[4];
+  StaminaEdit = AttributeEdits[5];
+  DebatingEdit = AttributeEdits[6];
   PercentageGoalEdit = makeNumberEdit(attributes, "Percentage Goal", 8, 140);
   SeatsGoalEdit = makeNumberEdit(attributes, "Seats Goal", 120, 140);
   makeLabel(attributes, "Click Leader Color To Change", 250, 140)->OnClick = [this](TObject* s) {

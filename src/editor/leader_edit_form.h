@@ -37,8 +37,14 @@ class TLeaderEditForm : public TEditPanel {
   TComboBox* HowWellKnownList;
   TEdit* EstablishedEdit;
   TEdit* LanguageBonusEdit;
-  // leadership, integrity, experience, issue_familiarity, charisma,
-  // stamina, debating.
+  TEdit* LeaderShipEdit;
+  TEdit* IntegrityEdit;
+  TEdit* ExperienceEdit;
+  TEdit* IssueFamiliarityEdit;
+  TEdit* CharismaEdit;
+  TEdit* StaminaEdit;
+  TEdit* DebatingEdit;
+  // The seven above in the order of kPersonAttributes.
   TEdit* AttributeEdits[7];
   TEdit* PercentageGoalEdit;
   TEdit* SeatsGoalEdit;
@@ -60,8 +66,14 @@ class TLeaderEditForm : public TEditPanel {
   TEdit* LastForDaysEdit;
   TButton* AddCrusaderButton;
   TButton* RemoveCrusaderButton;
-  // Percentages page: starting, committed, leaning, undecided, alienated.
+  // Percentages page.
   TListBox* PercentageRegionsList;
+  TEdit* StartingPercentageEdit;
+  TEdit* CommittedPercentageEdit;
+  TEdit* LeaningPercentageEdit;
+  TEdit* UndecidedPercentageEdit;
+  TEdit* AlienatedPercentageEdit;
+  // The five above in this order.
   TEdit* PercentageEdits[5];
   TEdit* UniversalAlienatedEdit;
   TButton* SelectAllButton;

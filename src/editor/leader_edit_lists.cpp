@@ -91,6 +91,11 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
     PercentageEdits[i] = makeNumberEdit(percentages, kShareCaptions[i], 180, 8 + i * 40, 100);
     PercentageEdits[i]->OnChange = [this, i](TObject*) { percentageChanged(i); };
   }
+  StartingPercentageEdit = PercentageEdits[0];
+  CommittedPercentageEdit = PercentageEdits[1];
+  LeaningPercentageEdit = PercentageEdits[2];
+  UndecidedPercentageEdit = PercentageEdits[3];
+  AlienatedPercentageEdit = PercentageEdits[4];
   UniversalAlienatedEdit = makeNumberEdit(percentages, "Universal Alienated Percentage", 180, 210, 100);
   SelectAllButton = makeButton(this, percentages, "Select All", 8, 282, 80);
   SelectAllButton->OnClick = [this](TObject* s) { SelectAllButtonClick(s); };

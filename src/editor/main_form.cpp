@@ -132,6 +132,9 @@ void TForm1::FormShow(TObject*) {
 void TForm1::FormCloseQuery(TObject*, bool& canClose) { canClose = editor_->askSaveChanges(); }
 
 void TForm1::OpenMenuItemClick(TObject*) {
+  // Open may free the documents the panel edits; it shows again afterwards
+  // when the scenario stays.
+  hidePanels();
   editor_->open();
   refresh(true);
 }
@@ -289,18 +292,24 @@ void TForm1::showPanel(bool again) {
   }
   TXmlNode* element = editor_->panelElement();
   if (!again && wanted == shown_ && element == shownElement_) return;
-  for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
-                            static_cast<TEditPanel*>(veepPanel)}) {
-    panel->Visible = false;
-    // A hidden panel keeps no link into the documents: its element may go.
-    if (panel != wanted) panel->unbind();
-  }
+  hidePanels();
   shown_ = wanted;
   shownElement_ = element;
   if (!wanted) return;
   wanted->scenarioData = editor_->scenario();
   wanted->setNode(element);
   wanted->Visible = true;
+}
+
+void TForm1::hidePanels() {
+  for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
+                            static_cast<TEditPanel*>(veepPanel)}) {
+    panel->Visible = false;
+    // A hidden panel keeps no link into the documents: its element may go.
+    panel->unbind();
+  }
+  shown_ = nullptr;
+  shownElement_ = nullptr;
 }
 
 void TForm1::recaption(TXmlNode* element) {

@@ -86,6 +86,7 @@ class TForm1 : public TForm, private TEditorPrompts {
   // Binds and shows the editor's panel; `again` refills a panel that
   // already shows the element.
   void showPanel(bool again);
+  void hidePanels();
   void recaption(TXmlNode* element);
 
   std::unique_ptr<TScenarioEditor> editor_;

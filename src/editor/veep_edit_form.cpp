@@ -59,6 +59,13 @@ TVeepEditForm::TVeepEditForm(TComponent* owner) : TEditPanel(owner, "Edit Select
   attributes->SetBounds(8, 216, 465, 120);
   for (int i = 0; i < 7; ++i)
     AttributeEdits[i] = makeStepEdit(attributes, kPersonAttributeCaptions[i], 8 + (i % 4) * 115, 16 + (i / 4) * 44, 1, 5);
+  LeadershipEdit = AttributeEdits[0];
+  IntegrityEdit = AttributeEdits[1];
+  ExperienceEdit = AttributeEdits[2];
+  IssueFamiliarityEdit = AttributeEdits[3];
+  CharismaEdit = AttributeEdits[4];
+  StaminaEdit = AttributeEdits[5];
+  DebatingEdit = AttributeEdits[6];
 
   OnShow = [this](TObject* s) { FormShow(s); };
 }

@@ -20,8 +20,14 @@ class TVeepEditForm : public TEditPanel {
   TEdit* PIPsCostEdit;
   TEdit* HomeRegionBonusEdit;
   TUpDown* HomeRegionBonusUpDown;
-  // leadership, integrity, experience, issue_familiarity, charisma,
-  // stamina, debating.
+  TEdit* LeadershipEdit;
+  TEdit* IntegrityEdit;
+  TEdit* ExperienceEdit;
+  TEdit* IssueFamiliarityEdit;
+  TEdit* CharismaEdit;
+  TEdit* StaminaEdit;
+  TEdit* DebatingEdit;
+  // The seven above in the order of kPersonAttributes.
   TEdit* AttributeEdits[7];
 
   void setViceLeaderNode(TXmlNode* mate) { setNode(mate); }

@@ -285,7 +285,7 @@ TEST_F(EditPanels, ACandidateFillsEveryControlAndViewingWritesNothing) {
   EXPECT_EQ(panel.RegionList->getItemIndex(), 0);
   EXPECT_EQ(panel.RegionList->getText(), "Alderby");
   EXPECT_EQ(panel.LanguageBonusEdit->getText(), "2");
-  EXPECT_EQ(panel.AttributeEdits[3]->getText(), "4");
+  EXPECT_EQ(panel.IssueFamiliarityEdit->getText(), "4");
   EXPECT_EQ(panel.PercentageGoalEdit->getText(), "-1");
   EXPECT_EQ(panel.PrimariesDescriptionMemo->getText(), "Ada Dunmere seeks the nomination.");
   EXPECT_EQ(entries(panel.SelectedVeepList), (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "Fenn Nettlefield"}));
@@ -326,7 +326,7 @@ TEST_F(EditPanels, CandidateEditsWriteTheirElementsAndRecaptionTheNode) {
   child("leader", "BLU1", "attributes/stamina")->setText("7");
   showLeader(0, 1);
   showLeader(0, 0);
-  EXPECT_EQ(panel.AttributeEdits[5]->getText(), "7");
+  EXPECT_EQ(panel.StaminaEdit->getText(), "7");
   EXPECT_EQ(child("leader", "BLU1", "attributes/stamina")->getText(), "7");
   // A line break typed into a description keeps the words apart.
   panel.GeneralElectionMemo->setText("First line\r\nsecond line");
@@ -436,7 +436,7 @@ TEST_F(EditPanels, SelectingRegionsCopiesNothingAndEditsReachEverySelectedRegion
   const std::string shares = linesOf(data().getPercentages());
   TListBox* regions = panel.PercentageRegionsList;
   clickEntry(regions, 0);
-  EXPECT_EQ(panel.PercentageEdits[0]->getText(), "16");
+  EXPECT_EQ(panel.StartingPercentageEdit->getText(), "16");
   clickEntry(regions, 1, true);
   EXPECT_TRUE(regions->Selected(0));
   EXPECT_TRUE(regions->Selected(1));

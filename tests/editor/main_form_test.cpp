@@ -165,6 +165,14 @@ TEST_F(MainForm, TheSelectionEnablesTheEditItemsAndShowsOnePanel) {
   EXPECT_EQ(form().leaderPanel->FirstNameEdit->getText(), "Ann");
   EXPECT_EQ(form().leaderPanel->element(), form().scenarioData()->getParties()->findNodeByAttribute("leader", "id", "l1"));
   window->savePicture("editor_window_leader.png");
+
+  // Open cancelled at the save question keeps the scenario and its panel.
+  window->answers = {IDCANCEL};
+  form().OpenMenuItem->Click();
+  EXPECT_EQ(window->boxes.back(), "Save Changes: Would you like to save changes?");
+  EXPECT_EQ(form().shownPanel(), form().leaderPanel);
+  EXPECT_EQ(form().leaderPanel->FirstNameEdit->getText(), "Ann");
+  EXPECT_NE(form().leaderPanel->element(), nullptr);
 }
 
 TEST_F(MainForm, AddCopyAndDeleteChangeTheTreeAndWhatSaveWrites) {
