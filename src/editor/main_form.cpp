@@ -1,5 +1,6 @@
 #include "editor/main_form.h"
 
+#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
@@ -190,13 +191,9 @@ void TForm1::PartyTreeViewDragOver(TObject* sender, TObject* source, int x, int 
   const int step = TScenarioEditor::dragScrollStep(y, PartyTreeView->Height);
   if (TTreeNode* top = PartyTreeView->TopItem; top && step != 0) {
     // One line up or down: the node shown above or below the top one.
-    TTreeNode* next = nullptr;
-    for (int i = 0; i < PartyTreeView->Items->Count(); ++i)
-      if (PartyTreeView->Items->Item(i) == top) {
-        const int at = i + step;
-        if (at >= 0 && at < PartyTreeView->Items->Count()) next = PartyTreeView->Items->Item(at);
-      }
-    if (next) PartyTreeView->TopItem = next;
+    QTreeWidget* tree = PartyTreeView->Tree();
+    QTreeWidgetItem* line = step < 0 ? tree->itemAbove(top->WidgetItem()) : tree->itemBelow(top->WidgetItem());
+    if (TTreeNode* next = line ? PartyTreeView->Items->NodeOf(line) : nullptr) PartyTreeView->TopItem = next;
   }
   TTreeNode* target = PartyTreeView->GetNodeAt(x, y);
   accept = target && editor_->canDrop(static_cast<TScenarioNode*>(target->Data));

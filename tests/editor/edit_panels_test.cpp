@@ -506,7 +506,7 @@ TEST_F(EditPanels, ARunningMateFillsAndItsHomeBonusFollowsTheHomeRegion) {
 
 TEST_F(EditPanels, WhatThePanelsSaveIsTheGameThatLoads) {
   showParty(0);
-  form->partyPanel->PartyNameEdit->setText("Azure League");
+  form->partyPanel->PartyNameEdit->setText("Azure Léague");
   form->partyPanel->PartyFundsEdit->setText("900000");
   showLeader(0, 0);
   form->leaderPanel->FirstNameEdit->setText("Adelina");
@@ -523,7 +523,7 @@ TEST_F(EditPanels, WhatThePanelsSaveIsTheGameThatLoads) {
   kzt_test::TakeReports();
   TParty* blue = game.getParties()->GetPartyByName("BLU");
   ASSERT_NE(blue, nullptr);
-  EXPECT_EQ(blue->name, "Azure League");
+  EXPECT_EQ(blue->name, "Azure Léague");  // accents survive the file
   TLeader* ada = blue->GetLeaderByName("BLU1");
   ASSERT_NE(ada, nullptr);
   EXPECT_EQ(ada->firstName, "Adelina");

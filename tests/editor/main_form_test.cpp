@@ -245,6 +245,25 @@ TEST_F(MainForm, DraggingAPersonOntoAnotherPartyMovesIt) {
   EXPECT_EQ(east->findNodeByAttribute("party", "id", "p1")->findNodeByAttribute("leader", "id", "l1"), nullptr);
 }
 
+TEST_F(MainForm, DraggingNearAnEdgeScrollsALine) {
+  window->open("mine");
+  window->node({0, 1, 0});
+  window->node({1, 0, 0});
+  window->tree()->setHeight(60);
+  QWidget* view = window->tree()->Tree()->viewport();
+  TTreeNode* top = window->tree()->getTopItem();
+  ASSERT_EQ(top, window->root());
+  mouse(view, QEvent::MouseButtonPress, window->tree()->Tree()->visualItemRect(top->WidgetItem()).center());
+  mouse(view, QEvent::MouseMove, QPoint(20, view->height() - 3));
+  EXPECT_EQ(window->tree()->getTopItem(), window->root()->Item(0));
+  mouse(view, QEvent::MouseMove, QPoint(20, view->height() - 3));
+  EXPECT_EQ(window->tree()->getTopItem(), window->node({0, 0}));
+  mouse(view, QEvent::MouseMove, QPoint(20, 2));
+  EXPECT_EQ(window->tree()->getTopItem(), window->root()->Item(0));
+  mouse(view, QEvent::MouseButtonRelease, QPoint(20, 2));
+  EXPECT_EQ(window->captions(window->root()), (std::vector<std::string>{"Reds", "Blues", "Greens"}));
+}
+
 TEST_F(MainForm, AFailedSaveLeavesTheFilesAndKeepsTheWindowOpen) {
   window->open("mine");
   window->select(window->node({0, 0}));
