@@ -74,9 +74,10 @@ TEdit* TEditPanel::makeEdit(TWinControl* parent, const std::string& caption, int
   return edit;
 }
 
-TEdit* TEditPanel::makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width) {
+TEdit* TEditPanel::makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width,
+                                  bool decimals) {
   TEdit* edit = makeEdit(parent, caption, left, top, width);
-  edit->OnKeyPress = [](TObject*, char& key) { integerFilter(key); };
+  edit->OnKeyPress = [decimals](TObject*, char& key) { integerFilter(key, decimals); };
   return edit;
 }
 
@@ -136,9 +137,9 @@ void TEditPanel::chooseColour(TImage* image) {
   paintSwatch(image, element);
 }
 
-void TEditPanel::integerFilter(char& key) {
-  // "." and "," would make texts the game reads as 0.
-  if ((key >= '0' && key <= '9') || key == '\b' || key == '-') return;
+void TEditPanel::integerFilter(char& key, bool decimals) {
+  // A "." in a whole number, or a ",", makes a text the game reads as 0.
+  if ((key >= '0' && key <= '9') || key == '\b' || key == '-' || (decimals && key == '.')) return;
   key = 0;
 }
 

@@ -68,8 +68,10 @@ class TEditPanel : public TForm {
   TLabel* makeLabel(TWinControl* parent, const std::string& caption, int left, int top);
   // An edit writing its text into its element on every change.
   TEdit* makeEdit(TWinControl* parent, const std::string& caption, int left, int top, int width, int maxLength = 0);
-  // As makeEdit, passing only the characters a whole number needs.
-  TEdit* makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width = 80);
+  // As makeEdit, passing only the characters a whole number needs (a
+  // decimal point too with `decimals`: the game reads shares as reals).
+  TEdit* makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width = 80,
+                        bool decimals = false);
   // A read-only edit stepped by an up-down within min..max.
   TEdit* makeStepEdit(TWinControl* parent, const std::string& caption, int left, int top, int min, int max,
                       TUpDown** upDown = nullptr);
@@ -82,8 +84,9 @@ class TEditPanel : public TForm {
   void paintSwatch(TImage* image, TXmlNode* element);
   void chooseColour(TImage* image);
 
-  // Digits, backspace and "-" only; every other character is dropped.
-  static void integerFilter(char& key);
+  // Digits, backspace and "-" only (and "." with `decimals`); every other
+  // character is dropped.
+  static void integerFilter(char& key, bool decimals = false);
 
  private:
   friend class TPlatformRows;

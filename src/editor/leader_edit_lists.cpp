@@ -88,7 +88,7 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
   PercentageRegionsList->ExtendedSelect = true;
   PercentageRegionsList->OnClick = [this](TObject* s) { PercentageRegionsListClick(s); };
   for (int i = 0; i < 5; ++i) {
-    PercentageEdits[i] = makeNumberEdit(percentages, kShareCaptions[i], 180, 8 + i * 40, 100);
+    PercentageEdits[i] = makeNumberEdit(percentages, kShareCaptions[i], 180, 8 + i * 40, 100, true);
     PercentageEdits[i]->OnChange = [this, i](TObject*) { percentageChanged(i); };
   }
   StartingPercentageEdit = PercentageEdits[0];
@@ -96,7 +96,7 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
   LeaningPercentageEdit = PercentageEdits[2];
   UndecidedPercentageEdit = PercentageEdits[3];
   AlienatedPercentageEdit = PercentageEdits[4];
-  UniversalAlienatedEdit = makeNumberEdit(percentages, "Universal Alienated Percentage", 180, 210, 100);
+  UniversalAlienatedEdit = makeNumberEdit(percentages, "Universal Alienated Percentage", 180, 210, 100, true);
   SelectAllButton = makeButton(this, percentages, "Select All", 8, 282, 80);
   SelectAllButton->OnClick = [this](TObject* s) { SelectAllButtonClick(s); };
   PercentagesHelpMemo = make<TMemo>();

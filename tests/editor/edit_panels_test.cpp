@@ -454,8 +454,9 @@ TEST_F(EditPanels, SelectingRegionsCopiesNothingAndEditsReachEverySelectedRegion
   panel.PercentageEdits[1]->setText("5");
   for (const char* r : {"ALD", "BRK", "CAL", "DUN", "ESK", "FRN", "GLN", "HRW"})
     EXPECT_EQ(entry(r)->getChildByName("committed")->getText(), "5") << r;
-  panel.UniversalAlienatedEdit->setText("30");
-  EXPECT_EQ(root->getChildByName("universal_alienated")->getText(), "30");
+  panel.UniversalAlienatedEdit->setText("");
+  type(panel.UniversalAlienatedEdit, "32.5,");
+  EXPECT_EQ(root->getChildByName("universal_alienated")->getText(), "32.5");  // shares are reals
 }
 
 TEST_F(EditPanels, ARunningMateFillsAndItsHomeBonusFollowsTheHomeRegion) {
