@@ -14,6 +14,7 @@
 #include "editor_window.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/shape.h"
+#include "platform/forms/track_bar.h"
 #include "platform/rtl/files.h"
 #include "support/test_support.h"
 
@@ -165,6 +166,15 @@ TEST_F(MainForm, TheSelectionEnablesTheEditItemsAndShowsOnePanel) {
   EXPECT_EQ(form().leaderPanel->FirstNameEdit->getText(), "Ann");
   EXPECT_EQ(form().leaderPanel->element(), form().scenarioData()->getParties()->findNodeByAttribute("leader", "id", "l1"));
   window->savePicture("editor_window_leader.png");
+  // Ann has no title, age or platform: those fields stay empty and unbound,
+  // and typing into them makes no element.
+  TLeaderEditForm& panel = *form().leaderPanel;
+  EXPECT_EQ(panel.TitleEdit->getText(), "");
+  EXPECT_EQ(panel.boundTo(panel.TitleEdit), nullptr);
+  panel.TitleEdit->setText("Dr");
+  panel.LanguageBonusEdit->setText("3");
+  EXPECT_EQ(panel.element()->getChildCount(), 3);
+  EXPECT_FALSE(panel.platformRows->issueBars[0]->getVisible());
 
   // Open cancelled at the save question keeps the scenario and its panel.
   window->answers = {IDCANCEL};
