@@ -206,6 +206,20 @@ TEST_F(ProtocolTest, ANestedPassTakesTheNextFrameFirst) {
   host->sendStatusMessage("three", 0);
   alice->processMessages();
   EXPECT_EQ(seen, (std::vector<std::string>{"one", "two", "three"}));
+
+  // The window's own notifications run the pump again while a pass lets the
+  // application's messages through.
+  TForm window(nullptr);
+  window.OnMessage = [&](TObject*, unsigned, intptr_t, intptr_t) { alice->processMessages(); };
+  seen.clear();
+  alice->statusMessageCallback = [&](const std::string& t) { seen.push_back(t); };
+  alice->setNotifyWindow(&window);
+  alice->statusMessageCallback = [&](const std::string& t) { seen.push_back(t); };
+  for (const char* t : {"four", "five", "six"}) host->sendStatusMessage(t, 0);
+  alice->processMessages();
+  Application->ProcessMessages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"four", "five", "six"}));
+  alice->setNotifyWindow(nullptr);
 }
 
 TEST_F(ProtocolTest, NotifyWindowGetsPostsAndKeepsOnlyTheOfferSlots) {
