@@ -333,6 +333,9 @@ bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
   switch (f.type) {
     case DP_USERMSG_PLAYERCREATED: {
       auto record = std::make_unique<DP_PLAYERINFO_TYPE>(*DP_PLAYERINFO_TYPE::decode(f.payload));
+      // One record per player: a second report of the same player (a
+      // rejoin after a host change) keeps the record it has.
+      if (findPlayer(record->dpnid)) return true;
       transport_->logText("Creating Player: " + unsignedToText(record->dpnid));
       players_.push_back(std::move(record));
       transport_->logText("Player Created");

@@ -145,6 +145,12 @@ TEST_F(MessageTypes, SessionReportsBecomeLocalMessages) {
   EXPECT_FALSE(bob->isHost);
   EXPECT_TRUE(bob->findPlayer(idOf(*alice))->host);
 
+  // A second report of a player keeps the one record.
+  bob->onTransportPlayerCreated(idOf(*alice), "Alice", 0);
+  bob->processMessages();
+  EXPECT_EQ(bob->getPlayerCount(), 2);
+  EXPECT_TRUE(b.take().empty());
+
   bob->onTransportSessionTerminated();
   bob->processMessages();
   EXPECT_EQ(b.take(), (Calls{"terminated"}));
