@@ -187,7 +187,8 @@ std::unique_ptr<TBitmap> drawSmallLock() {
   auto lock = std::make_unique<TBitmap>(9, 11);
   lock->Canvas->Brush->Color = clFuchsia;
   lock->Canvas->FillRect(Rect(0, 0, 9, 11));
-  drawPadlock(lock->Canvas, Rect(0, 0, 9, 11), RGB(230, 190, 50), clBlack);
+  // The bottom-left pixel stays the key: the map draws it see-through.
+  drawPadlock(lock->Canvas, Rect(1, 0, 9, 10), RGB(230, 190, 50), clBlack);
   return lock;
 }
 

@@ -177,5 +177,5 @@ void TImageButton::Paint(TCanvas* canvas) {
   // Outside a rounded shape the parent's face shows through.
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x)
-      if (region_.Empty() || region_.Contains(x, y)) canvas->Pixels[Left + x][Top + y] = work_->Canvas->Pixels[x][y];
+      if (region_.Empty() || region_.Contains(x, y)) canvas->SetPixel(Left + x, Top + y, work_->Canvas->GetPixel(x, y));
 }

@@ -1,6 +1,7 @@
 #include "screens/form_kit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/forms/button.h"
 #include "platform/forms/image.h"
@@ -11,6 +12,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "shared/quib_int_array.h"
+#include "platform/rtl/files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -256,6 +258,26 @@ TEST(MainGraphicsFrame, TilesTheBandsFromTheOriginAndFramesTheInside) {
   skin.paintFrame(face.Canvas, true, false, &screen);
   EXPECT_EQ(face.Canvas->Pixels[40][40], clWhite);
   EXPECT_EQ(face.Canvas->Pixels[20][40], clNavy);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cursors, TheGamesTwoCursorsComeFromTheGameFolder) {
+  const std::string cwd = GetCurrentDir();
+  ASSERT_EQ(chdir(KZT_GAME_DIR), 0);
+  formKit.loadCursors();
+  ASSERT_TRUE(Screen->Cursors[1]);
+  ASSERT_TRUE(Screen->Cursors[2]);
+  EXPECT_GT(Screen->Cursors[2]->Frames.size(), 1u);
+  // Elsewhere the files are missing: the numbers fall back to the arrow.
+  ASSERT_EQ(chdir("/"), 0);
+  formKit.loadCursors();
+  EXPECT_FALSE(Screen->Cursors[1]);
+  EXPECT_FALSE(Screen->Cursors[2]);
+  Screen->Cursors.clear();
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
 }  // namespace

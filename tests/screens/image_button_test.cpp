@@ -55,6 +55,7 @@ TEST(ImageButton, PictureIconAndFrameAreas) {
   TBitmap icon(6, 6);
   icon.Canvas->Brush->Color = clRed;
   icon.Canvas->FillRect(Rect(0, 0, 6, 6));
+  icon.Canvas->Pixels[0][5] = clWhite;  // the bottom-left pixel is its see-through colour
   b.button->SetButtonPicture(&picture);
   b.button->SetButtonIcon(&icon);
   // No icon strip: the icon is not drawn and the picture fills the face.

@@ -95,9 +95,13 @@ TEST_F(MessageForm, LongTextPagesWithTheArrows) {
   EXPECT_TRUE(box.downButton->ShowHint);
 
   // One line more than a page holds gives two pages.
-  const int perPage = 49 / box.messageLabel->Canvas->TextHeight("A");
+  // Words wider than half the text area: one a line.
+  TCanvas* measure = box.messageLabel->Canvas;
+  const int perPage = 49 / measure->TextHeight("A");
+  std::string word = "W";
+  while (measure->TextWidth(word) <= 140) word += "W";
   std::string text;
-  for (int i = 0; i <= perPage; ++i) text += std::string(60, 'W') + " ";
+  for (int i = 0; i <= perPage; ++i) text += word + " ";
   box.setMessage(text, true);
   ASSERT_EQ(box.messageLines()->Count(), perPage + 1);
   ASSERT_EQ(box.pageCount(), 2);
