@@ -101,12 +101,21 @@ TEST_F(TurnDriver, TurnLengthsAcrossTheStartOfTheGeneralElection) {
   TScopedRandom seeded(std::make_unique<TSeededRandom>(7));
   game.beginGame();
   int days = 0;
-  game.afterDay = [&days](int) { ++days; };
+  std::vector<int> playersAfterDay;
+  game.afterDay = [&](int) {
+    ++days;
+    playersAfterDay.push_back(game.getNumPlayers());
+  };
   std::vector<int> lengths;
   std::vector<bool> primaries;
   for (int turn = 0; turn < 10; ++turn) {
     days = 0;
+    playersAfterDay.clear();
+    // Withdrawn in the last week: he leaves on the short turn's first day
+    // by the calendar (day 51, a multiple of 3), its third simulated day.
+    if (turn == 7) game.getPlayer(3)->outOfRace = true;
     game.processTurn();
+    if (turn == 7) EXPECT_EQ(playersAfterDay, (std::vector<int>{4, 4, 3}));
     lengths.push_back(days);
     primaries.push_back(game.primaries_on);
     if (turn == 7) {
