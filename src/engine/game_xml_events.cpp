@@ -271,10 +271,15 @@ void TGameXml::applyLeaderEffect(const TEventOutcome* outcome, const TEventOutco
 
 void TGameXml::applyViceLeaderEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect) {
   // A running mate has no money of his own: only momentum, for his candidate.
-  const TViceLeader* mate = parties ? parties->GetViceLeaderByName(effect->targetId) : nullptr;
+  // A chosen mate belongs to his candidate's player, no longer to the
+  // party's list; one still in that list has no candidate to move.
   const int slot = outcomeSlot(outcome);
-  if (!mate || !mate->player || effect->kind != TEventOutcomeEffect::kMomentum || slot < 0) return;
-  changeMomentumEverywhere(mate->player->playerIndex, slot, effect->amount, outcome->momentumChange);
+  if (effect->kind != TEventOutcomeEffect::kMomentum || slot < 0) return;
+  for (int i = 0; i < getNumPlayers(); ++i)
+    if (players[i]->viceLeader && players[i]->viceLeader->id == effect->targetId) {
+      changeMomentumEverywhere(i, slot, effect->amount, outcome->momentumChange);
+      return;
+    }
 }
 
 void TGameXml::applyIssuePositionEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect) {
