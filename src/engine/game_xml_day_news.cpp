@@ -88,8 +88,10 @@ void TGameXml::updateEconomy() {
       todaysNews->AddStory(TNewsStory::kNobody, kExperienceSlot, 3, -1, headline, TNewsStory::kOneDay);
     } else {
       todaysNews->AddStory(who, kExperienceSlot, 3, 1, headline, TNewsStory::kOneDay);
-      // Kept within -2 .. 2 like every other change of momentum; left
-      // unbounded, a long slide of the economy would pile it up.
+      // On his own "experience" record, by player number (a record that
+      // keeps no entry for him is left alone). Kept within -2 .. 2 like
+      // every other change of momentum; left unbounded, a long slide of the
+      // economy would pile it up.
       if (TIssue* experience = credited->FindIssuePosition("experience"); experience && who < experience->GetMomentumCount())
         experience->SetMomentum(who, clampSum(experience->GetMomentum(who), fallen ? -1 : 1, -2, 2));
     }
