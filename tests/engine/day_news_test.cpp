@@ -22,32 +22,11 @@
 #include "data/world/economy.h"
 #include "data/world/issue.h"
 #include "mini_game.h"
+#include "news_steps.h"
+
+using namespace news_steps;
 
 namespace {
-
-constexpr int kHit = 0;
-constexpr int kMiss = 9999;
-
-constexpr int kDunmere = 0;
-constexpr int kKettering = 1;
-constexpr int kGillan = 2;
-constexpr int kNettlefield = 3;
-
-std::vector<std::string> summary(TGameXml& game, int player) {
-  const TStringList& lines = game.getPlayer(player)->turnSummary;
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-  return out;
-}
-
-template <typename Step>
-int withDraws(std::vector<int> draws, Step step) {
-  auto source = std::make_unique<TScriptedRandom>(std::move(draws));
-  TScriptedRandom* counted = source.get();
-  TScopedRandom scoped(std::move(source));
-  step();
-  return counted->Drawn();
-}
 
 // The economy's next step is one level toward the target (with draws that
 // hit).
@@ -283,23 +262,11 @@ namespace {
 
 class PollLeads : public MiniGame {
  protected:
-  // Two public polls whose national shares (percent of the votes) are set.
+  // Two public polls whose national shares (percent) are set.
   void SetPolls(const std::vector<double>& previous, const std::vector<double>& current) {
-    TGameXml& game = *this->game;
-    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
-    game.pollHistory.clear();
-    for (const auto* shares : {&previous, &current}) {
-      game.takePoll(nullptr);
-      TPercentages& nation = *game.pollHistory.back()->GetRegionPercentages(game.nation.get());
-      nation.Clear();
-      for (int p = 0; p < game.getNumPlayers(); ++p)
-        nation.AddVotes(game.getPlayer(p)->leader.get(), 0, (*shares)[p] * 10);
-      nation.AddVotes(game.getPlayer(0)->leader.get(), 2, 1000 - [&] {
-        double sum = 0;
-        for (double s : *shares) sum += s * 10;
-        return sum;
-      }());
-    }
+    game->pollHistory.clear();
+    addPublicPoll(*game, previous);
+    addPublicPoll(*game, current);
   }
 };
 

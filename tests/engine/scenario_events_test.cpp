@@ -21,28 +21,15 @@
 #include "data/world/issue.h"
 #include "data/world/scenario_events.h"
 #include "mini_game.h"
+#include "news_steps.h"
+
+using namespace news_steps;
 
 namespace {
-
-constexpr int kHit = 0;      // makes any chance above 0 succeed; random(n) gives 0
-constexpr int kMiss = 9999;  // makes any chance below 100 fail
-
-// Player numbers of the mini game.
-constexpr int kDunmere = 0;
-constexpr int kKettering = 1;
-constexpr int kGillan = 2;
-constexpr int kNettlefield = 3;
 
 // Issue slots of the mini game.
 constexpr int kRoads = 5;
 constexpr int kHarbours = 18;
-
-std::vector<std::string> summary(TGameXml& game, int player) {
-  const TStringList& lines = game.getPlayer(player)->turnSummary;
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-  return out;
-}
 
 TIssue* nationIssue(TGameXml& game, int slot) { return game.nation->issues->GetIssue(slot); }
 
@@ -53,16 +40,6 @@ void setTheme(Theme& theme, std::vector<int> focuses) {
   }
   for (int focus = 0; focus < Theme::kFocusSlots; ++focus) theme.isTheme.setValue(focus, 0);
   for (int slot = 0; slot < Theme::kSlots; ++slot) ASSERT_TRUE(theme.SetSlotIssue(focuses[slot], slot));
-}
-
-// Runs the step with the draws given; the number of draws it made.
-template <typename Step>
-int withDraws(std::vector<int> draws, Step step) {
-  auto source = std::make_unique<TScriptedRandom>(std::move(draws));
-  TScriptedRandom* counted = source.get();
-  TScopedRandom scoped(std::move(source));
-  step();
-  return counted->Drawn();
 }
 
 }  // namespace

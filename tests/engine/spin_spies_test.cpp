@@ -17,32 +17,11 @@
 #include "data/player/player.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
+#include "news_steps.h"
+
+using namespace news_steps;
 
 namespace {
-
-constexpr int kHit = 0;
-constexpr int kMiss = 9999;
-
-constexpr int kDunmere = 0;
-constexpr int kKettering = 1;
-constexpr int kGillan = 2;
-constexpr int kNettlefield = 3;
-
-std::vector<std::string> summary(TGameXml& game, int player) {
-  const TStringList& lines = game.getPlayer(player)->turnSummary;
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-  return out;
-}
-
-template <typename Step>
-int withDraws(std::vector<int> draws, Step step) {
-  auto source = std::make_unique<TScriptedRandom>(std::move(draws));
-  TScriptedRandom* counted = source.get();
-  TScopedRandom scoped(std::move(source));
-  step();
-  return counted->Drawn();
-}
 
 int relation(TGameXml& game, int a, int b) { return game.getPlayer(a)->leader->relations->relationLevel[b]; }
 
