@@ -1,7 +1,6 @@
 // The day's news that the state of the campaign makes by itself: the
 // economy, campaigns that attack too much, campaigns out of money, who leads
 // the weekly poll; and the ranking of today's box.
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
