@@ -13,6 +13,7 @@
 
 #include "data/game_services.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/color.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
 #include "shared/quib_int_array.h"
@@ -24,6 +25,8 @@ class TDebate;
 class TEconomy;
 class TEndorser;
 class TEndorsersBox;
+class TEventOutcome;
+class TEventOutcomeEffect;
 class TIssue;
 class TLeader;
 class TNewsBox;
@@ -406,46 +409,74 @@ class TGameXml : public TGameServices {
   void resolveOffers();
   void aiDailyDecisions();
   void doDailyFundraising();
-  void spinNewsStories();
-  void checkOutOfMoney();
   void runFootSoldiers();
   void doLeaderActivities();
   void doViceLeaderActivities();
   void moveCrusaders();
   void doCrusaderActivities();
   void runAdCampaigns();
-  void runScandals();
-  void runSpies();
   void advanceResearch();
   void refreshPolicySpeeches();
   void createFootSoldiers();
   void createCrusaders();
   void produceAds();
   void processEndorsements();
-  void reportSpies();
-  void checkNegativeTheme();
   void changeCrusadersRandomly();
-  void applyEventEffects();
-  void runInterviews();
   void runPacAds(bool today);
   void runLeaderDebates();
   void runViceLeaderDebates();
   void runPrimaryDebates();
-  void updateEconomy();
-  void checkScenarioEvents();
   void updateCoalitions();
-  void offerInterview(int playerNumber);
-  void reportPollLeads();
-  void announceDebates();
   void reportHqProduction();
   void announceConventions();
   void updateContestCalendar();
   void addNewEndorsers();
-  void updateNewsBox();
   void aiMakeOffers();
   void computeHqCapacity();
   void chargeHqOverload();
   void scheduleConventions(TParty* party);
+
+  // --- events, news, spin, scandals, spies, interviews, debate reminders ---
+  // Simple issue events (day step 27).
+  void applyEventEffects();
+  // Every candidate may speak on the slot again.
+  void replenishPolicySpeeches(int slot);
+  // Computer candidates may move a theme slot to a focus that just broke.
+  void aiSwapThemeIssue(int slot);
+  // Scripted events (day step 37) and the parts of one occurrence.
+  void checkScenarioEvents();
+  bool checkEventConditions(const TScenarioEvent* event);
+  void fireScenarioEvent(TScenarioEvent* event);
+  int applyOutcomeProfileChange(const TEventOutcome* outcome);
+  int moveIssueCenters(const TEventOutcome* outcome);
+  int applyOutcomeEffects(const TEventOutcome* outcome);
+  void applyPartyEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  void applyLeaderEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  void applyViceLeaderEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  void applyIssuePositionEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  // In every region, with the chance, the player's momentum on the slot
+  // moves by the amount, kept within -2 .. 2.
+  void changeMomentumEverywhere(int playerNumber, int slot, double amount, int percent);
+  // Day news (steps 14, 24, 36 and after the weekly poll).
+  void checkOutOfMoney();
+  void checkNegativeTheme();
+  void updateEconomy();
+  void reportPollLeads();
+  std::string getEconomyText(int playerNumber) const;
+  // Spin (step 11), scandals (19), spies (20 and the daily report), and the
+  // ranking of today's news (57).
+  int getSpinSuccessChance(int playerNumber, int story) const;
+  void spinNewsStories();
+  void runScandals();
+  void runSpies();
+  void reportSpies();
+  void updateNewsBox();
+  // Interviews (step 31) and the invitation to one.
+  void offerInterview(int playerNumber);
+  void runInterviews();
+  // The player's weighted momentum over the regions, weighted by size.
+  // Reminders of the general-election debates (step 49).
+  void announceDebates();
 
  private:
   // The scenario readers, in the order the constructor runs them.

@@ -13,21 +13,8 @@ void TGameXml::aiMakeOffers() {}
 // Fundraising.
 void TGameXml::doDailyFundraising() {}
 // News, spin, scandals, spies and interviews.
-void TGameXml::spinNewsStories() {}
-void TGameXml::runScandals() {}
-void TGameXml::runSpies() {}
-void TGameXml::reportSpies() {}
-void TGameXml::runInterviews() {}
-void TGameXml::offerInterview(int) {}
-void TGameXml::updateNewsBox() {}
 // Day news: out of money, negative campaigns, economy, poll leads.
-void TGameXml::checkOutOfMoney() {}
-void TGameXml::checkNegativeTheme() {}
-void TGameXml::updateEconomy() {}
-void TGameXml::reportPollLeads() {}
 // Scenario events at play.
-void TGameXml::applyEventEffects() {}
-void TGameXml::checkScenarioEvents() {}
 // Campaign activities and movement.
 void TGameXml::doLeaderActivities() {}
 void TGameXml::doViceLeaderActivities() {}
@@ -54,7 +41,6 @@ void TGameXml::addNewEndorsers() {}
 void TGameXml::runLeaderDebates() {}
 void TGameXml::runViceLeaderDebates() {}
 void TGameXml::runPrimaryDebates() {}
-void TGameXml::announceDebates() {}
 // Conventions and the contest calendar.
 void TGameXml::announceConventions() {}
 void TGameXml::scheduleConventions(TParty*) {}

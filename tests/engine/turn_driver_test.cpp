@@ -141,7 +141,9 @@ TEST_F(TurnDriver, ATurnLeavesOneNewsBoxPerDayAndCarriesStoriesOver) {
   game.processTurn();
   ASSERT_EQ(game.getNumNewsBoxes(), 7);
   EXPECT_EQ(game.todaysNews, game.getNewsBox(6));
-  EXPECT_TRUE(hasStory(*game.getNewsBox(0), "Election Begins!"));
+  // The opening story is announced on the first day and dropped when that
+  // day's box is ranked.
+  EXPECT_FALSE(hasStory(*game.getNewsBox(0), "Election Begins!"));
   // Every player's summary opens each day with its header and a separator.
   const TStringList& summary = game.getPlayer(1)->turnSummary;
   int headers = 0;
@@ -158,6 +160,9 @@ TEST_F(TurnDriver, ATurnLeavesOneNewsBoxPerDayAndCarriesStoriesOver) {
   EXPECT_TRUE(hasStory(*game.getNewsBox(0), "Held Over"));
   EXPECT_EQ(game.carriedNews->GetCount(), 0);
   // The opening story belongs to the game's first day only.
+  game.today = game.startDate;
+  game.announceElectionStart();
+  EXPECT_TRUE(hasStory(*game.todaysNews, "Election Begins!"));
   game.today = game.startDate + 1;
   const int before = game.todaysNews->GetCount();
   game.announceElectionStart();
