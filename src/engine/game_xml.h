@@ -34,19 +34,6 @@ class TScenarioEvents;
 class TViceLeader;
 class TXmlNode;
 
-// One campaign effect on the voters of a region (changeSupport). issue -1
-// draws a slot; target -1 is the actor himself; actor -1 is nobody (news),
-// whose direction is the sign of the power.
-struct SupportChange {
-  int region = 0;
-  int power = 0;
-  int issue = -1;
-  int actor = -1;
-  int target = -1;
-  int cost = 0;
-  std::string text;
-};
-
 class TGameXml : public TGameServices {
  public:
   static constexpr int kMaxPlayers = 32;
@@ -370,11 +357,20 @@ class TGameXml : public TGameServices {
   void resolveDebate(std::vector<TLeader*> debaters, bool french);
 
   // --- support changes and target regions ---
-  // The percentage of the region's voters moved.
-  double changeSupport(const SupportChange& change);
+  // One campaign effect on the voters of a region.
+  struct SupportChange {
+    int region = 0;
+    int power = 0;
+    int issue = -1;   // -1: a random slot
+    int actor = -1;   // -1: nobody (news); the power's sign is the direction
+    int target = -1;  // -1: the actor himself
+    int cost = 0;
+  };
+  // The percentage of the region's voters moved; 0 without an actor.
+  double changeSupport(SupportChange change);
   double getNationalMomentum(int playerNumber) const;
   // kind as getRegionVisitValue's; the third argument has no effect.
-  int pickTargetRegion(int playerNumber, int kind, int unused);
+  int pickTargetRegion(int playerNumber, int kind, int unused = 0);
   int pickViceLeaderRegion(int playerNumber);
 
  private:

@@ -230,7 +230,6 @@ void TGameXml::finishActivity(TPlayer* player, TActivity* activity, bool applyPo
     change.issue = activity->focus;
     change.actor = getPlayerNumber(leader);
     change.target = activity->targetPlayer;
-    change.text = "barnstorming";
     changeSupport(change);
   }
 }

@@ -114,7 +114,6 @@ void TGameXml::runFootSoldiers() {
           if (change.target >= getNumPlayers()) change.target = k;
           change.power = player.GetFootSoldierPower(r, static_cast<int>(std::trunc(0.2 * getNationalMomentum(k))));
           change.actor = k;
-          change.text = "fs";
           changeSupport(change);
           box->DecrementDaysLeft(s);
         } else {

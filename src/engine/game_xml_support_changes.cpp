@@ -23,7 +23,7 @@ constexpr double kTopImportance = 4.0;
 
 }  // namespace
 
-double TGameXml::changeSupport(const SupportChange& change) {
+double TGameXml::changeSupport(SupportChange change) {
   const int issueSlot = change.issue == -1 ? Random(TLeader::kFocusSlots) : change.issue;
   TPlayer* actor = getPlayer(change.actor);
   if (actor) actor->leader->AddFunds(-change.cost);

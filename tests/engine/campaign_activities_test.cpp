@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/activities/activity.h"
+#include "data/activities/policy_speeches_box.h"
 #include "data/activities/theme.h"
 #include "data/campaign/crusader.h"
 #include "data/campaign/crusaders_box.h"
@@ -14,6 +15,7 @@
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/world/issue.h"
+#include "data/world/relations.h"
 #include "mini_game.h"
 
 namespace {
@@ -301,4 +303,77 @@ TEST_F(CampaignActivities, OnlyTheCandidateHearsOfFailureAndOnlyHeBlunders) {
     EXPECT_EQ(lines(player.turnSummary), c.lines) << c.kind;
     EXPECT_EQ(game.todaysNews->GetCount(), stories) << c.kind;
   }
+}
+
+// A custom activity only costs energy and money; issue knowledge from the
+// running mate's schedule is the candidate's practice, at his energy.
+TEST_F(CampaignActivities, ACustomActivityCostsAndTheRunningMatesStudyIsTheCandidates) {
+  TGameXml& game = BuildWithMates();
+  TPlayer& player = *game.getPlayer(0);
+  TLeader& leader = *player.leader;
+  leader.funds = 1000;
+  leader.energy = 60;
+  auto custom = game.copyLeaderActivity("Barnstorming");
+  custom->SetKind(akCustom);
+  custom->energyPoints = 7;
+  custom->cost = 123.9;
+  custom->basePower = 5;
+  custom->region = leader.location;
+  leader.AddActivity(std::move(custom));
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  game.doLeaderActivities();
+  EXPECT_EQ(leader.energy, 53);
+  EXPECT_EQ(leader.funds, 1000 - 123);
+
+  auto study = game.copyLeaderActivity("Practise Issue Knowledge");
+  ASSERT_TRUE(study);
+  study->region = -1;
+  study->energyPoints = 5;
+  player.viceLeader->AddActivity(std::move(study));
+  player.viceLeader->energy = 70;
+  const int progress = leader.issueFamiliarityProgress;
+  player.turnSummary.Clear();
+  game.doViceLeaderActivities();
+  EXPECT_EQ(leader.energy, 48);
+  EXPECT_EQ(player.viceLeader->energy, 70);
+  EXPECT_GT(leader.issueFamiliarityProgress, progress);
+  EXPECT_EQ(player.turnSummary[0].rfind("Issue Familiarity progress increased by ", 0), 0u);
+}
+
+// An attacking speech that makes the news may backfire: the candidate loses a
+// point of intuition on the issue, the papers say so, and the two fall out.
+TEST_F(CampaignActivities, AnAttackingSpeechMayBackfire) {
+  TGameXml& game = Build();
+  TPlayer& player = *game.getPlayer(0);
+  TLeader& leader = *player.leader;
+  player.theme = std::make_unique<Theme>();
+  for (int slot = 0; slot < Theme::kSlots; ++slot) ASSERT_TRUE(player.theme->SetSlotIssue(10 + slot, slot));
+  game.setRelationBothWays(&leader, game.getPlayer(2)->leader.get(), 50);
+  leader.funds = 10000;
+  auto speech = game.copyLeaderActivity("Policy Speech");
+  ASSERT_TRUE(speech);
+  speech->focus = 5;
+  speech->targetPlayer = 2;
+  speech->region = leader.location;
+  speech->nationalNewsChance = 200;
+  const int visits = leader.GetRegionVisits(leader.location);
+  // Every draw is 0: every chance is won, every pick is the first.
+  TScopedRandom scripted(std::vector<int>{0});
+  game.doPolicySpeech(&player, speech.get(), false, 0);
+  EXPECT_EQ(leader.focusModifiers.getValue(5), -1);
+  EXPECT_FALSE(player.policySpeeches->IsAvailable(5));
+  EXPECT_EQ(leader.relations->GetRelationLevel(2), 49);
+  // The speech is barnstorming as well.
+  EXPECT_EQ(leader.GetRegionVisits(leader.location), visits + 1);
+  bool backfired = false;
+  for (int i = 0; i < game.todaysNews->GetCount(); ++i) {
+    const TNewsStory* story = game.todaysNews->GetStory(i);
+    if (story->headline == leader.lastName + " speech backfires!") {
+      backfired = true;
+      EXPECT_EQ(story->whoAbout, 0);
+      EXPECT_EQ(story->issueFocus, 5);
+      EXPECT_EQ(story->spin, -1);
+    }
+  }
+  EXPECT_TRUE(backfired);
 }

@@ -136,8 +136,14 @@ TEST_F(CampaignOrganisation, FootSoldiersCampaignUpToALeadOfNineAndFundraiseBeyo
     shares->AddVotes(&leader, 0, c.mine);
     shares->AddVotes(game.getPlayer(2)->leader.get(), 0, c.theirs);
     leader.funds = c.funds;
+    player.turnSummary.Clear();
     TScopedRandom seeded(std::make_unique<TSeededRandom>(2));
     game.runFootSoldiers();
+    // Their money is reported as theirs, not as background fundraising.
+    const bool raised = player.turnSummary.Count() > 0 &&
+                        player.turnSummary[0] == "$ " + std::to_string(leader.funds - c.funds) +
+                                                     " in foot soldier fundraising.";
+    EXPECT_EQ(raised, c.mine > 55) << c.mine;
     EXPECT_GE(leader.funds, c.fundsAfterAtLeast) << c.mine;
     EXPECT_LE(leader.funds, c.fundsAfterAtMost) << c.mine;
     EXPECT_EQ(box.GetDaysLeft(0), c.daysLeft) << c.mine;

@@ -200,3 +200,20 @@ TEST_F(Debates, PrimariesDebatesAreAnnouncedThenHeldWithoutTiring) {
   EXPECT_EQ(first.energy, 100);
   EXPECT_EQ(lastStory(game)->whoAbout, game.getPlayerNumber(&second));
 }
+
+// With nobody else in the race, the lone debater wins against nobody: never
+// against a candidate who stayed away.
+TEST_F(Debates, ALoneDebaterWinsWithoutARunnerUp) {
+  TGameXml& game = BuildDebate(false);
+  game.getPlayer(2)->outOfRace = true;
+  // Nobody reaches the bar, so everyone in the race debates.
+  game.leaderDebates[0]->percentToQualify = 1;
+  noSkill(*game.getPlayer(0)->leader, 8);
+  game.getPlayer(0)->leader->lastName = "A";
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(6));
+  game.runLeaderDebates();
+  EXPECT_EQ(lastLine(*game.getPlayer(3)), "Debate results: A 7 - A wins debate.");
+  EXPECT_EQ(lastStory(game)->headline, "A Wins Debate");
+  EXPECT_EQ(lastStory(game)->whoAbout, 0);
+  EXPECT_EQ(game.getPlayer(2)->leader->energy, 100);
+}
