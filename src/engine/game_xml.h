@@ -299,6 +299,67 @@ class TGameXml : public TGameServices {
   bool networked = false;
   bool withGraphics = true;
 
+  // --- campaign activities, barnstorming, organisation, fundraising, debates ---
+  // Activity templates: by index (null outside), by name ignoring case, and
+  // a copy owned by the caller (null for an unknown name).
+  int getNumLeaderActivities() const { return static_cast<int>(leaderActivities.size()); }
+  int getNumViceLeaderActivities() const { return static_cast<int>(viceLeaderActivities.size()); }
+  TActivity* getLeaderActivity(int i) const;
+  TActivity* getViceLeaderActivity(int i) const;
+  TActivity* findLeaderActivity(std::string_view name) const;
+  TActivity* findViceLeaderActivity(std::string_view name) const;
+  std::unique_ptr<TActivity> copyLeaderActivity(std::string_view name) const;
+  std::unique_ptr<TActivity> copyViceLeaderActivity(std::string_view name) const;
+  // Each candidate's (running mate's) first scheduled activity of the day.
+  void doLeaderActivities();
+  void doViceLeaderActivities();
+  bool moveLeader(TLeader* leader);
+  bool moveViceLeader(TViceLeader* mate);
+  void moveCrusaders();
+  void doCrusaderActivities();
+  // What each kind of activity does; rm: the running mate carries it out.
+  void finishActivity(TPlayer* player, TActivity* activity, bool applyPower, bool rm);
+  void doBarnstormingActivity(TPlayer* player, TActivity* activity, bool rm);
+  void doFundraiser(TPlayer* player, TActivity* activity, int playerNumber, bool rm);
+  void doIssueKnowledge(TPlayer* player, TActivity* activity);
+  void doPolicySpeech(TPlayer* player, TActivity* activity, bool rm, int playerNumber);
+  void doDebatePrep(TPlayer* player, TActivity* activity, bool rm);
+  void doDevelopCampaign(TPlayer* player, TActivity* activity, bool rm);
+  void doConventionActivity(TPlayer* player, TActivity* activity, bool rm);
+  // A null activity is the rest taken instead of one.
+  void doRest(TPlayer* player, TActivity* activity, bool rm);
+  // Barnstorming. kind: 0 the candidate, 1 the running mate, 2 a crusader.
+  void barnStorm(int playerNumber, int kind, int regionNumber, int crusader, TActivity* activity);
+  int getBarnstormPower(int playerNumber, int slot, int target, int kind, int regionNumber, int crusader);
+  std::string applyBarnstormEffects(int playerNumber, int target, int slot, int regionNumber);
+  // Daily steps of the campaign organisation.
+  void runFootSoldiers();
+  void advanceResearch();
+  void refreshPolicySpeeches();
+  void createFootSoldiers();
+  void createCrusaders();
+  void restCrusaders();
+  void changeCrusadersRandomly();
+  void reportHqProduction();
+  void computeHqCapacity();
+  void chargeHqOverload();
+  // Fundraising. The amounts are reals; funds grow by their whole part.
+  void doDailyFundraising();
+  void resetTurnFundsRaised();
+  double backgroundFundraising(int playerNumber, bool book);
+  void backgroundFundraisingAll(bool book);
+  void fundraiseFromUnusedCp();
+  int getPlatformFundraisingAppeal(int playerNumber) const;
+  double computeFootSoldierFundraising(TPlayer* player, int regionNumber, bool book, int playerNumber);
+  void runFundraiser(const std::string& actorName, int amount, TActivity* activity, TPlayer* player);
+  void reportBackgroundFundraising(TPlayer* player, int amount);
+  void reportUnusedCpFundraising(int amount, TPlayer* player);
+  // Debates of the day: candidates', running mates', then the primaries'.
+  void runLeaderDebates();
+  void runViceLeaderDebates();
+  void runPrimaryDebates();
+  void resolveDebate(std::vector<TLeader*> debaters, bool french);
+
   // --- turn driver and the day (game_xml_day.cpp) ---
   // Readies a newly built game for its first turn.
   void beginGame();
@@ -408,32 +469,15 @@ class TGameXml : public TGameServices {
   // game_xml_pending_steps.cpp until each topic lands ---
   void resolveOffers();
   void aiDailyDecisions();
-  void doDailyFundraising();
-  void runFootSoldiers();
-  void doLeaderActivities();
-  void doViceLeaderActivities();
-  void moveCrusaders();
-  void doCrusaderActivities();
   void runAdCampaigns();
-  void advanceResearch();
-  void refreshPolicySpeeches();
-  void createFootSoldiers();
-  void createCrusaders();
   void produceAds();
   void processEndorsements();
-  void changeCrusadersRandomly();
   void runPacAds(bool today);
-  void runLeaderDebates();
-  void runViceLeaderDebates();
-  void runPrimaryDebates();
   void updateCoalitions();
-  void reportHqProduction();
   void announceConventions();
   void updateContestCalendar();
   void addNewEndorsers();
   void aiMakeOffers();
-  void computeHqCapacity();
-  void chargeHqOverload();
   void scheduleConventions(TParty* party);
 
   // --- events, news, spin, scandals, spies, interviews, debate reminders ---
@@ -529,4 +573,22 @@ class TGameXml : public TGameServices {
   std::unique_ptr<TNewsBox> dayNews;
   void runDay();
   bool hasLocalHumanInRotation() const;
+
+  // Campaign activities and debates.
+  void performActivity(TPlayer* player, int playerNumber, TActivity* activity, bool rm);
+  // random(number of cities); no draw for a region without cities.
+  int randomCity(int regionNumber) const;
+  std::string regionName(int regionNumber) const;
+  void addStory(int subject, int issue, int profile, int spin, const std::string& headline);
+  // Committed and leaning share in the newest public poll; 0 before any poll.
+  double publicPollShare(const TLeader* candidate) const;
+  double fundraisingCoefficients(const TLeader* candidate) const;
+  struct Debater {
+    std::string lastName;
+    int score = 0;
+    int subject = -1;
+  };
+  // best and second index the debaters; second -1 when there is none.
+  void reportDebate(const std::vector<Debater>& debaters, int best, int second, bool runningMates);
+  void runGeneralDebates(bool runningMates);
 };

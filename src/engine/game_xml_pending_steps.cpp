@@ -11,25 +11,11 @@ void TGameXml::updateCoalitions() {}
 void TGameXml::aiDailyDecisions() {}
 void TGameXml::aiMakeOffers() {}
 // Fundraising.
-void TGameXml::doDailyFundraising() {}
 // News, spin, scandals, spies and interviews.
 // Day news: out of money, negative campaigns, economy, poll leads.
 // Scenario events at play.
 // Campaign activities and movement.
-void TGameXml::doLeaderActivities() {}
-void TGameXml::doViceLeaderActivities() {}
-void TGameXml::moveCrusaders() {}
-void TGameXml::doCrusaderActivities() {}
 // Headquarters, foot soldiers, crusaders and research.
-void TGameXml::runFootSoldiers() {}
-void TGameXml::advanceResearch() {}
-void TGameXml::refreshPolicySpeeches() {}
-void TGameXml::createFootSoldiers() {}
-void TGameXml::createCrusaders() {}
-void TGameXml::changeCrusadersRandomly() {}
-void TGameXml::reportHqProduction() {}
-void TGameXml::computeHqCapacity() {}
-void TGameXml::chargeHqOverload() {}
 // Ads at play.
 void TGameXml::runAdCampaigns() {}
 void TGameXml::produceAds() {}
@@ -38,9 +24,6 @@ void TGameXml::runPacAds(bool) {}
 void TGameXml::processEndorsements() {}
 void TGameXml::addNewEndorsers() {}
 // Debates and their announcements.
-void TGameXml::runLeaderDebates() {}
-void TGameXml::runViceLeaderDebates() {}
-void TGameXml::runPrimaryDebates() {}
 // Conventions and the contest calendar.
 void TGameXml::announceConventions() {}
 void TGameXml::scheduleConventions(TParty*) {}
