@@ -14,18 +14,21 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
+#include "shared/number_list.h"
 #include "shared/quib_int_array.h"
 
 class TActivity;
 class TAdTypes;
 class ElectoralStrategy;
 class TDebate;
+class TElectionEvent;
 class TEconomy;
 class TEndorser;
 class TEndorsersBox;
 class TIssue;
 class TLeader;
 class TNewsBox;
+class TOffer;
 class TParty;
 class TPollData;
 class TScenarioData;
@@ -295,6 +298,53 @@ class TGameXml : public TGameServices {
   bool networked = false;
   bool withGraphics = true;
 
+  // --- deals between candidates (game_xml_deals.cpp) ---
+  void resolveOffers();
+  // A percent; below -100 is possible when the target is asked to step down.
+  int getOfferAcceptanceChance(TLeader* from, TLeader* to, bool askedViceLeader, bool offeredViceLeader,
+                               bool askedWithdrawal, bool offeredWithdrawal, bool askedEndorsement,
+                               bool offeredEndorsement, bool offeredPact, int pipsAsked, int pipsOffered);
+  // False, and the offer rejected, when it does not check out (unknown or
+  // equal candidates, negative amounts, PIPs neither side holds).
+  bool acceptOffer(TOffer* offer, int previousState);
+  void rejectOffer(TOffer* offer);
+  double redistributeSupport(TPoliticalUnit* region, TLeader* withdrawing, TParty* partyFilter, bool useCoefficient,
+                             int categoryA, int categoryB, double percent);
+  double getOfferWillingness(TPlayer* player);
+  void aiConsiderOffers(TPlayer* player);
+  void aiMakeOffers();
+  void updateCoalitions();
+  void resolveCoalition(TPlayer* player, int other);
+
+  // --- contests, results and score (game_xml_contests.cpp) ---
+  void updateContestCalendar();
+  void holdContests(const std::vector<TElectionEvent*>& contests);
+  void recordContestResult(TElectionEvent* contest);
+  void sumPollUpTree(TPollData* poll, TPoliticalUnit* region);
+  // Winners with their delegates of the day, most first.
+  void announceContestWins(TNumberList<int>& tally);
+  bool havePartyContestsEnded(const TParty* party) const;
+  bool hasMetGoals(TPlayer* player, bool usePoll, bool primaryPoll);
+  int getCampaignScore(TPlayer* player, bool fromPoll);
+
+  // --- endorsers (game_xml_endorsements.cpp) ---
+  void processEndorsements();
+  void breakEndorserTie(int endorser, TNumberList<int>& scores);
+  void addNewEndorsers();
+  void updateEndorserStances();
+  int getEndorserAffinity(int playerIndex, TEndorsersBox* box, int endorser);
+  bool isEndorserAvailableTo(int endorser, int playerIndex) const;
+
+  // --- conventions (game_xml_conventions.cpp) ---
+  void scheduleConventions(TParty* party);
+  void announceConventions();
+  void holdConvention(TParty* party);
+  bool exceedsProjectedFunds(TLeader* candidate, TParty* party, int funds);
+
+  // --- percentage bonuses of a candidate and his running mate ---
+  void applyLeaderBonuses(TPlayer* player);
+  void applyViceLeaderBonuses(TPlayer* player);
+
  private:
   // The scenario readers, in the order the constructor runs them.
   void readScenario();
@@ -340,4 +390,12 @@ class TGameXml : public TGameServices {
   // Region numbers of every region shown under the display name.
   std::vector<int> regionsByDisplayName(const std::string& displayName) const;
   void computePoll(TPollData* poll, int error);
+
+  // Deals, endorsements and contests.
+  void endorse(int endorser, TPlayer* winner, bool firstToday);
+  void withdrawByDeal(TLeader* withdrawing, TParty* partyFilter);
+  void cleanUpVoters(TLeader* withdrawing, TParty* partyFilter);
+  void replaceRegionResult(TPollData* poll, TElectionEvent* contest);
+  // One day's background money, not booked: what a nominee could raise himself.
+  double projectBackgroundFundraising(int playerIndex);
 };
