@@ -36,6 +36,17 @@ double countVoters(const TPoliticalUnit& leaf, const TLeader* candidate) {
   return total;
 }
 
+// TOffer::IsValid without its holdings test: the offers screen takes the
+// given PIPs from the offerer when the offer is made, so by now he no longer
+// holds them and that test would refuse every honest offer.
+bool settleable(const TOffer& offer) {
+  if (!offer.fromLeader || !offer.toLeader || offer.fromLeader == offer.toLeader || offer.askedPips < 0) return false;
+  const int n = offer.givenPips ? offer.givenPips->Count() : 0;
+  for (int i = 0; i < n; ++i)
+    if (!offer.givenPips->GetData(i) || offer.givenPips->GetValue(i) < 0) return false;
+  return true;
+}
+
 int storyProfile(const TLeader& candidate) { return (candidate.establishedLevel + candidate.wellKnownLevel) / 2; }
 
 }  // namespace
@@ -179,7 +190,7 @@ bool TGameXml::acceptOffer(TOffer* offer, int /*previousState*/) {
   const int pa = offer ? offer->askedPips : 0;
   // The offer may come from a peer or a saved game: it is carried out only
   // when both candidates play here and each side can pay its share.
-  if (!offer || !offer->IsValid() || !fp || !tp || (pa > 0 && t->relations->GetPIPs(t) < pa)) {
+  if (!offer || !settleable(*offer) || !fp || !tp || (pa > 0 && t->relations->GetPIPs(t) < pa)) {
     if (offer) rejectOffer(offer);
     return false;
   }
@@ -294,7 +305,9 @@ double TGameXml::redistributeSupport(TPoliticalUnit* region, TLeader* withdrawin
   if (recipients.empty()) return 0;
   std::vector<double> shares;
   for (TLeader* candidate : recipients)
-    shares.push_back(distanceSum > 0 ? 100 - withdrawing->GetDistanceTo(candidate) * 100 / distanceSum : 100);
+    shares.push_back(distanceSum > 0 && recipients.size() > 1
+                         ? 100 - withdrawing->GetDistanceTo(candidate) * 100 / distanceSum
+                         : 100);
   if (recipients.size() > 1) {
     std::vector<double> byVoters(shares.size());
     double sum = 0;
