@@ -256,7 +256,9 @@ int TGameXml::getCampaignScore(TPlayer* player, bool fromPoll) {
   if (pct > 45) e = std::trunc(e + (pct - 45) * 2);
   const int n = result ? result->totalSeats : 0;
   // Without seats to win the seat term has no meaning; it counts 0.
-  const double seatTerm = n > 0 ? (seats * 1.2 - n / 2) * 100 / n : 0;
+  // In extended precision, as designed: exactly half the seats must give a
+  // seat term of 10, which double precision cuts to 9.
+  const long double seatTerm = n > 0 ? (seats * 1.2L - n / 2) * 100 / n : 0;
   int score = static_cast<int>(std::trunc(seatTerm + e));
   // The design leaves difficulty 1 without the bonus; kept until the owner
   // says otherwise.
