@@ -79,6 +79,9 @@ void TGameXml::holdConvention(TParty* party) {
   TElectionEvent* contest = party ? nation->GetElectionEventForParty(party) : nullptr;
   if (!contest) return;
   contest->Hold();
+  // Holding the nation's contest holds the regions' but leaves its own
+  // delegate count as it was: the ballot must see the final numbers.
+  nation->RecalculateSeats();
   bool majority = false;
   TLeader* winner = contest->seats->RunConvention(majority);
   if (winner && winner->player) {
