@@ -17,6 +17,7 @@
 #include "shared/number_list.h"
 #include "shared/quib_int_array.h"
 
+class AdBox;
 class TActivity;
 class TAdTypes;
 class ElectoralStrategy;
@@ -36,6 +37,19 @@ class TScenarioEvent;
 class TScenarioEvents;
 class TViceLeader;
 class TXmlNode;
+
+// One campaign effect on the voters of a region: who acts on whom, about
+// which issue (-1 a random one), how strongly.
+struct SupportChange {
+  int region = 0;
+  int power = 0;
+  int issue = -1;
+  int actor = -1;
+  // -1: the actor himself.
+  int target = -1;
+  int cost = 0;
+  std::string label;
+};
 
 class TGameXml : public TGameServices {
  public:
@@ -340,6 +354,19 @@ class TGameXml : public TGameServices {
   void announceConventions();
   void holdConvention(TParty* party);
   bool exceedsProjectedFunds(TLeader* candidate, TParty* party, int funds);
+
+  // --- ads at play (game_xml_ads_at_play.cpp) ---
+  void runAdCampaigns();
+  void produceAds();
+  // The number of ads of the box.
+  int startAdProduction(TPlayer* player, int ad, bool pay);
+  // The region has no effect: an ad has run when it has run anywhere.
+  static bool hasAdNeverRun(const AdBox& box, int ad, int region);
+  void runPacAds(bool generalElection);
+
+  // --- support changes and the region a campaign aims at ---
+  double changeSupport(SupportChange change);
+  int pickTargetRegion(int playerNumber, int kind, int unused);
 
   // --- percentage bonuses of a candidate and his running mate ---
   void applyLeaderBonuses(TPlayer* player);
