@@ -3,9 +3,9 @@
 // committees' ads.
 #include <cmath>
 
+#include "data/activities/research.h"
 #include "data/ads/ad_box.h"
 #include "data/campaign/hq.h"
-#include "data/activities/research.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/elections/election_event.h"
@@ -110,8 +110,9 @@ void TGameXml::runAdCampaigns() {
         if (box.IsRunningInRegion(ad, r) && box.UsesFreeCreditsInRegion(ad, r)) {
           setAdInRegion(pi, ad, r, 0, true);
           if (!told) {
-            addPlayerMessage(pi, "Some ad campaigns running in some regions have been turned off due to lack of free credits.",
-                             true);
+            addPlayerMessage(
+                pi, "Some ad campaigns running in some regions have been turned off due to lack of free credits.",
+                true);
             told = true;
           }
         }
@@ -145,7 +146,8 @@ void TGameXml::produceAds() {
         box.SetProductionPaid(m);
         const int budget = box.GetProductionBudget(m);
         player.leader->AddFunds(-budget);
-        addPlayerMessage(pi, "Started ad production, cost " + currency_symbol + " " + thousandsText(budget) + ".", true);
+        addPlayerMessage(pi, "Started ad production, cost " + currency_symbol + " " + thousandsText(budget) + ".",
+                         true);
       }
     }
     box.AgeAds();

@@ -64,10 +64,9 @@ void TGameXml::resolveOffers() {
         const int x = maker->outOfRace
                           ? 0
                           : getOfferAcceptanceChance(offer->fromLeader, offer->toLeader, offer->askViceLeader,
-                                                     offer->giveViceLeader, offer->askWithdrawal,
-                                                     offer->giveWithdrawal, offer->askEndorsement,
-                                                     offer->giveEndorsement, offer->givePact, offer->askedPips,
-                                                     offer->GetGivenPipsTotal());
+                                                     offer->giveViceLeader, offer->askWithdrawal, offer->giveWithdrawal,
+                                                     offer->askEndorsement, offer->giveEndorsement, offer->givePact,
+                                                     offer->askedPips, offer->GetGivenPipsTotal());
         const bool accepted = chance(x) && !maker->outOfRace && !target->outOfRace;
         offer->state = accepted ? TOffer::kAccepted : TOffer::kRejected;
       }
@@ -287,8 +286,8 @@ double TGameXml::redistributeSupport(TPoliticalUnit* region, TLeader* withdrawin
   if (!region->children.empty()) {
     double moved = 0;
     for (const auto& child : region->children)
-      moved += redistributeSupport(child.get(), withdrawing, partyFilter, useCoefficient, categoryB, categoryA,
-                                   percent);
+      moved +=
+          redistributeSupport(child.get(), withdrawing, partyFilter, useCoefficient, categoryB, categoryA, percent);
     return moved;
   }
   const double v = countVoters(*region, withdrawing);

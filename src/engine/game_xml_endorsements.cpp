@@ -132,8 +132,7 @@ void TGameXml::processEndorsements() {
       if (score >= 100) ++atHundred;
     }
     scores.SetSorted(1);
-    const bool deadline =
-        endorsers->GetEndDateFlag(e) && WholeDay(endorsers->GetEndDate(e)) == WholeDay(today) + 1;
+    const bool deadline = endorsers->GetEndDateFlag(e) && WholeDay(endorsers->GetEndDate(e)) == WholeDay(today) + 1;
     const bool tiedAtHundred = atHundred >= 2 && scores.GetValue(0) == scores.GetValue(1);
     if ((atHundred >= 1 && !tiedAtHundred) || deadline) {
       if (auto* winner = static_cast<TPlayer*>(scores.GetData(0))) {

@@ -19,8 +19,7 @@ double TGameXml::projectBackgroundFundraising(int playerIndex) {
   const TPlayer* player = getPlayer(playerIndex);
   if (!player || player->outOfRace || !player->leader->raisesOwnFunds) return 0;
   const TLeader& candidate = *player->leader;
-  const double pct =
-      pollHistory.empty() ? 0 : pollHistory.back()->GetPercent(&candidate, nation.get(), 4, -1);
+  const double pct = pollHistory.empty() ? 0 : pollHistory.back()->GetPercent(&candidate, nation.get(), 4, -1);
   // National momentum: the regions' weighted momentum by population.
   double mom = 0;
   const double people = nation->description ? nation->description->population : 0;

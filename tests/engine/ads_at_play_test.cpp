@@ -22,8 +22,8 @@ namespace {
 int airAd(TGameXml& game, int player, int target, int maxRuns, int turnsToCancel, int backfire,
           const std::vector<int>& regions) {
   AdBox& box = *game.getPlayer(player)->adBox;
-  box.CreateAd(target, 0, "Spot" + std::to_string(box.GetCount()), 100, 0, 50, 1, 0, 1.0, 1, 0, turnsToCancel,
-               maxRuns, false, backfire, 0);
+  box.CreateAd(target, 0, "Spot" + std::to_string(box.GetCount()), 100, 0, 50, 1, 0, 1.0, 1, 0, turnsToCancel, maxRuns,
+               false, backfire, 0);
   const int ad = box.GetCount() - 1;
   box.FinishProduction(ad);
   box.SetFocus(ad, 5);
@@ -146,8 +146,7 @@ TEST_F(AdsAtPlay, ProductionIsChargedOnceAndTheFinishedAdAnnounced) {
   box.SetFocus(0, 5);
   const std::string about = "Gillan/" + game.getIssueNameOrRandom(5) + ".";
   TScopedRandom seeded(std::make_unique<TSeededRandom>(11));
-  for (int day = 0; day < 20 && !anyLine(game.getPlayer(0)->turnSummary, "Ad completed on "); ++day)
-    game.produceAds();
+  for (int day = 0; day < 20 && !anyLine(game.getPlayer(0)->turnSummary, "Ad completed on "); ++day) game.produceAds();
   EXPECT_EQ(leader.funds, 100000 - 12500);
   EXPECT_EQ(game.getPlayer(0)->turnSummary[0], "Started ad production, cost $ 12,500.");
   EXPECT_TRUE(anyLine(game.getPlayer(0)->turnSummary, "Ad completed on " + about));

@@ -68,7 +68,8 @@ TEST_F(Contests, AContestOnItsDayIsHeldAndItsResultReachesPollsAndNews) {
     const char* name;
     int rule;
   };
-  for (const Case& c : {Case{"proportional", TSeats::kProportional}, Case{"first past the post", TSeats::kFirstPastThePost}}) {
+  for (const Case& c :
+       {Case{"proportional", TSeats::kProportional}, Case{"first past the post", TSeats::kFirstPastThePost}}) {
     SCOPED_TRACE(c.name);
     TGameXml& g = Build();
     takePrimaryPolls(g);
@@ -102,9 +103,8 @@ TEST_F(Contests, AContestOnItsDayIsHeldAndItsResultReachesPollsAndNews) {
     EXPECT_EQ(winner->GetContestWonCount(), 0);
     // The human hears the count.
     ASSERT_EQ(g.getPlayer(0)->messages.Count(), 1);
-    EXPECT_EQ(g.getPlayer(0)->messages[0].rfind(winner->lastName + " wins in North! (" + winner->lastName + " " +
-                                                    std::to_string(won),
-                                                0),
+    EXPECT_EQ(g.getPlayer(0)->messages[0].rfind(
+                  winner->lastName + " wins in North! (" + winner->lastName + " " + std::to_string(won), 0),
               0u);
   }
 }
@@ -121,7 +121,8 @@ TEST_F(Contests, TwoWinsOfOneCandidateMakeOneStoryAndAnOverdueContestIsHeld) {
   TLeader* only = game.getPlayer(1)->leader.get();
   game.getPlayer(0)->leader->appeal = 100;
   only->appeal = 100;
-  for (int c = 0; c < 4; ++c) game.getNation()->MoveVotes(only, game.getPlayer(0)->leader.get(), c, c, 100, nullptr, false);
+  for (int c = 0; c < 4; ++c)
+    game.getNation()->MoveVotes(only, game.getPlayer(0)->leader.get(), c, c, 100, nullptr, false);
   game.updateContestCalendar();
   EXPECT_TRUE(north->held);
   EXPECT_TRUE(south->held);

@@ -135,8 +135,7 @@ TEST_F(Conventions, DecidedInTheFirstRoundForAComputerCandidate) {
   ASSERT_TRUE(nominee.viceLeader);
   EXPECT_TRUE(nominee.viceLeaderChosen);
   EXPECT_EQ(blue->GetViceLeaderCount(), pool);
-  EXPECT_EQ(winner.relations->GetPIPs(&winner),
-            std::max(0, pips + 5 * 4 - nominee.viceLeader->pipCost));
+  EXPECT_EQ(winner.relations->GetPIPs(&winner), std::max(0, pips + 5 * 4 - nominee.viceLeader->pipCost));
   EXPECT_EQ(game.todaysNews->GetStory(0)->GetHeadline(), "Kettering Wins Blue Party Convention!");
   ASSERT_EQ(game.carriedNews->GetCount(), 1);
   EXPECT_EQ(game.carriedNews->GetStory(0)->GetHeadline(),
@@ -155,8 +154,9 @@ TEST_F(Conventions, ATiedConventionGoesToARunoffAndAHumanNomineeIsOnlyNamed) {
     game.holdConvention(blue);
   }
   const TStringList& heard = game.getPlayer(0)->messages;
-  EXPECT_GE(heard.IndexOf("For the Blue Party party convention, no one has an absolute majority of votes on the first vote!"),
-            0);
+  EXPECT_GE(
+      heard.IndexOf("For the Blue Party party convention, no one has an absolute majority of votes on the first vote!"),
+      0);
   TLeader& human = *game.getPlayer(0)->leader;
   TLeader& computer = *game.getPlayer(1)->leader;
   const bool humanWon = human.nominee;
@@ -175,8 +175,7 @@ TEST_F(Conventions, WithoutANationalContestNothingIsHeld) {
   TGameXml& game = Build();
   TParty* blue = blueParty(game);
   auto& events = game.getNation()->electionEvents;
-  for (auto it = events.begin(); it != events.end();)
-    it = (*it)->party == blue ? events.erase(it) : it + 1;
+  for (auto it = events.begin(); it != events.end();) it = (*it)->party == blue ? events.erase(it) : it + 1;
   game.holdConvention(blue);
   EXPECT_FALSE(blue->conventionHeld);
   EXPECT_FALSE(game.getPlayer(0)->leader->nominee);

@@ -163,10 +163,8 @@ TEST_F(Deals, AForgedOfferIsRefusedWithNothingChanged) {
     int offered, asked;
   };
   const Case cases[] = {
-      {"unknown candidate", f, &stranger, 1, 0},
-      {"offer to himself", f, f, 1, 0},
-      {"negative amount offered", f, t, -5, 0},
-      {"negative amount asked", f, t, 0, -5},
+      {"unknown candidate", f, &stranger, 1, 0},         {"offer to himself", f, f, 1, 0},
+      {"negative amount offered", f, t, -5, 0},          {"negative amount asked", f, t, 0, -5},
       {"more than the target holds", f, t, 0, tOwn + 1},
   };
   for (const Case& c : cases) {
@@ -338,6 +336,5 @@ TEST_F(Deals, CoalitionAnswersChangeRelationsAndMakeNews) {
   EXPECT_NE(std::find(headlines.begin(), headlines.end(), "BLU-RED Coalition!"), headlines.end());
   EXPECT_NE(std::find(headlines.begin(), headlines.end(), "Dunmere Withdraws From BLU-RED Coalition!"),
             headlines.end());
-  EXPECT_NE(std::find(headlines.begin(), headlines.end(), "Kettering Refuses Gillan Coalition Offer"),
-            headlines.end());
+  EXPECT_NE(std::find(headlines.begin(), headlines.end(), "Kettering Refuses Gillan Coalition Offer"), headlines.end());
 }

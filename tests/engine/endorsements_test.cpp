@@ -224,3 +224,32 @@ TEST_F(Endorsements, NewEndorsersAreAnnouncedTheDayBefore) {
   game.addNewEndorsers();
   EXPECT_FALSE(game.newEndorsersAvailable);
 }
+
+TEST_F(Endorsements, WithoutAnIssueEachRegionsMomentumGoesToARandomSlot) {
+  TGameXml& game = Build();
+  offScoringDay(game);
+  for (int e = 0; e < game.endorsers->GetCount(); ++e) game.endorsers->SetStatus(e, "endorsed", 0);
+  TEndorser& farm = *game.endorsers->GetEndorser(1);
+  farm.status = "open";
+  farm.statusCandidate = -1;
+  farm.endorsedCandidate = -1;
+  farm.hasEndDate = false;
+  farm.issue = -1;
+  for (int i = 0; i < game.getNumPlayers(); ++i) game.getPlayer(i)->endorserOffers->SetScore(1, i == 2 ? 100 : 0);
+  std::vector<double> before;
+  const int slots[] = {4, 9, 13};
+  for (int r = 0; r < 3; ++r) before.push_back(game.getRegion(r)->issues->GetIssue(slots[r])->GetMomentum(2));
+  {
+    std::vector<int> draws(100, 0);
+    draws[0] = slots[0];
+    draws[1] = slots[1];
+    draws[2] = slots[2];
+    TScopedRandom scripted(draws);
+    game.processEndorsements();
+  }
+  ASSERT_EQ(game.endorsers->GetEndorsedCandidate(1), 2);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_DOUBLE_EQ(game.getRegion(r)->issues->GetIssue(slots[r])->GetMomentum(2), before[r] + 2) << r;
+  const TStringList& summary = game.getPlayer(0)->turnSummary;
+  EXPECT_GE(summary.IndexOf("Gillan was endorsed (General - Farm Lobby)!"), 0);
+}
