@@ -189,7 +189,7 @@ void TGameXml::announceContestWins(TNumberList<int>& tally) {
     TPollData* poll = primaries_on && party ? party->GetLatestPoll() : getLatestPublicPoll();
     TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
     const TLeader* leader = seats ? seats->GetRankedCandidate(1) : nullptr;
-    const bool clinched = leader && poll->GetTotalSeats(leader, nation.get()) >= seats->GetMajority();
+    const bool clinched = leader && poll->GetTotalSeats(leader, nullptr) >= seats->GetMajority();
     const bool runaway =
         leader && leader == winner && poll->GetPercent(leader, nation.get(), kCommittedAndLeaning, -1) >= 95;
     if ((party && party->GetLeaderCount() == 1) || runaway)

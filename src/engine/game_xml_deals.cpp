@@ -339,7 +339,7 @@ double TGameXml::getOfferWillingness(TPlayer* player) {
   TLeader* r1 = seats ? seats->GetRankedCandidate(1) : nullptr;
   TLeader* r2 = seats ? seats->GetRankedCandidate(2) : nullptr;
   if (!r1 || !r2 || r1 == player->leader.get()) return -1000;
-  const int a = poll->GetTotalSeats(r1, nation.get());
+  const int a = poll->GetTotalSeats(r1, nullptr);
   const int b = poll->GetSeats(player->leader.get(), nation.get());
   const double mom = nation->issues->GetWeightedMomentumByLeader(player->leader.get());
   double result = (100 - static_cast<double>(b) / (a + 1) * 100 - 10 * mom) * 0.5 - 5;
@@ -363,7 +363,7 @@ void TGameXml::aiConsiderOffers(TPlayer* player) {
   if (!p1 || !p2) return;
   const bool human1 = p1->control == 0;
   const int majority = seats->GetMajority();
-  const int d1 = poll->GetTotalSeats(r1, nation.get());
+  const int d1 = poll->GetTotalSeats(r1, nullptr);
   const double share = majority > 0 ? static_cast<double>(d1) / majority * 100 : 0;
   double e = getOfferWillingness(player);
   if (human1) e -= 10;
@@ -393,7 +393,7 @@ void TGameXml::aiConsiderOffers(TPlayer* player) {
     }
     return;
   }
-  const int d2 = poll->GetTotalSeats(r2, nation.get());
+  const int d2 = poll->GetTotalSeats(r2, nullptr);
   // Without delegates for the leader the ratio means nothing; the design's
   // test never holds then.
   if (d1 > 0 && static_cast<double>(d2) / d1 <= 0.5) {

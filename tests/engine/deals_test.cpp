@@ -14,9 +14,11 @@
 #include "data/elections/seats.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
+#include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/people.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
 #include "data/world/offer.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
@@ -337,4 +339,60 @@ TEST_F(Deals, CoalitionAnswersChangeRelationsAndMakeNews) {
   EXPECT_NE(std::find(headlines.begin(), headlines.end(), "Dunmere Withdraws From BLU-RED Coalition!"),
             headlines.end());
   EXPECT_NE(std::find(headlines.begin(), headlines.end(), "Kettering Refuses Gillan Coalition Offer"), headlines.end());
+}
+
+TEST_F(Deals, WillingnessFromTheDelegatesOfTheHeldContests) {
+  TGameXml& game = Build();
+  game.takePoll(nullptr);
+  TLeader* first = leaderOf(game, kBlue1);
+  TLeader* second = leaderOf(game, kBlue2);
+  TParty* blue = first->party;
+  blue->TakePrimaryPoll(game.pollHistory.back().get(), game.getNation(), 0);
+  TPlayer& player = *game.getPlayer(kBlue2);
+  ASSERT_TRUE(player.primaryPoll);
+  player.primaryPoll->CopyFrom(*blue->GetLatestPoll());
+  TElectionEvent* north = leaf(game, 0)->GetElectionEventForParty(blue);
+  north->held = true;
+  // Held: North's 15 and 5; the nation's entry ranks them.
+  for (TPoliticalUnit* region : {leaf(game, 0), game.getNation()}) {
+    TSeats* entry = player.primaryPoll->GetRegionSeats(region);
+    ASSERT_NE(entry, nullptr);
+    entry->SetSeats(15, first);
+    entry->SetSeats(5, second);
+  }
+  ASSERT_EQ(player.primaryPoll->GetTotalSeats(first, nullptr), 15);
+  const double mom = game.getNation()->issues->GetWeightedMomentumByLeader(second);
+  EXPECT_DOUBLE_EQ(game.getOfferWillingness(&player), (100 - 5.0 / 16 * 100 - 10 * mom) * 0.5 - 5);
+  // The leader himself is never willing.
+  game.getPlayer(kBlue1)->primaryPoll->CopyFrom(*player.primaryPoll);
+  EXPECT_EQ(game.getOfferWillingness(game.getPlayer(kBlue1)), -1000);
+  // A second behind a human leader offers to withdraw, on a 2 % roll.
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  std::vector<std::unique_ptr<TOffer>>& offers = second->relations->offers;
+  {
+    TScopedRandom scripted(std::vector<int>{0, 9999});
+    game.aiConsiderOffers(&player);
+  }
+  EXPECT_TRUE(offers.empty());
+  {
+    TScopedRandom scripted(std::vector<int>{0, 0});
+    game.aiConsiderOffers(&player);
+  }
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0]->toLeader, first);
+  EXPECT_TRUE(offers[0]->giveWithdrawal);
+  EXPECT_FALSE(offers[0]->giveEndorsement);
+  EXPECT_EQ(offers[0]->state, TOffer::kOpen);
+  // Not on the turn's first day.
+  game.today = game.startDate + 1;
+  {
+    TScopedRandom scripted(std::vector<int>{0, 0});
+    game.aiConsiderOffers(&player);
+  }
+  EXPECT_EQ(offers.size(), 1u);
+
+  // Before any delegate is won: at most -50.
+  north->held = false;
+  EXPECT_LE(game.getOfferWillingness(&player), -50);
 }
