@@ -85,7 +85,9 @@ TEST_F(Contests, AContestOnItsDayIsHeldAndItsResultReachesPollsAndNews) {
     TLeader* winner = north->seats->GetPercentages()->GetRankedCandidate(1);
     ASSERT_NE(winner, nullptr);
     const int won = north->seats->GetSeats(winner);
-    if (c.rule == TSeats::kFirstPastThePost) EXPECT_EQ(won, 20);
+    if (c.rule == TSeats::kFirstPastThePost) {
+      EXPECT_EQ(won, 20);
+    }
     EXPECT_GT(won, 0);
     for (const auto& p : g.players)
       EXPECT_TRUE(has(p->turnSummary, winner->lastName + " wins in North!")) << p->leader->lastName;
