@@ -16,12 +16,15 @@
 #include "platform/gfx/color.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
+#include "shared/number_list.h"
 #include "shared/quib_int_array.h"
 
+class AdBox;
 class TActivity;
 class TAdTypes;
 class ElectoralStrategy;
 class TDebate;
+class TElectionEvent;
 class TEconomy;
 class TEndorser;
 class TEndorsersBox;
@@ -30,6 +33,7 @@ class TEventOutcomeEffect;
 class TIssue;
 class TLeader;
 class TNewsBox;
+class TOffer;
 class TParty;
 class TPollData;
 class TScenarioData;
@@ -467,18 +471,7 @@ class TGameXml : public TGameServices {
 
   // --- steps other topics build; their empty bodies wait in
   // game_xml_pending_steps.cpp until each topic lands ---
-  void resolveOffers();
   void aiDailyDecisions();
-  void runAdCampaigns();
-  void produceAds();
-  void processEndorsements();
-  void runPacAds(bool today);
-  void updateCoalitions();
-  void announceConventions();
-  void updateContestCalendar();
-  void addNewEndorsers();
-  void aiMakeOffers();
-  void scheduleConventions(TParty* party);
 
   // --- events, news, spin, scandals, spies, interviews, debate reminders ---
   // Simple issue events (day step 27).
@@ -521,6 +514,58 @@ class TGameXml : public TGameServices {
   // The player's weighted momentum over the regions, weighted by size.
   // Reminders of the general-election debates (step 49).
   void announceDebates();
+
+  // --- deals between candidates (game_xml_deals.cpp) ---
+  void resolveOffers();
+  // A percent; below -100 is possible when the target is asked to step down.
+  int getOfferAcceptanceChance(TLeader* from, TLeader* to, bool askedViceLeader, bool offeredViceLeader,
+                               bool askedWithdrawal, bool offeredWithdrawal, bool askedEndorsement,
+                               bool offeredEndorsement, bool offeredPact, int pipsAsked, int pipsOffered);
+  // False, and the offer rejected, when it does not check out (unknown or
+  // equal candidates, negative amounts, PIPs neither side holds).
+  bool acceptOffer(TOffer* offer, int previousState);
+  void rejectOffer(TOffer* offer);
+  double redistributeSupport(TPoliticalUnit* region, TLeader* withdrawing, TParty* partyFilter, bool useCoefficient,
+                             int categoryA, int categoryB, double percent);
+  double getOfferWillingness(TPlayer* player);
+  void aiConsiderOffers(TPlayer* player);
+  void aiMakeOffers();
+  void updateCoalitions();
+  void resolveCoalition(TPlayer* player, int other);
+
+  // --- contests, results and score (game_xml_contests.cpp) ---
+  void updateContestCalendar();
+  void holdContests(const std::vector<TElectionEvent*>& contests);
+  void recordContestResult(TElectionEvent* contest);
+  void sumPollUpTree(TPollData* poll, TPoliticalUnit* region);
+  // Winners with their delegates of the day, most first.
+  void announceContestWins(TNumberList<int>& tally);
+  bool hasMetGoals(TPlayer* player, bool usePoll, bool primaryPoll);
+  int getCampaignScore(TPlayer* player, bool fromPoll);
+
+  // --- endorsers (game_xml_endorsements.cpp) ---
+  void processEndorsements();
+  void breakEndorserTie(int endorser, TNumberList<int>& scores);
+  void addNewEndorsers();
+  void updateEndorserStances();
+  int getEndorserAffinity(int playerIndex, TEndorsersBox* box, int endorser);
+  bool isEndorserAvailableTo(int endorser, int playerIndex) const;
+
+  // --- conventions (game_xml_conventions.cpp) ---
+  void scheduleConventions(TParty* party);
+  void announceConventions();
+  void holdConvention(TParty* party);
+  bool exceedsProjectedFunds(TLeader* candidate, TParty* party, int funds);
+
+  // --- ads at play (game_xml_ads_at_play.cpp) ---
+  void runAdCampaigns();
+  void produceAds();
+  // The number of ads of the box.
+  int startAdProduction(TPlayer* player, int ad, bool pay);
+  // The region has no effect: an ad has run when it has run anywhere.
+  static bool hasAdNeverRun(const AdBox& box, int ad, int region);
+  void runPacAds(bool generalElection);
+
 
  private:
   // The scenario readers, in the order the constructor runs them.
@@ -591,4 +636,10 @@ class TGameXml : public TGameServices {
   // best and second index the debaters; second -1 when there is none.
   void reportDebate(const std::vector<Debater>& debaters, int best, int second, bool runningMates);
   void runGeneralDebates(bool runningMates);
+
+  // Deals, endorsements and contests.
+  void endorse(int endorser, TPlayer* winner, bool firstToday);
+  void withdrawByDeal(TLeader* withdrawing, TParty* partyFilter);
+  void cleanUpVoters(TLeader* withdrawing, TParty* partyFilter);
+  void replaceRegionResult(TPollData* poll, TElectionEvent* contest);
 };

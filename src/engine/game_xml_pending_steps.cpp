@@ -5,11 +5,8 @@
 #include "engine/game_xml.h"
 
 // Offers, coalitions and deals.
-void TGameXml::resolveOffers() {}
-void TGameXml::updateCoalitions() {}
 // Computer players.
 void TGameXml::aiDailyDecisions() {}
-void TGameXml::aiMakeOffers() {}
 // Fundraising.
 // News, spin, scandals, spies and interviews.
 // Day news: out of money, negative campaigns, economy, poll leads.
@@ -17,14 +14,6 @@ void TGameXml::aiMakeOffers() {}
 // Campaign activities and movement.
 // Headquarters, foot soldiers, crusaders and research.
 // Ads at play.
-void TGameXml::runAdCampaigns() {}
-void TGameXml::produceAds() {}
-void TGameXml::runPacAds(bool) {}
 // Endorsements and endorsers.
-void TGameXml::processEndorsements() {}
-void TGameXml::addNewEndorsers() {}
 // Debates and their announcements.
 // Conventions and the contest calendar.
-void TGameXml::announceConventions() {}
-void TGameXml::scheduleConventions(TParty*) {}
-void TGameXml::updateContestCalendar() {}
