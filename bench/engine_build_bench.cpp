@@ -1,5 +1,6 @@
 // Building a game from the large bundled scenario, its ten files read and
-// every check and picture load included, as the start of a new game does.
+// every check and picture load included, as the start of a new game does;
+// and saving and reading that game back, as a save and a load do.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/game_xml.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/strings.h"
 #include "shared/xml/scenario_data.h"
 
 namespace fs = std::filesystem;
@@ -52,5 +54,28 @@ void BM_BuildLargeScenario(benchmark::State& state) {
   SetErrorSink({});
 }
 BENCHMARK(BM_BuildLargeScenario)->Unit(benchmark::kMillisecond);
+
+// The whole text written and read into a new game, pictures included.
+void BM_SaveAndLoadLargeScenario(benchmark::State& state) {
+  GameFolder folder;
+  SetErrorSink([](const std::string&, const std::string&) {});
+  RandSeed(1);
+  TScenarioData data("ostria");
+  TGameXml game(&data, false);
+  game.takePoll(nullptr);
+  int lines = 0;
+  for (auto _ : state) {
+    TStringList text;
+    game.saveState(text);
+    TGameXml read;
+    read.scenarioData = &data;
+    read.loadState(text, 0);
+    lines = text.Count();
+    benchmark::DoNotOptimize(read.getNumPlayers());
+  }
+  state.counters["lines"] = lines;
+  SetErrorSink({});
+}
+BENCHMARK(BM_SaveAndLoadLargeScenario)->Unit(benchmark::kMillisecond);
 
 }  // namespace
