@@ -25,6 +25,8 @@ class TEndorser;
 class TEndorsersBox;
 class TIssue;
 class TLeader;
+class TLineReader;
+class TLineWriter;
 class TNewsBox;
 class TParty;
 class TPollData;
@@ -360,6 +362,10 @@ class TGameXml : public TGameServices {
   // Saved state
   int applyTurnData(const TStrings& list);
   int todaysNewsIndex() const;
+  // Appends a public poll to the history.
+  void readPublicPoll(TLineReader& r);
+  void writeDayState(TLineWriter& w) const;
+  void readDayState(TLineReader& r);
   // Today's box after the history was read: the one at the saved index,
   // else the last; an empty history gets a new box.
   void pickTodaysNews(int index);

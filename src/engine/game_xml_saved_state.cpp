@@ -114,11 +114,7 @@ void TGameXml::saveState(TStrings& list) const {
   endorsers->Save(list);
   economy->Save(list);
   saveList(w, pollHistory);
-  playerTable.save(w);
-  w.Flag(firstDayOfTurn);
-  w.Flag(playerWithdrew);
-  w.Flag(newEndorsersAvailable);
-  w.Real(universal_alienated);
+  writeDayState(w);
 }
 
 int TGameXml::loadState(const TStrings& list, int first) {
@@ -204,19 +200,8 @@ int TGameXml::loadState(const TStrings& list, int first) {
   economy = std::make_unique<TEconomy>(this);
   economy->Load(r);
   const int polls = r.Count(kMaxLoadedPolls);
-  for (int i = 0; i < polls; ++i) {
-    auto poll = std::make_unique<TPollData>(nullptr, this);
-    r.MoveTo(poll->Load(list, r.Position(), parties.get()));
-    poll->RelinkRegions(nation.get(), parties.get());
-    pollHistory.push_back(std::move(poll));
-  }
-
-  // Indexed by player number.
-  playerTable = ReadIntArrayBlock(r, kMaxPlayers, "per-player counters");
-  firstDayOfTurn = r.Flag();
-  playerWithdrew = r.Flag();
-  newEndorsersAvailable = r.Flag();
-  universal_alienated = r.Real(-kMaxAlienation, kMaxAlienation);
+  for (int i = 0; i < polls; ++i) readPublicPoll(r);
+  readDayState(r);
   const int next = r.Position();
 
   // A picture folder from a save or a peer: the folder the caller opened, or
@@ -261,11 +246,7 @@ void TGameXml::saveTurnData(TStrings& list) const {
     pollHistory.back()->Save(list);
   else
     w.Null();
-  playerTable.save(w);
-  w.Flag(firstDayOfTurn);
-  w.Flag(playerWithdrew);
-  w.Flag(newEndorsersAvailable);
-  w.Real(universal_alienated);
+  writeDayState(w);
 }
 
 int TGameXml::loadTurnData(const TStrings& list) {
@@ -306,17 +287,8 @@ int TGameXml::applyTurnData(const TStrings& list) {
 
   r.MoveTo(endorsers->LoadTurnData(list, r.Position(), parties.get()));
   economy->Load(r);
-  if (!r.Null()) {
-    auto poll = std::make_unique<TPollData>(nullptr, this);
-    r.MoveTo(poll->Load(list, r.Position(), parties.get()));
-    poll->RelinkRegions(nation.get(), parties.get());
-    pollHistory.push_back(std::move(poll));
-  }
-  playerTable = ReadIntArrayBlock(r, kMaxPlayers, "per-player counters");
-  firstDayOfTurn = r.Flag();
-  playerWithdrew = r.Flag();
-  newEndorsersAvailable = r.Flag();
-  universal_alienated = r.Real(-kMaxAlienation, kMaxAlienation);
+  if (!r.Null()) readPublicPoll(r);
+  readDayState(r);
 
   // The client takes no polls of its own: it shows the host's.
   const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
@@ -333,6 +305,32 @@ int TGameXml::applyTurnData(const TStrings& list) {
 }
 
 // --- helpers ---
+
+void TGameXml::readPublicPoll(TLineReader& r) {
+  auto poll = std::make_unique<TPollData>(nullptr, this);
+  r.MoveTo(poll->Load(r.Lines(), r.Position(), parties.get()));
+  poll->RelinkRegions(nation.get(), parties.get());
+  pollHistory.push_back(std::move(poll));
+}
+
+// The per-player counters, the three day flags and universal alienation:
+// the last lines of both texts.
+void TGameXml::writeDayState(TLineWriter& w) const {
+  playerTable.save(w);
+  w.Flag(firstDayOfTurn);
+  w.Flag(playerWithdrew);
+  w.Flag(newEndorsersAvailable);
+  w.Real(universal_alienated);
+}
+
+void TGameXml::readDayState(TLineReader& r) {
+  // Indexed by player number.
+  playerTable = ReadIntArrayBlock(r, kMaxPlayers, "per-player counters");
+  firstDayOfTurn = r.Flag();
+  playerWithdrew = r.Flag();
+  newEndorsersAvailable = r.Flag();
+  universal_alienated = r.Real(-kMaxAlienation, kMaxAlienation);
+}
 
 int TGameXml::todaysNewsIndex() const {
   for (int i = 0; i < getNumNewsBoxes(); ++i)
