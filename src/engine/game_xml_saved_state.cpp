@@ -41,9 +41,9 @@ constexpr int kMaxLoadedNewsBoxes = 10000;
 constexpr int kMaxLoadedPolls = 10000;
 constexpr int kMaxDaysPerTurn = 366;
 constexpr double kMaxAlienation = 1e9;
-// Whole-day serials of 1 January 100 and 31 December 9999.
-constexpr int kFirstDay = -657434;
-constexpr int kLastDay = 2958465;
+// Whole-day serials of 1 January 1 and 31 December 9999, as the reader's dates.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
 
 template <typename T>
 void saveList(TLineWriter& w, const std::vector<std::unique_ptr<T>>& list) {
@@ -144,7 +144,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
                      &hasFrenchDebate, &coalition_offers, &endorsement_offers, &non_aggression_offers,
                      &viceleader_offers, &random_events, &savedFlag1, &savedFlag2, &savedFlag3, &savedFlag4})
     *flag = r.Flag();
-  for (TDateTime* date : {&startDate, &generalElectionStart, &electionDay, &today}) *date = r.Int(kFirstDay, kLastDay);
+  for (TDateTime* date : {&startDate, &generalElectionStart, &electionDay, &today}) *date = r.Date();
   spareFlag = r.Flag();
   endorserCount = r.Int();
 

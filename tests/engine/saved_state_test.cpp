@@ -377,7 +377,7 @@ TEST_F(SavedState, BrokenGameTextsAreRefusedAtTheirLine) {
       {"money that is not a number", [&](TStringList& t) { t.Put(12, "1.0e3"); }, 12},
       {"a money coefficient of 0", [&](TStringList& t) { t.Put(12, "0"); }, 12},
       {"alienation not a number", [&](TStringList& t) { t.Put(last, "lots"); }, last},
-      {"an unknown candidate", [&](TStringList& t) { t.Put(playerCountLine + 1, "NOBODY"); }, -1},
+      {"an unknown candidate", [&](TStringList& t) { t.Put(playerCountLine + 1, "NOBODY"); }, playerCountLine + 1},
       {"a picture folder outside", [&](TStringList& t) { t.Put(2, "../../etc"); }, 2},
   };
   for (const Case& c : cases) {
