@@ -8,10 +8,13 @@
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
+const char* const kPersonAttributes[7] = {"leadership", "integrity", "experience", "issue_familiarity",
+                                         "charisma",   "stamina",   "debating"};
+const char* const kPersonAttributeCaptions[7] = {"Leadership", "Integrity", "Experience", "Issue Familiarity",
+                                                "Charisma",   "Stamina",   "Debating"};
+
 namespace {
 
-const char* const kAttributes[] = {"leadership", "integrity", "experience", "issue_familiarity",
-                                   "charisma",   "stamina",   "debating"};
 
 TXmlNode* addLeaf(TXmlNode& to, const char* name, std::string_view text = {}) {
   auto node = std::make_unique<TXmlNode>(&to);
@@ -24,7 +27,7 @@ TXmlNode* addLeaf(TXmlNode& to, const char* name, std::string_view text = {}) {
 
 void addAttributes(TXmlNode& person) {
   TXmlNode* attributes = addLeaf(person, "attributes");
-  for (const char* name : kAttributes) addLeaf(*attributes, name, "3");
+  for (const char* name : kPersonAttributes) addLeaf(*attributes, name, "3");
 }
 
 // The regions of percentages.xml.
@@ -188,17 +191,5 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
     TXmlNode* entry = from ? from->findChildByAttribute("leader", "id", leaderId) : nullptr;
     if (!to || !entry || from == to) return;
     to->addChild(from->removeChild(entry));
-  });
-}
-
-void removePrimariesEntries(const TScenarioData& data, const std::string& leaderId) {
-  forEachRegion(data, [&](TXmlNode& region) {
-    TXmlNode* parties = region.getChildByName("parties");
-    for (int p = 0; parties && p < parties->getChildCount(); ++p) {
-      TXmlNode* primaries = parties->getChild(p)->getChildByName("primaries");
-      TXmlNode* list = primaries ? primaries->getChildByName("leaders") : nullptr;
-      while (TXmlNode* entry = list ? list->findChildByAttribute("leader", "id", leaderId) : nullptr)
-        list->removeChild(entry);
-    }
   });
 }

@@ -33,8 +33,10 @@ void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, 
 void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
                           const std::string& newPartyId);
 
-// Drops the candidate's entries from every region's primaries.
-void removePrimariesEntries(const TScenarioData& data, const std::string& leaderId);
+// The seven attributes of a person, in the order the panels show them, and
+// their captions.
+extern const char* const kPersonAttributes[7];
+extern const char* const kPersonAttributeCaptions[7];
 
 // firstname + " " + lastname, as the tree shows a person.
 std::string personCaption(const TXmlNode& person);

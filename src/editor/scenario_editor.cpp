@@ -193,6 +193,12 @@ void TScenarioEditor::showPanel(TEditorPanel panel, TXmlNode* element) {
   panelElement_ = element;
 }
 
+void TScenarioEditor::recaption(const TXmlNode* element) {
+  TScenarioNode* node = nodeOf(element);
+  if (!node) return;
+  node->text = element->name == "party" ? childText(element, "name") : personCaption(*element);
+}
+
 TScenarioNode* TScenarioEditor::nodeOf(const TXmlNode* element) const {
   std::function<TScenarioNode*(TScenarioNode*)> find = [&](TScenarioNode* n) -> TScenarioNode* {
     if (n->element == element) return n;
@@ -255,8 +261,6 @@ void TScenarioEditor::deleteSelected() {
     return;
   TXmlNode* person = node->element;
   TScenarioNode* folder = node->parent;
-  // A deleted candidate's primaries entries would name nobody.
-  if (person->name == "leader") removePrimariesEntries(*data_, idOf(person));
   dropPerson(person);
   person->parent->removeChild(person);
   select(folder);

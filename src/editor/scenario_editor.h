@@ -84,6 +84,9 @@ class TScenarioEditor {
   TScenarioData* scenario() const { return data_.get(); }
   TScenarioNode* root() const { return root_.get(); }
   TScenarioNode* selected() const { return selected_; }
+  // Sets the caption of the element's node from the element: a party's
+  // name, a person's first and last name.
+  void recaption(const TXmlNode* element);
   // The node showing an element, null when there is none.
   TScenarioNode* nodeOf(const TXmlNode* element) const;
 

@@ -226,7 +226,12 @@ void TForm::parentChanged() {
   widget_->setParent(host);
   applyWindowStyle();
   applyGeometry();
-  if (shown && (Width > 0 && Height > 0)) widget_->show();
+  if (shown && (Width > 0 && Height > 0))
+    widget_->show();
+  else if (host)
+    // Hidden for good: a child not hidden explicitly would show with a
+    // window that is shown later.
+    widget_->hide();
 }
 
 void TForm::setVisible(bool visible) {

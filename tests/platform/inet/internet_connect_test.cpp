@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_http_server.h"
+#include "support/fake_http_server.h"
 
 namespace {
 

@@ -1,0 +1,130 @@
+// What the editor's three edit panels share: each control is bound to the
+// element it edits, filling puts the element's values into the controls,
+// and a change of a bound control writes its value back into the open
+// document at once.
+//
+// Filling writes nothing: a value the controls cannot show as stored (an
+// unknown position word, a number out of a bar's range, the percentages of
+// one region among several selected) would otherwise be rewritten merely
+// by viewing it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+class TComboBox;
+class TEdit;
+class TImage;
+class TLabel;
+class TMemo;
+class TScenarioData;
+class TTrackBar;
+class TUpDown;
+class TWidgetControl;
+class TXmlNode;
+
+class TEditPanel : public TForm {
+ public:
+  TEditPanel(TComponent* owner, const char* caption, int width, int height);
+
+  // The open scenario; set before the panel is bound and shown.
+  TScenarioData* scenarioData = nullptr;
+  // Run after a name edit so the tree shows the element's new caption.
+  std::function<void(TXmlNode* element)> onRecaption;
+
+  // Binds the panel to an element; it fills when shown.
+  virtual void setNode(TXmlNode* element) = 0;
+  // The element the panel edits; null while unbound.
+  virtual TXmlNode* element() const = 0;
+  // Forgets the element and every binding (the element is about to go).
+  void unbind();
+
+  // The element a control writes into; null when unbound.
+  TXmlNode* boundTo(const TObject* control) const;
+
+ protected:
+  // Sets the control's element (null unbinds it).
+  void bind(const TObject* control, TXmlNode* element);
+  // Binds an edit to the element and shows its text; an absent element
+  // leaves the edit empty and unbound.
+  void fill(TEdit* edit, TXmlNode* element);
+  void fill(TMemo* memo, TXmlNode* element);
+  // Writes the text into the control's element, unless filling or unbound.
+  void write(const TObject* control, const std::string& text);
+  bool filling() const { return filling_ > 0; }
+  // Held while the controls are being filled.
+  struct Filling {
+    explicit Filling(TEditPanel* p) : p_(p) { ++p_->filling_; }
+    ~Filling() { --p_->filling_; }
+    TEditPanel* p_;
+  };
+  virtual void clearElement() = 0;
+
+  // Controls laid out on a parent: a caption label, then the control.
+  TLabel* makeLabel(TWinControl* parent, const std::string& caption, int left, int top);
+  // An edit writing its text into its element on every change.
+  TEdit* makeEdit(TWinControl* parent, const std::string& caption, int left, int top, int width, int maxLength = 0);
+  // As makeEdit, passing only the characters a whole number needs (a
+  // decimal point too with `decimals`: the game reads shares as reals).
+  TEdit* makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width = 80,
+                        bool decimals = false);
+  // A read-only edit stepped by an up-down within min..max.
+  TEdit* makeStepEdit(TWinControl* parent, const std::string& caption, int left, int top, int min, int max,
+                      TUpDown** upDown = nullptr);
+  // A drop-down list of fixed items (no typing).
+  TComboBox* makeDropDown(TWinControl* parent, int left, int top, int width);
+  TMemo* makeMemo(TWinControl* parent, const std::string& caption, int left, int top, int width, int height,
+                  int maxLength);
+
+  // The colour swatch of a colour word, and the chooser that changes it.
+  void paintSwatch(TImage* image, TXmlNode* element);
+  void chooseColour(TImage* image);
+
+  // Digits, backspace and "-" only (and "." with `decimals`); every other
+  // character is dropped.
+  static void integerFilter(char& key, bool decimals = false);
+
+ private:
+  friend class TPlatformRows;
+  std::unordered_map<const TObject*, TXmlNode*> bound_;
+  int filling_ = 0;
+};
+
+// The child of an element by name; null for a null element.
+TXmlNode* childOf(const TXmlNode* element, const char* name);
+// The first child of political_units.xml's top region: the regions one
+// level below it.
+std::vector<TXmlNode*> homeRegions(const TScenarioData& data);
+
+// The eighteen rows of a platform page: the issue's name, a bar from 1 to
+// 7 for the position the entry holds, and the position's name and
+// description.
+class TPlatformRows {
+ public:
+  static constexpr int kRows = 18;
+  TPlatformRows(TEditPanel& panel, TWinControl* page);
+
+  // Shows the entries of a platform element (null: none).
+  void load(TXmlNode* platform, TXmlNode* issuesRoot);
+  void clear() { load(nullptr, nullptr); }
+
+  std::vector<TLabel*> issueLabels;
+  std::vector<TTrackBar*> issueBars;
+  std::vector<TLabel*> issueDescriptions;
+
+  // The entry of row r; null for a blank row.
+  TXmlNode* entry(int row) const { return entries_[static_cast<size_t>(row)]; }
+
+ private:
+  void barChanged(int row);
+  void describe(int row, int position);
+
+  TEditPanel& panel_;
+  std::vector<TXmlNode*> entries_;
+  std::vector<TXmlNode*> issues_;
+  bool loading_ = false;
+};

@@ -1,0 +1,132 @@
+// The panel that edits one candidate: identity, descriptions, pictures, the
+// Attributes and Platform pages, and the list pages (running mates the
+// candidate may pick, crusaders, starting shares by region).
+#pragma once
+
+#include <memory>
+
+#include "editor/edit_panel.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TListBox;
+class TPageControl;
+class TTabSheet;
+
+class TLeaderEditForm : public TEditPanel {
+ public:
+  explicit TLeaderEditForm(TComponent* owner);
+  ~TLeaderEditForm() override;
+
+  TCheckBox* DefaultOnCheckBox;
+  TEdit* TitleEdit;
+  TEdit* FirstNameEdit;
+  TEdit* LastNameEdit;
+  TEdit* AgeEdit;
+  TComboBox* GenderList;
+  TComboBox* RegionList;
+  TEdit* PIPsEdit;
+  TEdit* StartingFundsEdit;
+  TMemo* PrimariesDescriptionMemo;
+  TMemo* GeneralElectionMemo;
+  TImage* LargeImage;
+  TImage* SmallImage;
+  TPageControl* PageControl;
+  // Attributes page.
+  TComboBox* HowWellKnownList;
+  TEdit* EstablishedEdit;
+  TEdit* LanguageBonusEdit;
+  TEdit* LeaderShipEdit;
+  TEdit* IntegrityEdit;
+  TEdit* ExperienceEdit;
+  TEdit* IssueFamiliarityEdit;
+  TEdit* CharismaEdit;
+  TEdit* StaminaEdit;
+  TEdit* DebatingEdit;
+  // The seven above in the order of kPersonAttributes.
+  TEdit* AttributeEdits[7];
+  TEdit* PercentageGoalEdit;
+  TEdit* SeatsGoalEdit;
+  TImage* LeaderColorImage;
+  std::unique_ptr<TPlatformRows> platformRows;
+  // Vice Leaders page.
+  TListBox* AvailableVeepList;
+  TListBox* SelectedVeepList;
+  TButton* AddButton;
+  TButton* AddAllButton;
+  TButton* RemoveButton;
+  TButton* RemoveAllButton;
+  // Crusaders page.
+  TListBox* CrusadersList;
+  TEdit* CrusaderFirstEdit;
+  TEdit* CrusaderLastEdit;
+  TEdit* PIPCostEdit;
+  TEdit* BasePowerEdit;
+  TEdit* LastForDaysEdit;
+  TButton* AddCrusaderButton;
+  TButton* RemoveCrusaderButton;
+  // Percentages page.
+  TListBox* PercentageRegionsList;
+  TEdit* StartingPercentageEdit;
+  TEdit* CommittedPercentageEdit;
+  TEdit* LeaningPercentageEdit;
+  TEdit* UndecidedPercentageEdit;
+  TEdit* AlienatedPercentageEdit;
+  // The five above in this order.
+  TEdit* PercentageEdits[5];
+  TEdit* UniversalAlienatedEdit;
+  TButton* SelectAllButton;
+  TMemo* PercentagesHelpMemo;
+
+  void setLeaderNode(TXmlNode* leader) { setNode(leader); }
+  void setNode(TXmlNode* leader) override;
+  TXmlNode* element() const override { return leaderNode; }
+  TXmlNode* leaderNode = nullptr;
+  TXmlNode* partyNode = nullptr;
+
+  void FormShow(TObject* sender);
+  void load();
+  void GenderListChange(TObject* sender);
+  void RegionListChange(TObject* sender);
+  void HowWellKnownListChange(TObject* sender);
+  void LargeImageClick(TObject* sender);
+  void SmallImageClick(TObject* sender);
+  void LeaderColorImageClick(TObject* sender);
+  void AddButtonClick(TObject* sender);
+  void AddAllButtonClick(TObject* sender);
+  void RemoveButtonClick(TObject* sender);
+  void RemoveAllButtonClick(TObject* sender);
+  void CrusadersListClick(TObject* sender);
+  void AddCrusaderButtonClick(TObject* sender);
+  void RemoveCrusaderButtonClick(TObject* sender);
+  void PercentageRegionsListClick(TObject* sender);
+  void SelectAllButtonClick(TObject* sender);
+
+ protected:
+  void clearElement() override;
+
+ private:
+  void buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTabSheet* percentages);
+  void loadPictures();
+  void loadAttributes();
+  void loadViceLeaders();
+  void loadCrusaders();
+  void loadPercentages();
+  void pickPicture(TImage* image, const char* suffix);
+  void moveVeeps(bool toSelected, bool all);
+  void bindCrusader(TXmlNode* crusader);
+  void recaptionCrusader();
+  void percentageChanged(int field);
+};
+
+// The choices of the two word lists the person panels share.
+extern const char* const kHowWellKnownWords[5];
+// Fills the region list with the regions below the top one and chooses
+// the one the home element names; the list keeps each region element.
+void fillRegionList(TComboBox* list, const TScenarioData* data, const TXmlNode* home);
+// Chooses "M" or "F" by the sex word's first letter, nothing otherwise.
+void showGender(TComboBox* list, const TXmlNode* sex);
+// Chooses the word equal to the element's text (case ignored); with no
+// match nothing is chosen, so no earlier person's choice stays on show.
+void showHowWellKnown(TComboBox* list, const TXmlNode* known);

@@ -1,0 +1,316 @@
+#include "editor/main_form.h"
+
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <unordered_map>
+
+#include "editor/leader_edit_form.h"
+#include "editor/party_edit_form.h"
+#include "editor/small_dialogs.h"
+#include "editor/splash_screen_form.h"
+#include "editor/veep_edit_form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/shape.h"
+#include "platform/forms/tree_view.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+const char* const kCaption = "Stumpwick Candidate Editor - Version 1.0.2.6";
+const char* const kAboutCaption = "About the Stumpwick Candidate Editor";
+const char* const kAboutText =
+    "Stumpwick Candidate Editor\n\nEdits the parties, candidates and running mates of a scenario.\n"
+    "Open a scenario, pick a party or a person in the tree and change it on the right; drag a person onto "
+    "another party to move it.  Nothing is written until you save.";
+
+TMenuItem* addItem(TComponent* owner, TMenuItem* parent, const char* name, const char* caption, int shortCut,
+                   std::function<void(TObject*)> onClick) {
+  auto* item = owner->make<TMenuItem>();
+  item->Name = name;
+  item->Caption = caption;
+  item->ShortCut = shortCut;
+  item->OnClick = std::move(onClick);
+  parent->Add(item);
+  return item;
+}
+
+std::string executableFolder() {
+  const std::filesystem::path exe(Application->ExeName());
+  return exe.parent_path().string() + "/";
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
+  BorderStyle = bsSingle;
+  Caption = kCaption;
+  programFolder = folder.empty() ? executableFolder() : folder;
+  if (programFolder.back() != '/') programFolder += '/';
+  editor_ = std::make_unique<TScenarioEditor>(programFolder + "scenarios", static_cast<TEditorPrompts&>(*this));
+
+  MainMenu = make<TMainMenu>();
+  FileMenu = addItem(this, MainMenu->Items, "FileMenu", "&File", 0, {});
+  OpenMenuItem = addItem(this, FileMenu, "OpenMenuItem", "&Open", ShortCut('O', ssCtrl),
+                         [this](TObject* s) { OpenMenuItemClick(s); });
+  SaveMenuItem = addItem(this, FileMenu, "SaveMenuItem", "&Save", ShortCut('S', ssCtrl),
+                         [this](TObject* s) { SaveMenuItemClick(s); });
+  SaveMenuItem->Enabled = false;
+  addItem(this, FileMenu, "N1", "-", 0, {});
+  ExitMenuItem = addItem(this, FileMenu, "ExitMenuItem", "E&xit", ShortCut('X', ssCtrl),
+                         [this](TObject* s) { ExitMenuItemClick(s); });
+  EditMenu = addItem(this, MainMenu->Items, "EditMenu", "&Edit", 0, {});
+  AddLeaderMenuItem = addItem(this, EditMenu, "AddLeaderMenuItem", "Add &Leader", 0,
+                              [this](TObject* s) { AddLeaderMenuItemClick(s); });
+  AddViceLeaderMenuItem = addItem(this, EditMenu, "AddViceLeaderMenuItem", "Add &Vice Leader", 0,
+                                  [this](TObject* s) { AddViceLeaderMenuItemClick(s); });
+  CopyMenuItem = addItem(this, EditMenu, "CopyMenuItem", "Copy", 0, [this](TObject* s) { CopyMenuItemClick(s); });
+  DeleteMenuItem =
+      addItem(this, EditMenu, "DeleteMenuItem", "Delete", 0, [this](TObject* s) { DeleteMenuItemClick(s); });
+  N3 = addItem(this, MainMenu->Items, "N3", "About", 0, [this](TObject* s) { N3Click(s); });
+  Menu = MainMenu;
+  ClientWidth = 761;
+  ClientHeight = 546;
+  updateMenu();
+
+  PartyTreeView = make<TTreeView>();
+  PartyTreeView->Parent = this;
+  PartyTreeView->SetBounds(8, 0, 249, 537);
+  PartyTreeView->Indent = 19;
+  PartyTreeView->DragMode = dmAutomatic;
+  PartyTreeView->OnChange = [this](TObject* s, TTreeNode* n) { PartyTreeViewChange(s, n); };
+  PartyTreeView->OnExpanding = [this](TObject* s, TTreeNode* n, bool& allow) { PartyTreeViewExpanding(s, n, allow); };
+  PartyTreeView->OnDragOver = [this](TObject* s, TObject* src, int x, int y, TDragState, bool& accept) {
+    PartyTreeViewDragOver(s, src, x, y, accept);
+  };
+  PartyTreeView->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PartyTreeViewDragDrop(s, src, x, y); };
+
+  EditFormShape = make<TShape>();
+  EditFormShape->Parent = this;
+  EditFormShape->SetBounds(264, 8, 489, 529);
+  EditFormShape->Visible = false;
+
+  partyPanel = make<TPartyEditForm>();
+  leaderPanel = make<TLeaderEditForm>();
+  veepPanel = make<TVeepEditForm>();
+  for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
+                            static_cast<TEditPanel*>(veepPanel)})
+    panel->onRecaption = [this](TXmlNode* element) { recaption(element); };
+  partyPanel->treeView = PartyTreeView;
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+}
+
+TForm1::~TForm1() {
+  // The panels point into the scenario's documents: they go first.
+  for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
+                            static_cast<TEditPanel*>(veepPanel)})
+    panel->unbind();
+  DestroyComponents();
+}
+
+TEditPanel* TForm1::shownPanel() const { return shown_ && shown_->Visible ? shown_ : nullptr; }
+
+void TForm1::FormShow(TObject*) {
+  if (panelsDocked_) return;
+  panelsDocked_ = true;
+  for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
+                            static_cast<TEditPanel*>(veepPanel)}) {
+    panel->Parent = this;
+    panel->Visible = false;
+    panel->Left = EditFormShape->Left;
+    panel->Top = EditFormShape->Top;
+  }
+  TSplashScreenForm splash(this);
+  splash.ShowModal();
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& canClose) { canClose = editor_->askSaveChanges(); }
+
+void TForm1::OpenMenuItemClick(TObject*) {
+  // Open may free the documents the panel edits; it shows again afterwards
+  // when the scenario stays.
+  hidePanels();
+  editor_->open();
+  refresh(true);
+}
+
+void TForm1::SaveMenuItemClick(TObject*) { editor_->save(true); }
+
+void TForm1::ExitMenuItemClick(TObject*) { Close(); }
+
+void TForm1::N3Click(TObject*) { Application->MessageBox(kAboutText, kAboutCaption, MB_OK | MB_ICONINFORMATION); }
+
+void TForm1::AddLeaderMenuItemClick(TObject*) {
+  editor_->addLeader();
+  refresh(true);
+}
+
+void TForm1::AddViceLeaderMenuItemClick(TObject*) {
+  editor_->addViceLeader();
+  refresh(true);
+}
+
+void TForm1::CopyMenuItemClick(TObject*) {
+  editor_->copySelected();
+  refresh(true);
+}
+
+void TForm1::DeleteMenuItemClick(TObject*) {
+  editor_->deleteSelected();
+  refresh(true);
+}
+
+void TForm1::PartyTreeViewExpanding(TObject*, TTreeNode* node, bool& allowExpansion) {
+  if (syncing_) return;
+  auto* shown = static_cast<TScenarioNode*>(node->Data);
+  allowExpansion = editor_->expand(shown);
+  if (!allowExpansion) return;
+  if (node->Count() == 0) {
+    syncing_ = true;
+    for (auto& child : shown->children) addTreeNodes(node, child.get());
+    syncing_ = false;
+  }
+}
+
+void TForm1::PartyTreeViewChange(TObject*, TTreeNode* node) {
+  if (syncing_) return;
+  editor_->select(node ? static_cast<TScenarioNode*>(node->Data) : nullptr);
+  updateMenu();
+  showPanel(true);
+}
+
+void TForm1::PartyTreeViewDragOver(TObject* sender, TObject* source, int x, int y, bool& accept) {
+  accept = false;
+  if (sender != PartyTreeView || source != PartyTreeView) return;
+  const int step = TScenarioEditor::dragScrollStep(y, PartyTreeView->Height);
+  if (TTreeNode* top = PartyTreeView->TopItem; top && step != 0) {
+    // One line up or down: the node shown above or below the top one.
+    QTreeWidget* tree = PartyTreeView->Tree();
+    QTreeWidgetItem* line = step < 0 ? tree->itemAbove(top->WidgetItem()) : tree->itemBelow(top->WidgetItem());
+    if (TTreeNode* next = line ? PartyTreeView->Items->NodeOf(line) : nullptr) PartyTreeView->TopItem = next;
+  }
+  TTreeNode* target = PartyTreeView->GetNodeAt(x, y);
+  accept = target && editor_->canDrop(static_cast<TScenarioNode*>(target->Data));
+}
+
+void TForm1::PartyTreeViewDragDrop(TObject* sender, TObject* source, int x, int y) {
+  if (sender != PartyTreeView || source != PartyTreeView) return;
+  TTreeNode* target = PartyTreeView->GetNodeAt(x, y);
+  if (!target) return;
+  editor_->drop(static_cast<TScenarioNode*>(target->Data));
+  refresh(true);
+}
+
+TTreeNode* TForm1::treeNodeOf(const TXmlNode* element) const {
+  const TScenarioNode* shown = editor_->nodeOf(element);
+  for (int i = 0; shown && i < PartyTreeView->Items->Count(); ++i)
+    if (PartyTreeView->Items->Item(i)->Data == shown) return PartyTreeView->Items->Item(i);
+  return nullptr;
+}
+
+TEditorPrompts::TAnswer TForm1::askYesNoCancel(const std::string& text, const std::string& caption) {
+  switch (Application->MessageBox(text, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return Yes;
+    case IDNO:
+      return No;
+    default:
+      return Cancel;
+  }
+}
+
+bool TForm1::askYesNo(const std::string& text, const std::string& caption) {
+  return Application->MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+std::string TForm1::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
+  return InputBox(caption, prompt, def);
+}
+
+int TForm1::chooseScenario(const std::vector<std::string>& folders) {
+  TSelectScenarioForm chooser(this);
+  for (const std::string& folder : folders) chooser.lstScenarios->Items->Add(folder);
+  if (chooser.ShowModal() != mrOk) return -1;
+  return chooser.lstScenarios->ItemIndex;
+}
+
+void TForm1::showError(const std::string& message) {
+  Application->MessageBox(message, Application->Title.empty() ? "vexil" : Application->Title, MB_OK | MB_ICONERROR);
+}
+
+void TForm1::refresh(bool rebuildTree) {
+  if (rebuildTree) {
+    syncing_ = true;
+    PartyTreeView->Items->Clear();
+    if (TScenarioNode* root = editor_->root()) addTreeNodes(nullptr, root);
+    PartyTreeView->Selected = treeNodeOf(editor_->selected() ? editor_->selected()->element : nullptr);
+    syncing_ = false;
+  }
+  updateMenu();
+  showPanel(false);
+}
+
+void TForm1::addTreeNodes(TTreeNode* parent, TScenarioNode* node) {
+  TTreeNode* added = PartyTreeView->Items->AddChildObject(parent, node->text, node);
+  added->HasChildren = node->hasChildren || !node->children.empty();
+  for (auto& child : node->children) addTreeNodes(added, child.get());
+  if (node->expanded && !node->children.empty()) added->Expanded = true;
+}
+
+void TForm1::updateMenu() {
+  const TScenarioEditor::TMenuState& m = editor_->menu();
+  SaveMenuItem->Enabled = m.save;
+  AddLeaderMenuItem->Enabled = m.addLeader;
+  AddViceLeaderMenuItem->Enabled = m.addViceLeader;
+  CopyMenuItem->Enabled = m.copy;
+  DeleteMenuItem->Enabled = m.remove;
+}
+
+void TForm1::showPanel(bool again) {
+  TEditPanel* wanted = nullptr;
+  switch (editor_->panel()) {
+    case TEditorPanel::Party:
+      wanted = partyPanel;
+      break;
+    case TEditorPanel::Leader:
+      wanted = leaderPanel;
+      break;
+    case TEditorPanel::ViceLeader:
+      wanted = veepPanel;
+      break;
+    case TEditorPanel::None:
+      break;
+  }
+  TXmlNode* element = editor_->panelElement();
+  if (!again && wanted == shown_ && element == shownElement_) return;
+  hidePanels();
+  shown_ = wanted;
+  shownElement_ = element;
+  if (!wanted) return;
+  wanted->scenarioData = editor_->scenario();
+  wanted->setNode(element);
+  wanted->Visible = true;
+}
+
+void TForm1::hidePanels() {
+  for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
+                            static_cast<TEditPanel*>(veepPanel)}) {
+    panel->Visible = false;
+    // A hidden panel keeps no link into the documents: its element may go.
+    panel->unbind();
+  }
+  shown_ = nullptr;
+  shownElement_ = nullptr;
+}
+
+void TForm1::recaption(TXmlNode* element) {
+  editor_->recaption(element);
+  if (TTreeNode* node = treeNodeOf(element))
+    node->Text = static_cast<TScenarioNode*>(node->Data)->text;
+}

@@ -1,0 +1,46 @@
+// The panel that edits one running mate: names, sex, age, home region and
+// its bonus there, how well known, cost and the seven attributes.
+#pragma once
+
+#include "editor/edit_panel.h"
+
+class TComboBox;
+
+class TVeepEditForm : public TEditPanel {
+ public:
+  explicit TVeepEditForm(TComponent* owner);
+
+  TEdit* FirstNameEdit;
+  TEdit* LastNameEdit;
+  TComboBox* GenderList;
+  TEdit* AgeEdit;
+  TUpDown* AgeUpDown;
+  TComboBox* RegionList;
+  TComboBox* HowWellKnownList;
+  TEdit* PIPsCostEdit;
+  TEdit* HomeRegionBonusEdit;
+  TUpDown* HomeRegionBonusUpDown;
+  TEdit* LeadershipEdit;
+  TEdit* IntegrityEdit;
+  TEdit* ExperienceEdit;
+  TEdit* IssueFamiliarityEdit;
+  TEdit* CharismaEdit;
+  TEdit* StaminaEdit;
+  TEdit* DebatingEdit;
+  // The seven above in the order of kPersonAttributes.
+  TEdit* AttributeEdits[7];
+
+  void setViceLeaderNode(TXmlNode* mate) { setNode(mate); }
+  void setNode(TXmlNode* mate) override;
+  TXmlNode* element() const override { return viceLeaderNode; }
+  TXmlNode* viceLeaderNode = nullptr;
+  TXmlNode* partyNode = nullptr;
+
+  void FormShow(TObject* sender);
+  void load();
+  void RegionListChange(TObject* sender);
+  void HomeRegionBonusEditChange(TObject* sender);
+
+ protected:
+  void clearElement() override;
+};

@@ -1,0 +1,541 @@
+#include "net/multi_player.h"
+
+#include <algorithm>
+
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "shared/xml/xml_dom.h"
+
+namespace {
+
+std::atomic<TMultiPlayer*> g_instance{nullptr};
+
+// Control characters never reach a chat line on screen.
+std::string displayText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+  return out;
+}
+
+}  // namespace
+
+TMultiPlayer::TMultiPlayer(std::unique_ptr<TSessionTransport> transport)
+    : transport_(transport ? std::move(transport) : std::make_unique<TDirectPlayTransport>()) {
+  watchdog_ = std::thread([this] { watchdogLoop(); });
+  g_instance = this;
+}
+
+TMultiPlayer::~TMultiPlayer() {
+  gameListTimer_.reset();
+  gameListTimerId_ = -1;
+  gameList_.reset();
+  // The session goes first: no report arrives after this.
+  transport_.reset();
+  {
+    std::lock_guard lock(watchdogMutex_);
+    stopWatchdog_ = true;
+  }
+  watchdogWake_.notify_all();
+  watchdog_.join();
+  {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.clear();
+    notifyWindow_ = nullptr;
+  }
+  TMultiPlayer* self = this;
+  g_instance.compare_exchange_strong(self, nullptr);
+}
+
+TMultiPlayer* TMultiPlayer::instance() { return g_instance; }
+
+bool TMultiPlayer::initialize() {
+  internet_.open(5000);
+  transport_->playerCreatedCallback = [this](DPNID id, const std::string& name, std::uint32_t flags) {
+    return onTransportPlayerCreated(id, name, flags);
+  };
+  transport_->playerDestroyedCallback = [this](DPNID id) { onTransportPlayerDestroyed(id); };
+  transport_->sessionTerminatedCallback = [this] { onTransportSessionTerminated(); };
+  transport_->hostMigratedCallback = [this](DPNID id) { onTransportHostMigrated(id); };
+  transport_->frameReceivedCallback = [this](const net::Frame& frame) { onTransportFrameReceived(frame); };
+  networkOn = true;
+  return true;
+}
+
+void TMultiPlayer::setNotifyWindow(TForm* window) {
+  {
+    std::lock_guard lock(inboxMutex_);
+    notifyWindow_ = window;
+    if (!inbox_.empty()) postNotify();
+  }
+  // Slots 12, 13, 14 and 23 stay: the players screen and the offers outlive
+  // the switch from lobby to main screen.
+  setGameListCallback(nullptr);
+  playerCreatedCallback = nullptr;
+  playerDeletedCallback = nullptr;
+  requestCandidatesCallback = nullptr;
+  candidatesChangedCallback = nullptr;
+  selectCandidateCallback = nullptr;
+  playerInfoCallback = nullptr;
+  chatCallback = nullptr;
+  prepareStartCallback = nullptr;
+  startTurnCallback = nullptr;
+  endTurnCallback = nullptr;
+  startGameCallback = nullptr;
+  errorMessageCallback = nullptr;
+  graphicCallback = nullptr;
+  fileCallback = nullptr;
+  statusMessageCallback = nullptr;
+  scenarioGraphicsLocationCallback = nullptr;
+  scenarioGraphicsCompleteCallback = nullptr;
+  requestScenarioGraphicsCallback = nullptr;
+  sessionTerminatedCallback = nullptr;
+  migrateHostCallback = nullptr;
+}
+
+// ---- transport reports (the transport's thread) ----
+
+bool TMultiPlayer::onTransportPlayerCreated(DPNID id, const std::string& name, std::uint32_t flags) {
+  DP_PLAYERINFO_TYPE record;
+  record.dpnid = id;
+  record.host = (flags & DPNPLAYER_HOST) != 0;
+  record.playerName = name;
+  net::Frame frame;
+  frame.type = DP_USERMSG_PLAYERCREATED;
+  frame.payload = record.encode();
+  frame.storedLength = static_cast<std::uint32_t>(frame.payload.size());
+  pushInbox(std::move(frame), true);
+  return id != 0;
+}
+
+void TMultiPlayer::onTransportPlayerDestroyed(DPNID id) {
+  net::Frame frame;
+  frame.type = DP_USERMSG_PLAYERDELETED;
+  frame.payload = payloadOfId(id);
+  frame.storedLength = 4;
+  pushInbox(std::move(frame), true);
+}
+
+void TMultiPlayer::onTransportSessionTerminated() {
+  net::Frame frame;
+  frame.type = DP_USERMSG_TERMINATESESSION;
+  pushInbox(std::move(frame), true);
+}
+
+void TMultiPlayer::onTransportHostMigrated(DPNID id) {
+  net::Frame frame;
+  frame.type = DP_USERMSG_MIGRATEHOST;
+  frame.payload = payloadOfId(id);
+  frame.storedLength = 4;
+  pushInbox(std::move(frame), true);
+}
+
+void TMultiPlayer::onTransportFrameReceived(const net::Frame& frame) { pushInbox(frame, false); }
+
+// ---- inbox ----
+
+void TMultiPlayer::pushInbox(net::Frame frame, bool local) {
+  transport_->logText("Pushing Message");
+  transport_->logFrame(frame);
+  {
+    std::lock_guard lock(inboxMutex_);
+    const std::size_t bytes = frame.payload.size();
+    if (!local && (inbox_.size() >= maxInboxFrames || inboxBytes_ + bytes > maxInboxBytes)) {
+      ++dropped_;
+      transport_->logText("Inbox full: " + messageTypeName(frame.type) + " from Id: " + unsignedToText(frame.sender) +
+                          " dropped");
+      return;
+    }
+    inboxBytes_ += bytes;
+    inbox_.push_back({std::move(frame), local, false});
+    postNotify();
+  }
+  transport_->logText("Done");
+}
+
+std::optional<TMultiPlayer::InboxFrame> TMultiPlayer::popInbox() {
+  std::lock_guard lock(inboxMutex_);
+  if (inbox_.empty()) return std::nullopt;
+  InboxFrame entry = std::move(inbox_.front());
+  inbox_.pop_front();
+  inboxBytes_ -= entry.frame.payload.size();
+  return entry;
+}
+
+std::size_t TMultiPlayer::inboxSize() const {
+  std::lock_guard lock(inboxMutex_);
+  return inbox_.size();
+}
+
+void TMultiPlayer::postNotify() {
+  if (notifyWindow_) notifyWindow_->PostMessage(WM_NETWORK_NOTIFY);
+}
+
+void TMultiPlayer::watchdogLoop() {
+  std::unique_lock lock(watchdogMutex_);
+  while (!stopWatchdog_) {
+    watchdogWake_.wait_for(lock, std::chrono::milliseconds(1000), [this] { return stopWatchdog_; });
+    if (stopWatchdog_) break;
+    std::lock_guard inboxLock(inboxMutex_);
+    if (!inbox_.empty()) postNotify();
+  }
+}
+
+void TMultiPlayer::processMessages() {
+  // A pass started from the application messages of another pass would only
+  // nest deeper; that pass goes on with the next frame right after.
+  if (pumpingApplication_) return;
+  std::size_t budget = inboxSize();
+  // Frames no screen takes yet go back ahead of anything newer, so the
+  // inbox keeps arrival order; a pass ends after the frames it began with.
+  std::vector<InboxFrame> kept;
+  while (budget-- > 0) {
+    // Before the pop, not after: a nested pass started here must take the
+    // frames in order, the next one first.
+    pumpingApplication_ = true;
+    Application->ProcessMessages();
+    pumpingApplication_ = false;
+    auto entry = popInbox();
+    if (!entry) break;
+    transport_->logText("Processing Message");
+    transport_->logFrame(entry->frame);
+    switch (dispatch(*entry)) {
+      case Outcome::Handled:
+        transport_->logText("Done Processing");
+        break;
+      case Outcome::Kept:
+        transport_->logText("Not Processed");
+        kept.push_back(std::move(*entry));
+        break;
+      case Outcome::Dropped:
+        break;
+    }
+  }
+  if (kept.empty()) {
+    if (inboxSize() == 0) transport_->logText("No more messages");
+    return;
+  }
+  std::lock_guard lock(inboxMutex_);
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    inboxBytes_ += it->frame.payload.size();
+    inbox_.push_front(std::move(*it));
+  }
+}
+
+void TMultiPlayer::drop(const net::Frame& frame, const std::string& why) {
+  ++dropped_;
+  transport_->logText("Dropped " + messageTypeName(frame.type) + " from Id: " + unsignedToText(frame.sender) + ": " +
+                      why);
+}
+
+// ---- dispatch (user-interface thread) ----
+
+TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
+  if (!entry.checked) {
+    std::string why = refusal(entry);
+    if (!why.empty()) {
+      drop(entry.frame, why);
+      return Outcome::Dropped;
+    }
+    entry.checked = true;
+  }
+  const net::Frame& f = entry.frame;
+  if (entry.local) return dispatchLocal(f) ? Outcome::Handled : Outcome::Kept;
+
+  auto call = [](const auto& slot, auto&&... args) {
+    if (!slot) return Outcome::Kept;
+    // A copy: the callee may clear its own slot.
+    auto fn = slot;
+    fn(args...);
+    return Outcome::Handled;
+  };
+  const std::string text = textOfPayload(f.payload);
+  TStringList lines;
+  switch (f.type) {
+    case DP_USERMSG_CHAT:
+      return call(chatCallback, f.sender, displayText(text));
+    case DP_USERMSG_STARTGAME: {
+      if (!startGameCallback) return Outcome::Kept;
+      linesOfPayload(f.payload, lines);
+      gameReceived_ = true;
+      return call(startGameCallback, lines);
+    }
+    case DP_USERMSG_REQUESTCANDIDATES:
+      return call(requestCandidatesCallback, f.sender);
+    case DP_USERMSG_CANDIDATESCHANGED:
+      linesOfPayload(f.payload, lines);
+      return call(candidatesChangedCallback, lines);
+    case DP_USERMSG_SELECTCANDIDATE:
+      return call(selectCandidateCallback, f.sender, text);
+    case DP_USERMSG_PLAYERINFOCHANGED:
+      return applyPlayerInfo(f);
+    case DP_USERMSG_STARTTURN:
+      linesOfPayload(f.payload, lines);
+      return call(startTurnCallback, lines);
+    case DP_USERMSG_ENDTURN:
+      linesOfPayload(f.payload, lines);
+      return call(endTurnCallback, f.sender, lines);
+    case DP_USERMSG_PLAYERSINFOREQUEST:
+      answerPlayersInfo(f.sender);
+      return Outcome::Handled;
+    case DP_USERMSG_ERRORMSG:
+      return call(errorMessageCallback, text);
+    case DP_USERMSG_PREPARESTART:
+      return call(prepareStartCallback);
+    case DP_USERMSG_GRAPHIC: {
+      if (!graphicCallback) return Outcome::Kept;
+      auto header = checkPicture(f.payload);
+      TBitmap bitmap;
+      bitmap.Transparent = true;
+      decodePicture(f.payload, *header, bitmap);
+      return call(graphicCallback, static_cast<int>(header->id), bitmap);
+    }
+    case DP_USERMSG_FILE: {
+      auto file = decodeFile(f.payload);
+      return call(fileCallback, static_cast<int>(file->id), file->name, file->bytes);
+    }
+    case DP_USERMSG_STATUSMSG:
+      return call(statusMessageCallback, text);
+    case DP_USERMSG_SCENARIOGRAPHICSLOCATION:
+      return call(scenarioGraphicsLocationCallback, text);
+    case DP_USERMSG_REQUESTSCENARIOGRAPHICS:
+      return call(requestScenarioGraphicsCallback, f.sender);
+    case DP_USERMSG_SCENARIOGRAPHICSCOMPLETE: {
+      Outcome o = call(scenarioGraphicsCompleteCallback);
+      if (o == Outcome::Handled) awaitingScenarioFiles_ = false;
+      return o;
+    }
+    case DP_USERMSG_MAKEOFFER:
+      linesOfPayload(f.payload, lines);
+      return call(makeOfferCallback, lines);
+    case DP_USERMSG_ACCEPTOFFER:
+    case DP_USERMSG_REJECTOFFER: {
+      Outcome o = call(f.type == DP_USERMSG_ACCEPTOFFER ? acceptOfferCallback : rejectOfferCallback, f.sender);
+      if (auto it = pendingOffers_.find(f.sender); o == Outcome::Handled && it != pendingOffers_.end())
+        pendingOffers_.erase(it);
+      return o;
+    }
+    case DP_USERMSG_SELECTVICELEADER:
+      return call(selectViceLeaderCallback, unsignedToText(f.sender), text);
+    default:
+      // The checks let no other type through.
+      drop(f, "unexpected type");
+      return Outcome::Dropped;
+  }
+}
+
+bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
+  switch (f.type) {
+    case DP_USERMSG_PLAYERCREATED: {
+      auto record = std::make_unique<DP_PLAYERINFO_TYPE>(*DP_PLAYERINFO_TYPE::decode(f.payload));
+      // One record per player: a second report of the same player (a
+      // rejoin after a host change) keeps the record it has.
+      if (findPlayer(record->dpnid)) return true;
+      transport_->logText("Creating Player: " + unsignedToText(record->dpnid));
+      players_.push_back(std::move(record));
+      transport_->logText("Player Created");
+      if (auto fn = playerCreatedCallback) fn(*players_.back());
+      return true;
+    }
+    case DP_USERMSG_PLAYERDELETED: {
+      const DPNID id = *idOfPayload(f.payload);
+      auto it = std::find_if(players_.begin(), players_.end(), [id](const auto& p) { return p->dpnid == id; });
+      if (it == players_.end()) return true;
+      // Out of the list first, so a nested pass no longer finds it; the
+      // callback still sees it.
+      std::unique_ptr<DP_PLAYERINFO_TYPE> gone = std::move(*it);
+      players_.erase(it);
+      if (auto fn = playerDeletedCallback) fn(*gone);
+      return true;
+    }
+    case DP_USERMSG_TERMINATESESSION:
+      // Waits until a screen takes it: a session end nobody hears of would
+      // leave every wait running.
+      if (!sessionTerminatedCallback) return false;
+      if (auto fn = sessionTerminatedCallback) fn();
+      return true;
+    case DP_USERMSG_MIGRATEHOST: {
+      const DPNID id = *idOfPayload(f.payload);
+      if (auto* record = findPlayer(id)) record->host = true;
+      isHost = transport_->isHost();
+      if (auto fn = migrateHostCallback) fn(transport_->hostId());
+      return true;
+    }
+  }
+  return true;
+}
+
+TMultiPlayer::Outcome TMultiPlayer::applyPlayerInfo(const net::Frame& f) {
+  const auto incoming = *DP_PLAYERINFO_TYPE::decode(f.payload);
+  DP_PLAYERINFO_TYPE* record = findPlayer(incoming.dpnid);
+  // Its player's created report is still to come.
+  if (!record) return Outcome::Kept;
+  // The host assigns names and candidates; a player changes only its own
+  // status and version. The host flag is what this machine knows.
+  if (f.sender == transport_->hostId()) {
+    record->playerName = incoming.playerName;
+    record->candidateName = incoming.candidateName;
+  }
+  record->version = incoming.version;
+  record->status = incoming.status;
+  if (auto fn = playerInfoCallback) fn(*record);
+  return Outcome::Handled;
+}
+
+void TMultiPlayer::answerPlayersInfo(DPNID requester) {
+  for (const auto& p : players_) send(requester, DP_USERMSG_PLAYERINFOCHANGED, p->encode());
+}
+
+// ---- queries ----
+
+DP_PLAYERINFO_TYPE* TMultiPlayer::getPlayer(int index) {
+  if (index < 0 || index >= getPlayerCount()) return nullptr;
+  return players_[static_cast<std::size_t>(index)].get();
+}
+
+DP_PLAYERINFO_TYPE* TMultiPlayer::findPlayer(DPNID id) {
+  for (auto& p : players_)
+    if (p->dpnid == id) return p.get();
+  return nullptr;
+}
+
+DPNID TMultiPlayer::getLocalPlayerId() const { return transport_->ownId(); }
+
+std::string TMultiPlayer::getSessionName() const { return transport_->gameName(); }
+
+bool TMultiPlayer::allPlayersHaveStatus(std::int32_t status) const {
+  return std::all_of(players_.begin(), players_.end(), [status](const auto& p) { return p->status == status; });
+}
+
+// ---- sends ----
+
+void TMultiPlayer::send(DPNID target, std::uint32_t type, std::span<const std::uint8_t> payload, bool loopback) {
+  // A refused send is in the transport's log; nothing more to do here.
+  if (!transport_->sendMessage(target, type, payload, loopback))
+    transport_->logText("Send failed: " + messageTypeName(type) + " to Id: " + unsignedToText(target));
+}
+
+void TMultiPlayer::sendToHost(std::uint32_t type, std::span<const std::uint8_t> payload) {
+  send(transport_->hostId(), type, payload);
+}
+
+void TMultiPlayer::setPlayerStatus(DPNID id, std::int32_t status) {
+  DP_PLAYERINFO_TYPE* record = findPlayer(id);
+  if (!record) return;
+  record->status = status;
+  send(0, DP_USERMSG_PLAYERINFOCHANGED, record->encode(), true);
+}
+
+void TMultiPlayer::sendPlayerInfo(DPNID id) {
+  if (DP_PLAYERINFO_TYPE* record = findPlayer(id)) send(0, DP_USERMSG_PLAYERINFOCHANGED, record->encode());
+}
+
+void TMultiPlayer::sendChat(const std::string& text) {
+  if (!text.empty()) send(0, DP_USERMSG_CHAT, payloadOfText(text), true);
+}
+
+void TMultiPlayer::sendChatTo(DPNID id, const std::string& text) {
+  if (!text.empty()) send(id, DP_USERMSG_CHAT, payloadOfText(text), true);
+}
+
+void TMultiPlayer::sendStartGame(const TStrings& lines) {
+  transport_->setSessionStarted(true);
+  send(0, DP_USERMSG_STARTGAME, payloadOfLines(lines));
+}
+
+void TMultiPlayer::requestCandidates() { sendToHost(DP_USERMSG_REQUESTCANDIDATES); }
+
+void TMultiPlayer::requestPlayersInfo() { sendToHost(DP_USERMSG_PLAYERSINFOREQUEST); }
+
+void TMultiPlayer::sendCandidates(DPNID id, const TStrings& lines) {
+  send(id, DP_USERMSG_CANDIDATESCHANGED, payloadOfLines(lines));
+}
+
+void TMultiPlayer::selectCandidate(const std::string& leaderId) {
+  sendToHost(DP_USERMSG_SELECTCANDIDATE, payloadOfText(leaderId));
+}
+
+void TMultiPlayer::sendErrorMessage(DPNID id, const std::string& text) {
+  send(id, DP_USERMSG_ERRORMSG, payloadOfText(text));
+}
+
+void TMultiPlayer::sendPrepareStart() {
+  send(0, DP_USERMSG_PREPARESTART, {});
+  delistGame(gameName);
+}
+
+void TMultiPlayer::sendStartTurn(const TStrings& lines) { send(0, DP_USERMSG_STARTTURN, payloadOfLines(lines)); }
+
+void TMultiPlayer::sendEndTurn(const TStrings& lines) { sendToHost(DP_USERMSG_ENDTURN, payloadOfLines(lines)); }
+
+void TMultiPlayer::sendMakeOffer(DPNID id, const TStrings& lines) {
+  // Only the player an offer went to may answer it.
+  pendingOffers_.insert(id);
+  send(id, DP_USERMSG_MAKEOFFER, payloadOfLines(lines));
+}
+
+void TMultiPlayer::sendAcceptOffer(DPNID id) { send(id, DP_USERMSG_ACCEPTOFFER, {}); }
+
+void TMultiPlayer::sendRejectOffer(DPNID id) { send(id, DP_USERMSG_REJECTOFFER, {}); }
+
+void TMultiPlayer::sendGraphic(int pictureId, const TBitmap& bitmap) {
+  send(0, DP_USERMSG_GRAPHIC, encodePicture(pictureId, bitmap));
+}
+
+void TMultiPlayer::sendFile(DPNID id, int fileId, const std::string& name, const std::string& folder) {
+  std::string bytes;
+  try {
+    bytes = ReadContainedFile(folder + name, folder, net::kMaxPayload - TFilePayload::kOverhead);
+  } catch (const std::exception& e) {
+    transport_->logText(std::string("File not sent: ") + e.what());
+    return;
+  }
+  auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  send(id, DP_USERMSG_FILE, encodeFile(fileId, name, data));
+}
+
+void TMultiPlayer::sendStatusMessage(const std::string& text, DPNID id) {
+  send(id, DP_USERMSG_STATUSMSG, payloadOfText(text));
+}
+
+void TMultiPlayer::sendScenarioGraphicsLocation(const std::string& folder) {
+  send(0, DP_USERMSG_SCENARIOGRAPHICSLOCATION, payloadOfText(folder));
+}
+
+void TMultiPlayer::requestScenarioGraphics() {
+  // Files are taken only between this request and the host's "complete".
+  awaitingScenarioFiles_ = true;
+  sendToHost(DP_USERMSG_REQUESTSCENARIOGRAPHICS);
+}
+
+void TMultiPlayer::sendScenarioGraphicsComplete(DPNID id) { send(id, DP_USERMSG_SCENARIOGRAPHICSCOMPLETE, {}); }
+
+void TMultiPlayer::sendViceLeaderChoice(const std::string& viceLeaderId) {
+  sendToHost(DP_USERMSG_SELECTVICELEADER, payloadOfText(viceLeaderId));
+}
+
+bool TMultiPlayer::removePlayer(DPNID id) { return transport_->destroyPeer(id); }
+
+bool TMultiPlayer::getConnectionStats(DPNID id, TStrings* lines) {
+  if (!lines) return false;
+  const net::ConnectionInfo info = transport_->getConnectionInfo(id);
+  if (std::all_of(info.counters.begin(), info.counters.end(), [](std::uint32_t c) { return c == 0; })) return false;
+  for (std::uint32_t c : info.counters) lines->Add(std::to_string(c));
+  return true;
+}
+
+void TMultiPlayer::leaveSession() {
+  transport_->closeSession();
+  {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.clear();
+    inboxBytes_ = 0;
+  }
+  players_.clear();
+  isHost = false;
+}

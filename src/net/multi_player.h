@@ -1,0 +1,233 @@
+// The game's network session object: owns the transport and the game-list
+// client, keeps one record per player, sends the game's messages and hands
+// each received one to the screen that registered for it, always on the
+// user-interface thread.
+//
+// Transport reports arrive on the transport's thread and only go into the
+// inbox (a lock, a post of window message 1034 to the notify window, and a
+// watchdog that re-posts every second while frames wait). The records, the
+// callbacks and the screens are touched on the user-interface thread only.
+//
+// Every frame from a peer is checked before it is dispatched: who may send
+// it (the sender is the one the session stamped, never an id from the
+// payload), its size, and the ids and names it carries. A frame that fails
+// is dropped and logged; the game goes on. A frame that passes but whose
+// screen has not registered yet waits in the inbox, in arrival order.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/game_list.h"
+#include "net/net_messages.h"
+#include "net/session_transport.h"
+#include "platform/inet/internet_connect.h"
+
+class TBitmap;
+class TForm;
+class TStrings;
+class TTimer;
+class TXmlDom;
+
+// Window message posted to the notify window when frames wait.
+inline constexpr unsigned WM_NETWORK_NOTIFY = 0x0400 + 10;
+
+class TMultiPlayer {
+ public:
+  // The transport defaults to the peer session over TCP.
+  explicit TMultiPlayer(std::unique_ptr<TSessionTransport> transport = nullptr);
+  ~TMultiPlayer();
+  TMultiPlayer(const TMultiPlayer&) = delete;
+  TMultiPlayer& operator=(const TMultiPlayer&) = delete;
+
+  // The one live instance (the game-list timer reaches it this way).
+  static TMultiPlayer* instance();
+
+  // Opens the HTTP client (5000 ms connect time-out) and binds the
+  // transport's reports; does not start a session.
+  bool initialize();
+  // The window that gets WM_NETWORK_NOTIFY; clears every callback except
+  // the offer and running-mate ones (the game-list consumer included).
+  void setNotifyWindow(TForm* window);
+  // Dispatches the frames that wait, in arrival order; user-interface
+  // thread only. Re-entrant: a callback that waits may pump again.
+  void processMessages();
+
+  int getPlayerCount() const { return static_cast<int>(players_.size()); }
+  DP_PLAYERINFO_TYPE* getPlayer(int index);
+  DP_PLAYERINFO_TYPE* findPlayer(DPNID id);
+  DPNID getLocalPlayerId() const;
+  std::string getSessionName() const;
+  // True for an empty list.
+  bool allPlayersHaveStatus(std::int32_t status) const;
+
+  void setPlayerStatus(DPNID id, std::int32_t status);
+  void sendPlayerInfo(DPNID id);
+  void sendChat(const std::string& text);
+  void sendChatTo(DPNID id, const std::string& text);
+  void sendStartGame(const TStrings& lines);
+  void requestCandidates();
+  void requestPlayersInfo();
+  void sendCandidates(DPNID id, const TStrings& lines);
+  void selectCandidate(const std::string& leaderId);
+  void sendErrorMessage(DPNID id, const std::string& text);
+  void sendPrepareStart();
+  void sendStartTurn(const TStrings& lines);
+  void sendEndTurn(const TStrings& lines);
+  void sendMakeOffer(DPNID id, const TStrings& lines);
+  void sendAcceptOffer(DPNID id);
+  void sendRejectOffer(DPNID id);
+  void sendGraphic(int pictureId, const TBitmap& bitmap);
+  // Reads folder + name; a file that cannot be read is skipped silently.
+  void sendFile(DPNID id, int fileId, const std::string& name, const std::string& folder);
+  void sendStatusMessage(const std::string& text, DPNID id);
+  void sendScenarioGraphicsLocation(const std::string& folder);
+  void requestScenarioGraphics();
+  void sendScenarioGraphicsComplete(DPNID id);
+  void sendViceLeaderChoice(const std::string& viceLeaderId);
+  bool removePlayer(DPNID id);
+  // The 22 counters as unsigned decimal lines; false when all are zero.
+  bool getConnectionStats(DPNID id, TStrings* lines);
+
+  // Game list (polled while a consumer is registered).
+  void setGameListCallback(std::function<void()> consumer);
+  void fetchGameList(int timerId);
+  // Hosts a session, then lists it; a failed listing leaves the session.
+  bool createGame(const std::string& playerName, const std::string& gameName, bool localNetwork, int secondsPerTurn,
+                  int maxPlayers, const std::string& password);
+  // Joins the listed game of that name: the entry at `listIndex` among the
+  // root's children when given (duplicate names join the one chosen), else
+  // the first "name" element with that text.
+  bool joinGame(const std::string& playerName, const std::string& gameName, const std::string& password,
+                int listIndex = -1);
+  void delistGame(const std::string& gameName);
+  // The last fetched list; null before the first readable reply.
+  const TXmlDom* gameList() const { return gameList_.get(); }
+  // Why the last fetch gave no new list (empty when it did).
+  const std::string& gameListMessage() const { return gameListMessage_; }
+  int gameListTimerId() const { return gameListTimerId_; }
+
+  // Fields the screens read and write.
+  std::string gameName, playerName, lastErrorText;
+  bool networkOn = false;
+  bool isHost = false;
+  std::uint16_t port = 0;
+  bool timedGame = false;
+  int secondsPerTurn = 0;
+  static constexpr int kGameListPeriodMs = 10000;
+  TGameListSettings gameListSettings = TGameListSettings::fromEnvironment();
+
+  // Callback slots 2 to 25 (slot 1 is the game-list consumer). Arguments
+  // live for the call only.
+  std::function<void(const DP_PLAYERINFO_TYPE&)> playerCreatedCallback;               // 2
+  std::function<void(const DP_PLAYERINFO_TYPE&)> playerDeletedCallback;               // 3
+  std::function<void(DPNID)> requestCandidatesCallback;                               // 4
+  std::function<void(const TStrings&)> candidatesChangedCallback;                     // 5
+  std::function<void(DPNID, const std::string&)> selectCandidateCallback;             // 6
+  std::function<void(const DP_PLAYERINFO_TYPE&)> playerInfoCallback;                  // 7
+  std::function<void(DPNID, const std::string&)> chatCallback;                        // 8
+  std::function<void()> prepareStartCallback;                                         // 9
+  std::function<void(const TStrings&)> startTurnCallback;                             // 10
+  std::function<void(DPNID, const TStrings&)> endTurnCallback;                        // 11
+  std::function<void(const TStrings&)> makeOfferCallback;                             // 12
+  std::function<void(DPNID)> acceptOfferCallback;                                     // 13
+  std::function<void(DPNID)> rejectOfferCallback;                                     // 14
+  std::function<void(const TStrings&)> startGameCallback;                             // 15
+  std::function<void(const std::string&)> errorMessageCallback;                       // 16
+  std::function<void(int, TBitmap&)> graphicCallback;                                 // 17
+  std::function<void(int, const std::string&, std::span<const std::uint8_t>)> fileCallback;  // 18
+  std::function<void(const std::string&)> statusMessageCallback;                      // 19
+  std::function<void(const std::string&)> scenarioGraphicsLocationCallback;           // 20
+  std::function<void()> scenarioGraphicsCompleteCallback;                             // 21
+  std::function<void(DPNID)> requestScenarioGraphicsCallback;                         // 22
+  std::function<void(const std::string&, const std::string&)> selectViceLeaderCallback;  // 23
+  std::function<void()> sessionTerminatedCallback;                                    // 24
+  std::function<void(DPNID)> migrateHostCallback;                                     // 25
+
+  // Limits on what waits in the inbox (a peer cannot fill memory with
+  // frames nobody takes); local reports always get in.
+  std::size_t maxInboxFrames = 10000;
+  std::size_t maxInboxBytes = 512u << 20;
+  // The clock of the per-sender request limit; tests set it.
+  std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
+
+  TSessionTransport& transport() { return *transport_; }
+  TSInternetConnect& internet() { return internet_; }
+  std::size_t inboxSize() const;
+  // Frames dropped by the checks so far (each is also logged).
+  std::size_t droppedFrames() const { return dropped_; }
+
+  // Transport reports (the transport's thread).
+  bool onTransportPlayerCreated(DPNID id, const std::string& name, std::uint32_t flags);
+  void onTransportPlayerDestroyed(DPNID id);
+  void onTransportSessionTerminated();
+  void onTransportHostMigrated(DPNID id);
+  void onTransportFrameReceived(const net::Frame& frame);
+
+ private:
+  struct InboxFrame {
+    net::Frame frame;
+    bool local = false;    // made here from a transport report
+    bool checked = false;  // passed the checks on an earlier pass
+  };
+  enum class Outcome { Handled, Kept, Dropped };
+
+  void pushInbox(net::Frame frame, bool local);
+  std::optional<InboxFrame> popInbox();
+  void postNotify();
+  void watchdogLoop();
+  Outcome dispatch(InboxFrame& entry);
+  // Empty when the frame may be dispatched; else why it is dropped.
+  std::string refusal(const InboxFrame& entry);
+  bool dispatchLocal(const net::Frame& frame);
+  Outcome applyPlayerInfo(const net::Frame& frame);
+  void answerPlayersInfo(DPNID requester);
+  void drop(const net::Frame& frame, const std::string& why);
+  void send(DPNID target, std::uint32_t type, std::span<const std::uint8_t> payload, bool loopback = false);
+  void sendToHost(std::uint32_t type, std::span<const std::uint8_t> payload = {});
+  void leaveSession();
+  void stopGameListTimer();
+  std::optional<std::string> httpGet(const std::string& url);
+
+  std::unique_ptr<TSessionTransport> transport_;
+  TSInternetConnect internet_;
+  std::vector<std::unique_ptr<DP_PLAYERINFO_TYPE>> players_;
+
+  mutable std::mutex inboxMutex_;
+  std::deque<InboxFrame> inbox_;
+  std::size_t inboxBytes_ = 0;
+  TForm* notifyWindow_ = nullptr;
+  std::atomic<std::size_t> dropped_{0};
+
+  std::mutex watchdogMutex_;
+  std::condition_variable watchdogWake_;
+  bool stopWatchdog_ = false;
+  std::thread watchdog_;
+
+  int pumpDepth_ = 0;
+  bool pumpingApplication_ = false;
+  bool gameReceived_ = false;
+  bool awaitingScenarioFiles_ = false;
+  std::multiset<DPNID> pendingOffers_;
+  std::map<std::pair<DPNID, std::uint32_t>, std::chrono::steady_clock::time_point> lastRequest_;
+
+  std::function<void()> gameListConsumer_;  // slot 1
+  std::unique_ptr<TTimer> gameListTimer_;
+  int gameListTimerId_ = -1;
+  int nextTimerId_ = 1;
+  std::unique_ptr<TXmlDom> gameList_;
+  std::string gameListMessage_;
+};

@@ -1,0 +1,163 @@
+// Who may send what, how large, and with which ids: the checks every frame
+// passes before it is dispatched. The sender is the one the session
+// stamped; ids in a payload are only compared with it.
+#include "net/multi_player.h"
+#include "net/received_names.h"
+#include "platform/rtl/strings.h"
+
+namespace {
+
+constexpr std::size_t KiB = 1024, MiB = 1024 * 1024;
+
+std::string tooLarge(std::size_t size, std::size_t cap) {
+  return "payload of " + std::to_string(size) + " bytes, at most " + std::to_string(cap) + " allowed";
+}
+
+}  // namespace
+
+std::string TMultiPlayer::refusal(const InboxFrame& entry) {
+  const net::Frame& f = entry.frame;
+  const std::size_t size = f.payload.size();
+  if (entry.local) {
+    // Ours, made from the transport's reports.
+    switch (f.type) {
+      case DP_USERMSG_PLAYERCREATED:
+        return size == DP_PLAYERINFO_TYPE::kSize ? "" : "bad record";
+      case DP_USERMSG_PLAYERDELETED:
+      case DP_USERMSG_MIGRATEHOST:
+        return size == 4 ? "" : "bad id";
+      case DP_USERMSG_TERMINATESESSION:
+        return "";
+      default:
+        return "not a local report";
+    }
+  }
+
+  const DPNID self = transport_->ownId();
+  const DPNID host = transport_->hostId();
+  const bool fromHost = f.sender != 0 && f.sender == host;
+  const bool selfIsHost = self != 0 && self == host;
+  const bool fromPlayer = f.sender != 0 && findPlayer(f.sender) != nullptr;
+  auto atMost = [&](std::size_t cap) { return size <= cap ? std::string() : tooLarge(size, cap); };
+  auto empty = [&] { return size == 0 ? std::string() : tooLarge(size, 0); };
+  const char* notFromHost = "only the host sends it";
+  const char* notHost = "only the host takes it";
+  const char* notPlayer = "sender is not a player";
+
+  switch (f.type) {
+    case DP_USERMSG_CHAT:
+      if (!fromPlayer) return notPlayer;
+      return atMost(4 * KiB);
+
+    case DP_USERMSG_STARTGAME:
+      if (!fromHost) return notFromHost;
+      if (selfIsHost) return "the host builds its own game";
+      if (gameReceived_) return "the game was received already";
+      return atMost(64 * MiB);
+
+    case DP_USERMSG_REQUESTCANDIDATES:
+    case DP_USERMSG_PLAYERSINFOREQUEST:
+    case DP_USERMSG_REQUESTSCENARIOGRAPHICS: {
+      if (!selfIsHost) return notHost;
+      if (!fromPlayer) return notPlayer;
+      if (size != 0) return tooLarge(size, 0);
+      // One request of a kind a second per player: each makes the host send.
+      const auto now = clock();
+      auto key = std::make_pair(f.sender, f.type);
+      auto it = lastRequest_.find(key);
+      if (it != lastRequest_.end() && now - it->second < std::chrono::seconds(1)) return "more than one a second";
+      lastRequest_[key] = now;
+      return "";
+    }
+
+    case DP_USERMSG_CANDIDATESCHANGED:
+      if (!fromHost) return notFromHost;
+      return atMost(256 * KiB);
+
+    case DP_USERMSG_SELECTCANDIDATE:
+    case DP_USERMSG_SELECTVICELEADER:
+      if (!selfIsHost) return notHost;
+      if (!fromPlayer) return notPlayer;
+      return atMost(64);
+
+    case DP_USERMSG_PLAYERINFOCHANGED: {
+      auto record = DP_PLAYERINFO_TYPE::decode(f.payload);
+      if (!record) return "a record is " + std::to_string(DP_PLAYERINFO_TYPE::kSize) + " bytes, not " +
+                          std::to_string(size);
+      if (record->dpnid != f.sender && !fromHost) return "record of another player";
+      if (!transport_->isSessionPlayer(record->dpnid)) return "record of unknown player " + unsignedToText(record->dpnid);
+      return "";
+    }
+
+    case DP_USERMSG_STARTTURN:
+      if (!fromHost) return notFromHost;
+      return atMost(64 * MiB);
+
+    case DP_USERMSG_ENDTURN:
+      if (!selfIsHost) return notHost;
+      if (!fromPlayer || f.sender == self) return notPlayer;
+      return atMost(16 * MiB);
+
+    case DP_USERMSG_ERRORMSG:
+    case DP_USERMSG_STATUSMSG:
+      if (!fromHost) return notFromHost;
+      return atMost(4 * KiB);
+
+    case DP_USERMSG_PREPARESTART:
+    case DP_USERMSG_SCENARIOGRAPHICSCOMPLETE:
+      if (!fromHost) return notFromHost;
+      return empty();
+
+    case DP_USERMSG_GRAPHIC: {
+      if (!fromHost) return notFromHost;
+      std::string why;
+      auto header = checkPicture(f.payload, &why);
+      if (!header) return why;
+      if (header->id < 0 || header->id > 4) return "unknown picture id " + std::to_string(header->id);
+      return "";
+    }
+
+    case DP_USERMSG_FILE: {
+      if (!fromHost) return notFromHost;
+      if (!awaitingScenarioFiles_) return "no files were asked for";
+      std::string why;
+      auto file = decodeFile(f.payload, &why);
+      if (!file) return why;
+      if (file->id != 0) return "unknown file id " + std::to_string(file->id);
+      if (!isPlainPictureName(file->name)) return "refused file name \"" + file->name + "\"";
+      return "";
+    }
+
+    case DP_USERMSG_SCENARIOGRAPHICSLOCATION:
+      if (!fromHost) return notFromHost;
+      return atMost(260);
+
+    case DP_USERMSG_MAKEOFFER: {
+      if (!fromPlayer) return notPlayer;
+      if (!findPlayer(self)) return "this machine has no player yet";
+      if (size > 64 * KiB) return tooLarge(size, 64 * KiB);
+      // The offer's first two lines name the offering and the asked
+      // candidate; a person's candidate carries the player's id.
+      TStringList lines;
+      linesOfPayload(f.payload, lines);
+      if (lines.Count() < 2 || lines[0] != unsignedToText(f.sender)) return "offer not from the sender's candidate";
+      if (lines[1] != unsignedToText(self)) return "offer not to this player's candidate";
+      return "";
+    }
+
+    case DP_USERMSG_ACCEPTOFFER:
+    case DP_USERMSG_REJECTOFFER:
+      if (!pendingOffers_.count(f.sender)) return "no offer of ours awaits this player's answer";
+      return empty();
+
+    case DP_USERMSG_PLAYERCREATED:
+    case DP_USERMSG_PLAYERDELETED:
+    case DP_USERMSG_TERMINATESESSION:
+    case DP_USERMSG_MIGRATEHOST:
+      return "made only from this machine's session reports";
+
+    default:
+      // The group chat, the reserved types and anything unknown.
+      return "not accepted from peers";
+  }
+}

@@ -1,0 +1,117 @@
+// The game's message types and the payload codecs of the network game: the
+// 792-byte player record, text and line lists, pictures and files. Decoders
+// take peer bytes: each checks sizes before it allocates and gives nothing
+// for a payload that is not of its kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dplay/bytes.h"
+
+class TBitmap;
+class TStrings;
+
+using DPNID = std::uint32_t;
+
+enum : std::uint32_t {
+  DP_USERMSG_CHAT = 1035,
+  DP_USERMSG_CHAT_GROUP,
+  DP_USERMSG_STARTGAME,
+  DP_USERMSG_REQUESTCANDIDATES,
+  DP_USERMSG_CANDIDATESCHANGED,
+  DP_USERMSG_SELECTCANDIDATE,
+  DP_USERMSG_PLAYERINFOCHANGED,
+  DP_USERMSG_STARTTURN,
+  DP_USERMSG_ENDTURN,
+  DP_USERMSG_PLAYERSINFOREQUEST,
+  DP_USERMSG_ERRORMSG,
+  DP_USERMSG_PREPARESTART,
+  DP_USERMSG_GRAPHIC,
+  DP_USERMSG_FILE,
+  DP_USERMSG_STATUSMSG,
+  DP_USERMSG_SCENARIOGRAPHICSLOCATION,
+  DP_USERMSG_REQUESTSCENARIOGRAPHICS,
+  DP_USERMSG_SCENARIOGRAPHICSCOMPLETE,
+  DP_USERMSG_RESENDPACKETS,
+  DP_USERMSG_MAKEOFFER,
+  DP_USERMSG_ACCEPTOFFER,
+  DP_USERMSG_REJECTOFFER,
+  DP_USERMSG_PLAYERCREATED,
+  DP_USERMSG_PLAYERDELETED,
+  DP_USERMSG_TERMINATESESSION,
+  DP_USERMSG_MIGRATEHOST,
+  DP_USERMSG_VERSIONNUMBER,
+  DP_USERMSG_SELECTVICELEADER,
+};
+
+// Player statuses carried in the record.
+enum TPlayerStatus : std::int32_t { kStatusCreated = 0, kStatusWaiting = 1, kStatusReady = 2, kStatusTurnDone = 3 };
+
+// One player as every machine keeps it. On the wire: u32 DPNID, u8 host
+// flag, char[256] player name, char[512] candidate name, char[15] version,
+// i32 status; 792 bytes, texts NUL-terminated and zero-filled.
+struct DP_PLAYERINFO_TYPE {
+  static constexpr std::size_t kSize = 792;
+  static constexpr std::size_t kNameSize = 256, kCandidateSize = 512, kVersionSize = 15;
+
+  DPNID dpnid = 0;
+  bool host = false;
+  std::string playerName;
+  std::string candidateName;  // "First Last"; empty until assigned
+  std::string version;
+  std::int32_t status = kStatusCreated;
+
+  // Texts longer than their field are cut to leave the terminator.
+  net::Bytes encode() const;
+  // Exactly 792 bytes; each text ends at its first NUL or at the last byte
+  // of its field, whichever comes first.
+  static std::optional<DP_PLAYERINFO_TYPE> decode(std::span<const std::uint8_t> payload);
+};
+
+// A text payload: the bytes up to the first NUL (the receiver's buffer is
+// terminated after the payload, so an embedded NUL ends the text).
+std::string textOfPayload(std::span<const std::uint8_t> payload);
+net::Bytes payloadOfText(std::string_view text);
+// A lines payload: every line followed by CR LF; read back split at CR LF,
+// CR or LF with no empty line after the last break.
+net::Bytes payloadOfLines(const TStrings& lines);
+void linesOfPayload(std::span<const std::uint8_t> payload, TStrings& lines);
+
+// Picture: i32 id, i32 width, i32 height, width x height i32 colours
+// (0x00BBGGRR, rows from the top), 4 zero bytes.
+struct TPictureHeader {
+  static constexpr std::int64_t kMaxSide = 65535;
+  static constexpr std::int64_t kMaxPixels = 16 << 20;
+  std::int32_t id = 0, width = 0, height = 0;
+};
+net::Bytes encodePicture(int id, const TBitmap& bitmap);
+// Sides 1 to 65535, at most 16 M pixels, and a payload of exactly
+// 16 + 4 x width x height bytes (computed in 64 bits); `error` says why not.
+std::optional<TPictureHeader> checkPicture(std::span<const std::uint8_t> payload, std::string* error = nullptr);
+// The picture's pixels into the bitmap (resized); the payload must have
+// passed checkPicture.
+void decodePicture(std::span<const std::uint8_t> payload, const TPictureHeader& header, TBitmap& bitmap);
+
+// File: i32 id, char[260] name (NUL-terminated, zero-filled), i32 size, the
+// bytes, 5 zero bytes.
+struct TFilePayload {
+  static constexpr std::size_t kNameSize = 260;
+  static constexpr std::size_t kOverhead = 273;
+  std::int32_t id = 0;
+  std::string name;
+  std::span<const std::uint8_t> bytes;  // into the payload
+};
+net::Bytes encodeFile(int id, std::string_view name, std::span<const std::uint8_t> bytes);
+// The size field must equal payload - 273 and the name must end within its
+// field; the name is not judged here.
+std::optional<TFilePayload> decodeFile(std::span<const std::uint8_t> payload, std::string* error = nullptr);
+
+// A u32 payload (player deleted, host migrated): exactly 4 bytes.
+net::Bytes payloadOfId(DPNID id);
+std::optional<DPNID> idOfPayload(std::span<const std::uint8_t> payload);
