@@ -6,10 +6,15 @@
 #include <map>
 #include <memory>
 
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/news_story.h"
 #include "data/world/money_scale.h"
+#include "engine/game_xml.h"
+#include "engine/scenario_pictures.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
 #include "player/reader_targets.h"
+#include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_dom.h"
 
 namespace kzt_fuzz {
@@ -74,6 +79,69 @@ int runXml(const std::string& text) {
   return 0;
 }
 
+// The engine's readers start from a game built from the engine's small
+// scenario, some way into play.
+struct TGameFixture {
+  TScenarioGameFolder folder{KZT_FIXTURES "/engine/mini", "mini"};
+  TScenarioData data{"mini"};
+  std::unique_ptr<TGameXml> host;
+  TGameFixture() {
+    RandSeed(1);
+    host = std::make_unique<TGameXml>(&data, false);
+    host->takePoll(nullptr);
+    host->todaysNews->AddStory(1, 4, 3, -1, "Scandal", TNewsStory::kScandal);
+  }
+};
+
+TGameFixture& gameFixture() {
+  static TGameFixture fixture;
+  return fixture;
+}
+
+std::string gameTextOf(const TGameXml& game) {
+  TStringList lines;
+  game.saveState(lines);
+  return lines.Text();
+}
+
+// As a network client reads one: no pictures.
+std::unique_ptr<TGameXml> clientGame(const TStrings& lines) {
+  auto game = std::make_unique<TGameXml>();
+  game->networked = true;
+  game->withGraphics = false;
+  game->loadState(lines, 0);
+  return game;
+}
+
+int runGame(const std::string& text) {
+  try {
+    auto game = clientGame(linesOf(text));
+    // What was read writes itself.
+    gameTextOf(*game);
+  } catch (const ESavedStateError& e) {
+    // The money scale belongs to the game in play until a load succeeds.
+    if (GetMoneyScale() != 1) brokenPromise("game", std::string("a refused text changed the money scale (") + e.what() + ")");
+  }
+  return 0;
+}
+
+int runGameTurn(const std::string& text) {
+  static std::unique_ptr<TGameXml> client;
+  static std::string before;
+  if (!client) {
+    client = clientGame(linesOf(gameTextOf(*gameFixture().host)));
+    before = gameTextOf(*client);
+  }
+  try {
+    client->loadTurnData(linesOf(text));
+  } catch (const ESavedStateError& e) {
+    if (gameTextOf(*client) != before) brokenPromise("game_turn", std::string("a refused turn changed the game (") + e.what() + ")");
+    return 0;
+  }
+  client.reset();
+  return 0;
+}
+
 void silenceReports() {
   static const bool done = [] {
     SetErrorSink([](const std::string&, const std::string&) {});
@@ -85,7 +153,7 @@ void silenceReports() {
 }  // namespace
 
 std::vector<std::string> TargetNames() {
-  std::vector<std::string> names{"xml"};
+  std::vector<std::string> names{"xml", "game", "game_turn"};
   for (const auto& [name, target] : modelTargets()) names.push_back(name);
   return names;
 }
@@ -98,6 +166,8 @@ int RunTarget(const std::string& name, const uint8_t* data, size_t size) {
   SetMoneyScale(1);
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (name == "xml") return runXml(text);
+  if (name == "game") return runGame(text);
+  if (name == "game_turn") return runGameTurn(text);
   const auto it = modelTargets().find(name);
   if (it == modelTargets().end()) brokenPromise(name, "no such target");
   return runModelTarget(name, it->second, text);
@@ -120,6 +190,19 @@ std::vector<std::string> Seeds(const std::string& name) {
     TStringList lines;
     dom.writeLines(lines);
     return {lines.Text()};
+  }
+  if (name == "game") return {gameTextOf(*gameFixture().host)};
+  if (name == "game_turn") {
+    TGameXml& host = *gameFixture().host;
+    std::vector<std::string> seeds;
+    // With and without this turn's public poll.
+    for (bool poll : {true, false}) {
+      host.pollTakenThisTurn = poll;
+      TStringList lines;
+      host.saveTurnData(lines);
+      seeds.push_back(lines.Text());
+    }
+    return seeds;
   }
   const auto it = modelTargets().find(name);
   if (it == modelTargets().end()) return {};

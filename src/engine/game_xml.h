@@ -32,6 +32,8 @@ class TEventOutcome;
 class TEventOutcomeEffect;
 class TIssue;
 class TLeader;
+class TLineReader;
+class TLineWriter;
 class TNewsBox;
 class TOffer;
 class TParty;
@@ -219,6 +221,22 @@ class TGameXml : public TGameServices {
 
   // Sets money_coefficient and the program-wide money scale together.
   void setMoneyCoefficient(int value);
+
+  // --- saved-state text (game_xml_saved_state.cpp) ---
+  // The whole game: the body of a save and the network's start payload.
+  void saveState(TStrings& list) const;
+  // Reads a whole game into one made by the empty constructor and returns
+  // the line after the last. The caller sets networked, withGraphics and,
+  // when it knows the scenario folder, scenarioData first (the party
+  // coefficients and the pictures come from there). A malformed text raises
+  // ESavedStateError naming the line and leaves the program-wide money scale
+  // alone: the caller drops this game and keeps the one it had.
+  int loadState(const TStrings& list, int first);
+  // What a turn changed: the host writes it, every client reads it into its
+  // own copy of the game, which must hold the same candidates in the same
+  // order. A refused text leaves the game as it was.
+  void saveTurnData(TStrings& list) const;
+  int loadTurnData(const TStrings& list);
 
   // --- fields, in the order the saved state writes the simple ones ---
   int language = 0;
@@ -642,4 +660,18 @@ class TGameXml : public TGameServices {
   void withdrawByDeal(TLeader* withdrawing, TParty* partyFilter);
   void cleanUpVoters(TLeader* withdrawing, TParty* partyFilter);
   void replaceRegionResult(TPollData* poll, TElectionEvent* contest);
+
+  // Saved state
+  int applyTurnData(const TStrings& list);
+  int todaysNewsIndex() const;
+  // Appends a public poll to the history.
+  void readPublicPoll(TLineReader& r);
+  void writeDayState(TLineWriter& w) const;
+  void readDayState(TLineReader& r);
+  // Today's box after the history was read: the one at the saved index,
+  // else the last; an empty history gets a new box.
+  void pickTodaysNews(int index);
+  // Not in the saved state: the scenario's values while the primaries run,
+  // 2.0 from the start of the general election.
+  void restorePartyCoefficients();
 };

@@ -21,7 +21,8 @@ constexpr int kStripHeight = 101;
 const TColor kPoleGrey = RGB(128, 128, 128);
 
 std::string flagFile(const char* which, const std::string& colourWord) {
-  return "graphics/map_icons/flag_" + std::string(which) + "_" + colourWord + ".bmp";
+  // The colour word comes from a scenario, a save or a peer.
+  return SafeJoin("graphics/map_icons", "flag_" + std::string(which) + "_" + colourWord + ".bmp");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <stdlib.h>
 
 #include "engine/scenario_xml.h"
 #include "platform/gfx/bitmap.h"
@@ -61,4 +62,23 @@ void DrawScenarioPictures(const std::string& folder, const std::string& flags) {
       if (const TXmlNode* picture = childAt(items->getChild(i), "picture"))
         drawPicture(folder + "/activity_images/" + picture->getText(), 60, 40, next());
   }
+}
+
+TScenarioGameFolder::TScenarioGameFolder(const std::string& source, const std::string& name) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "kzt-folder-XXXXXX").string();
+  root = mkdtemp(pattern.data());
+  const fs::path folder = root / "scenarios" / name;
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
+  DrawScenarioPictures(folder.string(), (root / "graphics/map_icons").string());
+  previous = fs::current_path();
+  fs::current_path(root);
+}
+
+TScenarioGameFolder::~TScenarioGameFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous, ignored);
+  std::filesystem::remove_all(root, ignored);
 }

@@ -2,6 +2,8 @@
 // the general election, and whole games played headless.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -227,17 +229,10 @@ TEST_F(TurnDriver, IssueImportanceDecaysToOneAndNoFurther) {
 
 namespace {
 
-// Everything the game's state text would hold of the parts that move: the
-// region tree with its voters and momentum, the players, polls and news.
+// The whole saved state of the game.
 std::string stateText(const TGameXml& game) {
   TStringList lines;
-  lines.Add(std::to_string(game.turnNumber));
-  lines.Add(std::to_string(static_cast<long long>(game.today)));
-  lines.Add(game.primaries_on ? "1" : "0");
-  game.nation->Save(lines);
-  for (const auto& player : game.players) player->Save(lines);
-  for (const auto& poll : game.pollHistory) poll->Save(lines);
-  for (const auto& box : game.newsHistory) box->Save(lines);
+  game.saveState(lines);
   std::string text;
   for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\n";
   return text;
@@ -257,12 +252,11 @@ double voters(const TPoliticalUnit& leaf) {
 // Plays ten turns with every candidate on the computer, checking after each
 // day that voters are neither made nor lost, no block goes negative or
 // non-finite and every player number in play is valid.
-std::string playTenTurns(TGameXml& game, std::uint64_t seed) {
+std::string playTenTurns(TGameXml& game) {
   for (const auto& player : game.players) {
     player->control = 1;
     player->leader->control = 1;
   }
-  TScopedRandom seeded(std::make_unique<TSeededRandom>(seed));
   game.beginGame();
   std::vector<TPoliticalUnit*> leaves;
   collectLeaves(game.nation.get(), leaves);
@@ -304,11 +298,20 @@ TEST(HeadlessGame, TenTurnsOfTheSmallScenarioAreTheSameForTheSameSeed) {
   const std::uint64_t seeds[3] = {2024, 2024, 77};
   for (int run = 0; run < 3; ++run) {
     auto data = staged.Load();
+    // Building the game draws too: seed before it.
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(seeds[run]));
     TGameXml game(data.get(), false);
-    texts[run] = playTenTurns(game, seeds[run]);
+    texts[run] = playTenTurns(game);
     if (HasFatalFailure()) return;
   }
-  EXPECT_EQ(texts[0], texts[1]);
+  // Line by line: a diff of the whole text would be too large to print.
+  std::istringstream first(texts[0]), second(texts[1]);
+  std::string a, b;
+  for (int line = 1; std::getline(first, a); ++line) {
+    ASSERT_TRUE(std::getline(second, b)) << "the second run's text ends at line " << line;
+    ASSERT_EQ(a, b) << "line " << line;
+  }
+  EXPECT_FALSE(std::getline(second, b)) << "the second run's text is longer";
   // The seed reaches the game: another one plays another game.
   EXPECT_NE(texts[0], texts[2]);
   kzt_test::TakeReports();

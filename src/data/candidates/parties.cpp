@@ -55,24 +55,25 @@ TViceLeader* TParties::GetViceLeaderByName(std::string_view id) const {
   return nullptr;
 }
 
+// A refusal names the line of the id, which has been read by then.
 TParty* TParties::ReadParty(TLineReader& r) const {
   const std::string id = r.Text();
   TParty* party = GetPartyByName(id);
-  if (!party) r.Fail("no party has the id '" + id + "'");
+  if (!party) throw ESavedStateError(r.Position() - 1, "no party has the id '" + id + "'");
   return party;
 }
 
 TLeader* TParties::ReadLeader(TLineReader& r) const {
   const std::string id = r.Text();
   TLeader* leader = GetLeaderByName(id);
-  if (!leader) r.Fail("no candidate has the id '" + id + "'");
+  if (!leader) throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + id + "'");
   return leader;
 }
 
 TViceLeader* TParties::ReadViceLeader(TLineReader& r) const {
   const std::string id = r.Text();
   TViceLeader* mate = GetViceLeaderByName(id);
-  if (!mate) r.Fail("no running mate has the id '" + id + "'");
+  if (!mate) throw ESavedStateError(r.Position() - 1, "no running mate has the id '" + id + "'");
   return mate;
 }
 

@@ -1,0 +1,357 @@
+// The game's saved-state text (a save's body, the network's start payload)
+// and the turn text (what a network host sends after each turn). Every owned
+// object writes and reads its own lines; this unit fixes their order, the
+// game's own values and the links between the objects.
+#include <climits>
+#include <cmath>
+#include <exception>
+
+#include "data/activities/activity.h"
+#include "data/ads/ad_types.h"
+#include "data/ads/endorsers.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/int_array_block.h"
+#include "data/saved_blocks.h"
+#include "data/news_polls/debate.h"
+#include "data/news_polls/interviewer.h"
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/news_story.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/world/economy.h"
+#include "data/world/money_scale.h"
+#include "data/world/scenario_events.h"
+#include "engine/game_xml.h"
+#include "engine/scenario_xml.h"
+#include "platform/rtl/files.h"
+#include "shared/saved_state.h"
+#include "shared/xml/scenario_data.h"
+
+namespace {
+
+// Bounds on the counts of a saved game: far above anything a scenario makes,
+// low enough that a forged count cannot ask for a huge allocation.
+constexpr int kMaxLoadedDebates = 1000;
+constexpr int kMaxLoadedActivities = 1000;
+constexpr int kMaxLoadedInterviewers = 1000;
+constexpr int kMaxLoadedNewsBoxes = 10000;
+constexpr int kMaxLoadedPolls = 10000;
+constexpr int kMaxDaysPerTurn = 366;
+constexpr double kMaxAlienation = 1e9;
+// Whole-day serials of 1 January 1 and 31 December 9999, as the reader's dates.
+constexpr double kFirstDay = -693593;
+constexpr double kLastDay = 2958465;
+
+template <typename T>
+void saveList(TLineWriter& w, const std::vector<std::unique_ptr<T>>& list) {
+  w.Int(static_cast<long long>(list.size()));
+  for (const auto& entry : list) entry->Save(w.Lines());
+}
+
+// Each entry a new T read by its own Load(list, first) -> next line.
+template <typename T>
+std::vector<std::unique_ptr<T>> loadList(TLineReader& r, int limit) {
+  const int n = r.Count(limit);
+  std::vector<std::unique_ptr<T>> list;
+  for (int i = 0; i < n; ++i) {
+    auto entry = std::make_unique<T>();
+    r.MoveTo(entry->Load(r.Lines(), r.Position()));
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+std::vector<std::unique_ptr<TNewsBox>> loadNewsBoxes(TLineReader& r) { return loadList<TNewsBox>(r, kMaxLoadedNewsBoxes); }
+
+}  // namespace
+
+// --- the game text ---
+
+void TGameXml::saveState(TStrings& list) const {
+  TLineWriter w(list);
+  w.Int(language);
+  for (const std::string* text :
+       {&name, &scenariopath, &position, &institution, &appointed_by, &spareText1, &currency_symbol, &spareText2})
+    w.Text(*text);
+  for (int value : {max_per_player, pac, ban_days_before_election, money_coefficient, fundraising_coefficient,
+                    pollresults_day, computer_difficulty, spareNumber, base_cp, hotSeatIndex, turnNumber})
+    w.Int(value);
+  for (bool flag : {economy_on, spies_on, fogofwar_on, primaries_on, dynamism_on, regionalism_on, hasFrenchDebate,
+                    coalition_offers, endorsement_offers, non_aggression_offers, viceleader_offers, random_events,
+                    savedFlag1, savedFlag2, savedFlag3, savedFlag4})
+    w.Flag(flag);
+  for (TDateTime date : {startDate, generalElectionStart, electionDay, today}) w.Date(date);
+  w.Flag(spareFlag);
+  w.Int(endorserCount);
+
+  parties->Save(list);
+  nation->Save(list);
+  saveList(w, players);
+  saveList(w, leaderDebates);
+  saveList(w, viceLeaderDebates);
+  saveList(w, leaderActivities);
+  saveList(w, viceLeaderActivities);
+  saveList(w, interviewers);
+  events->Save(list);
+  w.Int(daysPerTurn);
+  WriteTextsBlock(w, crusaderNames);
+  w.Flag(spareFlag2);
+  w.Flag(viceLeadersActive);
+  adTypes->Save(list);
+
+  w.Int(todaysNewsIndex());
+  carriedNews->Save(list);
+  saveList(w, newsHistory);
+  // No count: the boxes, their stories and the players just written give
+  // the length.
+  for (const auto& box : newsHistory)
+    for (const auto& story : box->stories)
+      for (const auto& player : players) w.Int(player->GetSpinPoints(story.get()));
+
+  endorsers->Save(list);
+  economy->Save(list);
+  saveList(w, pollHistory);
+  writeDayState(w);
+}
+
+int TGameXml::loadState(const TStrings& list, int first) {
+  TLineReader r(list, first);
+  // Everything below is made new; reading over a game in play would free
+  // what the screens still point at.
+  if (parties || nation || !players.empty()) r.Fail("a game in play cannot be read into");
+
+  language = r.Int(0, 1);
+  for (std::string* text :
+       {&name, &scenariopath, &position, &institution, &appointed_by, &spareText1, &currency_symbol, &spareText2})
+    *text = r.Text();
+  const int pathLine = first + 2;
+  max_per_player = r.Int();
+  pac = r.Int();
+  ban_days_before_election = r.Int();
+  // Both divide the computer players' ad arithmetic.
+  money_coefficient = r.Int(1, INT_MAX);
+  fundraising_coefficient = r.Int(1, INT_MAX);
+  pollresults_day = r.Int(0, 7);
+  computer_difficulty = r.Int(0, 2);
+  spareNumber = r.Int();
+  base_cp = r.Int();
+  hotSeatIndex = r.Int();
+  turnNumber = r.Int();
+  for (bool* flag : {&economy_on, &spies_on, &fogofwar_on, &primaries_on, &dynamism_on, &regionalism_on,
+                     &hasFrenchDebate, &coalition_offers, &endorsement_offers, &non_aggression_offers,
+                     &viceleader_offers, &random_events, &savedFlag1, &savedFlag2, &savedFlag3, &savedFlag4})
+    *flag = r.Flag();
+  for (TDateTime* date : {&startDate, &generalElectionStart, &electionDay, &today}) *date = r.Date();
+  spareFlag = r.Flag();
+  endorserCount = r.Int();
+
+  parties = std::make_unique<TParties>(this, 101, 101);
+  r.MoveTo(parties->Load(list, r.Position()));
+  nation = std::make_unique<TPoliticalUnit>(this, nullptr);
+  nation->Load(r, parties.get());
+  // Every region below the nation, numbered as the scenario reader numbers
+  // them: the per-region tables saved with the players use those numbers.
+  regions.clear();
+  if (!nation->NumberRegions(regions)) r.Fail("too many regions");
+
+  const int playerCount = r.Count(kMaxPlayers);
+  for (int i = 0; i < playerCount; ++i) {
+    auto player = TPlayer::TPlayerForLoading(this);
+    r.MoveTo(player->Load(list, r.Position(), parties.get(), nation.get()));
+    player->RelinkRegions(nation.get(), parties.get());
+    players.push_back(std::move(player));
+  }
+  if (!isValidPlayerIndex(hotSeatIndex)) hotSeatIndex = 0;
+  currentPlayer = getPlayer(hotSeatIndex);
+  parties->ResolveRegions(nation.get());
+
+  leaderDebates = loadList<TDebate>(r, kMaxLoadedDebates);
+  viceLeaderDebates = loadList<TDebate>(r, kMaxLoadedDebates);
+  leaderActivities = loadList<TActivity>(r, kMaxLoadedActivities);
+  viceLeaderActivities = loadList<TActivity>(r, kMaxLoadedActivities);
+  interviewers = loadList<TInterviewer>(r, kMaxLoadedInterviewers);
+  // The players read their interviewer before the game's existed.
+  for (const auto& player : players) player->RelinkInterviewer();
+  events = std::make_unique<TScenarioEvents>(this);
+  events->Load(r, [this](std::string_view id) { return nationIssue(id); });
+
+  daysPerTurn = r.Int(1, kMaxDaysPerTurn);
+  ReadTextsBlock(r, crusaderNames);
+  spareFlag2 = r.Flag();
+  viceLeadersActive = r.Flag();
+  adTypes = std::make_unique<TAdTypes>();
+  r.MoveTo(adTypes->Load(list, r.Position()));
+
+  const int todaysIndex = r.Int();
+  carriedNews = std::make_unique<TNewsBox>();
+  r.MoveTo(carriedNews->Load(list, r.Position()));
+  newsHistory = loadNewsBoxes(r);
+  for (const auto& box : newsHistory)
+    for (const auto& story : box->stories)
+      for (const auto& player : players)
+        if (const int points = r.Int(); points > 0) player->AddSpinPoints(story.get(), points);
+  pickTodaysNews(todaysIndex);
+
+  endorsers = TEndorsersBox::TEndorsersBoxForLoading(this);
+  r.MoveTo(endorsers->Load(list, r.Position(), parties.get()));
+  economy = std::make_unique<TEconomy>(this);
+  economy->Load(r);
+  const int polls = r.Count(kMaxLoadedPolls);
+  for (int i = 0; i < polls; ++i) readPublicPoll(r);
+  readDayState(r);
+  const int next = r.Position();
+
+  // A picture folder from a save or a peer: the folder the caller opened, or
+  // one that stays below the game folder.
+  const bool pathOpened = scenarioData && scenariopath == scenarioData->path;
+  if (!networked || withGraphics) {
+    if (!pathOpened && !IsSafeRelativePath(scenariopath))
+      throw ESavedStateError(pathLine, "the scenario folder '" + scenariopath + "' leaves the game folder");
+    try {
+      loadCandidateGraphics();
+    } catch (const std::exception& e) {
+      throw ESavedStateError(pathLine, std::string("the scenario's pictures cannot be read: ") + e.what());
+    }
+  }
+  computeIssueDistances();
+  nation->RecalculateVotes();
+  nation->RecalculateSeats();
+  restorePartyCoefficients();
+  // Only now: a refused text must not change the money of the game in play.
+  SetMoneyScale(money_coefficient);
+  constructed = true;
+  return next;
+}
+
+// --- the turn text ---
+
+void TGameXml::saveTurnData(TStrings& list) const {
+  TLineWriter w(list);
+  w.Date(today);
+  parties->SaveTurnData(list);
+  nation->SaveTurnData(list);
+  for (const auto& player : players) player->SaveTurnData(list);
+  events->SaveTurnData(list);
+  w.Int(daysPerTurn);
+  WriteTextsBlock(w, crusaderNames);
+  w.Int(todaysNewsIndex());
+  carriedNews->Save(list);
+  saveList(w, newsHistory);
+  endorsers->SaveTurnData(list);
+  economy->Save(list);
+  if (pollTakenThisTurn && !pollHistory.empty())
+    pollHistory.back()->Save(list);
+  else
+    w.Null();
+  writeDayState(w);
+}
+
+int TGameXml::loadTurnData(const TStrings& list) {
+  // The objects take their turn lines one after another, so a text refused
+  // halfway would leave the game part old, part new: it is read into a copy
+  // of this game first, and applied here only when the copy took it whole.
+  {
+    TStringList whole;
+    saveState(whole);
+    TGameXml trial;
+    trial.networked = true;
+    trial.withGraphics = false;
+    trial.loadState(whole, 0);
+    trial.applyTurnData(list);
+  }
+  return applyTurnData(list);
+}
+
+int TGameXml::applyTurnData(const TStrings& list) {
+  TLineReader r(list, 0);
+  // A real on this line; the day starts at midnight.
+  today = std::trunc(r.Real(kFirstDay, kLastDay));
+  r.MoveTo(parties->LoadTurnData(list, r.Position()));
+  nation->LoadTurnData(r, parties.get());
+  for (const auto& player : players) r.MoveTo(player->LoadTurnData(this, list, r.Position()));
+  events->LoadTurnData(r, [this](std::string_view id) { return nationIssue(id); });
+
+  daysPerTurn = r.Int(1, kMaxDaysPerTurn);
+  ReadTextsBlock(r, crusaderNames);
+
+  const int todaysIndex = r.Int();
+  auto carried = std::make_unique<TNewsBox>();
+  r.MoveTo(carried->Load(list, r.Position()));
+  auto history = loadNewsBoxes(r);
+  carriedNews = std::move(carried);
+  newsHistory = std::move(history);
+  pickTodaysNews(todaysIndex);
+
+  r.MoveTo(endorsers->LoadTurnData(list, r.Position(), parties.get()));
+  economy->Load(r);
+  if (!r.Null()) readPublicPoll(r);
+  readDayState(r);
+
+  // The client takes no polls of its own: it shows the host's.
+  const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
+  for (const auto& player : players) {
+    if (publicPoll && player->generalPoll) player->generalPoll->CopyFrom(*publicPoll);
+    const TParty* party = player->leader ? player->leader->party : nullptr;
+    if (const TPollData* partyPoll = party ? party->GetLatestPoll() : nullptr; partyPoll && player->primaryPoll)
+      player->primaryPoll->CopyFrom(*partyPoll);
+  }
+  nation->RecalculateVotes();
+  nation->RecalculateSeats();
+  computeIssueDistances();
+  computeStrategyRegionValues();
+  return r.Position();
+}
+
+// --- helpers ---
+
+void TGameXml::readPublicPoll(TLineReader& r) {
+  auto poll = std::make_unique<TPollData>(nullptr, this);
+  r.MoveTo(poll->Load(r.Lines(), r.Position(), parties.get()));
+  poll->RelinkRegions(nation.get(), parties.get());
+  pollHistory.push_back(std::move(poll));
+}
+
+// The per-player counters, the three day flags and universal alienation:
+// the last lines of both texts.
+void TGameXml::writeDayState(TLineWriter& w) const {
+  playerTable.save(w);
+  w.Flag(firstDayOfTurn);
+  w.Flag(playerWithdrew);
+  w.Flag(newEndorsersAvailable);
+  w.Real(universal_alienated);
+}
+
+void TGameXml::readDayState(TLineReader& r) {
+  // Indexed by player number.
+  playerTable = ReadIntArrayBlock(r, kMaxPlayers, "per-player counters");
+  firstDayOfTurn = r.Flag();
+  playerWithdrew = r.Flag();
+  newEndorsersAvailable = r.Flag();
+  universal_alienated = r.Real(-kMaxAlienation, kMaxAlienation);
+}
+
+int TGameXml::todaysNewsIndex() const {
+  for (int i = 0; i < getNumNewsBoxes(); ++i)
+    if (newsHistory[i].get() == todaysNews) return i;
+  return -1;
+}
+
+void TGameXml::pickTodaysNews(int index) {
+  // The writer never leaves the history empty; the game needs a box anyway.
+  if (newsHistory.empty()) newsHistory.push_back(std::make_unique<TNewsBox>());
+  todaysNews = index >= 0 && index < getNumNewsBoxes() ? newsHistory[index].get() : newsHistory.back().get();
+}
+
+void TGameXml::restorePartyCoefficients() {
+  intra_party_coefficient = 2.0;
+  inter_party_coefficient = 2.0;
+  // The general election sets both to 2.0 the day before it starts.
+  if (!primaries_on || WholeDay(today) >= WholeDay(generalElectionStart)) return;
+  const TXmlNode* settings = scenarioData ? scenarioData->getScenario() : nullptr;
+  if (!childAt(settings, "intra_party_coefficient") || !childAt(settings, "inter_party_coefficient")) return;
+  intra_party_coefficient = realAt(settings, "intra_party_coefficient");
+  inter_party_coefficient = realAt(settings, "inter_party_coefficient");
+}

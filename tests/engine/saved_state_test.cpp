@@ -1,0 +1,497 @@
+// The saved-state text of a whole game (a save's body, the network's start
+// payload) and the turn text a host sends its clients.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "data/ads/endorsers.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/news_story.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/world/economy.h"
+#include "data/world/money_scale.h"
+#include "data/world/scenario_events.h"
+#include "data/ads/ad_types.h"
+#include "data/news_polls/debate.h"
+#include "data/news_polls/interviewer.h"
+#include "data/activities/activity.h"
+#include "data/saved_state_golden.h"
+#include "mini_game.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+TStringList gameText(const TGameXml& game) {
+  TStringList lines;
+  game.saveState(lines);
+  return lines;
+}
+
+TStringList turnText(const TGameXml& game) {
+  TStringList lines;
+  game.saveTurnData(lines);
+  return lines;
+}
+
+// As the save loader reads one: into a new game, which it keeps only when
+// the whole text reads.
+std::unique_ptr<TGameXml> readGame(const TStrings& text, TScenarioData* data, int first = 0) {
+  auto game = std::make_unique<TGameXml>();
+  game->scenarioData = data;
+  game->loadState(text, first);
+  return game;
+}
+
+// As a network client starts: no pictures.
+std::unique_ptr<TGameXml> readClientGame(const TStrings& text) {
+  auto game = std::make_unique<TGameXml>();
+  game->networked = true;
+  game->withGraphics = false;
+  game->loadState(text, 0);
+  return game;
+}
+
+// A game some way into play: a public poll, a story with spin on it, a
+// hired crusader, counters and a current player.
+void playSome(TGameXml& game) {
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(9));
+  game.takePoll(nullptr);
+  game.todaysNews->AddStory(1, 4, 3, -1, "Scandal at the mint", TNewsStory::kScandal);
+  game.players[2]->AddSpinPoints(game.todaysNews->GetStory(game.todaysNews->GetCount() - 1), 3);
+  TStringList free;
+  game.getAvailableCrusaders(0, free);
+  if (free.Count() > 0) game.hireCrusader(0, free[0]);
+  game.playerTable.setValue(1, 7);
+  game.universal_alienated = 2.5;
+  game.hotSeatIndex = 1;
+  game.currentPlayer = game.players[1].get();
+  game.today += 3;
+  game.turnNumber = 2;
+  game.newEndorsersAvailable = true;
+  game.daysPerTurn = 7;
+}
+
+// A golden text whose "@name" lines stand for an owned object's own lines:
+// their layouts are pinned by the objects' own golden tests, the order and
+// the game's own lines here.
+std::string expand(std::string_view golden, const std::map<std::string, std::function<void(TStrings&)>>& blocks) {
+  std::string text;
+  for (const std::string& line : golden::Lines(golden)) {
+    if (line.empty() || line[0] != '@') {
+      (text += line) += '\n';
+      continue;
+    }
+    const auto it = blocks.find(line.substr(1));
+    if (it == blocks.end()) {
+      ADD_FAILURE() << "no block " << line;
+      continue;
+    }
+    TStringList lines;
+    it->second(lines);
+    for (int i = 0; i < lines.Count(); ++i) (text += lines[i]) += '\n';
+  }
+  return text;
+}
+
+// The line of today's box index, counted through the blocks before it.
+int todaysIndexLine(const TGameXml& game, const TStrings& text) {
+  TStringList before;
+  game.parties->Save(before);
+  game.nation->Save(before);
+  for (const auto& p : game.players) p->Save(before);
+  for (const auto& d : game.leaderDebates) d->Save(before);
+  for (const auto& d : game.viceLeaderDebates) d->Save(before);
+  for (const auto& a : game.leaderActivities) a->Save(before);
+  for (const auto& a : game.viceLeaderActivities) a->Save(before);
+  for (const auto& i : game.interviewers) i->Save(before);
+  game.events->Save(before);
+  game.adTypes->Save(before);
+  // The game's 42 lines, six counts, days per turn, the names, two switches.
+  const int line = 42 + before.Count() + 6 + 1 + 1 + game.crusaderNames.Count() + 2;
+  return line < text.Count() ? line : -1;
+}
+
+using SavedState = MiniGame;
+
+TEST_F(SavedState, GameTextKeepsTheLayoutLineByLine) {
+  TGameXml& game = Build();
+  playSome(game);
+  game.scenariopath = "scenarios/mini/";
+  game.spareText2 = "spare";
+  game.coalition_offers = true;
+  game.endorsement_offers = game.non_aggression_offers = game.viceleader_offers = game.random_events = false;
+  game.savedFlag4 = true;
+  game.endorserCount = 3;
+  game.crusaderNames.Clear();
+  game.crusaderNames.Add("Fenn Harrowby");
+  game.crusaderNames.Add("Ines Ivel");
+  game.playerWithdrew = true;
+  ASSERT_EQ(game.getNumNewsBoxes(), 1);
+  ASSERT_EQ(game.todaysNews->GetCount(), 1);
+
+  std::map<std::string, std::function<void(TStrings&)>> blocks = {
+      {"parties", [&](TStrings& l) { game.parties->Save(l); }},
+      {"nation", [&](TStrings& l) { game.nation->Save(l); }},
+      {"debates", [&](TStrings& l) {
+         game.leaderDebates[0]->Save(l);
+       }},
+      {"mateDebates", [&](TStrings& l) { game.viceLeaderDebates[0]->Save(l); }},
+      {"activities", [&](TStrings& l) {
+         for (const auto& a : game.leaderActivities) a->Save(l);
+       }},
+      {"mateActivities", [&](TStrings& l) {
+         for (const auto& a : game.viceLeaderActivities) a->Save(l);
+       }},
+      {"interviewer", [&](TStrings& l) { game.interviewers[0]->Save(l); }},
+      {"events", [&](TStrings& l) { game.events->Save(l); }},
+      {"adTypes", [&](TStrings& l) { game.adTypes->Save(l); }},
+      {"carried", [&](TStrings& l) { game.carriedNews->Save(l); }},
+      {"today", [&](TStrings& l) { game.newsHistory[0]->Save(l); }},
+      {"endorsers", [&](TStrings& l) { game.endorsers->Save(l); }},
+      {"economy", [&](TStrings& l) { game.economy->Save(l); }},
+      {"poll", [&](TStrings& l) { game.pollHistory[0]->Save(l); }},
+  };
+  for (int i = 0; i < 4; ++i)
+    blocks["player" + std::to_string(i)] = [&game, i](TStrings& l) { game.players[i]->Save(l); };
+
+  const std::string golden = std::string(
+                                 "0\n"
+                                 "Mini Republic\n"
+                                 "scenarios/mini/\n"
+                                 "President\n"
+                                 "Republic\n"
+                                 "Voters\n"
+                                 "\n"
+                                 "$\n"
+                                 "spare\n"
+                                 // ads per player, PAC, ban days, money, fundraising, poll day,
+                                 // difficulty, reserved, base CP, current player, turn
+                                 "5\n1\n-1\n1\n10\n5\n1\n0\n4\n1\n2\n"
+                                 // economy, spies, fog, primaries, dynamism, regionalism, French,
+                                 // coalition, endorsement, non-aggression, running mate, events,
+                                 // four reserved
+                                 "1\n1\n0\n1\n0\n1\n0\n1\n0\n0\n0\n0\n0\n0\n0\n1\n"
+                                 // 5 Jan 2009, 2 Mar 2009, 6 Apr 2009, 8 Jan 2009
+                                 "39818\n39874\n39909\n39821\n"
+                                 "0\n"
+                                 "3\n"
+                                 "@parties\n"
+                                 "@nation\n"
+                                 "4\n@player0\n@player1\n@player2\n@player3\n"
+                                 "1\n@debates\n"
+                                 "1\n@mateDebates\n"
+                                 "7\n@activities\n"
+                                 "5\n@mateActivities\n"
+                                 "1\n@interviewer\n"
+                                 "@events\n"
+                                 // days per turn, the crusader names, two switches
+                                 "7\n"
+                                 "2\nFenn Harrowby\nInes Ivel\n"
+                                 "0\n1\n"
+                                 "@adTypes\n"
+                                 // today's box, the carried box, the history
+                                 "0\n"
+                                 "@carried\n"
+                                 "1\n@today\n"
+                                 // spin on the one story, player by player
+                                 "0\n0\n3\n0\n"
+                                 "@endorsers\n"
+                                 "@economy\n"
+                                 "1\n@poll\n"
+                                 // the per-player counters
+                                 "32\n0\n7\n") +
+                             golden::Repeat("0", 30) +
+                             "0\n0\n0\n0\n"
+                             // first day, withdrawal, new endorsers; alienation
+                             "0\n1\n1\n"
+                             "2.5\n";
+  golden::ExpectSameLines(gameText(game), expand(golden, blocks));
+}
+
+TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
+  TGameXml& game = Build();
+  playSome(game);
+  game.crusaderNames.Clear();
+  game.crusaderNames.Add("Ines Ivel");
+  std::map<std::string, std::function<void(TStrings&)>> blocks = {
+      {"parties", [&](TStrings& l) { game.parties->SaveTurnData(l); }},
+      {"nation", [&](TStrings& l) { game.nation->SaveTurnData(l); }},
+      {"players", [&](TStrings& l) {
+         for (const auto& p : game.players) p->SaveTurnData(l);
+       }},
+      {"events", [&](TStrings& l) { game.events->SaveTurnData(l); }},
+      {"carried", [&](TStrings& l) { game.carriedNews->Save(l); }},
+      {"today", [&](TStrings& l) { game.newsHistory[0]->Save(l); }},
+      {"endorsers", [&](TStrings& l) { game.endorsers->SaveTurnData(l); }},
+      {"economy", [&](TStrings& l) { game.economy->Save(l); }},
+      {"poll", [&](TStrings& l) { game.pollHistory.back()->Save(l); }},
+  };
+  const std::string head =
+      "39821\n"
+      "@parties\n@nation\n@players\n@events\n"
+      "7\n"
+      "1\nInes Ivel\n"
+      "0\n@carried\n1\n@today\n"
+      "@endorsers\n@economy\n";
+  const std::string tail = "32\n0\n7\n" + golden::Repeat("0", 30) + "0\n0\n0\n0\n" + "0\n0\n1\n2.5\n";
+  ASSERT_TRUE(game.pollTakenThisTurn);
+  golden::ExpectSameLines(turnText(game), expand(head + "@poll\n" + tail, blocks));
+  // No public poll this turn: the line "NULL" in its place.
+  game.pollTakenThisTurn = false;
+  golden::ExpectSameLines(turnText(game), expand(head + "NULL\n" + tail, blocks));
+}
+
+// What a text read back must give: the same text again, and the links the
+// reader rebuilds.
+void expectReadBack(TGameXml& built, TScenarioData* data) {
+  const TStringList written = gameText(built);
+  // Behind a header, as in a save file.
+  TStringList file = kzt_test::MakeLines({"header 1", "header 2"});
+  for (int i = 0; i < written.Count(); ++i) file.Add(written[i]);
+  file.Add("after");
+  auto read = std::make_unique<TGameXml>();
+  read->scenarioData = data;
+  ASSERT_EQ(read->loadState(file, 2), file.Count() - 1);
+  EXPECT_EQ(kzt_test::LinesOf(gameText(*read)), kzt_test::LinesOf(written));
+  ASSERT_EQ(read->getNumRegions(), built.getNumRegions());
+  for (int r = 0; r < read->getNumRegions(); ++r) {
+    EXPECT_EQ(read->getRegion(r)->id, built.getRegion(r)->id);
+    EXPECT_EQ(read->getRegion(r)->regionNumber, r);
+  }
+  ASSERT_EQ(read->getNumPlayers(), built.getNumPlayers());
+  for (int i = 0; i < read->getNumPlayers(); ++i) {
+    EXPECT_EQ(read->players[i]->leader->id, built.players[i]->leader->id);
+    EXPECT_EQ(read->players[i]->interviewer == nullptr, built.players[i]->interviewer == nullptr);
+    if (read->players[i]->interviewer) {
+      EXPECT_EQ(read->players[i]->interviewer, read->interviewers[0].get());
+    }
+  }
+  EXPECT_EQ(read->currentPlayer, read->getPlayer(built.hotSeatIndex));
+  EXPECT_EQ(read->todaysNews, read->newsHistory.back().get());
+  EXPECT_TRUE(read->constructed);
+  EXPECT_EQ(read->colourStrip->getWidth(), built.colourStrip->getWidth());
+  EXPECT_EQ(read->intra_party_coefficient, built.intra_party_coefficient);
+  EXPECT_EQ(read->inter_party_coefficient, built.inter_party_coefficient);
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+}
+
+TEST_F(SavedState, MiniGamesReadBackWhole) {
+  for (bool primaries : {true, false}) {
+    SCOPED_TRACE(primaries);
+    TGameXml& game = Build(primaries);
+    playSome(game);
+    expectReadBack(game, data.get());
+  }
+}
+
+TEST(SavedStateScenarios, BundledAndFixtureScenariosReadBackWhole) {
+  for (const std::string& source : {BundledScenario("ostria"), BundledScenario("vantmark"),
+                                    kzt_test::FixturePath("engine/mini_general")})
+    for (bool primaries : {true, false}) {
+      SCOPED_TRACE(source + (primaries ? " with primaries" : " without"));
+      TStagedScenario staged(source);
+      auto data = staged.Load();
+      TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+      TGameXml game(data.get(), false);
+      playSome(game);
+      expectReadBack(game, data.get());
+    }
+  kzt_test::TakeReports();
+}
+
+TEST_F(SavedState, ReadingTakesTheFallbacksForBadIndexes) {
+  TGameXml& game = Build();
+  playSome(game);
+  game.newsHistory.push_back(std::make_unique<TNewsBox>());
+  game.todaysNews = game.newsHistory.back().get();
+  for (int bad : {4, 40, -1}) {
+    game.hotSeatIndex = bad;
+    TStringList text = gameText(game);
+    // Today's box is saved as 1 of 2; point it past the history.
+    const int todayLine = todaysIndexLine(game, text);
+    ASSERT_GT(todayLine, 0);
+    ASSERT_EQ(text[todayLine], "1");
+    text.Put(todayLine, "9");
+    auto read = readGame(text, data.get());
+    EXPECT_EQ(read->hotSeatIndex, 0) << bad;
+    EXPECT_EQ(read->currentPlayer, read->players[0].get());
+    EXPECT_EQ(read->todaysNews, read->newsHistory.back().get());
+  }
+}
+
+// The party coefficients are not in the text: a read game takes the
+// scenario's while the primaries run, 2.0 from the general election on.
+TEST_F(SavedState, ReadGameTakesThePartyCoefficientsFromItsScenario) {
+  TGameXml& game = Build();
+  ASSERT_EQ(game.intra_party_coefficient, 1.5);
+  EXPECT_EQ(readGame(gameText(game), data.get())->intra_party_coefficient, 1.5);
+  EXPECT_EQ(readGame(gameText(game), data.get())->inter_party_coefficient, 1.0);
+  // Without the scenario at hand, and from the general election on.
+  EXPECT_EQ(readClientGame(gameText(game))->intra_party_coefficient, 2.0);
+  game.today = game.generalElectionStart;
+  EXPECT_EQ(readGame(gameText(game), data.get())->intra_party_coefficient, 2.0);
+  EXPECT_EQ(readGame(gameText(game), data.get())->inter_party_coefficient, 2.0);
+}
+
+// The line a refusal names: one-based, in the list as given.
+int lineOf(const std::string& message) {
+  const std::string key = "saved state line ";
+  const auto at = message.find(key);
+  return at == std::string::npos ? -1 : std::stoi(message.substr(at + key.size()));
+}
+
+TEST_F(SavedState, BrokenGameTextsAreRefusedAtTheirLine) {
+  TGameXml& game = Build();
+  playSome(game);
+  const TStringList good = gameText(game);
+  TStringList prefix;
+  game.parties->Save(prefix);
+  game.nation->Save(prefix);
+  const int playerCountLine = 42 + prefix.Count();
+  const int last = good.Count() - 1;
+  TStringList carried;
+  game.carriedNews->Save(carried);
+  const int historyLine = todaysIndexLine(game, good) + 1 + carried.Count();
+  ASSERT_EQ(good[historyLine], "1");
+  // The program-wide money scale belongs to the game in play.
+  SetMoneyScale(1);
+
+  struct Case {
+    const char* what;
+    std::function<void(TStringList&)> edit;
+    int line;  // zero-based, in the edited text
+  };
+  const Case cases[] = {
+      {"truncated in the middle", [&](TStringList& t) { while (t.Count() > playerCountLine + 5) t.Delete(t.Count() - 1); },
+       playerCountLine + 5},
+      {"truncated before the last line", [&](TStringList& t) { t.Delete(last); }, last},
+      {"too many players", [&](TStringList& t) { t.Put(playerCountLine, "33"); }, playerCountLine},
+      {"a huge news history", [&](TStringList& t) { t.Put(historyLine, "99999999"); }, historyLine},
+      {"money that is not a number", [&](TStringList& t) { t.Put(12, "1.0e3"); }, 12},
+      {"a money coefficient of 0", [&](TStringList& t) { t.Put(12, "0"); }, 12},
+      {"alienation not a number", [&](TStringList& t) { t.Put(last, "lots"); }, last},
+      {"an unknown candidate", [&](TStringList& t) { t.Put(playerCountLine + 1, "NOBODY"); }, playerCountLine + 1},
+      {"a picture folder outside", [&](TStringList& t) { t.Put(2, "../../etc"); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStringList text(good);
+    c.edit(text);
+    // A different money coefficient, which must not reach the game in play.
+    if (text[12] == "1") text.Put(12, "7");
+    auto read = std::make_unique<TGameXml>();
+    try {
+      read->loadState(text, 0);
+      ADD_FAILURE() << "read";
+    } catch (const ESavedStateError& e) {
+      if (c.line >= 0) {
+        EXPECT_EQ(lineOf(e.what()), c.line + 1) << e.what();
+      }
+      EXPECT_GT(lineOf(e.what()), 0) << e.what();
+    }
+    EXPECT_EQ(GetMoneyScale(), 1);
+    // The refused game is still whole enough to be freed.
+    read.reset();
+    EXPECT_EQ(kzt_test::LinesOf(gameText(game)), kzt_test::LinesOf(good));
+  }
+  // The candidates of the game in play are still there.
+  for (const auto& player : game.players) EXPECT_EQ(player->leader->party->GetLeaderByName(player->leader->id), player->leader.get());
+  kzt_test::TakeReports();
+}
+
+// Host and client: the client starts from the host's game text and follows
+// each turn by the turn text alone.
+TEST_F(SavedState, ClientFollowsTheHostByTurnTexts) {
+  TGameXml& host = Build();
+  auto client = readClientGame(gameText(host));
+  EXPECT_FALSE(client->colourStrip && client->colourStrip->getWidth() > 0);
+
+  // What a turn changes on the host, including a fresh public poll.
+  playSome(host);
+  host.players[1]->leader->funds += 1234;
+  host.players[0]->turnSummary.Add("Polls are up.");
+  host.daysPerTurn = 3;
+  host.crusaderNames.Add("Nobody Yet");
+  host.economy->value = 5;
+  const int pollsBefore = static_cast<int>(client->pollHistory.size());
+  client->loadTurnData(turnText(host));
+
+  EXPECT_EQ(static_cast<int>(client->pollHistory.size()), pollsBefore + 1);
+  EXPECT_EQ(client->players[1]->leader->funds, host.players[1]->leader->funds);
+  EXPECT_EQ(client->universal_alienated, 2.5);
+  EXPECT_EQ(client->playerTable.getValue(1), 7);
+  // Both sides now write the same turn.
+  client->pollTakenThisTurn = true;
+  EXPECT_EQ(kzt_test::LinesOf(turnText(*client)), kzt_test::LinesOf(turnText(host)));
+  // Every general-election poll shows the host's public poll.
+  TStringList want;
+  host.pollHistory.back()->Save(want);
+  for (const auto& player : client->players) {
+    TStringList got;
+    player->generalPoll->Save(got);
+    EXPECT_EQ(kzt_test::LinesOf(got), kzt_test::LinesOf(want));
+  }
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+}
+
+TEST_F(SavedState, TurnWithoutAPollKeepsTheClientsPolls) {
+  TGameXml& host = Build();
+  playSome(host);
+  auto client = readClientGame(gameText(host));
+  TStringList general;
+  client->players[0]->generalPoll->Save(general);
+  TStringList primary;
+  client->players[3]->primaryPoll->Save(primary);
+  // No party has a poll of its own yet.
+  ASSERT_EQ(client->players[3]->leader->party->GetLatestPoll(), nullptr);
+
+  host.pollTakenThisTurn = false;
+  host.universal_alienated = 4.25;
+  client->loadTurnData(turnText(host));
+  EXPECT_EQ(client->pollHistory.size(), host.pollHistory.size());
+  EXPECT_EQ(client->universal_alienated, 4.25);
+  TStringList generalAfter;
+  client->players[0]->generalPoll->Save(generalAfter);
+  TStringList primaryAfter;
+  client->players[3]->primaryPoll->Save(primaryAfter);
+  EXPECT_EQ(kzt_test::LinesOf(primaryAfter), kzt_test::LinesOf(primary));
+  // The general-election poll is the last public poll, as it was.
+  TStringList last;
+  client->pollHistory.back()->Save(last);
+  EXPECT_EQ(kzt_test::LinesOf(generalAfter), kzt_test::LinesOf(last));
+}
+
+TEST_F(SavedState, BrokenTurnTextsLeaveTheClientAsItWas) {
+  TGameXml& host = Build();
+  auto client = readClientGame(gameText(host));
+  playSome(host);
+  host.players[1]->leader->funds += 1234;
+  const TStringList good = turnText(host);
+  const TStringList before = gameText(*client);
+  const int last = good.Count() - 1;
+  const std::function<void(TStringList&)> edits[] = {
+      [&](TStringList& t) { t.Delete(last); },
+      [&](TStringList& t) { while (t.Count() > last / 2) t.Delete(t.Count() - 1); },
+      [&](TStringList& t) { t.Put(last - 4, "many"); },
+      [&](TStringList& t) { t.Put(0, "yesterday"); },
+  };
+  for (const auto& edit : edits) {
+    TStringList text(good);
+    edit(text);
+    EXPECT_THROW(client->loadTurnData(text), ESavedStateError);
+    EXPECT_EQ(kzt_test::LinesOf(gameText(*client)), kzt_test::LinesOf(before));
+  }
+  // The good text still reads afterwards.
+  client->loadTurnData(good);
+  EXPECT_EQ(client->players[1]->leader->funds, host.players[1]->leader->funds);
+  kzt_test::TakeReports();
+}
+
+}  // namespace
