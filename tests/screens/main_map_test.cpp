@@ -345,3 +345,138 @@ TEST_F(MainMap, GeneralViewColumnsSkipPartiesWithSeveralCandidates) {
 }
 
 }  // namespace
+
+namespace {
+
+class MapInteraction : public MainMap {
+ protected:
+  void SetUp() override {
+    BuildFixture();
+    mapImage.SetBounds(17, 29, 200, 100);
+    view.drawScreen = [this] { ++screenDraws; };
+    view.clickHotSpots = [this](int, int) { ++hotSpotClicks; };
+  }
+  int screenDraws = 0;
+  int hotSpotClicks = 0;
+};
+
+TEST_F(MapInteraction, OnlyClicksStrictlyInsideTheMapSelect) {
+  struct Case {
+    int x, y;
+    bool mapClick;
+  };
+  // (16, 16) on the map is region 0.
+  for (const Case c : {Case{17 + 16, 29 + 16, true}, Case{17, 29 + 16, false}, Case{17 + 200, 29 + 16, false},
+                       Case{17 + 16, 29, false}, Case{17 + 16, 29 + 100, false}, Case{18, 30, true}}) {
+    view.selectedRegion = 1;
+    screenDraws = hotSpotClicks = 0;
+    view.formMouseUp(c.x, c.y);
+    EXPECT_EQ(hotSpotClicks, 1) << c.x << "," << c.y;
+    EXPECT_EQ(screenDraws, c.mapClick ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(view.selectedRegion != 1, c.mapClick) << c.x << "," << c.y;
+  }
+  // (18, 30) is (1, 1): the margin, the whole country.
+  EXPECT_EQ(view.selectedRegion, game->getNumRegions());
+  view.busy = true;
+  view.selectedRegion = 1;
+  hotSpotClicks = 0;
+  view.formMouseUp(17 + 16, 29 + 16);
+  EXPECT_EQ(hotSpotClicks, 0);
+  EXPECT_EQ(view.selectedRegion, 1);
+}
+
+TEST_F(MapInteraction, ReselectingKeepsTheSelectionWhateverLiesAtTheCorner) {
+  // A map without a margin: the corner lies in region 0.
+  game->getRegion(0)->description->fill_positions.push_back({0, 0});
+  view.mapImageMouseUp(0, 0);
+  EXPECT_EQ(view.selectedRegion, 0) << "the corner is region 0 now";
+  view.selectedRegion = game->getNumRegions();
+  view.refreshMap();
+  EXPECT_EQ(view.selectedRegion, game->getNumRegions());
+  EXPECT_EQ(mapImage.Hint, TMapView::kCountryHint);
+  EXPECT_TRUE(mapImage.Picture->Bitmap->Image() == paint()->Image());
+  EXPECT_EQ(screenDraws, 1);
+  // A region is reselected at its first seed.
+  view.selectedRegion = 2;
+  view.reselectRegion();
+  EXPECT_EQ(view.selectedRegion, 1) << "region 2's seed lies in the area region 1 shares";
+  view.selectedRegion = 0;
+  const int before = hudRefreshes;
+  view.reselectRegion();
+  EXPECT_EQ(view.selectedRegion, 0);
+  EXPECT_EQ(hudRefreshes, before + 1);
+}
+
+TEST_F(MapInteraction, HoverRebuildsTheMapOnlyForTheFootSoldierAndAdsButtons) {
+  view.hoverHotSpots = [this](int x, int) {
+    const std::string was = helpLabel.Caption;
+    helpLabel.Caption = x == 1 ? fsButton.Hint : x == 2 ? adsButton.Hint : x == 3 ? momentumButton.Hint : "";
+    return helpLabel.Caption != was;
+  };
+  struct Case {
+    int x;
+    bool rebuilds;
+  };
+  // Onto the foot-soldier button, off it, onto momentum, off, onto ads, no change.
+  for (const Case c : {Case{1, true}, Case{0, true}, Case{3, false}, Case{0, false}, Case{2, true}, Case{2, false}}) {
+    const int before = hudRefreshes;
+    screenDraws = 0;
+    view.formMouseMove(c.x, 0);
+    EXPECT_EQ(hudRefreshes > before, c.rebuilds) << c.x;
+  }
+  view.busy = true;
+  view.formMouseMove(1, 0);
+  EXPECT_EQ(helpLabel.Caption, adsButton.Hint) << "busy: no hover at all";
+}
+
+// The bundled scenarios' maps (as the picture generator draws them), painted
+// in every view from a built game, for a person to look at.
+class BundledMaps : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BundledMaps, EveryViewPaints) {
+  const std::string name = GetParam();
+  TStagedScenario staged(BundledScenario(name), name);
+  auto data = staged.Load();
+  std::unique_ptr<TGameXml> game;
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+    game = std::make_unique<TGameXml>(data.get(), false);
+    game->takePoll(nullptr);
+  }
+  game->currentPlayer = game->getPlayer(0);
+  main_map renderer;
+  TMapView view(renderer);
+  renderer.picturesFolder = kPictures;
+  view.game = game.get();
+  view.mapBitmap.LoadFromFile(std::string(KZT_GAME_DIR) + "/scenarios/" + name + "/map.bmp");
+  view.settings.shownPoll = game->getLatestPublicPoll();
+  view.settings.selectedParty = game->getParties()->GetParty(0);
+  TImage image(nullptr);
+  view.mapImage = &image;
+  kzt_test::TakeReports();
+  for (int pollMode : {0, 1})
+    for (int viewMode : {0, 1, 2, 4, 5})
+      for (int five : {0, 1}) {
+        if (viewMode != 0 && five == 1) continue;
+        view.settings.pollMode = pollMode;
+        view.viewMode = viewMode;
+        view.fiveColourMap = five;
+        view.showPercentageChanges = 1;
+        view.selectedRegion = 0;
+        view.reselectRegion();
+        ASSERT_EQ(view.selectedRegion, 0) << "the first seed of region 0 lies in region 0";
+        const TBitmap& shown = *image.Picture->Bitmap;
+        SavePicture(shown, "main_map_" + name + (pollMode ? "_primaries" : "_general") + "_view" +
+                               std::to_string(viewMode) + (five ? "_five" : "") + ".png");
+        // Every seeded region was coloured (no seed pixel stays white).
+        for (int r = 0; r < game->getNumRegions(); ++r)
+          for (const TPoint& seed : game->getRegion(r)->description->fill_positions)
+            if (seed.x != -1 && viewMode != 0)
+              EXPECT_NE(shown.Canvas->GetPixel(seed.x, seed.y), clWhite) << name << " region " << r;
+      }
+  EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every picture read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, BundledMaps, ::testing::Values("vantmark", "ostria"));
+
+}  // namespace
