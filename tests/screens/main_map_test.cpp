@@ -8,14 +8,18 @@
 #include <map>
 #include <set>
 
+#include "data/activities/activity.h"
 #include "data/ads/ad_box.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/elections/ballot.h"
+#include "data/campaign/foot_soldiers_box.h"
+#include "data/candidates/electoral_strategy.h"
 #include "data/elections/election_event.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
@@ -342,6 +346,96 @@ TEST_F(MainMap, GeneralViewColumnsSkipPartiesWithSeveralCandidates) {
   ads.SetHalted(ad, 1);
   map = paint();
   EXPECT_NE(map->Canvas->GetPixel(l.x + 1, l.y - 1), second.GetSecondColour());
+}
+
+TEST_F(MainMap, TrailJoinsTheSeedsOfTheScheduledRegions) {
+  TGameXml& g = BuildFixture();
+  constexpr TColor kTrailBlue = RGB(0, 128, 255), kNavy = RGB(0, 0, 128);
+  TPlayer& player = *g.getPlayer(0);
+  player.leader->location = 0;
+  EXPECT_EQ(count(*paint(), kTrailBlue), 0) << "nothing scheduled";
+  for (int region : {g.getNumRegions(), 1, 1, 2}) {
+    auto activity = std::make_unique<TActivity>();
+    activity->region = region;
+    player.leader->AddActivity(std::move(activity));
+  }
+  const auto map = paint();
+  SavePicture(*map, "main_map_fixture_trail.png");
+  // The segment from region 0's seed (16, 16) to region 1's (80, 30), 2 wide.
+  EXPECT_EQ(map->Canvas->GetPixel(48, 23), kTrailBlue);
+  EXPECT_GT(count(*map, kNavy), 20);
+  EXPECT_GT(count(*map, kTrailBlue, TRect(85, 35, 115, 75)), 10) << "then on to region 2's seed";
+  // The running mate's trail instead: he has no activities, so no trail.
+  view.settings.activityForLeader = 0;
+  EXPECT_EQ(count(*paint(), kTrailBlue), 0);
+}
+
+TEST_F(MainMap, ColumnLayersInThePrimaries) {
+  TGameXml& g = BuildFixture(true);
+  TParty& party = *view.settings.selectedParty;
+  ASSERT_GE(party.GetLeaderCount(), 2);
+  TPlayer& first = *party.GetLeader(0)->player;
+  TPlayer& second = *party.GetLeader(1)->player;
+  const TPoint l = g.getRegion(1)->description->abbreviation_position;
+
+  // Momentum: +3 for the first column (an arrow up 6 pixels), -2 for the second.
+  g.getRegion(1)->issues->SetWeightedMomentum(first.leader.get(), 3.9);
+  g.getRegion(1)->issues->SetWeightedMomentum(second.leader.get(), -2);
+  view.viewMode = main_map::kViewMomentum;
+  auto map = paint();
+  SavePicture(*map, "main_map_fixture_momentum.png");
+  EXPECT_EQ(map->Canvas->GetPixel(l.x + 3, l.y - 5), first.GetColour()) << "inside the arrow up";
+  EXPECT_NE(map->Canvas->GetPixel(l.x + 3, l.y - 10), first.GetColour()) << "3.9 counts 3";
+  EXPECT_EQ(map->Canvas->GetPixel(l.x + 6 + 3, l.y + 6), second.GetColour()) << "inside the arrow down";
+
+  // Foot soldiers: the count in each box, a "+" beside a recruiting one.
+  RegionInfo& info = *second.GetRegionInfo(1);
+  info.GetFootSoldiersBox()->AddFootSoldier(false);
+  view.viewMode = main_map::kViewFootSoldiers;
+  map = paint();
+  SavePicture(*map, "main_map_fixture_foot_soldiers.png");
+  EXPECT_EQ(count(*map, clWhite, TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 0) << "no + yet";
+  EXPECT_GT(count(*map, first.GetColour(), TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 30);
+  EXPECT_GT(count(*map, second.GetColour(), TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 30);
+  info.GetFootSoldiersBox()->ToggleRecruiting(false);
+  ASSERT_TRUE(info.GetFootSoldiersBox()->IsRecruiting());
+  EXPECT_GT(count(*paint(), clWhite, TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 3);
+}
+
+TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
+  TGameXml& g = BuildFixture(true);
+  const TPoint l = g.getRegion(0)->description->abbreviation_position;
+  const TRect leftOfName(3, l.y - 2, l.x - 1, l.y + 20);
+  TPlayer& player = *g.currentPlayer;
+  ASSERT_EQ(player.leader->party, view.settings.selectedParty);
+  EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);
+  player.primaryStrategy->SetTargeted(g.getRegion(0), true);
+  EXPECT_GT(count(*paint(), clWhite, leftOfName), 0) << "the > before the name";
+  // A held contest: a padlock, and no strategy mark.
+  g.getRegion(0)->GetElectionEventForParty(view.settings.selectedParty)->held = true;
+  const auto held = paint();
+  SavePicture(*held, "main_map_fixture_padlock.png");
+  EXPECT_EQ(count(*held, clWhite, leftOfName), 0);
+  EXPECT_GT(count(*held, RGB(230, 190, 50), TRect(l.x, l.y - 2, l.x + 60, l.y + 14)), 5) << "the padlock";
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+
+  // The poll change stands left of the label, lower by half its height.
+  view.settings.pollMode = 0;
+  view.showPercentageChanges = 1;
+  const TPollData& poll = *view.settings.shownPoll;
+  const TPoliticalUnit* north = g.getRegion(0);
+  const auto change = [&] {
+    return main_map::pollChangeText(poll.GetPercent(player.leader.get(), north, 4, -1) -
+                                    poll.GetPreviousPercent(player.leader.get(), north, 4, -1));
+  };
+  if (!change().empty()) EXPECT_GT(count(*paint(), clWhite, leftOfName), 5);
+  // A clear gain for the candidate in the newer poll.
+  TPercentages& shares = *poll.GetRegionPercentages(north);
+  shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
+  ASSERT_EQ(change().substr(0, 1), "+");
+  EXPECT_GT(count(*paint(), clWhite, leftOfName), 5) << change();
+  view.showPercentageChanges = 0;
+  EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);
 }
 
 }  // namespace
