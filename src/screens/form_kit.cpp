@@ -61,7 +61,10 @@ std::string buttonPicturePath(const std::string& screenFolder, const std::string
 // --- MainGraphics -----------------------------------------------------------
 
 MainGraphics::MainGraphics(TImageList* list)
-    : imageList(list), borderBitmap(std::make_unique<TBitmap>()), backgroundBitmap(std::make_unique<TBitmap>()) {}
+    : imageList(list),
+      borderBitmap(std::make_unique<TBitmap>()),
+      backgroundBitmap(std::make_unique<TBitmap>()),
+      mainMap(std::make_unique<main_map>()) {}
 
 MainGraphics::~MainGraphics() = default;
 

@@ -22,6 +22,7 @@
 #include "platform/forms/events.h"
 #include "platform/forms/form.h"
 #include "platform/gfx/color.h"
+#include "screens/main_map.h"
 #include "shared/hot_spots.h"
 
 class QUIBintArray;
@@ -49,6 +50,8 @@ class MainGraphics {
   const std::unique_ptr<TBitmap> backgroundBitmap;
   // The main screen's region pictures, one per region and the nation last.
   TImageList* regionImages = nullptr;
+  // The campaign map renderer; the main screen binds its settings.
+  const std::unique_ptr<main_map> mainMap;
 
   // The frame bands of every screen, and the line around the inside.
   static constexpr int leftBand = 20;
