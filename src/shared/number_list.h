@@ -137,6 +137,10 @@ class TNumberList {
     data_ = other.data_;
   }
 
+  // The first Count() values, in place: for loops over whole lists.
+  const T* Values() const { return values_.data(); }
+  T* Values() { return values_.data(); }
+
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
   bool KeptSorted() const { return keptSorted_; }
