@@ -89,11 +89,6 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
   party = parties && !partyId.empty() ? parties->GetPartyByName(partyId) : nullptr;
 }
 
-const std::vector<TPerson*>& TPeople::TCandidateBlocks::inCategory(int category) const {
-  // A category outside the known ones is looked for among all of them.
-  return category >= 0 && category <= VoteCategory::kAlienated ? byCategory[category] : blocks;
-}
-
 void TPeople::TBlockIndex::Clear() {
   entries.clear();
   slots.clear();

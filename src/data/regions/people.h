@@ -70,7 +70,10 @@ class TPeople {
     friend class TPeople;
     explicit TCandidateBlocks(const TLeader* candidate) : candidate(candidate) {}
     // The categories' blocks, each in list order.
-    const std::vector<TPerson*>& inCategory(int category) const;
+    // A category outside the known ones is looked for among all of them.
+    const std::vector<TPerson*>& inCategory(int category) const {
+      return category >= 0 && category <= VoteCategory::kAlienated ? byCategory[category] : blocks;
+    }
     const TLeader* candidate;
     std::vector<TPerson*> blocks;
     std::vector<TPerson*> byCategory[VoteCategory::kAlienated + 1];

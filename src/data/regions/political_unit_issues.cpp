@@ -124,7 +124,9 @@ class TPlayerEntries {
       : list(&list), players(&players) {
     ordered = distinct;
     const int covered = std::min(list.Count(), static_cast<int>(players.size()));
-    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && list.GetData(i) == players[i];
+    void* const* data = list.DataPointers();
+    if (!data) ordered = ordered && covered == 0;
+    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && data[i] == players[i];
     if (ordered && covered == static_cast<int>(players.size())) values = list.Values();
   }
 

@@ -73,11 +73,6 @@ void TPoliticalUnit::ApplyPositiveMomentum(const TMomentumList& momentum) {
   }
 }
 
-double TPoliticalUnit::partyCoefficient(const TLeader* a, const TLeader* b) const {
-  if (!game) return 1.0;
-  return a->party == b->party ? game->getIntraPartyCoefficient() : game->getInterPartyCoefficient();
-}
-
 void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   if (!people || !p || (game && game->isOutOfRace(p))) return;
   // Each candidate's blocks are looked up once for the try: the moves
@@ -87,6 +82,9 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   if (own <= 0) return;
   // As MoveVotes scales by the appeal of the one who gains.
   const auto scaled = [p](double percent) { return percent * p->appeal * 0.01; };
+  // Plain settings: asked once for the try.
+  const double intraParty = game ? game->getIntraPartyCoefficient() : 1.0;
+  const double interParty = game ? game->getInterPartyCoefficient() : 1.0;
   const int neighbours = p->GetDistanceCount();
   const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
   double budget = kTryBudget;
@@ -97,7 +95,7 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
     const TPeople::TCandidateBlocks* rivalBlocks = people->BlocksOf(rival);
     double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
     m = std::min(m * people->GetCandidateVotes(rivalBlocks) / own, budget);
-    const double coefficient = partyCoefficient(p, rival);
+    const double coefficient = p->party == rival->party ? intraParty : interParty;
     moved += people->MoveVotes(p, ownBlocks, rival, rivalBlocks, nullptr, scaled(m * kLeaningShare * 0.01 * coefficient),
                                VoteCategory::kLeaning, VoteCategory::kUndecided);
     moved += people->MoveVotes(p, ownBlocks, rival, rivalBlocks, nullptr,
