@@ -1,7 +1,6 @@
 #include "data/regions/people.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
@@ -95,17 +94,6 @@ void TPeople::TBlockIndex::Clear() {
   bits = 0;
 }
 
-int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
-  // Fibonacci hashing of the address; the low bits of a pointer are alike.
-  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
-                          0x9E3779B97F4A7C15ull;
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
-    const int e = slots[s];
-    if (e < 0 || entries[e]->candidate == candidate) return static_cast<int>(s);
-  }
-}
-
 void TPeople::TBlockIndex::rehash(int newBits) {
   bits = newBits;
   slots.assign(std::size_t{1} << bits, -1);
@@ -124,12 +112,6 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
   entry.blocks.push_back(block);
   if (block->category >= 0 && block->category <= VoteCategory::kAlienated)
     entry.byCategory[block->category].push_back(block);
-}
-
-TPeople::TCandidateBlocks* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
-  if (slots.empty()) return nullptr;
-  const int e = slots[slotOf(candidate)];
-  return e < 0 ? nullptr : entries[e].get();
 }
 
 void TPeople::reindex() {

@@ -3,6 +3,7 @@
 // MoveVotes is the one operation that moves voters.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -134,3 +135,21 @@ class TPeople {
   TBlocks persons;
   TBlockIndex index;
 };
+
+// Inline: a momentum step looks candidates up tens of thousands of times a day.
+inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
+  // Fibonacci hashing of the address; the low bits of a pointer are alike.
+  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
+                          0x9E3779B97F4A7C15ull;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
+    const int e = slots[s];
+    if (e < 0 || entries[e]->candidate == candidate) return static_cast<int>(s);
+  }
+}
+
+inline TPeople::TCandidateBlocks* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
+  if (slots.empty()) return nullptr;
+  const int e = slots[slotOf(candidate)];
+  return e < 0 ? nullptr : entries[e].get();
+}
