@@ -80,6 +80,10 @@ void writePicture(const TBitmap& picture, const std::string& folder, const std::
   const std::string lower = LowerCase(name);
   const bool jpeg = lower.ends_with(".jpg") || lower.ends_with(".jpeg");
   const std::string bytes = jpeg ? EncodeJpeg(picture.Image()) : EncodeBmp(picture.Image());
+  writeFileIfChanged(folder, name, bytes);
+}
+
+void writeFileIfChanged(const std::string& folder, const std::string& name, const std::string& bytes) {
   const std::string path = folder + "/" + name;
   if (FileExists(path) && ReadFileBytes(path) == bytes) return;
   ForceDirectories(folder);

@@ -42,5 +42,8 @@ std::unique_ptr<TBitmap> makeStandIn(int width, int height, const std::string& l
 // .jpeg, else as BMP. A file that already holds the same bytes is left
 // untouched, so an unchanged build changes no time stamp. A name that would
 // leave its folder raises EGeneratorError naming the source file.
+// Writes the bytes to folder/name (made when missing) unless the file
+// already holds them.
+void writeFileIfChanged(const std::string& folder, const std::string& name, const std::string& bytes);
 void writePicture(const TBitmap& picture, const std::string& folder, const std::string& name,
                   const std::string& sourceFile);

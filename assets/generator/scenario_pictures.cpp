@@ -5,6 +5,7 @@
 #include "generator/picture_kit.h"
 #include "generator/portraits.h"
 #include "generator/region_map.h"
+#include "generator/skin.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
@@ -150,6 +151,7 @@ std::vector<std::string> writeScenarioPictures(const std::string& scenariosFolde
 
 GamePictures writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder) {
   writeMapFlags(gameFolder);
+  writeSkin(gameFolder);
   GamePictures done;
   for (const std::string& folder : ListFolder(sourceScenarios, TListKind::Folders)) {
     if (!FileExists(sourceScenarios + "/" + folder + "/scenario.xml")) continue;

@@ -25,6 +25,6 @@ struct GamePictures {
   int scenarios = 0;
   std::vector<std::string> warnings;
 };
-// The flags into gameFolder/graphics, and every folder of sourceScenarios
+// The skin and the flags into gameFolder, and every folder of sourceScenarios
 // that holds a scenario.xml into gameFolder/scenarios/<folder>.
 GamePictures writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder);

@@ -212,7 +212,7 @@ TIssue* TGameXml::nationIssue(std::string_view id) const {
 }
 
 std::string TGameXml::getIssueNameOrRandom(int slot) const {
-  if (slot < 0) return "Random";
+  if (slot < 0) return language == 1 ? "Zufall" : "Random";
   const TIssue* issue = nation ? nation->issues->GetIssue(slot) : nullptr;
   return issue ? issue->name : std::string();
 }

@@ -4,6 +4,7 @@
 // Built from a scenario folder, or empty for a saved game to be read into.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "data/game_services.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/color.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
 #include "shared/quib_int_array.h"
@@ -23,6 +25,8 @@ class TDebate;
 class TEconomy;
 class TEndorser;
 class TEndorsersBox;
+class TEventOutcome;
+class TEventOutcomeEffect;
 class TIssue;
 class TLeader;
 class TNewsBox;
@@ -295,6 +299,229 @@ class TGameXml : public TGameServices {
   bool networked = false;
   bool withGraphics = true;
 
+  // --- campaign activities, barnstorming, organisation, fundraising, debates ---
+  // Activity templates: by index (null outside), by name ignoring case, and
+  // a copy owned by the caller (null for an unknown name).
+  int getNumLeaderActivities() const { return static_cast<int>(leaderActivities.size()); }
+  int getNumViceLeaderActivities() const { return static_cast<int>(viceLeaderActivities.size()); }
+  TActivity* getLeaderActivity(int i) const;
+  TActivity* getViceLeaderActivity(int i) const;
+  TActivity* findLeaderActivity(std::string_view name) const;
+  TActivity* findViceLeaderActivity(std::string_view name) const;
+  std::unique_ptr<TActivity> copyLeaderActivity(std::string_view name) const;
+  std::unique_ptr<TActivity> copyViceLeaderActivity(std::string_view name) const;
+  // Each candidate's (running mate's) first scheduled activity of the day.
+  void doLeaderActivities();
+  void doViceLeaderActivities();
+  bool moveLeader(TLeader* leader);
+  bool moveViceLeader(TViceLeader* mate);
+  void moveCrusaders();
+  void doCrusaderActivities();
+  // What each kind of activity does; rm: the running mate carries it out.
+  void finishActivity(TPlayer* player, TActivity* activity, bool applyPower, bool rm);
+  void doBarnstormingActivity(TPlayer* player, TActivity* activity, bool rm);
+  void doFundraiser(TPlayer* player, TActivity* activity, int playerNumber, bool rm);
+  void doIssueKnowledge(TPlayer* player, TActivity* activity);
+  void doPolicySpeech(TPlayer* player, TActivity* activity, bool rm, int playerNumber);
+  void doDebatePrep(TPlayer* player, TActivity* activity, bool rm);
+  void doDevelopCampaign(TPlayer* player, TActivity* activity, bool rm);
+  void doConventionActivity(TPlayer* player, TActivity* activity, bool rm);
+  // A null activity is the rest taken instead of one.
+  void doRest(TPlayer* player, TActivity* activity, bool rm);
+  // Barnstorming. kind: 0 the candidate, 1 the running mate, 2 a crusader.
+  void barnStorm(int playerNumber, int kind, int regionNumber, int crusader, TActivity* activity);
+  int getBarnstormPower(int playerNumber, int slot, int target, int kind, int regionNumber, int crusader);
+  std::string applyBarnstormEffects(int playerNumber, int target, int slot, int regionNumber);
+  // Daily steps of the campaign organisation.
+  void runFootSoldiers();
+  void advanceResearch();
+  void refreshPolicySpeeches();
+  void createFootSoldiers();
+  void createCrusaders();
+  void restCrusaders();
+  void changeCrusadersRandomly();
+  void reportHqProduction();
+  void computeHqCapacity();
+  void chargeHqOverload();
+  // Fundraising. The amounts are reals; funds grow by their whole part.
+  void doDailyFundraising();
+  void resetTurnFundsRaised();
+  double backgroundFundraising(int playerNumber, bool book);
+  void backgroundFundraisingAll(bool book);
+  void fundraiseFromUnusedCp();
+  int getPlatformFundraisingAppeal(int playerNumber) const;
+  double computeFootSoldierFundraising(TPlayer* player, int regionNumber, bool book, int playerNumber);
+  void runFundraiser(const std::string& actorName, int amount, TActivity* activity, TPlayer* player);
+  void reportBackgroundFundraising(TPlayer* player, int amount);
+  void reportUnusedCpFundraising(int amount, TPlayer* player);
+  // Debates of the day: candidates', running mates', then the primaries'.
+  void runLeaderDebates();
+  void runViceLeaderDebates();
+  void runPrimaryDebates();
+  void resolveDebate(std::vector<TLeader*> debaters, bool french);
+
+  // --- turn driver and the day (game_xml_day.cpp) ---
+  // Readies a newly built game for its first turn.
+  void beginGame();
+  // Ends the open hot-seat turn and opens the next local human's, processing
+  // the turn when none is left. False when no turn was opened: the game is
+  // over, or nobody at this machine plays any more (without that stop the
+  // rotation would process turn after turn past election day).
+  bool endPlayerTurn(int* selectedRegion);
+  void processTurn();
+  // Past election day.
+  bool isGameOver() const;
+  bool isGeneralElection() const { return !primaries_on; }
+  // One step of the simulated day.
+  struct TDayStep {
+    const char* name;
+    void (*run)(TGameXml& game);
+  };
+  // The day's steps in the order they run.
+  static const std::vector<TDayStep>& daySteps();
+  // Called after every simulated day with the day's number in the turn
+  // (1 after the first); the headless harnesses watch the game through it.
+  std::function<void(int)> afterDay;
+
+  // Preparations of a turn.
+  void compareStartDates() {}
+  void pruneNewsHistory();
+  void carryOverNewsStories();
+  void resetDailyFundsChange();
+  void computeStrategyRegionValues();
+  // The day steps built here, in day order.
+  void checkEndOfPrimaries();
+  void markFirstDayOfTurn();
+  void removeWithdrawnPlayers();
+  void addDaySummaryHeader();
+  void updateHumanStrategies();
+  void decayIssueProfiles();
+  void emptyStepAfterSpin() {}
+  void doCampaignActivities();
+  void doDailyProduction();
+  void updateSkills();
+  void copyPointsToLastTurn();
+  void updateNationalIssueProfile();
+  void runDebates();
+  void updateRegionIssueLeaders();
+  void doMomentumEffects();
+  void setHqMomentumValues();
+  void loseFootSoldiersToMomentum();
+  void announceElectionStart();
+  void checkGeneralElectionStart();
+  void updateHqUpkeep();
+  void emptyStepBeforeNewDay() {}
+  void advanceDate();
+  void archiveNewsBox();
+  void beginGeneralElection();
+  // After the days.
+  void runPartyConventions();
+  void updateRelationsDaily();
+
+  // --- support changes (game_xml_support.cpp) ---
+  struct SupportChange {
+    int region = 0;
+    int power = 0;
+    int issue = -1;   // -1: a random slot
+    int actor = -1;   // -1: nobody (news)
+    int target = -1;  // -1: the actor himself
+    int cost = 0;
+  };
+  // The percentage of the region's voters moved; 0 without an actor.
+  double changeSupport(SupportChange change);
+  void applyLeaderBonuses(TPlayer* player);
+  void applyViceLeaderBonuses(TPlayer* player);
+  // -1 when nobody else plays.
+  int findFarthestCandidate(int playerNumber) const;
+  void applyPlatformChanges();
+  void applyHomeRegionBonus();
+  void popConcert();
+  double getNationalMomentum(int playerNumber) const;
+  void checkBigMo();
+  void applyNewsStories();
+  void applyNewsToLeaders();
+  void growThemeBonuses();
+  void updateIssueFamiliarity();
+  void updateDebatingSkill();
+  void updateViceLeaderDebatingSkill();
+
+  // --- polls and electoral strategies (game_xml_polls.cpp) ---
+  void takeWeeklyPoll();
+  // Refills a computer candidate's strategy; true when his party's contests
+  // are over.
+  bool updateElectoralStrategy(int playerNumber, bool general);
+  void fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player, int majority, TPollData* poll);
+  void targetAllRegions(ElectoralStrategy* strategy);
+  bool updateStrategyKind(TPlayer* player);
+  bool havePartyContestsEnded(const TParty* party) const;
+  double sumSeatsByStanding(int standing, int playerNumber, bool general) const;
+  double sumTargetedSeats(int playerNumber, bool general) const;
+  double sumTargetedSeatsWithSupport(int playerNumber, bool general) const;
+  // kind: 3 the candidate, 2 the running mate.
+  int pickTargetRegion(int playerNumber, int kind, int unused = 0);
+  int pickViceLeaderRegion(int playerNumber);
+  std::string getIssueNameOrGeneral(int slot) const;
+  static TColor getImportanceColour(int level);
+  TColor getIssueImportanceColour(int slot) const;
+  std::string getFocusTargetText(int target, int slot) const;
+
+  // --- steps other topics build; their empty bodies wait in
+  // game_xml_pending_steps.cpp until each topic lands ---
+  void resolveOffers();
+  void aiDailyDecisions();
+  void runAdCampaigns();
+  void produceAds();
+  void processEndorsements();
+  void runPacAds(bool today);
+  void updateCoalitions();
+  void announceConventions();
+  void updateContestCalendar();
+  void addNewEndorsers();
+  void aiMakeOffers();
+  void scheduleConventions(TParty* party);
+
+  // --- events, news, spin, scandals, spies, interviews, debate reminders ---
+  // Simple issue events (day step 27).
+  void applyEventEffects();
+  // Every candidate may speak on the slot again.
+  void replenishPolicySpeeches(int slot);
+  // Computer candidates may move a theme slot to a focus that just broke.
+  void aiSwapThemeIssue(int slot);
+  // Scripted events (day step 37) and the parts of one occurrence.
+  void checkScenarioEvents();
+  bool checkEventConditions(const TScenarioEvent* event);
+  void fireScenarioEvent(TScenarioEvent* event);
+  int applyOutcomeProfileChange(const TEventOutcome* outcome);
+  int moveIssueCenters(const TEventOutcome* outcome);
+  int applyOutcomeEffects(const TEventOutcome* outcome);
+  void applyPartyEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  void applyLeaderEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  void applyViceLeaderEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  void applyIssuePositionEffect(const TEventOutcome* outcome, const TEventOutcomeEffect* effect);
+  // In every region, with the chance, the player's momentum on the slot
+  // moves by the amount, kept within -2 .. 2.
+  void changeMomentumEverywhere(int playerNumber, int slot, double amount, int percent);
+  // Day news (steps 14, 24, 36 and after the weekly poll).
+  void checkOutOfMoney();
+  void checkNegativeTheme();
+  void updateEconomy();
+  void reportPollLeads();
+  std::string getEconomyText(int playerNumber) const;
+  // Spin (step 11), scandals (19), spies (20 and the daily report), and the
+  // ranking of today's news (57).
+  int getSpinSuccessChance(int playerNumber, int story) const;
+  void spinNewsStories();
+  void runScandals();
+  void runSpies();
+  void reportSpies();
+  void updateNewsBox();
+  // Interviews (step 31) and the invitation to one.
+  void offerInterview(int playerNumber);
+  void runInterviews();
+  // The player's weighted momentum over the regions, weighted by size.
+  // Reminders of the general-election debates (step 49).
+  void announceDebates();
+
  private:
   // The scenario readers, in the order the constructor runs them.
   void readScenario();
@@ -340,4 +567,28 @@ class TGameXml : public TGameServices {
   // Region numbers of every region shown under the display name.
   std::vector<int> regionsByDisplayName(const std::string& displayName) const;
   void computePoll(TPollData* poll, int error);
+
+  // Turn driver: the box of the day being simulated, owned here until the
+  // day's archive step hands it to newsHistory.
+  std::unique_ptr<TNewsBox> dayNews;
+  void runDay();
+  bool hasLocalHumanInRotation() const;
+
+  // Campaign activities and debates.
+  void performActivity(TPlayer* player, int playerNumber, TActivity* activity, bool rm);
+  // random(number of cities); no draw for a region without cities.
+  int randomCity(int regionNumber) const;
+  std::string regionName(int regionNumber) const;
+  void addStory(int subject, int issue, int profile, int spin, const std::string& headline);
+  // Committed and leaning share in the newest public poll; 0 before any poll.
+  double publicPollShare(const TLeader* candidate) const;
+  double fundraisingCoefficients(const TLeader* candidate) const;
+  struct Debater {
+    std::string lastName;
+    int score = 0;
+    int subject = -1;
+  };
+  // best and second index the debaters; second -1 when there is none.
+  void reportDebate(const std::vector<Debater>& debaters, int best, int second, bool runningMates);
+  void runGeneralDebates(bool runningMates);
 };

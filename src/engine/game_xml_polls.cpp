@@ -1,24 +1,33 @@
 // Taking polls, and the command points a campaign has in use, which
 // ordering a private poll changes.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "data/activities/activity.h"
+#include "data/activities/research.h"
 #include "data/campaign/crusaders_box.h"
-#include "data/elections/election_event.h"
 #include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
+#include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
-#include "data/regions/percentages.h"
-#include "data/player/player.h"
-#include "data/news_polls/poll_data.h"
-#include "data/regions/political_unit.h"
-#include "data/regions/region_info.h"
-#include "data/activities/research.h"
-#include "data/elections/seats.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/percentages.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/regions/region_info.h"
+#include "data/world/issue.h"
 #include "engine/game_xml.h"
+#include "platform/rtl/random.h"
+#include "shared/chance.h"
+#include "shared/number_list.h"
 
 namespace {
 
@@ -99,8 +108,8 @@ void TGameXml::countHqUsage() {
         used += player->viceLeader->GetActivity(i)->commandPoints;
     const CrusadersBox& crusaders = *hq.crusaders;
     if (crusaders.IsHiring())
-      used += std::max(0, crusaders.GetHiringCPPerDay() *
-                              std::min(daysPerTurn, crusaders.GetHiringProgressNeeded() - crusaders.GetHiringProgress()));
+      used += std::max(0, crusaders.GetHiringCPPerDay() * std::min(daysPerTurn, crusaders.GetHiringProgressNeeded() -
+                                                                                    crusaders.GetHiringProgress()));
     for (int region = 0; region < getNumRegions(); ++region) {
       const RegionInfo* info = player->GetRegionInfo(region);
       const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;
@@ -112,4 +121,211 @@ void TGameXml::countHqUsage() {
     if (player->privatePollsOrdered && player->privatePollsRunning) used += primaries_on ? 3 : 1;
     hq.cpSpent = used + hq.GetTargetingCP();
   }
+}
+
+// --- the weekly poll and the strategies built from polls ---
+
+void TGameXml::takeWeeklyPoll() {
+  if (!isPollDay()) return;
+  takePoll(nullptr);
+  TPollData* poll = pollHistory.back().get();
+  if (primaries_on) {
+    for (const auto& party : parties->parties) {
+      party->TakePrimaryPoll(poll, nation.get(), fogofwar_on ? 5 : 0);
+      for (TLeader* leader : party->leaders) {
+        TPlayer* player = leader->player;
+        // A candidate who buys his own polls keeps them.
+        if (!player || (player->privatePollsOrdered && player->privatePollsRunning)) continue;
+        player->generalPoll->CopyFrom(*poll);
+        if (party->GetLatestPoll()) player->primaryPoll->CopyFrom(*party->GetLatestPoll());
+      }
+    }
+  } else {
+    for (const auto& player : players) player->generalPoll->CopyFrom(*poll);
+  }
+  reportPollLeads();
+}
+
+namespace {
+
+int pollMajority(const TPollData* poll, const TPoliticalUnit* nation) {
+  const TSeats* seats = poll ? poll->GetRegionSeats(nation) : nullptr;
+  return seats ? seats->GetMajority() : 0;
+}
+
+}  // namespace
+
+bool TGameXml::updateElectoralStrategy(int playerNumber, bool general) {
+  TPlayer* player = getPlayer(playerNumber);
+  if (!player) return false;
+  if (player->control == 1) {
+    ElectoralStrategy* strategy = general ? player->generalStrategy.get() : player->primaryStrategy.get();
+    TPollData* poll = general ? player->generalPoll.get() : player->primaryPoll.get();
+    strategy->ClearTargets();
+    if (general)
+      fillStrategyFromPoll(strategy, player, pollMajority(poll, nation.get()), poll);
+    else
+      targetAllRegions(strategy);
+  }
+  return updateStrategyKind(player);
+}
+
+void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player, int majority, TPollData* poll) {
+  const TParty* party = player->leader->party;
+  TNumberList<int> margins;
+  for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
+  margins.SortDescending();
+  int total = 0;
+  int threshold = -5;
+  bool moved = false;
+  for (int i = 0; i < margins.Count(); ++i) {
+    const int margin = margins.GetValue(i);
+    auto* region = static_cast<TPoliticalUnit*>(margins.GetData(i));
+    // Past the majority, the first region well behind sets how far behind
+    // is still worth fighting for.
+    if (total > majority && margin < threshold && !moved) {
+      threshold = margin - 5;
+      moved = true;
+    }
+    if (total < majority || margin > threshold) strategy->SetTargeted(region, true);
+    const TSeats* seats = poll->GetRegionSeats(region);
+    total += seats ? seats->totalSeats : 0;
+  }
+}
+
+void TGameXml::targetAllRegions(ElectoralStrategy* strategy) {
+  for (TPoliticalUnit* region : regions) strategy->SetTargeted(region, true);
+}
+
+bool TGameXml::havePartyContestsEnded(const TParty* party) const {
+  if (!primaries_on) return true;
+  for (const TPoliticalUnit* region : regions) {
+    const TElectionEvent* contest = party ? region->GetElectionEventForParty(party) : nullptr;
+    if (contest && !contest->held) return false;
+  }
+  return true;
+}
+
+bool TGameXml::updateStrategyKind(TPlayer* player) {
+  TLeader* leader = player->leader.get();
+  TParty* party = leader->party;
+  const bool over = havePartyContestsEnded(party);
+  player->primaryStrategyKind = 0;
+  bool secured = true;
+  if (primaries_on) {
+    const TPollData* poll = player->primaryPoll.get();
+    const int majority = pollMajority(poll, nation.get());
+    int won = 0;
+    for (const TPoliticalUnit* region : regions) {
+      const TElectionEvent* contest = party ? region->GetElectionEventForParty(party) : nullptr;
+      if (contest && contest->held) won += poll->GetSeats(leader, region);
+    }
+    const int projected = poll->GetSeats(leader, nation.get());
+    secured = won >= majority;
+    if (over || secured || !party || party->GetLeaderCount() == 1)
+      player->primaryStrategyKind = 0;
+    else
+      player->primaryStrategyKind = projected > majority ? 1 : 2;
+  }
+  if (over || secured) {
+    const bool safe = player->generalPoll->GetPartySeatsInLead(party, nation.get()) >
+                      pollMajority(player->generalPoll.get(), nation.get());
+    player->generalStrategyKind = !leader->raisesOwnFunds || safe ? 0 : 1;
+  } else {
+    player->generalStrategyKind = 3;
+  }
+  return over;
+}
+
+double TGameXml::sumSeatsByStanding(int standing, int playerNumber, bool general) const {
+  const TPlayer* player = getPlayer(playerNumber);
+  if (!player) return 0;
+  const TPollData* poll = general ? player->generalPoll.get() : player->primaryPoll.get();
+  double sum = 0;
+  for (const TPoliticalUnit* region : regions)
+    if (player->generalPoll->GetStanding(region) == standing) sum += poll->GetSeats(player->leader.get(), region);
+  return sum;
+}
+
+namespace {
+
+double targetedSeats(const TGameXml& game, const TPlayer& player, bool general, bool leadingOnly) {
+  const ElectoralStrategy* strategy = general ? player.generalStrategy.get() : player.primaryStrategy.get();
+  const TPollData* poll = general ? player.generalPoll.get() : player.primaryPoll.get();
+  const TParty* party = general ? nullptr : player.leader->party;
+  double sum = 0;
+  for (const TPoliticalUnit* region : game.regions) {
+    if (!strategy->IsTargeted(region)) continue;
+    if (leadingOnly && poll->GetLeadMargin(player.leader.get(), region) <= 0) continue;
+    const TElectionEvent* contest = region->GetElectionEventForParty(party);
+    if (contest) sum += contest->seats->totalSeats;
+  }
+  return sum;
+}
+
+}  // namespace
+
+double TGameXml::sumTargetedSeats(int playerNumber, bool general) const {
+  const TPlayer* player = getPlayer(playerNumber);
+  return player ? targetedSeats(*this, *player, general, false) : 0;
+}
+
+double TGameXml::sumTargetedSeatsWithSupport(int playerNumber, bool general) const {
+  const TPlayer* player = getPlayer(playerNumber);
+  return player ? targetedSeats(*this, *player, general, true) : 0;
+}
+
+int TGameXml::pickTargetRegion(int playerNumber, int kind, int) {
+  TPlayer* player = getPlayer(playerNumber);
+  const int count = getNumRegions();
+  // Without regions there is nothing to draw from.
+  if (!player || count == 0) return 0;
+  int r = Random(count);
+  for (int i = 0; i < count; ++i) {
+    if (chance(getRegionVisitValue(regions[r], player, kind))) return r;
+    r = r + 1 < count ? r + 1 : 0;
+  }
+  if (const TPoliticalUnit* targeted = getStrategyInUse(player)->GetRandomTargetedRegion())
+    return targeted->regionNumber;
+  return Random(count);
+}
+
+int TGameXml::pickViceLeaderRegion(int playerNumber) {
+  const TPlayer* player = getPlayer(playerNumber);
+  return player && player->viceLeader ? pickTargetRegion(playerNumber, 2) : 0;
+}
+
+// --- focus-slot texts ---
+
+std::string TGameXml::getIssueNameOrGeneral(int slot) const {
+  if (slot < 0) return language == 1 ? "Allgemein" : "General";
+  const TIssue* issue = nation ? nation->issues->GetIssue(slot) : nullptr;
+  return issue ? issue->name : std::string();
+}
+
+TColor TGameXml::getImportanceColour(int level) {
+  switch (level) {
+    case 1:
+      return RGB(255, 255, 0);
+    case 2:
+      return RGB(255, 128, 0);
+    case 3:
+      return RGB(255, 0, 0);
+    case 4:
+      return RGB(255, 0, 255);
+    default:
+      return RGB(255, 255, 255);
+  }
+}
+
+TColor TGameXml::getIssueImportanceColour(int slot) const {
+  const TIssue* issue = nation ? nation->issues->GetIssue(slot) : nullptr;
+  return getImportanceColour(issue ? static_cast<int>(std::trunc(issue->importance)) : 0);
+}
+
+std::string TGameXml::getFocusTargetText(int target, int slot) const {
+  std::string text = getIssueNameOrRandom(slot) + " / ";
+  if (target != hotSeatIndex) text += language == 1 ? "Attacke auf " : "Attacking ";
+  if (const TPlayer* player = getPlayer(target)) text += player->leader->lastName;
+  return text;
 }

@@ -228,10 +228,17 @@ void TScenarioValidator::checkSettings() {
     if (const TXmlNode* g = childAt(debates, "general_election"))
       for (int i = 0; i < g->getChildCount(); ++i) debate(g->getChild(i), "general debate " + std::to_string(i + 1));
   }
-  if (const TXmlNode* list = childAt(s, "interviewers"))
-    for (int i = 0; i < list->getChildCount(); ++i)
-      needAll(kScenario, "interviewer " + std::to_string(i + 1), list->getChild(i),
-              {"name", "stance", "visibility", "contentiousness"});
+  if (const TXmlNode* list = childAt(s, "interviewers")) {
+    // A pending invitation is saved by the interviewer's name.
+    std::set<std::string> names;
+    for (int i = 0; i < list->getChildCount(); ++i) {
+      const std::string where = "interviewer " + std::to_string(i + 1);
+      needAll(kScenario, where, list->getChild(i), {"name", "stance", "visibility", "contentiousness"});
+      if (const TXmlNode* name = childAt(list->getChild(i), "name"))
+        if (!names.insert(name->getText()).second)
+          fault(kScenario, where, "duplicated interviewer name \"" + name->getText() + "\"");
+    }
+  }
 }
 
 void TScenarioValidator::checkIssues() {

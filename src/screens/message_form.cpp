@@ -1,17 +1,22 @@
 #include "screens/message_form.h"
 
 #include "platform/forms/button.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/image_list.h"
+#include "screens/form_kit.h"
 #include "shared/drawing.h"
 #include "shared/text_pages.h"
 
 namespace {
 constexpr TColor kTextColour = 16750125;
-}
+const std::vector<std::string> kButtonPictures = {"yes", "ok", "no", "up-arrow", "down-arrow"};
+}  // namespace
 
-TmessageForm::TmessageForm(TComponent* owner) : TForm(owner) {
+TmessageForm::TmessageForm(TComponent* owner)
+    : TForm(owner), onCells_(std::make_unique<TImageList>(85, 23)), offCells_(std::make_unique<TImageList>(85, 23)) {
   ClientWidth = 330;
   ClientHeight = 162;
   Color = clNavy;
@@ -40,53 +45,68 @@ TmessageForm::TmessageForm(TComponent* owner) : TForm(owner) {
   messageTitleLabel = label(0, 4, 65, 18);
   messageTitleLabel->Font->Name = "Arial";
   messageTitleLabel->Font->Height = -16;
-  messageTitleLabel->Caption = "Message";
-  centreControlOnForm(messageTitleLabel, this);
   messageLabel = label(32, 48, 265, 49);
   messageLabel->AutoSize = false;
   messageLabel->Font->Name = "MS Sans Serif";
   messageLabel->Font->Height = -11;
   helpLabel = label(32, 112, 0, 0);
 
-  auto button = [this](const char* caption, int left, int top, int width, int height, int result) {
+  auto button = [this](int left, int top, int width, int height) {
     TButton* b = make<TButton>();
     b->SetBounds(left, top, width, height);
-    b->Caption = caption;
     b->Cursor = 2;
     b->Visible = false;
-    b->OnClick = [this, result](TObject*) { ModalResult = result; };
     return b;
   };
-  yesButton = button("Yes", 71, 104, 85, 23, mrYes);
-  okButton = button("OK", 119, 104, 85, 23, mrOk);
-  noButton = button("No", 175, 104, 85, 23, mrNo);
-  upButton = button("^", 298, 49, 24, 14, 0);
-  downButton = button("v", 298, 79, 24, 14, 0);
-  upButton->OnClick = [this](TObject*) {
-    --page_;
-    composeFace();
-    Repaint();
-  };
-  downButton->OnClick = [this](TObject*) {
-    ++page_;
-    composeFace();
-    Repaint();
-  };
+  yesButton = button(71, 104, 85, 23);
+  okButton = button(119, 104, 85, 23);
+  noButton = button(175, 104, 85, 23);
+  upButton = button(298, 49, 24, 14);
+  downButton = button(298, 79, 24, 14);
+  yesButton->OnClick = [this](TObject*) { ModalResult = mrYes; };
+  okButton->OnClick = [this](TObject*) { ModalResult = mrOk; };
+  noButton->OnClick = [this](TObject*) { ModalResult = mrNo; };
+  upButton->OnClick = [this](TObject*) { turnPage(-1); };
+  downButton->OnClick = [this](TObject*) { turnPage(1); };
+  emptyImage = make<TImage>();
+  emptyImage->Visible = false;
+
   buttonHotSpots_ = {yesButton, okButton, noButton, upButton, downButton};
   shapes_ = {messageTitleShape, footerShape};
+  labels_ = {messageTitleLabel};
 
-  backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
   OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
+
+  // The creation step.
+  formKit.enterProgramFolder();
+  loadButtonPictures();
+  language = 0;
+  setTitle();
   centreFormOnScreen(this);
+  backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
+  setMessage("", true);
 }
 
 TmessageForm::~TmessageForm() = default;
 
+void TmessageForm::loadButtonPictures() {
+  const std::string prefix = buttonPicturePrefix("message/");
+  MainGraphics::loadImageList(onCells_.get(), 85, 23, kButtonPictures, prefix, true, "-on.bmp");
+  MainGraphics::loadImageList(offCells_.get(), 85, 23, kButtonPictures, prefix, true, "-off.bmp");
+}
+
+void TmessageForm::setTitle() {
+  messageTitleLabel->Caption = "Message";
+  centreControlOnForm(messageTitleLabel, this);
+}
+
 void TmessageForm::setMessage(const std::string& text, bool okOnly) {
+  okOnly_ = okOnly;
   okButton->ShowHint = !okOnly;
   yesButton->ShowHint = okOnly;
   noButton->ShowHint = okOnly;
@@ -101,7 +121,7 @@ void TmessageForm::setMessage(const std::string& text, bool okOnly) {
 
 void TmessageForm::FormShow(TObject*) {
   setOctagonWindowRegion(this);
-  buttonStates_.setAllValues(0);
+  pictureStates_.setAllValues(0);
   composeFace();
 }
 
@@ -110,62 +130,57 @@ void TmessageForm::updateArrows() {
   downButton->ShowHint = page_ >= pageCount_ - 1;
 }
 
-// Stands in for the button pictures: a framed face with its caption.
-void TmessageForm::drawButton(const TButton* button, bool hovered) {
-  TCanvas* c = backBuffer_->Canvas;
-  c->Pen->Width = 1;
-  c->Pen->Style = psSolid;
-  c->Pen->Color = hovered ? clAqua : clBlue;
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = hovered ? clBlue : clNavy;
-  c->Rectangle(button->BoundsRect());
-  c->Brush->Style = bsClear;
-  c->Font->Name = "Arial";
-  c->Font->Size = 8;
-  c->Font->Color = hovered ? clWhite : kTextColour;
-  c->TextOut(button->Left + (button->Width - c->TextWidth(button->Caption)) / 2,
-             button->Top + (button->Height - c->TextHeight(button->Caption)) / 2, button->Caption);
+void TmessageForm::turnPage(int by) {
+  page_ += by;
+  composeFace();
+  Repaint();
 }
 
 void TmessageForm::composeFace() {
   updateArrows();
+  clearFace(backBuffer_.get(), Color);
   TCanvas* c = backBuffer_->Canvas;
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = Color;
-  c->FloodFill(0, 0, clFuchsia, fsBorder);
-  for (TControl* s : shapes_)
-    if (!s->ShowHint) drawShapeOnCanvas(c, static_cast<TShape*>(s));
-  for (size_t i = 0; i < buttonHotSpots_.size(); ++i)
-    if (!buttonHotSpots_[i]->ShowHint)
-      drawButton(static_cast<TButton*>(buttonHotSpots_[i]), buttonStates_.getValue(static_cast<int>(i)) != 0);
-  if (!messageTitleLabel->ShowHint) {
-    c->Brush->Style = bsClear;
-    c->Font->Assign(*messageTitleLabel->Font);
-    c->TextOut(messageTitleLabel->Left, messageTitleLabel->Top, messageTitleLabel->Caption);
-  }
-  if (messageLines_)
-    drawTextPage(messageLines_.get(), c, messageLabel->Left, messageLabel->Top, messageLabel->Width,
-                 messageLabel->Height, messageLabel->Font->Name, messageLabel->Font->Size, messageLabel->Font->Color,
-                 true, page_);
+  THotSpotFace face;
+  face.images = &images_;
+  face.shapes = &shapes_;
+  face.pictureButtons = &pictureButtons_;
+  face.buttonHotSpots = &buttonHotSpots_;
+  face.onCells = onCells_.get();
+  face.offCells = offCells_.get();
+  face.buttonStates = &buttonStates_;
+  face.labels = &labels_;
+  composeHotSpots(c, face);
+  drawTextPage(messageLines_.get(), c, messageLabel->Left, messageLabel->Top, messageLabel->Width,
+               messageLabel->Height, messageLabel->Font->Name, messageLabel->Font->Size, messageLabel->Font->Color, true,
+               page_);
   drawOctagonBorder(this, c);
 }
 
 void TmessageForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
 
+void TmessageForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
+}
+
 void TmessageForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  if (hoverHotSpotLists(nullptr, nullptr, nullptr, x, y, helpLabel, &buttonHotSpots_, nullptr, &buttonStates_,
-                        hoverHelpOn)) {
+  formKit.moveFormDrag(x, y, this);
+  if (hoverHotSpotLists(&pictureButtons_, &images_, &pictureStates_, x, y, helpLabel, &buttonHotSpots_,
+                        &iconHotSpots_, &buttonStates_, formKit.hoverHelpOn)) {
     composeFace();
     Repaint();
   }
 }
 
 void TmessageForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  clickHotSpotLists(nullptr, nullptr, x, y, soundOn, &buttonHotSpots_, nullptr, button);
+  formKit.endFormDrag(x, y, this);
+  clickHotSpotLists(&pictureButtons_, &images_, x, y, formKit.soundOn, &buttonHotSpots_, &iconHotSpots_, button);
 }
 
-void TmessageForm::FormKeyPress(TObject*, char& key) {
-  if (key == ' ') ModalResult = mrYes;
+void TmessageForm::FormKeyPress(TObject* sender, char& key) {
+  if (key == ' ')
+    ModalResult = okOnly_ ? mrYes : mrNo;
+  else if (key == '\r' && formKit.mainKeyPress)
+    formKit.mainKeyPress(sender, key);
 }
 
 void registerMessageForm() {

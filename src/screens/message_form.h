@@ -1,7 +1,9 @@
 // The game's own message box: a small navy window cut to an octagon with a
 // title, a page of centred wrapped text and OK, or Yes and No; arrows page
-// through a long text. Modal results: 1 OK, 6 Yes, 7 No; the space key
-// answers 6 in both sets.
+// through a long text. Modal results: 1 OK, 6 Yes, 7 No, and 2 when the
+// window is closed. The space key answers the box's safe default: 6 in an
+// OK-only box (nobody reads it), No (7) in a Yes/No box, so the end-of-turn
+// key never accepts a question unread.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,8 @@
 
 class TBitmap;
 class TButton;
+class TImage;
+class TImageList;
 class TLabel;
 class TShape;
 
@@ -36,33 +40,43 @@ class TmessageForm : public TForm, public TMessageDialog {
   TButton* noButton;
   TButton* upButton;
   TButton* downButton;
+  TImage* emptyImage;
 
-  // The main screen's options, until the main screen hands them over.
-  bool soundOn = false;
-  bool hoverHelpOn = true;
-
+  int language = 0;
   int pageCount() const { return pageCount_; }
   int page() const { return page_; }
   const TStrings* messageLines() const { return messageLines_.get(); }
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
+  const QUIBintArray& buttonStates() const { return buttonStates_; }
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
+  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
   void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void FormKeyPress(TObject* sender, char& key);
   void composeFace();
 
  private:
+  void loadButtonPictures();
+  void setTitle();
   void updateArrows();
-  void drawButton(const TButton* button, bool hovered);
+  void turnPage(int by);
 
   std::unique_ptr<TBitmap> backBuffer_;
+  std::unique_ptr<TImageList> onCells_;
+  std::unique_ptr<TImageList> offCells_;
   std::unique_ptr<TStringList> messageLines_;
+  THotSpotList pictureButtons_;
+  THotSpotList images_;
   THotSpotList buttonHotSpots_;
+  THotSpotList iconHotSpots_;
   THotSpotList shapes_;
+  THotSpotList labels_;
+  QUIBintArray pictureStates_{0};
   QUIBintArray buttonStates_{5};
-  int pageCount_ = 0;
+  bool okOnly_ = true;
+  int pageCount_ = 1;
   int page_ = 0;
 };
 

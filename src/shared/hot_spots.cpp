@@ -10,20 +10,24 @@ namespace {
 
 constexpr int kClickable = 2;
 
-bool inside(const TControl* c, int x, int y) {
-  return c->Left < x && x < c->Left + c->Width && c->Top < y && y < c->Top + c->Height;
-}
+bool inside(const TControl* c, int x, int y) { return insideHotSpot(c, x, y); }
 
 bool hidden(const TControl* c) { return c->ShowHint; }
 
-TControl* clickable(const THotSpotList* list, int x, int y) {
+TControl* clickable(const THotSpotList* list, int x, int y) { return clickableHotSpotAt(list, x, y); }
+
+}  // namespace
+
+bool insideHotSpot(const TControl* c, int x, int y) {
+  return c->Left < x && x < c->Left + c->Width && c->Top < y && y < c->Top + c->Height;
+}
+
+TControl* clickableHotSpotAt(const THotSpotList* list, int x, int y) {
   if (!list) return nullptr;
   for (TControl* c : *list)
     if (!hidden(c) && inside(c, x, y) && c->Cursor == kClickable) return c;
   return nullptr;
 }
-
-}  // namespace
 
 void clickHotSpotLists(const THotSpotList* buttons, const THotSpotList* images, int x, int y, bool soundOn,
                        const THotSpotList* extraButtons, const THotSpotList* extraImages, TMouseButton mouseButton) {

@@ -14,6 +14,12 @@ class TLabel;
 
 using THotSpotList = std::vector<TControl*>;
 
+// Strictly inside the control's bounds: a point on an edge is outside.
+bool insideHotSpot(const TControl* control, int x, int y);
+// The first control of the list, in list order, that is shown, contains the
+// point and has cursor 2; null if none (or no list).
+TControl* clickableHotSpotAt(const THotSpotList* list, int x, int y);
+
 // Mouse-up: activates at most one control, searching the extra buttons and
 // the buttons (with the click sound), then the extra images and the images.
 void clickHotSpotLists(const THotSpotList* buttons, const THotSpotList* images, int x, int y, bool soundOn,

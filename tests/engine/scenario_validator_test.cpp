@@ -71,6 +71,10 @@ const BrokenCase kCases[] = {
      "endorsers.xml: endorser \"N2\": unknown region id \"WEST\""},
     {"FootSoldierChanceNotANumber", "endorsers.xml", "<footsoldiers chance=\"50\">", "<footsoldiers chance=\"half\">",
      "endorsers.xml: endorser \"N1\": <footsoldiers> chance=\"half\" is not a whole number"},
+    {"DuplicatedInterviewerName", "scenario.xml", "</interviewers>",
+     "<interviewer><name>Ann Vox</name><stance>LEFT</stance><visibility>LOW</visibility>"
+     "<contentiousness>LOW</contentiousness></interviewer></interviewers>",
+     "scenario.xml: interviewer 2: duplicated interviewer name \"Ann Vox\""},
     {"UnknownRelation", "relations.xml", "to=\"RED1\"", "to=\"RED7\"",
      "relations.xml: relation 1: unknown candidate id \"RED7\""},
 };

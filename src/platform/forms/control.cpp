@@ -15,6 +15,7 @@ void TControl::setParent(TWinControl* parent) {
     auto& list = parent_->controls_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (parent_->mouseCapture_ == this) parent_->mouseCapture_ = nullptr;
+    if (parent_->pointerOver_ == this) parent_->pointerOver_ = nullptr;
     parent_->InvalidateFace();
   }
   parent_ = parent;
@@ -69,6 +70,10 @@ void TWinControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 
 void TWinControl::MouseMove(TShiftState shift, int x, int y) {
   if (!Enabled) return;
+  if (TControl* over = ControlAtPos(x, y); over != pointerOver_) {
+    if (TControl* left = std::exchange(pointerOver_, over)) left->MouseLeave();
+    if (over) over->MouseEnter();
+  }
   TControl* target = mouseCapture_ ? mouseCapture_ : ControlAtPos(x, y);
   if (!target) target = this;
   const int ox = target == this ? 0 : target->Left, oy = target == this ? 0 : target->Top;

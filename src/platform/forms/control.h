@@ -75,6 +75,10 @@ class TControl : public TComponent {
   void Invalidate();
   // Paints the control onto its parent's canvas (graphic controls only).
   virtual void Paint(TCanvas*) {}
+  // The pointer came onto or left the control (graphic controls, as their
+  // parent sees the moves).
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
 
  protected:
   // After Parent changed (controls with a window move into the new one).

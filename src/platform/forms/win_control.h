@@ -48,6 +48,8 @@ class TWinControl : public TControl {
  protected:
   // The child that took the mouse press; it gets the moves and the release.
   TControl* mouseCapture_ = nullptr;
+  // The graphic child the pointer is over, told when the pointer leaves it.
+  TControl* pointerOver_ = nullptr;
 
  private:
   friend class TControl;

@@ -43,10 +43,13 @@ class TCanvas : public TObject {
    public:
     PixelRef(TCanvas* canvas, int x, int y) : canvas_(canvas), x_(x), y_(y) {}
     operator TColor() const { return canvas_->GetPixel(x_, y_); }
+    PixelRef(const PixelRef&) = default;
     PixelRef& operator=(TColor color) {
       canvas_->SetPixel(x_, y_, color);
       return *this;
     }
+    // Pixels[a][b] = Pixels[c][d] copies the pixel, as it reads.
+    PixelRef& operator=(const PixelRef& other) { return *this = static_cast<TColor>(other); }
 
    private:
     TCanvas* canvas_;

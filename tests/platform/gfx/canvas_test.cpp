@@ -122,6 +122,13 @@ TEST(Canvas, ExactPixelsAfterEachDrawingCall) {
        },
        {{{5, 5}, clBlue}, {{0, 0}, clWhite}, {{9, 9}, clWhite}}},
       {"Pixels write", [](TCanvas* c) { c->Pixels[3][4] = RGB(1, 2, 3); }, {{{3, 4}, RGB(1, 2, 3)}, {{4, 3}, clWhite}}},
+      {"Pixel copied from another pixel",
+       [](TCanvas* c) {
+         c->Pixels[3][4] = RGB(1, 2, 3);
+         c->Pixels[6][7] = c->Pixels[3][4];
+         c->Pixels[3][4] = clBlack;
+       },
+       {{{6, 7}, RGB(1, 2, 3)}, {{3, 4}, clBlack}}},
       {"Forward diagonal hatch keeps the gaps",
        [](TCanvas* c) {
          c->Brush->Style = bsFDiagonal;

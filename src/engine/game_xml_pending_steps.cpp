@@ -1,0 +1,30 @@
+// Steps of the day (and the helpers they call) that belong to topics still
+// to come. Each does nothing yet; the line beside it names the topic that
+// fills it. When a topic lands, its bodies move to its own unit and leave
+// this list, so that none is forgotten.
+#include "engine/game_xml.h"
+
+// Offers, coalitions and deals.
+void TGameXml::resolveOffers() {}
+void TGameXml::updateCoalitions() {}
+// Computer players.
+void TGameXml::aiDailyDecisions() {}
+void TGameXml::aiMakeOffers() {}
+// Fundraising.
+// News, spin, scandals, spies and interviews.
+// Day news: out of money, negative campaigns, economy, poll leads.
+// Scenario events at play.
+// Campaign activities and movement.
+// Headquarters, foot soldiers, crusaders and research.
+// Ads at play.
+void TGameXml::runAdCampaigns() {}
+void TGameXml::produceAds() {}
+void TGameXml::runPacAds(bool) {}
+// Endorsements and endorsers.
+void TGameXml::processEndorsements() {}
+void TGameXml::addNewEndorsers() {}
+// Debates and their announcements.
+// Conventions and the contest calendar.
+void TGameXml::announceConventions() {}
+void TGameXml::scheduleConventions(TParty*) {}
+void TGameXml::updateContestCalendar() {}

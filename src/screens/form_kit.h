@@ -1,0 +1,152 @@
+// The kit every skinned screen is built from. A screen keeps its controls
+// invisible and uses them as hot spots (bounds, ShowHint = hidden, Cursor 2
+// = clickable, Hint = help text, OnClick = action), composes its face into
+// an off-screen bitmap and copies it in its paint step. The usual wiring:
+//   mouse down  formKit.startFormDrag(x, y, MainGraphics::topBand, this)
+//   mouse move  formKit.moveFormDrag(x, y, this), then a hover routine;
+//               on true, compose and repaint
+//   mouse up    formKit.endFormDrag(x, y, this), then a click routine
+//   show        setOctagonWindowRegion, hover states to 0, compose
+// The compose pattern: flood-fill the bitmap from (0, 0) with the screen's
+// colour up to clFuchsia; paintFrame; drawOctagonBorder; drawScreenTitle;
+// then, skipping hidden controls, shapes, images, picture buttons (on/off by
+// hover state), button hot spots (image-list cells) and labels (clear
+// brush) - see composeHotSpots.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/events.h"
+#include "platform/forms/form.h"
+#include "platform/gfx/color.h"
+#include "shared/hot_spots.h"
+
+class QUIBintArray;
+class TBitmap;
+class TCanvas;
+class TImage;
+class TImageList;
+class TLabel;
+
+// "graphics/general/english/" + screen folder + name + "-on.bmp" / "-off.bmp".
+std::string buttonPicturePath(const std::string& screenFolder, const std::string& name, bool on);
+std::string buttonPicturePrefix(const std::string& screenFolder);
+
+// The skin painter: frame bands and background tiled from two pictures,
+// placement of the close picture and the help label, button pictures.
+class MainGraphics {
+ public:
+  // The image list is kept for the main screen and never used.
+  explicit MainGraphics(TImageList* imageList = nullptr);
+  ~MainGraphics();
+
+  TImageList* const imageList;
+  // Tiles of the frame bands and of the inner area, loaded by the owner.
+  const std::unique_ptr<TBitmap> borderBitmap;
+  const std::unique_ptr<TBitmap> backgroundBitmap;
+  // The main screen's region pictures, one per region and the nation last.
+  TImageList* regionImages = nullptr;
+
+  // The frame bands of every screen, and the line around the inside.
+  static constexpr int leftBand = 20;
+  static constexpr int topBand = 37;
+  static constexpr int rightBand = 20;
+  static constexpr int bottomBand = 30;
+  static constexpr TColor frameColour = clNavy;
+
+  // Loads "graphics/general/frame.bmp" and "graphics/general/background.bmp";
+  // false (and reported) when one cannot be read.
+  bool loadSkin();
+  // A tile that is empty leaves its area untouched.
+  void paintFrame(TCanvas* canvas, bool drawBorder, bool drawBackground, const TForm* form) const;
+  static void placeDoneImage(TControl* control, const TForm* form);
+  void placeHelpLabel(TLabel* label, const TForm* form) const;
+  // Picture i of the list is prefix + names[i] + suffix, fitted to the cell:
+  // a larger picture is cropped, a smaller one grown with its margin in its
+  // own top-left colour (which masks it out when masked). A picture that
+  // cannot be read is reported naming the file and stands in as an empty
+  // (fully masked) cell, so cell i still belongs to button i. Returns 1.
+  static int loadImageList(TImageList* list, int width, int height, const std::vector<std::string>& names,
+                           const std::string& prefix, bool masked, const std::string& suffix);
+  // Copies picture regionIndex of regionImages into the image.
+  void showRegionImage(TImage* image, int regionIndex) const;
+};
+
+// The dotted outline that follows a dragged screen: a stay-on-top window
+// cut to a one-pixel ring, so the inside takes no clicks. One exists while
+// the program runs (invisibleBorderForm); it shows only during a drag.
+class TinvisibleBorderForm : public TForm {
+ public:
+  explicit TinvisibleBorderForm(TComponent* owner);
+  ~TinvisibleBorderForm() override;
+  void setFrameRegion();
+  void FormPaint(TObject* sender);
+};
+extern TinvisibleBorderForm* invisibleBorderForm;
+
+// What the main screen holds for all screens: its sound and hover-help
+// options, the one drag in progress, the cursors, and the hot-spot routines
+// whose click passes the main screen as the sender.
+class TFormKit {
+ public:
+  bool soundOn = true;
+  bool hoverHelpOn = true;
+  // Boxes make it the current folder when created; empty leaves it alone.
+  std::string programFolder;
+  // The sender of clickHotSpots, and the key handler Enter in a box goes to.
+  TObject* mainScreen = nullptr;
+  TKeyPressEvent mainKeyPress;
+  // A wait that blocks everything (no painting); tests put a fake clock here.
+  std::function<void(int milliseconds)> sleep;
+  // The main screen's skin; when none is set, one loaded on first use.
+  MainGraphics* graphics = nullptr;
+  MainGraphics& skin();
+
+  bool dragging = false;
+  int dragX = 0;
+  int dragY = 0;
+
+  TFormKit();
+  ~TFormKit();
+
+  void clickHotSpots(const THotSpotList& buttons, const THotSpotList& images, int x, int y);
+  bool hoverHotSpots(const THotSpotList& buttons, const THotSpotList& images, QUIBintArray& states, int x, int y);
+  bool hoverHotSpotsWithHelp(const THotSpotList& buttons, const THotSpotList& images, QUIBintArray& states, int x,
+                             int y, TLabel* helpLabel);
+  // Arms a drag only above bandHeight and left of the close picture's strip.
+  void startFormDrag(int x, int y, int bandHeight, TForm* form);
+  void moveFormDrag(int x, int y, TForm* form);
+  void endFormDrag(int x, int y, TForm* form);
+  // Screen cursors 1 (normal) and 2 (over a clickable hot spot).
+  void loadCursors();
+  void enterProgramFolder() const;
+  // "sounds/mouse_click.wav", synchronously, when sound is on.
+  void playClick() const;
+
+ private:
+  std::unique_ptr<MainGraphics> ownSkin_;
+};
+extern TFormKit formKit;
+
+// The lists a skinned screen draws, in the compose order after its frame.
+struct THotSpotFace {
+  const THotSpotList* shapes = nullptr;
+  const THotSpotList* images = nullptr;
+  const THotSpotList* pictureButtons = nullptr;
+  const THotSpotList* onPictures = nullptr;   // TImage, same index as the buttons
+  const THotSpotList* offPictures = nullptr;
+  const QUIBintArray* pictureStates = nullptr;
+  const THotSpotList* buttonHotSpots = nullptr;
+  const TImageList* onCells = nullptr;
+  const TImageList* offCells = nullptr;
+  const QUIBintArray* buttonStates = nullptr;
+  const THotSpotList* labels = nullptr;
+};
+// Draws the lists of the face, skipping hidden controls.
+void composeHotSpots(TCanvas* canvas, const THotSpotFace& face);
+// Flood-fills the bitmap from its top-left pixel with the colour, up to
+// clFuchsia: the first step of every compose.
+void clearFace(TBitmap* bitmap, TColor colour);

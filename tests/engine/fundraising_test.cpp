@@ -1,0 +1,147 @@
+// Background fundraising, unused command points, fundraiser activities.
+#include <gtest/gtest.h>
+
+#include "data/activities/activity.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/candidates/vice_leader.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
+#include "data/world/issue_position.h"
+#include "mini_game.h"
+
+namespace {
+
+std::vector<std::string> lines(const TStringList& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+  return out;
+}
+
+}  // namespace
+
+// No poll and no momentum yet, so a stream is its weighted established
+// level plus the platform's appeal; money scale 1 makes the random part 0.
+class Fundraising : public MiniGame {
+ protected:
+  // The candidate takes the place of the issue's named position n, which
+  // raises that much.
+  void stand(TLeader& leader, int slot, int n, int raises) {
+    TIssuePosition* position = game->nation->issues->GetIssue(slot)->GetPosition(n);
+    ASSERT_NE(position, nullptr);
+    ASSERT_NE(position->position, 7u);
+    position->fundraising = raises;
+    leader.GetIssuePosition(slot)->position = static_cast<int>(position->position);
+  }
+
+  TPlayer& Prepare() {
+    TGameXml& game = Build();
+    game.pollHistory.clear();
+    TPlayer& player = *game.getPlayer(0);
+    TLeader& leader = *player.leader;
+    EXPECT_EQ(game.money_coefficient, 1);
+    EXPECT_EQ(game.fundraising_coefficient, 10);
+    EXPECT_DOUBLE_EQ(game.getNationalMomentum(0), 0);
+    leader.party->fundraisingCoefficient = 2;
+    leader.establishedLevel = 4;
+    leader.charisma = 5;
+    leader.funds = 1000;
+    // Only the stand on the first issue pays: 5.
+    for (int slot = 4; slot < TLeader::kFocusSlots; ++slot) {
+      TIssue* issue = game.nation->issues->GetIssue(slot);
+      for (int p = 0; p < issue->GetPositionCount(); ++p) issue->GetPosition(p)->fundraising = 0;
+    }
+    stand(leader, 4, 0, 5);
+    return player;
+  }
+};
+
+TEST_F(Fundraising, ThePlatformsAppealSumsTheFundraisingValueOfEachStand) {
+  TPlayer& player = Prepare();
+  EXPECT_EQ(game->getPlatformFundraisingAppeal(0), 5);
+  stand(*player.leader, 9, 2, -12);
+  EXPECT_EQ(game->getPlatformFundraisingAppeal(0), -7);
+  // A stand between the places the scenario names raises nothing.
+  player.leader->GetIssuePosition(9)->position = 7;
+  EXPECT_EQ(game->getPlatformFundraisingAppeal(0), 5);
+  player.leader->GetIssuePosition(9)->position = game->nation->issues->GetIssue(9)->GetPosition(2)->position;
+  // A negative appeal cancels the weighted part; the stream is never negative.
+  EXPECT_DOUBLE_EQ(game->backgroundFundraising(0, false), 0);
+}
+
+// Background: (4 x 2 x 1 x 10 x 0.02) + 5 = 6.6. Unused points on the turn's
+// last day: 10 left, a fundraiser costs 2: (12 x 0.25 x 2 x 10 x 0.01) x 5 + 5
+// = 8. The two lines stand together.
+TEST_F(Fundraising, UnusedCommandPointsAreRaisedOnTheLastDayOfTheTurn) {
+  TPlayer& player = Prepare();
+  TGameXml& game = *this->game;
+  for (const auto& activity : game.leaderActivities)
+    if (activity->kind == akFundraiser) activity->commandPoints = 2;
+  player.hq->cpTotal = 12;
+  player.hq->cpSpent = 2;
+  game.daysPerTurn = 7;
+  game.dayOfTurn = 6;
+  game.today = game.startDate + 6;
+  player.fundsRaisedTurn = 0;
+  player.turnSummary.Clear();
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(1));
+    game.doDailyFundraising();
+  }
+  EXPECT_EQ(player.leader->funds, 1000 + 6 + 8);
+  EXPECT_EQ(player.fundsRaisedTurn, 14);
+  EXPECT_EQ(lines(player.turnSummary), (std::vector<std::string>{"$ 6 in background fundraising.",
+                                                                 "$ 8 in fundraising from unused CPs.", ""}));
+
+  // Not on other days; and the turn's tally is reset on its first day.
+  game.today = game.startDate + 7;
+  game.dayOfTurn = 0;
+  player.turnSummary.Clear();
+  game.doDailyFundraising();
+  EXPECT_EQ(player.fundsRaisedTurn, 6);
+  EXPECT_EQ(lines(player.turnSummary), (std::vector<std::string>{"$ 6 in background fundraising.", ""}));
+
+  // With the block grant taken, nothing comes in by itself.
+  player.leader->raisesOwnFunds = false;
+  game.today = game.startDate + 13;
+  game.dayOfTurn = 6;
+  const int funds = player.leader->funds;
+  game.doDailyFundraising();
+  EXPECT_EQ(player.leader->funds, funds);
+}
+
+// A fundraiser: 2 x 0 + 0 + 3 x 4 + (charisma 5 - 3) = 14, x 0.2 = 2.8, + 5;
+// the running mate's charisma 1 gives (12 - 2) x 0.5 x 0.2 + 5 = 6.
+TEST_F(Fundraising, AFundraiserWeighsTheCharismaOfWhoeverHoldsIt) {
+  TPlayer& player = Prepare();
+  TGameXml& game = *this->game;
+  player.SetViceLeader(player.leader->CreateViceLeader());
+  player.viceLeader->lastName = "Mate";
+  player.viceLeader->charisma = 1;
+  // Even after taking the block grant.
+  player.leader->raisesOwnFunds = false;
+  struct Case {
+    bool mate;
+    int raised;
+    std::string line;
+  };
+  const Case cases[] = {{false, 7, player.leader->lastName + " fundraiser brought in $ 7."},
+                        {true, 6, "Mate fundraiser brought in $ 6."}};
+  for (const Case& c : cases) {
+    auto activity = game.copyLeaderActivity("Fundraiser");
+    ASSERT_TRUE(activity);
+    activity->cost = 0;
+    activity->basePower = -1;
+    activity->nationalNewsChance = 0;
+    player.turnSummary.Clear();
+    const int before = player.leader->funds;
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(1));
+    game.doFundraiser(&player, activity.get(), 0, c.mate);
+    EXPECT_EQ(player.leader->funds, before + c.raised);
+    EXPECT_EQ(player.turnSummary[0], c.line);
+  }
+}

@@ -1,0 +1,299 @@
+// Support changes: the rounds of a change and the difficulty's hand on them,
+// momentum and national importance, votes moved, platform changes, the Big
+// Mo' and the daily drift of skills.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/campaign/foot_soldiers_box.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/candidates/vice_leader.h"
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/news_story.h"
+#include "data/player/player.h"
+#include "data/regions/people.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/regions/region_info.h"
+#include "data/regions/vote_categories.h"
+#include "data/world/issue.h"
+#include "mini_game.h"
+
+namespace {
+
+constexpr int kSlot = 6;
+
+std::vector<double> blocks(const TPoliticalUnit& leaf) {
+  std::vector<double> votes;
+  for (const auto& block : leaf.people->Persons()) votes.push_back(block->votes);
+  return votes;
+}
+
+// Undecided voters of the party's blocks, whoever they lean to.
+double undecided(const TPoliticalUnit& leaf, const TParty* party) {
+  double sum = 0;
+  for (const auto& block : leaf.people->Persons())
+    if (block->party == party && block->category == VoteCategory::kUndecided) sum += block->votes;
+  return sum;
+}
+
+bool hasLine(const TStringList& lines, const std::string& text) {
+  for (int i = 0; i < lines.Count(); ++i)
+    if (lines[i] == text) return true;
+  return false;
+}
+
+}  // namespace
+
+class SupportChange : public MiniGame {
+ protected:
+  void SetUp() override { Build(false); }
+  TIssue* slot(int region) { return game->getRegion(region)->issues->GetIssue(kSlot); }
+};
+
+TEST_F(SupportChange, RoundsFollowThePowerAndTheDifficultyOfAPerson) {
+  struct Case {
+    int control;
+    int difficulty;
+    int power;
+    int raw;       // every draw
+    int momentum;  // after the change, from 0
+  };
+  const Case cases[] = {
+      // A power-1 change by a person on the hardest level stays one 10 % roll.
+      {0, 2, 1, 999, 1},
+      {0, 2, 1, 1000, 0},
+      // Power 3 becomes 2 on the hardest level, 4 on the easiest.
+      {0, 2, 3, 1999, 1},
+      {0, 2, 3, 2000, 0},
+      {0, 0, 3, 3999, 1},
+      {0, 0, 3, 4000, 0},
+      {0, 1, 3, 2999, 1},
+      {0, 1, 3, 3000, 0},
+      // The computer's power is never adjusted.
+      {1, 0, 3, 2999, 1},
+      {1, 0, 3, 3000, 0},
+      {1, 2, 3, 2999, 1},
+      // Three sure rounds, but momentum stops at +2.
+      {1, 1, 25, 0, 2},
+      // No power, or a negative one with an actor, moves nothing.
+      {1, 1, 0, 0, 0},
+      {0, 1, -5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    slot(0)->SetMomentum(0, 0);
+    game->getPlayer(0)->control = c.control;
+    game->computer_difficulty = c.difficulty;
+    TScopedRandom scripted(std::vector<int>{c.raw});
+    const double moved = game->changeSupport({0, c.power, kSlot, 0, -1, 0});
+    EXPECT_EQ(slot(0)->GetMomentum(0), c.momentum) << c.control << " " << c.difficulty << " " << c.power;
+    if (c.momentum == 0) {
+      EXPECT_EQ(moved, 0);
+    }
+  }
+}
+
+TEST_F(SupportChange, SelfPromotionAndAttackMoveVotesAndClampMomentum) {
+  TPlayer* actor = game->getPlayer(0);
+  actor->control = 1;
+  const std::vector<double> before = blocks(*game->getRegion(0));
+  TScopedRandom scripted(std::vector<int>{0});
+  const int fundsBefore = actor->leader->funds;
+  slot(0)->SetMomentum(0, 2);
+  EXPECT_GT(game->changeSupport({0, 10, kSlot, 0, -1, 250}), 0);
+  EXPECT_EQ(slot(0)->GetMomentum(0), 2);
+  EXPECT_EQ(actor->leader->funds, fundsBefore - 250);
+  EXPECT_NE(blocks(*game->getRegion(0)), before);
+
+  slot(0)->SetMomentum(2, -2);
+  EXPECT_GT(game->changeSupport({0, 10, kSlot, 0, 2, 0}), 0);
+  EXPECT_EQ(slot(0)->GetMomentum(2), -2);
+  // A target beyond the players ends the change at once; the round's
+  // importance has already grown.
+  TIssue* national = game->nation->issues->GetIssue(kSlot);
+  const double progress = national->decayDelay;
+  EXPECT_EQ(game->changeSupport({0, 30, kSlot, 0, 9, 0}), 0);
+  EXPECT_GT(national->decayDelay, progress);
+}
+
+TEST_F(SupportChange, NationalImportanceRisesToFourAndHolds) {
+  TIssue* national = game->nation->issues->GetIssue(kSlot);
+  const int nationNumber = game->getNumRegions();
+  struct Case {
+    double level;
+    double progress;
+    double newLevel;
+    double newProgress;
+  };
+  const Case cases[] = {{3, 99, 4, 0}, {3, 98.5, 3, 100}, {4, 99.5, 4, 100}, {2, 10, 2, 11.5}};
+  TScopedRandom scripted(std::vector<int>{0});
+  for (const Case& c : cases) {
+    national->importance = c.level;
+    national->decayDelay = c.progress;
+    // A news story: no actor, so no votes move.
+    const std::vector<double> before = blocks(*game->getRegion(0));
+    EXPECT_EQ(game->changeSupport({nationNumber, 10, kSlot, -1, 0, 0}), 0);
+    EXPECT_EQ(blocks(*game->getRegion(0)), before);
+    EXPECT_DOUBLE_EQ(national->importance, c.newLevel) << c.level << " " << c.progress;
+    EXPECT_DOUBLE_EQ(national->decayDelay, c.newProgress) << c.level << " " << c.progress;
+  }
+  // A bad story lowers the subject's momentum.
+  game->changeSupport({0, -10, kSlot, -1, 1, 0});
+  EXPECT_EQ(slot(0)->GetMomentum(1), -1);
+}
+
+TEST_F(SupportChange, InThePrimariesSelfPromotionTakesOnlyTheOwnPartysVoters) {
+  Build(true);
+  TPlayer* actor = game->getPlayer(0);
+  actor->control = 1;
+  TLeader* rival = game->getPlayer(2)->leader.get();
+  ASSERT_NE(rival->party, actor->leader->party);
+  ASSERT_EQ(game->getPlayer(1)->leader->party, actor->leader->party);
+  TPoliticalUnit* north = game->getRegion(0);
+  const double rivalUndecided = undecided(*north, rival->party);
+  const double ownUndecided = undecided(*north, actor->leader->party);
+  TScopedRandom scripted(std::vector<int>{0});
+  EXPECT_GT(game->changeSupport({0, 10, kSlot, 0, -1, 0}), 0);
+  EXPECT_DOUBLE_EQ(undecided(*north, rival->party), rivalUndecided);
+  EXPECT_LT(undecided(*north, actor->leader->party), ownUndecided);
+}
+
+TEST_F(SupportChange, APlatformChangeIsJudgedOnce) {
+  TPlayer* player = game->getPlayer(0);
+  TIssue* stand = player->leader->GetIssuePosition(kSlot);
+  {
+    // Whatever the scenario left unrecorded is judged once first.
+    TScopedRandom scripted(std::vector<int>{9999});
+    game->applyPlatformChanges();
+    game->todaysNews->Clear();
+  }
+  struct Case {
+    int step;
+    std::vector<int> raws;
+    std::string line;
+  };
+  const Case cases[] = {
+      {5, {9999}, "Your plank position change has alienated some of your supporters!"},
+      {1, {1999}, "Your plank position change has alienated some of your supporters!"},
+      {1, {2000, 0}, "Your plank position change has caused a negative news story."},
+      {1,
+       {2000, 9999},
+       "We have gotten away with changing our " + game->getIssueNameOrGeneral(kSlot) + " plank position!"},
+  };
+  for (const Case& c : cases) {
+    player->turnSummary.Clear();
+    stand->previousPosition = 1;
+    stand->position = 1 + c.step;
+    TScopedRandom scripted(c.raws);
+    game->applyPlatformChanges();
+    EXPECT_TRUE(hasLine(player->turnSummary, c.line)) << c.line;
+    EXPECT_EQ(stand->previousPosition, stand->position);
+    player->turnSummary.Clear();
+    game->applyPlatformChanges();
+    EXPECT_EQ(player->turnSummary.Count(), 0);
+  }
+  const TNewsBox& news = *game->todaysNews;
+  EXPECT_EQ(news.GetStory(0)->headline, player->leader->lastName + " Loses Base Support On " +
+                                            game->getIssueNameOrGeneral(kSlot) + " Issue Due To Position Switch!");
+  EXPECT_EQ(news.GetStory(news.GetCount() - 1)->headline,
+            player->leader->lastName + " Flip-Flops On " + game->getIssueNameOrGeneral(kSlot) + " Issue!");
+}
+
+TEST_F(SupportChange, BigMoComesOnceAndMoraleFollowsNationalMomentum) {
+  TLeader* leader = game->getPlayer(1)->leader.get();
+  for (int r = 0; r < game->getNumRegions(); ++r) game->getRegion(r)->issues->SetWeightedMomentum(leader, 10.5);
+  EXPECT_NEAR(game->getNationalMomentum(1), 10.5, 1e-9);
+  game->checkBigMo();
+  EXPECT_EQ(game->getPlayer(1)->bigMoAnnounced, 1);
+  EXPECT_TRUE(hasLine(game->getPlayer(1)->turnSummary, "We have the Big Mo' (Big Momentum)!"));
+  EXPECT_TRUE(hasLine(game->getPlayer(0)->turnSummary, leader->lastName + " has achieved Big Mo' (Big Momentum)."));
+  const int stories = game->todaysNews->GetCount();
+  game->checkBigMo();
+  EXPECT_EQ(game->todaysNews->GetCount(), stories);
+
+  // Morale is a fifth of the momentum, cut toward zero.
+  for (int r = 0; r < game->getNumRegions(); ++r) game->getRegion(r)->issues->SetWeightedMomentum(leader, -7.9);
+  game->setHqMomentumValues();
+  EXPECT_EQ(game->getPlayer(1)->hq->GetMorale(), -1);
+}
+
+TEST_F(SupportChange, SkillsFadeWithoutPractice) {
+  TLeader& leader = *game->getPlayer(0)->leader;
+  struct Case {
+    int level;
+    int progress;
+    int newLevel;
+    int newProgress;
+    const char* line;  // or none
+  };
+  const Case cases[] = {
+      {2, 0, 1, 90, "Your Issue Familiarity has decreased."},
+      {0, 0, 0, 90, nullptr},
+      {2, 3, 2, 2, "You are becoming out of touch with the issues. You should do Issue Knowledge soon."},
+      {2, 50, 2, 49, nullptr},
+      {2, 101, 3, 10, "Your Issue Familiarity has increased!"},
+      {5, 120, 5, 100, nullptr},
+  };
+  for (const Case& c : cases) {
+    game->getPlayer(0)->turnSummary.Clear();
+    leader.issueFamiliarity = c.level;
+    leader.issueFamiliarityProgress = c.progress;
+    game->updateIssueFamiliarity();
+    EXPECT_EQ(leader.issueFamiliarity, c.newLevel) << c.level << " " << c.progress;
+    EXPECT_EQ(leader.issueFamiliarityProgress, c.newProgress) << c.level << " " << c.progress;
+    const TStringList& summary = game->getPlayer(0)->turnSummary;
+    if (c.line)
+      EXPECT_TRUE(hasLine(summary, c.line)) << c.line;
+    else
+      EXPECT_EQ(summary.Count(), 0);
+  }
+  // A running mate's skill falls two a day and is named in the texts.
+  for (const auto& player : game->players) {
+    if (!player->viceLeader) continue;
+    TViceLeader& mate = *player->viceLeader;
+    mate.debating = 3;
+    mate.debatingProgress = 1;
+    game->updateViceLeaderDebatingSkill();
+    EXPECT_EQ(mate.debating, 2);
+    EXPECT_EQ(mate.debatingProgress, 90);
+    EXPECT_TRUE(hasLine(player->turnSummary, mate.lastName + " Debating Skill has decreased."));
+    return;
+  }
+  GTEST_SKIP() << "no running mate in the mini game";
+}
+
+TEST_F(SupportChange, NegativeMomentumCostsAtMostOneFootSoldierADay) {
+  TPlayer& player = *game->getPlayer(0);
+  TLeader* leader = player.leader.get();
+  for (int r = 0; r < 2; ++r) {
+    ASSERT_TRUE(player.GetRegionInfo(r));
+    FootSoldiersBox& box = *player.GetRegionInfo(r)->GetFootSoldiersBox();
+    for (int i = 0; i < 3; ++i) box.AddFootSoldier(false);
+  }
+  const auto soldiers = [&](int r) { return player.GetRegionInfo(r)->GetFootSoldierCount(); };
+  // Between -1 and 0 the momentum truncates to nothing: no loss, ever.
+  game->getRegion(0)->issues->SetWeightedMomentum(leader, -0.9);
+  game->getRegion(1)->issues->SetWeightedMomentum(leader, -0.9);
+  {
+    TScopedRandom scripted(std::vector<int>{0});
+    game->loseFootSoldiersToMomentum();
+  }
+  EXPECT_EQ(soldiers(0) + soldiers(1), 6);
+  // Every roll succeeds: one soldier goes, in the first region.
+  game->getRegion(0)->issues->SetWeightedMomentum(leader, -3.5);
+  game->getRegion(1)->issues->SetWeightedMomentum(leader, -3.5);
+  player.turnSummary.Clear();
+  TScopedRandom scripted(std::vector<int>{0});
+  game->loseFootSoldiersToMomentum();
+  EXPECT_EQ(soldiers(0), 2);
+  EXPECT_EQ(soldiers(1), 3);
+  ASSERT_EQ(player.turnSummary.Count(), 2);
+  EXPECT_EQ(player.turnSummary[0],
+            "Lost a footsoldier in " + game->getRegion(0)->description->name + " due to negative national momentum.");
+  EXPECT_EQ(player.turnSummary[1], "");
+}

@@ -1,0 +1,88 @@
+#include "screens/intro_form.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "picture_output.h"
+#include "platform/forms/image.h"
+#include "platform/forms/timer.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/rtl/files.h"
+#include "screens/form_kit.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The intro with a fake clock: the waits are recorded, not slept.
+struct IntroForm : ::testing::Test {
+  void SetUp() override {
+    cwd = GetCurrentDir();
+    ASSERT_EQ(chdir(KZT_GAME_DIR), 0);
+    saved = formKit.sleep;
+    formKit.sleep = [this](int ms) { waits.push_back(ms); };
+  }
+  void TearDown() override {
+    formKit.sleep = saved;
+    formKit.soundOn = false;
+    EXPECT_EQ(chdir(cwd.c_str()), 0);
+  }
+  std::string cwd;
+  std::function<void(int)> saved;
+  std::vector<int> waits;
+};
+
+TEST_F(IntroForm, WithSoundOffPausesTwoSecondsThenHidesAndClosesAfterOne) {
+  formKit.soundOn = false;
+  TintroForm intro(nullptr);
+  EXPECT_EQ(intro.ClientWidth, 150);
+  EXPECT_EQ(intro.ClientHeight, 225);
+  EXPECT_FALSE(intro.Timer1->Enabled);
+  EXPECT_EQ(intro.Timer1->Interval, 10);
+  EXPECT_EQ(intro.ShowModal(), 1);
+  EXPECT_EQ(waits, (std::vector<int>{2000, 1000}));
+  EXPECT_EQ(intro.ticks(), 2);
+  EXPECT_FALSE(intro.Visible);
+  EXPECT_FALSE(intro.Timer1->Enabled);
+}
+
+TEST_F(IntroForm, TicksRunInOrderAndAKeyOrClickOnlyShortensTheInterval) {
+  formKit.soundOn = true;
+  TintroForm intro(nullptr);
+  char key = 'x';
+  intro.FormKeyPress(&intro, key);
+  EXPECT_EQ(intro.Timer1->Interval, 5);
+  intro.Timer1->Interval = 10;
+  intro.backgroundImageClick(intro.backgroundImage);
+  EXPECT_EQ(intro.Timer1->Interval, 5);
+  EXPECT_TRUE(waits.empty());
+
+  // With sound on the first tick is the drum roll (here missing, so
+  // silent), never the pause.
+  kzt_test::TempDir elsewhere;
+  ASSERT_EQ(chdir(elsewhere.Path().c_str()), 0);
+  intro.Timer1Timer(intro.Timer1);
+  EXPECT_TRUE(waits.empty());
+  EXPECT_EQ(intro.ModalResult, 0);
+  intro.Timer1Timer(intro.Timer1);
+  EXPECT_EQ(waits, (std::vector<int>{1000}));
+  EXPECT_EQ(intro.ModalResult, 1);
+  EXPECT_FALSE(intro.Timer1->Enabled);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+}
+
+TEST_F(IntroForm, ShowsTheSplash) {
+  formKit.soundOn = false;
+  TintroForm intro(nullptr);
+  intro.Show();
+  intro.Repaint();
+  TBitmap face;
+  face.AssignImage(intro.Face());
+  EXPECT_EQ(face.Width, 150);
+  TBitmap splash;
+  splash.LoadFromFile(kIntroPicture);
+  EXPECT_EQ(face.Canvas->GetPixel(75, 150), splash.Canvas->GetPixel(75, 150));
+  SavePicture(face, "intro.png");
+  intro.Hide();
+}
+
+}  // namespace
