@@ -120,7 +120,8 @@ class World {
   // Each candidate courts the undecided nation-wide and attacks his nearest
   // rival in one region; momentum turns into voters; the vote shares and
   // seats are rebuilt for the day's poll.
-  void day(int dayNumber) {
+  // Kept out of line so a profile can measure it alone.
+  [[gnu::noinline]] void day(int dayNumber) {
     using namespace VoteCategory;
     for (int c = 0; c < kCandidates; ++c) {
       TLeader* candidate = leaders[c].get();

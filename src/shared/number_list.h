@@ -137,6 +137,12 @@ class TNumberList {
     data_ = other.data_;
   }
 
+  // The first Count() values, in place: for loops over whole lists.
+  const T* Values() const { return values_.data(); }
+  T* Values() { return values_.data(); }
+  // The data pointers likewise; null when the list keeps none.
+  void* const* DataPointers() const { return data_.empty() ? nullptr : data_.data(); }
+
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
   bool KeptSorted() const { return keptSorted_; }

@@ -1,7 +1,6 @@
 #include "data/regions/people.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
@@ -21,14 +20,15 @@ bool matches(const TPerson& block, const TLeader* candidate, int category, const
 
 using TBlocks = TPeople::TBlocks;
 
-// Whether the candidate's blocks (in list order) hold one that matches.
-TPerson* firstMatch(const std::vector<TPerson*>* blocks, const TLeader* candidate, int category,
+// The first of the candidate's blocks (in list order) that matches.
+TPerson* firstMatch(const std::vector<TPerson*>& blocks, const TLeader* candidate, int category,
                     const TParty* party) {
-  if (blocks)
-    for (TPerson* block : *blocks)
-      if (matches(*block, candidate, category, party)) return block;
+  for (TPerson* block : blocks)
+    if (matches(*block, candidate, category, party)) return block;
   return nullptr;
 }
+
+const std::vector<TPerson*> kNoBlocks;
 
 struct TLoadedPeople {
   TBlocks blocks;
@@ -94,21 +94,10 @@ void TPeople::TBlockIndex::Clear() {
   bits = 0;
 }
 
-int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
-  // Fibonacci hashing of the address; the low bits of a pointer are alike.
-  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
-                          0x9E3779B97F4A7C15ull;
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
-    const int e = slots[s];
-    if (e < 0 || entries[e].candidate == candidate) return static_cast<int>(s);
-  }
-}
-
 void TPeople::TBlockIndex::rehash(int newBits) {
   bits = newBits;
   slots.assign(std::size_t{1} << bits, -1);
-  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e].candidate)] = e;
+  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e]->candidate)] = e;
 }
 
 void TPeople::TBlockIndex::Add(TPerson* block) {
@@ -117,15 +106,12 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
   const int s = slotOf(block->candidate);
   if (slots[s] < 0) {
     slots[s] = static_cast<int>(entries.size());
-    entries.push_back({block->candidate, {}});
+    entries.push_back(std::unique_ptr<TCandidateBlocks>(new TCandidateBlocks(block->candidate)));
   }
-  entries[slots[s]].blocks.push_back(block);
-}
-
-const std::vector<TPerson*>* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
-  if (slots.empty()) return nullptr;
-  const int e = slots[slotOf(candidate)];
-  return e < 0 ? nullptr : &entries[e].blocks;
+  TCandidateBlocks& entry = *entries[slots[s]];
+  entry.blocks.push_back(block);
+  if (block->category >= 0 && block->category <= VoteCategory::kAlienated)
+    entry.byCategory[block->category].push_back(block);
 }
 
 void TPeople::reindex() {
@@ -158,18 +144,20 @@ void TPeople::UpdateVoterTotal() {
     if (block->category != VoteCategory::kAlienated) voterTotal += block->votes;
 }
 
-double TPeople::GetCandidateVotes(const TLeader* candidate) const {
+double TPeople::GetCandidateVotes(const TLeader* candidate) const { return GetCandidateVotes(index.Find(candidate)); }
+
+double TPeople::GetCandidateVotes(const TCandidateBlocks* blocks) const {
   double sum = 0;
-  if (const auto* blocks = index.Find(candidate))
-    for (const TPerson* block : *blocks)
+  if (blocks)
+    for (const TPerson* block : blocks->blocks)
       if (block->category != VoteCategory::kAlienated) sum += block->votes;
   return sum;
 }
 
 double TPeople::GetVotes(const TLeader* candidate, int category, const TParty* party) const {
   double sum = 0;
-  if (const auto* blocks = index.Find(candidate))
-    for (const TPerson* block : *blocks)
+  if (const TCandidateBlocks* blocks = index.Find(candidate))
+    for (const TPerson* block : blocks->inCategory(category))
       if (matches(*block, candidate, category, party)) sum += block->votes;
   return sum;
 }
@@ -200,7 +188,8 @@ TLeader* TPeople::nearestInRace(const TLeader* from, const TParty* party) const 
 TLeader* TPeople::nearestHolding(const TLeader* to, int category, const TParty* party) const {
   for (int i = 0; i < to->GetDistanceCount(); ++i) {
     TLeader* neighbour = to->GetDistanceLeader(i);
-    if (neighbour && firstMatch(index.Find(neighbour), neighbour, category, party)) return neighbour;
+    const TCandidateBlocks* blocks = neighbour ? index.Find(neighbour) : nullptr;
+    if (blocks && firstMatch(blocks->inCategory(category), neighbour, category, party)) return neighbour;
   }
   return nullptr;
 }
@@ -213,8 +202,14 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
     fromLeader = nearestHolding(toLeader, fromCategory, party);
   }
   if (!toLeader || !fromLeader) return 0;
+  return MoveVotes(toLeader, index.Find(toLeader), fromLeader, index.Find(fromLeader), party, percent, fromCategory,
+                   toCategory);
+}
 
-  TPerson* target = firstMatch(index.Find(toLeader), toLeader, toCategory, party);
+double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
+                          const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
+                          int toCategory) {
+  TPerson* target = to ? firstMatch(to->inCategory(toCategory), toLeader, toCategory, party) : nullptr;
   if (!target) {
     // The voters keep their party: the new block is the source's party's.
     auto block = std::make_unique<TPerson>();
@@ -225,10 +220,10 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
     AddPerson(std::move(block));
   }
 
-  // Looked up after the target: a new block may move the index's lists.
-  static const std::vector<TPerson*> kNone;
-  const std::vector<TPerson*>* found = index.Find(fromLeader);
-  const std::vector<TPerson*>& sources = found ? *found : kNone;
+  // Taken after the target: a new block may be the first source's
+  // candidate's too (a move to himself), and grows his lists.
+  if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
+  const std::vector<TPerson*>& sources = from ? from->inCategory(fromCategory) : kNoBlocks;
   double left = 0;
   for (const TPerson* source : sources)
     if (matches(*source, fromLeader, fromCategory, party)) left += percent * 0.01 * source->votes;

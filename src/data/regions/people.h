@@ -3,6 +3,7 @@
 // MoveVotes is the one operation that moves voters.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,8 @@ class TPeople {
   // Outside the list: reported, and null.
   TPerson* GetPerson(int index) const;
   int GetPersonCount() const { return static_cast<int>(persons.size()); }
-  // In creation order. A block's candidate is fixed once it is added.
+  // In creation order. A block's candidate and category are fixed once it
+  // is added.
   const TBlocks& Persons() const { return persons; }
   void AddPerson(std::unique_ptr<TPerson> person);
   void ClearPersons();
@@ -60,6 +62,30 @@ class TPeople {
   // the voter total.
   double MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party, double percent, int fromCategory,
                    int toCategory);
+
+  // One candidate's blocks, looked up once for a run of counts and moves.
+  // A handle stays valid while blocks are only added (moves add them); it
+  // goes with ClearPersons, a load or a removal.
+  class TCandidateBlocks {
+   private:
+    friend class TPeople;
+    explicit TCandidateBlocks(const TLeader* candidate) : candidate(candidate) {}
+    // The categories' blocks, each in list order.
+    // A category outside the known ones is looked for among all of them.
+    const std::vector<TPerson*>& inCategory(int category) const {
+      return category >= 0 && category <= VoteCategory::kAlienated ? byCategory[category] : blocks;
+    }
+    const TLeader* candidate;
+    std::vector<TPerson*> blocks;
+    std::vector<TPerson*> byCategory[VoteCategory::kAlienated + 1];
+  };
+  // Null when the candidate has no block.
+  const TCandidateBlocks* BlocksOf(const TLeader* candidate) const { return index.Find(candidate); }
+  double GetCandidateVotes(const TCandidateBlocks* blocks) const;
+  // As above, with both candidates given and looked up (either handle null
+  // when that candidate has no block yet).
+  double MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader, const TCandidateBlocks* from,
+                   TParty* party, double percent, int fromCategory, int toCategory);
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
@@ -88,16 +114,13 @@ class TPeople {
     void Clear();
     void Add(TPerson* block);
     // Null when the candidate has no block.
-    const std::vector<TPerson*>* Find(const TLeader* candidate) const;
+    TCandidateBlocks* Find(const TLeader* candidate) const;
 
    private:
-    struct TEntry {
-      const TLeader* candidate;
-      std::vector<TPerson*> blocks;
-    };
     int slotOf(const TLeader* candidate) const;
     void rehash(int bits);
-    std::vector<TEntry> entries;
+    // Held apart so a handle outlives the list's growth.
+    std::vector<std::unique_ptr<TCandidateBlocks>> entries;
     // Open addressing over entry numbers; -1 is a free slot.
     std::vector<int> slots;
     int bits = 0;
@@ -112,3 +135,21 @@ class TPeople {
   TBlocks persons;
   TBlockIndex index;
 };
+
+// Inline: a momentum step looks candidates up tens of thousands of times a day.
+inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
+  // Fibonacci hashing of the address; the low bits of a pointer are alike.
+  const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
+                          0x9E3779B97F4A7C15ull;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
+    const int e = slots[s];
+    if (e < 0 || entries[e]->candidate == candidate) return static_cast<int>(s);
+  }
+}
+
+inline TPeople::TCandidateBlocks* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
+  if (slots.empty()) return nullptr;
+  const int e = slots[slotOf(candidate)];
+  return e < 0 ? nullptr : entries[e].get();
+}

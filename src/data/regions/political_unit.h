@@ -125,5 +125,4 @@ class TPoliticalUnit {
   void sumChildSeats(TElectionEvent& contest);
   void collectMomentum(double factor, TMomentumList& positive, TMomentumList& negative) const;
   void applyPositiveTry(TLeader* candidate, double momentum);
-  double partyCoefficient(const TLeader* a, const TLeader* b) const;
 };

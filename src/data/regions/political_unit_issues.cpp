@@ -124,8 +124,15 @@ class TPlayerEntries {
       : list(&list), players(&players) {
     ordered = distinct;
     const int covered = std::min(list.Count(), static_cast<int>(players.size()));
-    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && list.GetData(i) == players[i];
+    void* const* data = list.DataPointers();
+    if (!data) ordered = ordered && covered == 0;
+    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && data[i] == players[i];
+    if (ordered && covered == static_cast<int>(players.size())) values = list.Values();
   }
+
+  // Every player's entry at his number, read and written in place; null
+  // otherwise.
+  double* Dense() const { return values; }
 
   // Player i's candidate's value; 0 when he has no entry.
   double Get(int i) const {
@@ -149,6 +156,7 @@ class TPlayerEntries {
   TNumberList<double>* list;
   const std::vector<const TLeader*>* players;
   bool ordered = false;
+  double* values = nullptr;
 };
 
 }  // namespace
@@ -169,6 +177,10 @@ void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
       TIssue* childSlot = child->issues->GetIssue(s);
       const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
       const int population = child->description->population;
+      if (const double* m = entries.Dense(); m && ownPopulation != 0) {
+        for (int i = 0; i < numPlayers; ++i) mean[i] += m[i] * population / ownPopulation;
+        continue;
+      }
       for (int i = 0; i < numPlayers; ++i) {
         const double momentum = entries.Get(i);
         // Without population to weigh by, every sub-region counts alike.
@@ -190,6 +202,18 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   for (const auto& slot : issueSlots) {
     const TPlayerEntries momentum(slot->momentum, players.candidates, players.distinct);
     TPlayerEntries weighted(slot->weightedMomentum, players.candidates, players.distinct);
+    const double* m = momentum.Dense();
+    double* w = weighted.Dense();
+    if (m && w && weightedMomentum.Count() >= numPlayers) {
+      // Each list holds every player at his number, as the loop below reads
+      // and writes them.
+      double* total = weightedMomentum.Values();
+      for (int i = 0; i < numPlayers; ++i) {
+        w[i] = m[i] * slot->importance;
+        if (m[i] != 0) total[i] = total[i] + w[i];
+      }
+      continue;
+    }
     for (int i = 0; i < numPlayers; ++i) {
       weighted.Update(i, momentum.Get(i) * slot->importance);
       if (slot->GetMomentum(i) != 0)

@@ -73,15 +73,18 @@ void TPoliticalUnit::ApplyPositiveMomentum(const TMomentumList& momentum) {
   }
 }
 
-double TPoliticalUnit::partyCoefficient(const TLeader* a, const TLeader* b) const {
-  if (!game) return 1.0;
-  return a->party == b->party ? game->getIntraPartyCoefficient() : game->getInterPartyCoefficient();
-}
-
 void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   if (!people || !p || (game && game->isOutOfRace(p))) return;
-  const double own = people->GetCandidateVotes(p);
+  // Each candidate's blocks are looked up once for the try: the moves
+  // below only add blocks, which keeps the handles good.
+  const TPeople::TCandidateBlocks* ownBlocks = people->BlocksOf(p);
+  const double own = people->GetCandidateVotes(ownBlocks);
   if (own <= 0) return;
+  // As MoveVotes scales by the appeal of the one who gains.
+  const auto scaled = [p](double percent) { return percent * p->appeal * 0.01; };
+  // Plain settings: asked once for the try.
+  const double intraParty = game ? game->getIntraPartyCoefficient() : 1.0;
+  const double interParty = game ? game->getInterPartyCoefficient() : 1.0;
   const int neighbours = p->GetDistanceCount();
   const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
   double budget = kTryBudget;
@@ -89,16 +92,20 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   for (int n = 0; n < neighbours && budget > 0; ++n) {
     TLeader* rival = p->GetDistanceLeader(n);
     if (!rival) continue;
+    const TPeople::TCandidateBlocks* rivalBlocks = people->BlocksOf(rival);
     double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
-    m = std::min(m * people->GetCandidateVotes(rival) / own, budget);
-    const double coefficient = partyCoefficient(p, rival);
-    moved += MoveVotes(p, rival, VoteCategory::kUndecided, VoteCategory::kLeaning,
-                       m * kLeaningShare * 0.01 * coefficient, nullptr, true);
-    moved += MoveVotes(p, rival, VoteCategory::kUndecided, VoteCategory::kUndecided,
-                       m * kUndecidedShare * 0.01 * coefficient, nullptr, true);
+    m = std::min(m * people->GetCandidateVotes(rivalBlocks) / own, budget);
+    const double coefficient = p->party == rival->party ? intraParty : interParty;
+    moved += people->MoveVotes(p, ownBlocks, rival, rivalBlocks, nullptr, scaled(m * kLeaningShare * 0.01 * coefficient),
+                               VoteCategory::kLeaning, VoteCategory::kUndecided);
+    moved += people->MoveVotes(p, ownBlocks, rival, rivalBlocks, nullptr,
+                               scaled(m * kUndecidedShare * 0.01 * coefficient), VoteCategory::kUndecided,
+                               VoteCategory::kUndecided);
     // `moved` runs over every neighbour of this try.
     budget -= moved;
   }
-  MoveVotes(p, p, VoteCategory::kCommitted, VoteCategory::kLeaning, kFirmingPercent, p->party, true);
-  MoveVotes(p, p, VoteCategory::kLeaning, VoteCategory::kUndecided, kFirmingPercent, nullptr, true);
+  people->MoveVotes(p, ownBlocks, p, ownBlocks, p->party, scaled(kFirmingPercent), VoteCategory::kLeaning,
+                    VoteCategory::kCommitted);
+  people->MoveVotes(p, ownBlocks, p, ownBlocks, nullptr, scaled(kFirmingPercent), VoteCategory::kUndecided,
+                    VoteCategory::kLeaning);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/regions/political_unit_issues.h"
@@ -103,6 +104,49 @@ TEST_F(MomentumTest, AggregatesTakeThePopulationWeightedMean) {
   south->description->population = 0;
   nation->issues->RecalculateMomentum(3);
   EXPECT_DOUBLE_EQ(south->issues->GetIssue(0)->GetMomentumByLeader(ann), 1.5);
+}
+
+// Slot lists in player order are read and written in place, others searched
+// by candidate: both give each candidate's slot values bit for bit alike.
+// (A region's weighted total reads the slots by position, so only lists in
+// player order give it by candidate.)
+TEST_F(MomentumTest, ListsInAnyOrderGiveTheSameMomentum) {
+  buildTree();
+  const std::vector<TPoliticalUnit*> regions = {nation.get(), north, south, east, west};
+  const std::vector<TLeader*> players = {ann, bob, cy};
+  // Values whose sums round differently when added in another order.
+  const auto momentumOf = [](int r, int s, int c) { return (r * 7 + s * 3 + c) % 5 == 0 ? 0.0 : 0.1 * (r + 1) + c / 3.0 - s * 0.7; };
+  std::vector<std::vector<double>> results;
+  for (bool playerOrder : {true, false}) {
+    std::vector<TLeader*> order = players;
+    if (!playerOrder) std::reverse(order.begin(), order.end());
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
+      regions[r]->issues = std::make_unique<TPoliticalUnitIssues>(regions[r]);
+      for (int s = 0; s < 3; ++s) {
+        TIssue* slot = addSlot(regions[r], "s" + std::to_string(s), 1.5 + s);
+        for (TLeader* c : order) {
+          const int at = static_cast<int>(std::find(players.begin(), players.end(), c) - players.begin());
+          slot->SetMomentumByLeader(c, momentumOf(r, s, at));
+          slot->SetWeightedMomentumByLeader(c, 0);
+        }
+      }
+      for (TLeader* c : order) regions[r]->issues->SetWeightedMomentum(c, 0);
+    }
+    nation->issues->RecalculateMomentum(3);
+    std::vector<double> values;
+    for (TPoliticalUnit* region : regions)
+      for (TLeader* c : players) {
+        for (int s = 0; s < 3; ++s) {
+          values.push_back(region->issues->GetIssue(s)->GetMomentumByLeader(c));
+          values.push_back(region->issues->GetIssue(s)->GetWeightedMomentumByLeader(c));
+        }
+      }
+    results.push_back(values);
+  }
+  ASSERT_EQ(results[0].size(), results[1].size());
+  for (std::size_t i = 0; i < results[0].size(); ++i) EXPECT_EQ(results[0][i], results[1][i]) << i;
+  // The aggregates were recomputed, not left as set.
+  EXPECT_NE(results[0][0], momentumOf(0, 0, 0));
 }
 
 TEST_F(MomentumTest, DecayDrawsOnlyForMomentumAndStepsByADayOfTheTurn) {

@@ -159,6 +159,28 @@ TEST_F(PeopleTest, MovesConserveVotersBetweenCategoriesAndCandidates) {
   }
 }
 
+// Blocks looked up once stay good while moves add blocks: a block one move
+// makes is found by the next through the same lookup.
+TEST_F(PeopleTest, LookedUpBlocksFollowTheBlocksMovesMake) {
+  const TPeople::TCandidateBlocks* anns = people().BlocksOf(ann);
+  const TPeople::TCandidateBlocks* bobs = people().BlocksOf(bob);
+  ASSERT_TRUE(anns && bobs);
+  EXPECT_EQ(people().BlocksOf(nullptr), nullptr);
+  // bob has no leaning block and then no committed one: each move makes it.
+  EXPECT_NEAR(people().MoveVotes(bob, bobs, ann, anns, nullptr, 50, kLeaning, kLeaning), 25.0 / 650 * 100, 1e-12);
+  people().MoveVotes(bob, bobs, bob, bobs, nullptr, 100, kLeaning, kCommitted);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kLeaning, nullptr), 0);
+  EXPECT_DOUBLE_EQ(people().GetVotes(bob, kCommitted, nullptr), 25);
+  EXPECT_DOUBLE_EQ(people().GetCandidateVotes(bobs), 85);
+  EXPECT_DOUBLE_EQ(people().GetCandidateVotes(anns), 465);
+  EXPECT_EQ(people().BlocksOf(bob), bobs);
+
+  // A block of a category outside the known ones is still counted as his.
+  addBlock(leaf, cy, 7, 5);
+  EXPECT_DOUBLE_EQ(people().GetVotes(cy, 7, nullptr), 5);
+  EXPECT_DOUBLE_EQ(people().GetVotes(cy, kLeaning, nullptr), 80);
+}
+
 TEST_F(PeopleTest, ANewBlockTakesTheSourcesParty) {
   people().MoveVotes(cy, ann, nullptr, 10, kUndecided, kCommitted);
   TPerson* made = people().GetPerson(people().GetPersonCount() - 1);
