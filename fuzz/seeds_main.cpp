@@ -10,8 +10,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
     return 2;
   }
+  // The game's seeds change the working folder: fix the corpus folder first.
+  const std::filesystem::path root = std::filesystem::absolute(argv[1]);
   for (const std::string& name : kzt_fuzz::TargetNames()) {
-    const std::filesystem::path folder = std::filesystem::path(argv[1]) / name;
+    const std::filesystem::path folder = root / name;
     std::filesystem::create_directories(folder);
     int n = 0;
     for (const std::string& seed : kzt_fuzz::Seeds(name))

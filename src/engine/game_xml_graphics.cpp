@@ -42,7 +42,7 @@ void TGameXml::loadCandidateGraphics() {
   // Never sized from a missing first candidate: no candidates, no strip.
   auto strip = std::make_unique<TBitmap>(stripSectionStart(kStripSections, n), n > 0 ? kStripHeight : 0);
   strip->Canvas->Brush->Color = clWhite;
-  strip->Canvas->FillRect(TRect(0, 0, strip->getWidth(), strip->getHeight()));
+  strip->Canvas->FillRect(Rect(0, 0, strip->getWidth(), strip->getHeight()));
   strip->Transparent = true;
   TBitmap picture;
   for (int kind = 0; kind < kStripSections; ++kind)
@@ -155,7 +155,7 @@ void TGameXml::removeFromColourStrip(TPlayer* leaving) {
   auto strip = std::make_unique<TBitmap>(colourStrip->getWidth() - stripSectionStart(kStripSections, 1),
                                          colourStrip->getHeight());
   strip->Canvas->Brush->Color = clWhite;
-  strip->Canvas->FillRect(TRect(0, 0, strip->getWidth(), strip->getHeight()));
+  strip->Canvas->FillRect(Rect(0, 0, strip->getWidth(), strip->getHeight()));
   strip->Transparent = true;
   for (int kind = 0; kind < kStripSections; ++kind)
     for (int p = 0; p < n; ++p) {

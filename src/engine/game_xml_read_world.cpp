@@ -158,10 +158,10 @@ void TGameXml::readPoliticalUnit(TPoliticalUnit* unit, TXmlNode* element) {
   if (const TXmlNode* fills = childAt(map, "fill_positions"))
     for (int i = 0; i < fills->getChildCount(); ++i) {
       const TXmlNode* p = fills->getChild(i);
-      d.AddFillPosition(TPoint(intAt(p, "x"), intAt(p, "y")));
+      d.AddFillPosition(Point(intAt(p, "x"), intAt(p, "y")));
     }
   if (const TXmlNode* label = childAt(map, "abbreviation_position"))
-    d.abbreviation_position = TPoint(intAt(label, "x"), intAt(label, "y"));
+    d.abbreviation_position = Point(intAt(label, "x"), intAt(label, "y"));
 }
 
 void TGameXml::readIssueCenters(TPoliticalUnit* unit, TXmlNode* element) {

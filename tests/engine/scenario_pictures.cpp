@@ -17,7 +17,7 @@ void drawPicture(const std::string& path, int width, int height, TColor colour) 
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   TBitmap bitmap(width, height);
   bitmap.Canvas->Brush->Color = colour;
-  bitmap.Canvas->FillRect(TRect(0, 0, width, height));
+  bitmap.Canvas->FillRect(Rect(0, 0, width, height));
   bitmap.SaveToFile(path);
 }
 
