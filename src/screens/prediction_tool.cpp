@@ -67,3 +67,22 @@ void clearPredictionLeaves(TPollData& poll, const TPoliticalUnit* region) {
   }
   for (int i = 0; i < region->GetChildCount(); ++i) clearPredictionLeaves(poll, region->GetChild(i));
 }
+
+void commitPrediction(TPollData& poll, const TPoliticalUnit* region, const std::vector<TPredictionEntry>& entries,
+                      double undecidedPercent) {
+  const TPercentages* shares = poll.GetRegionPercentages(region);
+  if (shares == nullptr || entries.empty()) return;
+  const double total = shares->grandTotal;
+  const double undecided = total * undecidedPercent * 0.01;
+  TPollData working(poll.owner, poll.game);
+  working.CopyFrom(poll);
+  clearPredictionLeaves(working, region);
+  for (const TPredictionEntry& entry : entries) {
+    if (entry.candidates.empty()) continue;
+    const double n = static_cast<double>(entry.candidates.size());
+    const double decided = total * entry.percent * 0.01 / n;
+    const double open = undecided / static_cast<double>(entries.size()) / n;
+    for (TLeader* candidate : entry.candidates) spreadPredictionVotes(poll, working, region, candidate, decided, open);
+  }
+  poll.CopyFrom(working);
+}

@@ -30,3 +30,16 @@ void spreadPredictionVotes(const TPollData& original, TPollData& working, const 
 // Clears the vote counts of every leaf under the region (the region itself
 // when it is one).
 void clearPredictionLeaves(TPollData& poll, const TPoliticalUnit* region);
+
+// One edited row: a candidate (primaries) or a party's candidates, and its
+// typed percentage.
+struct TPredictionEntry {
+  std::vector<TLeader*> candidates;
+  double percent = 0;
+};
+// Replaces the votes of every leaf under the region with the typed figures
+// of the region's grand total, spread as above; aggregates keep their old
+// figures until the seats are recomputed. Nothing changes when the poll has
+// no entry for the region.
+void commitPrediction(TPollData& poll, const TPoliticalUnit* region, const std::vector<TPredictionEntry>& entries,
+                      double undecidedPercent);

@@ -125,3 +125,25 @@ TEST_F(PredictionSpread, NoVotesOfHisOwnGoesByGrandTotalsAndEmptyRegionsSplitEve
   EXPECT_DOUBLE_EQ(target.GetRegionPercentages(east1)->GetVotes(c, kLeaning), 5);
   EXPECT_DOUBLE_EQ(target.GetRegionPercentages(east2)->GetVotes(c, kUndecided), 2);
 }
+
+TEST_F(PredictionSpread, CommitReplacesTheLeavesWithTheTypedFigures) {
+  // 110 votes at the nation: Avery 40 %, Brook 50 %, undecided 10 %.
+  commitPrediction(poll, nation.get(), {{{a}, 40}, {{b}, 50}}, 10);
+  auto leaves = [&](TLeader* who, int category) {
+    double sum = 0;
+    for (const TPoliticalUnit* leaf : {east1, east2, west}) sum += poll.GetRegionPercentages(leaf)->GetVotes(who, category);
+    return sum;
+  };
+  EXPECT_NEAR(leaves(a, kTotal), 44, 1e-9);
+  EXPECT_NEAR(leaves(b, kTotal), 55, 1e-9);
+  EXPECT_NEAR(leaves(a, kUndecided) + leaves(b, kUndecided), 11, 1e-9);
+  // Avery's decided votes all lived in east1 and stay there.
+  EXPECT_NEAR(poll.GetRegionPercentages(east1)->GetVotes(a, kTotal), 44, 1e-9);
+  EXPECT_EQ(poll.GetRegionPercentages(west)->GetVotes(a, kTotal), 0);
+
+  // A party row splits its share over its candidates.
+  TPollData other{nullptr, &game};
+  other.CopyFrom(working);
+  commitPrediction(other, nation.get(), {{{a, b}, 100}}, 0);
+  EXPECT_NEAR(other.GetRegionPercentages(west)->GetVotes(b, kTotal), 55 * 60.0 / 70.0, 1e-9);
+}
