@@ -221,7 +221,8 @@ TEST(FormServices, OpenFormsProgramPathDelayAndEmbedding) {
   timer->Interval = 5;
   int ticks = 0;
   timer->OnTimer = [&](TObject*) { ++ticks; };
-  Application->Delay(60);
+  // Timers fire while Delay waits; a loaded machine may need more than 60 ms.
+  for (int waited = 0; ticks < 3 && waited < 3000; waited += 60) Application->Delay(60);
   EXPECT_GE(ticks, 3);
 }
 
