@@ -117,7 +117,9 @@ TEST_F(TurnDriver, TurnLengthsAcrossTheStartOfTheGeneralElection) {
     // by the calendar (day 51, a multiple of 3), its third simulated day.
     if (turn == 7) game.getPlayer(3)->outOfRace = true;
     game.processTurn();
-    if (turn == 7) EXPECT_EQ(playersAfterDay, (std::vector<int>{4, 4, 3}));
+    if (turn == 7) {
+      EXPECT_EQ(playersAfterDay, (std::vector<int>{4, 4, 3}));
+    }
     lengths.push_back(days);
     primaries.push_back(game.primaries_on);
     if (turn == 7) {

@@ -428,7 +428,9 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
     return main_map::pollChangeText(poll.GetPercent(player.leader.get(), north, 4, -1) -
                                     poll.GetPreviousPercent(player.leader.get(), north, 4, -1));
   };
-  if (!change().empty()) EXPECT_GT(count(*paint(), clWhite, leftOfName), 5);
+  if (!change().empty()) {
+    EXPECT_GT(count(*paint(), clWhite, leftOfName), 5);
+  }
   // A clear gain for the candidate in the newer poll.
   TPercentages& shares = *poll.GetRegionPercentages(north);
   shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
@@ -565,8 +567,9 @@ TEST_P(BundledMaps, EveryViewPaints) {
         // Every seeded region was coloured (no seed pixel stays white).
         for (int r = 0; r < game->getNumRegions(); ++r)
           for (const TPoint& seed : game->getRegion(r)->description->fill_positions)
-            if (seed.x != -1 && viewMode != 0)
+            if (seed.x != -1 && viewMode != 0) {
               EXPECT_NE(shown.Canvas->GetPixel(seed.x, seed.y), clWhite) << name << " region " << r;
+            }
       }
   EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every picture read";
 }

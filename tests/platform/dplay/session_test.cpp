@@ -480,18 +480,19 @@ namespace {
 
 TEST(SessionAdmission, RefusedPasswordsSlowTheNextAnswerFromThatAddress) {
   TransportConfig config = fastConfig();
-  config.passwordBackoff = 300ms;
-  config.passwordBackoffCap = 600ms;
+  // A back-off long enough that a loaded machine's join stays well below it.
+  config.passwordBackoff = 1000ms;
+  config.passwordBackoffCap = 2000ms;
   Testbed bed;
   bed.host(0, "right", config);
   EXPECT_EQ(bed.join("A", "wrong"), NetResult::InvalidPassword);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(bed.join("A", "right"), NetResult::Ok);  // delayed, not refused
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
   // Success clears the back-off.
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(bed.join("B", "right"), NetResult::Ok);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 700ms);
 }
 
 TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
