@@ -487,10 +487,6 @@ class TGameXml : public TGameServices {
   TColor getIssueImportanceColour(int slot) const;
   std::string getFocusTargetText(int target, int slot) const;
 
-  // --- steps other topics build; their empty bodies wait in
-  // game_xml_pending_steps.cpp until each topic lands ---
-  void aiDailyDecisions();
-
   // --- events, news, spin, scandals, spies, interviews, debate reminders ---
   // Simple issue events (day step 27).
   void applyEventEffects();
@@ -583,6 +579,29 @@ class TGameXml : public TGameServices {
   // The region has no effect: an ad has run when it has run anywhere.
   static bool hasAdNeverRun(const AdBox& box, int ad, int region);
   void runPacAds(bool generalElection);
+
+  // --- computer players (game_xml_computer_players.cpp) ---
+  // Played by the engine and still in the race.
+  bool isActiveComputerPlayer(int n) const;
+  void aiDailyDecisions();
+  void aiSpinNews(int n);
+  void aiChooseLeaderActivity(int n);
+  void aiChooseViceLeaderActivity(int n);
+  // focus: the policy speech's slot (candidate) or the theme focus (running mate).
+  void aiScheduleActivity(int n, TActivity* chosen, bool runningMate, int focus);
+  void aiUpdateElectoralStrategies(int n);
+  void aiCreateFootSoldiers(int n);
+  void aiManageCrusaders(int n);
+  void aiProduceAds(int n);
+  // False when ad i is not to be placed; a dropped ad lowers i so that the
+  // caller's scan goes on with the ad that moved into its place.
+  bool aiKeepOrDropAd(AdBox& box, int& i, TPlayer& player);
+  void aiPlaceAds(int n);
+  void aiDeleteIdleAds(int n);
+  void aiSetThemeTargets(int n);
+  void aiStartResearch(int n);
+  void aiMakeEndorserOffers(int n);
+  void aiReviewResearch(int n);
 
 
  private:

@@ -5,8 +5,6 @@
 #include "engine/game_xml.h"
 
 // Offers, coalitions and deals.
-// Computer players.
-void TGameXml::aiDailyDecisions() {}
 // Fundraising.
 // News, spin, scandals, spies and interviews.
 // Day news: out of money, negative campaigns, economy, poll leads.
