@@ -14,6 +14,7 @@
 #include "editor/main_form.h"
 #include "editor/small_dialogs.h"
 #include "editor/utils.h"
+#include "support/test_support.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/list_box.h"
@@ -111,8 +112,6 @@ class EditorWindow {
   }
   // Saves the window as it shows under the test build's pictures folder.
   void savePicture(const std::string& pngName) const {
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pictures";
-    std::filesystem::create_directories(folder);
-    form->Handle()->grab().save(QString::fromStdString((folder / pngName).string()), "PNG");
+    form->Handle()->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/" + pngName), "PNG");
   }
 };

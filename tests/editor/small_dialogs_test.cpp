@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 #include <QImage>
 #include <filesystem>
 
@@ -65,8 +67,7 @@ TEST(ChangeColourForm, OpensOnTheWordAndPaintsItsSwatch) {
   EXPECT_EQ(dialog.colourName, "brown");
   EXPECT_EQ(dialog.Image1->Picture->Bitmap->Canvas->Pixels[0][39], RGB(164, 82, 0));
   dialog.Repaint();
-  std::filesystem::create_directories("pictures");
-  dialog.Face().save("pictures/editor_colour_dialog.png");
+  dialog.Face().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_colour_dialog.png"));
 }
 
 TEST(ChangeColourForm, OkKeepsTheChoiceCancelEmptiesItTheCloseBoxLeavesIt) {

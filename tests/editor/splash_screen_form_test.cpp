@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 #include <QImage>
 #include <filesystem>
 
@@ -27,8 +29,7 @@ TEST(SplashScreenForm, CountsElevenTicksOfDotsThenClosesWithOk) {
 
   splash.Repaint();
   const QImage& face = splash.Face();
-  std::filesystem::create_directories("pictures");
-  face.save("pictures/editor_splash.png");
+  face.save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_splash.png"));
   // The white caption over the dark picture, without a box behind it.
   const int x0 = splash.LoadingLabel->Left, y0 = splash.LoadingLabel->Top;
   int white = 0, dark = 0;

@@ -48,8 +48,7 @@ TEST(EditorUtilsTest, SwatchIsLightenedOnTopAndPlainBelowOnAnEvenHeight) {
   EXPECT_EQ(swatch.Canvas->Pixels[40][19], RGB(212, 106, 0));
   EXPECT_EQ(swatch.Canvas->Pixels[0][20], RGB(164, 82, 0));
   EXPECT_EQ(swatch.Canvas->Pixels[40][39], RGB(164, 82, 0));
-  fs::create_directories("pictures");
-  swatch.SaveToFile("pictures/editor_swatch_brown.bmp");
+  swatch.SaveToFile(kzt_test::PicturesFolder() + "/editor_swatch_brown.bmp");
 }
 
 TEST(EditorUtilsTest, PositionWordsAndNumbers) {

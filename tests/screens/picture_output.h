@@ -6,9 +6,8 @@
 #include <string>
 
 #include "platform/gfx/bitmap.h"
+#include "support/test_support.h"
 
 inline void SavePicture(const TBitmap& bitmap, const std::string& pngName) {
-  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "pictures";
-  std::filesystem::create_directories(folder);
-  bitmap.Image().save(QString::fromStdString((folder / pngName).string()), "PNG");
+  bitmap.Image().save(QString::fromStdString(kzt_test::PicturesFolder() + "/" + pngName), "PNG");
 }

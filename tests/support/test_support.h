@@ -40,6 +40,10 @@ class TempDir {
 // A file or folder below tests/fixtures, by its path relative to that folder.
 std::string FixturePath(const std::string& relative);
 
+// The build folder's pictures/ (made when missing), where tests leave what
+// they paint for a person to look at.
+std::string PicturesFolder();
+
 // The lines of a string list as a vector, for comparisons.
 std::vector<std::string> LinesOf(const TStrings& lines);
 TStringList MakeLines(const std::vector<std::string>& lines);
