@@ -248,11 +248,13 @@ void TmainForm::updatePollToggles() {
 void TmainForm::updateSeatCounts() {
   TPollData* poll = shownPoll();
   const TPoliticalUnit* unit = selectedUnit();
-  const TSeats* seats = GetRegionSeats(poll, unit);
-  const int majority = seats ? seats->GetMajority() : 0;
   const int total = poll ? poll->GetSeats(nullptr, unit) : 0;
   const int previousTotal = poll ? poll->GetPreviousSeats(nullptr, unit) : 0;
-  auto count = [&](int n) { return std::to_string(n) + (seats && n >= majority ? " *" : ""); };
+  // An aggregate region has no entry of its own: its majority is that of
+  // its summed seats, by the same rule.
+  const TSeats* seats = GetRegionSeats(poll, unit);
+  const int majority = seats ? seats->GetMajority() : total / 2 + 1;
+  auto count = [&](int n) { return std::to_string(n) + (total > 0 && n >= majority ? " *" : ""); };
   auto change = [](int delta) { return signedNumberText(delta, false, ""); };
   for (int j = 0; j < kRows; ++j) {
     electVotesLabels[j]->Caption.clear();
