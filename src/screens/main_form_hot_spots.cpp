@@ -118,7 +118,7 @@ const IconSpot kIcons[TmainForm::kIconCount] = {
      "How many Energy Points you have left. If this goes too low, you might start making gaffes."},
     {&TmainForm::evButton, 537, 235,
      "Electoral votes, by player. Last number is electoral votes in battleground (too close to call) states."},
-    {&TmainForm::economyButton, 636, 382, kEconomyHint},
+    {&TmainForm::economyButton, 632, 384, kEconomyHint},
     {&TmainForm::moneyEuroIconButton, 248, 446, kMoneyHint},
     {&TmainForm::moneyPoundIconButton, 248, 446, kMoneyHint},
     {&TmainForm::regionFlagButton, 699, 40, kEconomyHint},
@@ -151,7 +151,7 @@ const ShapeSpot kShapes[] = {
     {&TmainForm::electoralVotesShape2, 541, 301, 82, 17, stRectangle, RGB(0, 0, 96), clNone},
     {&TmainForm::electoralVotesShape3, 541, 322, 82, 17, stRectangle, RGB(0, 0, 96), clNone},
     {&TmainForm::electoralVotesShape4, 541, 343, 82, 17, stRectangle, RGB(0, 0, 96), clNone},
-    {&TmainForm::economy_TSh, 670, 387, 112, 18, stRoundRect, kFrame, RGB(0, 0, 40)},
+    {&TmainForm::economy_TSh, 632, 385, 152, 20, stRoundRect, kFrame, RGB(0, 0, 40)},
     {&TmainForm::epOuterShape, 282, 525, 65, 13, stRectangle, clWhite, clBlack},
     {&TmainForm::epInnerShape, 283, 526, 64, 11, stRectangle, clNavy, clNavy},
     {&TmainForm::playerPortrait_TSh, 371, 445, 77, 89, stRectangle, kFrame, clNone},
@@ -226,7 +226,7 @@ const LabelSpot kLabels[] = {
     {&TmainForm::changeElectVotes3rdLabel, 595, 303},
     {&TmainForm::changeElectVotes4thLabel, 595, 324},
     {&TmainForm::changeElectVotesTooCloseLabel, 595, 345},
-    {&TmainForm::economyLabel, 680, 390},
+    {&TmainForm::economyLabel, 640, 389},
     {&TmainForm::LeaderNameLabel, 360, 413, 8, clWhite, true},
     {&TmainForm::ViceLeaderNameLabel, 132, 553, 8, clWhite, true},
     {&TmainForm::cpTitleLabel, 282, 479},
@@ -295,8 +295,8 @@ void drawIconCell(TCanvas* c, int index) {
     case 9: disc(RGB(128, 255, 255), 6, 6, 26, 26); letter("CP", clBlack, 8); break;
     case 10: disc(RGB(255, 215, 0), 5, 5, 27, 27); letter("$", clBlack); break;
     case 11: box(RGB(0, 0, 128), 12, 4, 20, 28); letter("E", clYellow, 9); break;
-    case 12: box(RGB(255, 255, 255), 2, 2, 14, 14); break;  // a ballot at the panel's corner
-    case 13: box(RGB(0, 160, 0), 6, 18, 11, 26); box(RGB(0, 160, 0), 13, 12, 18, 26); box(RGB(0, 160, 0), 20, 6, 25, 26); break;
+    // The seats and economy buttons lie over their panels' texts: no mark.
+    case 12: case 13: break;
     case 14: disc(RGB(255, 215, 0), 5, 5, 27, 27); letter("\xE2\x82\xAC", clBlack); break;
     case 15: disc(RGB(255, 215, 0), 5, 5, 27, 27); letter("\xC2\xA3", clBlack); break;
     default: break;  // the region flag: its picture is drawn over it
