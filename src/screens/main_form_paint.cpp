@@ -63,7 +63,12 @@ void TmainForm::drawScreen() {
     setHidden(ViceLeaderActivityButton, !player->viceLeader);
   }
   TCanvas* c = screenBitmap->Canvas;
-  clearFace(screenBitmap.get(), Color);
+  // The backdrop is opaque and covers the buffer, so a fill under it would
+  // never show; it is most of a repaint's cost.
+  const TBitmap* backdrop = backgroundImage->Picture->Bitmap;
+  if (backgroundImage->ShowHint || backdrop->Transparent || backgroundImage->Left > 0 || backgroundImage->Top > 0 ||
+      backdrop->Width < screenBitmap->Width || backdrop->Height < screenBitmap->Height)
+    clearFace(screenBitmap.get(), Color);
 
   composeHotSpots(c, {.images = &images});
   for (size_t i = 0; i < iconHotSpots.size(); ++i)
