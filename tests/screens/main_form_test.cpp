@@ -35,6 +35,7 @@
 #include "platform/rtl/random.h"
 #include "screens/form_kit.h"
 #include "screens/message_form.h"
+#include "shared/message_dialog.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
@@ -46,6 +47,7 @@ class MainScreen : public ::testing::Test {
   void SetUp() override {
     cwd = GetCurrentDir();
     formKit.soundOn = false;
+    oldMaker = SetMessageDialogMaker(nullptr);
     registerMessageForm();
     form = std::make_unique<TmainForm>(nullptr, KZT_GAME_DIR);
     form->soundOn = 0;
@@ -54,6 +56,7 @@ class MainScreen : public ::testing::Test {
     form.reset();
     data.reset();
     kzt_test::TakeReports();
+    SetMessageDialogMaker(oldMaker);
     EXPECT_EQ(chdir(cwd.c_str()), 0);
   }
 
@@ -112,6 +115,7 @@ class MainScreen : public ::testing::Test {
   void click(const TControl* c) { form->FormMouseUp(form.get(), mbLeft, 0, c->Left + 3, c->Top + 3); }
 
   std::string cwd;
+  TMessageDialogMaker oldMaker;
   kzt_test::TempDir folder;
   std::unique_ptr<TScenarioData> data;
   std::unique_ptr<TmainForm> form;
