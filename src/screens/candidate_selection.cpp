@@ -249,7 +249,8 @@ TCandidateDetails TCandidateSelection::details() const {
     d.control = partyStatus == "human" ? "Human" : "Computer";
     return d;
   }
-  if (const TXmlNode* goals = c->getChildByName("goals")) d.goal = "Party goal for this election: " + goalTextFromXml(goals);
+  if (const TXmlNode* goals = c->getChildByName("goals"))
+    if (const std::string goal = goalTextFromXml(goals); !goal.empty()) d.goal = "Party goal for this election: " + goal;
   int amount = intOf(c, "starting_funds");
   if (!viewMode) {
     amount += intOf(p, "funds");

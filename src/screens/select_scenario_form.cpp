@@ -97,6 +97,9 @@ TselectScenarioForm::TselectScenarioForm(TComponent* owner)
   TimedGameLabel = label(389, 318, 64, 15);
   TimedGameLabel->Caption = "Timed Game:";
   TimePerTurnLabel = label(455, 318, 40, 15);
+  // The two share 66 pixels before the clock.
+  TimedGameLabel->Font->Height = -10;
+  TimePerTurnLabel->Font->Height = -10;
   auto shape = [this](int l, int t, int w, int h) {
     TShape* s = make<TShape>();
     s->SetBounds(l, t, w, h);

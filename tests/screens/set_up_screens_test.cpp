@@ -1,7 +1,11 @@
 // The faces of the screens before the first turn, painted headless.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "picture_output.h"
+#include "platform/forms/application.h"
+#include "platform/help/process.h"
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
 #include "platform/forms/timer.h"
@@ -80,6 +84,51 @@ TEST_F(SetUpScreens, StartScreenPaintsItsButtonsAndRisesTheQuotation) {
   for (int i = 0; i < 200 && start.scrollingTextTimer->Enabled; ++i) start.scrollingTextTimerTimer(&start);
   EXPECT_FALSE(start.scrollingTextTimer->Enabled);
   start.Hide();
+}
+
+TEST(StartScreen, WarnsOfLargeFontsOnlyOnTheFirstScreen) {
+  EXPECT_EQ(largeFontWarning(96, true), "");
+  EXPECT_EQ(largeFontWarning(120, false), "");
+  EXPECT_EQ(largeFontWarning(120, true).rfind("Your system font setting is Large,", 0), 0u);
+  EXPECT_EQ(largeFontWarning(144, true).rfind("Your system font setting is not Small (normal),", 0), 0u);
+  EXPECT_EQ(largeFontWarning(97, true), largeFontWarning(144, true));
+}
+
+TEST_F(SetUpScreens, TheEditorRunsOnceAtATime) {
+  std::vector<std::string> boxes;
+  const TMessageBoxHook previous = Application->SetMessageBoxHook([&](const std::string& text, const std::string&, int) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  kzt_test::TempDir program;
+  const std::string editor = program.Write("vexil", "#!/bin/sh\nsleep 30\n");
+  chmod(editor.c_str(), 0755);
+  {
+    TstartForm start(nullptr);
+    start.Show();
+    start.programFolder = program.Path() + "/";
+    start.vexilButtonClick(nullptr);
+    EXPECT_TRUE(editorProcess().Running());
+    EXPECT_TRUE(boxes.empty());
+    // A later start screen sees the same editor.
+    TstartForm later(nullptr);
+    later.Show();
+    later.programFolder = start.programFolder;
+    later.vexilButtonClick(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The Candidate Editor is already open."});
+    editorProcess().Terminate();
+    later.vexilButtonClick(nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(editorProcess().Running());
+    editorProcess().Terminate();
+    // No editor there: the reason, and nothing runs.
+    later.programFolder = program.Path() + "/missing/";
+    later.vexilButtonClick(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].find("could not be started"), std::string::npos);
+    EXPECT_FALSE(editorProcess().Running());
+  }
+  Application->SetMessageBoxHook(previous);
 }
 
 TEST_F(SetUpScreens, ScenarioScreenShowsOptionsAndPlayerTypes) {

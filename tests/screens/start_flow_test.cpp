@@ -137,6 +137,20 @@ TEST_F(StartFlow, DispatchesOnEveryResult) {
   }
 }
 
+TEST_F(StartFlow, LoadGameEndsTheStartScreenOnlyWhenAGameWasLoaded) {
+  Application->ScriptModal([this](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    click(start, start.loadGameButton);  // cancelled: the screen stays
+    EXPECT_EQ(start.ModalResult, 0);
+    host.loadAnswer = true;
+    click(start, start.loadGameButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::loadedGame);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "load"), 2);
+  EXPECT_EQ(host.calls.back(), "loaded");
+}
+
 TEST_F(StartFlow, OnlyTheFirstStartScreenOfARunIsTheFirst) {
   std::vector<bool> seen;
   for (int r : {99, 2})
