@@ -47,6 +47,10 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
       return true;
     }
     case TstartForm::kExit:
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      host_.exitFromStartScreen();
       outcome = TOutcome::exit;
       return true;
     case TstartForm::kLoaded:
@@ -67,6 +71,10 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
       // Without a game the main window would stay out of sight: the player
       // goes back to the start screen, or leaves.
       if (Application->MessageBox("Unknown return value from StartForm", "error", MB_OKCANCEL) == IDOK) return false;
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      host_.exitFromStartScreen();
       outcome = TOutcome::exit;
       return true;
   }

@@ -50,6 +50,8 @@ class TStartFlowHost {
   // Network play; true when a network game now runs, false to show the
   // start screen again.
   virtual bool startNetworkFlow() = 0;
+  // Exit: the main screen closes and the program ends.
+  virtual void exitFromStartScreen() = 0;
 };
 
 class TStartFlow {

@@ -11,7 +11,9 @@
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
+#include "platform/forms/list_box.h"
 #include "screens/form_kit.h"
+#include "screens/load_form.h"
 #include "screens/select_player_form.h"
 #include "screens/select_scenario_form.h"
 #include "screens/start_form.h"
@@ -169,6 +171,41 @@ TEST_F(SetUpScreens, ScenarioScreenShowsOptionsAndPlayerTypes) {
   EXPECT_EQ(screen.TimePerTurnLabel->Caption, "60:00");
   screen.cancelButtonClick(nullptr);
   EXPECT_EQ(screen.setup.scenarioData, nullptr);
+  screen.Hide();
+}
+
+TEST_F(SetUpScreens, ScenarioScreenChangesScenarioAndShowsCandidateInfo) {
+  TselectScenarioForm screen(nullptr);
+  TselectPlayerForm players(nullptr);
+  screen.selectPlayer = &players;
+  screen.Show();
+  // The candidate information: view mode, only OK offered, nothing written.
+  Application->ScriptModal([](TForm& f) {
+    auto& view = dynamic_cast<TselectPlayerForm&>(f);
+    EXPECT_TRUE(view.selection.viewMode);
+    EXPECT_EQ(view.nameLabel->Caption, "Mayor Bram Kettering");
+    EXPECT_EQ(view.descriptionLabel->Caption, "Bram Kettering seeks the nomination.");
+    for (const TControl* hidden : {static_cast<TControl*>(view.cancelButton), static_cast<TControl*>(view.backButton),
+                                   static_cast<TControl*>(view.changeVeepButton),
+                                   static_cast<TControl*>(view.loadPlayerButton)})
+      EXPECT_TRUE(hidden->ShowHint);
+    view.okButtonClick(nullptr);
+  });
+  screen.LeaderInfoButton[1]->OnClick(nullptr);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+
+  // Change Scenario through the pick list: the second entry opens.
+  Application->ScriptModal([](TForm& f) {
+    auto& list = dynamic_cast<TloadForm&>(f);
+    EXPECT_EQ(list.title(), "Load Scenario");
+    list.listBox->ItemIndex = 1;
+    list.okOnImageClick(nullptr);
+  });
+  screen.loadScenarioButtonClick(nullptr);
+  EXPECT_EQ(screen.setup.scenarioFolder, "ostria");
+  EXPECT_EQ(screen.scenarioNameLabel->Caption, "Federation of Ostria");
+  EXPECT_EQ(screen.blurbLength, 0);
+  EXPECT_FALSE(screen.nextPartyButton->ShowHint);  // six candidates: a second page
   screen.Hide();
 }
 

@@ -62,6 +62,7 @@ struct FakeMainScreen : TStartFlowHost {
     calls.push_back("network");
     return networkAnswer;
   }
+  void exitFromStartScreen() override { calls.push_back("exit"); }
 };
 
 void click(TForm& form, const TControl* c) {
@@ -109,14 +110,14 @@ TEST_F(StartFlow, DispatchesOnEveryResult) {
   };
   using O = TStartFlow::TOutcome;
   const Case cases[] = {
-      {{2}, false, false, IDOK, O::exit, "reset"},
+      {{2}, false, false, IDOK, O::exit, "exit"},
       {{4}, true, false, IDOK, O::loadedGame, "loaded"},
       {{777}, false, true, IDOK, O::networkGame, "network"},
       // A network game given up, then exit.
-      {{777, 2}, false, false, IDOK, O::exit, "reset"},
+      {{777, 2}, false, false, IDOK, O::exit, "exit"},
       // Unknown: OK goes back to the start screen, Cancel leaves.
-      {{99, 2}, false, false, IDOK, O::exit, "reset"},
-      {{99}, false, false, IDCANCEL, O::exit, "reset"},
+      {{99, 2}, false, false, IDOK, O::exit, "exit"},
+      {{99}, false, false, IDCANCEL, O::exit, "exit"},
   };
   for (const Case& c : cases) {
     host = FakeMainScreen();
