@@ -3,38 +3,13 @@
 #include "data/candidates/colour_words.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/goal_texts.h"
+#include "screens/scenario_elements.h"
 #include "shared/chance.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_attribute.h"
 #include "shared/xml/xml_node.h"
 
 namespace {
-
-std::string textOf(const TXmlNode* node, std::string_view child) {
-  const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
-  return c ? c->getText() : std::string();
-}
-
-int intOf(const TXmlNode* node, std::string_view child) {
-  const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
-  return c ? c->getInt() : 0;
-}
-
-std::string idOf(const TXmlNode* node) {
-  const TXmlAttribute* id = node ? node->getAttributeByName("id") : nullptr;
-  return id ? id->value : std::string();
-}
-
-void setChild(TXmlNode* node, std::string_view name, const std::string& text) {
-  TXmlNode* c = node->getChildByName(name);
-  if (!c) {
-    auto made = std::make_unique<TXmlNode>();
-    made->name = std::string(name);
-    c = made.get();
-    node->addChild(std::move(made));
-  }
-  c->setText(text);
-}
 
 std::string controlText(const std::string& status) {
   if (status == "human") return "Human";
@@ -63,7 +38,7 @@ int TCandidateSelection::candidateCount() const {
 }
 
 std::string TCandidateSelection::candidateName() const {
-  return textOf(candidate(), "firstname") + " " + textOf(candidate(), "lastname");
+  return childText(candidate(), "firstname") + " " + childText(candidate(), "lastname");
 }
 
 bool TCandidateSelection::inPlay(int partyIndex) const {
@@ -131,7 +106,7 @@ bool TCandidateSelection::nextRunningMate() {
   const int first = runningMate < 0 || runningMate >= n - 1 ? 0 : runningMate + 1;
   for (int k = 0; k < n; ++k) {
     const int entry = (first + k) % n;
-    if (TXmlNode* found = partyMates->findNodeByAttribute("viceleader", "id", idOf(own->getChild(entry)))) {
+    if (TXmlNode* found = partyMates->findNodeByAttribute("viceleader", "id", idAttribute(own->getChild(entry)))) {
       runningMate = entry;
       runningMateElement = found;
       return before != runningMate;
@@ -146,7 +121,7 @@ std::vector<std::string> TCandidateSelection::candidateNames() const {
   std::vector<std::string> names;
   const TXmlNode* leaders = party() ? party()->getChildByName("leaders") : nullptr;
   for (int i = 0; leaders && i < leaders->getChildCount(); ++i)
-    names.push_back(textOf(leaders->getChild(i), "firstname") + " " + textOf(leaders->getChild(i), "lastname"));
+    names.push_back(childText(leaders->getChild(i), "firstname") + " " + childText(leaders->getChild(i), "lastname"));
   return names;
 }
 
@@ -161,11 +136,11 @@ bool TCandidateSelection::confirm(std::string& refusal) {
               ". Please choose another candidate for this party.";
     return false;
   }
-  const std::string partyStatus = textOf(party(), "status");
+  const std::string partyStatus = childText(party(), "status");
   TXmlNode* leaders = party()->getChildByName("leaders");
   for (int i = 0; i < leaders->getChildCount(); ++i)
-    setChild(leaders->getChild(i), "status", leaders->getChild(i) == chosen ? partyStatus : "off");
-  setChild(chosen, "selected_veep", idOf(runningMateElement));
+    setChildText(leaders->getChild(i), "status", leaders->getChild(i) == chosen ? partyStatus : "off");
+  setChildText(chosen, "selected_veep", idAttribute(runningMateElement));
   ++currentParty;
   goToCurrentParty();
   return true;
@@ -192,31 +167,30 @@ TCandidateDetails TCandidateSelection::details() const {
   const TXmlNode* c = candidate();
   if (!p || !c) return d;
   const TXmlNode* scenario = scenarioData->getScenario();
-  d.partyName = textOf(p, "name");
-  const std::string images = "scenarios/" + scenarioFolder + "/party_images/";
-  d.logoFile = images + textOf(p, "picture");
+  d.partyName = childText(p, "name");
+  d.logoFile = partyPicturePath(scenarioFolder, childText(p, "picture"), false);
   const bool mate = runningMateView && runningMateElement;
   const TXmlNode* person = mate ? runningMateElement : c;
 
-  const std::string title = textOf(c, "title");
-  d.name = mate ? "Vice-Presidential candidate " + textOf(person, "firstname") + " " + textOf(person, "lastname")
-                : (title.empty() || title == "none" ? "" : title + " ") + textOf(c, "firstname") + " " +
-                      textOf(c, "lastname");
-  if (!mate) d.portraitFile = images + "candidates/" + textOf(c, "image_large");
-  d.description = textOf(c, viewMode ? "primaries_description" : "generalelection_description");
-  d.age = "Age: " + textOf(person, "age");
+  const std::string title = childText(c, "title");
+  d.name = mate ? "Vice-Presidential candidate " + childText(person, "firstname") + " " + childText(person, "lastname")
+                : (title.empty() || title == "none" ? "" : title + " ") + childText(c, "firstname") + " " +
+                      childText(c, "lastname");
+  if (!mate) d.portraitFile = partyPicturePath(scenarioFolder, childText(c, "image_large"), true);
+  d.description = childText(c, viewMode ? "primaries_description" : "generalelection_description");
+  d.age = "Age: " + childText(person, "age");
   std::string region;
   if (const TXmlNode* home = person->getChildByName("home_political_unit"))
     if (TXmlNode* units = scenarioData->getPoliticalUnits())
-      if (const std::string id = idOf(home); !id.empty())
-        if (const TXmlNode* found = units->findNodeByAttribute("", "id", id)) region = textOf(found, "name");
+      if (const std::string id = idAttribute(home); !id.empty())
+        if (const TXmlNode* found = units->findNodeByAttribute("", "id", id)) region = childText(found, "name");
   d.homeRegion = "Home Region: " + region;
 
   const TXmlNode* attributes = person->getChildByName("attributes");
   const std::pair<const char*, const char*> lines[] = {
       {"Leadership: ", "leadership"}, {"Integrity: ", "integrity"}, {"Experience: ", "experience"},
       {"Issue Familiarity: ", "issue_familiarity"}, {"Charisma: ", "charisma"}, {"Stamina: ", "stamina"}};
-  for (const auto& [label, child] : lines) d.attributes.push_back(label + textOf(attributes, child));
+  for (const auto& [label, child] : lines) d.attributes.push_back(label + childText(attributes, child));
 
   // The French bonus counts where a French-language debate is held.
   bool french = false;
@@ -225,7 +199,7 @@ TCandidateDetails TCandidateSelection::details() const {
   if (debates) {
     if (viewMode && !mate) {
       if (const TXmlNode* primaries = debates->getChildByName("primaries"))
-        held = primaries->findChildByAttribute("party", "id", idOf(p));
+        held = primaries->findChildByAttribute("party", "id", idAttribute(p));
     } else {
       held = debates->getChildByName("general_election");
     }
@@ -235,15 +209,15 @@ TCandidateDetails TCandidateSelection::details() const {
     const TXmlNode* type = debate->getChildByName("type");
     const std::string kind = type ? UpperCase(type->getText()) : "";
     const bool fits = mate ? type && kind == "VICELEADER" : !type || kind == "LEADER";
-    if (fits && UpperCase(textOf(debate, "language")) == "FRENCH") french = true;
+    if (fits && UpperCase(childText(debate, "language")) == "FRENCH") french = true;
   }
-  std::string debating = "Debating: " + textOf(attributes, "debating");
-  if (french) debating += "   (French bonus: " + textOf(person, "language_bonus") + ")";
+  std::string debating = "Debating: " + childText(attributes, "debating");
+  if (french) debating += "   (French bonus: " + childText(person, "language_bonus") + ")";
   d.attributes.push_back(debating);
 
-  const std::string currency = textOf(scenario, "currency_symbol");
+  const std::string currency = childText(scenario, "currency_symbol");
   d.euro = currency == "\xE2\x82\xAC" || currency == "\x80";
-  const std::string partyStatus = textOf(p, "status");
+  const std::string partyStatus = childText(p, "status");
   if (mate) {
     d.fundsShown = false;
     d.control = partyStatus == "human" ? "Human" : "Computer";
@@ -251,15 +225,15 @@ TCandidateDetails TCandidateSelection::details() const {
   }
   if (const TXmlNode* goals = c->getChildByName("goals"))
     if (const std::string goal = goalTextFromXml(goals); !goal.empty()) d.goal = "Party goal for this election: " + goal;
-  int amount = intOf(c, "starting_funds");
+  int amount = childInt(c, "starting_funds");
   if (!viewMode) {
-    amount += intOf(p, "funds");
-    if (amount < intOf(p, "generalelection_block_grant")) amount = intOf(p, "generalelection_block_grant");
+    amount += childInt(p, "funds");
+    if (amount < childInt(p, "generalelection_block_grant")) amount = childInt(p, "generalelection_block_grant");
   }
   d.funds = "Funds: " + currency + " " + thousandsText(amount);
-  d.control = controlText(viewMode ? textOf(c, "status") : partyStatus);
-  d.established = "How Established Party: " + textOf(p, "established");
+  d.control = controlText(viewMode ? childText(c, "status") : partyStatus);
+  d.established = "How Established Party: " + childText(p, "established");
   if (!viewMode && runningMateElement)
-    d.runningMateName = textOf(runningMateElement, "firstname") + " " + textOf(runningMateElement, "lastname");
+    d.runningMateName = childText(runningMateElement, "firstname") + " " + childText(runningMateElement, "lastname");
   return d;
 }

@@ -1,5 +1,7 @@
 #include "screens/scenario_setup.h"
 
+#include "screens/scenario_elements.h"
+
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/text_lists.h"
@@ -12,34 +14,7 @@ const char* const kCatalogue = "scenarios/scenarios.txt";
 const char* const kGraphicsRoot = "graphics/scenario-specific/";
 const char* const kStockGraphics = "united-states-2008";
 
-std::string textOf(const TXmlNode* node, std::string_view child) {
-  const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
-  return c ? c->getText() : std::string();
-}
-
-int intOf(const TXmlNode* node, std::string_view child) {
-  const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
-  return c ? c->getInt() : 0;
-}
-
-// The child of that name, made (empty) at the end when missing.
-TXmlNode* childMade(TXmlNode* node, std::string_view name) {
-  if (TXmlNode* c = node->getChildByName(name)) return c;
-  auto made = std::make_unique<TXmlNode>();
-  made->name = std::string(name);
-  TXmlNode* raw = made.get();
-  node->addChild(std::move(made));
-  return raw;
-}
-
-void setChild(TXmlNode* node, std::string_view name, const std::string& text) { childMade(node, name)->setText(text); }
-
 TXmlNode* leadersOf(const TXmlNode* party) { return party ? party->getChildByName("leaders") : nullptr; }
-
-int candidateCount(const TXmlNode* party) {
-  const TXmlNode* leaders = leadersOf(party);
-  return leaders ? leaders->getChildCount() : 0;
-}
 
 std::string withoutTrailingSlash(std::string folder) {
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -81,7 +56,7 @@ bool TScenarioSetup::openScenario(const std::string& folder, std::string& error)
   }
   scenarioData = std::move(data);
   scenarioFolder = withoutTrailingSlash(folder);
-  setChild(scenarioData->getScenario(), "scenariopath", "Scenarios\\" + scenarioFolder);
+  setChildText(scenarioData->getScenario(), "scenariopath", "Scenarios\\" + scenarioFolder);
   readTexts();
   shownPartyIndex = 0;
   firstPanel = 0;
@@ -100,9 +75,9 @@ void TScenarioSetup::closeScenario() { scenarioData.reset(); }
 
 void TScenarioSetup::readTexts() {
   const TXmlNode* s = scenarioData->getScenario();
-  scenarioName = textOf(s, "name");
-  primariesIntroduction = textOf(s, "primaries_introduction");
-  generalElectionIntroduction = textOf(s, "generalelection_introduction");
+  scenarioName = childText(s, "name");
+  primariesIntroduction = childText(s, "primaries_introduction");
+  generalElectionIntroduction = childText(s, "generalelection_introduction");
 }
 
 std::string TScenarioSetup::scenarioGraphicsFolder() const {
@@ -139,10 +114,10 @@ void TScenarioSetup::resetPlayerTypes() {
 void TScenarioSetup::initPartyTypes() {
   for (int p = 0; p < partyCount(); ++p) {
     TXmlNode* e = party(p);
-    std::string type = intOf(e, "default_on") != 0 ? "computer" : "off";
+    std::string type = childInt(e, "default_on") != 0 ? "computer" : "off";
     if (p == 0) type = "human";
-    setChild(e, "status", type);
-    setChild(e, "leaders_selected", type == "off" ? "0" : "1");
+    setChildText(e, "status", type);
+    setChildText(e, "leaders_selected", type == "off" ? "0" : "1");
     if (type == "human") ++humanCount;
     if (type == "computer") ++computerCount;
     if (type != "off") ++partiesSelected;
@@ -153,52 +128,51 @@ void TScenarioSetup::initCandidateTypes() {
   TXmlNode* firstCandidate = nullptr;
   for (int p = 0; p < partyCount(); ++p) {
     TXmlNode* e = party(p);
-    const bool partyOn = intOf(e, "default_on") != 0;
+    const bool partyOn = childInt(e, "default_on") != 0;
     int selected = 0;
     TXmlNode* leaders = leadersOf(e);
     for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
       TXmlNode* candidate = leaders->getChild(c);
       if (!firstCandidate) firstCandidate = candidate;
-      const bool on = partyOn && intOf(candidate, "default_on") != 0;
-      setChild(candidate, "status", on ? "computer" : "off");
+      const bool on = partyOn && childInt(candidate, "default_on") != 0;
+      setChildText(candidate, "status", on ? "computer" : "off");
       if (on) ++selected;
     }
-    setChild(e, "leaders_selected", IntToStr(selected));
+    setChildText(e, "leaders_selected", IntToStr(selected));
   }
   // The person plays the first candidate; a first party without candidates
   // hands that to the first candidate of a later party.
   if (firstCandidate) {
     TXmlNode* e = firstCandidate->parent->parent;
-    if (textOf(firstCandidate, "status") == "off")
-      setChild(e, "leaders_selected", IntToStr(intOf(e, "leaders_selected") + 1));
-    setChild(firstCandidate, "status", "human");
+    if (childText(firstCandidate, "status") == "off")
+      setChildText(e, "leaders_selected", IntToStr(childInt(e, "leaders_selected") + 1));
+    setChildText(firstCandidate, "status", "human");
   }
   for (int p = 0; p < partyCount(); ++p) {
     TXmlNode* leaders = leadersOf(party(p));
     for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
-      const std::string type = textOf(leaders->getChild(c), "status");
+      const std::string type = childText(leaders->getChild(c), "status");
       if (type == "human") ++humanCount;
       if (type == "computer") ++computerCount;
     }
-    if (intOf(party(p), "leaders_selected") > 0) ++partiesSelected;
+    if (childInt(party(p), "leaders_selected") > 0) ++partiesSelected;
   }
 }
 
 void TScenarioSetup::loadPanelEntries() {
   panelNames.Clear();
   panelPictureFiles.Clear();
-  const std::string base = "scenarios/" + scenarioFolder + "/party_images/";
   if (primariesMode) {
     const TXmlNode* leaders = leadersOf(party(shownPartyIndex));
     for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
       const TXmlNode* candidate = leaders->getChild(c);
-      panelNames.Add(textOf(candidate, "firstname") + " " + textOf(candidate, "lastname"));
-      panelPictureFiles.Add(base + "candidates/" + textOf(candidate, "image_large"));
+      panelNames.Add(childText(candidate, "firstname") + " " + childText(candidate, "lastname"));
+      panelPictureFiles.Add(partyPicturePath(scenarioFolder, childText(candidate, "image_large"), true));
     }
   } else {
     for (int p = 0; p < partyCount(); ++p) {
-      panelNames.Add(textOf(party(p), "name"));
-      panelPictureFiles.Add(base + textOf(party(p), "picture"));
+      panelNames.Add(childText(party(p), "name"));
+      panelPictureFiles.Add(partyPicturePath(scenarioFolder, childText(party(p), "picture"), false));
     }
   }
 }
@@ -218,7 +192,7 @@ TXmlNode* TScenarioSetup::partyOfPanel(int panel) const {
 }
 
 std::string TScenarioSetup::panelType(int panel) const {
-  const std::string type = textOf(panelPlayer(panel), "status");
+  const std::string type = childText(panelPlayer(panel), "status");
   return type == "human" || type == "computer" ? type : "off";
 }
 
@@ -226,26 +200,26 @@ void TScenarioSetup::cyclePlayerType(int panel) {
   TXmlNode* player = panelPlayer(panel);
   TXmlNode* owner = partyOfPanel(panel);
   if (!player || !owner) return;
-  const std::string from = textOf(player, "status");
-  const int selected = intOf(owner, "leaders_selected");
+  const std::string from = childText(player, "status");
+  const int selected = childInt(owner, "leaders_selected");
   if (from == "human") {
-    setChild(player, "status", "computer");
+    setChildText(player, "status", "computer");
     --humanCount;
     ++computerCount;
   } else if (from == "computer") {
-    setChild(player, "status", "off");
+    setChildText(player, "status", "off");
     --computerCount;
-    setChild(owner, "leaders_selected", IntToStr(selected - 1));
+    setChildText(owner, "leaders_selected", IntToStr(selected - 1));
     if (selected - 1 == 0) --partiesSelected;
   } else if (from == "off") {
     if (networkGame && humanCount > 0) {
-      setChild(player, "status", "computer");
+      setChildText(player, "status", "computer");
       ++computerCount;
     } else {
-      setChild(player, "status", "human");
+      setChildText(player, "status", "human");
       ++humanCount;
     }
-    setChild(owner, "leaders_selected", IntToStr(selected + 1));
+    setChildText(owner, "leaders_selected", IntToStr(selected + 1));
     if (selected == 0) ++partiesSelected;
   }
 }
@@ -320,7 +294,7 @@ void TScenarioSetup::writeSettings() {
       {"spies_on", spiesOn},             {"fogofwar_on", fogOfWarOn},          {"dynamism_on", dynamismOn},
       {"computer_difficulty", computerDifficulty}, {"timed_game", secondsPerTurn},
   };
-  for (const auto& [name, value] : settings) setChild(s, name, IntToStr(value));
+  for (const auto& [name, value] : settings) setChildText(s, name, IntToStr(value));
 }
 
 TScenarioSetup::TCheck TScenarioSetup::checkSetUp() {

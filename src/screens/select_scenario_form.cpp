@@ -12,6 +12,7 @@
 #include "platform/rtl/files.h"
 #include "screens/form_kit.h"
 #include "screens/load_form.h"
+#include "screens/scenario_elements.h"
 #include "screens/select_player_form.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
@@ -404,12 +405,14 @@ void TselectScenarioForm::composeScreen() {
   }
   if (setup.primariesMode)
     if (const TXmlNode* party = setup.party(setup.shownPartyIndex))
-      if (const TXmlNode* picture = party->getChildByName("picture")) {
+      if (const std::string path = partyPicturePath(setup.scenarioFolder, childText(party, "picture"), false);
+          !path.empty()) {
         TBitmap logo;
         try {
-          logo.LoadFromFile("scenarios/" + setup.scenarioFolder + "/party_images/" + picture->getText());
+          logo.LoadFromFile(path);
           c->Draw(47, 248, &logo);
         } catch (const std::exception&) {
+          // A scenario without its logo shows the face there.
         }
       }
 }

@@ -146,6 +146,14 @@ TEST_F(ScenarioSetup, PagesThroughSixCandidates) {
   expectInvariants(setup);
 }
 
+TEST_F(ScenarioSetup, PictureNamesStayInTheScenarioFolder) {
+  candidateOf(setup, 0, 1)->getChildByName("image_large")->setText("../../../graphics/general/frame.bmp");
+  setup.togglePrimaries();
+  setup.togglePrimaries();
+  EXPECT_EQ(setup.panelPictureFiles[1], "");
+  EXPECT_NE(setup.panelPictureFiles[0], "");
+}
+
 TEST_F(ScenarioSetup, ChangeScenarioReopensOnlyAnotherOne) {
   setup.cyclePlayerType(1);
   std::string error;
