@@ -368,19 +368,33 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"yes", "ok", "no"}) out.push_back({"message/", name, 85, 23});
     for (const char* name : {"up-arrow", "down-arrow"}) out.push_back({"message/", name, 24, 14});
     for (const char* name : {"ok", "cancel"}) out.push_back({"load/", name, 85, 23, false});
-    for (const char* name : {"new-game", "load-game", "highscores", "exit", "about", "caneditor", "help",
-                             "networking", "update"})
+    for (const char* name :
+         {"new-game", "load-game", "highscores", "exit", "about", "caneditor", "help", "networking", "update"})
       out.push_back({"start/", name, 137, 23});
     // The set-up screen's pictures fill image-list cells of 137 x 32; each is
     // drawn at the size of the hot spot that shows it.
     const std::pair<const char*, std::pair<int, int>> setUp[] = {
-        {"change-scenario", {137, 23}}, {"ok", {110, 23}},         {"cancel", {110, 23}},
-        {"primaries", {137, 23}},       {"economy", {137, 23}},    {"spies", {137, 23}},
-        {"fog-of-war", {137, 23}},      {"dynamism", {137, 23}},   {"regionalism", {137, 23}},
-        {"computer", {110, 32}},        {"human", {110, 32}},      {"off", {110, 32}},
-        {"left-arrow", {40, 20}},       {"right-arrow", {40, 20}}, {"difficulty-easy", {110, 32}},
-        {"difficulty-medium", {110, 32}}, {"difficulty-hard", {110, 32}}, {"omniscient", {137, 23}},
-        {"poll", {32, 32}},             {"up-arrow", {24, 14}},    {"down-arrow", {24, 14}},
+        {"change-scenario", {137, 23}},
+        {"ok", {110, 23}},
+        {"cancel", {110, 23}},
+        {"primaries", {137, 23}},
+        {"economy", {137, 23}},
+        {"spies", {137, 23}},
+        {"fog-of-war", {137, 23}},
+        {"dynamism", {137, 23}},
+        {"regionalism", {137, 23}},
+        {"computer", {110, 32}},
+        {"human", {110, 32}},
+        {"off", {110, 32}},
+        {"left-arrow", {40, 20}},
+        {"right-arrow", {40, 20}},
+        {"difficulty-easy", {110, 32}},
+        {"difficulty-medium", {110, 32}},
+        {"difficulty-hard", {110, 32}},
+        {"omniscient", {137, 23}},
+        {"poll", {32, 32}},
+        {"up-arrow", {24, 14}},
+        {"down-arrow", {24, 14}},
     };
     for (const auto& [name, size] : setUp) out.push_back({"select-scenario/", name, size.first, size.second});
     for (const char* name : {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"})

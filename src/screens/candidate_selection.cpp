@@ -188,8 +188,9 @@ TCandidateDetails TCandidateSelection::details() const {
 
   const TXmlNode* attributes = person->getChildByName("attributes");
   const std::pair<const char*, const char*> lines[] = {
-      {"Leadership: ", "leadership"}, {"Integrity: ", "integrity"}, {"Experience: ", "experience"},
-      {"Issue Familiarity: ", "issue_familiarity"}, {"Charisma: ", "charisma"}, {"Stamina: ", "stamina"}};
+      {"Leadership: ", "leadership"}, {"Integrity: ", "integrity"},
+      {"Experience: ", "experience"}, {"Issue Familiarity: ", "issue_familiarity"},
+      {"Charisma: ", "charisma"},     {"Stamina: ", "stamina"}};
   for (const auto& [label, child] : lines) d.attributes.push_back(label + childText(attributes, child));
 
   // The French bonus counts where a French-language debate is held.
@@ -224,7 +225,8 @@ TCandidateDetails TCandidateSelection::details() const {
     return d;
   }
   if (const TXmlNode* goals = c->getChildByName("goals"))
-    if (const std::string goal = goalTextFromXml(goals); !goal.empty()) d.goal = "Party goal for this election: " + goal;
+    if (const std::string goal = goalTextFromXml(goals); !goal.empty())
+      d.goal = "Party goal for this election: " + goal;
   int amount = childInt(c, "starting_funds");
   if (!viewMode) {
     amount += childInt(p, "funds");

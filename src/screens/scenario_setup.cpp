@@ -1,9 +1,8 @@
 #include "screens/scenario_setup.h"
 
-#include "screens/scenario_elements.h"
-
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
+#include "screens/scenario_elements.h"
 #include "shared/text_lists.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -290,9 +289,14 @@ std::string TScenarioSetup::timeText(int seconds) {
 void TScenarioSetup::writeSettings() {
   TXmlNode* s = scenarioData->getScenario();
   const std::pair<const char*, int> settings[] = {
-      {"regionalism_on", regionalismOn}, {"primaries_on", primariesOn},        {"economy_on", economyOn},
-      {"spies_on", spiesOn},             {"fogofwar_on", fogOfWarOn},          {"dynamism_on", dynamismOn},
-      {"computer_difficulty", computerDifficulty}, {"timed_game", secondsPerTurn},
+      {"regionalism_on", regionalismOn},
+      {"primaries_on", primariesOn},
+      {"economy_on", economyOn},
+      {"spies_on", spiesOn},
+      {"fogofwar_on", fogOfWarOn},
+      {"dynamism_on", dynamismOn},
+      {"computer_difficulty", computerDifficulty},
+      {"timed_game", secondsPerTurn},
   };
   for (const auto& [name, value] : settings) setChildText(s, name, IntToStr(value));
 }

@@ -22,8 +22,7 @@ namespace {
 constexpr TColor kFaceColour = 4194304;
 constexpr TColor kTextColour = 16750125;
 constexpr unsigned kCloseMessage = WM_USER + 2;
-const std::vector<std::string> kButtonPictures = {"change-veep", "back",          "cancel",
-                                                  "ok",          "change-player", "view-veep"};
+const std::vector<std::string> kButtonPictures = {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"};
 constexpr TRect kPortrait{40, 60, 115, 147};
 constexpr TPoint kLogo{510, 52};
 
@@ -101,7 +100,7 @@ TselectPlayerForm::TselectPlayerForm(TComponent* owner)
       "Determines how effective your activities in general are during the campaign.",
       "",
       ""};
-  const TPoint iconPlaces[] = {{40, 170}, {40, 204}, {40, 238}, {40, 272}, {40, 306}, {40, 340},
+  const TPoint iconPlaces[] = {{40, 170}, {40, 204},  {40, 238},  {40, 272},  {40, 306}, {40, 340},
                                {40, 374}, {330, 170}, {330, 204}, {330, 170}, {40, 340}};
   for (int i = 0; i < 11; ++i) {
     icons[i] = make<TButton>();
@@ -214,9 +213,9 @@ void TselectPlayerForm::restartTypewriter() {
 void TselectPlayerForm::refreshDetails() {
   shown_ = selection.details();
   const bool mate = selection.runningMateView && selection.runningMateElement;
-  partyNameLabel->Caption = fitTextToWidth(shown_.partyName, "..", topFrameShape->Left + topFrameShape->Width - 5 -
-                                                                       partyNameLabel->Left,
-                                           partyNameLabel->Font->Name, partyNameLabel->Font->Size);
+  partyNameLabel->Caption =
+      fitTextToWidth(shown_.partyName, "..", topFrameShape->Left + topFrameShape->Width - 5 - partyNameLabel->Left,
+                     partyNameLabel->Font->Name, partyNameLabel->Font->Size);
   nameLabel->Caption = shown_.name;
   descriptionLabel->Caption = shown_.description;
   ageLabel->Caption = shown_.age;

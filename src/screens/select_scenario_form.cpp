@@ -29,12 +29,33 @@ constexpr TColor kPanelBlue = RGB(0, 0, 160);
 constexpr unsigned kRefuseMessage = WM_USER + 1;
 
 // Picture i belongs to button i.
-const std::vector<std::string> kButtonPictures = {
-    "change-scenario", "ok",         "cancel",     "primaries",       "economy",         "spies",
-    "fog-of-war",      "dynamism",   "regionalism", "computer",       "human",           "off",
-    "human",           "left-arrow", "right-arrow", "difficulty-easy", "difficulty-medium", "difficulty-hard",
-    "omniscient",      "left-arrow", "right-arrow", "poll",           "poll",            "poll",
-    "poll",            "up-arrow",   "down-arrow"};
+const std::vector<std::string> kButtonPictures = {"change-scenario",
+                                                  "ok",
+                                                  "cancel",
+                                                  "primaries",
+                                                  "economy",
+                                                  "spies",
+                                                  "fog-of-war",
+                                                  "dynamism",
+                                                  "regionalism",
+                                                  "computer",
+                                                  "human",
+                                                  "off",
+                                                  "human",
+                                                  "left-arrow",
+                                                  "right-arrow",
+                                                  "difficulty-easy",
+                                                  "difficulty-medium",
+                                                  "difficulty-hard",
+                                                  "omniscient",
+                                                  "left-arrow",
+                                                  "right-arrow",
+                                                  "poll",
+                                                  "poll",
+                                                  "poll",
+                                                  "poll",
+                                                  "up-arrow",
+                                                  "down-arrow"};
 
 std::unique_ptr<TBitmap> drawCheckmark() {
   auto mark = std::make_unique<TBitmap>(20, 15);
@@ -132,22 +153,22 @@ TselectScenarioForm::TselectScenarioForm(TComponent* owner)
       redraw();
     };
   };
-  loadScenarioButton = button(397, 54, 137, 23, "Change the scenario selected.",
-                              [this](TObject* s) { loadScenarioButtonClick(s); });
+  loadScenarioButton =
+      button(397, 54, 137, 23, "Change the scenario selected.", [this](TObject* s) { loadScenarioButtonClick(s); });
   okButton = button(424, 86, 110, 23, "", [this](TObject* s) { okButtonClick(s); });
   cancelButton = button(424, 118, 110, 23, "", [this](TObject* s) { cancelButtonClick(s); });
-  primariesButton =
-      button(389, 216, 137, 23, "Select whether you play the Primaries as well as the General Election.",
-             redrawAfter([this] {
-               setup.togglePrimaries();
-               loadPanelPictures();
-               updatePageButtons();
-             }));
-  economyButton = button(389, 240, 137, 23, "Select whether the economy affects the candidate from the incumbent party.",
-                         redrawAfter([this] { setup.economyOn = 1 - setup.economyOn; }));
-  spiesButton = button(389, 264, 137, 23,
-                       "Select whether you can create spies to infiltrate other candidates' headquarters.",
-                       redrawAfter([this] { setup.spiesOn = 1 - setup.spiesOn; }));
+  primariesButton = button(389, 216, 137, 23, "Select whether you play the Primaries as well as the General Election.",
+                           redrawAfter([this] {
+                             setup.togglePrimaries();
+                             loadPanelPictures();
+                             updatePageButtons();
+                           }));
+  economyButton =
+      button(389, 240, 137, 23, "Select whether the economy affects the candidate from the incumbent party.",
+             redrawAfter([this] { setup.economyOn = 1 - setup.economyOn; }));
+  spiesButton =
+      button(389, 264, 137, 23, "Select whether you can create spies to infiltrate other candidates' headquarters.",
+             redrawAfter([this] { setup.spiesOn = 1 - setup.spiesOn; }));
   fogOfWarButton = button(389, 288, 137, 23, "If Fog of War is turned on, public polls are not always accurate.",
                           redrawAfter([this] { setup.fogOfWarOn = 1 - setup.fogOfWarOn; }));
   dynamismButton = button(245, 328, 137, 23, "", redrawAfter([this] { setup.dynamismOn = 1 - setup.dynamismOn; }));
@@ -211,9 +232,16 @@ TselectScenarioForm::TselectScenarioForm(TComponent* owner)
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
   images_ = {backgroundImage, scenarioImage};
   shapes_ = {rightOuterShape, rightInnerShape, computerDifficultyOuterShape, computerDifficultyInnerShape};
-  labels_ = {scenarioNameLabel, partyNameLabel[0],           partyNameLabel[1], partyNameLabel[2],
-             partyNameLabel[3], SelectedPartyLabel,          computerDifficultyLevelLabel,
-             helpLabel,         TimedGameLabel,              TimePerTurnLabel};
+  labels_ = {scenarioNameLabel,
+             partyNameLabel[0],
+             partyNameLabel[1],
+             partyNameLabel[2],
+             partyNameLabel[3],
+             SelectedPartyLabel,
+             computerDifficultyLevelLabel,
+             helpLabel,
+             TimedGameLabel,
+             TimePerTurnLabel};
   buttonHotSpots_ = {loadScenarioButton,
                      okButton,
                      cancelButton,
@@ -344,10 +372,9 @@ void TselectScenarioForm::updatePanels() {
   for (int i = 0; i < 4; ++i) {
     const int entry = setup.firstPanel + i;
     const bool shown = entry < setup.entryCount();
-    partyNameLabel[i]->Caption =
-        shown ? fitTextToWidth(setup.panelNames[entry], "..", 115, partyNameLabel[0]->Font->Name,
-                               partyNameLabel[0]->Font->Size)
-              : "";
+    partyNameLabel[i]->Caption = shown ? fitTextToWidth(setup.panelNames[entry], "..", 115,
+                                                        partyNameLabel[0]->Font->Name, partyNameLabel[0]->Font->Size)
+                                       : "";
     playerTypeButton[i]->ShowHint = !shown;
     LeaderInfoButton[i]->ShowHint = !(setup.primariesMode && shown);
   }
@@ -388,8 +415,9 @@ void TselectScenarioForm::composeScreen() {
   face.labels = &labels_;
   composeHotSpots(c, face);
   const std::pair<TButton*, int> options[] = {
-      {primariesButton, setup.primariesOn}, {economyButton, setup.economyOn},     {spiesButton, setup.spiesOn},
-      {fogOfWarButton, setup.fogOfWarOn},   {dynamismButton, setup.dynamismOn}, {regionalismButton, setup.regionalismOn}};
+      {primariesButton, setup.primariesOn}, {economyButton, setup.economyOn},
+      {spiesButton, setup.spiesOn},         {fogOfWarButton, setup.fogOfWarOn},
+      {dynamismButton, setup.dynamismOn},   {regionalismButton, setup.regionalismOn}};
   for (const auto& [option, on] : options)
     if (on && !option->ShowHint) c->Draw(option->Left + 5, option->Top + 5, checkmark_.get());
   typewriterText(c, scenarioBlurbLabel, blurbLength, nullptr);
@@ -399,7 +427,9 @@ void TselectScenarioForm::composeScreen() {
     if (!playerTypeButton[i]->ShowHint) {
       const std::string type = setup.panelType(i);
       playerTypePictures_->Draw(c, playerTypeButton[i]->Left, playerTypeButton[i]->Top,
-                                type == "computer" ? 0 : type == "human" ? 1 : 2);
+                                type == "computer" ? 0
+                                : type == "human"  ? 1
+                                                   : 2);
     }
     panelPictures_->Draw(c, partyNameLabel[i]->Left, partyNameLabel[i]->Top + 16, entry);
   }

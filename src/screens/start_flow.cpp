@@ -36,8 +36,8 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
   switch (result) {
     case TstartForm::kNewGame: {
       const bool started =
-          scenarios->setup.scenarioData &&
-          startNewGame(scenarios->setup.scenarioData, scenarios->setup.scenarioFolder, scenarios->scenarioGraphicsFolder);
+          scenarios->setup.scenarioData && startNewGame(scenarios->setup.scenarioData, scenarios->setup.scenarioFolder,
+                                                        scenarios->scenarioGraphicsFolder);
       start.reset();
       scenarios.reset();
       players.reset();

@@ -72,8 +72,7 @@ class TStartFlow {
  private:
   // Builds the game from the chosen scenario and opens the first turn;
   // false (reported) when the scenario cannot be played.
-  bool startNewGame(std::unique_ptr<TScenarioData>& data, const std::string& folder,
-                    const std::string& graphicsFolder);
+  bool startNewGame(std::unique_ptr<TScenarioData>& data, const std::string& folder, const std::string& graphicsFolder);
 
   TStartFlowHost& host_;
 };

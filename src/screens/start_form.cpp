@@ -26,8 +26,8 @@ const char* const kProgramVersion = "1.7.3";
 
 namespace {
 
-const std::vector<std::string> kButtonPictures = {"new-game", "load-game", "highscores", "exit",  "about",
-                                                  "caneditor", "help",     "networking", "update"};
+const std::vector<std::string> kButtonPictures = {"new-game",  "load-game", "highscores", "exit",  "about",
+                                                  "caneditor", "help",      "networking", "update"};
 const char* const kDrumRoll = "sounds/drum_roll_heavy.wav";
 const char* const kBackground = "graphics/general/english/start/background.bmp";
 // Deployment settings: where the product, its online help and its version
@@ -60,9 +60,7 @@ TProcess& editorProcess() {
 }
 
 TstartForm::TstartForm(TComponent* owner)
-    : TForm(owner),
-      onCells_(std::make_unique<TImageList>(137, 23)),
-      offCells_(std::make_unique<TImageList>(137, 23)) {
+    : TForm(owner), onCells_(std::make_unique<TImageList>(137, 23)), offCells_(std::make_unique<TImageList>(137, 23)) {
   startForm = this;
   ClientWidth = 800;
   ClientHeight = 600;

@@ -79,9 +79,7 @@ bool TScrollStrip::tick(int textBitmapHeight) {
   return scrollOffset + riseOffset < textBitmapHeight;
 }
 
-TRect TScrollStrip::textSource() const {
-  return Rect(0, scrollOffset, kWidth - 1, scrollOffset + riseOffset - kBand);
-}
+TRect TScrollStrip::textSource() const { return Rect(0, scrollOffset, kWidth - 1, scrollOffset + riseOffset - kBand); }
 TRect TScrollStrip::textDest() const { return Rect(0, kHeight - riseOffset - 1, kWidth - 1, kHeight - kBand - 1); }
 TRect TScrollStrip::fadeSource() const {
   return Rect(0, scrollOffset + riseOffset - kBand, kWidth - 1, scrollOffset + riseOffset);

@@ -74,9 +74,9 @@ TEST_F(ScenarioSetup, OpensTheDefaultScenarioWithTheFirstCandidateHuman) {
 
 TEST_F(ScenarioSetup, DefaultsFollowPartyAndCandidateSwitches) {
   auto set = [](TXmlNode* node, const char* value) { node->getChildByName("default_on")->setText(value); };
-  set(setup.party(2), "0");              // the whole Green League off
-  set(candidateOf(setup, 1, 1), "0");    // one Red candidate off
-  set(candidateOf(setup, 0, 0), "0");    // the person's candidate, off by default
+  set(setup.party(2), "0");            // the whole Green League off
+  set(candidateOf(setup, 1, 1), "0");  // one Red candidate off
+  set(candidateOf(setup, 0, 0), "0");  // the person's candidate, off by default
   setup.resetPlayerTypes();
   EXPECT_EQ(text(candidateOf(setup, 2, 0), "status"), "off");
   EXPECT_EQ(text(candidateOf(setup, 1, 1), "status"), "off");
@@ -104,9 +104,9 @@ TEST_F(ScenarioSetup, CyclingKeepsTheCountsInStep) {
   };
   // Panel 0 is the human; in a network game an off panel comes back as a
   // computer while a human exists.
-  for (const Step& step : {Step{0, false, "computer"}, Step{0, false, "off"}, Step{0, false, "human"},
-                           Step{1, true, "off"}, Step{1, true, "computer"}, Step{0, true, "computer"},
-                           Step{0, true, "off"}, Step{0, true, "human"}}) {
+  for (const Step& step :
+       {Step{0, false, "computer"}, Step{0, false, "off"}, Step{0, false, "human"}, Step{1, true, "off"},
+        Step{1, true, "computer"}, Step{0, true, "computer"}, Step{0, true, "off"}, Step{0, true, "human"}}) {
     setup.networkGame = step.network;
     setup.cyclePlayerType(step.panel);
     EXPECT_EQ(setup.panelType(step.panel), step.after);
@@ -211,9 +211,9 @@ TEST(ScenarioOptions, DifficultyAndTimeCycle) {
     bool more;
     int to;
   };
-  for (const Step& c : {Step{105, true, 120}, Step{120, true, 150}, Step{300, true, 360}, Step{600, true, 900},
-                        Step{3600, true, 0}, Step{300, false, 270}, Step{600, false, 540}, Step{0, false, 3600},
-                        Step{15, false, 0}, Step{0, true, 15}}) {
+  for (const Step& c :
+       {Step{105, true, 120}, Step{120, true, 150}, Step{300, true, 360}, Step{600, true, 900}, Step{3600, true, 0},
+        Step{300, false, 270}, Step{600, false, 540}, Step{0, false, 3600}, Step{15, false, 0}, Step{0, true, 15}}) {
     s.secondsPerTurn = c.from;
     c.more ? s.moreTime() : s.lessTime();
     EXPECT_EQ(s.secondsPerTurn, c.to) << c.from << (c.more ? " up" : " down");

@@ -1,17 +1,16 @@
 // The faces of the screens before the first turn, painted headless.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "picture_output.h"
 #include "platform/forms/application.h"
-#include "platform/help/process.h"
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
-#include "platform/forms/list_box.h"
+#include "platform/help/process.h"
 #include "screens/form_kit.h"
 #include "screens/load_form.h"
 #include "screens/select_player_form.h"
@@ -98,10 +97,11 @@ TEST(StartScreen, WarnsOfLargeFontsOnlyOnTheFirstScreen) {
 
 TEST_F(SetUpScreens, TheEditorRunsOnceAtATime) {
   std::vector<std::string> boxes;
-  const TMessageBoxHook previous = Application->SetMessageBoxHook([&](const std::string& text, const std::string&, int) {
-    boxes.push_back(text);
-    return IDOK;
-  });
+  const TMessageBoxHook previous =
+      Application->SetMessageBoxHook([&](const std::string& text, const std::string&, int) {
+        boxes.push_back(text);
+        return IDOK;
+      });
   kzt_test::TempDir program;
   const std::string editor = program.Write("vexil", "#!/bin/sh\nsleep 30\n");
   chmod(editor.c_str(), 0755);
@@ -185,9 +185,9 @@ TEST_F(SetUpScreens, ScenarioScreenChangesScenarioAndShowsCandidateInfo) {
     EXPECT_TRUE(view.selection.viewMode);
     EXPECT_EQ(view.nameLabel->Caption, "Mayor Bram Kettering");
     EXPECT_EQ(view.descriptionLabel->Caption, "Bram Kettering seeks the nomination.");
-    for (const TControl* hidden : {static_cast<TControl*>(view.cancelButton), static_cast<TControl*>(view.backButton),
-                                   static_cast<TControl*>(view.changeVeepButton),
-                                   static_cast<TControl*>(view.loadPlayerButton)})
+    for (const TControl* hidden :
+         {static_cast<TControl*>(view.cancelButton), static_cast<TControl*>(view.backButton),
+          static_cast<TControl*>(view.changeVeepButton), static_cast<TControl*>(view.loadPlayerButton)})
       EXPECT_TRUE(hidden->ShowHint);
     view.okButtonClick(nullptr);
   });
