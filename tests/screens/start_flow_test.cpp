@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
@@ -237,6 +239,22 @@ TEST_F(StartFlow, WithoutPrimariesEachPartyChoosesItsCandidate) {
   EXPECT_EQ(host.game->currentPlayer->leader->lastName, "Kettering");
   EXPECT_EQ(host.game->currentPlayer->leader->selectedViceLeaderId, "BLUV1");
   EXPECT_EQ(host.timed, 0);
+}
+
+TEST_F(StartFlow, WithoutAnyScenarioNewGameSaysSoAndTheStartScreenStays) {
+  std::filesystem::remove(folder.Root() + "/scenarios/ostria");
+  std::filesystem::remove_all(folder.Root() + "/scenarios/vantmark");
+  folder.Write("scenarios/scenarios.txt", "// none left\r\n");
+  Application->ScriptModal([](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    click(start, start.newGameButton);
+    EXPECT_EQ(start.ModalResult, 0);
+    click(start, start.exitButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::exit);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("No scenario was found"), std::string::npos) << boxes[0];
 }
 
 TEST_F(StartFlow, AScenarioTheEngineRefusesReturnsToTheStartScreen) {
