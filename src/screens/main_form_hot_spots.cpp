@@ -121,7 +121,7 @@ const IconSpot kIcons[TmainForm::kIconCount] = {
     {&TmainForm::economyButton, 632, 384, kEconomyHint},
     {&TmainForm::moneyEuroIconButton, 248, 446, kMoneyHint},
     {&TmainForm::moneyPoundIconButton, 248, 446, kMoneyHint},
-    {&TmainForm::regionFlagButton, 699, 40, kEconomyHint},
+    {&TmainForm::regionFlagButton, 699, 74, kEconomyHint},
 };
 
 struct ShapeSpot {
@@ -156,7 +156,7 @@ const ShapeSpot kShapes[] = {
     {&TmainForm::epInnerShape, 283, 526, 64, 11, stRectangle, clNavy, clNavy},
     {&TmainForm::playerPortrait_TSh, 371, 445, 77, 89, stRectangle, kFrame, clNone},
     {&TmainForm::TSh48, 246, 442, 202, 100, stRoundRect, kFrame, clNone},
-    {&TmainForm::flag_TSh, 697, 38, 42, 32, stRectangle, kFrame, clNone},
+    {&TmainForm::flag_TSh, 697, 72, 42, 32, stRectangle, kFrame, clNone},
     {&TmainForm::map_TSh, 16, 28, 503, 383, stRectangle, kFrame, clNone},
     {&TmainForm::PollModeShape, 533, 203, 26, 26, stRectangle, clYellow, clNone},
     {&TmainForm::applicationTitleShape, 16, 2, 768, 24, stRoundRect, kFrame, RGB(0, 0, 40)},
@@ -226,7 +226,7 @@ const LabelSpot kLabels[] = {
     {&TmainForm::changeElectVotes3rdLabel, 595, 303},
     {&TmainForm::changeElectVotes4thLabel, 595, 324},
     {&TmainForm::changeElectVotesTooCloseLabel, 595, 345},
-    {&TmainForm::economyLabel, 640, 389},
+    {&TmainForm::economyLabel, 640, 389, 7},
     {&TmainForm::LeaderNameLabel, 360, 413, 8, clWhite, true},
     {&TmainForm::ViceLeaderNameLabel, 132, 553, 8, clWhite, true},
     {&TmainForm::cpTitleLabel, 282, 479},
