@@ -58,6 +58,28 @@ std::unique_ptr<TBitmap> drawPanelBackground(int width, int height, const std::s
   return b;
 }
 
+// The main screen's lower-left picture: a domed hall of government under
+// the night sky, the scenario's name below.
+std::unique_ptr<TBitmap> drawCapitol(const std::string& caption) {
+  auto b = std::make_unique<TBitmap>(227, 108);
+  TCanvas* c = b->Canvas;
+  paintSky(c, 227, 108, RGB(0, 0, 40), RGB(0, 24, 96));
+  const TColor stone = RGB(214, 218, 230), shade = RGB(150, 160, 190);
+  c->Pen->Color = shade;
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = stone;
+  c->Ellipse(88, 14, 140, 58);               // dome
+  c->Rectangle(84, 34, 144, 44);             // drum
+  c->Rectangle(112, 6, 116, 16);             // lantern
+  c->Rectangle(40, 44, 188, 50);             // pediment ledge
+  c->Rectangle(44, 74, 184, 82);             // steps
+  c->Rectangle(36, 82, 192, 88);
+  c->Brush->Color = shade;
+  for (int x = 50; x < 180; x += 13) c->Rectangle(x, 50, x + 6, 74);  // columns
+  drawCentredText(c, Rect(0, 88, 227, 106), caption, RGB(45, 150, 255), 12, false);
+  return b;
+}
+
 }  // namespace
 
 void writeSetUpScreens(const std::string& gameFolder, const std::vector<std::string>& backgroundFolders) {
@@ -70,6 +92,7 @@ void writeSetUpScreens(const std::string& gameFolder, const std::vector<std::str
     writePicture(*drawPanelBackground(530, 530, name), folder, "select-scenario.bmp", "skin");
     writePicture(*drawPanelBackground(600, 511, name), folder, "select-player.bmp", "skin");
     writePicture(*makeStandIn(120, 90, "Ads", RGB(0, 64, 176)), folder, "ads.bmp", "skin");
+    writePicture(*drawCapitol(name), folder, "main-lower-left.bmp", "skin");
   }
   writeFileIfChanged(gameFolder, "message.kzt", "Welcome to the campaign trail. Good luck on election night!\r\n");
 }

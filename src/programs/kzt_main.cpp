@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     TmainForm form(nullptr);
     TinvisibleBorderForm outline(nullptr);
     Application->MainForm = &form;
-    if (!Application->Terminated) {
-      form.Show();
-      Application->Run();
-    }
+    // The start flow runs inside the first showing; leaving from the start
+    // screen ends the program before its loop starts.
+    if (!Application->Terminated) form.Show();
+    if (!Application->Terminated) Application->Run();
   } catch (const std::exception& e) {
     Application->MessageBox(e.what(), Application->Title, MB_OK | MB_ICONERROR);
   }

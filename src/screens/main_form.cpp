@@ -24,8 +24,10 @@
 #include "platform/rtl/random.h"
 #include "screens/form_kit.h"
 #include "screens/intro_form.h"
+#include "screens/message_form.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
+#include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
 TmainForm* mainForm = nullptr;
@@ -41,7 +43,9 @@ struct TPendingCommand {
 };
 [[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
     {"FormShow", "read the options file"},
-    {"FormShow", "run the start flow (start screen, scenario, new or loaded game)"},
+    {"start screen's Load Game (loadGame)", "load a saved game"},
+    {"start flow, new game", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
+    {"start flow, result 777", "network play (join and lobby screens)"},
     {"doneButton", "end of turn (the space key clicks it too)"},
     {"adsButton, platformButton, fsButton, endorsersButton, themeButton, crusadersButton, pollingButton, spinButton, "
      "researchButton, regionalMomentumButton, strategyButton, PredictionToolButton, graphsButton, playersButton, "
@@ -129,7 +133,9 @@ TmainForm::~TmainForm() {
   graphics.reset();
   regionImage.reset();
   partyList.clear();
+  closeStatusBox();
   game.reset();
+  gameScenarioData.reset();
   if (formKit.mainScreen == this) formKit.mainScreen = nullptr;
   if (mainForm == this) mainForm = nullptr;
 }
@@ -258,7 +264,8 @@ void TmainForm::FormShow(TObject*) {
   Randomize();
   formKit.soundOn = soundOn != 0;
   formKit.hoverHelpOn = hoverHelpOn != 0;
-  showIntro();
+  // The start flow shows the intro before its first start screen.
+  if (runStartFlow() == TStartFlow::TOutcome::exit) return;
   centreFormOnScreen(this);
   buttonStates.setAllValues(0);
   drawScreen();
@@ -320,6 +327,15 @@ void TmainForm::loadMap() {
     return;
   }
   mapView->mapBitmap.Assign(mapImage->Picture->Bitmap);
+}
+
+void TmainForm::loadCapitolImage() {
+  const std::string path = scenarioGraphicsFolder + "main-lower-left.bmp";
+  try {
+    capitolImage->Picture->LoadFromFile(path);
+  } catch (const std::exception& e) {
+    reportPicture(path, e);
+  }
 }
 
 void TmainForm::loadRegionImages() {

@@ -9,6 +9,8 @@
 //   main_form_paint.cpp      compose, seat bar, person icons, refresh order
 //   main_form_panels.cpp     candidate, money, time and hint updaters
 //   main_form_poll_panel.cpp poll panel, seats panel and campaign rows
+//   main_form_start.cpp      the start flow's host: a new or loaded game
+//                            taken over, the status box
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/map_view.h"
+#include "screens/start_flow.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
 
@@ -39,8 +42,9 @@ class TScenarioData;
 class TShape;
 class TTimer;
 class TXmlNode;
+class TmessageForm;
 
-class TmainForm : public TForm {
+class TmainForm : public TForm, public TStartFlowHost {
  public:
   static constexpr const char* kApplicationTitle = "Stumpwick";
   static constexpr const char* kVersion = "1.7.3";
@@ -68,7 +72,26 @@ class TmainForm : public TForm {
   void setLayout(int screenWidth, int screenHeight);
   bool checkScreenSize(int screenWidth, int screenHeight) const;
   void createGraphics();
-  void showIntro();
+  void showIntro() override;
+
+  // --- start flow (the start screens until a game runs) -----------------------
+  // Shows the start screen (the intro first on the first run) and whatever
+  // its result leads to; returns when a game runs or the program closes.
+  TStartFlow::TOutcome runStartFlow();
+  TComponent* startFormsOwner() override { return this; }
+  void resetForStartFlow() override;
+  bool loadGame() override;
+  void showStatusBox(const std::string& text) override;
+  void closeStatusBox() override;
+  void setTimedGame(int seconds) override;
+  void freeGame() override;
+  void adoptGame(std::unique_ptr<TGameXml> newGame, std::unique_ptr<TScenarioData> documents,
+                 const std::string& folder, const std::string& graphicsFolder) override;
+  int* selectedRegionSlot() override { return &selectedRegion; }
+  void beginFirstTurn() override;
+  void showLoadedGame() override;
+  bool startNetworkFlow() override;
+  void exitFromStartScreen() override;
 
   // The scenario's pictures; scenarioFolder must be set (and game for the
   // region pictures). Each reports a picture it cannot read and goes on.
@@ -76,6 +99,8 @@ class TmainForm : public TForm {
   void loadMap();
   void loadRegionImages();
   void resetMapToggles();
+  // The scenario's lower-left picture, from scenarioGraphicsFolder.
+  void loadCapitolImage();
 
   // --- hot spots, pictures, texts (creation steps) ---------------------------
   void loadButtonPictures();
@@ -133,6 +158,9 @@ class TmainForm : public TForm {
   void closeButtonClick(TObject* sender);
 
   // --- state (the names every screen uses) ------------------------------------
+  // The scenario's documents the game was built from: the game links to
+  // them, so they go only after it.
+  std::unique_ptr<TScenarioData> gameScenarioData;
   std::unique_ptr<TGameXml> game;
   TScenarioData* scenarioData = nullptr;  // not owned
   TParty* selectedParty = nullptr;
@@ -154,6 +182,8 @@ class TmainForm : public TForm {
   bool busy = false;
   bool stopWaiting = false;
   bool gameStarted = false;
+  // The non-modal box of "Creating game ..." and the like; none when shut.
+  std::unique_ptr<TmessageForm> statusBox;
   int normalWidth = 0;
   std::string programFolder;
   std::string scenarioFolder;

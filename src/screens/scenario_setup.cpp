@@ -3,6 +3,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/scenario_elements.h"
+#include "shared/chance.h"
 #include "shared/text_lists.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -281,9 +282,7 @@ std::string TScenarioSetup::difficultyText() const {
 }
 
 std::string TScenarioSetup::timeText(int seconds) {
-  if (seconds < 1) return "Off";
-  auto two = [](int v) { return (v < 10 ? "0" : "") + IntToStr(v); };
-  return two(seconds / 60) + ":" + two(seconds % 60);
+  return seconds < 1 ? "Off" : formatMinutesSeconds(seconds);
 }
 
 void TScenarioSetup::writeSettings() {

@@ -98,7 +98,7 @@ bool TStartFlow::startNewGame(std::unique_ptr<TScenarioData>& data, const std::s
   TGameXml* built = game.get();
   host_.adoptGame(std::move(game), std::move(data), folder, graphicsFolder);
   built->beginGame();
-  built->endPlayerTurn(host_.selectedRegion());
+  built->endPlayerTurn(host_.selectedRegionSlot());
   host_.closeStatusBox();
   return true;
 }

@@ -40,7 +40,7 @@ class TStartFlowHost {
   virtual void adoptGame(std::unique_ptr<TGameXml> game, std::unique_ptr<TScenarioData> scenarioData,
                          const std::string& scenarioFolder, const std::string& scenarioGraphicsFolder) = 0;
   // Where endPlayerTurn puts the selected region.
-  virtual int* selectedRegion() = 0;
+  virtual int* selectedRegionSlot() = 0;
   // After the first player's turn is open: the selected party, the window
   // back at its size, the capitol picture, the party list, the whole
   // screen, the start of the turn and the turn timer.

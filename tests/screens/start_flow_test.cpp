@@ -57,7 +57,7 @@ struct FakeMainScreen : TStartFlowHost {
     folder = f;
     graphics = gf;
   }
-  int* selectedRegion() override { return &region; }
+  int* selectedRegionSlot() override { return &region; }
   void beginFirstTurn() override { calls.push_back("first turn"); }
   void showLoadedGame() override { calls.push_back("loaded"); }
   bool startNetworkFlow() override {

@@ -1,0 +1,117 @@
+// The main screen as the start flow's host: out of sight while the start
+// screens show, then taking over the game they built (or loaded) and
+// opening its first turn; and the non-modal status box.
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "platform/forms/button.h"
+#include "platform/forms/label.h"
+#include "screens/main_form.h"
+#include "screens/message_form.h"
+#include "shared/chance.h"
+#include "shared/xml/scenario_data.h"
+
+TStartFlow::TOutcome TmainForm::runStartFlow() {
+  TStartFlow flow(*this);
+  flow.firstStartScreen = firstStartScreen;
+  const TStartFlow::TOutcome outcome = flow.run();
+  firstStartScreen = flow.firstStartScreen;
+  return outcome;
+}
+
+void TmainForm::resetForStartFlow() {
+  pollListOffset = 0;
+  partyListOffset = 0;
+  networkGame = false;
+  quitting = false;
+  timedGame = false;
+  secondsPerTurn = 0;
+  // Out of sight, yet still the owner of the start screens.
+  Width = 0;
+}
+
+bool TmainForm::loadGame() {
+  // Loading a saved game comes with the save and load screens.
+  return false;
+}
+
+void TmainForm::showStatusBox(const std::string& text) {
+  closeStatusBox();
+  statusBox = std::make_unique<TmessageForm>(this);
+  statusBox->setMessage(text, true);
+  statusBox->okButton->ShowHint = true;
+  statusBox->Show();
+  statusBox->BringToFront();
+  statusBox->Repaint();
+}
+
+void TmainForm::closeStatusBox() {
+  if (!statusBox) return;
+  statusBox->Hide();
+  statusBox.reset();
+}
+
+void TmainForm::setTimedGame(int seconds) {
+  timedGame = true;
+  secondsPerTurn = seconds;
+  TimeRemainingLabel->Caption = "Time remaining : " + formatMinutesSeconds(seconds);
+}
+
+void TmainForm::freeGame() {
+  // Everything that points into the game goes with it.
+  selectedParty = nullptr;
+  partyList.clear();
+  if (mapView) mapView->game = nullptr;
+  game.reset();
+  scenarioData = nullptr;
+  gameScenarioData.reset();
+}
+
+void TmainForm::adoptGame(std::unique_ptr<TGameXml> newGame, std::unique_ptr<TScenarioData> documents,
+                          const std::string& folder, const std::string& graphicsFolder) {
+  viewMode = 0;
+  freeGame();
+  gameScenarioData = std::move(documents);
+  scenarioData = gameScenarioData.get();
+  game = std::move(newGame);
+  scenarioFolder = folder;
+  scenarioGraphicsFolder = graphicsFolder;
+  pollMode = game->primaries_on ? 1 : 0;
+  loadIssueImages(scenarioData ? scenarioData->getIssues() : nullptr);
+  loadRegionImages();
+  loadMap();
+  resetMapToggles();
+  // Nothing between here and the first turn reads these, so they are set
+  // before the game begins.
+  gameStarted = true;
+  mapMode = 0;
+}
+
+void TmainForm::beginFirstTurn() {
+  if (TPlayer* player = currentPlayer(); player && player->leader) {
+    selectedParty = player->leader->party;
+    TParties* parties = game->getParties();
+    for (int i = 0; i < parties->GetCount(); ++i)
+      if (parties->GetParty(i) == selectedParty) selectedPartyIndex = i;
+  }
+  Width = normalWidth;
+  loadCapitolImage();
+  rebuildPrimaryPartyList();
+  redrawAll();
+}
+
+void TmainForm::showLoadedGame() {
+  loadCapitolImage();
+  Width = normalWidth;
+  rebuildPrimaryPartyList();
+  redrawAll();
+}
+
+bool TmainForm::startNetworkFlow() {
+  // Network play is not wired to the start flow: the start screen shows
+  // again, as after a cancelled join.
+  return false;
+}
+
+void TmainForm::exitFromStartScreen() { Close(); }
