@@ -1,0 +1,155 @@
+// The main screen's first showing: the intro, the start screens answered
+// through their own handlers, and the game they build taken over by the
+// main screen and painted on its first turn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "picture_output.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/rtl/files.h"
+#include "screens/form_kit.h"
+#include "screens/intro_form.h"
+#include "screens/load_form.h"
+#include "screens/main_form.h"
+#include "screens/message_form.h"
+#include "screens/select_scenario_form.h"
+#include "screens/start_form.h"
+#include "set_up_folder.h"
+#include "shared/message_dialog.h"
+#include "shared/xml/scenario_data.h"
+
+namespace {
+
+void click(TForm& form, const TControl* c) {
+  form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
+  form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
+}
+
+class MainScreenStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formKit.soundOn = false;
+    oldMaker = SetMessageDialogMaker(nullptr);
+    registerMessageForm();
+    oldHook = Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption, int) {
+      boxes.push_back(caption + ": " + text);
+      return IDOK;
+    });
+    // The pictures the build drew for each scenario (the staged folders
+    // hold its texts).
+    namespace fs = std::filesystem;
+    for (const char* scenario : {"vantmark", "ostria"})
+      for (const auto& entry : fs::recursive_directory_iterator(fs::path(KZT_GAME_DIR) / "scenarios" / scenario))
+        if (entry.is_regular_file() && entry.path().extension() != ".xml") {
+          const fs::path to = fs::path(folder.Root()) / "scenarios" / scenario /
+                              fs::relative(entry.path(), fs::path(KZT_GAME_DIR) / "scenarios" / scenario);
+          fs::create_directories(to.parent_path());
+          fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
+        }
+    form = std::make_unique<TmainForm>(nullptr, folder.Root());
+    form->soundOn = 0;
+    kzt_test::TakeReports();
+  }
+  void TearDown() override {
+    form.reset();
+    Application->SetMessageBoxHook(oldHook);
+    SetMessageDialogMaker(oldMaker);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    kzt_test::TakeReports();
+  }
+
+  // The start screen's New Game, then the scenario screen's OK after the
+  // given changes; each screen checks that the main screen is out of sight
+  // and owns it.
+  void answerNewGame(std::function<void(TselectScenarioForm&)> change = {}) {
+    Application->ScriptModal([this](TForm& f) {
+      auto& start = dynamic_cast<TstartForm&>(f);
+      EXPECT_EQ(form->Width, 0);
+      EXPECT_EQ(start.Owner(), form.get());
+      click(start, start.newGameButton);
+    });
+    Application->ScriptModal([change](TForm& f) {
+      auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+      if (change) change(screen);
+      click(screen, screen.okButton);
+    });
+  }
+  TColor pixel(int x, int y) const { return form->screenBitmap->Canvas->GetPixel(x, y); }
+
+  TSetUpFolder folder;
+  std::unique_ptr<TmainForm> form;
+  TMessageDialogMaker oldMaker;
+  TMessageBoxHook oldHook;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(MainScreenStart, FirstShowingRunsTheIntroAndStartsTheChosenGameOnItsFirstTurn) {
+  bool introShown = false;
+  Application->ScriptModal([&introShown](TForm& f) {
+    introShown = dynamic_cast<TintroForm*>(&f) != nullptr;
+    f.ModalResult = 1;
+  });
+  // A timed game of 30 seconds.
+  answerNewGame([](TselectScenarioForm& screen) {
+    click(screen, screen.MoreTimeButton);
+    click(screen, screen.MoreTimeButton);
+  });
+  form->Show();
+
+  EXPECT_TRUE(introShown);
+  EXPECT_FALSE(form->firstStartScreen);
+  EXPECT_EQ(startForm, nullptr);
+  EXPECT_EQ(form->statusBox, nullptr) << "the status box went once the game was built";
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  for (const auto& r : kzt_test::TakeReports()) ADD_FAILURE() << r.text;
+
+  // The game, with the documents it links to kept by the main screen.
+  ASSERT_NE(form->game, nullptr);
+  TGameXml& g = *form->game;
+  ASSERT_NE(form->scenarioData, nullptr);
+  EXPECT_EQ(form->scenarioData, form->gameScenarioData.get());
+  EXPECT_EQ(g.scenarioData, form->scenarioData);
+  EXPECT_EQ(form->scenarioFolder, "vantmark");
+  EXPECT_TRUE(form->gameStarted);
+  EXPECT_EQ(form->pollMode, 1) << "a game with primaries shows its party's race";
+
+  // Its first turn: the human's, over the whole country.
+  TPlayer* player = form->currentPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->control, 0);
+  EXPECT_EQ(form->selectedRegion, g.getNumRegions());
+  EXPECT_EQ(form->selectedParty, player->leader->party);
+  EXPECT_FALSE(form->partyList.empty());
+  EXPECT_EQ(form->partyList[form->selectedPartyIndex], form->selectedParty);
+  EXPECT_TRUE(form->timedGame);
+  EXPECT_EQ(form->secondsPerTurn, 30);
+
+  // The window back at its size, painted with that game.
+  EXPECT_EQ(form->Width, form->normalWidth);
+  EXPECT_EQ(form->LeaderNameLabel->Caption, player->leader->firstName + " " + player->leader->lastName);
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
+  const TBitmap& face = *form->screenBitmap;
+  SavePicture(face, "main_after_start.png");
+  const TImage* map = form->mapImage;
+  ASSERT_EQ(map->Picture->Bitmap->Width, 501);
+  for (int y = 40; y < 340; y += 60)
+    EXPECT_EQ(pixel(map->Left + 300, map->Top + y), map->Picture->Bitmap->Canvas->GetPixel(300, y)) << y;
+  const TImage* capitol = form->capitolImage;
+  ASSERT_EQ(capitol->Picture->Bitmap->Width, 227);
+  ASSERT_EQ(capitol->Picture->Bitmap->Height, 108);
+  for (int x = 20; x < 227; x += 50)
+    EXPECT_EQ(pixel(capitol->Left + x, capitol->Top + 30), capitol->Picture->Bitmap->Canvas->GetPixel(x, 30)) << x;
+}
+
+}  // namespace
