@@ -28,8 +28,6 @@ TPerson* firstMatch(const std::vector<TPerson*>& blocks, const TLeader* candidat
   return nullptr;
 }
 
-const std::vector<TPerson*> kNoBlocks;
-
 struct TLoadedPeople {
   TBlocks blocks;
   double population = 0;
@@ -62,6 +60,8 @@ void adopt(TPeople& people, TLoadedPeople loaded, bool replace) {
   people.eligibleVoters = loaded.eligibleVoters;
   people.voterTotal = loaded.voterTotal;
 }
+
+const std::vector<TPerson*> kNoBlocks;
 
 }  // namespace
 
@@ -209,7 +209,17 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
 double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
                           const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
                           int toCategory) {
-  TPerson* target = to ? firstMatch(to->inCategory(toCategory), toLeader, toCategory, party) : nullptr;
+  // A category's own list holds only the candidate's blocks of that
+  // category, so there only the party is left to compare.
+  const auto known = [](int category) { return category >= 0 && category <= VoteCategory::kAlienated; };
+  TPerson* target = nullptr;
+  if (to) {
+    const std::vector<TPerson*>& blocks = to->inCategory(toCategory);
+    if (known(toCategory) && !party)
+      target = blocks.empty() ? nullptr : blocks.front();
+    else
+      target = firstMatch(blocks, toLeader, toCategory, party);
+  }
   if (!target) {
     // The voters keep their party: the new block is the source's party's.
     auto block = std::make_unique<TPerson>();
@@ -224,14 +234,18 @@ double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader
   // candidate's too (a move to himself), and grows his lists.
   if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
   const std::vector<TPerson*>& sources = from ? from->inCategory(fromCategory) : kNoBlocks;
+  const bool sameCategory = known(fromCategory);
+  const auto gives = [&](const TPerson& source) {
+    return sameCategory ? !party || source.party == party : matches(source, fromLeader, fromCategory, party);
+  };
   double left = 0;
   for (const TPerson* source : sources)
-    if (matches(*source, fromLeader, fromCategory, party)) left += percent * 0.01 * source->votes;
+    if (gives(*source)) left += percent * 0.01 * source->votes;
   // The source blocks give in list order, each up to all it holds.
   double moved = 0;
   for (TPerson* source : sources) {
     if (left <= 0) break;
-    if (!matches(*source, fromLeader, fromCategory, party)) continue;
+    if (!gives(*source)) continue;
     const double given = std::min(source->votes, left);
     if (given <= 0) continue;
     source->votes -= given;
