@@ -63,6 +63,8 @@ void adopt(TPeople& people, TLoadedPeople loaded, bool replace) {
 
 const std::vector<TPerson*> kNoBlocks;
 
+bool knownCategory(int category) { return category >= 0 && category <= VoteCategory::kAlienated; }
+
 }  // namespace
 
 void TPerson::Save(TStrings& list) const {
@@ -206,37 +208,40 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
                    toCategory);
 }
 
-double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
-                          const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
-                          int toCategory) {
-  // A category's own list holds only the candidate's blocks of that
-  // category, so there only the party is left to compare.
-  const auto known = [](int category) { return category >= 0 && category <= VoteCategory::kAlienated; };
-  TPerson* target = nullptr;
+TPerson* TPeople::targetBlock(TLeader* toLeader, const TCandidateBlocks* to, const TLeader* fromLeader, TParty* party,
+                              int toCategory) {
   if (to) {
     const std::vector<TPerson*>& blocks = to->inCategory(toCategory);
-    if (known(toCategory) && !party)
-      target = blocks.empty() ? nullptr : blocks.front();
-    else
-      target = firstMatch(blocks, toLeader, toCategory, party);
+    // A category's own list holds only the candidate's blocks of that
+    // category, so there only the party is left to compare.
+    if (knownCategory(toCategory) && !party) {
+      if (!blocks.empty()) return blocks.front();
+    } else if (TPerson* found = firstMatch(blocks, toLeader, toCategory, party)) {
+      return found;
+    }
   }
-  if (!target) {
-    // The voters keep their party: the new block is the source's party's.
-    auto block = std::make_unique<TPerson>();
-    block->candidate = toLeader;
-    block->party = party ? party : fromLeader->party;
-    block->category = toCategory;
-    target = block.get();
-    AddPerson(std::move(block));
-  }
+  return addTarget(toLeader, fromLeader, party, toCategory);
+}
 
-  // Taken after the target: a new block may be the first source's
-  // candidate's too (a move to himself), and grows his lists.
-  if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
+// Out of line: rare, and it keeps the moves' own frames small.
+[[gnu::noinline]] TPerson* TPeople::addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party,
+                                              int toCategory) {
+  // The voters keep their party: the new block is the source's party's.
+  auto block = std::make_unique<TPerson>();
+  block->candidate = toLeader;
+  block->party = party ? party : fromLeader->party;
+  block->category = toCategory;
+  TPerson* target = block.get();
+  AddPerson(std::move(block));
+  return target;
+}
+
+double TPeople::drain(TPerson* target, const TCandidateBlocks* from, const TLeader* fromLeader, const TParty* party,
+                      double percent, int fromCategory) {
   const std::vector<TPerson*>& sources = from ? from->inCategory(fromCategory) : kNoBlocks;
-  const bool sameCategory = known(fromCategory);
+  const bool ownList = knownCategory(fromCategory);
   const auto gives = [&](const TPerson& source) {
-    return sameCategory ? !party || source.party == party : matches(source, fromLeader, fromCategory, party);
+    return ownList ? !party || source.party == party : matches(source, fromLeader, fromCategory, party);
   };
   double left = 0;
   for (const TPerson* source : sources)
@@ -254,6 +259,31 @@ double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader
     moved += given;
   }
   return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
+                          const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
+                          int toCategory) {
+  TPerson* target = targetBlock(toLeader, to, fromLeader, party, toCategory);
+  // Taken after the target: a new block may be the first source's
+  // candidate's too (a move to himself), and grows his lists.
+  if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
+  return drain(target, from, fromLeader, party, percent, fromCategory);
+}
+
+std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, const TCandidateBlocks* to, TLeader* rival,
+                                                 const TCandidateBlocks* from, double leaningPercent,
+                                                 double undecidedPercent) {
+  using namespace VoteCategory;
+  // Without his handle each move would look for (or make) its own target.
+  if (!to)
+    return {MoveVotes(toLeader, to, rival, from, nullptr, leaningPercent, kLeaning, kUndecided),
+            MoveVotes(toLeader, to, rival, from, nullptr, undecidedPercent, kUndecided, kUndecided)};
+  // The first move leaves the target where the second would find it.
+  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
+  if (!from && rival == toLeader) from = index.Find(rival);
+  const double first = drain(target, from, rival, nullptr, leaningPercent, kLeaning);
+  return {first, drain(target, from, rival, nullptr, undecidedPercent, kUndecided)};
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {
