@@ -52,6 +52,17 @@ const std::map<std::string, std::string> kLabels = {
     {"ok", "OK"},
     {"no", "No"},
     {"cancel", "Cancel"},
+    {"change", "Change"},
+    {"all", "All"},
+    {"none", "None"},
+    {"toggle-primaries", "Primaries"},
+    {"reset", "Reset"},
+    {"commit", "Commit"},
+    {"previous-players", "Prev. Players"},
+    {"next-players", "Next Players"},
+    {"previous-issue", "Prev. Issue"},
+    {"next-issue", "Next Issue"},
+    {"overall", "%"},
 };
 
 // Deterministic noise for the sounds.
@@ -335,6 +346,14 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"yes", "ok", "no"}) out.push_back({"message/", name, 85, 23});
     for (const char* name : {"up-arrow", "down-arrow"}) out.push_back({"message/", name, 24, 14});
     for (const char* name : {"ok", "cancel"}) out.push_back({"load/", name, 85, 23, false});
+    for (const char* name : {"change", "all"}) out.push_back({"theme/", name, 85, 23});
+    for (const char* name : {"all", "none", "toggle-primaries"}) out.push_back({"graphs/", name, 85, 23});
+    for (const char* name : {"left-arrow", "right-arrow"}) out.push_back({"graphs/", name, 40, 21});
+    for (const char* name : {"toggle-primaries", "reset", "commit", "close-button", "left-arrow", "right-arrow",
+                             "up-arrow", "down-arrow"})
+      out.push_back({"prediction/", name, 137, 32});
+    for (const char* name : {"previous-players", "next-players", "previous-issue", "next-issue", "overall"})
+      out.push_back({"spectrum/", name, 125, 32});
     return out;
   }();
   return buttons;
