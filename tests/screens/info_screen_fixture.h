@@ -16,6 +16,13 @@
 #include "screens/main_screen_view.h"
 #include "shared/message_dialog.h"
 
+// A click at the centre of a control, through the form's mouse handlers.
+inline void Click(TForm& form, const TControl* c) {
+  const int x = c->Left + c->Width / 2, y = c->Top + c->Height / 2;
+  form.MouseDown(mbLeft, 0, x, y);
+  form.MouseUp(mbLeft, 0, x, y);
+}
+
 class InfoScreen : public MiniGame {
  protected:
   class RecordedBox : public TMessageDialog {
@@ -46,13 +53,6 @@ class InfoScreen : public MiniGame {
     view.game = &g;
     view.selectedRegion = g.getNumRegions();
     return view;
-  }
-
-  // A click at the centre of a control, through the form's mouse handlers.
-  static void Click(TForm& form, const TControl* c) {
-    const int x = c->Left + c->Width / 2, y = c->Top + c->Height / 2;
-    form.MouseDown(mbLeft, 0, x, y);
-    form.MouseUp(mbLeft, 0, x, y);
   }
 
   std::vector<std::string> messages;
