@@ -15,6 +15,7 @@
 #include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/message_dialog.h"
+#include "support/test_support.h"
 
 // A click at the centre of a control, through the form's mouse handlers.
 inline void Click(TForm& form, const TControl* c) {
@@ -42,6 +43,8 @@ class InfoScreen : public MiniGame {
         [this](TComponent*) -> std::unique_ptr<TMessageDialog> { return std::make_unique<RecordedBox>(messages); });
   }
   void TearDown() override {
+    // Every picture the screens load is there.
+    for (const kzt_test::Report& report : kzt_test::TakeReports()) ADD_FAILURE() << report.text;
     SetMessageDialogMaker(oldMaker_);
     formKit.programFolder.clear();
   }
