@@ -349,9 +349,10 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"change", "all"}) out.push_back({"theme/", name, 85, 23});
     for (const char* name : {"all", "none", "toggle-primaries"}) out.push_back({"graphs/", name, 85, 23});
     for (const char* name : {"left-arrow", "right-arrow"}) out.push_back({"graphs/", name, 40, 21});
-    for (const char* name : {"toggle-primaries", "reset", "commit", "close-button", "left-arrow", "right-arrow",
-                             "up-arrow", "down-arrow"})
+    for (const char* name : {"toggle-primaries", "reset", "commit", "close-button"})
       out.push_back({"prediction/", name, 137, 32});
+    for (const char* name : {"left-arrow", "right-arrow", "up-arrow", "down-arrow"})
+      out.push_back({"prediction/", name, 40, 21});
     for (const char* name : {"previous-players", "next-players", "previous-issue", "next-issue", "overall"})
       out.push_back({"spectrum/", name, 125, 32});
     return out;
