@@ -14,6 +14,7 @@
 #include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/load_form.h"
 
@@ -44,8 +45,22 @@ class ThemeForm : public InfoScreen {
 };
 
 TEST_F(ThemeForm, RowsShowIssueTargetBonusAndProgress) {
+  // Issue picture i is a plain square of colour RGB(0, 10 i, 200).
+  TImageList issuePictures(32, 32);
+  for (int i = 0; i < 22; ++i) {
+    TBitmap cell(32, 32);
+    cell.Canvas->Brush->Color = RGB(0, 10 * i, 200);
+    cell.Canvas->FillRect(Rect(0, 0, 32, 32));
+    issuePictures.Add(&cell, nullptr);
+  }
+  view.issueImages = &issuePictures;
   TthemeForm form(nullptr, view);
   form.Show();
+  // Each used slot shows its issue's picture at the start of its row.
+  TCanvas* face = form.backBuffer()->Canvas;
+  EXPECT_EQ(face->Pixels[40][70], RGB(0, 50, 200));
+  EXPECT_EQ(face->Pixels[40][110], RGB(0, 70, 200));
+  EXPECT_NE(face->Pixels[40][150] & 0xFF0000, 0xC80000u);
   EXPECT_EQ(form.issueLabel[0]->Caption, issue(5) + " / " + lastName(0));
   EXPECT_EQ(form.issueLabel[1]->Caption, issue(7) + " / Attacking " + lastName(2));
   EXPECT_EQ(form.issueLabel[2]->Caption, "< Select an issue. >");
