@@ -244,6 +244,23 @@ TEST_F(PredictionForm, PrimariesOfAnotherPartyReadThatPartysPoll) {
   form.Hide();
 }
 
+TEST_F(PredictionForm, WithoutAPollEverythingReadsZeroAndCommitChangesNothing) {
+  TMainScreenView view = BuildView(false);
+  ASSERT_EQ(game->currentPlayer->generalPoll->GetRegionPercentages(nation()), nullptr);
+  TPredictionForm form(nullptr, view);
+  form.Show();
+  ASSERT_EQ(form.values().Count(), 2);
+  EXPECT_DOUBLE_EQ(form.values().Sum(), 0);
+  EXPECT_TRUE(form.butCommitButton->ShowHint);
+  type(form.PercentEditBox[0], "50");
+  type(form.PercentEditBox[1], "50");
+  ASSERT_FALSE(form.butCommitButton->ShowHint);
+  Click(form, form.butCommitButton);
+  EXPECT_EQ(form.privatePoll()->GetRegionPercentages(nation()), nullptr);
+  EXPECT_DOUBLE_EQ(form.values().Sum(), 0);
+  form.Hide();
+}
+
 TEST_F(PredictionForm, CloseAnswersOk) {
   TMainScreenView view = Polled(false);
   TPredictionForm form(nullptr, view);
