@@ -102,7 +102,9 @@ TgraphsForm::TgraphsForm(TComponent* owner, const TMainScreenView& view)
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    FormMouseDown(s, b, shift, x, y);
+  };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 }
@@ -230,8 +232,8 @@ void TgraphsForm::RedrawGraphButtonClick(TObject*) {
   const std::string regionName = region && region->description ? region->description->name : std::string();
   TBitmap working;
   working.Assign(cleanBackground_.get());
-  auto graph = buildPollGraph(static_cast<int>(polls_.size()), series, undecided, regionName, working.Width,
-                              working.Height);
+  auto graph =
+      buildPollGraph(static_cast<int>(polls_.size()), series, undecided, regionName, working.Width, working.Height);
   TBitmap drawn;
   graph->drawGraph(&drawn);
   working.Canvas->Draw(0, 0, &drawn);

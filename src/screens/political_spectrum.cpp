@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kAreaWidth = 520, kAreaHeight = 306, kBoxWidth = 470, kBoxHeight = 251, kSteps = 7;
 constexpr int kGraphLeft = 25, kGraphTop = 41;
-const std::vector<std::string> kScaleLabels = {"Far Left", "Left", "Center-Left", "Center",
+const std::vector<std::string> kScaleLabels = {"Far Left",     "Left",  "Center-Left", "Center",
                                                "Center Right", "Right", "Far Right"};
 
 // The I-beam around x, spanning the box's height.
@@ -169,7 +169,9 @@ TPolSpectrumForm::TPolSpectrumForm(TComponent* owner, const TMainScreenView& vie
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    FormMouseDown(s, b, shift, x, y);
+  };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 
@@ -262,8 +264,8 @@ void TPolSpectrumForm::drawForm() {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const TControl* b = buttons_[i];
     if (b->ShowHint) continue;
-    const TImageList* cells = hoverStates_.getValue(static_cast<int>(i)) == 1 ? ButtonOnImageList.get()
-                                                                               : ButtonOffImageList.get();
+    const TImageList* cells =
+        hoverStates_.getValue(static_cast<int>(i)) == 1 ? ButtonOnImageList.get() : ButtonOffImageList.get();
     cells->Draw(c, b->Left, b->Top, static_cast<int>(i));
   }
   drawShapeOnCanvas(c, Border3);
@@ -278,8 +280,8 @@ void TPolSpectrumForm::drawForm() {
   graph.Canvas->Font->Name = "Arial";
   graph.Canvas->Font->Size = 8;
   drawPoliticalSpectrum(view_.game, graph.Canvas, kAreaWidth, kAreaHeight, kBoxWidth, kBoxHeight, kSteps, shown_,
-                        issueRow == -1 ? -1 : issueRow + TPoliticalUnitIssues::kFirstIssueSlot, kScaleLabels,
-                        0xFFFF80, 12, 0xFF0000, 0x0000FF, whiteMarkerPosition(), false, 0, clBlack);
+                        issueRow == -1 ? -1 : issueRow + TPoliticalUnitIssues::kFirstIssueSlot, kScaleLabels, 0xFFFF80,
+                        12, 0xFF0000, 0x0000FF, whiteMarkerPosition(), false, 0, clBlack);
   c->Draw(kGraphLeft, kGraphTop, &graph);
   drawOctagonBorder(this, c);
 }

@@ -29,8 +29,8 @@ class TShape;
 // labels, the second marker when asked for, the white marker, and one
 // arrow per candidate in his player's colour, stacked where several share a
 // position. A white position below 1 draws no white marker.
-void drawPoliticalSpectrum(TGameXml* game, TCanvas* canvas, int areaWidth, int areaHeight, int boxWidth,
-                           int boxHeight, int steps, const std::vector<TLeader*>& leaders, int slot,
+void drawPoliticalSpectrum(TGameXml* game, TCanvas* canvas, int areaWidth, int areaHeight, int boxWidth, int boxHeight,
+                           int steps, const std::vector<TLeader*>& leaders, int slot,
                            const std::vector<std::string>& labels, TColor titleColour, int markerSize,
                            TColor leftColour, TColor rightColour, double whitePosition, bool drawSecond,
                            double secondPosition, TColor secondColour);

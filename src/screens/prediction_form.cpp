@@ -159,7 +159,9 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    FormMouseDown(s, b, shift, x, y);
+  };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 
@@ -191,7 +193,9 @@ TParty* TPredictionForm::shownParty() const {
   return view_.game && view_.game->parties ? view_.game->parties->GetParty(partyIndex_) : nullptr;
 }
 
-TPoliticalUnit* TPredictionForm::region() const { return view_.game ? view_.game->getRegion(selectedRegion_) : nullptr; }
+TPoliticalUnit* TPredictionForm::region() const {
+  return view_.game ? view_.game->getRegion(selectedRegion_) : nullptr;
+}
 
 int TPredictionForm::entryCount() const { return values_.Count(); }
 
@@ -448,8 +452,7 @@ void TPredictionForm::paint() {
   formKit.skin().paintFrame(c, true, true, this);
   if (view_.regionImages) {
     TBitmap picture;
-    if (view_.regionImages->GetBitmap(selectedRegion_, &picture))
-      c->StretchDraw(regionImage->BoundsRect(), &picture);
+    if (view_.regionImages->GetBitmap(selectedRegion_, &picture)) c->StretchDraw(regionImage->BoundsRect(), &picture);
   }
   for (TControl* label : labels_)
     if (!label->Caption.empty())

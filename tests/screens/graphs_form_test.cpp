@@ -70,8 +70,7 @@ TEST_F(GraphsForm, GeneralElectionWithoutPrimaries) {
   form.Repaint();
   TBitmap face;
   face.AssignImage(form.Face());
-  EXPECT_EQ(face.Canvas->Pixels[form.graphImage->Left + 5][form.graphImage->Top + 5],
-            graph->Canvas->Pixels[5][5]);
+  EXPECT_EQ(face.Canvas->Pixels[form.graphImage->Left + 5][form.graphImage->Top + 5], graph->Canvas->Pixels[5][5]);
   SavePicture(face, "graphs_form.png");
 
   // None selected: the player's own line is still drawn.

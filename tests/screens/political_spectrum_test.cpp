@@ -46,11 +46,11 @@ void blank(TBitmap& area) {
 TEST_F(Spectrum, GraphPixels) {
   TBitmap area;
   blank(area);
-  drawPoliticalSpectrum(game.get(), area.Canvas, 520, 306, 470, 251, 7, leaders, 4, {"Far Left", "Far Right"},
-                        0xFFFF80, 12, 0xFF0000, 0x0000FF, 2.0, true, 5.0, clLime);
+  drawPoliticalSpectrum(game.get(), area.Canvas, 520, 306, 470, 251, 7, leaders, 4, {"Far Left", "Far Right"}, 0xFFFF80,
+                        12, 0xFF0000, 0x0000FF, 2.0, true, 5.0, clLime);
   SavePicture(area, "spectrum_graph.png");
   TCanvas* c = area.Canvas;
-  EXPECT_EQ(c->Pixels[25][27], clBlack);    // frame corners
+  EXPECT_EQ(c->Pixels[25][27], clBlack);  // frame corners
   EXPECT_EQ(c->Pixels[494][277], clBlack);
   EXPECT_EQ(c->Pixels[5][150], clFuchsia);  // outside the box nothing is drawn
   // The fill: the left colour at the left edge, the right colour two steps
@@ -75,8 +75,8 @@ TEST_F(Spectrum, GraphPixels) {
 TEST_F(Spectrum, NoWhiteMarkerBelowTheScale) {
   TBitmap area;
   blank(area);
-  drawPoliticalSpectrum(game.get(), area.Canvas, 520, 306, 470, 251, 7, {}, 4, {}, 0xFFFF80, 12, 0xFF0000, 0x0000FF,
-                        0, false, 0, clBlack);
+  drawPoliticalSpectrum(game.get(), area.Canvas, 520, 306, 470, 251, 7, {}, 4, {}, 0xFFFF80, 12, 0xFF0000, 0x0000FF, 0,
+                        false, 0, clBlack);
   EXPECT_EQ(area.Canvas->Pixels[103][200], area.Canvas->Pixels[103][60]);
   EXPECT_NE(area.Canvas->Pixels[103][200], clWhite);
 }

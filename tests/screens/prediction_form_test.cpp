@@ -126,8 +126,11 @@ TEST_F(PredictionForm, TypingFiltersReadsAndShowsCommitAtOneHundred) {
     const char* undecided;
     bool commit;
   };
-  const Case cases[] = {{"40", "50", "10", true}, {"40", "50", "9.9", false}, {"33.3", "66.6", "0.1", true},
-                        {"40", ".", "60", true}, {"40", "50", "", false}};
+  const Case cases[] = {{"40", "50", "10", true},
+                        {"40", "50", "9.9", false},
+                        {"33.3", "66.6", "0.1", true},
+                        {"40", ".", "60", true},
+                        {"40", "50", "", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " " + c.second + " " + c.undecided);
     type(form.PercentEditBox[0], c.first);

@@ -158,8 +158,8 @@ TEST_F(ThemeForm, AllThemesListNamesTheCurrentPlayerInCapitals) {
   EXPECT_EQ(width, 412 + 200);
   EXPECT_FALSE(cancelShown);
   ASSERT_NE(form.allThemesLines(), nullptr);
-  EXPECT_EQ(form.allThemesLines()->Strings(1), lastName(1) + " (" + issue(10) + " / " + UpperCase(lastName(0)) +
-                                                   ", " + issue(11) + " / " + lastName(1) + ", " + issue(12) + " / " +
+  EXPECT_EQ(form.allThemesLines()->Strings(1), lastName(1) + " (" + issue(10) + " / " + UpperCase(lastName(0)) + ", " +
+                                                   issue(11) + " / " + lastName(1) + ", " + issue(12) + " / " +
                                                    lastName(3) + ")");
   form.Hide();
 }
