@@ -78,6 +78,17 @@ const std::map<std::string, std::string> kLabels = {
     {"back", "Back"},
     {"change-player", "Change Player"},
     {"view-veep", "Vice Leader Data"},
+    {"change", "Change"},
+    {"all", "All"},
+    {"none", "None"},
+    {"toggle-primaries", "Primaries"},
+    {"reset", "Reset"},
+    {"commit", "Commit"},
+    {"previous-players", "Prev. Players"},
+    {"next-players", "Next Players"},
+    {"previous-issue", "Prev. Issue"},
+    {"next-issue", "Next Issue"},
+    {"overall", "%"},
 };
 // Where one name reads differently on another screen.
 const std::map<std::string, std::string> kFolderLabels = {
@@ -399,6 +410,15 @@ const std::vector<SkinButton>& skinButtons() {
     for (const auto& [name, size] : setUp) out.push_back({"select-scenario/", name, size.first, size.second});
     for (const char* name : {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"})
       out.push_back({"select-player/", name, 137, 23});
+    for (const char* name : {"change", "all"}) out.push_back({"theme/", name, 85, 23});
+    for (const char* name : {"all", "none", "toggle-primaries"}) out.push_back({"graphs/", name, 85, 23});
+    for (const char* name : {"left-arrow", "right-arrow"}) out.push_back({"graphs/", name, 40, 21});
+    for (const char* name : {"toggle-primaries", "reset", "commit", "close-button"})
+      out.push_back({"prediction/", name, 137, 32});
+    for (const char* name : {"left-arrow", "right-arrow", "up-arrow", "down-arrow"})
+      out.push_back({"prediction/", name, 40, 21});
+    for (const char* name : {"previous-players", "next-players", "previous-issue", "next-issue", "overall"})
+      out.push_back({"spectrum/", name, 125, 32});
     return out;
   }();
   return buttons;

@@ -23,8 +23,9 @@ std::unique_ptr<TBitmap> load(const std::string& relative) {
 // corner (so its rounded corners vanish on any screen) and a face that
 // differs between on and off.
 TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
-  // main, message, pick list, start, scenario selection, candidate selection
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u);
+  // main, message, pick list, start, scenario selection, candidate selection,
+  // theme, graphs, prediction, spectrum
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 5u + 8u + 5u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;
