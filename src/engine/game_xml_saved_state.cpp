@@ -325,8 +325,12 @@ void TGameXml::writeDayState(TLineWriter& w) const {
 }
 
 void TGameXml::readDayState(TLineReader& r) {
-  // Indexed by player number.
-  playerTable = ReadIntArrayBlock(r, kMaxPlayers, "per-player counters");
+  // Indexed by player number: 32 cells at the start, one per candidate
+  // still in play once someone has withdrawn.
+  const int tableLine = r.Position();
+  playerTable = ReadIntArrayBlock(r, -1, "per-player counters");
+  if (playerTable.getNumCells() > kMaxPlayers)
+    TLineReader(r.Lines(), tableLine).Fail("per-player counters has more than 32 cells");
   firstDayOfTurn = r.Flag();
   playerWithdrew = r.Flag();
   newEndorsersAvailable = r.Flag();
