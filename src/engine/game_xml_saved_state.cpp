@@ -289,6 +289,9 @@ int TGameXml::applyTurnData(const TStrings& list) {
   economy->Load(r);
   if (!r.Null()) readPublicPoll(r);
   readDayState(r);
+  // The switch is not in the text: the host turns the primaries off on the
+  // first day of the general election, which this turn went past.
+  if (primaries_on && WholeDay(today) > WholeDay(generalElectionStart)) primaries_on = false;
 
   // The client takes no polls of its own: it shows the host's.
   const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
