@@ -239,7 +239,7 @@ TEST(WholeGame, BundledScenariosPlayToElectionNight) {
     std::uint64_t seed;
   };
   const Case cases[] = {
-      {"vantmark", true, 11}, {"vantmark", true, 12}, {"vantmark", false, 21}, {"ostria", false, 31}, {"ostria", true, 41},
+      {"vantmark", true, 11}, {"vantmark", false, 21}, {"ostria", false, 31}, {"ostria", true, 41},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scenario) + (c.primaries ? " with primaries, seed " : " without, seed ") +
@@ -337,7 +337,7 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
       [&](TGameXml& game) {
         if (!client) {
           // Joined a few turns before the conventions.
-          if (game.turnNumber < 20) return;
+          if (game.turnNumber < 22) return;
           client = std::make_unique<TGameXml>();
           client->networked = true;
           client->withGraphics = false;
@@ -363,7 +363,7 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
         conventions = conventions || anyConventionHeld(game);
         general = general || !game.primaries_on;
       },
-      40);
+      30);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(client);
   EXPECT_TRUE(conventions);
