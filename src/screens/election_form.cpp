@@ -702,7 +702,13 @@ void TelectionForm::drawRegionLabels(TBitmap& work) {
 
 void TelectionForm::composeScreen() {
   TCanvas* canvas = backBuffer_->Canvas;
-  clearFace(backBuffer_.get(), kFormColour);
+  // Nothing fuchsia bounds the fill on this face, so it covers the whole
+  // buffer: a plain fill does the same at a fraction of the cost, which
+  // counts at fifty composes a second.
+  canvas->Brush->Style = bsSolid;
+  canvas->Brush->Bitmap = nullptr;
+  canvas->Brush->Color = kFormColour;
+  canvas->FillRect(TRect{0, 0, ClientWidth, ClientHeight});
   drawOctagonBorder(this, canvas);
   formKit.skin().paintFrame(canvas, true, false, this);
   drawScreenTitle(canvas, "", ClientWidth);
