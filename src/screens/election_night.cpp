@@ -313,6 +313,9 @@ void TElectionNight::checkNationalCall() {
       if (calledFor(top) >= votesNeeded) callElection(top);
       return;
     }
+    // The chamber's choice is no call to reverse: a refresh after the count
+    // (a click on the map) must not take it back.
+    if (!electionCalled) return;
     const bool reverse = calledVotes[winner->playerIndex] < votesNeeded || topPlayer != winner;
     if (!reverse) return;
     if (projectedFor(top) < votesNeeded) {

@@ -351,3 +351,86 @@ TEST_F(ElectionScreen, TheWinnerPictureIsCentredBelowTheHistoriansLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole game of the small bundled scenario, every candidate on the
+// computer but one human who always ends his turn at once, through
+// election night to the winner screen.
+TEST(WholeGame, TheSmallScenarioPlaysThroughElectionNightToTheEnd) {
+  TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
+  auto data = staged.Load();
+  TStagedScenario::SetSetting(*data, "primaries_on", "0");
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(2031));
+  TGameXml game(data.get(), false);
+  for (const auto& player : game.players) player->control = player->leader->control = 1;
+  TPlayer* human = game.getPlayer(0);
+  human->control = human->leader->control = 0;
+  game.beginGame();
+  int region = 0, turns = 0;
+  while (!game.isGameOver() && game.endPlayerTurn(&region) && turns < 1000) ++turns;
+  ASSERT_TRUE(game.isGameOver()) << "after " << turns << " turns";
+  ASSERT_TRUE(game.getNation()->GetChild(0)->GetElectionEventForParty(nullptr)->held);
+
+  std::vector<std::string> log;
+  auto previous = SetMessageDialogMaker(
+      [&](TComponent*) -> std::unique_ptr<TMessageDialog> { return std::make_unique<RecordingDialog>(log, 1); });
+  TBitmap map;
+  map.LoadFromFile(std::string(KZT_GAME_DIR) + "/scenarios/vantmark/map.bmp");
+  TSeededRandom random(7);
+  TelectionForm form(nullptr, &game, &map, "vantmark", staged.Folder() + "/", &random);
+  form.soundOn = false;
+  std::vector<TGameEndScore> scores;
+  form.onGameEnded = [&](const TGameEndScore& s) { scores.push_back(s); };
+  form.FormShow(&form);
+  const auto refreshed = form.night().refreshed;
+  form.night().refreshed = nullptr;
+  for (int t = 0; t < 1299; ++t) form.graphicalTimerTick(form.graphicalTimer);
+  form.night().refreshed = refreshed;
+  form.graphicalTimerTick(form.graphicalTimer);
+  form.BannerTimerTimer(form.BannerTimer);
+  SavePicture(*form.backBuffer(), "election_night_vantmark_halfway.png");
+  form.night().refreshed = nullptr;
+  while (!form.night().finished) form.graphicalTimerTick(form.graphicalTimer);
+  form.night().refreshed = refreshed;
+  // A click on the map after the end refreshes the calls once more.
+  const TPoint seed = game.getNation()->GetChild(0)->description->GetFillPosition(0);
+  form.MapImageMouseUp(seed.x, seed.y);
+  EXPECT_EQ(form.selectedUnit, 0);
+  form.BannerTimerTimer(form.BannerTimer);
+  SavePicture(*form.backBuffer(), "election_night_vantmark_end.png");
+
+  const TElectionNight& night = form.night();
+  EXPECT_EQ(night.tickCount, 2600);
+  ASSERT_NE(night.winner, nullptr);
+  EXPECT_EQ(night.getNationalSeats()->totalSeats, 0);
+  for (int i = 0; i < night.regionCount(); ++i) EXPECT_TRUE(night.region(i).called) << i;
+  // The night replays the game's own result: each region's leader is the
+  // one the election chose.
+  for (int i = 0; i < night.regionCount(); ++i) {
+    TSeats* final = game.getNation()->GetChild(i)->GetElectionEventForParty(nullptr)->GetSeats();
+    EXPECT_EQ(night.regionLeader(i), final->GetPercentages()->GetRankedCandidate(1)) << i;
+  }
+  EXPECT_EQ(log.back(), "Election night is now over. Click the close button to quit.") << "said after the end";
+  // Parliamentary: the office is the scenario's.
+  for (const std::string& text : log) EXPECT_EQ(text.find("PRESIDENT"), std::string::npos) << text;
+
+  const bool handedOver = human == night.winner || game.hasMetGoals(human, false, false);
+  Application->ScriptModal([&](TForm& shown) {
+    if (auto* winner = dynamic_cast<TwinnerForm*>(&shown))
+      SavePicture(*winner->backBuffer(), "winner_screen_vantmark.png");
+    shown.ModalResult = 1;
+  });
+  form.continueImageClick(nullptr);
+  EXPECT_EQ(form.ModalResult, 1);
+  EXPECT_EQ(scores.size(), handedOver ? 1u : 0u);
+  EXPECT_EQ(Application->PendingModalSteps(), handedOver ? 0 : 1);
+  if (Application->PendingModalSteps() > 0) {
+    TForm spare(nullptr);
+    Application->RunModalStep(spare);
+  }
+  SetMessageDialogMaker(previous);
+  kzt_test::TakeReports();
+}
+
+}  // namespace

@@ -233,6 +233,14 @@ TEST_F(ElectionNight, TheNationalCallDecidesFromCalledAndProjectedVotes) {
     EXPECT_EQ(night->electionCalled, c.after != nullptr) << c.what;
     EXPECT_EQ(messages, c.said) << c.what;
   }
+  // The chamber's choice (no call) is not taken back by a later pass.
+  messages.clear();
+  night->winner = playerB;
+  night->electionCalled = false;
+  night->projectedVotes[pb] = night->calledVotes[pb] = 2;
+  night->checkNationalCall();
+  EXPECT_EQ(night->winner, playerB);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ElectionNight, ARegionWithoutVotesIsCalledOnlyWhenFullyReported) {
