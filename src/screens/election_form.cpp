@@ -530,7 +530,7 @@ void TelectionForm::showUnitStatus() {
     PoliticalUnitStatusLabel->Caption = statusText(0) + ".  Polls Close @ " +
                                         TElectionNight::timeText(night_->region(i).pollTime, false) +
                                         night_->timeZoneText;
-  } else if (night_->clock > night_->firstPollTime) {
+  } else if (night_->countStarted()) {
     const int code = night_->regionStatus(i);
     statusKind = code == 0 ? 2 : (code >= 1 && code <= 4 ? 3 : 1);
     const double p = night_->percentReported(i);
@@ -615,7 +615,7 @@ void TelectionForm::showCandidatePanels() {
     p.party->Caption = fitTextToWidth(c->party ? c->party->name : "", "...", kCentreWidth, p.party->Font->Name,
                                       p.party->Font->Size);
     p.electoralVotes->Caption =
-        night_->clock <= night_->firstPollTime ? "0" : std::to_string(night_->projectedFor(c));
+        night_->countStarted() ? std::to_string(night_->projectedFor(c)) : "0";
     p.calledVotes->Caption = " / " + std::to_string(night_->calledFor(c));
     p.percent->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1)) + "%";
     p.votes->Caption = thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));

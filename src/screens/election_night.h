@@ -96,6 +96,9 @@ class TElectionNight {
   int regionStatus(int i) const;
   // The whole percentage reported; -1 when the region has no votes at all.
   double percentReported(int i) const;
+  // Votes are being revealed: the clock has passed the first poll time,
+  // or it stands still (all polls close together) and the first tick ran.
+  bool countStarted() const { return clock > firstPollTime || (clockStep == 0 && tickCount > 0); }
   bool nationFullyReported() const { return latestRegion < 0 || fullyReported(latestRegion); }
   TSeats* getNationalSeats() const { return nationalSeats.get(); }
   int projectedFor(const TLeader* candidate) const;

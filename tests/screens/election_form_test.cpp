@@ -360,15 +360,18 @@ namespace {
 TEST(WholeGame, TheSmallScenarioPlaysThroughElectionNightToTheEnd) {
   TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
   auto data = staged.Load();
-  TStagedScenario::SetSetting(*data, "primaries_on", "0");
   TScopedRandom seeded(std::make_unique<TSeededRandom>(2031));
   TGameXml game(data.get(), false);
   for (const auto& player : game.players) player->control = player->leader->control = 1;
-  TPlayer* human = game.getPlayer(0);
-  human->control = human->leader->control = 0;
+  game.getPlayer(0)->control = game.getPlayer(0)->leader->control = 0;
   game.beginGame();
   int region = 0, turns = 0;
   while (!game.isGameOver() && game.endPlayerTurn(&region) && turns < 1000) ++turns;
+  // A human who lost his party's nomination watches the rest.
+  while (!game.isGameOver() && turns < 1000) {
+    game.processTurn();
+    ++turns;
+  }
   ASSERT_TRUE(game.isGameOver()) << "after " << turns << " turns";
   ASSERT_TRUE(game.getNation()->GetChild(0)->GetElectionEventForParty(nullptr)->held);
 
@@ -402,6 +405,12 @@ TEST(WholeGame, TheSmallScenarioPlaysThroughElectionNightToTheEnd) {
 
   const TElectionNight& night = form.night();
   EXPECT_EQ(night.tickCount, 2600);
+  // All polls close together, so the clock stands still; the panels count
+  // all the same.
+  EXPECT_EQ(night.clockStep, 0);
+  const TLeader* top = night.ranking().front();
+  EXPECT_EQ(form.panels[0].electoralVotes->Caption, std::to_string(night.projectedFor(top)));
+  EXPECT_GT(night.projectedFor(top), 0);
   ASSERT_NE(night.winner, nullptr);
   EXPECT_EQ(night.getNationalSeats()->totalSeats, 0);
   for (int i = 0; i < night.regionCount(); ++i) EXPECT_TRUE(night.region(i).called) << i;
@@ -415,7 +424,11 @@ TEST(WholeGame, TheSmallScenarioPlaysThroughElectionNightToTheEnd) {
   // Parliamentary: the office is the scenario's.
   for (const std::string& text : log) EXPECT_EQ(text.find("PRESIDENT"), std::string::npos) << text;
 
-  const bool handedOver = human == night.winner || game.hasMetGoals(human, false, false);
+  // The human is still in the game unless he lost his party's nomination.
+  TPlayer* human = nullptr;
+  for (const auto& player : game.players)
+    if (player->control == 0) human = player.get();
+  const bool handedOver = human && (human == night.winner || game.hasMetGoals(human, false, false));
   Application->ScriptModal([&](TForm& shown) {
     if (auto* winner = dynamic_cast<TwinnerForm*>(&shown))
       SavePicture(*winner->backBuffer(), "winner_screen_vantmark.png");
