@@ -49,9 +49,7 @@ const int kCaptionLeft[4] = {31, 352, 543, 730};
 constexpr int kCentreWidth = 107;
 constexpr int kFastInterval = 15;
 
-std::string regionName(const TPoliticalUnit* unit) {
-  return unit->description ? unit->description->name : unit->id;
-}
+std::string regionName(const TPoliticalUnit* unit) { return unit->description ? unit->description->name : unit->id; }
 
 // The shortest decimal text of a value rounded to one decimal.
 std::string shortReal(double value) { return FloatToStr(roundTo(value, 1)); }
@@ -97,7 +95,9 @@ TelectionForm::TelectionForm(TComponent* owner, TGameXml* game, const TBitmap* m
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
   OnClose = [this](TObject* s, TCloseAction&) { FormClose(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    FormMouseDown(s, b, shift, x, y);
+  };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 
@@ -160,8 +160,8 @@ void TelectionForm::buildControls() {
   drawButtonPictures();
   MapImage = image(kMapLeft, kMapTop, kMapWidth, kMapHeight);
   PoliticalUnitPanelImage = image(535, 72, 38, 28);
-  fixedImages_ = {PoliticalUnitPanelImage, MapImage, BannerImage, continueImage,
-                  PauseImage, FastForwardImage, DisplayCallMessagesImage};
+  fixedImages_ = {PoliticalUnitPanelImage, MapImage, BannerImage, continueImage, PauseImage, FastForwardImage,
+                  DisplayCallMessagesImage};
 
   auto frame = [this](int left, int top, int width, int height) {
     TShape* s = make<TShape>();
@@ -194,8 +194,14 @@ void TelectionForm::buildControls() {
   CheckMarkLabel0 = label(104, 496, "Wingdings", 24, clWhite);
   CheckMarkLabel0->Font->Style = TFontStyles{fsBold};
   CheckMarkLabel0->ShowHint = true;
-  sideLabels_ = {CurrentTimeLabel,         UpdatedTimeLabel, PoliticalUnitNameLabel, totalVotesStaticLabel,
-                 totalVotesForPoliticalUnitLabel, PoliticalUnitStatusLabel, NumRacesAndEVLabel, EVNeededLabel,
+  sideLabels_ = {CurrentTimeLabel,
+                 UpdatedTimeLabel,
+                 PoliticalUnitNameLabel,
+                 totalVotesStaticLabel,
+                 totalVotesForPoliticalUnitLabel,
+                 PoliticalUnitStatusLabel,
+                 NumRacesAndEVLabel,
+                 EVNeededLabel,
                  CheckMarkLabel0};
   const char* headings[4] = {"CANDIDATE", "VOTE", "%", "E.V."};
   const int headingLeft[4] = {535, 668, 722, 749};
@@ -349,8 +355,11 @@ void TelectionForm::restoreTimers(int vote, int banner) {
 }
 
 void TelectionForm::showMessage(const std::string& text, TElectionNight::TMessageKind kind) {
+  // Calls pause both timers while their box is open; after the count the
+  // ticker keeps moving behind the boxes.
+  const bool pause = kind != TElectionNight::TMessageKind::AfterCount;
   int vote = 0, banner = 0;
-  pauseTimers(vote, banner);
+  if (pause) pauseTimers(vote, banner);
   auto box = MakeMessageDialog(this);
   box->setMessage(text, true);
   if (auto* form = dynamic_cast<TForm*>(box.get()); form && kind == TElectionNight::TMessageKind::RegionCall) {
@@ -360,7 +369,7 @@ void TelectionForm::showMessage(const std::string& text, TElectionNight::TMessag
     form->Left = Left + kPanelLeft[0] + 182 + e / 2 - form->Width / 2;
   }
   box->ShowModal();
-  restoreTimers(vote, banner);
+  if (pause) restoreTimers(vote, banner);
 }
 
 void TelectionForm::PauseButtonClick(TObject*) {
@@ -503,8 +512,7 @@ void TelectionForm::showUnitPanel() {
   totalVotesForPoliticalUnitLabel->Caption =
       thousandsText(static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)));
   // Our fonts run wider than the design's: the figure never overlaps its caption.
-  totalVotesForPoliticalUnitLabel->Left =
-      std::max(644, totalVotesStaticLabel->Left + totalVotesStaticLabel->Width + 2);
+  totalVotesForPoliticalUnitLabel->Left = std::max(644, totalVotesStaticLabel->Left + totalVotesStaticLabel->Width + 2);
   showUnitStatus();
   const bool whole = nation || night_->fullyReported(selectedUnit);
   NumRacesAndEVLabel->Caption =
@@ -537,8 +545,7 @@ void TelectionForm::showUnitStatus() {
     const int code = night_->regionStatus(i);
     statusKind = code == 0 ? 2 : (code >= 1 && code <= 4 ? 3 : 1);
     const double p = night_->percentReported(i);
-    PoliticalUnitStatusLabel->Caption =
-        statusText(statusKind) + " - " + FloatToStr(std::max(0.0, p)) + "% REPORTING";
+    PoliticalUnitStatusLabel->Caption = statusText(statusKind) + " - " + FloatToStr(std::max(0.0, p)) + "% REPORTING";
   }
 }
 
@@ -572,7 +579,8 @@ void TelectionForm::fillCandidateTable(const TSeats& seats) {
     }
     const TLeader* c = tally.GetCandidateAt(r, 4);
     candidateNameTableLabel[r]->Caption = c->lastName;
-    VoteTableLabel[r]->Caption = thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
+    VoteTableLabel[r]->Caption =
+        thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
     PercentTableLabel[r]->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1));
     EvTableLabel[r]->Caption = thousandsText(seats.GetSeats(c));
   }
@@ -598,27 +606,25 @@ void TelectionForm::loadUnitPicture() {
 void TelectionForm::showCandidatePanels() {
   const std::vector<TLeader*> ranking = night_->ranking();
   const TPercentages& tally = *night_->getNationalSeats()->GetPercentages();
-  EVNeededLabel->Caption = std::to_string(night_->votesNeeded) + " E.V. NEEDED : " +
-                           std::to_string(night_->votesUpInTheAir) + " UP IN THE AIR";
+  EVNeededLabel->Caption = std::to_string(night_->votesNeeded) +
+                           " E.V. NEEDED : " + std::to_string(night_->votesUpInTheAir) + " UP IN THE AIR";
   EVNeededLabel->Left = ClientWidth / 2 - EVNeededLabel->Width / 2;
   for (int n = 0; n < 4; ++n) {
     TCandidatePanel& p = panels[n];
     const bool shown = n < static_cast<int>(ranking.size());
-    for (TControl* c : std::initializer_list<TControl*>{p.frame, p.percentBar, p.voteBar, p.colourBox, p.portrait,
-                                                        p.name, p.party, p.electoralVotes, p.calledVotes,
-                                                        p.electoralVotesCaption, p.percent, p.votes, p.percentCaption,
-                                                        p.votesCaption})
+    for (TControl* c : std::initializer_list<TControl*>{
+             p.frame, p.percentBar, p.voteBar, p.colourBox, p.portrait, p.name, p.party, p.electoralVotes,
+             p.calledVotes, p.electoralVotesCaption, p.percent, p.votes, p.percentCaption, p.votesCaption})
       c->ShowHint = !shown;
     if (!shown) continue;
     const TLeader* c = ranking[static_cast<size_t>(n)];
     TPlayer* player = night_->playerOf(c);
     const int h = kCentreWidth / 2;
-    p.name->Caption = fitTextToWidth(UpperCase(c->lastName), "...", kCentreWidth, p.name->Font->Name,
-                                     p.name->Font->Size);
-    p.party->Caption = fitTextToWidth(c->party ? c->party->name : "", "...", kCentreWidth, p.party->Font->Name,
-                                      p.party->Font->Size);
-    p.electoralVotes->Caption =
-        night_->countStarted() ? std::to_string(night_->projectedFor(c)) : "0";
+    p.name->Caption =
+        fitTextToWidth(UpperCase(c->lastName), "...", kCentreWidth, p.name->Font->Name, p.name->Font->Size);
+    p.party->Caption =
+        fitTextToWidth(c->party ? c->party->name : "", "...", kCentreWidth, p.party->Font->Name, p.party->Font->Size);
+    p.electoralVotes->Caption = night_->countStarted() ? std::to_string(night_->projectedFor(c)) : "0";
     p.calledVotes->Caption = " / " + std::to_string(night_->calledFor(c));
     p.percent->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1)) + "%";
     p.votes->Caption = thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
@@ -694,8 +700,8 @@ void TelectionForm::drawRegionLabels(TBitmap& work) {
     if (!d) continue;
     const int x = d->abbreviation_position.x, y = d->abbreviation_position.y;
     const bool tie = night_->regionStatus(i) == 0;
-    main_map::drawOutlinedText(c, tie ? clBlack : clWhite, tie ? clWhite : clBlack, c->Font->Name, c->Font->Size, x,
-                               y, d->abbreviation, false);
+    main_map::drawOutlinedText(c, tie ? clBlack : clWhite, tie ? clWhite : clBlack, c->Font->Name, c->Font->Size, x, y,
+                               d->abbreviation, false);
     c->Font->Color = fontColour;
     if (night_->region(i).called && lock_) c->Draw(x + c->TextWidth(d->abbreviation) + 1, y, lock_.get());
   }

@@ -189,7 +189,7 @@ void TElectionNight::tick(int intervalMs) {
     lastUpdated = clock;
     refresh();
     if (!electionCalled) runContingentElection();
-    message("Election night is now over. Click the close button to quit.");
+    message("Election night is now over. Click the close button to quit.", TMessageKind::AfterCount);
   }
   inTick = false;
 }
@@ -342,8 +342,9 @@ void TElectionNight::runContingentElection() {
   const std::string nationName = nation->description ? nation->description->name : nation->id;
   const std::string body = game->appointed_by;
   const std::string office = game->position.empty() ? std::string("president") : game->position;
-  message("No one has an absolute majority of Electoral Votes as required by the Constitution!");
-  message(body + " must decide who is the next " + office + " of " + nationName + " ...");
+  message("No one has an absolute majority of Electoral Votes as required by the Constitution!",
+          TMessageKind::AfterCount);
+  message(body + " must decide who is the next " + office + " of " + nationName + " ...", TMessageKind::AfterCount);
   winner = nullptr;
   std::vector<std::pair<TPlayer*, int>> list;
   for (int p = 0; p < game->getNumPlayers(); ++p) list.emplace_back(game->getPlayer(p), projectedVotes[p]);
@@ -363,7 +364,8 @@ void TElectionNight::runContingentElection() {
     const TParty* party = player->leader ? player->leader->party : nullptr;
     if (party && !majorityParty.empty() && party->id == majorityParty) {
       cheerFor(player);
-      message(body + " is dominated by the " + party->name + " party, and so " + elects(player));
+      message(body + " is dominated by the " + party->name + " party, and so " + elects(player),
+              TMessageKind::AfterCount);
       winner = player;
       return;
     }
@@ -371,8 +373,9 @@ void TElectionNight::runContingentElection() {
   TPlayer* chosen = list[static_cast<size_t>(random(inRunning))].first;
   const TParty* party = chosen->leader ? chosen->leader->party : nullptr;
   cheerFor(chosen);
-  message("There is a fierce battle to gain votes in the " + body + " ...");
-  message("The " + (party ? party->name : std::string()) + " party prevails! " + elects(chosen));
+  message("There is a fierce battle to gain votes in the " + body + " ...", TMessageKind::AfterCount);
+  message("The " + (party ? party->name : std::string()) + " party prevails! " + elects(chosen),
+          TMessageKind::AfterCount);
   winner = chosen;
 }
 

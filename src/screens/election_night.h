@@ -30,8 +30,9 @@ class TElectionNight {
   // The vote timer's interval as designed.
   static constexpr int kDesignedInterval = 200;
 
-  // What a message is about: the region-call box sits under the map.
-  enum class TMessageKind { Plain, RegionCall };
+  // What a message is about: the region-call box sits under the map; the
+  // messages after the count come when the vote timer is already off.
+  enum class TMessageKind { Plain, RegionCall, AfterCount };
 
   struct TRegionCount {
     TPoliticalUnit* region = nullptr;

@@ -82,7 +82,9 @@ TwinnerForm::TwinnerForm(TComponent* owner, TGameXml* game, const std::string& s
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    FormMouseDown(s, b, shift, x, y);
+  };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);

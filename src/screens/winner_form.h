@@ -25,8 +25,7 @@ class TwinnerForm : public TForm {
   TwinnerForm(TComponent* owner, TGameXml* game, const std::string& scenarioGraphicsFolder);
   ~TwinnerForm() override;
 
-  void setup(int score, bool female, const std::string& name, bool won, bool coalitionPartner,
-             bool officialOpposition);
+  void setup(int score, bool female, const std::string& name, bool won, bool coalitionPartner, bool officialOpposition);
 
   bool soundOn = true;
   int gradeIndex = 11;

@@ -71,8 +71,9 @@ bool hasItem(const TBanner& banner, const std::string& prefix) {
 class ElectionScreen : public MiniGame {
  protected:
   void SetUp() override {
-    previousDialog = SetMessageDialogMaker(
-        [this](TComponent*) -> std::unique_ptr<TMessageDialog> { return std::make_unique<RecordingDialog>(log, answer); });
+    previousDialog = SetMessageDialogMaker([this](TComponent*) -> std::unique_ptr<TMessageDialog> {
+      return std::make_unique<RecordingDialog>(log, answer);
+    });
     formKit.soundOn = false;
     Build(false);
     a = game->getParties()->GetParty(0)->GetLeader(0);
@@ -145,7 +146,8 @@ TEST_F(ElectionScreen, TheNightFillsTheMapAndThePanelsAsItIsCounted) {
   EXPECT_FALSE(form->night().region(2).called);
   form->composeScreen();
   EXPECT_EQ(FacePixel(*form, 23 + 62, 40 + 182), pa->GetDarkColour());
-  EXPECT_EQ(form->EVNeededLabel->Caption, "6 E.V. NEEDED : " + std::to_string(form->night().votesUpInTheAir) + " UP IN THE AIR");
+  EXPECT_EQ(form->EVNeededLabel->Caption,
+            "6 E.V. NEEDED : " + std::to_string(form->night().votesUpInTheAir) + " UP IN THE AIR");
   EXPECT_EQ(form->NumRacesAndEVLabel->Caption, "10 ELECTORAL VOTES");
   SavePicture(*form->backBuffer(), "election_night_halfway.png");
 
@@ -211,6 +213,13 @@ TEST_F(ElectionScreen, PauseFastForwardAndCallMessagesKeepTheTimersStraight) {
   form->PauseButtonClick(nullptr);
   EXPECT_EQ(vote.Interval, 200);
   EXPECT_EQ(banner.Interval, 20);
+  // A mouse-up on the pause picture reaches it; one on the map picks East.
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 64 + 12, 10 + 12);
+  EXPECT_EQ(vote.Interval, 0);
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 64 + 12, 10 + 12);
+  EXPECT_EQ(vote.Interval, 200);
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 23 + 312, 40 + 182);
+  EXPECT_EQ(form->selectedUnit, 2);
 
   // A message pauses both timers while it is open and restores them.
   std::vector<int> whileOpen;
@@ -302,7 +311,9 @@ TEST_F(ElectionScreen, TheWinnerScreenGradesTheScoreAndTellsTheOutcome) {
     EXPECT_EQ(form.gradeIndex, g.index);
     for (int i = 0; i < TwinnerForm::kGrades; ++i) {
       EXPECT_EQ(form.gradeLabels[i]->ShowHint, i < g.index) << g.score << " " << i;
-      if (i >= g.index) EXPECT_EQ(form.gradeLabels[i]->Font->Color, i == g.index ? clAqua : clNavy);
+      if (i >= g.index) {
+        EXPECT_EQ(form.gradeLabels[i]->Font->Color, i == g.index ? clAqua : clNavy);
+      }
     }
     // The ring behind the achieved grade.
     const TLabel* achieved = form.gradeLabels[g.index];

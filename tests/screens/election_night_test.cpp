@@ -79,7 +79,9 @@ class ElectionNight : public MiniGame {
     return ticks;
   }
 
-  int Count(const std::string& text) const { return static_cast<int>(std::count(messages.begin(), messages.end(), text)); }
+  int Count(const std::string& text) const {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), text));
+  }
 
   TLeader* a = nullptr;
   TLeader* b = nullptr;
@@ -111,7 +113,9 @@ TEST_F(ElectionNight, TheClockStepsSoThatEveryNightEnds) {
     EXPECT_EQ(RunNight(*night), c.ticks) << c.what;
     EXPECT_EQ(night->clockStep, c.step) << c.what;
     EXPECT_EQ(night->latestRegion, c.first == c.last ? 0 : 1) << c.what;
-    if (c.step == 0) EXPECT_EQ(night->clock, 19 * 3600) << c.what;
+    if (c.step == 0) {
+      EXPECT_EQ(night->clock, 19 * 3600) << c.what;
+    }
   }
 }
 
@@ -159,8 +163,9 @@ TEST_F(ElectionNight, RegionsOpenOnTheClockAndReportTheirFinalTally) {
   EXPECT_EQ(night->winner, game->getPlayer(game->getPlayerNumber(a)));
   EXPECT_EQ(messages.back(), "Election night is now over. Click the close button to quit.");
   // The count never changed the game's result.
-  EXPECT_EQ(game->getNation()->GetChild(0)->GetElectionEventForParty(nullptr)->GetSeats()->GetPercentages()->GetVotes(a, 0),
-            600);
+  EXPECT_EQ(
+      game->getNation()->GetChild(0)->GetElectionEventForParty(nullptr)->GetSeats()->GetPercentages()->GetVotes(a, 0),
+      600);
 }
 
 // A scripted count where the first candidate's portions are always 0 and
@@ -297,7 +302,8 @@ TEST_F(ElectionNight, WithoutAMajorityTheChamberElects) {
     EXPECT_FALSE(night->electionCalled);
     ASSERT_GE(messages.size(), 3u) << c.what;
     EXPECT_EQ(messages[0], "No one has an absolute majority of Electoral Votes as required by the Constitution!");
-    EXPECT_EQ(messages[1], game->appointed_by + " must decide who is the next " + game->position + " of Mini Republic ...");
+    EXPECT_EQ(messages[1],
+              game->appointed_by + " must decide who is the next " + game->position + " of Mini Republic ...");
     EXPECT_NE(messages.back().find(c.says), std::string::npos) << messages.back();
     EXPECT_NE(messages.back().find("as the next PRESIDENT OF MINI REPUBLIC!!!"), std::string::npos) << messages.back();
   }
