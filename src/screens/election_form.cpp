@@ -475,7 +475,7 @@ void TelectionForm::showWinnerAndHighScores(int playerIndex, int score) {
   end.name = c.firstName + " " + c.lastName;
   // One rule for both screens: 1 is female.
   end.female = c.sex == 1;
-  end.popularPercent = static_cast<int>(night_->popularPercent(&c, 0));
+  end.popularPercent = night_->popularPercent(&c);
   end.electoralVotesWon = night_->projectedFor(&c);
   TElectionEvent* contest = game_->getNation()->GetElectionEventForParty(nullptr);
   end.totalElectoralVotes = contest ? contest->GetSeats()->totalSeats : 0;

@@ -385,9 +385,9 @@ void TElectionNight::refresh() {
   if (refreshed) refreshed();
 }
 
-double TElectionNight::popularPercent(const TLeader* candidate, int decimals) const {
+int TElectionNight::popularPercent(const TLeader* candidate) const {
   const TPercentages& tally = *nationalSeats->GetPercentages();
-  return roundTo(tally.GetPercentage(candidate, 4, 1) + tally.GetPercentage(candidate, 2, -1), decimals);
+  return static_cast<int>(roundTo(tally.GetPercentage(candidate, 4, 1) + tally.GetPercentage(candidate, 2, 1), 0));
 }
 
 std::string TElectionNight::timeText(int seconds, bool withSeconds) {

@@ -108,9 +108,9 @@ class TElectionNight {
   // the parties' order); parties with nobody in play are left out.
   std::vector<TLeader*> ranking() const;
   TPlayer* playerOf(const TLeader* candidate) const;
-  // Rounded popular share (committed and leaning plus undecided) of the
-  // national reported count, to `decimals` (the panels show 1).
-  double popularPercent(const TLeader* candidate, int decimals) const;
+  // The whole popular share (committed and leaning plus undecided, each to
+  // one decimal) of the national reported count, as the scores take it.
+  int popularPercent(const TLeader* candidate) const;
   // The office's title, upper-cased for the announcements; "PRESIDENT"
   // when the scenario names none.
   std::string officeTitle() const;
