@@ -20,6 +20,7 @@
 #include "mini_game.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
+#include "platform/forms/button.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/timer.h"
@@ -28,7 +29,11 @@
 #include "platform/rtl/sysutils.h"
 #include "screens/form_kit.h"
 #include "screens/news_ticker.h"
+#include "screens/select_scenario_form.h"
+#include "screens/start_flow.h"
+#include "screens/start_form.h"
 #include "screens/winner_form.h"
+#include "set_up_folder.h"
 #include "shared/message_dialog.h"
 
 namespace {
@@ -372,19 +377,59 @@ TEST_F(ElectionScreen, TheWinnerPictureIsCentredBelowTheHistoriansLine) {
 
 namespace {
 
-// A whole game of the small bundled scenario, every candidate on the
-// computer but one human who always ends his turn at once, through
-// election night to the winner screen.
-TEST(WholeGame, TheSmallScenarioPlaysThroughElectionNightToTheEnd) {
-  TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
-  auto data = staged.Load();
+// The main screen as the start flow needs it here: it keeps the game.
+struct GameHost : TStartFlowHost {
+  std::unique_ptr<TGameXml> game;
+  std::unique_ptr<TScenarioData> data;
+  std::string folder, graphics;
+  int region = -1;
+  TComponent* startFormsOwner() override { return nullptr; }
+  void showIntro() override {}
+  void resetForStartFlow() override {}
+  bool loadGame() override { return false; }
+  void showStatusBox(const std::string&) override {}
+  void closeStatusBox() override {}
+  void setTimedGame(int) override {}
+  void freeGame() override { game.reset(); }
+  void adoptGame(std::unique_ptr<TGameXml> g, std::unique_ptr<TScenarioData> d, const std::string& f,
+                 const std::string& gf) override {
+    game = std::move(g);
+    data = std::move(d);
+    folder = f;
+    graphics = gf;
+  }
+  int* selectedRegion() override { return &region; }
+  void beginFirstTurn() override {}
+  void showLoadedGame() override {}
+  bool startNetworkFlow() override { return false; }
+  void exitFromStartScreen() override {}
+};
+
+void clickOn(TForm& form, const TControl* c) {
+  form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
+  form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
+}
+
+// A whole game of the small bundled scenario from the start screen: New
+// Game, the scenario's default set-up (one human, every other candidate on
+// the computer), the human always ending his turn at once, then election
+// night and the winner screen.
+TEST(WholeGame, TheSmallScenarioPlaysFromTheStartScreenThroughElectionNight) {
+  formKit.soundOn = false;
+  TSetUpFolder folder({"vantmark"});
+  Application->ScriptModal([](TForm& f) { clickOn(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+  Application->ScriptModal([](TForm& f) { clickOn(f, dynamic_cast<TselectScenarioForm&>(f).okButton); });
+  GameHost host;
   TScopedRandom seeded(std::make_unique<TSeededRandom>(2031));
-  TGameXml game(data.get(), false);
-  for (const auto& player : game.players) player->control = player->leader->control = 1;
-  game.getPlayer(0)->control = game.getPlayer(0)->leader->control = 0;
-  game.beginGame();
-  int region = 0, turns = 0;
-  while (!game.isGameOver() && game.endPlayerTurn(&region) && turns < 1000) ++turns;
+  TStartFlow flow(host);
+  ASSERT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
+  ASSERT_NE(host.game, nullptr);
+  TGameXml& game = *host.game;
+  int humans = 0;
+  for (const auto& player : game.players) humans += player->control == 0;
+  EXPECT_EQ(humans, 1);
+  int turns = 0;
+  while (!game.isGameOver() && game.endPlayerTurn(&host.region) && turns < 1000) ++turns;
   // A human who lost his party's nomination watches the rest.
   while (!game.isGameOver() && turns < 1000) {
     game.processTurn();
@@ -399,7 +444,7 @@ TEST(WholeGame, TheSmallScenarioPlaysThroughElectionNightToTheEnd) {
   TBitmap map;
   map.LoadFromFile(std::string(KZT_GAME_DIR) + "/scenarios/vantmark/map.bmp");
   TSeededRandom random(7);
-  TelectionForm form(nullptr, &game, &map, "vantmark", staged.Folder() + "/", &random);
+  TelectionForm form(nullptr, &game, &map, host.folder, host.graphics, &random);
   form.soundOn = false;
   std::vector<TGameEndScore> scores;
   form.onGameEnded = [&](const TGameEndScore& s) { scores.push_back(s); };
