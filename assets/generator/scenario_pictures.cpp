@@ -5,6 +5,7 @@
 #include "generator/picture_kit.h"
 #include "generator/portraits.h"
 #include "generator/region_map.h"
+#include "generator/screen_pictures.h"
 #include "generator/skin.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
@@ -152,6 +153,7 @@ std::vector<std::string> writeScenarioPictures(const std::string& scenariosFolde
 GamePictures writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder) {
   writeMapFlags(gameFolder);
   writeSkin(gameFolder);
+  writeScreenPictures(gameFolder);
   GamePictures done;
   for (const std::string& folder : ListFolder(sourceScenarios, TListKind::Folders)) {
     if (!FileExists(sourceScenarios + "/" + folder + "/scenario.xml")) continue;

@@ -52,6 +52,14 @@ const std::map<std::string, std::string> kLabels = {
     {"ok", "OK"},
     {"no", "No"},
     {"cancel", "Cancel"},
+    {"quit-game", "Quit Game"},
+    {"new-game", "New Game"},
+    {"load-game", "Load Game"},
+    {"save-game", "Save Game"},
+    {"online-help", "Online Help"},
+    {"options/help", "Help"},
+    {"clear", "Clear"},
+    {"historical", "Historical"},
 };
 
 // Deterministic noise for the sounds.
@@ -138,7 +146,9 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   } else if (b.name == "lock") {
     drawPadlock(c, Rect(4, 3, b.width - 4, b.height - 3), on ? RGB(255, 215, 60) : RGB(190, 150, 40), ink);
   } else {
-    const auto label = kLabels.find(b.name);
+    // A folder's own label first: the options screen's help button is no "?".
+    auto label = kLabels.find(b.folder + b.name);
+    if (label == kLabels.end()) label = kLabels.find(b.name);
     drawLabel(c, Rect(1, 1, b.width - 1, b.height - 1), label == kLabels.end() ? b.name : label->second, ink);
   }
   return picture;
@@ -335,6 +345,9 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"yes", "ok", "no"}) out.push_back({"message/", name, 85, 23});
     for (const char* name : {"up-arrow", "down-arrow"}) out.push_back({"message/", name, 24, 14});
     for (const char* name : {"ok", "cancel"}) out.push_back({"load/", name, 85, 23, false});
+    for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
+      out.push_back({"options/", name, 137, 23});
+    for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
     return out;
   }();
   return buttons;

@@ -9,21 +9,6 @@
 #include "shared/user_files.h"
 #include "shared/winner_titles.h"
 
-// Invented winners of invented elections; any ten rows in descending score
-// order would do.
-const std::array<THistoricalWinner, THighScoreTable::kRows> THighScoreTable::kDefaultRows = {{
-    {"Augustin Harrow 1804", "harrow.bmp", 162, 176, 73},
-    {"Ezra Whitlock 1936", "whitlock.bmp", 523, 531, 61},
-    {"Cornelia Marsh 1972", "marsh.bmp", 520, 537, 61},
-    {"Lyman Proctor 1964", "proctor.bmp", 486, 538, 61},
-    {"Walter Quincey 1984", "quincey.bmp", 525, 538, 59},
-    {"Silas Bramwell 1932", "bramwell.bmp", 472, 531, 57},
-    {"Theodora Vance 1952", "vance.bmp", 442, 531, 55},
-    {"Jasper Lindqvist 1980", "lindqvist.bmp", 489, 538, 51},
-    {"Hollis Crane 1860", "crane.bmp", 180, 303, 40},
-    {"Rufus Ellery 2000", "ellery.bmp", 271, 538, 48},
-}};
-
 namespace {
 
 const char* kUnableToWrite = "Unable to write to specified high score file.";
@@ -62,14 +47,14 @@ std::optional<TFileMessage> THighScoreTable::writeDefaultTable(bool withScores) 
     int score;
   };
   std::vector<Scored> scored;
-  for (const THistoricalWinner& w : kDefaultRows)
+  for (const THistoricalWinner& w : kHistoricalWinners)
     scored.push_back({&w, withScores ? calcScore(w.won, w.total, w.popular) : 0});
   std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
   for (int i = 0; i < kRows; ++i) {
     const THistoricalWinner& w = *scored[i].winner;
     rows[i] = {true,
                w.name,
-               std::string(kPortraitFolder) + w.portrait,
+               std::string(kHighScorePortraitFolder) + w.portrait,
                IntToStr(scored[i].score),
                IntToStr(w.won),
                IntToStr(w.popular),

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "shared/historical_winners.h"
+
 class TStrings;
 
 // A problem the player is told about: the text and the system box's caption.
@@ -32,22 +34,11 @@ struct THighScoreRow {
   bool flag = false;
 };
 
-// One row of the default table: a past winner.
-struct THistoricalWinner {
-  const char* name;
-  const char* portrait;  // below "graphics/highscores/"
-  int won;
-  int total;
-  int popular;
-};
-
 class THighScoreTable {
  public:
   static constexpr int kRows = 10;
   static constexpr int kLinesPerRow = 9;
   static constexpr const char* kFileName = "highscore.kzt";
-  static constexpr const char* kPortraitFolder = "graphics/highscores/";
-  static const std::array<THistoricalWinner, kRows> kDefaultRows;
 
   // The file, relative to the game folder (the current folder).
   explicit THighScoreTable(std::string fileName = kFileName);
