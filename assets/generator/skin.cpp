@@ -136,7 +136,7 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   const TColor ink = on ? kOnText : kOffText;
   if (b.name.ends_with("-arrow")) {
     drawArrow(c, b.name, b.width, b.height, ink);
-  } else if (b.name == "close-button") {
+  } else if (b.name == "close-button" || b.name == "close") {
     c->Pen->Color = ink;
     c->Pen->Width = 2;
     c->MoveTo(5, 4);
@@ -348,6 +348,8 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
       out.push_back({"options/", name, 137, 23});
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    // The close picture of the menu, about and high-score screens.
+    out.push_back({"common/", "close", 24, 24, false});
     return out;
   }();
   return buttons;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screens/save_game.h"
+#include "shared/options_file.h"
 
 class TForm;
 class TGameXml;
@@ -50,6 +51,10 @@ class TMainScreenHost {
   // The non-modal "Please wait" box.
   virtual void showStatusBox(const std::string& text) = 0;
   virtual void closeStatusBox() = 0;
+
+  // --- the player's options ---
+  virtual TGameOptions gameOptions() = 0;
+  virtual void applyOptions(const TGameOptions& options) = 0;
 
   // --- refreshing ---
   virtual void refreshHud() = 0;

@@ -34,6 +34,12 @@ class FakeMainScreen : public TMainScreenHost {
   }
   void showStatusBox(const std::string& text) override { log.push_back("status " + text); }
   void closeStatusBox() override { log.push_back("close status"); }
+  TGameOptions options;
+  TGameOptions gameOptions() override { return options; }
+  void applyOptions(const TGameOptions& o) override {
+    log.push_back("applyOptions");
+    options = o;
+  }
   void refreshHud() override { log.push_back("refreshHud"); }
   void refreshMap() override { log.push_back("refreshMap"); }
   void reselectRegion() override { log.push_back("reselectRegion"); }
