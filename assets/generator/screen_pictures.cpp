@@ -1,5 +1,7 @@
 #include "generator/screen_pictures.h"
 
+#include <algorithm>
+
 #include "generator/picture_kit.h"
 #include "generator/portraits.h"
 #include "platform/gfx/bitmap.h"
@@ -32,7 +34,7 @@ std::unique_ptr<TBitmap> drawEmblem(int width, int height, const std::string& te
   c->Pen->Color = ink;
   c->Brush->Style = bsClear;
   c->Ellipse(4, 4, width - 4, height - 4);
-  drawCentredText(c, Rect(0, 0, width, height), text, ink, height / 3);
+  drawCentredText(c, Rect(0, 0, width, height), text, ink, std::min(height / 3, 18));
   return picture;
 }
 
