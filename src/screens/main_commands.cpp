@@ -219,6 +219,15 @@ void evButtonClick(TMainScreenHost& host) {
   dialog.ShowModal();
 }
 
+// --- activity panel ---
+
+TActivityAction activityButtonClick(TMainViewState& view, bool panelVisible, bool leaderButton) {
+  // The running mate's button counts as the candidate's when it closes.
+  view.activityForLeader = leaderButton || panelVisible;
+  if (panelVisible) return TActivityAction::Close;
+  return view.activityForLeader ? TActivityAction::OpenForLeader : TActivityAction::OpenForViceLeader;
+}
+
 // --- screens and their aftermath ---
 
 bool footSoldiersAllowed(TMainScreenHost& host) {

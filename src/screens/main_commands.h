@@ -70,6 +70,13 @@ std::optional<TDelegatesList> delegatesList(TGameXml* game, const TMainViewState
 // Shows the list in the pick-list dialog, without Cancel.
 void evButtonClick(TMainScreenHost& host);
 
+// --- the activity panel ---
+// What a click on the candidate's (leaderButton) or the running mate's
+// activity button does: a visible panel, whoever it shows, is closed and
+// nothing opens; otherwise a panel opens for the button's person.
+enum class TActivityAction { Close, OpenForLeader, OpenForViceLeader };
+TActivityAction activityButtonClick(TMainViewState& view, bool panelVisible, bool leaderButton);
+
 // --- screens and their aftermath ---
 // False, after "Select a region by clicking on the main map first.", while
 // the nation is selected.

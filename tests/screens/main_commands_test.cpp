@@ -41,6 +41,24 @@ TEST(MainCommands, ViewingModesToggleAgainstTheNormalMap) {
   }
 }
 
+TEST(MainCommands, ActivityButtonsOpenAPanelOrCloseTheOneShown) {
+  TMainViewState view;
+  bool visible = false;
+  auto click = [&](bool leaderButton) {
+    const TActivityAction action = activityButtonClick(view, visible, leaderButton);
+    visible = action != TActivityAction::Close;
+    return action;
+  };
+  EXPECT_EQ(click(true), TActivityAction::OpenForLeader);
+  EXPECT_EQ(click(true), TActivityAction::Close);
+  EXPECT_EQ(click(true), TActivityAction::OpenForLeader);
+  EXPECT_EQ(click(false), TActivityAction::Close);  // the mate's button only closes the candidate's panel
+  EXPECT_TRUE(view.activityForLeader);
+  EXPECT_EQ(click(false), TActivityAction::OpenForViceLeader);
+  EXPECT_FALSE(view.activityForLeader);
+  EXPECT_EQ(click(true), TActivityAction::Close);
+}
+
 TEST(MainCommands, TheTargetingLabelIsCentredBetweenTheArrowsTruncatingHalves) {
   EXPECT_EQ(targetingPointsLabelLeft(100, 201, 51), 100 + 50 - 25);
   EXPECT_EQ(targetingPointsLabelLeft(100, 100, 10), 95);
