@@ -126,6 +126,18 @@ void rebuildPrimaryPartyList(TGameXml* game, TMainViewState& view) {
     view.pollMode = 0;
 }
 
+void takeLoadedView(const TSaveHeader& header, TGameXml* game, TMainViewState& view) {
+  view.selectedRegion = header.selectedRegion;
+  view.pollMode = header.pollMode;
+  view.pollListOffset = header.pollListOffset;
+  view.partyListOffset = 0;
+  view.selectedParty = game && game->parties ? game->parties->GetPartyByName(header.selectedPartyId) : nullptr;
+  if (game && game->primaries_on) view.pollMode = 1;
+  rebuildPrimaryPartyList(game, view);
+  const auto found = std::find(view.partyList.begin(), view.partyList.end(), view.selectedParty);
+  view.selectedPartyIndex = found == view.partyList.end() ? 0 : static_cast<int>(found - view.partyList.begin());
+}
+
 TPollData* shownPoll(TGameXml* game, const TMainViewState& view) {
   TPlayer* player = game ? game->currentPlayer : nullptr;
   if (!player) return nullptr;

@@ -13,6 +13,7 @@ class TGameXml;
 class TMainScreenHost;
 class TPollData;
 struct TMainViewState;
+struct TSaveHeader;
 
 // The screens the main screen opens modally, each of a later piece of work.
 // Every opener follows one pattern: create the screen owned by the main
@@ -45,6 +46,10 @@ void previousPartyButtonClick(TMainScreenHost& host);
 // The parties whose convention has not been held, when primaries are on;
 // the panel turns to the general election when the selected party is gone.
 void rebuildPrimaryPartyList(TGameXml* game, TMainViewState& view);
+// After a load: the view the save names. The panel shows the primaries in a
+// game with primaries (whatever the save says) while the saved party still
+// holds them.
+void takeLoadedView(const TSaveHeader& header, TGameXml* game, TMainViewState& view);
 // The poll every panel and the map show.
 TPollData* shownPoll(TGameXml* game, const TMainViewState& view);
 // The locked-seats button shows in primaries mode only.

@@ -51,6 +51,11 @@ bool saveGame(TMainScreenHost& host, const std::string& path, bool quiet) {
   return true;
 }
 
+bool autosaveGame(TMainScreenHost& host) {
+  ForceDirectories(kSaveFolder);
+  return saveGame(host, std::string(kSaveFolder) + "/" + kAutosaveFile, true);
+}
+
 bool saveGameAs(TMainScreenHost& host) {
   TKeepCurrentFolder keep;
   const std::string folder = GetCurrentDir() + "/" + kSaveFolder;

@@ -23,7 +23,8 @@ std::unique_ptr<TBitmap> load(const std::string& relative) {
 // corner (so its rounded corners vanish on any screen) and a face that
 // differs between on and off.
 TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u);
+  // main, message box, pick list, options menu, high scores, the close picture
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 6u + 2u + 1u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;

@@ -134,6 +134,32 @@ TEST_F(Commands, APartyWhoseConventionIsHeldLeavesTheListAndThePanelTurnsToTheGe
   EXPECT_EQ(view.pollMode, 0);
 }
 
+TEST_F(Commands, ALoadedGameWithPrimariesShowsThePrimariesWhileTheSavedPartyHoldsThem) {
+  TMainViewState& view = host.state;
+  TParty* second = view.partyList[1];
+  TSaveHeader header;
+  header.pollMode = 0;
+  header.selectedRegion = 2;
+  header.pollListOffset = 4;
+  header.selectedPartyId = second->id;
+  view.partyListOffset = 8;
+  takeLoadedView(header, game.get(), view);
+  EXPECT_EQ(view.pollMode, 1);
+  EXPECT_EQ(view.selectedParty, second);
+  EXPECT_EQ(view.selectedPartyIndex, 1);
+  EXPECT_EQ(view.selectedRegion, 2);
+  EXPECT_EQ(view.pollListOffset, 4);
+  EXPECT_EQ(view.partyListOffset, 0);
+  second->conventionHeld = true;
+  takeLoadedView(header, game.get(), view);
+  EXPECT_EQ(view.pollMode, 0);
+  header.selectedPartyId = "no such party";
+  second->conventionHeld = false;
+  takeLoadedView(header, game.get(), view);
+  EXPECT_EQ(view.pollMode, 0);
+  EXPECT_EQ(view.selectedPartyIndex, 0);
+}
+
 TEST_F(Commands, TargetingPointsRefuseWithTheirMessagesAndTradeOneCommandPoint) {
   HQ& hq = *player().hq;
   BoxRecorder boxes;

@@ -152,8 +152,7 @@ TEST_F(SaveGame, SavingReportsAndAFailedSaveKeepsTheOldFile) {
   host.running = game.get();
   host.header = header;
   BoxRecorder boxes;
-  ForceDirectories("savegames");
-  ASSERT_TRUE(saveGame(host, "savegames/autosave.sav", true));
+  ASSERT_TRUE(autosaveGame(host));
   EXPECT_TRUE(host.takeLog().empty());
   EXPECT_TRUE(boxes.game.empty());
   const std::string before = ReadFileBytes("savegames/autosave.sav");
