@@ -6,7 +6,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/goal_texts.h"
-#include "shared/user_files.h"
+#include "shared/game_files.h"
 #include "shared/winner_titles.h"
 
 namespace {

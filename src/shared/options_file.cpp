@@ -6,7 +6,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/text_lists.h"
-#include "shared/user_files.h"
+#include "shared/game_files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/rtl/files.h"
-#include "shared/user_files.h"
+#include "shared/game_files.h"
 
 TDplayLog::TDplayLog(std::string folder, std::size_t maxFileBytes, std::size_t keptLines)
     : folder_(std::move(folder)), maxFileBytes_(maxFileBytes), keptLines_(keptLines) {}
