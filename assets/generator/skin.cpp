@@ -89,11 +89,17 @@ const std::map<std::string, std::string> kLabels = {
     {"previous-issue", "Prev. Issue"},
     {"next-issue", "Next Issue"},
     {"overall", "%"},
+    {"quit-game", "Quit Game"},
+    {"save-game", "Save Game"},
+    {"online-help", "Online Help"},
+    {"clear", "Clear"},
+    {"historical", "Historical"},
 };
 // Where one name reads differently on another screen.
 const std::map<std::string, std::string> kFolderLabels = {
     {"start/help", "Online Help"},
     {"select-scenario/primaries", "Primaries"},
+    {"options/help", "Help"},
 };
 
 // Deterministic noise for the sounds.
@@ -170,7 +176,7 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   const TColor ink = on ? kOnText : kOffText;
   if (b.name.ends_with("-arrow")) {
     drawArrow(c, b.name, b.width, b.height, ink);
-  } else if (b.name == "close-button") {
+  } else if (b.name == "close-button" || b.name == "close") {
     c->Pen->Color = ink;
     c->Pen->Width = 2;
     c->MoveTo(5, 4);
@@ -419,6 +425,11 @@ const std::vector<SkinButton>& skinButtons() {
       out.push_back({"prediction/", name, 40, 21});
     for (const char* name : {"previous-players", "next-players", "previous-issue", "next-issue", "overall"})
       out.push_back({"spectrum/", name, 125, 32});
+    for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
+      out.push_back({"options/", name, 137, 23});
+    for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    // The close picture of the menu, about and high-score screens.
+    out.push_back({"common/", "close", 24, 24, false});
     return out;
   }();
   return buttons;
