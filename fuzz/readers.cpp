@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,10 @@ int runXml(const std::string& text) {
 // The engine's readers start from a game built from the engine's small
 // scenario, some way into play.
 struct TGameFixture {
+  // The game folder is the working folder only while the game is built:
+  // libFuzzer reads its corpus and writes its findings by the paths it was
+  // given, relative to where it started.
+  std::filesystem::path startFolder = std::filesystem::current_path();
   TScenarioGameFolder folder{KZT_FIXTURES "/engine/mini", "mini"};
   TScenarioData data{"mini"};
   std::unique_ptr<TGameXml> host;
@@ -90,6 +95,7 @@ struct TGameFixture {
     host = std::make_unique<TGameXml>(&data, false);
     host->takePoll(nullptr);
     host->todaysNews->AddStory(1, 4, 3, -1, "Scandal", TNewsStory::kScandal);
+    std::filesystem::current_path(startFolder);
   }
 };
 
@@ -114,14 +120,19 @@ std::unique_ptr<TGameXml> clientGame(const TStrings& lines) {
 }
 
 int runGame(const std::string& text) {
+  // The money scale belongs to the game in play until a load succeeds; only
+  // the load is judged, against the scale it started from.
+  const int scale = GetMoneyScale();
+  std::unique_ptr<TGameXml> game;
   try {
-    auto game = clientGame(linesOf(text));
-    // What was read writes itself.
-    gameTextOf(*game);
+    game = clientGame(linesOf(text));
   } catch (const ESavedStateError& e) {
-    // The money scale belongs to the game in play until a load succeeds.
-    if (GetMoneyScale() != 1) brokenPromise("game", std::string("a refused text changed the money scale (") + e.what() + ")");
+    if (GetMoneyScale() != scale)
+      brokenPromise("game", std::string("a refused text changed the money scale (") + e.what() + ")");
+    return 0;
   }
+  // What was read writes itself.
+  gameTextOf(*game);
   return 0;
 }
 
