@@ -39,15 +39,24 @@ TStringList linesOf(const std::string& text) {
   return lines;
 }
 
-int runModelTarget(const std::string& name, const TModelTarget& target, const std::string& text) {
-  // Building the model costs far more than most reads: a model that refused
-  // the last text unchanged serves the next one too.
-  static std::unique_ptr<TModel> m;
-  static std::string before;
-  if (!m) {
-    m = modelFor(target);
-    before = objectTextOf(target, *m);
+// Building the model costs far more than most reads: a model that refused
+// the last text unchanged serves the next one too.
+struct TTargetModel {
+  std::unique_ptr<TModel> m;
+  std::string before;
+};
+
+TTargetModel& targetModel(const TModelTarget& target) {
+  static TTargetModel model;
+  if (!model.m) {
+    model.m = modelFor(target);
+    model.before = objectTextOf(target, *model.m);
   }
+  return model;
+}
+
+int runModelTarget(const std::string& name, const TModelTarget& target, const std::string& text) {
+  auto& [m, before] = targetModel(target);
   bool refused = false;
   std::string reason;
   try {
@@ -136,13 +145,24 @@ int runGame(const std::string& text) {
   return 0;
 }
 
-int runGameTurn(const std::string& text) {
-  static std::unique_ptr<TGameXml> client;
-  static std::string before;
-  if (!client) {
-    client = clientGame(linesOf(gameTextOf(*gameFixture().host)));
-    before = gameTextOf(*client);
+// The client in play, which a refused turn must leave as it was; a new one
+// after each turn it took.
+struct TTurnClient {
+  std::unique_ptr<TGameXml> game;
+  std::string before;
+};
+
+TTurnClient& turnClient() {
+  static TTurnClient client;
+  if (!client.game) {
+    client.game = clientGame(linesOf(gameTextOf(*gameFixture().host)));
+    client.before = gameTextOf(*client.game);
   }
+  return client;
+}
+
+int runGameTurn(const std::string& text) {
+  auto& [client, before] = turnClient();
   try {
     client->loadTurnData(linesOf(text));
   } catch (const ESavedStateError& e) {
@@ -162,6 +182,14 @@ void silenceReports() {
 }
 
 }  // namespace
+
+void Prepare(const std::string& name) {
+  silenceReports();
+  RandSeed(1);
+  SetMoneyScale(1);
+  if (name == "game_turn") turnClient();
+  if (const auto it = modelTargets().find(name); it != modelTargets().end()) targetModel(it->second);
+}
 
 std::vector<std::string> TargetNames() {
   std::vector<std::string> names{"xml", "game", "game_turn"};
