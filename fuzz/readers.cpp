@@ -7,6 +7,9 @@
 #include <map>
 #include <memory>
 
+#include "data/activities/activity.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
 #include "data/world/money_scale.h"
@@ -104,6 +107,13 @@ struct TGameFixture {
     host = std::make_unique<TGameXml>(&data, false);
     host->takePoll(nullptr);
     host->todaysNews->AddStory(1, 4, 3, -1, "Scandal", TNewsStory::kScandal);
+    // The game text carries its pictures pixel by pixel, a line each: at
+    // full size they are most of the text, so most mutations would land in
+    // pixels and every read would take long. Two by two keeps them in the
+    // text, and the rest in reach.
+    for (const auto* activities : {&host->leaderActivities, &host->viceLeaderActivities})
+      for (const auto& activity : *activities) activity->picture->SetSize(2, 2);
+    for (int i = 0; i < host->parties->GetCount(); ++i) host->parties->GetParty(i)->logo->SetSize(2, 2);
     std::filesystem::current_path(startFolder);
   }
 };
