@@ -5,6 +5,7 @@
 #include "generator/picture_kit.h"
 #include "generator/portraits.h"
 #include "generator/region_map.h"
+#include "generator/setup_screens.h"
 #include "generator/skin.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
@@ -153,11 +154,20 @@ GamePictures writeGamePictures(const std::string& sourceScenarios, const std::st
   writeMapFlags(gameFolder);
   writeSkin(gameFolder);
   GamePictures done;
+  std::vector<std::string> backgrounds;
   for (const std::string& folder : ListFolder(sourceScenarios, TListKind::Folders)) {
     if (!FileExists(sourceScenarios + "/" + folder + "/scenario.xml")) continue;
+    TScenarioData settings;
+    try {
+      settings.load(folder, sourceScenarios);
+      backgrounds.push_back(Trim(childText(settings.getScenario(), "background_images")));
+    } catch (const EScenarioError&) {
+      // writeScenarioPictures reports the broken scenario below.
+    }
     for (std::string& w : writeScenarioPictures(sourceScenarios, folder, gameFolder + "/scenarios/" + folder))
       done.warnings.push_back(std::move(w));
     ++done.scenarios;
   }
+  writeSetUpScreens(gameFolder, backgrounds);
   return done;
 }

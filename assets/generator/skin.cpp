@@ -52,6 +52,37 @@ const std::map<std::string, std::string> kLabels = {
     {"ok", "OK"},
     {"no", "No"},
     {"cancel", "Cancel"},
+    {"new-game", "New Game"},
+    {"load-game", "Load Game"},
+    {"highscores", "High Scores"},
+    {"exit", "Exit"},
+    {"about", "About"},
+    {"caneditor", "Candidate Editor"},
+    {"networking", "Networking"},
+    {"update", "Update"},
+    {"change-scenario", "Change Scenario"},
+    {"economy", "Economy"},
+    {"spies", "Spies"},
+    {"fog-of-war", "Fog of War"},
+    {"dynamism", "Dynamism"},
+    {"regionalism", "Regionalism"},
+    {"computer", "Computer"},
+    {"human", "Human"},
+    {"off", "Off"},
+    {"difficulty-easy", "Easy"},
+    {"difficulty-medium", "Medium"},
+    {"difficulty-hard", "Hard"},
+    {"omniscient", "Omniscient"},
+    {"poll", "i"},
+    {"change-veep", "Change"},
+    {"back", "Back"},
+    {"change-player", "Change Player"},
+    {"view-veep", "Vice Leader Data"},
+};
+// Where one name reads differently on another screen.
+const std::map<std::string, std::string> kFolderLabels = {
+    {"start/help", "Online Help"},
+    {"select-scenario/primaries", "Primaries"},
 };
 
 // Deterministic noise for the sounds.
@@ -138,8 +169,10 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   } else if (b.name == "lock") {
     drawPadlock(c, Rect(4, 3, b.width - 4, b.height - 3), on ? RGB(255, 215, 60) : RGB(190, 150, 40), ink);
   } else {
+    const auto own = kFolderLabels.find(b.folder + b.name);
     const auto label = kLabels.find(b.name);
-    drawLabel(c, Rect(1, 1, b.width - 1, b.height - 1), label == kLabels.end() ? b.name : label->second, ink);
+    const std::string text = own != kFolderLabels.end() ? own->second : label == kLabels.end() ? b.name : label->second;
+    drawLabel(c, Rect(1, 1, b.width - 1, b.height - 1), text, ink);
   }
   return picture;
 }
@@ -335,6 +368,37 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"yes", "ok", "no"}) out.push_back({"message/", name, 85, 23});
     for (const char* name : {"up-arrow", "down-arrow"}) out.push_back({"message/", name, 24, 14});
     for (const char* name : {"ok", "cancel"}) out.push_back({"load/", name, 85, 23, false});
+    for (const char* name :
+         {"new-game", "load-game", "highscores", "exit", "about", "caneditor", "help", "networking", "update"})
+      out.push_back({"start/", name, 137, 23});
+    // The set-up screen's pictures fill image-list cells of 137 x 32; each is
+    // drawn at the size of the hot spot that shows it.
+    const std::pair<const char*, std::pair<int, int>> setUp[] = {
+        {"change-scenario", {137, 23}},
+        {"ok", {110, 23}},
+        {"cancel", {110, 23}},
+        {"primaries", {137, 23}},
+        {"economy", {137, 23}},
+        {"spies", {137, 23}},
+        {"fog-of-war", {137, 23}},
+        {"dynamism", {137, 23}},
+        {"regionalism", {137, 23}},
+        {"computer", {110, 32}},
+        {"human", {110, 32}},
+        {"off", {110, 32}},
+        {"left-arrow", {40, 20}},
+        {"right-arrow", {40, 20}},
+        {"difficulty-easy", {110, 32}},
+        {"difficulty-medium", {110, 32}},
+        {"difficulty-hard", {110, 32}},
+        {"omniscient", {137, 23}},
+        {"poll", {32, 32}},
+        {"up-arrow", {24, 14}},
+        {"down-arrow", {24, 14}},
+    };
+    for (const auto& [name, size] : setUp) out.push_back({"select-scenario/", name, size.first, size.second});
+    for (const char* name : {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"})
+      out.push_back({"select-player/", name, 137, 23});
     return out;
   }();
   return buttons;
@@ -432,4 +496,6 @@ void writeSkin(const std::string& gameFolder) {
   writeFileIfChanged(sounds, "mouse_click.wav", encodeWave(clickSound()));
   writeFileIfChanged(sounds, "form_close.wav", encodeWave(closeSound()));
   writeFileIfChanged(sounds, "drum_roll.wav", encodeWave(drumRollSound()));
+  // The start screen's roll, looped until another sound plays.
+  writeFileIfChanged(sounds, "drum_roll_heavy.wav", encodeWave(drumRollSound()));
 }

@@ -23,7 +23,8 @@ std::unique_ptr<TBitmap> load(const std::string& relative) {
 // corner (so its rounded corners vanish on any screen) and a face that
 // differs between on and off.
 TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u);
+  // main, message, pick list, start, scenario selection, candidate selection
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;
@@ -93,8 +94,8 @@ TEST(Skin, SoundsArePcmWavesOfFittingLength) {
     const char* name;
     double minSeconds, maxSeconds;
   };
-  for (const Case& c : {Case{"mouse_click.wav", 0.01, 0.05}, Case{"form_close.wav", 0.1, 0.3},
-                        Case{"drum_roll.wav", 1.5, 2.5}}) {
+  for (const Case& c :
+       {Case{"mouse_click.wav", 0.01, 0.05}, Case{"form_close.wav", 0.1, 0.3}, Case{"drum_roll.wav", 1.5, 2.5}}) {
     SCOPED_TRACE(c.name);
     const std::string bytes = ReadFileBytes(kGame + "/sounds/" + c.name);
     ASSERT_GT(bytes.size(), 44u);
@@ -107,8 +108,8 @@ TEST(Skin, SoundsArePcmWavesOfFittingLength) {
     // Not silence.
     int loud = 0;
     for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-      loud += std::abs(static_cast<short>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8)) >
-              3000;
+      loud +=
+          std::abs(static_cast<short>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8)) > 3000;
     EXPECT_GT(loud, 20);
   }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/rtl/files.h"
+#include "shared/game_files.h"
 
 TDplayLog::TDplayLog(std::string folder, std::size_t maxFileBytes, std::size_t keptLines)
     : folder_(std::move(folder)), maxFileBytes_(maxFileBytes), keptLines_(keptLines) {}
@@ -18,11 +19,7 @@ std::string TDplayLog::fileNameFor(const std::string& ownName) {
   return "dplay_" + safe + ".log";
 }
 
-std::string TDplayLog::defaultFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kzt";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kzt";
-  return {};
-}
+std::string TDplayLog::defaultFolder() { return userDataFolder(); }
 
 std::string TDplayLog::filePath() const {
   std::lock_guard lock(mutex_);

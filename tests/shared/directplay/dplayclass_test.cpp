@@ -185,6 +185,8 @@ TEST(DirectPlay, PlayerListLogAndContexts) {
   joiner.reset();
   ASSERT_TRUE(ho.wait([&] { return ho.destroyed.size() == 1; }));
   EXPECT_EQ(ho.destroyed[0], jid);
+  // The callback runs before the entry leaves the list, on the transport's thread.
+  for (int i = 0; i < 200 && host.findPlayerEntry(jid); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(host.findPlayerEntry(jid));
   EXPECT_EQ(host.players().size(), 2u);
   EXPECT_TRUE(host.findPlayerEntry(0));

@@ -1,0 +1,104 @@
+#include "screens/start_flow.h"
+
+#include "engine/game_xml.h"
+#include "platform/forms/application.h"
+#include "screens/select_player_form.h"
+#include "screens/select_scenario_form.h"
+#include "screens/start_form.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+TStartFlow::TStartFlow(TStartFlowHost& host) : host_(host) {}
+
+TStartFlow::TOutcome TStartFlow::run() {
+  if (firstStartScreen) host_.showIntro();
+  TOutcome outcome = TOutcome::exit;
+  while (!runOnce(outcome)) {
+  }
+  return outcome;
+}
+
+bool TStartFlow::runOnce(TOutcome& outcome) {
+  host_.resetForStartFlow();
+  TComponent* owner = host_.startFormsOwner();
+  // Made in this order and freed in the reverse one: the start screen's
+  // buttons reach the other two.
+  auto players = std::make_unique<TselectPlayerForm>(owner);
+  auto scenarios = std::make_unique<TselectScenarioForm>(owner);
+  scenarios->selectPlayer = players.get();
+  auto start = std::make_unique<TstartForm>(owner);
+  start->firstStartScreen = firstStartScreen;
+  start->scenarioScreen = scenarios.get();
+  start->loadGame = [this] { return host_.loadGame(); };
+  const int result = start->ShowModal();
+  firstStartScreen = false;
+
+  switch (result) {
+    case TstartForm::kNewGame: {
+      const bool started =
+          scenarios->setup.scenarioData && startNewGame(scenarios->setup.scenarioData, scenarios->setup.scenarioFolder,
+                                                        scenarios->scenarioGraphicsFolder);
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      if (!started) return false;
+      host_.beginFirstTurn();
+      outcome = TOutcome::newGame;
+      return true;
+    }
+    case TstartForm::kExit:
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      host_.exitFromStartScreen();
+      outcome = TOutcome::exit;
+      return true;
+    case TstartForm::kLoaded:
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      host_.showLoadedGame();
+      outcome = TOutcome::loadedGame;
+      return true;
+    case TstartForm::kNetwork:
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      if (!host_.startNetworkFlow()) return false;
+      outcome = TOutcome::networkGame;
+      return true;
+    default:
+      // Without a game the main window would stay out of sight: the player
+      // goes back to the start screen, or leaves.
+      if (Application->MessageBox("Unknown return value from StartForm", "error", MB_OKCANCEL) == IDOK) return false;
+      start.reset();
+      scenarios.reset();
+      players.reset();
+      host_.exitFromStartScreen();
+      outcome = TOutcome::exit;
+      return true;
+  }
+}
+
+bool TStartFlow::startNewGame(std::unique_ptr<TScenarioData>& data, const std::string& folder,
+                              const std::string& graphicsFolder) {
+  if (const TXmlNode* timed = data->getScenario()->getChildByName("timed_game"); timed && timed->getInt() > 0)
+    host_.setTimedGame(timed->getInt());
+  host_.showStatusBox("Creating game ... Please wait.");
+  host_.freeGame();
+  std::unique_ptr<TGameXml> game;
+  try {
+    game = std::make_unique<TGameXml>(data.get(), false);
+  } catch (const std::exception& e) {
+    host_.closeStatusBox();
+    Application->MessageBox(std::string("The game cannot be built from the scenario \"") + folder + "\": " + e.what(),
+                            "File Error", MB_OK);
+    return false;
+  }
+  TGameXml* built = game.get();
+  host_.adoptGame(std::move(game), std::move(data), folder, graphicsFolder);
+  built->beginGame();
+  built->endPlayerTurn(host_.selectedRegion());
+  host_.closeStatusBox();
+  return true;
+}

@@ -1,0 +1,39 @@
+#include "set_up_folder.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+TSetUpFolder::TSetUpFolder(const std::vector<std::string>& scenarios) {
+  previous_ = fs::current_path();
+  std::string catalogue;
+  // Each staged scenario makes its own folder the working one; the others
+  // are linked into the first.
+  for (const std::string& name : scenarios) {
+    staged_.push_back(std::make_unique<TStagedScenario>(BundledScenario(name)));
+    catalogue += name + "\r\n";
+  }
+  root_ = fs::path(staged_[0]->Folder()).parent_path().parent_path().string();
+  for (size_t i = 1; i < staged_.size(); ++i)
+    fs::create_directory_symlink(staged_[i]->Folder(), root_ + "/scenarios/" + scenarios[i]);
+  fs::current_path(root_);
+  for (const char* shared : {"graphics/general", "graphics/cursors", "sounds"}) {
+    fs::create_directories(fs::path(root_ + "/" + shared).parent_path());
+    fs::create_directory_symlink(std::string(KZT_GAME_DIR) + "/" + shared, root_ + "/" + shared);
+  }
+  fs::create_directory_symlink(std::string(KZT_GAME_DIR) + "/graphics/scenario-specific",
+                               root_ + "/graphics/scenario-specific");
+  Write("scenarios/scenarios.txt", catalogue);
+}
+
+void TSetUpFolder::Write(const std::string& relative, const std::string& bytes) const {
+  fs::create_directories(fs::path(root_ + "/" + relative).parent_path());
+  std::ofstream(root_ + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TSetUpFolder::~TSetUpFolder() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  while (!staged_.empty()) staged_.pop_back();
+  fs::current_path(previous_, ec);
+}
