@@ -471,6 +471,26 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
   const int dw = dest.Width(), dh = dest.Height();
   const int sw = sourceRect.Width(), sh = sourceRect.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const int targetW = target_->width(), targetH = target_->height();
+  if (dw == sw && dh == sh) {
+    // A plain copy (the skinned screens draw every picture at its own
+    // size): the clipped span of each row, without scaling arithmetic.
+    const int first = std::max({0, -dest.Left, -sourceRect.Left});
+    const int last = std::min({dw, targetW - dest.Left, source.width() - sourceRect.Left});
+    if (first >= last) return;
+    for (int dy = 0; dy < dh; ++dy) {
+      const int ty = dest.Top + dy, sy = sourceRect.Top + dy;
+      if (ty < 0 || ty >= targetH || sy < 0 || sy >= source.height()) continue;
+      const QRgb* srow = reinterpret_cast<const QRgb*>(source.constScanLine(sy)) + sourceRect.Left;
+      QRgb* trow = reinterpret_cast<QRgb*>(target_->scanLine(ty)) + dest.Left;
+      for (int dx = first; dx < last; ++dx) {
+        const QRgb c = srow[dx] & kRgbMask;
+        if (keyed && c == key) continue;
+        trow[dx] = c | 0xFF000000u;
+      }
+    }
+    return;
+  }
   for (int dy = 0; dy < dh; ++dy) {
     const int ty = dest.Top + dy;
     const int sy = sourceRect.Top + static_cast<int>(static_cast<long long>(dy) * sh / dh);
@@ -491,7 +511,9 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap* bitmap) {
   if (!hasImage() || !bitmap || bitmap->Empty()) return;
   // Drawing a bitmap onto itself reads from a copy.
-  const QImage source = bitmap->Image().copy();
+  QImage copy;
+  if (&bitmap->Image() == target_) copy = bitmap->Image().copy();
+  const QImage& source = copy.isNull() ? bitmap->Image() : copy;
   blit(dest, source, Rect(0, 0, bitmap->Width, bitmap->Height), bitmap->Transparent,
        ToQRgb(bitmap->TransparentColor) & kRgbMask);
   changed();

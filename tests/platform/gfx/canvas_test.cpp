@@ -193,6 +193,32 @@ TEST(Canvas, TransparentDrawSkipsTheKeyColour) {
   EXPECT_EQ(opaque.Canvas->Pixels[1][1], clFuchsia);
 }
 
+// A picture drawn at its own size past any edge keeps its pixels where
+// they land; drawn onto itself it reads what it held before.
+TEST(Canvas, DrawClipsAtEveryEdgeAndOntoItself) {
+  TBitmap picture(3, 3);
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 3; ++y) picture.Canvas->Pixels[x][y] = RGB(10 * x, 10 * y, 1);
+  struct Case {
+    int left, top;
+  };
+  for (const Case c : {Case{-1, -2}, Case{3, 3}, Case{-2, 3}, Case{4, -1}, Case{-3, 0}, Case{5, 5}}) {
+    TBitmap b(5, 5);
+    b.Canvas->Draw(c.left, c.top, &picture);
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 5; ++y) {
+        const int sx = x - c.left, sy = y - c.top;
+        const bool covered = sx >= 0 && sx < 3 && sy >= 0 && sy < 3;
+        EXPECT_EQ(b.Canvas->Pixels[x][y], covered ? RGB(10 * sx, 10 * sy, 1) : clWhite)
+            << c.left << "," << c.top << " at " << x << "," << y;
+      }
+  }
+  picture.Canvas->Draw(1, 1, &picture);
+  EXPECT_EQ(picture.Canvas->Pixels[2][2], RGB(10, 10, 1));
+  EXPECT_EQ(picture.Canvas->Pixels[1][1], RGB(0, 0, 1));
+  EXPECT_EQ(picture.Canvas->Pixels[0][0], RGB(0, 0, 1));
+}
+
 TEST(Canvas, StretchDrawScalesByNearestPixel) {
   TBitmap picture(2, 1);
   picture.Canvas->Pixels[0][0] = kRed;

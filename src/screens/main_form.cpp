@@ -1,0 +1,357 @@
+// The main screen's life: creation in its fixed steps, the first showing,
+// closing, keys, destruction, and the scenario pictures it shows.
+#include "screens/main_form.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "engine/game_xml.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/shape.h"
+#include "platform/forms/timer.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/random.h"
+#include "screens/form_kit.h"
+#include "screens/intro_form.h"
+#include "shared/drawing.h"
+#include "shared/messages.h"
+#include "shared/xml/xml_node.h"
+
+TmainForm* mainForm = nullptr;
+
+namespace {
+
+// Steps and commands of the main screen whose screens are built apart and
+// wired in once they exist; until then the step is skipped and the button
+// takes its click without an action.
+struct TPendingCommand {
+  const char* where;
+  const char* what;
+};
+[[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
+    {"FormShow", "read the options file"},
+    {"FormShow", "run the start flow (start screen, scenario, new or loaded game)"},
+    {"doneButton", "end of turn (the space key clicks it too)"},
+    {"adsButton, platformButton, fsButton, endorsersButton, themeButton, crusadersButton, pollingButton, spinButton, "
+     "researchButton, regionalMomentumButton, strategyButton, PredictionToolButton, graphsButton, playersButton, "
+     "recapButton, optionsButton",
+     "the campaign, information and options screens"},
+    {"viewing-mode buttons, poll arrows, PollModeButton, targeting arrows, evButton, LockedSeatsButton",
+     "the main screen's view commands"},
+    {"LeaderActivityButton, ViceLeaderActivityButton", "the activity panel"},
+    {"helpButton, FormHelp", "the help viewer"},
+    {"Enter key, Dispatch", "network play and its chat window"},
+};
+
+constexpr const char* kBackground = "graphics/general/background.bmp";
+
+void reportPicture(const std::string& path, const std::exception& e) {
+  SystemMessageBox("Cannot load the picture \"" + path + "\": " + e.what(), "File Error");
+}
+
+// The first picture sets the list's size; each is keyed on its top-left
+// pixel when transparent.
+bool addPicture(TImageList* list, const std::string& path, bool masked, bool keyed) {
+  TBitmap picture;
+  try {
+    picture.LoadFromFile(path);
+  } catch (const std::exception& e) {
+    reportPicture(path, e);
+    return false;
+  }
+  if (list->Count() == 0) {
+    list->Width = picture.Width;
+    list->Height = picture.Height;
+  }
+  if (keyed || masked)
+    list->AddMasked(&picture, picture.Canvas->Pixels[0][0]);
+  else
+    list->Add(&picture, nullptr);
+  return true;
+}
+
+}  // namespace
+
+TmainForm::TmainForm(TComponent* owner, std::string folder) : TForm(owner), programFolder(std::move(folder)) {
+  mainForm = this;
+  ClientWidth = 800;
+  ClientHeight = 600;
+  BorderStyle = bsNone;
+  Color = kFormColour;
+  Cursor = 1;
+  HelpContext = 400;
+  Font->Name = "MS Sans Serif";
+  Font->Size = 8;
+  createControls();
+  applicationTitleLabel->Caption.clear();
+
+  saveGameDialog = make<TSaveDialog>();
+  saveGameDialog->Filter = "Stumpwick Save Game|*.sav";
+  saveGameDialog->DefaultExt = "sav";
+  loadGameDialog = make<TOpenDialog>();
+  loadGameDialog->Filter = "Stumpwick Save Game|*.sav";
+  TurnTimer = make<TTimer>();
+  TurnTimer->Enabled = false;
+  TurnTimer->Interval = 1000;
+  showMessageTimer = make<TTimer>();
+  showMessageTimer->Enabled = false;
+  showMessageTimer->Interval = 1000;
+
+  wireEvents();
+  FormCreate(this);
+}
+
+TmainForm::~TmainForm() {
+  // The lists and pictures go first, the game last of the screen's own.
+  buttonOnImages.reset();
+  buttonOffImages.reset();
+  issueImages.reset();
+  regionImages.reset();
+  screenBitmap.reset();
+  buttonHotSpots.clear();
+  iconHotSpots.clear();
+  images.clear();
+  shapes.clear();
+  labels.clear();
+  mapView.reset();
+  if (formKit.graphics == graphics.get()) formKit.graphics = nullptr;
+  graphics.reset();
+  regionImage.reset();
+  partyList.clear();
+  game.reset();
+  if (formKit.mainScreen == this) formKit.mainScreen = nullptr;
+  if (mainForm == this) mainForm = nullptr;
+}
+
+void TmainForm::wireEvents() {
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnPaint = [this](TObject* s) { FormPaint(s); };
+  OnCloseQuery = [this](TObject* s, bool& canClose) { canClose = FormCloseQuery(s); };
+  OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
+  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
+  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  closeButton->OnClick = [this](TObject* s) { closeButtonClick(s); };
+}
+
+void TmainForm::FormCreate(TObject*) {
+  // A second copy of the program is harmless (each has its own folder
+  // state), so no single-instance lock is taken.
+  language = 0;
+  if (programFolder.empty()) programFolder = std::filesystem::path(Application->ExeName).parent_path().string();
+  if (!programFolder.empty() && programFolder.back() != '/') programFolder += '/';
+  formKit.programFolder = programFolder;
+  formKit.enterProgramFolder();
+  formKit.mainScreen = this;
+  setTitle();
+  loadButtonPictures();
+  setLabelTexts();
+  if (!FileExists(kBackground)) Application->Terminate();
+  viewMode = 0;
+  fiveColourMap = 0;
+  showPercentageChanges = 0;
+  firstStartScreen = true;
+  formKit.dragging = false;
+  loadCursors();
+  assignLabelGroups();
+  setHoverTexts();
+  buildControlLists();
+  setLayout(Screen->Width, Screen->Height);
+  closeButton->Left = ClientWidth - closeButton->Width - 20;
+  createGraphics();
+  regionImage = std::make_unique<TBitmap>();
+  partyList.clear();
+  game.reset();
+  networkGame = quitting = timedGame = stopWaiting = busy = gameStarted = false;
+  graphicsReceived.fill(false);
+  secondsPerTurn = secondsLeft = 0;
+  normalWidth = Width;
+}
+
+void TmainForm::setTitle() {
+  const std::string title = std::string(kApplicationTitle) + " - Version " + kVersion;
+  Application->Title = title;
+  applicationTitleLabel->Caption = title;
+  Caption = title;
+}
+
+void TmainForm::setLayout(int screenWidth, int screenHeight) {
+  if (screenWidth <= 800 && screenHeight <= 600) {
+    WindowState = wsMaximized;
+    return;
+  }
+  WindowState = wsNormal;
+  BorderStyle = bsNone;
+  ClientWidth = 800;
+  ClientHeight = 600;
+  Left = std::max(0, screenWidth / 2 - static_cast<int>(Width) / 2);
+  Top = std::max(0, screenHeight / 2 - static_cast<int>(Height) / 2);
+  setOctagonWindowRegion(this);
+}
+
+bool TmainForm::checkScreenSize(int screenWidth, int screenHeight) const {
+  return screenWidth >= 800 && screenHeight >= 600;
+}
+
+void TmainForm::createGraphics() {
+  graphics = std::make_unique<MainGraphics>();
+  graphics->mainMap->twoPartyPreference = 0;
+  graphics->mainMap->spareSetting = 0;
+  graphics->loadSkin();
+  graphics->regionImages = regionImages.get();
+  formKit.graphics = graphics.get();
+
+  // The backdrop: the frame bands and the background tile over the screen.
+  TBitmap* backdrop = backgroundImage->Picture->Bitmap;
+  backdrop->SetSize(800, 600);
+  graphics->paintFrame(backdrop->Canvas, true, true, this);
+
+  screenBitmap = std::make_unique<TBitmap>();
+  screenBitmap->SetSize(ClientWidth, ClientHeight);
+
+  mapView = std::make_unique<TMapView>(*graphics->mainMap);
+  mapView->mapImage = mapImage;
+  mapView->helpLabel = helpLabel;
+  mapView->fsButton = fsViewingModeButton;
+  mapView->adsButton = adViewingModeButton;
+  mapView->momentumButton = momentumViewingModeButton;
+  mapView->ballotButton = ballotViewingModeButton;
+  mapView->targetedButton = MainViewModeButton;
+  // Region picks come back through the panel refresh.
+  mapView->refreshHud = [this] {
+    selectedRegion = mapView->selectedRegion;
+    refreshHud();
+  };
+  mapView->drawScreen = [this] {
+    drawScreen();
+    Repaint();
+  };
+}
+
+void TmainForm::showIntro() {
+  TintroForm intro(this);
+  intro.ShowModal();
+}
+
+void TmainForm::FormShow(TObject*) {
+  if (!checkScreenSize(Screen->Width, Screen->Height)) {
+    showMessageBox(std::string(kApplicationTitle) +
+                       " requires screen resolution be set at 800x600 or above. You can change this setting by "
+                       "right-clicking on your Desktop, then clicking Properties, clicking Settings, and then "
+                       "changing the resolution.",
+                   this);
+    Close();
+    return;
+  }
+  mapMode = 0;
+  Randomize();
+  formKit.soundOn = soundOn != 0;
+  formKit.hoverHelpOn = hoverHelpOn != 0;
+  showIntro();
+  centreFormOnScreen(this);
+  buttonStates.setAllValues(0);
+  drawScreen();
+}
+
+bool TmainForm::FormCloseQuery(TObject*) {
+  if (!game || !gameStarted) return true;
+  if (!askYesNo("Are you sure you want to exit?", this)) return false;
+  quitting = true;
+  return true;
+}
+
+void TmainForm::FormKeyPress(TObject*, char& key) {
+  if (key == ' ') {
+    // Between games there is no turn to end.
+    if (game && doneButton->OnClick) doneButton->OnClick(this);
+  } else if (key == 'q') {
+    // A leftover debug key once freed the game unasked; it now closes the
+    // window through the close query, which asks while a game runs.
+    Close();
+  }
+}
+
+void TmainForm::closeButtonClick(TObject*) { Close(); }
+
+// --- scenario pictures -------------------------------------------------------
+
+void TmainForm::loadIssueImages(TXmlNode* issues) {
+  issueImages = std::make_unique<TImageList>();
+  if (!issues) return;
+  const std::string folder = "scenarios/" + scenarioFolder + "/issue_images";
+  for (int i = 0; i < issues->getChildCount(); ++i) {
+    TXmlNode* issue = issues->getChild(i);
+    TXmlNode* picture = issue->getChildByName("picture");
+    if (!picture) {
+      auto made = std::make_unique<TXmlNode>();
+      made->name = "picture";
+      made->setText("issue" + std::to_string(i) + ".bmp");
+      picture = made.get();
+      issue->addChild(std::move(made));
+    }
+    const std::string name = picture->getText();
+    if (!IsSafeRelativePath(name)) {
+      SystemMessageBox("The issue picture \"" + name + "\" of scenarios/" + scenarioFolder +
+                           "/issues.xml is not a file of the scenario's folder.",
+                       "File Error");
+      continue;
+    }
+    addPicture(issueImages.get(), folder + "/" + name, true, true);
+  }
+}
+
+void TmainForm::loadMap() {
+  const std::string path = "scenarios/" + scenarioFolder + "/map.bmp";
+  try {
+    mapImage->Picture->LoadFromFile(path);
+  } catch (const std::exception& e) {
+    reportPicture(path, e);
+    return;
+  }
+  mapView->mapBitmap.Assign(mapImage->Picture->Bitmap);
+}
+
+void TmainForm::loadRegionImages() {
+  regionImages = std::make_unique<TImageList>();
+  if (graphics) graphics->regionImages = regionImages.get();
+  if (!game) return;
+  const std::string folder = "scenarios/" + scenarioFolder + "/region_images/";
+  auto logoPath = [&](const TPoliticalUnit* unit) -> std::string {
+    const std::string logo = unit && unit->description ? unit->description->logo : std::string();
+    if (!IsSafeRelativePath(logo)) {
+      SystemMessageBox("The region picture \"" + logo + "\" of scenarios/" + scenarioFolder +
+                           "/political_units.xml is not a file of the scenario's folder.",
+                       "File Error");
+      return {};
+    }
+    return folder + logo;
+  };
+  // A picture that cannot be read keeps its place with an empty cell, so
+  // picture i stays region i's.
+  auto add = [&](const TPoliticalUnit* unit, bool keyed) {
+    const std::string path = logoPath(unit);
+    if (path.empty() || !addPicture(regionImages.get(), path, false, keyed)) {
+      TBitmap blank;
+      blank.SetSize(std::max(1, regionImages->getWidth()), std::max(1, regionImages->getHeight()));
+      regionImages->Add(&blank, nullptr);
+    }
+  };
+  for (int i = 0; i < game->getNumRegions(); ++i) add(game->getRegion(i), true);
+  add(game->nation.get(), false);
+}
+
+void TmainForm::resetMapToggles() {
+  graphics->mainMap->twoPartyPreference = 0;
+  graphics->mainMap->spareSetting = 0;
+}

@@ -1,0 +1,251 @@
+// The main game screen: the one window that lives as long as the game
+// program runs. It owns the running game, the skin painter and every
+// picture list of the screen. Its designed controls are all invisible
+// records (bounds, hidden flag ShowHint, cursor, help text, action) that the
+// compose step paints into a back buffer; the paint step copies that buffer
+// to the window. The units by topic:
+//   main_form.cpp            creation, first showing, closing, keys, pictures
+//   main_form_hot_spots.cpp  the tables of hot spots, shapes and labels
+//   main_form_paint.cpp      compose, seat bar, person icons, refresh order
+//   main_form_panels.cpp     candidate, money, time and hint updaters
+//   main_form_poll_panel.cpp poll panel, seats panel and campaign rows
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "screens/map_view.h"
+#include "shared/hot_spots.h"
+#include "shared/quib_int_array.h"
+
+class MainGraphics;
+class TBitmap;
+class TButton;
+class TGameXml;
+class TImage;
+class TImageList;
+class TLabel;
+class TLeader;
+class TOpenDialog;
+class TParty;
+class TPlayer;
+class TPollData;
+class TPoliticalUnit;
+class TSaveDialog;
+class TScenarioData;
+class TShape;
+class TTimer;
+class TXmlNode;
+
+class TmainForm : public TForm {
+ public:
+  static constexpr const char* kApplicationTitle = "Stumpwick";
+  static constexpr const char* kVersion = "1.7.3";
+  static constexpr TColor kFormColour = 0x400000;  // RGB(0, 0, 64)
+  static constexpr int kButtonCount = 34;
+  static constexpr int kIconCount = 17;
+
+  // Runs the creation steps. The game folder (made the current folder)
+  // is the program's own unless one is given.
+  explicit TmainForm(TComponent* owner, std::string gameFolder = "");
+  ~TmainForm() override;
+
+  // --- life cycle ----------------------------------------------------------
+  void FormCreate(TObject* sender);
+  void FormShow(TObject* sender);
+  bool FormCloseQuery(TObject* sender);
+  void FormKeyPress(TObject* sender, char& key);
+  void FormPaint(TObject* sender);
+  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+
+  void setTitle();
+  // Maximised on a screen of at most 800 x 600, else a centred octagon.
+  void setLayout(int screenWidth, int screenHeight);
+  bool checkScreenSize(int screenWidth, int screenHeight) const;
+  void createGraphics();
+  void showIntro();
+
+  // The scenario's pictures; scenarioFolder must be set (and game for the
+  // region pictures). Each reports a picture it cannot read and goes on.
+  void loadIssueImages(TXmlNode* issues);
+  void loadMap();
+  void loadRegionImages();
+  void resetMapToggles();
+
+  // --- hot spots, pictures, texts (creation steps) ---------------------------
+  void loadButtonPictures();
+  void setLabelTexts();
+  void loadCursors();
+  void assignLabelGroups();
+  void setHoverTexts();
+  void buildControlLists();
+
+  // --- painting ---------------------------------------------------------------
+  void drawScreen();
+  void refreshHud();
+  void redrawAll();
+  void drawSeatBar();
+  void drawLeaderButtonIcon();
+  void drawRunningMateButtonIcon();
+  // The map at the current selection, then compose and paint.
+  void reselectRegion();
+  void refreshMap();
+  void mapImageMouseUp(int x, int y);
+
+  // --- panels -----------------------------------------------------------------
+  void updateSeatsHint();
+  void updateRegionHints();
+  void updateEnergyBar();
+  void updateEconomy();
+  void updateHudIcons();
+  void updateDate();
+  void updateCandidatePanel();
+  void updateMorale();
+  void updateWhereabouts();
+  void updateRegionTitle();
+  void updateRegionImage();
+  void updateTitleLabel();
+  void centreKelmLabel();
+  std::string regionInfoText() const;
+  void updatePollPanel();
+  void clearPollPanel();
+  void updatePollHeader();
+  void updatePollPercentages();
+  void updatePollColourFrames();
+  void updatePollChanges();
+  void updatePartyNavigation();
+  void updatePollToggles();
+  void updateSeatCounts();
+  void updateCampaignRows();
+  void updateCampaignRow(TLeader* candidate, int row);
+  void updateLockedSeatsButton();
+  void updateTargetingPointsLabel();
+  // The poll every panel and the map show; null before the first poll.
+  TPollData* shownPoll() const;
+  void rebuildPrimaryPartyList();
+
+  // --- commands of this screen ------------------------------------------------
+  void closeButtonClick(TObject* sender);
+
+  // --- state (the names every screen uses) ------------------------------------
+  std::unique_ptr<TGameXml> game;
+  TScenarioData* scenarioData = nullptr;  // not owned
+  TParty* selectedParty = nullptr;
+  int pollMode = 0;
+  int pollListOffset = 0;
+  int partyListOffset = 0;
+  int runningMatePipCost = 0;
+  int runningMateEnergyCost = 0;
+  std::vector<TParty*> partyList;
+  int selectedPartyIndex = 0;
+  bool activityForLeader = true;
+  bool networkGame = false;
+  bool quitting = false;
+  std::array<bool, 5> graphicsReceived{};
+  bool autosave = false;
+  bool timedGame = false;
+  int secondsPerTurn = 0;
+  int secondsLeft = 0;
+  bool busy = false;
+  bool stopWaiting = false;
+  bool gameStarted = false;
+  int normalWidth = 0;
+  std::string programFolder;
+  std::string scenarioFolder;
+  std::string scenarioGraphicsFolder;
+  int selectedRegion = 0;
+  int mapMode = 0;
+  int soundOn = 1;
+  int hoverHelpOn = 1;
+  bool firstStartScreen = true;
+  int showPercentageChanges = 0;
+  int fiveColourMap = 0;
+  int viewMode = 0;
+  std::unique_ptr<TBitmap> regionImage;
+  std::unique_ptr<TImageList> issueImages;
+  std::unique_ptr<TImageList> regionImages;
+  std::unique_ptr<MainGraphics> graphics;
+  int language = 0;
+  // The back buffer, of the client size.
+  std::unique_ptr<TBitmap> screenBitmap;
+  // The map's click handling and rebuilding; holds the clean map picture.
+  std::unique_ptr<TMapView> mapView;
+
+  // --- designed controls --------------------------------------------------
+  // Button hot spots, in list order (index = picture cell).
+  TButton *adsButton, *platformButton, *fsButton, *optionsButton, *graphsButton, *playersButton, *recapButton,
+      *fsViewingModeButton, *adViewingModeButton, *doneButton, *regionalMomentumButton, *endorsersButton,
+      *themeButton, *crusadersButton, *pollingButton, *spinButton, *researchButton, *closeButton,
+      *lessTargetingPointsButton, *moreTargetingPointsButton, *percentagesUpButton, *percentagesDownButton,
+      *helpButton, *momentumViewingModeButton, *ballotViewingModeButton, *previousPartyButton, *nextPartyButton,
+      *PredictionToolButton, *strategyButton, *PollModeButton, *LeaderActivityButton, *ViceLeaderActivityButton,
+      *MainViewModeButton, *LockedSeatsButton;
+  // Icon hot spots (help text; only evButton takes clicks).
+  TButton *regionalMomentumIconButton, *regionalFSIconButton, *regionalAdsIconButton, *regionalCrusadersIconButton,
+      *battlegroundIconButton, *fsHUDIconButton, *crusadersHUDIconButton, *adsHUDIconButton, *researchHUDIconButton,
+      *cpIconButton, *moneyIconButton, *epIconButton, *evButton, *economyButton, *moneyEuroIconButton,
+      *moneyPoundIconButton, *regionFlagButton;
+  TImage *backgroundImage, *capitolImage, *portraitImage, *mapImage, *pIconImage;
+  TShape *regionalPercentageShape0, *regionalPercentageShape1, *regionalPercentageShape2, *regionalPercentageShape3,
+      *regionalPercentageShape, *upperRightTop_TSh, *upperRightLeft_TSh, *upperRightRight_TSh,
+      *upperRightMiddleLeftShape, *upperRightLowerLeft_TSh, *upperRightBottom_TSh, *electoralVotesShape,
+      *electoralVotesShape0, *electoralVotesShape1, *electoralVotesShape2, *electoralVotesShape3,
+      *electoralVotesShape4, *economy_TSh, *epOuterShape, *epInnerShape, *playerPortrait_TSh, *TSh48, *flag_TSh,
+      *map_TSh, *PollModeShape, *applicationTitleShape, *applicationFooterShape, *nextPlayerShape;
+  TLabel *dateLabel, *daysLeftLabel, *regionLabel, *howMuchAheadLabel, *electoralVotesLabel, *NamePercentage0Label,
+      *NamePercentage1Label, *NamePercentage2Label, *NamePercentage3Label, *NamePercentageUndecidedLabel,
+      *publicPollPercentagesLabel0, *publicPollPercentagesLabel1, *publicPollPercentagesLabel2,
+      *publicPollPercentagesLabel3, *publicPollUndecidedPercentageLabel, *numRegionalPercentage1Label,
+      *numRegionalPercentage2Label, *numRegionalPercentage3Label, *numRegionalPercentage4Label,
+      *PercentageUndecidedLabel, *changeRegionalPercentage1Label, *changeRegionalPercentage2Label,
+      *changeRegionalPercentage3Label, *changeRegionalPercentage4Label, *changeRegionalPercentageUndecidedLabel,
+      *changeRegionalPercentageNoneLabel, *mmtLabel0, *mmtLabel1, *mmtLabel2, *mmtLabel3, *fsLabel0, *fsLabel1,
+      *fsLabel2, *fsLabel3, *adsLabel0, *adsLabel1, *adsLabel2, *adsLabel3, *cLabel0, *cLabel1, *cLabel2, *cLabel3,
+      *electoralVotesTextLabel, *numElectVotes1stLabel, *numElectVotes2ndLabel, *numElectVotes3rdLabel,
+      *numElectVotes4thLabel, *numElectVotesTooCloseLabel, *numConstituenciesTotalLabel, *changeElectVotes1stLabel,
+      *changeElectVotes2ndLabel, *changeElectVotes3rdLabel, *changeElectVotes4thLabel,
+      *changeElectVotesTooCloseLabel, *economyLabel, *LeaderNameLabel, *ViceLeaderNameLabel, *cpTitleLabel, *cpLabel,
+      *moneyLabel, *moneyChangeLabel, *energyLabel, *energyPerTurnLabel, *WhereLeaderLabel, *WhereViceLeaderLabel,
+      *targetingPointsLabel, *kelmLabel, *applicationTitleLabel, *displayHelpLabel, *partyNameLabel,
+      *HighscoreLabel, *TimeRemainingLabel, *moraleLabel, *helpLabel;
+  TSaveDialog* saveGameDialog;
+  TOpenDialog* loadGameDialog;
+  TTimer* TurnTimer;
+  TTimer* showMessageTimer;
+  std::unique_ptr<TImageList> buttonIconImageList;
+
+  // Per-row groups of the panels.
+  std::array<TLabel*, 4> electVotesLabels{}, namePercentageLabels{}, regionalPercentageLabels{},
+      publicPollLabels{}, momentumLabels{}, footSoldierLabels{}, crusaderLabels{}, adsLabels{};
+  std::array<TLabel*, 5> changeElectVotesLabels{};
+  std::array<TLabel*, 6> changeRegionalPercentageLabels{};
+  std::array<TShape*, 4> regionalPercentageShapes{};
+
+  // The hot-spot lists in drawing and search order, with their pictures.
+  THotSpotList buttonHotSpots, iconHotSpots, images, shapes, labels, pictureButtons;
+  QUIBintArray buttonStates{kButtonCount};
+  QUIBintArray pictureStates{0};
+  std::unique_ptr<TImageList> buttonOnImages, buttonOffImages;
+
+  // The player whose turn it is.
+  TPlayer* currentPlayer() const;
+  // The selected region, or the nation for the whole country.
+  TPoliticalUnit* selectedUnit() const;
+
+ private:
+  void createControls();
+  void wireEvents();
+  // The candidate of a poll row: pollListOffset + row of the selected party.
+  TLeader* rowCandidate(int row) const;
+  // The party of a general-election row: partyListOffset + row.
+  TParty* rowParty(int row) const;
+  // The form's view state handed to the map before it rebuilds.
+  void syncMapView();
+};
+
+extern TmainForm* mainForm;

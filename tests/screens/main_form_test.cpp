@@ -1,0 +1,505 @@
+// The main screen on games built from the bundled scenarios: its tables of
+// hot spots, the mouse and keys through its own handlers, the panels after
+// a refresh, and the composed face.
+#include "screens/main_form.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "data/ads/ad_box.h"
+#include "data/ads/ad_campaign.h"
+#include "data/campaign/foot_soldiers_box.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/elections/seats.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/region_info.h"
+#include "engine/game_xml.h"
+#include "picture_output.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/shape.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/random.h"
+#include "screens/form_kit.h"
+#include "screens/message_form.h"
+#include "shared/message_dialog.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+
+namespace {
+
+class MainScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cwd = GetCurrentDir();
+    formKit.soundOn = false;
+    oldMaker = SetMessageDialogMaker(nullptr);
+    registerMessageForm();
+    form = std::make_unique<TmainForm>(nullptr, KZT_GAME_DIR);
+    form->soundOn = 0;
+  }
+  void TearDown() override {
+    form.reset();
+    data.reset();
+    kzt_test::TakeReports();
+    SetMessageDialogMaker(oldMaker);
+    EXPECT_EQ(chdir(cwd.c_str()), 0);
+  }
+
+  // A bundled scenario's game on the screen, as a new game shows it.
+  TGameXml& Show(const std::string& scenario, bool primaries) {
+    // A game folder of the scenario as shipped: its texts, the pictures the
+    // build drew and the game's own graphics.
+    namespace fs = std::filesystem;
+    const fs::path root = folder.Path();
+    fs::create_directories(root / "scenarios");
+    fs::copy(fs::path(KZT_GAME_DIR) / "scenarios" / scenario, root / "scenarios" / scenario,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(BundledScenario(scenario)))
+      if (entry.path().extension() == ".xml")
+        fs::copy_file(entry.path(), root / "scenarios" / scenario / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    if (!fs::exists(root / "graphics")) fs::create_directory_symlink(fs::path(KZT_GAME_DIR) / "graphics", root / "graphics");
+    fs::current_path(root);
+    data = std::make_unique<TScenarioData>(scenario, "scenarios");
+    TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(11));
+      form->game = std::make_unique<TGameXml>(data.get(), false);
+      // Two weekly polls, the parties' races among them.
+      TGameXml& g = *form->game;
+      for (int week = 0; week < 2; ++week) {
+        g.takePoll(nullptr);
+        TPollData* poll = g.pollHistory.back().get();
+        for (int i = 0; primaries && i < g.getParties()->GetCount(); ++i)
+          g.getParties()->GetParty(i)->TakePrimaryPoll(poll, g.nation.get(), 0);
+        for (int i = 0; i < g.getNumPlayers(); ++i) {
+          TPlayer* p = g.getPlayer(i);
+          p->generalPoll->CopyFrom(*poll);
+          if (primaries && p->leader->party->GetLatestPoll())
+            p->primaryPoll->CopyFrom(*p->leader->party->GetLatestPoll());
+        }
+      }
+    }
+    TGameXml& g = *form->game;
+    g.currentPlayer = g.getPlayer(0);
+    form->gameStarted = true;
+    form->scenarioFolder = scenario;
+    form->loadIssueImages(data->getIssues());
+    form->loadMap();
+    form->loadRegionImages();
+    form->rebuildPrimaryPartyList();
+    form->selectedParty = g.currentPlayer->leader->party;
+    form->pollMode = primaries && !form->partyList.empty() ? 1 : 0;
+    form->selectedRegion = g.getNumRegions();
+    form->redrawAll();
+    return g;
+  }
+  TPlayer& player() { return *form->game->currentPlayer; }
+  TColor pixel(int x, int y) { return form->screenBitmap->Canvas->GetPixel(x, y); }
+  void moveTo(const TControl* c) { form->FormMouseMove(form.get(), 0, c->Left + 3, c->Top + 3); }
+  void click(const TControl* c) { form->FormMouseUp(form.get(), mbLeft, 0, c->Left + 3, c->Top + 3); }
+
+  std::string cwd;
+  TMessageDialogMaker oldMaker;
+  kzt_test::TempDir folder;
+  std::unique_ptr<TScenarioData> data;
+  std::unique_ptr<TmainForm> form;
+};
+
+TEST_F(MainScreen, TablesGiveEveryButtonItsCellAndEverySpotAPlaceOnTheScreen) {
+  ASSERT_EQ(form->buttonHotSpots.size(), 34u);
+  ASSERT_EQ(form->iconHotSpots.size(), 17u);
+  EXPECT_EQ(form->buttonOnImages->Count(), 34);
+  EXPECT_EQ(form->buttonOffImages->Count(), 34);
+  EXPECT_EQ(form->buttonIconImageList->Count(), 17);
+  EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every button picture was read";
+  // Cell i is button i's picture: the repeated arrows and the padlock.
+  struct Case {
+    TButton* button;
+    const char* picture;
+  };
+  for (const Case& c : {Case{form->percentagesUpButton, "up-arrow"}, Case{form->previousPartyButton, "up-arrow"},
+                        Case{form->LockedSeatsButton, "lock"}, Case{form->adsButton, "ads"}}) {
+    const auto& list = form->buttonHotSpots;
+    const int index = static_cast<int>(std::find(list.begin(), list.end(), c.button) - list.begin());
+    TBitmap cell, file;
+    ASSERT_TRUE(form->buttonOffImages->GetBitmap(index, &cell));
+    file.LoadFromFile(buttonPicturePath("main/", c.picture, false));
+    const int x = std::min<int>(file.Width, 125) / 2, y = std::min<int>(file.Height, 32) / 2;
+    EXPECT_EQ(cell.Canvas->GetPixel(x, y), file.Canvas->GetPixel(x, y)) << c.picture;
+  }
+  for (const THotSpotList* list : {&form->buttonHotSpots, &form->iconHotSpots, &form->images, &form->shapes,
+                                   &form->labels})
+    for (const TControl* c : *list) {
+      EXPECT_GE(c->Left, 0);
+      EXPECT_GE(c->Top, 0);
+      EXPECT_LE(c->Left + c->Width, 800) << c->Hint;
+      EXPECT_LE(c->Top + c->Height, 600) << c->Hint;
+    }
+  EXPECT_TRUE(form->fsButton->ShowHint) << "hidden at creation";
+  EXPECT_FALSE(form->MainViewModeButton->ShowHint);
+  EXPECT_EQ(form->closeButton->Left, 800 - 17 - 20);
+  EXPECT_EQ(form->doneButton->Width, 110);
+  EXPECT_EQ(form->NamePercentageUndecidedLabel->Caption, "Undecided:");
+  // The map reads a hover over a button from the help text, so no two
+  // buttons may share one.
+  EXPECT_NE(form->LockedSeatsButton->Hint, form->ballotViewingModeButton->Hint);
+}
+
+TEST_F(MainScreen, LayoutFollowsTheScreenSize) {
+  form->setLayout(800, 600);
+  EXPECT_EQ(form->WindowState, wsMaximized);
+  form->setLayout(1024, 768);
+  EXPECT_EQ(form->WindowState, wsNormal);
+  EXPECT_EQ(form->Left, 112);
+  EXPECT_EQ(form->Top, 84);
+  EXPECT_FALSE(form->WindowRegion().Contains(1, 1)) << "the octagon cuts the corners";
+  EXPECT_TRUE(form->WindowRegion().Contains(400, 300));
+  EXPECT_TRUE(form->checkScreenSize(800, 600));
+  EXPECT_FALSE(form->checkScreenSize(800, 599));
+  EXPECT_FALSE(form->checkScreenSize(799, 600));
+
+  // During a game the border follows the octagon unless the window is
+  // maximised.
+  Show("vantmark", false);
+  form->WindowState = wsNormal;
+  const TColor border = RGB(0, 0, 255);
+  auto borderPixels = [&] {
+    int n = 0;
+    for (int y = 0; y < 3; ++y) n += pixel(400, y) == border;
+    return n;
+  };
+  form->drawScreen();
+  EXPECT_GT(borderPixels(), 0);
+  form->WindowState = wsMaximized;
+  form->drawScreen();
+  EXPECT_EQ(borderPixels(), 0);
+}
+
+TEST_F(MainScreen, HoverShowsHelpAndTheOnPictureHiddenButtonsStayDark) {
+  form->hoverHelpOn = 1;
+  moveTo(form->adsButton);
+  EXPECT_EQ(form->helpLabel->Caption, form->adsButton->Hint);
+  EXPECT_EQ(form->displayHelpLabel->Caption, form->adsButton->Hint) << "the move recomposed the screen";
+  // The hovered button shows its "on" cell.
+  TBitmap on;
+  form->buttonOnImages->GetBitmap(0, &on);
+  EXPECT_EQ(pixel(form->adsButton->Left + 60, form->adsButton->Top + 16), on.Canvas->GetPixel(60, 16));
+
+  moveTo(form->fsButton);  // hidden: the backdrop's help shows instead
+  EXPECT_EQ(form->helpLabel->Caption, form->backgroundImage->Hint);
+  EXPECT_EQ(form->buttonStates.getValue(2), 0);
+
+  // Without help the line shows only the morale text, without a dash.
+  form->hoverHelpOn = 0;
+  moveTo(form->graphsButton);
+  EXPECT_NE(form->helpLabel->Caption, form->graphsButton->Hint);
+  form->FormMouseMove(form.get(), 0, 300, 592);
+  EXPECT_EQ(form->helpLabel->Caption, "") << "leaving a button clears the help even with help off";
+  form->moraleLabel->Caption = "HQ Morale: +2 to CP";
+  form->drawScreen();
+  EXPECT_EQ(form->displayHelpLabel->Caption, "HQ Morale: +2 to CP");
+  form->helpLabel->Caption = "Game options.";
+  form->drawScreen();
+  EXPECT_EQ(form->displayHelpLabel->Caption, "HQ Morale: +2 to CP - Game options.");
+}
+
+TEST_F(MainScreen, ClosingAsksOnlyDuringAGameAndTheKeysAreGuarded) {
+  int ends = 0;
+  form->doneButton->OnClick = [&](TObject*) { ++ends; };
+  char key = ' ';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(ends, 0) << "no game, no turn to end";
+  EXPECT_TRUE(form->FormCloseQuery(form.get())) << "between games nothing is asked";
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+
+  Show("vantmark", true);
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(ends, 1);
+  Application->ScriptModal([](TForm& box) { box.ModalResult = 7; });
+  key = 'q';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_TRUE(form->game) << "'q' asks first; No keeps the game";
+  EXPECT_FALSE(form->quitting);
+  key = 'Q';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(Application->PendingModalSteps(), 0) << "'Q' asks nothing";
+  Application->ScriptModal([](TForm& box) { box.ModalResult = 6; });
+  click(form->closeButton);
+  EXPECT_TRUE(form->quitting);
+  EXPECT_TRUE(form->game) << "the game is freed by its owner, not by a key";
+}
+
+TEST_F(MainScreen, CandidateMoneyAndTimePanels) {
+  TGameXml& g = Show("vantmark", true);
+  TLeader& leader = *player().leader;
+  EXPECT_EQ(form->LeaderNameLabel->Caption, leader.firstName + " " + leader.lastName);
+  EXPECT_EQ(form->LeaderActivityButton->Hint,
+            "Click for " + leader.lastName + "'s activity. " + leader.lastName + " has 100/100 EPs.");
+  EXPECT_EQ(form->portraitImage->Hint, "Go get 'em, " + g.position + "-To-Be!");
+
+  leader.energy = 49;
+  leader.SetFunds(1234567);
+  leader.fundsChangeToday = 250000;
+  player().hq->cpTotal = 5;
+  player().hq->cpSpent = 6;
+  player().hq->SetMorale(-1);
+  g.today = g.electionDay - 8;
+  g.economy_on = false;
+  g.currency_symbol = "\xE2\x82\xAC";
+  form->refreshHud();
+  form->drawScreen();
+  EXPECT_EQ(form->epInnerShape->Brush->Color, clRed);
+  EXPECT_EQ(form->epInnerShape->Width, 30);
+  EXPECT_EQ(form->energyPerTurnLabel->Caption, "49/100");
+  EXPECT_EQ(form->moneyLabel->Caption, "\xE2\x82\xAC 1,234,567");
+  EXPECT_EQ(form->moneyChangeLabel->Caption, "(+\xE2\x82\xAC 250,000)");
+  EXPECT_TRUE(form->moneyIconButton->ShowHint);
+  EXPECT_TRUE(form->moneyPoundIconButton->ShowHint);
+  EXPECT_FALSE(form->moneyEuroIconButton->ShowHint);
+  EXPECT_EQ(form->cpLabel->Caption, "6/5 *losing EPs");
+  EXPECT_EQ(form->cpLabel->Font->Color, clRed);
+  EXPECT_EQ(form->daysLeftLabel->Caption, "1 week, 1 day left.");
+  EXPECT_EQ(form->displayHelpLabel->Caption.rfind("HQ Morale: -1 to CP", 0), 0u) << form->displayHelpLabel->Caption;
+  EXPECT_EQ(form->WhereLeaderLabel->Caption.rfind("... is in ", 0), 0u);
+  // With the economy off its line and button are gone and take no clicks.
+  for (const TControl* c : {static_cast<const TControl*>(form->economyLabel),
+                            static_cast<const TControl*>(form->economy_TSh),
+                            static_cast<const TControl*>(form->economyButton)})
+    EXPECT_TRUE(c->ShowHint);
+  EXPECT_EQ(clickableHotSpotAt(&form->iconHotSpots, form->economyButton->Left + 5, form->economyButton->Top + 5),
+            nullptr);
+
+  g.economy_on = true;
+  form->refreshHud();
+  EXPECT_EQ(form->economyLabel->Caption.rfind("Economic Indicators: ", 0), 0u);
+  EXPECT_FALSE(form->economyButton->ShowHint);
+}
+
+TEST_F(MainScreen, ARunningMateAddsHisButtonNameAndIcon) {
+  TGameXml& g = Show("vantmark", true);
+  ASSERT_EQ(player().viceLeader, nullptr) << "the mate is chosen after the nomination";
+  EXPECT_TRUE(form->ViceLeaderActivityButton->ShowHint);
+  EXPECT_EQ(form->ViceLeaderNameLabel->Caption, "");
+  EXPECT_EQ(form->ViceLeaderActivityButton->Hint, "");
+  EXPECT_EQ(form->WhereViceLeaderLabel->Caption, "");
+  // Under the hidden button only the backdrop shows.
+  const TControl* mate = form->ViceLeaderActivityButton;
+  TBitmap plain;
+  plain.Assign(form->backgroundImage->Picture->Bitmap);
+  EXPECT_EQ(pixel(mate->Left + 20, mate->Top + 16), plain.Canvas->GetPixel(mate->Left + 20, mate->Top + 16));
+  (void)g;
+}
+
+// Five candidates page as four rows and one.
+TEST_F(MainScreen, PollPanelPagesTheCandidatesAndRightAlignsThePercentages) {
+  TGameXml& g = Show("ostria", true);
+  TParty* party = nullptr;
+  for (int i = 0; i < g.getNumPlayers(); ++i)
+    if (g.getPlayer(i)->leader->party->GetLeaderCount() >= 5) {
+      g.currentPlayer = g.getPlayer(i);
+      party = g.currentPlayer->leader->party;
+    }
+  ASSERT_NE(party, nullptr) << "a party with five candidates";
+  ASSERT_NE(party->GetLatestPoll(), nullptr);
+  // The race of one party shown four rows at a time.
+  party->leaders.resize(5);
+  form->pollMode = 1;
+  form->partyList = {party};
+  form->selectedParty = party;
+  form->pollListOffset = 0;
+  form->refreshHud();
+  EXPECT_EQ(form->partyNameLabel->Caption.rfind(party->name, 0), 0u);
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_FALSE(form->namePercentageLabels[j]->Caption.empty()) << j;
+    EXPECT_FALSE(form->regionalPercentageShapes[j]->ShowHint) << j;
+    TLabel* percent = form->regionalPercentageLabels[j];
+    ASSERT_FALSE(percent->Caption.empty());
+    EXPECT_EQ(percent->Caption.back(), '%');
+    EXPECT_EQ(percent->Left + percent->Width, 697) << percent->Caption;
+  }
+  EXPECT_TRUE(form->percentagesUpButton->ShowHint);
+  EXPECT_FALSE(form->percentagesDownButton->ShowHint);
+
+  form->pollListOffset = 4;
+  form->refreshHud();
+  EXPECT_NE(form->namePercentageLabels[0]->Caption, "");
+  EXPECT_EQ(party->leaders[4]->lastName.rfind(form->namePercentageLabels[0]->Caption.substr(0, 3), 0), 0u);
+  for (int j = 1; j < 4; ++j) {
+    EXPECT_EQ(form->namePercentageLabels[j]->Caption, "") << j;
+    EXPECT_EQ(form->regionalPercentageLabels[j]->Caption, "") << j;
+    EXPECT_TRUE(form->regionalPercentageShapes[j]->ShowHint) << j;
+    EXPECT_EQ(form->momentumLabels[j]->Caption, "") << j;
+  }
+  EXPECT_FALSE(form->percentagesUpButton->ShowHint);
+  EXPECT_TRUE(form->percentagesDownButton->ShowHint);
+  EXPECT_EQ(form->partyNameLabel->Caption, party->name + " Primaries");
+  EXPECT_EQ(form->electoralVotesTextLabel->Caption, "Est. Delegates");
+  EXPECT_FALSE(form->LockedSeatsButton->ShowHint);
+}
+
+TEST_F(MainScreen, GeneralViewNamesPartiesAndShowsPublicFiguresOnlyWithAPrivatePoll) {
+  TGameXml& g = Show("vantmark", false);
+  ASSERT_EQ(form->pollMode, 0);
+  EXPECT_EQ(form->partyNameLabel->Caption, "General Election");
+  EXPECT_TRUE(form->PollModeButton->ShowHint) << "no primaries running";
+  EXPECT_TRUE(form->LockedSeatsButton->ShowHint);
+  EXPECT_EQ(form->electoralVotesTextLabel->Caption, "Est. E.V.s");
+  TParty* first = g.getParties()->GetParty(0);
+  ASSERT_GT(first->GetLeaderCount(), 1);
+  EXPECT_EQ(form->NamePercentage0Label->Caption.substr(0, 3), first->name.substr(0, 3));
+  EXPECT_EQ(form->mmtLabel0->Caption, "") << "a party still choosing shows no campaign";
+  EXPECT_EQ(form->publicPollPercentagesLabel0->Caption, "");
+  EXPECT_EQ(form->publicPollUndecidedPercentageLabel->Caption, "");
+
+  first->leaders.resize(1);
+  player().privatePollTaken = 1;
+  form->refreshHud();
+  EXPECT_EQ(form->NamePercentage0Label->Caption.substr(0, 3), first->leaders[0]->lastName.substr(0, 3));
+  EXPECT_FALSE(form->mmtLabel0->Caption.empty()) << "one candidate: his campaign row";
+  const std::string& figure = form->publicPollPercentagesLabel0->Caption;
+  ASSERT_GE(figure.size(), 4u);
+  EXPECT_EQ(figure.front(), '(');
+  EXPECT_EQ(figure.substr(figure.size() - 2), "%)");
+  EXPECT_EQ(form->publicPollUndecidedPercentageLabel->Caption.front(), '(');
+}
+
+TEST_F(MainScreen, SeatsPanelCountsTooCloseSeatsAndMarksAMajority) {
+  TGameXml& g = Show("ostria", false);
+  for (int region : {g.getNumRegions(), 0}) {
+    form->selectedRegion = region;
+    form->refreshHud();
+    TPollData* poll = form->shownPoll();
+    ASSERT_NE(poll, nullptr);
+    TPoliticalUnit* unit = form->selectedUnit();
+    const int total = poll->GetSeats(nullptr, unit);
+    const int majority = total / 2 + 1;
+    int rows = 0;
+    for (int j = 0; j < 4; ++j) {
+      const std::string& text = form->electVotesLabels[j]->Caption;
+      ASSERT_FALSE(text.empty()) << j;
+      const int n = std::stoi(text);
+      rows += n;
+      EXPECT_EQ(text.find(" *") != std::string::npos, n >= majority) << text << " of " << total;
+    }
+    EXPECT_EQ(std::stoi(form->numElectVotesTooCloseLabel->Caption), total - rows);
+    EXPECT_EQ(form->numElectVotesTooCloseLabel->Font->Color, clWhite);
+    EXPECT_EQ(form->numConstituenciesTotalLabel->Caption, std::to_string(total) + " total");
+  }
+  // The bar beside the panel spans the 154 pixels, white where too close.
+  form->selectedRegion = g.getNumRegions();
+  form->refreshHud();
+  form->drawScreen();
+  const int x = form->evButton->Left - 5 + 1;
+  const int top = form->evButton->Top + form->evButton->Height / 2 - 77;
+  TBitmap plain;
+  plain.Assign(form->backgroundImage->Picture->Bitmap);
+  int painted = 0;
+  for (int y = top + 3; y < top + 151; ++y)
+    if (pixel(x, y) != plain.Canvas->GetPixel(x, y)) ++painted;
+  EXPECT_EQ(painted, 148) << "no gap between the segments";
+}
+
+TEST_F(MainScreen, CampaignRowsOfARegionAndOfTheNation) {
+  TGameXml& g = Show("vantmark", true);
+  ASSERT_EQ(form->pollMode, 1);
+  TPlayer& p = player();
+  int row = -1;
+  for (int j = 0; j < 4; ++j)
+    if (form->selectedParty->GetLeader(j) == p.leader.get()) row = j;
+  ASSERT_GE(row, 0);
+  // Recruiting with no foot soldier yet; one ad on air in three regions.
+  p.GetRegionInfo(0)->GetFootSoldiersBox()->ToggleRecruiting(false);
+  p.adBox->CreateAd(-1, 0, "Spot", 1000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+  for (int r : {0, 1, 2}) p.adBox->GetAd(0)->onAir.setValue(r, 1);
+  p.adBox->GetAd(0)->power = 7;
+
+  form->selectedRegion = 0;
+  form->refreshHud();
+  EXPECT_EQ(form->footSoldierLabels[row]->Caption, "(+1)");
+  EXPECT_EQ(form->adsLabels[row]->Caption, "7") << "the power of the ads in the region";
+  EXPECT_EQ(form->footSoldierLabels[row]->Font->Color, p.GetColour());
+  const TControl* icon = form->regionalFSIconButton;
+  EXPECT_EQ(form->footSoldierLabels[row]->Left,
+            icon->Left + icon->Width / 2 - form->footSoldierLabels[row]->Width / 2 + 2);
+
+  form->selectedRegion = g.getNumRegions();
+  form->refreshHud();
+  EXPECT_EQ(form->adsLabels[row]->Caption, "3") << "one ad on air in three regions";
+  EXPECT_EQ(form->footSoldierLabels[row]->Caption, "(+1)");
+  EXPECT_EQ(form->crusaderLabels[row]->Caption, "");
+}
+
+TEST_F(MainScreen, IssuesWithoutPicturesAreNamedByPosition) {
+  // The staged game folder becomes the current one.
+  TStagedScenario staged(MiniScenario(), "mini");
+  auto mini = staged.Load();
+  TXmlNode* issues = mini->getIssues();
+  ASSERT_GT(issues->getChildCount(), 1);
+  for (int i = 0; i < issues->getChildCount(); ++i) {
+    TBitmap picture;
+    picture.SetSize(8, 8);
+    ForceDirectories(staged.File("issue_images"));
+    picture.SaveToFile(staged.File("issue_images/issue" + std::to_string(i) + ".bmp"));
+  }
+  form->scenarioFolder = "mini";
+  form->loadIssueImages(issues);
+  for (int i = 0; i < issues->getChildCount(); ++i) {
+    const TXmlNode* picture = issues->getChild(i)->getChildByName("picture");
+    ASSERT_NE(picture, nullptr) << i;
+    EXPECT_EQ(picture->getText(), "issue" + std::to_string(i) + ".bmp");
+  }
+  EXPECT_EQ(form->issueImages->Count(), issues->getChildCount());
+  EXPECT_TRUE(kzt_test::TakeReports().empty()) << "the pictures of those names were read";
+}
+
+// Each bundled scenario painted in the primaries and in the general
+// election, for a person to look at.
+class MainScreenPictures : public MainScreen, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MainScreenPictures, PaintsTheWholeFace) {
+  for (bool primaries : {true, false}) {
+    Show(GetParam(), primaries);
+    EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every picture read";
+    const TBitmap& face = *form->screenBitmap;
+    SavePicture(face, "main_" + GetParam() + (primaries ? "_primaries" : "_general") + ".png");
+    // The map (clear of the buttons over it), the done button's picture and
+    // the region picture are drawn.
+    const TImage* map = form->mapImage;
+    for (int y = 40; y < 340; y += 37)
+      EXPECT_EQ(pixel(map->Left + 300, map->Top + y), map->Picture->Bitmap->Canvas->GetPixel(300, y)) << y;
+    TBitmap done;
+    form->buttonOffImages->GetBitmap(9, &done);
+    EXPECT_EQ(pixel(form->doneButton->Left + 50, form->doneButton->Top + 11), done.Canvas->GetPixel(50, 11));
+    ASSERT_FALSE(form->regionImage->Empty());
+    EXPECT_EQ(pixel(form->regionFlagButton->Left + 19, form->regionFlagButton->Top + 14),
+              form->regionImage->Canvas->GetPixel(19, 14));
+    EXPECT_EQ(form->applicationTitleLabel->Caption.rfind("Stumpwick - Version 1.7.3 - ", 0), 0u);
+    form->game.reset();
+  }
+  // Between games only the static face: no seat bar.
+  form->drawScreen();
+  TBitmap plain;
+  plain.Assign(form->backgroundImage->Picture->Bitmap);
+  const int x = form->evButton->Left - 4;
+  EXPECT_EQ(pixel(x, form->evButton->Top + 60), plain.Canvas->GetPixel(x, form->evButton->Top + 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantmark", "ostria"));
+
+}  // namespace
