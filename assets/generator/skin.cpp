@@ -341,6 +341,29 @@ std::vector<short> drumRollSound() {
   return toSamples(s);
 }
 
+// A crowd: low-passed noise swelling and fading, with a few rising whistles.
+std::vector<short> cheerSound() {
+  Noise noise;
+  std::vector<double> s(kRate * 3);
+  double low = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    low += 0.08 * (noise.next() - low);
+    const double swell = std::min(1.0, t / 0.4) * std::exp(-std::max(0.0, t - 1.8) * 2.5);
+    s[i] = 0.9 * swell * (low * 3 + 0.15 * noise.next());
+  }
+  for (double start : {0.3, 0.9, 1.4}) {
+    double phase = 0;
+    const size_t first = static_cast<size_t>(start * kRate);
+    for (size_t i = first; i < s.size() && i < first + kRate / 2; ++i) {
+      const double t = static_cast<double>(i - first) / kRate;
+      phase += 2 * kPi * (1400 + 1600 * t) / kRate;
+      s[i] += 0.12 * std::sin(phase) * std::sin(kPi * t / 0.5);
+    }
+  }
+  return toSamples(s);
+}
+
 }  // namespace
 
 const std::vector<SkinButton>& skinButtons() {
@@ -529,4 +552,6 @@ void writeSkin(const std::string& gameFolder) {
   writeFileIfChanged(sounds, "drum_roll.wav", encodeWave(drumRollSound()));
   // The start screen's roll, looped until another sound plays.
   writeFileIfChanged(sounds, "drum_roll_heavy.wav", encodeWave(drumRollSound()));
+  // Election night and the winner screen, for a human winner.
+  writeFileIfChanged(sounds, "cheer.wav", encodeWave(cheerSound()));
 }

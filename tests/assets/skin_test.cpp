@@ -89,14 +89,16 @@ TEST(Skin, CursorsLoadAndTheClickableOneIsAnimated) {
 }
 
 // Short PCM waves: the click well under a tenth of a second (it plays
-// before every action, blocking), the drum roll a moment of suspense.
+// before every action, blocking), the drum roll a moment of suspense, the
+// cheer a winner's applause.
 TEST(Skin, SoundsArePcmWavesOfFittingLength) {
   struct Case {
     const char* name;
     double minSeconds, maxSeconds;
   };
   for (const Case& c :
-       {Case{"mouse_click.wav", 0.01, 0.05}, Case{"form_close.wav", 0.1, 0.3}, Case{"drum_roll.wav", 1.5, 2.5}}) {
+       {Case{"mouse_click.wav", 0.01, 0.05}, Case{"form_close.wav", 0.1, 0.3}, Case{"drum_roll.wav", 1.5, 2.5},
+        Case{"cheer.wav", 2.0, 4.0}}) {
     SCOPED_TRACE(c.name);
     const std::string bytes = ReadFileBytes(kGame + "/sounds/" + c.name);
     ASSERT_GT(bytes.size(), 44u);
