@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "data/activities/activity.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
 #include "data/world/money_scale.h"
@@ -38,15 +42,24 @@ TStringList linesOf(const std::string& text) {
   return lines;
 }
 
-int runModelTarget(const std::string& name, const TModelTarget& target, const std::string& text) {
-  // Building the model costs far more than most reads: a model that refused
-  // the last text unchanged serves the next one too.
-  static std::unique_ptr<TModel> m;
-  static std::string before;
-  if (!m) {
-    m = modelFor(target);
-    before = objectTextOf(target, *m);
+// Building the model costs far more than most reads: a model that refused
+// the last text unchanged serves the next one too.
+struct TTargetModel {
+  std::unique_ptr<TModel> m;
+  std::string before;
+};
+
+TTargetModel& targetModel(const TModelTarget& target) {
+  static TTargetModel model;
+  if (!model.m) {
+    model.m = modelFor(target);
+    model.before = objectTextOf(target, *model.m);
   }
+  return model;
+}
+
+int runModelTarget(const std::string& name, const TModelTarget& target, const std::string& text) {
+  auto& [m, before] = targetModel(target);
   bool refused = false;
   std::string reason;
   try {
@@ -82,6 +95,10 @@ int runXml(const std::string& text) {
 // The engine's readers start from a game built from the engine's small
 // scenario, some way into play.
 struct TGameFixture {
+  // The game folder is the working folder only while the game is built:
+  // libFuzzer reads its corpus and writes its findings by the paths it was
+  // given, relative to where it started.
+  std::filesystem::path startFolder = std::filesystem::current_path();
   TScenarioGameFolder folder{KZT_FIXTURES "/engine/mini", "mini"};
   TScenarioData data{"mini"};
   std::unique_ptr<TGameXml> host;
@@ -90,6 +107,14 @@ struct TGameFixture {
     host = std::make_unique<TGameXml>(&data, false);
     host->takePoll(nullptr);
     host->todaysNews->AddStory(1, 4, 3, -1, "Scandal", TNewsStory::kScandal);
+    // The game text carries its pictures pixel by pixel, a line each: at
+    // full size they are most of the text, so most mutations would land in
+    // pixels and every read would take long. Two by two keeps them in the
+    // text, and the rest in reach.
+    for (const auto* activities : {&host->leaderActivities, &host->viceLeaderActivities})
+      for (const auto& activity : *activities) activity->picture->SetSize(2, 2);
+    for (int i = 0; i < host->parties->GetCount(); ++i) host->parties->GetParty(i)->logo->SetSize(2, 2);
+    std::filesystem::current_path(startFolder);
   }
 };
 
@@ -114,24 +139,40 @@ std::unique_ptr<TGameXml> clientGame(const TStrings& lines) {
 }
 
 int runGame(const std::string& text) {
+  // The money scale belongs to the game in play until a load succeeds; only
+  // the load is judged, against the scale it started from.
+  const int scale = GetMoneyScale();
+  std::unique_ptr<TGameXml> game;
   try {
-    auto game = clientGame(linesOf(text));
-    // What was read writes itself.
-    gameTextOf(*game);
+    game = clientGame(linesOf(text));
   } catch (const ESavedStateError& e) {
-    // The money scale belongs to the game in play until a load succeeds.
-    if (GetMoneyScale() != 1) brokenPromise("game", std::string("a refused text changed the money scale (") + e.what() + ")");
+    if (GetMoneyScale() != scale)
+      brokenPromise("game", std::string("a refused text changed the money scale (") + e.what() + ")");
+    return 0;
   }
+  // What was read writes itself.
+  gameTextOf(*game);
   return 0;
 }
 
-int runGameTurn(const std::string& text) {
-  static std::unique_ptr<TGameXml> client;
-  static std::string before;
-  if (!client) {
-    client = clientGame(linesOf(gameTextOf(*gameFixture().host)));
-    before = gameTextOf(*client);
+// The client in play, which a refused turn must leave as it was; a new one
+// after each turn it took.
+struct TTurnClient {
+  std::unique_ptr<TGameXml> game;
+  std::string before;
+};
+
+TTurnClient& turnClient() {
+  static TTurnClient client;
+  if (!client.game) {
+    client.game = clientGame(linesOf(gameTextOf(*gameFixture().host)));
+    client.before = gameTextOf(*client.game);
   }
+  return client;
+}
+
+int runGameTurn(const std::string& text) {
+  auto& [client, before] = turnClient();
   try {
     client->loadTurnData(linesOf(text));
   } catch (const ESavedStateError& e) {
@@ -151,6 +192,14 @@ void silenceReports() {
 }
 
 }  // namespace
+
+void Prepare(const std::string& name) {
+  silenceReports();
+  RandSeed(1);
+  SetMoneyScale(1);
+  if (name == "game_turn") turnClient();
+  if (const auto it = modelTargets().find(name); it != modelTargets().end()) targetModel(it->second);
+}
 
 std::vector<std::string> TargetNames() {
   std::vector<std::string> names{"xml", "game", "game_turn"};

@@ -12,6 +12,9 @@ namespace kzt_fuzz {
 
 // The names of every target, in the order fuzz/run runs them.
 std::vector<std::string> TargetNames();
+// Builds what the target starts from (the game a turn is read into), so
+// that the first input is timed like every other.
+void Prepare(const std::string& name);
 // Runs one input through the named target; aborts on a broken promise.
 int RunTarget(const std::string& name, const uint8_t* data, size_t size);
 // The texts our own writers produce for the target: its seed corpus.

@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
     return 2;
   }
-  // The game's seeds change the working folder: fix the corpus folder first.
   const std::filesystem::path root = std::filesystem::absolute(argv[1]);
   for (const std::string& name : kzt_fuzz::TargetNames()) {
     const std::filesystem::path folder = root / name;

@@ -5,6 +5,7 @@
 #include "generator/picture_kit.h"
 #include "generator/portraits.h"
 #include "generator/region_map.h"
+#include "generator/screen_pictures.h"
 #include "generator/setup_screens.h"
 #include "generator/skin.h"
 #include "platform/rtl/files.h"
@@ -153,6 +154,7 @@ std::vector<std::string> writeScenarioPictures(const std::string& scenariosFolde
 GamePictures writeGamePictures(const std::string& sourceScenarios, const std::string& gameFolder) {
   writeMapFlags(gameFolder);
   writeSkin(gameFolder);
+  writeScreenPictures(gameFolder);
   GamePictures done;
   std::vector<std::string> backgrounds;
   for (const std::string& folder : ListFolder(sourceScenarios, TListKind::Folders)) {

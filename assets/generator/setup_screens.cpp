@@ -93,6 +93,7 @@ void writeSetUpScreens(const std::string& gameFolder, const std::vector<std::str
     writePicture(*drawPanelBackground(600, 511, name), folder, "select-player.bmp", "skin");
     writePicture(*makeStandIn(120, 90, "Ads", RGB(0, 64, 176)), folder, "ads.bmp", "skin");
     writePicture(*drawCapitol(name), folder, "main-lower-left.bmp", "skin");
+    writePicture(*makeStandIn(100, 100, "Winner", RGB(176, 140, 0)), folder, "winner.bmp", "skin");
   }
   writeFileIfChanged(gameFolder, "message.kzt", "Welcome to the campaign trail. Good luck on election night!\r\n");
 }

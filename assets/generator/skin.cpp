@@ -78,11 +78,28 @@ const std::map<std::string, std::string> kLabels = {
     {"back", "Back"},
     {"change-player", "Change Player"},
     {"view-veep", "Vice Leader Data"},
+    {"change", "Change"},
+    {"all", "All"},
+    {"none", "None"},
+    {"toggle-primaries", "Primaries"},
+    {"reset", "Reset"},
+    {"commit", "Commit"},
+    {"previous-players", "Prev. Players"},
+    {"next-players", "Next Players"},
+    {"previous-issue", "Prev. Issue"},
+    {"next-issue", "Next Issue"},
+    {"overall", "%"},
+    {"quit-game", "Quit Game"},
+    {"save-game", "Save Game"},
+    {"online-help", "Online Help"},
+    {"clear", "Clear"},
+    {"historical", "Historical"},
 };
 // Where one name reads differently on another screen.
 const std::map<std::string, std::string> kFolderLabels = {
     {"start/help", "Online Help"},
     {"select-scenario/primaries", "Primaries"},
+    {"options/help", "Help"},
 };
 
 // Deterministic noise for the sounds.
@@ -159,7 +176,7 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   const TColor ink = on ? kOnText : kOffText;
   if (b.name.ends_with("-arrow")) {
     drawArrow(c, b.name, b.width, b.height, ink);
-  } else if (b.name == "close-button") {
+  } else if (b.name == "close-button" || b.name == "close") {
     c->Pen->Color = ink;
     c->Pen->Width = 2;
     c->MoveTo(5, 4);
@@ -324,6 +341,29 @@ std::vector<short> drumRollSound() {
   return toSamples(s);
 }
 
+// A crowd: low-passed noise swelling and fading, with a few rising whistles.
+std::vector<short> cheerSound() {
+  Noise noise;
+  std::vector<double> s(kRate * 3);
+  double low = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    low += 0.08 * (noise.next() - low);
+    const double swell = std::min(1.0, t / 0.4) * std::exp(-std::max(0.0, t - 1.8) * 2.5);
+    s[i] = 0.9 * swell * (low * 3 + 0.15 * noise.next());
+  }
+  for (double start : {0.3, 0.9, 1.4}) {
+    double phase = 0;
+    const size_t first = static_cast<size_t>(start * kRate);
+    for (size_t i = first; i < s.size() && i < first + kRate / 2; ++i) {
+      const double t = static_cast<double>(i - first) / kRate;
+      phase += 2 * kPi * (1400 + 1600 * t) / kRate;
+      s[i] += 0.12 * std::sin(phase) * std::sin(kPi * t / 0.5);
+    }
+  }
+  return toSamples(s);
+}
+
 }  // namespace
 
 const std::vector<SkinButton>& skinButtons() {
@@ -399,6 +439,20 @@ const std::vector<SkinButton>& skinButtons() {
     for (const auto& [name, size] : setUp) out.push_back({"select-scenario/", name, size.first, size.second});
     for (const char* name : {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"})
       out.push_back({"select-player/", name, 137, 23});
+    for (const char* name : {"change", "all"}) out.push_back({"theme/", name, 85, 23});
+    for (const char* name : {"all", "none", "toggle-primaries"}) out.push_back({"graphs/", name, 85, 23});
+    for (const char* name : {"left-arrow", "right-arrow"}) out.push_back({"graphs/", name, 40, 21});
+    for (const char* name : {"toggle-primaries", "reset", "commit", "close-button"})
+      out.push_back({"prediction/", name, 137, 32});
+    for (const char* name : {"left-arrow", "right-arrow", "up-arrow", "down-arrow"})
+      out.push_back({"prediction/", name, 40, 21});
+    for (const char* name : {"previous-players", "next-players", "previous-issue", "next-issue", "overall"})
+      out.push_back({"spectrum/", name, 125, 32});
+    for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
+      out.push_back({"options/", name, 137, 23});
+    for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    // The close picture of the menu, about and high-score screens.
+    out.push_back({"common/", "close", 24, 24, false});
     return out;
   }();
   return buttons;
@@ -498,4 +552,6 @@ void writeSkin(const std::string& gameFolder) {
   writeFileIfChanged(sounds, "drum_roll.wav", encodeWave(drumRollSound()));
   // The start screen's roll, looped until another sound plays.
   writeFileIfChanged(sounds, "drum_roll_heavy.wav", encodeWave(drumRollSound()));
+  // Election night and the winner screen, for a human winner.
+  writeFileIfChanged(sounds, "cheer.wav", encodeWave(cheerSound()));
 }

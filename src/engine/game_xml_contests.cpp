@@ -162,6 +162,11 @@ void TGameXml::sumPollUpTree(TPollData* poll, TPoliticalUnit* region) {
     for (int i = 0; i < part->GetCandidateCount(); ++i) {
       TLeader* candidate = part->GetCandidateAt(i);
       sum->SetSeats(sum->GetSeats(candidate) + part->GetSeats(candidate), candidate);
+    }
+    // A race too close to call holds its seats apart from the seats won:
+    // its candidates need not have won anything.
+    for (int i = 0; i < part->tooCloseSeats.Count(); ++i) {
+      TLeader* candidate = static_cast<TLeader*>(part->tooCloseSeats.GetData(i));
       sum->SetTooCloseSeats(sum->GetTooCloseSeats(candidate) + part->GetTooCloseSeats(candidate), candidate);
     }
   }

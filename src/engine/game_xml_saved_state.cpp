@@ -289,6 +289,9 @@ int TGameXml::applyTurnData(const TStrings& list) {
   economy->Load(r);
   if (!r.Null()) readPublicPoll(r);
   readDayState(r);
+  // The switch is not in the text: the host turns the primaries off on the
+  // first day of the general election, which this turn went past.
+  if (primaries_on && WholeDay(today) > WholeDay(generalElectionStart)) primaries_on = false;
 
   // The client takes no polls of its own: it shows the host's.
   const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
@@ -325,8 +328,12 @@ void TGameXml::writeDayState(TLineWriter& w) const {
 }
 
 void TGameXml::readDayState(TLineReader& r) {
-  // Indexed by player number.
-  playerTable = ReadIntArrayBlock(r, kMaxPlayers, "per-player counters");
+  // Indexed by player number: 32 cells at the start, one per candidate
+  // still in play once someone has withdrawn.
+  const int tableLine = r.Position();
+  playerTable = ReadIntArrayBlock(r, -1, "per-player counters");
+  if (playerTable.getNumCells() > kMaxPlayers)
+    TLineReader(r.Lines(), tableLine).Fail("per-player counters has more than 32 cells");
   firstDayOfTurn = r.Flag();
   playerWithdrew = r.Flag();
   newEndorsersAvailable = r.Flag();

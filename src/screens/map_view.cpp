@@ -16,19 +16,26 @@ TMapView::TMapView(main_map& renderer) : renderer(renderer) { renderer.mainForm 
 
 int TMapView::nation() const { return game ? game->getNumRegions() : 0; }
 
-int TMapView::hitRegion(TBitmap& work, int x, int y) const {
+int regionAtRedFill(TGameXml* game, TBitmap& work, int x, int y, bool last) {
+  const int nation = game ? game->getNumRegions() : 0;
   TCanvas* canvas = work.Canvas;
   canvas->Brush->Style = bsSolid;
   canvas->Brush->Color = kHitRed;
   canvas->FloodFill(x, y, clBlack, fsBorder);
-  for (int i = 0; i < nation(); ++i) {
+  int hit = nation;
+  for (int i = 0; i < nation; ++i) {
     const TPoliticalUnit* region = game->getRegion(i);
     if (!region || !region->description) continue;
     for (const TPoint& seed : region->description->fill_positions)
-      if (seed.x != -1 && canvas->GetPixel(seed.x, seed.y) == kHitRed) return i;
+      if (seed.x != -1 && canvas->GetPixel(seed.x, seed.y) == kHitRed) {
+        if (!last) return i;
+        hit = i;
+      }
   }
-  return nation();
+  return hit;
 }
+
+int TMapView::hitRegion(TBitmap& work, int x, int y) const { return regionAtRedFill(game, work, x, y, false); }
 
 void TMapView::rebuild(TBitmap& work) {
   renderer.colourRegions(&work, game, viewMode, settings.shownPoll, settings.pollMode, fiveColourMap);

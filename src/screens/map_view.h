@@ -17,6 +17,11 @@ class TGameXml;
 class TImage;
 class TLabel;
 
+// Fills the area around (x, y) of the work bitmap red up to black borders
+// and answers the region whose seed point turned red: the first in region
+// order, or the last when `last`; the nation (the region count) when none.
+int regionAtRedFill(TGameXml* game, TBitmap& work, int x, int y, bool last);
+
 class TMapView {
  public:
   static constexpr const char* kCountryHint =

@@ -5,6 +5,7 @@
 #include "data/news_polls/poll_data.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 
@@ -85,4 +86,12 @@ void commitPrediction(TPollData& poll, const TPoliticalUnit* region, const std::
     for (TLeader* candidate : entry.candidates) spreadPredictionVotes(poll, working, region, candidate, decided, open);
   }
   poll.CopyFrom(working);
+}
+
+void allocatePredictionLeaves(TPollData& poll, const TPoliticalUnit* region) {
+  if (region->GetChildCount() == 0) {
+    if (TSeats* seats = poll.GetRegionSeats(region)) seats->Allocate(false, -1);
+    return;
+  }
+  for (int i = 0; i < region->GetChildCount(); ++i) allocatePredictionLeaves(poll, region->GetChild(i));
 }

@@ -43,3 +43,8 @@ struct TPredictionEntry {
 // no entry for the region.
 void commitPrediction(TPollData& poll, const TPoliticalUnit* region, const std::vector<TPredictionEntry>& entries,
                       double undecidedPercent);
+
+// Recomputes the seats of the regions without sub-regions under the region
+// from their votes (a held contest keeps its seats); the aggregates are
+// summed afterwards by the caller.
+void allocatePredictionLeaves(TPollData& poll, const TPoliticalUnit* region);

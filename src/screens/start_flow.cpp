@@ -2,6 +2,8 @@
 
 #include "engine/game_xml.h"
 #include "platform/forms/application.h"
+#include "screens/about_form.h"
+#include "screens/highscores_form.h"
 #include "screens/select_player_form.h"
 #include "screens/select_scenario_form.h"
 #include "screens/start_form.h"
@@ -30,6 +32,14 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
   start->firstStartScreen = firstStartScreen;
   start->scenarioScreen = scenarios.get();
   start->loadGame = [this] { return host_.loadGame(); };
+  start->showHighscores = [](TComponent* opener) {
+    ThighscoresForm screen(opener);
+    screen.ShowModal();
+  };
+  start->showAbout = [](TComponent* opener) {
+    TaboutForm screen(opener);
+    screen.ShowModal();
+  };
   const int result = start->ShowModal();
   firstStartScreen = false;
 

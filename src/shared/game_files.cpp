@@ -13,7 +13,9 @@ std::string forwardSlashes(std::string_view path) {
   return out;
 }
 
+// Only files of the game folder have a user copy: an absolute path has none.
 std::string userCopyOf(std::string_view relative) {
+  if (!relative.empty() && (relative[0] == '/' || relative[0] == '\\')) return {};
   const std::string folder = userDataFolder();
   return folder.empty() ? std::string() : folder + "/" + forwardSlashes(relative);
 }

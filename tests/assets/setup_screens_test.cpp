@@ -19,7 +19,8 @@ TEST(SetUpScreens, BackgroundsForEveryScenarioFolderAndTheStockOne) {
   for (const Expected& e : {Expected{game.Path() + "/graphics/general/english/start/background.bmp", 800, 600},
                             Expected{specific + "vantmark/select-scenario.bmp", 530, 530},
                             Expected{specific + "vantmark/select-player.bmp", 600, 511},
-                            Expected{specific + "united-states-2008/select-scenario.bmp", 530, 530}}) {
+                            Expected{specific + "united-states-2008/select-scenario.bmp", 530, 530},
+                            Expected{specific + "vantmark/winner.bmp", 100, 100}}) {
     SCOPED_TRACE(e.file);
     TBitmap picture;
     ASSERT_NO_THROW(picture.LoadFromFile(e.file));

@@ -23,8 +23,9 @@ std::unique_ptr<TBitmap> load(const std::string& relative) {
 // corner (so its rounded corners vanish on any screen) and a face that
 // differs between on and off.
 TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
-  // main, message, pick list, start, scenario selection, candidate selection
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u);
+  // main, message, pick list, start, scenario selection, candidate selection,
+  // theme, graphs, prediction, spectrum, options menu, high scores, the close picture
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 5u + 8u + 5u + 6u + 2u + 1u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;
@@ -88,14 +89,16 @@ TEST(Skin, CursorsLoadAndTheClickableOneIsAnimated) {
 }
 
 // Short PCM waves: the click well under a tenth of a second (it plays
-// before every action, blocking), the drum roll a moment of suspense.
+// before every action, blocking), the drum roll a moment of suspense, the
+// cheer a winner's applause.
 TEST(Skin, SoundsArePcmWavesOfFittingLength) {
   struct Case {
     const char* name;
     double minSeconds, maxSeconds;
   };
   for (const Case& c :
-       {Case{"mouse_click.wav", 0.01, 0.05}, Case{"form_close.wav", 0.1, 0.3}, Case{"drum_roll.wav", 1.5, 2.5}}) {
+       {Case{"mouse_click.wav", 0.01, 0.05}, Case{"form_close.wav", 0.1, 0.3}, Case{"drum_roll.wav", 1.5, 2.5},
+        Case{"cheer.wav", 2.0, 4.0}}) {
     SCOPED_TRACE(c.name);
     const std::string bytes = ReadFileBytes(kGame + "/sounds/" + c.name);
     ASSERT_GT(bytes.size(), 44u);

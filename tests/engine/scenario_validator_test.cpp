@@ -28,6 +28,9 @@ const BrokenCase kCases[] = {
      "scenario.xml: missing element <currency_symbol>"},
     {"ZeroMoneyCoefficient", "scenario.xml", "<money_coefficient>1</money_coefficient>",
      "<money_coefficient>0</money_coefficient>", "scenario.xml: <money_coefficient> must be above 0, not \"0\""},
+    {"NegativeFundraisingCoefficient", "scenario.xml", "<fundraising_coefficient>10</fundraising_coefficient>",
+     "<fundraising_coefficient>-2</fundraising_coefficient>",
+     "scenario.xml: <fundraising_coefficient> must be above 0, not \"-2\""},
     {"ZeroPopulation", "political_units.xml", "<population>1000000</population>", "<population>0</population>",
      "political_units.xml: region \"NOR\": <population> must be above 0"},
     {"EndBeforeStart", "scenario.xml", "<end_date>04/06/2009</end_date>", "<end_date>01/01/2009</end_date>",
@@ -60,6 +63,13 @@ const BrokenCase kCases[] = {
      "", "parties.xml: party \"BLU\": missing element <convention> (needed with primaries)"},
     {"MissingActivityTemplate", "activities.xml", "<name>Practise Issue Knowledge</name>", "<name>Study</name>",
      "activities.xml: leaders: lacks the activity \"Practise Issue Knowledge\" the game needs"},
+    {"MissingRunningMateTemplate", "activities.xml",
+     // The running mates' copy: the one after a fundraiser without a focus.
+     "<has_issue_focus>0</has_issue_focus><requires_location>1</requires_location></activity>\n"
+     "      <activity id=\"debate_prep\"><name>Debate Prep</name>",
+     "<has_issue_focus>0</has_issue_focus><requires_location>1</requires_location></activity>\n"
+     "      <activity id=\"debate_prep\"><name>Debate Practice</name>",
+     "activities.xml: viceleaders: lacks the activity \"debate prep\" the game needs"},
     {"AdWithoutHighQuality", "ads.xml", "<name>HIGH</name>", "<name>TOP</name>",
      "ads.xml: ad \"TV\": <ad_qualities> lacks the quality HIGH"},
     {"RandomEventsNotANumber", "events.xml", "<random_events on=\"1\">", "<random_events on=\"yes\">",

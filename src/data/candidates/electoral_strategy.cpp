@@ -29,6 +29,25 @@ StrategyEntry* ElectoralStrategy::EntryAt(int index) const {
 }
 
 int ElectoralStrategy::IndexOfRegion(const TPoliticalUnit* region) const {
+  // Entries never repeat a region, so a remembered place that still holds
+  // him is his only one; a sort moves them all, and one walk finds them all
+  // again. The walk alone serves a region outside the table.
+  const int number = region ? region->regionNumber : -1;
+  const bool tabled = number >= 0 && number <= TPoliticalUnit::kMaxRegions;
+  const auto remembered = [&]() {
+    const int i = number < static_cast<int>(placeOf.size()) ? placeOf[number] : -1;
+    return i >= 0 && i < entries.Count() && EntryAt(i)->region == region ? i : -1;
+  };
+  if (tabled) {
+    if (const int i = remembered(); i >= 0) return i;
+    placeOf.assign(TPoliticalUnit::kMaxRegions + 1, -1);
+    for (int i = 0; i < entries.Count(); ++i) {
+      const TPoliticalUnit* held = EntryAt(i)->region;
+      const int n = held ? held->regionNumber : -1;
+      if (n >= 0 && n <= TPoliticalUnit::kMaxRegions && placeOf[n] < 0) placeOf[n] = i;
+    }
+    if (const int i = remembered(); i >= 0) return i;
+  }
   for (int i = 0; i < entries.Count(); ++i)
     if (EntryAt(i)->region == region) return i;
   return -1;

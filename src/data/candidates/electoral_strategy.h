@@ -59,4 +59,6 @@ class ElectoralStrategy {
   TNumberList<int> entries;
   std::vector<std::unique_ptr<StrategyEntry>> storage;
   bool needsSort = false;
+  // By region number, where the entry of that region was last seen.
+  mutable std::vector<int> placeOf;
 };

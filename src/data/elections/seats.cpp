@@ -281,6 +281,11 @@ void TSeats::RemovePlayer(const TPlayer* player) {
 
 void TSeats::RemoveLeader(const TLeader* candidate) {
   percentages->RemoveLeader(candidate);
+  // His seats leave with him (a convention's losers keep their delegates to
+  // the end): the counts must still add up to the entries.
+  const int won = GetSeats(candidate);
+  allocatedSeats -= won;
+  seatsLeft += won;
   seats.Delete(seats.IndexOfData(candidate));
   tooCloseSeats.Delete(tooCloseSeats.IndexOfData(candidate));
 }

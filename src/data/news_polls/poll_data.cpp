@@ -28,9 +28,15 @@ bool held(const TSeats& entry) { return entry.electionEvent && entry.electionEve
 TSeats* findEntry(const std::optional<TPollData::TPoll>& poll, const TPoliticalUnit* region) {
   if (!poll || poll->empty()) return nullptr;
   if (!region) return poll->back().get();
+  // A poll lists the regions in their numbering, so the entry at the
+  // region's number is nearly always his own; no other region carries his id
+  // (scenarios refuse a repeated one, and a loaded poll is relinked by id).
+  const int number = region->regionNumber;
+  if (number >= 0 && number < static_cast<int>(poll->size()) && regionOf(*(*poll)[number]) == region)
+    return (*poll)[number].get();
   for (const auto& entry : *poll) {
     const TPoliticalUnit* own = regionOf(*entry);
-    if (own && own->id == region->id) return entry.get();
+    if (own && (own == region || own->id == region->id)) return entry.get();
   }
   return nullptr;
 }

@@ -28,8 +28,6 @@ TPerson* firstMatch(const std::vector<TPerson*>& blocks, const TLeader* candidat
   return nullptr;
 }
 
-const std::vector<TPerson*> kNoBlocks;
-
 struct TLoadedPeople {
   TBlocks blocks;
   double population = 0;
@@ -62,6 +60,10 @@ void adopt(TPeople& people, TLoadedPeople loaded, bool replace) {
   people.eligibleVoters = loaded.eligibleVoters;
   people.voterTotal = loaded.voterTotal;
 }
+
+const std::vector<TPerson*> kNoBlocks;
+
+bool knownCategory(int category) { return category >= 0 && category <= VoteCategory::kAlienated; }
 
 }  // namespace
 
@@ -206,32 +208,49 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
                    toCategory);
 }
 
-double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
-                          const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
-                          int toCategory) {
-  TPerson* target = to ? firstMatch(to->inCategory(toCategory), toLeader, toCategory, party) : nullptr;
-  if (!target) {
-    // The voters keep their party: the new block is the source's party's.
-    auto block = std::make_unique<TPerson>();
-    block->candidate = toLeader;
-    block->party = party ? party : fromLeader->party;
-    block->category = toCategory;
-    target = block.get();
-    AddPerson(std::move(block));
+TPerson* TPeople::targetBlock(TLeader* toLeader, const TCandidateBlocks* to, const TLeader* fromLeader, TParty* party,
+                              int toCategory) {
+  if (to) {
+    const std::vector<TPerson*>& blocks = to->inCategory(toCategory);
+    // A category's own list holds only the candidate's blocks of that
+    // category, so there only the party is left to compare.
+    if (knownCategory(toCategory) && !party) {
+      if (!blocks.empty()) return blocks.front();
+    } else if (TPerson* found = firstMatch(blocks, toLeader, toCategory, party)) {
+      return found;
+    }
   }
+  return addTarget(toLeader, fromLeader, party, toCategory);
+}
 
-  // Taken after the target: a new block may be the first source's
-  // candidate's too (a move to himself), and grows his lists.
-  if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
+// Out of line: rare, and it keeps the moves' own frames small.
+[[gnu::noinline]] TPerson* TPeople::addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party,
+                                              int toCategory) {
+  // The voters keep their party: the new block is the source's party's.
+  auto block = std::make_unique<TPerson>();
+  block->candidate = toLeader;
+  block->party = party ? party : fromLeader->party;
+  block->category = toCategory;
+  TPerson* target = block.get();
+  AddPerson(std::move(block));
+  return target;
+}
+
+double TPeople::drain(TPerson* target, const TCandidateBlocks* from, const TLeader* fromLeader, const TParty* party,
+                      double percent, int fromCategory) {
   const std::vector<TPerson*>& sources = from ? from->inCategory(fromCategory) : kNoBlocks;
+  const bool ownList = knownCategory(fromCategory);
+  const auto gives = [&](const TPerson& source) {
+    return ownList ? !party || source.party == party : matches(source, fromLeader, fromCategory, party);
+  };
   double left = 0;
   for (const TPerson* source : sources)
-    if (matches(*source, fromLeader, fromCategory, party)) left += percent * 0.01 * source->votes;
+    if (gives(*source)) left += percent * 0.01 * source->votes;
   // The source blocks give in list order, each up to all it holds.
   double moved = 0;
   for (TPerson* source : sources) {
     if (left <= 0) break;
-    if (!matches(*source, fromLeader, fromCategory, party)) continue;
+    if (!gives(*source)) continue;
     const double given = std::min(source->votes, left);
     if (given <= 0) continue;
     source->votes -= given;
@@ -240,6 +259,31 @@ double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader
     moved += given;
   }
   return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
+                          const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
+                          int toCategory) {
+  TPerson* target = targetBlock(toLeader, to, fromLeader, party, toCategory);
+  // Taken after the target: a new block may be the first source's
+  // candidate's too (a move to himself), and grows his lists.
+  if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
+  return drain(target, from, fromLeader, party, percent, fromCategory);
+}
+
+std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, const TCandidateBlocks* to, TLeader* rival,
+                                                 const TCandidateBlocks* from, double leaningPercent,
+                                                 double undecidedPercent) {
+  using namespace VoteCategory;
+  // Without his handle each move would look for (or make) its own target.
+  if (!to)
+    return {MoveVotes(toLeader, to, rival, from, nullptr, leaningPercent, kLeaning, kUndecided),
+            MoveVotes(toLeader, to, rival, from, nullptr, undecidedPercent, kUndecided, kUndecided)};
+  // The first move leaves the target where the second would find it.
+  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
+  if (!from && rival == toLeader) from = index.Find(rival);
+  const double first = drain(target, from, rival, nullptr, leaningPercent, kLeaning);
+  return {first, drain(target, from, rival, nullptr, undecidedPercent, kUndecided)};
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {

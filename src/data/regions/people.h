@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/regions/vote_categories.h"
@@ -86,6 +87,12 @@ class TPeople {
   // when that candidate has no block yet).
   double MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader, const TCandidateBlocks* from,
                    TParty* party, double percent, int fromCategory, int toCategory);
+  // A rival's voters to toLeader's undecided, as the two MoveVotes above
+  // without a party would move them: leaningPercent of his leaning voters,
+  // then undecidedPercent of his undecided. Their two results, in order.
+  std::pair<double, double> TakeFromRival(TLeader* toLeader, const TCandidateBlocks* to, TLeader* rival,
+                                          const TCandidateBlocks* from, double leaningPercent,
+                                          double undecidedPercent);
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
@@ -130,6 +137,14 @@ class TPeople {
   TLeader* nearestInRace(const TLeader* from, const TParty* party) const;
   TLeader* nearestHolding(const TLeader* to, int category, const TParty* party) const;
   void reindex();
+  // The first of toLeader's blocks a move fills, made when he has none.
+  TPerson* targetBlock(TLeader* toLeader, const TCandidateBlocks* to, const TLeader* fromLeader, TParty* party,
+                       int toCategory);
+  TPerson* addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party, int toCategory);
+  // Moves percent of the matching sources into the target; the result of
+  // MoveVotes.
+  double drain(TPerson* target, const TCandidateBlocks* from, const TLeader* fromLeader, const TParty* party,
+               double percent, int fromCategory);
 
   // Creation order matters: moves drain earlier blocks first.
   TBlocks persons;

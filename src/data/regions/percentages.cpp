@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "data/elections/election_event.h"
@@ -174,9 +175,55 @@ int TPercentages::AddVotes(TLeader* candidate, int category, double votes) {
   return index;
 }
 
+TPercentages::TAdding::TAdding(TPercentages& shares) : shares(shares) {
+  // Lists that are not empty (a held contest's) are indexed at their first
+  // entry of each candidate, the one a search would find.
+  const TVoteList* lists[] = {&shares.committedVotes, &shares.leaningVotes, &shares.undecidedVotes,
+                              &shares.totalVotes};
+  for (int which = 0; which < 4 && indexed; ++which)
+    for (int i = 0; i < lists[which]->Count() && indexed; ++i)
+      if (TSlot* slot = slotOf(lists[which]->GetData(i)); slot && slot->entry[which] < 0) slot->entry[which] = i;
+}
+
+// The candidate's slot, taken when he has none; null for a null candidate
+// and once the table is full.
+TPercentages::TAdding::TSlot* TPercentages::TAdding::slotOf(const void* candidate) {
+  if (!indexed || !candidate) return nullptr;
+  // Fibonacci hashing of the address; the low bits of a pointer are alike.
+  const std::uint64_t h =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) * 0x9E3779B97F4A7C15ull;
+  for (unsigned s = static_cast<unsigned>(h >> 57);; s = (s + 1) % kSlots) {
+    TSlot& slot = slots[s];
+    if (slot.candidate == candidate) return &slot;
+    if (slot.candidate) continue;
+    if (candidates == kMaxIndexed) {
+      indexed = false;
+      return nullptr;
+    }
+    ++candidates;
+    slot.candidate = candidate;
+    return &slot;
+  }
+}
+
+// As addTo.
+void TPercentages::TAdding::add(TVoteList& list, int which, TLeader* candidate, double votes) {
+  TSlot* slot = slotOf(candidate);
+  if (!slot) {
+    addTo(list, candidate, votes);
+    return;
+  }
+  int& i = slot->entry[which];
+  if (i < 0)
+    i = list.Add(votes, candidate);
+  else
+    list.SetValue(i, list.GetValue(i) + votes);
+}
+
 void TPercentages::TAdding::AddVotes(TLeader* candidate, int category, double votes) {
   if (!isShareCategory(category)) return;
-  shares.addEntry(candidate, category, votes);
+  add(*shares.listOf(category), category, candidate, votes);
+  if (category != VoteCategory::kUndecided) add(shares.totalVotes, 3, candidate, votes);
   added = true;
 }
 

@@ -55,15 +55,32 @@ class TPercentages {
   // is computed once, at the end, as the last AddVotes would have left it.
   class TAdding {
    public:
-    explicit TAdding(TPercentages& shares) : shares(shares) {}
+    explicit TAdding(TPercentages& shares);
     ~TAdding();
     TAdding(const TAdding&) = delete;
     TAdding& operator=(const TAdding&) = delete;
     void AddVotes(TLeader* candidate, int category, double votes);
 
    private:
+    // Where each candidate stands in the four lists, so that an addition
+    // finds his entries, or learns he has none, without a walk along the
+    // lists. Beyond kMaxIndexed candidates the lists are searched as
+    // AddVotes does.
+    static constexpr int kMaxIndexed = 64;
+    static constexpr int kSlots = 2 * kMaxIndexed;
+    struct TSlot {
+      const void* candidate = nullptr;
+      // Committed, leaning, undecided, total; -1 without an entry.
+      int entry[4] = {-1, -1, -1, -1};
+    };
+    TSlot* slotOf(const void* candidate);
+    void add(TNumberList<double>& list, int which, TLeader* candidate, double votes);
+
     TPercentages& shares;
     bool added = false;
+    bool indexed = true;
+    int candidates = 0;
+    TSlot slots[kSlots];
   };
   void Clear();
   // Adds the other's votes per candidate and category; candidates then stand

@@ -29,6 +29,14 @@ void forEachBallotCandidate(const TElectionEvent& contest, Visit visit) {
   }
 }
 
+// A candidate's value in a seat list, 0 without an entry; tried first at
+// `hint`, since children's lists name their candidates in ballot order.
+int entryOf(const TNumberList<int>& list, const TLeader* candidate, int hint) {
+  if (hint < list.Count() && list.GetData(hint) == candidate) return list.GetValue(hint);
+  const int i = list.IndexOfData(candidate);
+  return i < 0 ? 0 : list.GetValue(i);
+}
+
 constexpr int kShareCategories[] = {VoteCategory::kCommitted, VoteCategory::kLeaning, VoteCategory::kUndecided};
 
 }  // namespace
@@ -188,16 +196,32 @@ void TPoliticalUnit::sumChildSeats(TElectionEvent& contest) {
   seats.totalSeats = 0;
   seats.allocatedSeats = 0;
   seats.seatsLeft = 0;
+  // Summed per place on the ballot first, then entered in ballot order: the
+  // entries and their values come out as adding child by child gives them
+  // (a candidate named twice counts twice, as there).
+  std::vector<TLeader*> ballot;
+  forEachBallotCandidate(contest, [&](const TPartyOnBallot&, TLeader* candidate) {
+    if (candidate) ballot.push_back(candidate);
+  });
+  std::vector<int> won(ballot.size(), 0);
+  std::vector<int> tooClose(ballot.size(), 0);
+  bool anyChild = false;
   for (const auto& child : children) {
     const TSeats* childSeats = child->GetSeatsForParty(seats.allocationRule, contest.party, true);
     if (!childSeats) continue;
+    anyChild = true;
     seats.totalSeats += childSeats->totalSeats;
     seats.allocatedSeats += childSeats->allocatedSeats;
     seats.seatsLeft += childSeats->seatsLeft;
-    forEachBallotCandidate(contest, [&](const TPartyOnBallot&, TLeader* candidate) {
-      seats.SetSeats(seats.GetSeats(candidate) + childSeats->GetSeats(candidate), candidate);
-      seats.SetTooCloseSeats(seats.GetTooCloseSeats(candidate) + childSeats->GetTooCloseSeats(candidate), candidate);
-    });
+    for (std::size_t k = 0; k < ballot.size(); ++k) {
+      won[k] += entryOf(childSeats->seats, ballot[k], static_cast<int>(k));
+      tooClose[k] += entryOf(childSeats->tooCloseSeats, ballot[k], static_cast<int>(k));
+    }
+  }
+  if (!anyChild) return;
+  for (std::size_t k = 0; k < ballot.size(); ++k) {
+    seats.SetSeats(seats.GetSeats(ballot[k]) + won[k], ballot[k]);
+    seats.SetTooCloseSeats(seats.GetTooCloseSeats(ballot[k]) + tooClose[k], ballot[k]);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "data/regions/political_unit_issues.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/game_services.h"
 #include "data/world/issue.h"
@@ -102,6 +103,7 @@ void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
   for (int i = 0; i < numPlayers && players.distinct; ++i)
     for (int j = 0; j < i; ++j)
       if (players.candidates[i] == players.candidates[j]) players.distinct = false;
+  while (players.present < numPlayers && players.candidates[players.present]) ++players.present;
   recalculateMomentum(players);
 }
 
@@ -120,14 +122,17 @@ namespace {
 // entry is searched for as the by-candidate operations do.
 class TPlayerEntries {
  public:
-  TPlayerEntries(TNumberList<double>& list, const std::vector<const TLeader*>& players, bool distinct)
-      : list(&list), players(&players) {
-    ordered = distinct;
-    const int covered = std::min(list.Count(), static_cast<int>(players.size()));
+  // The region's player table.
+  template <typename Table>
+  TPlayerEntries(TNumberList<double>& list, const Table& table)
+      : list(&list), players(&table.candidates) {
+    const int covered = std::min(list.Count(), static_cast<int>(players->size()));
     void* const* data = list.DataPointers();
-    if (!data) ordered = ordered && covered == 0;
-    for (int i = 0; i < covered && ordered; ++i) ordered = players[i] && data[i] == players[i];
-    if (ordered && covered == static_cast<int>(players.size())) values = list.Values();
+    // Entry i holds player i's candidate, and none is null: compared as one
+    // run of addresses, since every list is checked on every recalculation.
+    ordered = table.distinct && covered <= table.present &&
+              (covered == 0 || (data && std::memcmp(data, players->data(), covered * sizeof(void*)) == 0));
+    if (ordered && covered == static_cast<int>(players->size())) values = list.Values();
   }
 
   // Every player's entry at his number, read and written in place; null
@@ -175,7 +180,7 @@ void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
     for (const auto& child : region->children) {
       // A child without the slot counts 0: an empty list does.
       TIssue* childSlot = child->issues->GetIssue(s);
-      const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players.candidates, players.distinct);
+      const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players);
       const int population = child->description->population;
       if (const double* m = entries.Dense(); m && ownPopulation != 0) {
         for (int i = 0; i < numPlayers; ++i) mean[i] += m[i] * population / ownPopulation;
@@ -190,7 +195,7 @@ void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
           mean[i] += momentum / childCount;
       }
     }
-    TPlayerEntries own(issueSlots[s]->momentum, players.candidates, players.distinct);
+    TPlayerEntries own(issueSlots[s]->momentum, players);
     for (int i = 0; i < numPlayers; ++i) own.Update(i, mean[i]);
   }
 }
@@ -200,8 +205,8 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
   // Slot by slot: each player's total still adds the slots in order.
   for (const auto& slot : issueSlots) {
-    const TPlayerEntries momentum(slot->momentum, players.candidates, players.distinct);
-    TPlayerEntries weighted(slot->weightedMomentum, players.candidates, players.distinct);
+    const TPlayerEntries momentum(slot->momentum, players);
+    TPlayerEntries weighted(slot->weightedMomentum, players);
     const double* m = momentum.Dense();
     double* w = weighted.Dense();
     if (m && w && weightedMomentum.Count() >= numPlayers) {

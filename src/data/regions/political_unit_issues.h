@@ -81,6 +81,8 @@ class TPoliticalUnitIssues {
   struct TPlayerTable {
     std::vector<const TLeader*> candidates;
     bool distinct = true;
+    // How many candidates from the first are there (not null).
+    int present = 0;
   };
   void recalculateMomentum(const TPlayerTable& players);
   void averageChildren(const TPlayerTable& players);

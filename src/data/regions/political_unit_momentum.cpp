@@ -96,11 +96,11 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
     double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
     m = std::min(m * people->GetCandidateVotes(rivalBlocks) / own, budget);
     const double coefficient = p->party == rival->party ? intraParty : interParty;
-    moved += people->MoveVotes(p, ownBlocks, rival, rivalBlocks, nullptr, scaled(m * kLeaningShare * 0.01 * coefficient),
-                               VoteCategory::kLeaning, VoteCategory::kUndecided);
-    moved += people->MoveVotes(p, ownBlocks, rival, rivalBlocks, nullptr,
-                               scaled(m * kUndecidedShare * 0.01 * coefficient), VoteCategory::kUndecided,
-                               VoteCategory::kUndecided);
+    const auto [fromLeaning, fromUndecided] =
+        people->TakeFromRival(p, ownBlocks, rival, rivalBlocks, scaled(m * kLeaningShare * 0.01 * coefficient),
+                              scaled(m * kUndecidedShare * 0.01 * coefficient));
+    moved += fromLeaning;
+    moved += fromUndecided;
     // `moved` runs over every neighbour of this try.
     budget -= moved;
   }

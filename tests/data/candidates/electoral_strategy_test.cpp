@@ -68,6 +68,25 @@ TEST(ElectoralStrategy, ReadingAPriorityAfterAChangeSortsDescending) {
   EXPECT_EQ(strategy.GetRegion(0), region(world, 2));
 }
 
+// Each sort moves the entries away from where a region was last found.
+TEST(ElectoralStrategy, PrioritiesFollowTheirRegionsThroughEverySort) {
+  CandidatesFixture world;
+  ElectoralStrategy strategy(world.nation.get());
+  const struct {
+    int region;
+    int priority;
+    int firstAfter;
+  } steps[] = {{0, 5, 0}, {1, 9, 1}, {2, 1, 1}, {0, 12, 0}, {2, 30, 2}, {1, 31, 1}, {0, 40, 0}};
+  int expected[3] = {0, 0, 0};
+  for (const auto& step : steps) {
+    strategy.SetPriority(region(world, step.region), step.priority);
+    expected[step.region] = step.priority;
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(strategy.GetPriority(region(world, r)), expected[r]) << r;
+    EXPECT_EQ(strategy.GetRegion(0), region(world, step.firstAfter));
+  }
+  EXPECT_EQ(strategy.IndexOfRegion(world.nation.get()), -1);
+}
+
 TEST(ElectoralStrategy, LoadKeepsTheSavedOrderUntilAPriorityIsRead) {
   CandidatesFixture world;
   ElectoralStrategy strategy(world.nation.get());

@@ -96,6 +96,23 @@ TEST_F(PollTest, BeforeTheFirstPollEveryLookUpIsEmpty) {
   EXPECT_EQ(GetRegionSeats(missing, north), nullptr);
 }
 
+// Entries are looked for at the region's number first; a poll that skips a
+// region (no general election there) puts the later ones elsewhere.
+TEST_F(PollTest, EachRegionFindsItsOwnEntryWhereverThePollListsIt) {
+  std::vector<TPoliticalUnit*> numbered;
+  ASSERT_TRUE(nation->NumberRegions(numbered));
+  ASSERT_EQ(west->regionNumber, 2);
+  poll.SetNewPoll({southContest->seats.get(), westContest->seats.get(), nationContest->seats.get()});
+  EXPECT_EQ(poll.GetRegionSeats(north), nullptr);
+  EXPECT_EQ(poll.GetRegionSeats(south)->electionEvent, southContest);
+  EXPECT_EQ(poll.GetRegionSeats(west)->electionEvent, westContest);
+  EXPECT_EQ(poll.GetRegionSeats(nation.get())->electionEvent, nationContest);
+  poll.SetNewPoll(contests());
+  for (TElectionEvent* contest : {northContest, southContest, westContest, nationContest})
+    EXPECT_EQ(poll.GetRegionSeats(contest->region)->electionEvent, contest);
+  EXPECT_EQ(poll.GetPreviousRegionSeats(north), nullptr);
+}
+
 TEST_F(PollTest, FirstPollFillsBothAndTheNextOneShifts) {
   poll.SetNewPoll(contests());
   ASSERT_NE(poll.GetRegionSeats(north), nullptr);

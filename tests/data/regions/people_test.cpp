@@ -181,6 +181,49 @@ TEST_F(PeopleTest, LookedUpBlocksFollowTheBlocksMovesMake) {
   EXPECT_DOUBLE_EQ(people().GetVotes(cy, kLeaning, nullptr), 80);
 }
 
+// The momentum step's fused pair of moves leaves the electorate exactly as
+// the two moves do, whether the taker's undecided block exists, is made by
+// the first move, or he has no block at all.
+TEST_F(PeopleTest, TakingFromARivalIsTheTwoMovesInOne) {
+  const struct {
+    const char* what;
+    bool takerHasUndecided;
+    bool takerHasBlocks;
+  } cases[] = {{"target held", true, true}, {"target made", false, true}, {"no blocks", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto build = [&] {
+      leaf->people->ClearPersons();
+      addBlock(leaf, ann, kLeaning, 50);
+      addBlock(leaf, ann, kUndecided, 40);
+      if (c.takerHasBlocks) addBlock(leaf, bob, kCommitted, 70);
+      if (c.takerHasUndecided) addBlock(leaf, bob, kUndecided, 30);
+      // Later blocks give only once the first are empty.
+      addBlock(leaf, ann, kLeaning, 25);
+      addBlock(leaf, ann, kUndecided, 5);
+      people().UpdateVoterTotal();
+    };
+    // Handles looked up once for both, as a momentum try does.
+    build();
+    const TPeople::TCandidateBlocks* bobs = people().BlocksOf(bob);
+    const TPeople::TCandidateBlocks* anns = people().BlocksOf(ann);
+    const double first = people().MoveVotes(bob, bobs, ann, anns, nullptr, 120, kLeaning, kUndecided);
+    const double second = people().MoveVotes(bob, bobs, ann, anns, nullptr, 30, kUndecided, kUndecided);
+    TStringList apart;
+    people().Save(apart);
+
+    build();
+    const auto [fused1, fused2] =
+        people().TakeFromRival(bob, people().BlocksOf(bob), ann, people().BlocksOf(ann), 120, 30);
+    TStringList together;
+    people().Save(together);
+    EXPECT_EQ(fused1, first);
+    EXPECT_EQ(fused2, second);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(LinesOf(together), LinesOf(apart));
+  }
+}
+
 TEST_F(PeopleTest, ANewBlockTakesTheSourcesParty) {
   people().MoveVotes(cy, ann, nullptr, 10, kUndecided, kCommitted);
   TPerson* made = people().GetPerson(people().GetPersonCount() - 1);

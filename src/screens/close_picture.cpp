@@ -1,0 +1,16 @@
+#include "screens/close_picture.h"
+
+#include "platform/forms/image.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/rtl/files.h"
+#include "screens/form_kit.h"
+
+void loadClosePicture(TImage* image) {
+  const std::string path = buttonPicturePath("common/", "close", true);
+  if (!FileExists(path)) return;
+  TBitmap* bitmap = image->Picture->Bitmap;
+  bitmap->LoadFromFile(path);
+  bitmap->TransparentColor = bitmap->Canvas->Pixels[0][0];
+  image->Transparent = true;
+}

@@ -1,0 +1,283 @@
+#include "screens/theme_form.h"
+
+#include "data/activities/theme.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/shape.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
+#include "screens/form_kit.h"
+#include "screens/load_form.h"
+#include "screens/theme_slots.h"
+#include "shared/drawing.h"
+#include "shared/messages.h"
+
+namespace {
+
+constexpr TColor kWindowColour = 4194304;
+constexpr TColor kTitleColour = 0xFFFF80;
+constexpr int kRowTop = 60, kRowHeight = 40;
+constexpr int kPictureLeft = 32, kLineLeft = 76, kBonusLeft = 273, kBarLeft = 350, kBarWidth = 100;
+constexpr int kChangeLeft = 478;
+
+}  // namespace
+
+void playFormClose() { playSound("sounds/form_close.wav", 1, formKit.soundOn); }
+
+TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
+    : TForm(owner),
+      view_(view),
+      backBuffer_(std::make_unique<TBitmap>()),
+      background_(std::make_unique<TBitmap>()),
+      onCells_(std::make_unique<TImageList>(85, 23)),
+      offCells_(std::make_unique<TImageList>(85, 23)) {
+  ClientWidth = 604;
+  ClientHeight = 248;
+  Color = kWindowColour;
+  Cursor = 1;
+  HelpContext = 2600;
+
+  auto label = [this](int left, int top, TColor colour) {
+    TLabel* l = make<TLabel>();
+    l->SetBounds(left, top, 0, 0);
+    l->Font->Color = colour;
+    l->Transparent = true;
+    l->Visible = false;
+    labels_.push_back(l);
+    return l;
+  };
+  auto shape = [this](int left, int top, int width, int height, TColor pen, TColor brush) {
+    TShape* s = make<TShape>();
+    s->SetBounds(left, top, width, height);
+    s->Pen->Color = pen;
+    s->Brush->Color = brush;
+    s->Visible = false;
+    return s;
+  };
+  auto picture = [this](int left, int top, const std::string& hint) {
+    TImage* image = make<TImage>();
+    image->SetBounds(left, top, 85, 23);
+    image->Cursor = 2;
+    image->Hint = hint;
+    image->Visible = false;
+    buttons_.push_back(image);
+    return image;
+  };
+
+  issueTitleLabel = label(0, kRowTop - 17, kTitleColour);
+  bonusTitleLabel = label(kBonusLeft, kRowTop - 17, kTitleColour);
+  progressTitleLabel = label(0, kRowTop - 17, kTitleColour);
+  frameShape = shape(24, kRowTop - 2, 556, 3 * kRowHeight + 4, clBlue, clNavy);
+  frameShape->Brush->Style = bsClear;
+  shapes_.push_back(frameShape);
+  for (int i = 0; i < 3; ++i) {
+    const int top = kRowTop + i * kRowHeight;
+    issueLabel[i] = label(kLineLeft, top + 12, clWhite);
+    bonusLabel[i] = label(kBonusLeft + 20, top + 12, clWhite);
+    backBar[i] = shape(kBarLeft, top + 14, kBarWidth, 12, clBlue, clNavy);
+    frontBar[i] = shape(kBarLeft, top + 14, 2, 12, clAqua, clAqua);
+    shapes_.push_back(backBar[i]);
+    shapes_.push_back(frontBar[i]);
+  }
+  changeIssueImage0 = picture(kChangeLeft, kRowTop + 8, kChangeHint);
+  changeIssueImage1 = picture(kChangeLeft, kRowTop + kRowHeight + 8, kChangeHint);
+  changeIssueImage2 = picture(kChangeLeft, kRowTop + 2 * kRowHeight + 8, kChangeHint);
+  AllImage = picture(kChangeLeft, kRowTop + 3 * kRowHeight + 7, kAllHint);
+  changeIssueImage0->OnClick = [this](TObject* s) { changeIssueImage0Click(s); };
+  changeIssueImage1->OnClick = [this](TObject* s) { changeIssueImage1Click(s); };
+  changeIssueImage2->OnClick = [this](TObject* s) { changeIssueImage2Click(s); };
+  AllImage->OnClick = [this](TObject* s) { AllButtonClick(s); };
+
+  doneImage = make<TImage>();
+  doneImage->Cursor = 2;
+  doneImage->Visible = false;
+  doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
+  images_.push_back(doneImage);
+  helpLabel = label(0, 0, clYellow);
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnPaint = [this](TObject* s) { FormPaint(s); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    FormMouseDown(s, b, shift, x, y);
+  };
+  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
+  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+
+  // The creation step.
+  formKit.enterProgramFolder();
+  const std::string prefix = buttonPicturePrefix("theme/");
+  const std::vector<std::string> names = {"change", "change", "change", "all"};
+  MainGraphics::loadImageList(onCells_.get(), 85, 23, names, prefix, true, "-on.bmp");
+  MainGraphics::loadImageList(offCells_.get(), 85, 23, names, prefix, true, "-off.bmp");
+  try {
+    doneImage->Picture->Bitmap->LoadFromFile(buttonPicturePath("main/", "close-button", true));
+    doneImage->SetBounds(0, 0, doneImage->Picture->Bitmap->Width, doneImage->Picture->Bitmap->Height);
+  } catch (const std::exception&) {
+    doneImage->SetBounds(0, 0, 17, 15);
+  }
+  issueTitleLabel->Caption = "Issue";
+  bonusTitleLabel->Caption = "Theme Bonus";
+  progressTitleLabel->Caption = "Progress";
+  issueTitleLabel->Left = kPictureLeft + 20 - issueTitleLabel->Width / 2;
+  progressTitleLabel->Left = kBarLeft + kBarWidth / 2 - progressTitleLabel->Width / 2 - 1;
+  backBuffer_->SetSize(ClientWidth, ClientHeight);
+}
+
+TthemeForm::~TthemeForm() = default;
+
+TPlayer* TthemeForm::player() const { return view_.game ? view_.game->currentPlayer : nullptr; }
+
+Theme* TthemeForm::theme() const {
+  TPlayer* p = player();
+  return p ? p->theme.get() : nullptr;
+}
+
+std::string TthemeForm::targetName(int who) const {
+  TPlayer* target = view_.game ? view_.game->getPlayer(who) : nullptr;
+  return target && target->leader ? target->leader->lastName : std::string();
+}
+
+void TthemeForm::FormShow(TObject*) {
+  centreFormOnScreen(this);
+  setOctagonWindowRegion(this);
+  MainGraphics::placeDoneImage(doneImage, this);
+  formKit.skin().placeHelpLabel(helpLabel, this);
+  const std::string backgroundPath = view_.graphicsFolder + "theme.bmp";
+  background_ = std::make_unique<TBitmap>();
+  if (!view_.graphicsFolder.empty() && FileExists(backgroundPath)) {
+    try {
+      background_->LoadFromFile(backgroundPath);
+    } catch (const std::exception& e) {
+      SystemMessageBox("Cannot load the picture \"" + backgroundPath + "\": " + e.what(), "File Error");
+      background_ = std::make_unique<TBitmap>();
+    }
+  }
+  fillRows();
+  hoverStates_.setAllValues(0);
+  composeFace();
+}
+
+void TthemeForm::fillRows() {
+  const Theme* t = theme();
+  if (!t) return;
+  const int current = player()->playerIndex;
+  for (int slot = 0; slot < Theme::kSlots; ++slot) {
+    const bool used = t->IsSlotUsed(slot);
+    const int issue = t->GetSlotIssue(slot);
+    const int who = t->GetSlotWho(slot);
+    issueLabel[slot]->Caption =
+        themeSlotLine(used ? view_.game->getIssueNameOrRandom(issue) : "", who != current, targetName(who), used);
+    bonusLabel[slot]->Caption = used ? themeBonusText(*t, slot) : "";
+    const TColor colour = used ? view_.game->getIssueImportanceColour(issue) : clWhite;
+    issueLabel[slot]->Font->Color = colour;
+    bonusLabel[slot]->Font->Color = colour;
+  }
+}
+
+void TthemeForm::composeFace() {
+  if (helpLabel->Caption.empty()) helpLabel->Caption = kStandingHelp;
+  const Theme* t = theme();
+  for (int slot = 0; slot < Theme::kSlots; ++slot)
+    setBarWidth(frontBar[slot], backBar[slot], kThemeBarMaximum,
+                t && t->IsSlotUsed(slot) ? t->GetLevelProgress(slot, true) : 0);
+
+  TBitmap* bitmap = backBuffer_.get();
+  clearFace(bitmap, Color);
+  TCanvas* c = bitmap->Canvas;
+  formKit.skin().paintFrame(c, true, true, this);
+  drawOctagonBorder(this, c);
+  drawScreenTitle(c, "Campaign Theme", ClientWidth);
+  if (!background_->Empty()) c->Draw((ClientWidth - background_->Width) / 2, MainGraphics::topBand, background_.get());
+
+  THotSpotFace face;
+  face.shapes = &shapes_;
+  face.images = &images_;
+  face.buttonHotSpots = &buttons_;
+  face.onCells = onCells_.get();
+  face.offCells = offCells_.get();
+  face.buttonStates = &hoverStates_;
+  face.labels = &labels_;
+  composeHotSpots(c, face);
+
+  if (t && view_.issueImages)
+    for (int slot = 0; slot < Theme::kSlots; ++slot)
+      if (t->IsSlotUsed(slot))
+        view_.issueImages->Draw(c, kPictureLeft, kRowTop + slot * kRowHeight + 2, t->GetSlotIssue(slot));
+}
+
+void TthemeForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
+
+void TthemeForm::changeSlot(int slot) {
+  Theme* t = theme();
+  if (!t || !chooseFocus) return;
+  const TFocusChoice choice = chooseFocus("Select Theme Focus", t->GetSlotIssue(slot), t->GetSlotWho(slot), 0, 1);
+  if (choice.result != kFocusChooserCancelled && choice.result != kFocusChooserCancelledToo) {
+    // A refused issue keeps the slot whole: the new target was chosen for
+    // the new issue, not for the old one.
+    if (choice.row < 0)
+      t->SetSlotWho(choice.player, slot);
+    else if (changeThemeSlot(*t, slot, choice.row, choice.player) == TThemeSlotChange::Refused)
+      showMessageBox(kRefused, this);
+    fillRows();
+  }
+  composeFace();
+  Repaint();
+}
+
+void TthemeForm::AllButtonClick(TObject*) {
+  allLines_ = std::make_unique<TStringList>();
+  TGameXml* game = view_.game;
+  TPlayer* current = player();
+  if (!game) return;
+  for (int i = 0; i < game->getNumPlayers(); ++i) {
+    TPlayer* p = game->getPlayer(i);
+    if (!p || !p->leader || !p->theme) continue;
+    std::string line = p->leader->lastName + " (";
+    for (int slot = 0; slot < Theme::kSlots; ++slot) {
+      const int who = p->theme->GetSlotWho(slot);
+      const std::string name = targetName(who);
+      if (slot > 0) line += ", ";
+      line += game->getIssueNameOrRandom(p->theme->GetSlotIssue(slot)) + " / " +
+              (current && who == current->playerIndex ? UpperCase(name) : name);
+    }
+    allLines_->Add(line + ")");
+  }
+  TloadForm dialog(this);
+  dialog.setup("Players' Themes", "All Players' Themes", allLines_.get());
+  dialog.cancelOnImage->Visible = false;
+  dialog.ClientWidth = dialog.ClientWidth + 200;
+  dialog.Shape1->Width = dialog.Shape1->Width + 200;
+  dialog.listBox->Width = dialog.listBox->Width + 200;
+  dialog.okOnImage->Left = dialog.ClientWidth / 2 - dialog.okOnImage->Width / 2;
+  dialog.ShowModal();
+}
+
+void TthemeForm::doneImageClick(TObject*) {
+  playFormClose();
+  ModalResult = mrOk;
+}
+
+void TthemeForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
+}
+
+void TthemeForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
+  formKit.moveFormDrag(x, y, this);
+  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
+    composeFace();
+    Repaint();
+  }
+}
+
+void TthemeForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.endFormDrag(x, y, this);
+  formKit.clickHotSpots(buttons_, images_, x, y);
+}

@@ -1,0 +1,99 @@
+// The campaign theme screen: the current player's three theme slots, each
+// with its issue and target, bonus and progress towards the next level; a
+// slot is changed through the focus chooser, and a list shows every
+// player's theme. Changes go straight into the player's Theme.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/form.h"
+#include "screens/main_screen_view.h"
+#include "shared/hot_spots.h"
+#include "shared/quib_int_array.h"
+
+class TBitmap;
+class TImage;
+class TImageList;
+class TLabel;
+class TPlayer;
+class TShape;
+class TStringList;
+class Theme;
+
+// What the focus chooser answers: its modal result (-1 and -2 cancel), the
+// chosen focus row (negative: none) and the chosen target player.
+struct TFocusChoice {
+  int result = -1;
+  int row = -1;
+  int player = 0;
+};
+// Opens the chooser: title, the slot's focus and target, mode and flag.
+using TFocusChooser = std::function<TFocusChoice(const std::string& title, int focus, int target, int mode, int flag)>;
+
+class TthemeForm : public TForm {
+ public:
+  static constexpr const char* kStandingHelp =
+      "Theme Bonus progress increases randomly over time. Maximum Theme Bonus is +2 for an issue.";
+  static constexpr const char* kChangeHint = "Change which issue is in your theme.";
+  static constexpr const char* kAllHint = "Click to view all players' theme issues.";
+  static constexpr const char* kRefused = "That issue is already in your theme. The slot is unchanged.";
+
+  TthemeForm(TComponent* owner, const TMainScreenView& view);
+  ~TthemeForm() override;
+
+  // The focus chooser; until one is set, the change buttons do nothing.
+  TFocusChooser chooseFocus;
+
+  TImage* doneImage;
+  TImage* changeIssueImage0;
+  TImage* changeIssueImage1;
+  TImage* changeIssueImage2;
+  TImage* AllImage;
+  TLabel* helpLabel;
+  TLabel* issueTitleLabel;
+  TLabel* bonusTitleLabel;
+  TLabel* progressTitleLabel;
+  TLabel* issueLabel[3];
+  TLabel* bonusLabel[3];
+  TShape* backBar[3];
+  TShape* frontBar[3];
+  TShape* frameShape;
+
+  const TBitmap* backBuffer() const { return backBuffer_.get(); }
+  const QUIBintArray& hoverStates() const { return hoverStates_; }
+  // The lines of the last list of every player's theme.
+  const TStringList* allThemesLines() const { return allLines_.get(); }
+
+  void FormShow(TObject* sender);
+  void FormPaint(TObject* sender);
+  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void changeIssueImage0Click(TObject*) { changeSlot(0); }
+  void changeIssueImage1Click(TObject*) { changeSlot(1); }
+  void changeIssueImage2Click(TObject*) { changeSlot(2); }
+  void AllButtonClick(TObject* sender);
+  void doneImageClick(TObject* sender);
+  void composeFace();
+
+ private:
+  TPlayer* player() const;
+  Theme* theme() const;
+  std::string targetName(int who) const;
+  void fillRows();
+  void changeSlot(int slot);
+
+  TMainScreenView view_;
+  std::unique_ptr<TBitmap> backBuffer_;
+  std::unique_ptr<TBitmap> background_;
+  std::unique_ptr<TImageList> onCells_;
+  std::unique_ptr<TImageList> offCells_;
+  std::unique_ptr<TStringList> allLines_;
+  THotSpotList buttons_;
+  THotSpotList images_;
+  THotSpotList shapes_;
+  THotSpotList labels_;
+  QUIBintArray hoverStates_{4};
+};
