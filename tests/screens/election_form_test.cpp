@@ -398,7 +398,7 @@ struct GameHost : TStartFlowHost {
     folder = f;
     graphics = gf;
   }
-  int* selectedRegion() override { return &region; }
+  int* selectedRegionSlot() override { return &region; }
   void beginFirstTurn() override {}
   void showLoadedGame() override {}
   bool startNetworkFlow() override { return false; }
