@@ -9,7 +9,7 @@
 #include "platform/forms/label.h"
 #include "screens/main_form.h"
 #include "screens/message_form.h"
-#include "shared/chance.h"
+#include "screens/turn_timer.h"
 #include "shared/xml/scenario_data.h"
 
 TStartFlow::TOutcome TmainForm::runStartFlow() {

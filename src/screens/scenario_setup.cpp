@@ -3,7 +3,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/scenario_elements.h"
-#include "shared/chance.h"
+#include "screens/turn_timer.h"
 #include "shared/text_lists.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"

@@ -80,11 +80,6 @@ std::string formatRealThousands(double value, int decimals) {
   return FormatFloat(pattern, value);
 }
 
-std::string formatMinutesSeconds(int seconds) {
-  auto two = [](int v) { return (v < 10 ? "0" : "") + IntToStr(v); };
-  return two(seconds / 60) + ":" + two(seconds % 60);
-}
-
 std::string textGauge(int value, int first, int last, std::string_view symbol) {
   std::string out = "[";
   for (int i = first; i <= last; ++i) out += i <= value ? std::string(symbol) : "-";

@@ -31,9 +31,6 @@ std::string thousandsTextTwin(int value);
 std::string formatThousands(int value);
 // Grouped by thousands with exactly `decimals` decimals.
 std::string formatRealThousands(double value, int decimals);
-// Minutes and seconds, each at least two digits: 75 gives "01:15", 6000
-// gives "100:00".
-std::string formatMinutesSeconds(int seconds);
 // "[###--]": the symbol for each step first..last up to value, "-" after.
 std::string textGauge(int value, int first, int last, std::string_view symbol);
 
