@@ -48,8 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     WriteFileBytes(file, bytes);
     THighScoreTable table(file);
-    table.read();
-    table.insertScore(50, "Fuzz", 538, false, 50, 300, "x.bmp");
+    TStringList before, after;
+    table.toLines(before);
+    if (table.read()) {
+      // A refused file leaves the table as it was, and the file too.
+      table.toLines(after);
+      if (before.Text() != after.Text()) __builtin_trap();
+      table.insertScore(50, "Fuzz", 538, false, 50, 300, "x.bmp");
+      if (ReadFileBytes(file) != bytes) __builtin_trap();
+    } else {
+      table.insertScore(50, "Fuzz", 538, false, 50, 300, "x.bmp");
+    }
   }
   return 0;
 }

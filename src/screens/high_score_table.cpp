@@ -90,7 +90,9 @@ std::optional<TFileMessage> THighScoreTable::read() {
     value = number != 0;
     return 0;
   };
-  for (THighScoreRow& r : rows) {
+  // Read into a copy: a refused file leaves the table as it was.
+  std::array<THighScoreRow, kRows> fresh = rows;
+  for (THighScoreRow& r : fresh) {
     if (int bad = flag(r.present)) return lineMessage(bad);
     for (std::string* value : {&r.name, &r.portrait, &r.score, &r.won, &r.popular, &r.total, &r.reserved}) {
       if (int bad = text(*value)) return lineMessage(bad);
@@ -101,6 +103,7 @@ std::optional<TFileMessage> THighScoreTable::read() {
     }
     if (int bad = flag(r.flag)) return lineMessage(bad);
   }
+  rows = fresh;
   return std::nullopt;
 }
 
@@ -116,7 +119,13 @@ int THighScoreTable::placeFor(int score) const {
 int THighScoreTable::insertScore(int score, const std::string& name, int totalEV, bool female, int popular, int won,
                                  const std::string& portrait, std::optional<TFileMessage>* message) {
   const std::string displayName = name + " " + winnerTitle(winnerTitleIndex(score), true, female ? 1 : 0, 0);
-  std::optional<TFileMessage> problem = read();
+  // A file that cannot be read whole is left for the player to see: writing
+  // back what could be read would drop the rows after the fault.
+  if (std::optional<TFileMessage> problem = read()) {
+    if (message) *message = problem;
+    return -1;
+  }
+  std::optional<TFileMessage> problem;
   const int place = placeFor(score);
   if (place >= 0) {
     std::move_backward(rows.begin() + place, rows.end() - 1, rows.end());

@@ -47,9 +47,8 @@ class THighScoreTable {
 
   // Reads the file, writing the default table first when there is none. A
   // missing line, a flag that is not a number, or a present row's score that
-  // is not a number stops the reading at that line: the rows before it hold
-  // the file's values, the others keep theirs, and the message names the
-  // line.
+  // is not a number refuses the file: the rows keep their values and the
+  // message names the line.
   std::optional<TFileMessage> read();
   // The ten past winners, scored with calcScore (0 when withScores is off),
   // best first, written to the file.
@@ -62,6 +61,7 @@ class THighScoreTable {
   bool qualifies(int score) const { return placeFor(score) >= 0; }
   // Reads the table, enters the score (name + " " + the score's title with
   // its article), and writes the table back whether or not it was entered.
+  // A file that cannot be read is neither changed nor entered into.
   // Returns the row it took or -1; problems go to *message when given.
   int insertScore(int score, const std::string& name, int totalEV, bool female, int popular, int won,
                   const std::string& portrait, std::optional<TFileMessage>* message = nullptr);

@@ -100,7 +100,7 @@ TEST_F(HighScoreTable, EmptyRowsTakeAnyScoreAndTheFileIsRewrittenEvenWhenNothing
   EXPECT_EQ(lines.Count(), 90);
 }
 
-TEST_F(HighScoreTable, MalformedFilesNameTheLineAndKeepTheRowsReadSoFar) {
+TEST_F(HighScoreTable, MalformedFilesNameTheLineAndLeaveTableAndFileAsTheyWere) {
   struct Case {
     std::string text;
     int line;
@@ -118,13 +118,15 @@ TEST_F(HighScoreTable, MalformedFilesNameTheLineAndKeepTheRowsReadSoFar) {
     ASSERT_TRUE(message) << c.line;
     EXPECT_EQ(message->text, "Unable to load line " + std::to_string(c.line) + " from specified high score file.");
     EXPECT_EQ(message->caption, "File Error");
-    EXPECT_EQ(table.rows[0].name, "Row 1");
-    EXPECT_EQ(table.rows[0].score, "50");
-    EXPECT_FALSE(table.rows[3].present);
+    EXPECT_FALSE(table.rows[0].present);
+    EXPECT_EQ(table.rows[0].name, "");
+    // Entering a result does not rewrite a file it could not read whole.
+    std::optional<TFileMessage> insertMessage;
+    EXPECT_EQ(table.insertScore(45, "New", 538, false, 50, 300, "x.bmp", &insertMessage), -1);
+    ASSERT_TRUE(insertMessage);
+    EXPECT_EQ(insertMessage->text, message->text);
+    EXPECT_EQ(ReadFileBytes(path), c.text);
   }
-  // Entering a result into such a table writes what was read, and cannot fail on the bad score.
-  THighScoreTable table(path);
-  EXPECT_EQ(table.insertScore(45, "New", 538, false, 50, 300, "x.bmp"), 1);
 }
 
 TEST_F(HighScoreTable, AFailedWriteIsReportedAsAHighScoreFileProblem) {
