@@ -97,9 +97,11 @@ void TStringList::PutObject(int index, void* object) {
 
 void TStringList::Insert(int index, std::string_view text, void* object) {
   if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  if (object && objects_.empty()) objects_.assign(lines_.size(), nullptr);
+  if (object || !objects_.empty()) {
+    if (objects_.empty()) objects_.assign(lines_.size(), nullptr);
+    objects_.insert(objects_.begin() + index, object);
+  }
   lines_.emplace(lines_.begin() + index, text);
-  if (!objects_.empty()) objects_.insert(objects_.begin() + index, object);
 }
 
 void TStringList::Delete(int index) {

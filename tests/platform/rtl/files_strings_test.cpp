@@ -20,6 +20,41 @@ TEST(StringList, SplitsAnyLineEndAndKeepsEmptyLines) {
   EXPECT_THROW(l.Delete(-1), EListError);
 }
 
+// Lines and their objects stay paired whichever line first carries one.
+TEST(StringList, ObjectsFollowTheirLines) {
+  int a = 0, b = 0, c = 0;
+  struct Case {
+    const char* name;
+    void (*build)(TStringList&, int*, int*, int*);
+    std::vector<std::string> lines;
+    std::vector<void*> (*objects)(int*, int*, int*);
+  };
+  const Case cases[] = {
+      {"first line carries one", [](TStringList& l, int* a, int*, int*) { l.AddObject("a", a); l.Add("x"); },
+       {"a", "x"}, [](int* a, int*, int*) { return std::vector<void*>{a, nullptr}; }},
+      {"inserted before plain lines",
+       [](TStringList& l, int*, int* b, int*) { l.Add("x"); l.Add("y"); l.Insert(1, "b", b); },
+       {"x", "b", "y"}, [](int*, int* b, int*) { return std::vector<void*>{nullptr, b, nullptr}; }},
+      {"put on a plain list, then deleted around",
+       [](TStringList& l, int* a, int*, int* c) {
+         l.Add("x"); l.Add("y"); l.Add("z"); l.PutObject(2, c); l.PutObject(0, a); l.Delete(1);
+       },
+       {"x", "z"}, [](int* a, int*, int* c) { return std::vector<void*>{a, c}; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TStringList l;
+    k.build(l, &a, &b, &c);
+    EXPECT_EQ(LinesOf(l), k.lines);
+    std::vector<void*> objects;
+    for (int i = 0; i < l.Count(); ++i) objects.push_back(l.Objects(i));
+    EXPECT_EQ(objects, k.objects(&a, &b, &c));
+    TStringList copy;
+    copy.Assign(l);
+    for (int i = 0; i < l.Count(); ++i) EXPECT_EQ(copy.Objects(i), objects[static_cast<size_t>(i)]);
+  }
+}
+
 TEST(StringList, FilesRoundTripAndEightBitFilesAreConverted) {
   TempDir dir;
   TStringList l{"Zoë", "x"};
