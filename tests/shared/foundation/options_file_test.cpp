@@ -76,7 +76,8 @@ TEST(OptionsFile, WritesTheCommentAndFiveFlagsInTheirOrder) {
   o.autosave = true;
   ASSERT_TRUE(writeOptionsFile(o, path));
   EXPECT_EQ(ReadFileBytes(path), "// sound\r\n1\r\n0\r\n1\r\n0\r\n1\r\n");
-  EXPECT_FALSE(writeOptionsFile(o, dir.Path() + "/missing/folder/options.kzt"));
+  // A folder that cannot be made (a file stands in its place).
+  EXPECT_FALSE(writeOptionsFile(o, path + "/options.kzt"));
 }
 
 }  // namespace
