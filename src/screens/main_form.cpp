@@ -43,6 +43,7 @@ struct TPendingCommand {
 };
 [[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
     {"start flow, new game", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
+    {"adoptLoadedGame (a load from the start screen or the options)", "startTurnTimer (the countdown)"},
     {"start flow, result 777", "network play (join and lobby screens)"},
     {"doneButton", "end of turn (the space key clicks it too)"},
     {"adsButton, platformButton, fsButton, endorsersButton, crusadersButton, pollingButton, spinButton, "

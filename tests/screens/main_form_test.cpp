@@ -523,6 +523,7 @@ TEST_F(MainScreen, AViewingModeClickRebuildsTheMapInThatMode) {
     shown.push_back(form->mapImage->Picture->Bitmap->Image().copy());
     const TImage* map = form->mapImage;
     EXPECT_EQ(pixel(map->Left + 250, map->Top + 190), map->Picture->Bitmap->Canvas->GetPixel(250, 190));
+    if (c.mode == 5) SavePicture(*form->screenBitmap, "main_ballot_view.png");
     form->reselectRegion();
     EXPECT_TRUE(shown.back() == form->mapImage->Picture->Bitmap->Image()) << c.mode;
   }
