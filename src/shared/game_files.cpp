@@ -43,9 +43,6 @@ std::string writeGameFile(std::string_view relative, std::string_view bytes) {
   if (user.empty() || !FileExists(user)) {
     const std::string local = ResolvePath(relative);
     try {
-      // A game folder that lacks the file's own folder ("options/") can
-      // still take it.
-      if (const std::string folder = folderOf(local); !folder.empty()) ForceDirectories(folder);
       WriteFileBytes(local, bytes);
       return local;
     } catch (const EFCreateError&) {

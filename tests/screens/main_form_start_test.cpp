@@ -59,6 +59,8 @@ class MainScreenStart : public ::testing::Test {
           fs::create_directories(to.parent_path());
           fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
         }
+    // The game folder's own options folder takes the options file.
+    folder.Write("options/.keep", "");
     form = std::make_unique<TmainForm>(nullptr, folder.Root());
     form->soundOn = 0;
     kzt_test::TakeReports();

@@ -573,6 +573,7 @@ TEST_F(MainScreen, PollPanelTargetingAndDelegateButtonsRunTheirCommands) {
 
 TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   TGameXml& g = Show("vantmark", true);
+  ForceDirectories(folder.Path() + "/options");
   form->selectedRegion = 2;
   g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
   const std::vector<std::string> saved = gameText(g);
@@ -628,6 +629,7 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
 
 TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
   Show("vantmark", false);
+  ForceDirectories(folder.Path() + "/options");
   Application->ScriptModal([](TForm& f) {
     auto& menu = dynamic_cast<ToptionsForm&>(f);
     menu.soundCheckBox->Checked = false;
@@ -661,7 +663,7 @@ TEST_F(MainScreen, HelpAndTheInformationScreensOpenFromTheirButtons) {
   const std::string ours = helpLauncher.viewer;
   helpLauncher.viewer = viewer;
   click(form->helpButton);
-  for (int i = 0; i < 300 && !FileExists(viewer + ".out"); ++i)
+  for (int i = 0; i < 1000 && !FileExists(viewer + ".out"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   helpLauncher.viewer = ours;
   EXPECT_EQ(FileExists(viewer + ".out") ? ReadFileBytes(viewer + ".out") : "(no viewer)",

@@ -78,8 +78,7 @@ TEST_F(OptionsScreen, CommandsReturnTheirResultsAndQuestionsAnsweredNoKeepTheMen
 TEST_F(OptionsScreen, DoneWritesSixLinesAppliesTheBoxesAndKeepsTheHiddenColourMode) {
   for (const bool writable : {true, false}) {
     BoxRecorder boxes;
-    // Unwritable: a file stands where the folder would be.
-    const std::string path = writable ? file : dir.Write("blocked", "") + "/options.kzt";
+    const std::string path = writable ? file : dir.Path() + "/missing/options.kzt";
     ToptionsForm form(nullptr, options, path);
     Application->ScriptModal([&](TForm&) {
       EXPECT_TRUE(form.soundCheckBox->Checked);

@@ -76,8 +76,7 @@ TEST(OptionsFile, WritesTheCommentAndFiveFlagsInTheirOrder) {
   o.autosave = true;
   ASSERT_TRUE(writeOptionsFile(o, path));
   EXPECT_EQ(ReadFileBytes(path), "// sound\r\n1\r\n0\r\n1\r\n0\r\n1\r\n");
-  // A folder that cannot be made (a file stands in its place).
-  EXPECT_FALSE(writeOptionsFile(o, path + "/options.kzt"));
+  EXPECT_FALSE(writeOptionsFile(o, dir.Path() + "/missing/folder/options.kzt"));
 }
 
 }  // namespace
