@@ -5,14 +5,16 @@
 
 #include "platform/forms/application.h"
 #include "screens/form_kit.h"
+#include "screens/help_launcher.h"
 #include "screens/main_form.h"
 #include "screens/message_form.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Application->Title = "Stumpwick";
-  Application->HelpFile = "help/kzt.chm";
   try {
+    // F1 on any screen opens our help viewer at that screen's page.
+    installHelpHandler();
     registerMessageForm();
     TmainForm form(nullptr);
     TinvisibleBorderForm outline(nullptr);

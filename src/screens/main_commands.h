@@ -18,8 +18,9 @@ struct TSaveHeader;
 // The screens the main screen opens modally, each of a later piece of work.
 // Every opener follows one pattern: create the screen owned by the main
 // screen, set its global pointer and inputs, ShowModal, let the main window
-// repaint (Update), free it, then the follow-up. Wire each when its screen
-// lands; the table keeps the list whole.
+// repaint (Update), free it, then the follow-up (openModalScreen in
+// screens/screen_opener.h does all but the follow-up). Wire each when its
+// screen lands; the table keeps the list whole.
 enum class TFollowUp { None, Hud, HudAndMap, HudBeforeFree, Players, Strategy, Options };
 struct TScreenOpener {
   const char* handler;

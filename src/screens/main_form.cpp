@@ -42,19 +42,15 @@ struct TPendingCommand {
   const char* what;
 };
 [[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
-    {"FormShow", "read the options file"},
-    {"start screen's Load Game (loadGame)", "load a saved game"},
     {"start flow, new game", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
+    {"adoptLoadedGame (a load from the start screen or the options)", "startTurnTimer (the countdown)"},
     {"start flow, result 777", "network play (join and lobby screens)"},
     {"doneButton", "end of turn (the space key clicks it too)"},
-    {"adsButton, platformButton, fsButton, endorsersButton, themeButton, crusadersButton, pollingButton, spinButton, "
-     "researchButton, regionalMomentumButton, strategyButton, PredictionToolButton, graphsButton, playersButton, "
-     "recapButton, optionsButton",
-     "the campaign, information and options screens"},
-    {"viewing-mode buttons, poll arrows, PollModeButton, targeting arrows, evButton, LockedSeatsButton",
-     "the main screen's view commands"},
+    {"adsButton, platformButton, fsButton, endorsersButton, crusadersButton, pollingButton, spinButton, "
+     "researchButton, regionalMomentumButton, strategyButton, playersButton, recapButton",
+     "the campaign and information screens"},
+    {"themeButton", "the focus chooser the theme screen's change buttons open"},
     {"LeaderActivityButton, ViceLeaderActivityButton", "the activity panel"},
-    {"helpButton, FormHelp", "the help viewer"},
     {"Enter key, Dispatch", "network play and its chat window"},
 };
 
@@ -113,6 +109,7 @@ TmainForm::TmainForm(TComponent* owner, std::string folder) : TForm(owner), prog
   showMessageTimer->Interval = 1000;
 
   wireEvents();
+  wireCommands();
   FormCreate(this);
 }
 
@@ -262,8 +259,7 @@ void TmainForm::FormShow(TObject*) {
   }
   mapMode = 0;
   Randomize();
-  formKit.soundOn = soundOn != 0;
-  formKit.hoverHelpOn = hoverHelpOn != 0;
+  readOptionsFile();
   // The start flow shows the intro before its first start screen.
   if (runStartFlow() == TStartFlow::TOutcome::exit) return;
   centreFormOnScreen(this);

@@ -11,6 +11,8 @@
 //   main_form_poll_panel.cpp poll panel, seats panel and campaign rows
 //   main_form_start.cpp      the start flow's host: a new or loaded game
 //                            taken over, the status box
+//   main_form_commands.cpp   the buttons wired to their commands, the
+//                            commands' host, options, save and load
 #pragma once
 
 #include <array>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "screens/main_screen_host.h"
+#include "screens/main_screen_view.h"
 #include "screens/map_view.h"
 #include "screens/start_flow.h"
 #include "shared/hot_spots.h"
@@ -44,7 +48,9 @@ class TTimer;
 class TXmlNode;
 class TmessageForm;
 
-class TmainForm : public TForm, public TStartFlowHost {
+// The view state the commands share (selected region, view and poll modes,
+// party list, offsets, running-mate costs, busy) is the TMainViewState base.
+class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
  public:
   static constexpr const char* kApplicationTitle = "Stumpwick";
   static constexpr const char* kVersion = "1.7.3";
@@ -154,8 +160,24 @@ class TmainForm : public TForm, public TStartFlowHost {
   TPollData* shownPoll() const;
   void rebuildPrimaryPartyList();
 
-  // --- commands of this screen ------------------------------------------------
+  // --- commands of this screen (main_form_commands.cpp) -----------------------
+  // The main screen as its commands, the screens' openers, the save and
+  // load flow and the turn timer see it.
+  TMainScreenHost& host();
+  // What the information screens read of the main screen.
+  TMainScreenView screenView() const;
+  // Every button whose command exists calls it.
+  void wireCommands();
   void closeButtonClick(TObject* sender);
+  // The options file, read once at the first showing; a broken one is
+  // reported and replaced by the defaults.
+  void readOptionsFile();
+  TGameOptions gameOptions() const;
+  void applyOptions(const TGameOptions& options);
+  // The header of a save, from the screen's members.
+  TSaveHeader saveHeader() const;
+  // A save read whole takes the running game's place.
+  void adoptLoadedGame(TLoadedSave save);
 
   // --- state (the names every screen uses) ------------------------------------
   // The scenario's documents the game was built from: the game links to
@@ -163,15 +185,6 @@ class TmainForm : public TForm, public TStartFlowHost {
   std::unique_ptr<TScenarioData> gameScenarioData;
   std::unique_ptr<TGameXml> game;
   TScenarioData* scenarioData = nullptr;  // not owned
-  TParty* selectedParty = nullptr;
-  int pollMode = 0;
-  int pollListOffset = 0;
-  int partyListOffset = 0;
-  int runningMatePipCost = 0;
-  int runningMateEnergyCost = 0;
-  std::vector<TParty*> partyList;
-  int selectedPartyIndex = 0;
-  bool activityForLeader = true;
   bool networkGame = false;
   bool quitting = false;
   std::array<bool, 5> graphicsReceived{};
@@ -179,7 +192,6 @@ class TmainForm : public TForm, public TStartFlowHost {
   bool timedGame = false;
   int secondsPerTurn = 0;
   int secondsLeft = 0;
-  bool busy = false;
   bool stopWaiting = false;
   bool gameStarted = false;
   // The non-modal box of "Creating game ..." and the like; none when shut.
@@ -188,14 +200,12 @@ class TmainForm : public TForm, public TStartFlowHost {
   std::string programFolder;
   std::string scenarioFolder;
   std::string scenarioGraphicsFolder;
-  int selectedRegion = 0;
   int mapMode = 0;
   int soundOn = 1;
   int hoverHelpOn = 1;
   bool firstStartScreen = true;
   int showPercentageChanges = 0;
   int fiveColourMap = 0;
-  int viewMode = 0;
   std::unique_ptr<TBitmap> regionImage;
   std::unique_ptr<TImageList> issueImages;
   std::unique_ptr<TImageList> regionImages;
@@ -268,6 +278,7 @@ class TmainForm : public TForm, public TStartFlowHost {
   TPoliticalUnit* selectedUnit() const;
 
  private:
+  std::unique_ptr<TMainScreenHost> host_;
   void createControls();
   void wireEvents();
   // The candidate of a poll row: pollListOffset + row of the selected party.

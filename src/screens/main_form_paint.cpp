@@ -275,6 +275,9 @@ void TmainForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, i
   mapView->endFormDrag = [this, x, y] { formKit.endFormDrag(x, y, this); };
   mapView->clickHotSpots = [this, button](int cx, int cy) {
     clickHotSpotLists(&pictureButtons, &images, cx, cy, soundOn != 0, &buttonHotSpots, &iconHotSpots, button);
+    // A command may have changed what the map shows (a viewing mode, the
+    // poll, a loaded game) before the map takes the same click.
+    syncMapView();
   };
   mapView->formMouseUp(x, y);
   selectedRegion = mapView->selectedRegion;

@@ -22,6 +22,7 @@
 #include "platform/forms/shape.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/datetime.h"
+#include "screens/main_commands.h"
 #include "screens/main_form.h"
 #include "screens/main_panels.h"
 #include "screens/region_info.h"
@@ -183,9 +184,7 @@ void TmainForm::centreKelmLabel() { ::centreKelmLabel({applicationTitleLabel, ke
 
 void TmainForm::updateTargetingPointsLabel() {
   const HQ& hq = *currentPlayer()->hq;
-  targetingPointsLabel->Caption = "Targeting Points: " + std::to_string(hq.GetTargetingPointsUsed()) + "/" +
-                                  std::to_string(hq.GetTargetingPointsTotal()) + " used";
-  const int a = lessTargetingPointsButton->Left + lessTargetingPointsButton->Width;
-  const int b = moreTargetingPointsButton->Left;
-  targetingPointsLabel->Left = a + (b - a) / 2 - targetingPointsLabel->Width / 2;
+  targetingPointsLabel->Caption = targetingPointsText(hq);
+  targetingPointsLabel->Left = targetingPointsLabelLeft(lessTargetingPointsButton->Left + lessTargetingPointsButton->Width,
+                                                        moreTargetingPointsButton->Left, targetingPointsLabel->Width);
 }

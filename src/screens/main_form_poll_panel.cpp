@@ -26,6 +26,7 @@
 #include "platform/forms/shape.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
+#include "screens/main_commands.h"
 #include "screens/main_form.h"
 #include "shared/chance.h"
 #include "shared/text_pages.h"
@@ -66,26 +67,11 @@ TParty* TmainForm::rowParty(int row) const {
   return parties->GetParty(index);
 }
 
-TPollData* TmainForm::shownPoll() const {
-  TPlayer* player = currentPlayer();
-  if (!player) return nullptr;
-  if (pollMode == 0) return player->generalPoll.get();
-  if (!selectedParty) return nullptr;
-  if (player->leader && player->leader->party == selectedParty) return player->primaryPoll.get();
-  return selectedParty->GetLatestPoll();
-}
+TPollData* TmainForm::shownPoll() const { return ::shownPoll(game.get(), *this); }
 
-void TmainForm::rebuildPrimaryPartyList() {
-  partyList.clear();
-  if (game && game->primaries_on) {
-    TParties* parties = game->getParties();
-    for (int i = 0; i < parties->GetCount(); ++i)
-      if (!parties->GetParty(i)->conventionHeld) partyList.push_back(parties->GetParty(i));
-  }
-  if (std::find(partyList.begin(), partyList.end(), selectedParty) == partyList.end()) pollMode = 0;
-}
+void TmainForm::rebuildPrimaryPartyList() { ::rebuildPrimaryPartyList(game.get(), *this); }
 
-void TmainForm::updateLockedSeatsButton() { setHidden(LockedSeatsButton, pollMode != 1); }
+void TmainForm::updateLockedSeatsButton() { setHidden(LockedSeatsButton, lockedSeatsButtonHidden(*this)); }
 
 // --- poll panel -----------------------------------------------------------------
 

@@ -31,11 +31,6 @@ void TmainForm::resetForStartFlow() {
   Width = 0;
 }
 
-bool TmainForm::loadGame() {
-  // Loading a saved game comes with the save and load screens.
-  return false;
-}
-
 void TmainForm::showStatusBox(const std::string& text) {
   closeStatusBox();
   statusBox = std::make_unique<TmessageForm>(this);

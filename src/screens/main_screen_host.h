@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/main_screen_view.h"
 #include "screens/save_game.h"
 #include "shared/options_file.h"
 
@@ -39,6 +40,16 @@ class TMainScreenHost {
   // The running game; null between games.
   virtual TGameXml* game() = 0;
   virtual TMainViewState& view() = 0;
+  // What the information screens read: the game and the view; the main
+  // screen adds its pictures.
+  virtual TMainScreenView screenView() {
+    TMainScreenView v;
+    v.game = game();
+    v.selectedRegion = view().selectedRegion;
+    v.pollMode = view().pollMode;
+    v.selectedParty = view().selectedParty;
+    return v;
+  }
 
   // --- saving and loading ---
   // The 17-line header from the main screen's members.

@@ -11,6 +11,7 @@
 #include "engine/game_xml.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
 #include "platform/forms/button.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -23,6 +24,7 @@
 #include "screens/load_form.h"
 #include "screens/main_form.h"
 #include "screens/message_form.h"
+#include "screens/save_load_flow.h"
 #include "screens/select_scenario_form.h"
 #include "screens/start_form.h"
 #include "set_up_folder.h"
@@ -57,6 +59,8 @@ class MainScreenStart : public ::testing::Test {
           fs::create_directories(to.parent_path());
           fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
         }
+    // The game folder's own options folder takes the options file.
+    folder.Write("options/.keep", "");
     form = std::make_unique<TmainForm>(nullptr, folder.Root());
     form->soundOn = 0;
     kzt_test::TakeReports();
@@ -150,6 +154,81 @@ TEST_F(MainScreenStart, FirstShowingRunsTheIntroAndStartsTheChosenGameOnItsFirst
   ASSERT_EQ(capitol->Picture->Bitmap->Height, 108);
   for (int x = 20; x < 227; x += 50)
     EXPECT_EQ(pixel(capitol->Left + x, capitol->Top + 30), capitol->Picture->Bitmap->Canvas->GetPixel(x, 30)) << x;
+}
+
+// The options are read before the intro; the start screen's Load Game puts
+// a saved game in play with the options it was saved with.
+TEST_F(MainScreenStart, OptionsAreReadBeforeTheIntroAndLoadGameOnTheStartScreenPutsASaveInPlay) {
+  // Four values (no autosave line), comments and blank lines among them,
+  // and a hover value of 2 that stays 2.
+  folder.Write("options/options.kzt", "// sound\r\n\r\n0\r\n  // help\r\n2\r\n1\r\n0\r\n");
+  form->autosave = true;
+  std::vector<int> atIntro;
+  Application->ScriptModal([&](TForm& f) {
+    atIntro = {form->soundOn, form->hoverHelpOn, form->fiveColourMap, form->showPercentageChanges, form->autosave};
+    f.ModalResult = 1;
+  });
+  answerNewGame();
+  form->Show();
+  EXPECT_EQ(atIntro, (std::vector<int>{0, 2, 1, 0, 0}));
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  ASSERT_NE(form->game, nullptr);
+
+  ForceDirectories(folder.Root() + "/savegames");
+  const std::string path = folder.Root() + "/savegames/start.sav";
+  ASSERT_TRUE(saveGame(form->host(), path, true));
+  TStringList saved;
+  form->game->saveState(saved);
+
+  // A new start screen, after the game is given up; its Load Game opens
+  // the dialog and the game comes back whole.
+  form->freeGame();
+  form->soundOn = 1;
+  form->hoverHelpOn = 0;
+  const TDialogHook old = Application->SetDialogHook([&](const TDialogRequest& request, std::string& chosen) {
+    EXPECT_EQ(request.caption, "Load Game");
+    chosen = path;
+    return true;
+  });
+  Application->ScriptModal([this](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    EXPECT_EQ(form->Width, 0);
+    click(start, start.loadGameButton);
+  });
+  form->runStartFlow();
+  Application->SetDialogHook(old);
+
+  ASSERT_NE(form->game, nullptr);
+  TStringList loaded;
+  form->game->saveState(loaded);
+  EXPECT_TRUE(loaded.Text() == saved.Text()) << "the game text read back differs";
+  EXPECT_EQ(startForm, nullptr);
+  EXPECT_EQ(form->Width, form->normalWidth);
+  EXPECT_EQ(form->soundOn, 0) << "the options saved with the game";
+  EXPECT_EQ(form->hoverHelpOn, 2);
+  EXPECT_EQ(form->fiveColourMap, 1) << "not in the save: as it was";
+  EXPECT_TRUE(form->timedGame == false && form->secondsPerTurn == 0);
+  TPlayer* player = form->currentPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(form->LeaderNameLabel->Caption, player->leader->firstName + " " + player->leader->lastName);
+  EXPECT_EQ(form->selectedParty, player->leader->party);
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+// A broken options file is reported, naming it and the line, and the
+// defaults take its place in the screen and on disk.
+TEST_F(MainScreenStart, ABrokenOptionsFileGivesTheDefaultsAndIsRewritten) {
+  folder.Write("options/options.kzt", "// sound\n0\n0\nx\n1\n");
+  form->soundOn = 0;
+  form->readOptionsFile();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("File Error: options/options.kzt, line 4"), std::string::npos) << boxes[0];
+  EXPECT_EQ(form->soundOn, 1);
+  EXPECT_EQ(form->hoverHelpOn, 1);
+  EXPECT_EQ(form->fiveColourMap, 0);
+  TStringList written;
+  written.LoadFromFile(folder.Root() + "/options/options.kzt");
+  EXPECT_EQ(written.Text(), (TStringList{"// sound", "1", "1", "0", "0", "0"}.Text()));
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_campaign.h"
@@ -17,6 +22,7 @@
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/elections/seats.h"
+#include "box_recorder.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
@@ -25,6 +31,7 @@
 #include "picture_output.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
+#include "platform/forms/check_box.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
@@ -34,7 +41,15 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "screens/form_kit.h"
+#include "screens/graphs_form.h"
+#include "screens/help_launcher.h"
+#include "screens/information_openers.h"
+#include "screens/load_form.h"
+#include "screens/main_commands.h"
 #include "screens/message_form.h"
+#include "screens/options_form.h"
+#include "screens/prediction_form.h"
+#include "screens/theme_form.h"
 #include "shared/message_dialog.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -75,6 +90,9 @@ class MainScreen : public ::testing::Test {
                       fs::copy_options::overwrite_existing);
     if (!fs::exists(root / "graphics")) fs::create_directory_symlink(fs::path(KZT_GAME_DIR) / "graphics", root / "graphics");
     fs::current_path(root);
+    // The game folder is the program's, as in play: screens that return to
+    // it (message boxes, information screens) find the game's files there.
+    formKit.programFolder = root.string();
     data = std::make_unique<TScenarioData>(scenario, "scenarios");
     TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
     {
@@ -466,6 +484,223 @@ TEST_F(MainScreen, IssuesWithoutPicturesAreNamedByPosition) {
   }
   EXPECT_EQ(form->issueImages->Count(), issues->getChildCount());
   EXPECT_TRUE(kzt_test::TakeReports().empty()) << "the pictures of those names were read";
+}
+
+// --- the buttons wired to their commands ----------------------------------------
+
+// The whole game as saved-state text.
+std::vector<std::string> gameText(const TGameXml& g) {
+  TStringList lines;
+  g.saveState(lines);
+  std::vector<std::string> out;
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
+  return out;
+}
+
+// Empty when the texts agree; else the first line that differs (a diff of
+// texts this long would swamp the report).
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return "line " + std::to_string(i) + ": \"" + a[i] + "\" against \"" + b[i] + "\"";
+  if (a.size() != b.size()) return std::to_string(a.size()) + " lines against " + std::to_string(b.size());
+  return {};
+}
+
+TEST_F(MainScreen, AViewingModeClickRebuildsTheMapInThatMode) {
+  Show("vantmark", false);
+  struct Case {
+    TButton* button;
+    int mode;
+  };
+  std::vector<QImage> shown;
+  for (const Case& c : {Case{form->ballotViewingModeButton, 5}, Case{form->ballotViewingModeButton, 0},
+                        Case{form->momentumViewingModeButton, 4}, Case{form->MainViewModeButton, 0}}) {
+    ASSERT_FALSE(c.button->ShowHint);
+    click(c.button);
+    EXPECT_EQ(form->viewMode, c.mode);
+    // The click lands on the map too, which is rebuilt at once in the new
+    // mode: the same picture a later rebuild gives, and on the screen.
+    shown.push_back(form->mapImage->Picture->Bitmap->Image().copy());
+    const TImage* map = form->mapImage;
+    EXPECT_EQ(pixel(map->Left + 250, map->Top + 190), map->Picture->Bitmap->Canvas->GetPixel(250, 190));
+    if (c.mode == 5) SavePicture(*form->screenBitmap, "main_ballot_view.png");
+    form->reselectRegion();
+    EXPECT_TRUE(shown.back() == form->mapImage->Picture->Bitmap->Image()) << c.mode;
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "the ballot view is drawn apart from the normal one";
+}
+
+TEST_F(MainScreen, PollPanelTargetingAndDelegateButtonsRunTheirCommands) {
+  TGameXml& g = Show("ostria", true);
+  ASSERT_EQ(form->pollMode, 1);
+  BoxRecorder boxes;
+  // The targeting arrows: a command point in, then out again.
+  HQ& hq = *player().hq;
+  hq.cpTotal = 5;
+  hq.cpSpent = 0;
+  const int cp = hq.GetTargetingCP();
+  click(form->moreTargetingPointsButton);
+  EXPECT_EQ(hq.GetTargetingCP(), cp + 1);
+  EXPECT_EQ(form->targetingPointsLabel->Caption, targetingPointsText(hq));
+  click(form->lessTargetingPointsButton);
+  EXPECT_EQ(hq.GetTargetingCP(), cp);
+  click(form->lessTargetingPointsButton);
+  EXPECT_EQ(boxes.game, std::vector<std::string>{"Already using 0 CPs for targeting! [OK]"});
+
+  // The delegates of the primaries, from the seats panel and the padlock.
+  for (TButton* button : {form->evButton, form->LockedSeatsButton}) {
+    std::string title;
+    Application->ScriptModal([&](TForm& f) {
+      auto& list = dynamic_cast<TloadForm&>(f);
+      EXPECT_EQ(list.Owner(), form.get());
+      title = list.title();
+      f.ModalResult = 1;
+    });
+    click(button);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    EXPECT_EQ(title, "Confirmed Delegates For " + form->selectedParty->name + " Primaries.");
+  }
+
+  // The poll mode button turns the panel to the general election.
+  click(form->PollModeButton);
+  EXPECT_EQ(form->pollMode, 0);
+  EXPECT_EQ(form->partyNameLabel->Caption, "General Election");
+  EXPECT_TRUE(form->LockedSeatsButton->ShowHint);
+  click(form->evButton);
+  EXPECT_EQ(Application->PendingModalSteps(), 0) << "no list outside the primaries";
+  (void)g;
+}
+
+TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
+  TGameXml& g = Show("vantmark", true);
+  ForceDirectories(folder.Path() + "/options");
+  form->selectedRegion = 2;
+  g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
+  const std::vector<std::string> saved = gameText(g);
+  const std::string path = folder.Path() + "/savegames/mine.sav";
+  auto answerDialog = [&](const std::string& kind, bool answer) {
+    return Application->SetDialogHook([=](const TDialogRequest& request, std::string& chosen) {
+      EXPECT_EQ(request.kind, kind);
+      chosen = path;
+      return answer;
+    });
+  };
+  auto chooseInMenu = [&](TButton* ToptionsForm::*button) {
+    Application->ScriptModal([button](TForm& f) {
+      auto& menu = dynamic_cast<ToptionsForm&>(f);
+      f.MouseDown(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+      f.MouseUp(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+    });
+    click(form->optionsButton);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+  };
+
+  BoxRecorder boxes;
+  TDialogHook old = answerDialog("save", true);
+  chooseInMenu(&ToptionsForm::saveGameButton);
+  EXPECT_EQ(boxes.game, std::vector<std::string>{"Game saved. [OK]"});
+  EXPECT_EQ(GetCurrentDir(), folder.Path()) << "the folder the dialog left is restored";
+  ASSERT_TRUE(FileExists(path));
+
+  // Play on, then load the save over the changed game.
+  form->selectedRegion = 0;
+  player().hq->cpSpent += 1;
+  ASSERT_NE(firstDifference(gameText(g), saved), "");
+  answerDialog("open", true);
+  chooseInMenu(&ToptionsForm::loadGameButton);
+  ASSERT_NE(form->game.get(), &g) << ::testing::PrintToString(boxes.system);
+  EXPECT_EQ(firstDifference(gameText(*form->game), saved), "");
+  EXPECT_EQ(form->selectedRegion, form->game->getNumRegions()) << "the redraw opens on the whole country";
+  EXPECT_EQ(form->pollMode, 1);
+  EXPECT_EQ(form->selectedParty, form->currentPlayer()->leader->party);
+  EXPECT_EQ(form->partyList[form->selectedPartyIndex], form->selectedParty);
+  EXPECT_EQ(form->LeaderNameLabel->Caption,
+            form->currentPlayer()->leader->firstName + " " + form->currentPlayer()->leader->lastName);
+
+  // A save that cannot be read leaves the game in play.
+  TGameXml* running = form->game.get();
+  WriteFileBytes(path, "1.7.3\r\nvantmark\r\n");
+  chooseInMenu(&ToptionsForm::loadGameButton);
+  EXPECT_EQ(form->game.get(), running);
+  ASSERT_EQ(boxes.system.size(), 1u);
+  EXPECT_EQ(boxes.system[0].rfind("File Error: Unable to read from specified save game file.", 0), 0u);
+  Application->SetDialogHook(old);
+}
+
+TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
+  Show("vantmark", false);
+  ForceDirectories(folder.Path() + "/options");
+  Application->ScriptModal([](TForm& f) {
+    auto& menu = dynamic_cast<ToptionsForm&>(f);
+    menu.soundCheckBox->Checked = false;
+    menu.AutoSaveCheckBox->Checked = true;
+    menu.doneImageClick(&menu);
+  });
+  form->soundOn = 1;
+  form->autosave = false;
+  click(form->optionsButton);
+  EXPECT_EQ(form->soundOn, 0);
+  EXPECT_TRUE(form->autosave);
+  EXPECT_FALSE(formKit.soundOn) << "the other screens hear it too";
+  EXPECT_EQ(ReadFileBytes(folder.Path() + "/options/options.kzt"), "// sound\r\n0\r\n1\r\n0\r\n0\r\n1\r\n");
+
+  // Quit: the game goes first, so closing asks nothing more.
+  BoxRecorder boxes;
+  Application->ScriptModal([](TForm& f) { f.ModalResult = TOptionsPresenter::Quit; });
+  click(form->optionsButton);
+  EXPECT_EQ(form->game, nullptr);
+  EXPECT_TRUE(boxes.game.empty());
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+}
+
+TEST_F(MainScreen, HelpAndTheInformationScreensOpenFromTheirButtons) {
+  Show("vantmark", true);
+  // A viewer that writes down its arguments: the help button asks for the
+  // main screen's page.
+  const std::string viewer = folder.Path() + "/viewer";
+  WriteFileBytes(viewer, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
+  ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
+  const std::string ours = helpLauncher.viewer;
+  helpLauncher.viewer = viewer;
+  click(form->helpButton);
+  for (int i = 0; i < 1000 && !FileExists(viewer + ".out"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  helpLauncher.viewer = ours;
+  EXPECT_EQ(FileExists(viewer + ".out") ? ReadFileBytes(viewer + ".out") : "(no viewer)",
+            "-mapid\n400\nhelp/index.html\n");
+
+  // Each screen is owned by the main screen and known by its global
+  // pointer while open, and gone after.
+  struct Case {
+    TButton* button;
+    std::function<bool(TForm&)> isScreen;
+    std::function<TForm*()> global;  // null: the screen has none
+  };
+  const std::vector<Case> cases = {
+      {form->themeButton, [](TForm& f) { return dynamic_cast<TthemeForm*>(&f) != nullptr; },
+       [] { return static_cast<TForm*>(themeForm); }},
+      {form->graphsButton, [](TForm& f) { return dynamic_cast<TgraphsForm*>(&f) != nullptr; },
+       [] { return static_cast<TForm*>(graphsForm); }},
+      {form->PredictionToolButton, [](TForm& f) { return dynamic_cast<TPredictionForm*>(&f) != nullptr; }, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.button->ShowHint) << c.button->Hint;
+    bool shown = false;
+    Application->ScriptModal([&](TForm& f) {
+      shown = c.isScreen(f);
+      EXPECT_EQ(f.Owner(), form.get());
+      if (c.global) {
+        EXPECT_EQ(c.global(), &f);
+      }
+      f.ModalResult = 2;
+    });
+    click(c.button);
+    EXPECT_TRUE(shown) << c.button->Hint;
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    if (c.global) {
+      EXPECT_EQ(c.global(), nullptr);
+    }
+  }
 }
 
 // Each bundled scenario painted in the primaries and in the general

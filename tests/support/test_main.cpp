@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
@@ -31,8 +32,15 @@ int main(int argc, char** argv) {
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
+  // The game's files fall back to the user's data folder when the game
+  // folder cannot take them: the tests keep their own, never the person's.
+  char dataHome[] = "/tmp/kzt-test-data-XXXXXX";
+  if (mkdtemp(dataHome)) setenv("XDG_DATA_HOME", dataHome, 1);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new kzt_test::RecordingEnvironment);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(dataHome, ignored);
+  return result;
 }

@@ -1,0 +1,26 @@
+#include "screens/information_openers.h"
+
+#include "screens/graphs_form.h"
+#include "screens/prediction_form.h"
+#include "screens/screen_opener.h"
+#include "screens/theme_form.h"
+
+TthemeForm* themeForm = nullptr;
+TgraphsForm* graphsForm = nullptr;
+
+void themeButtonClick(TMainScreenHost& host) {
+  if (!host.game()) return;
+  openModalScreen<TthemeForm>(host, &themeForm, {}, host.screenView());
+  host.refreshHud();
+}
+
+void graphsButtonClick(TMainScreenHost& host) {
+  if (!host.game()) return;
+  openModalScreen<TgraphsForm>(host, &graphsForm, {}, host.screenView());
+  host.refreshHud();
+}
+
+void PredictionToolButtonClick(TMainScreenHost& host) {
+  if (!host.game()) return;
+  openModalScreen<TPredictionForm>(host, static_cast<TPredictionForm**>(nullptr), {}, host.screenView());
+}

@@ -1,0 +1,192 @@
+// The main screen's buttons wired to their commands, and the main screen as
+// the commands' host: the options it holds, the header of its saves and a
+// loaded game taken over whole.
+#include <functional>
+
+#include "data/candidates/party.h"
+#include "engine/game_xml.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/gfx/bitmap.h"
+#include "screens/form_kit.h"
+#include "screens/information_openers.h"
+#include "screens/main_commands.h"
+#include "screens/main_form.h"
+#include "screens/main_map.h"
+#include "screens/save_load_flow.h"
+#include "shared/xml/scenario_data.h"
+
+namespace {
+
+// TmainForm cannot derive from TMainScreenHost itself: its members `game`
+// and the global `mainForm` would clash with the interface's functions of
+// those names. This host forwards to it instead.
+class TMainFormHost final : public TMainScreenHost {
+ public:
+  explicit TMainFormHost(TmainForm& form) : form_(form) {}
+
+  TForm* mainForm() override { return &form_; }
+  TGameXml* game() override { return form_.game.get(); }
+  TMainViewState& view() override { return form_; }
+  TMainScreenView screenView() override { return form_.screenView(); }
+  TSaveHeader saveHeader() override { return form_.saveHeader(); }
+  void adoptLoadedGame(TLoadedSave save) override { form_.adoptLoadedGame(std::move(save)); }
+  void showStatusBox(const std::string& text) override { form_.showStatusBox(text); }
+  void closeStatusBox() override { form_.closeStatusBox(); }
+  TGameOptions gameOptions() override { return form_.gameOptions(); }
+  void applyOptions(const TGameOptions& options) override { form_.applyOptions(options); }
+  void refreshHud() override { form_.refreshHud(); }
+  void refreshMap() override { form_.refreshMap(); }
+  void reselectRegion() override { form_.reselectRegion(); }
+  void drawScreen() override { form_.drawScreen(); }
+  void repaint() override { form_.Repaint(); }
+  void clickMap(int x, int y) override { form_.mapImageMouseUp(x, y); }
+  void freeGame() override { form_.freeGame(); }
+  void closeMainScreen() override { form_.Close(); }
+  void runStartFlow() override { form_.runStartFlow(); }
+  void doneButtonClick() override {
+    if (form_.doneButton->OnClick) form_.doneButton->OnClick(&form_);
+  }
+
+ private:
+  TmainForm& form_;
+};
+
+}  // namespace
+
+TMainScreenHost& TmainForm::host() {
+  if (!host_) host_ = std::make_unique<TMainFormHost>(*this);
+  return *host_;
+}
+
+TMainScreenView TmainForm::screenView() const {
+  TMainScreenView v;
+  v.game = game.get();
+  v.selectedRegion = selectedRegion;
+  v.pollMode = pollMode;
+  v.selectedParty = selectedParty;
+  v.graphicsFolder = scenarioGraphicsFolder;
+  v.issueImages = issueImages.get();
+  v.regionImages = regionImages.get();
+  v.cleanMap = mapView ? &mapView->mapBitmap : nullptr;
+  v.fiveColourMap = fiveColourMap;
+  return v;
+}
+
+void TmainForm::wireCommands() {
+  auto wire = [](TButton* button, std::function<void()> command) {
+    button->OnClick = [command = std::move(command)](TObject*) { command(); };
+  };
+  // The viewing modes repaint nothing themselves: the click also lands on
+  // the map below them, which rebuilds it in the new mode.
+  wire(fsViewingModeButton, [this] { ::fsViewingModeButtonClick(*this); });
+  wire(adViewingModeButton, [this] { ::adViewingModeButtonClick(*this); });
+  wire(momentumViewingModeButton, [this] { ::momentumViewingModeButtonClick(*this); });
+  wire(ballotViewingModeButton, [this] { ::ballotViewingModeButtonClick(*this); });
+  wire(MainViewModeButton, [this] { ::MainViewModeButtonClick(*this); });
+
+  wire(percentagesUpButton, [this] { ::percentagesUpButtonClick(host()); });
+  wire(percentagesDownButton, [this] { ::percentagesDownButtonClick(host()); });
+  wire(PollModeButton, [this] { ::PollModeButtonClick(host()); });
+  wire(nextPartyButton, [this] { ::nextPartyButtonClick(host()); });
+  wire(previousPartyButton, [this] { ::previousPartyButtonClick(host()); });
+  wire(lessTargetingPointsButton, [this] { ::lessTargetingPointsButtonClick(host()); });
+  wire(moreTargetingPointsButton, [this] { ::moreTargetingPointsButtonClick(host()); });
+  wire(evButton, [this] { ::evButtonClick(host()); });
+  wire(LockedSeatsButton, [this] { ::evButtonClick(host()); });
+
+  wire(optionsButton, [this] { ::optionsButtonClick(host()); });
+  wire(helpButton, [this] { ::helpButtonClick(host()); });
+  wire(themeButton, [this] { ::themeButtonClick(host()); });
+  wire(graphsButton, [this] { ::graphsButtonClick(host()); });
+  wire(PredictionToolButton, [this] { ::PredictionToolButtonClick(host()); });
+}
+
+// --- options -----------------------------------------------------------------
+
+void TmainForm::readOptionsFile() {
+  const TOptionsReading reading = ::readOptionsFile();
+  if (!reading.problem.empty()) Application->MessageBox(reading.problem, "File Error", MB_OK);
+  applyOptions(reading.options);
+}
+
+TGameOptions TmainForm::gameOptions() const {
+  TGameOptions options;
+  options.soundOn = soundOn;
+  options.hoverHelpOn = hoverHelpOn;
+  options.fiveColourMap = fiveColourMap;
+  options.showPercentageChanges = showPercentageChanges;
+  options.autosave = autosave;
+  return options;
+}
+
+void TmainForm::applyOptions(const TGameOptions& options) {
+  soundOn = options.soundOn;
+  hoverHelpOn = options.hoverHelpOn;
+  fiveColourMap = options.fiveColourMap;
+  showPercentageChanges = options.showPercentageChanges;
+  autosave = options.autosave;
+  // The other screens play and hover through the kit.
+  formKit.soundOn = soundOn != 0;
+  formKit.hoverHelpOn = hoverHelpOn != 0;
+}
+
+// --- save and load -------------------------------------------------------------
+
+TSaveHeader TmainForm::saveHeader() const {
+  TSaveHeader h;
+  h.scenarioFolder = scenarioFolder;
+  h.pollMode = pollMode;
+  h.selectedRegion = selectedRegion;
+  h.mapMode = mapMode;
+  h.soundOn = soundOn;
+  h.hoverHelpOn = hoverHelpOn;
+  h.autosave = autosave ? 1 : 0;
+  h.timedGame = timedGame ? 1 : 0;
+  h.secondsPerTurn = secondsPerTurn;
+  h.moneyCoefficient = game ? game->money_coefficient : 1;
+  h.hareNiemeyer = graphics->mainMap->hareNiemeyer;
+  h.twoPartyPreferred = graphics->mainMap->twoPartyPreference;
+  h.reservedMapSetting = graphics->mainMap->spareSetting;
+  h.scenarioGraphicsFolder = scenarioGraphicsFolder;
+  h.pollListOffset = pollListOffset;
+  h.selectedPartyId = selectedParty ? selectedParty->id : std::string();
+  return h;
+}
+
+void TmainForm::adoptLoadedGame(TLoadedSave save) {
+  const TSaveHeader& h = save.header;
+  freeGame();
+  scenarioFolder = h.scenarioFolder;
+  mapMode = h.mapMode;
+  // The options saved with the game replace the options file's, by design;
+  // the five-colour map and "+-" are not saved and stay.
+  TGameOptions options = gameOptions();
+  options.soundOn = h.soundOn;
+  options.hoverHelpOn = h.hoverHelpOn;
+  options.autosave = h.autosave != 0;
+  applyOptions(options);
+  timedGame = false;
+  secondsPerTurn = 0;
+  if (h.timedGame != 0) setTimedGame(h.secondsPerTurn);
+  graphics->mainMap->hareNiemeyer = h.hareNiemeyer;
+  graphics->mainMap->twoPartyPreference = h.twoPartyPreferred;
+  graphics->mainMap->spareSetting = h.reservedMapSetting;
+  scenarioGraphicsFolder = h.scenarioGraphicsFolder;
+
+  gameScenarioData = std::move(save.scenarioData);
+  scenarioData = gameScenarioData.get();
+  game = std::move(save.game);
+  mapImage->Picture->Assign(save.map.get());
+  mapView->mapBitmap.Assign(save.map.get());
+  loadIssueImages(scenarioData ? scenarioData->getIssues() : nullptr);
+  loadRegionImages();
+  if (save.capitol && !save.capitol->Empty()) capitolImage->Picture->Assign(save.capitol.get());
+
+  takeLoadedView(h, game.get(), *this);
+  redrawAll();
+}
+
+bool TmainForm::loadGame() { return ::loadGame(host()); }
