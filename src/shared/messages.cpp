@@ -56,7 +56,7 @@ void showMessageBox(const std::string& text, TComponent* owner) { showDialog(tex
 void showMessageBoxAt(const std::string& text, TComponent* owner, int top) {
   auto box = MakeMessageDialog(owner);
   box->setMessage(text, true);
-  box->setTop(top);
+  box->placeTop(top);
   box->ShowModal();
 }
 

@@ -42,7 +42,7 @@ class BoxRecorder {
       text_ = text;
       okOnly_ = okOnly;
     }
-    void setTop(int top) override { r_.tops.push_back(top); }
+    void placeTop(int top) override { r_.tops.push_back(top); }
     int ShowModal() override {
       r_.game.push_back(text_ + (okOnly_ ? " [OK]" : " [Yes/No]"));
       if (okOnly_) return 1;
