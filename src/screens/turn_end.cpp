@@ -23,7 +23,7 @@
 
 namespace {
 
-TPlayer* current(TTurnHost& host) { return host.game() ? host.game()->currentPlayer : nullptr; }
+TPlayer* current(TTurnHost& host) { return host.screen().game() ? host.screen().game()->currentPlayer : nullptr; }
 
 // The candidate his party nominated; null before the convention.
 TLeader* partyNominee(const TParty& party) {
@@ -61,32 +61,32 @@ TTurnPrompts chooseTurnPrompts(const TGameXml& game) {
 }
 
 void showHotSeatPrompt(TTurnHost& host) {
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   TPlayer* player = current(host);
   if (!player || !player->leader) return;
   if (game->isFirstHumanPlayer(player->playerIndex) && game->hasSeveralLocalHumans())
-    showMessageBox("Click 'OK' for " + player->leader->lastName + "'s turn", host.mainForm());
+    showMessageBox("Click 'OK' for " + player->leader->lastName + "'s turn", host.screen().mainForm());
 }
 
 bool checkElectionDay(TTurnHost& host) {
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   if (WholeDay(game->today) < WholeDay(game->electionDay) + 1) return false;
   host.showElectionNight();
-  host.freeGame();
-  host.runStartFlow();
+  host.screen().freeGame();
+  host.screen().runStartFlow();
   return true;
 }
 
 void checkPollMode(TTurnHost& host) {
-  TMainViewState& view = host.view();
-  if (host.game()->primaries_on) return;
+  TMainViewState& view = host.screen().view();
+  if (host.screen().game()->primaries_on) return;
   if (view.pollMode != 0) view.pollListOffset = 0;
   view.pollMode = 0;
 }
 
 bool offerPublicFunding(TTurnHost& host, TPlayer* player) {
   if (!player || !player->leader || !player->leader->party) return false;
-  TGameXml& game = *host.game();
+  TGameXml& game = *host.screen().game();
   TLeader& candidate = *player->leader;
   const int f = candidate.GetFunds();
   const int p = candidate.party->funds;
@@ -100,7 +100,7 @@ bool offerPublicFunding(TTurnHost& host, TPlayer* player) {
                        ", your party is not eligible for federal public funding. You can, however, fundraise an "
                        "unlimited amount in the general election" +
                        carryOver + "." + partyFunds,
-                   host.mainForm());
+                   host.screen().mainForm());
     return false;
   }
   const int grant = static_cast<int>(std::trunc(g));
@@ -113,29 +113,29 @@ bool offerPublicFunding(TTurnHost& host, TPlayer* player) {
                    ")? If you accept, you will not be able to fundraise additional amounts" +
                    (f > 0 ? " and will not be able to spend any of your remaining funds from the primaries" : "") +
                    "." + alternative,
-               host.mainForm());
+               host.screen().mainForm());
   if (accepted) {
     candidate.SetFunds(grant);
     candidate.raisesOwnFunds = false;
-    showMessageBox("Your funds have been set to " + moneyText(game, grant) + ".", host.mainForm());
+    showMessageBox("Your funds have been set to " + moneyText(game, grant) + ".", host.screen().mainForm());
     return true;
   }
   candidate.SetFunds(withPartyFunds);
   showMessageBox("You have declined federal public funding. You can fundraise an unlimited amount in the general "
                  "election" +
                      carryOver + "." + partyFunds,
-                 host.mainForm());
+                 host.screen().mainForm());
   return false;
 }
 
 bool checkPrimariesOutcome(TTurnHost& host) {
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   TPlayer* player = current(host);
   if (!game->primaries_on || !player || !player->leader || !player->leader->party) return true;
   TLeader& candidate = *player->leader;
   TParty& party = *candidate.party;
   if (!party.conventionHeld) return true;
-  TForm* owner = host.mainForm();
+  TForm* owner = host.screen().mainForm();
 
   if (!candidate.nominee) {
     // He hears it once; at his later turns in the rotation his turn just
@@ -189,7 +189,7 @@ bool checkPrimariesOutcome(TTurnHost& host) {
     }
   }
   game->applyLeaderBonuses(player);
-  TMainViewState& view = host.view();
+  TMainViewState& view = host.screen().view();
   candidate.relations->AddPIPs(&candidate, -view.runningMatePipCost);
   candidate.energy -= view.runningMateEnergyCost;
   view.pollMode = 0;
@@ -199,11 +199,11 @@ bool checkPrimariesOutcome(TTurnHost& host) {
 void doneButtonClick(TTurnHost& host) {
   host.stopTurnTimer();
   host.closeActivityForm();
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   if (!game) return;
   if (!isHumanLeft(*game)) {
-    host.freeGame();
-    host.runStartFlow();
+    host.screen().freeGame();
+    host.screen().runStartFlow();
     return;
   }
 
@@ -211,10 +211,10 @@ void doneButtonClick(TTurnHost& host) {
   if (prompts.curtain) host.showCurtain(true);
   // The hand-over prompt has no English text: the next player just takes
   // the screen.
-  if (prompts.processing) host.showStatusBox("Processing turn ...");
-  if (host.gameOptions().autosave && !host.networkGame()) autosaveGame(host);
+  if (prompts.processing) host.screen().showStatusBox("Processing turn ...");
+  if (host.screen().gameOptions().autosave && !host.networkGame()) autosaveGame(host.screen());
 
-  TMainViewState& view = host.view();
+  TMainViewState& view = host.screen().view();
   bool opened = true;
   if (host.networkGame())
     host.networkTurn();
@@ -227,20 +227,20 @@ void doneButtonClick(TTurnHost& host) {
     if (found != view.partyList.end()) view.selectedPartyIndex = static_cast<int>(found - view.partyList.begin());
     view.pollListOffset = 0;
   }
-  host.closeStatusBox();
-  host.repaint();
+  host.screen().closeStatusBox();
+  host.screen().repaint();
 
   if (host.quitting()) {
     host.freeNetwork();
-    host.runStartFlow();
+    host.screen().runStartFlow();
     return;
   }
   // The engine opened no turn before election day: nobody at this machine
   // plays any more.
   if (!opened && !game->isGameOver()) {
     host.showCurtain(false);
-    host.freeGame();
-    host.runStartFlow();
+    host.screen().freeGame();
+    host.screen().runStartFlow();
     return;
   }
   if (opened) showHotSeatPrompt(host);
@@ -251,9 +251,9 @@ void doneButtonClick(TTurnHost& host) {
   host.redrawAll();
   if (!checkPrimariesOutcome(host)) return;
   rebuildPrimaryPartyList(game, view);
-  host.refreshHud();
+  host.screen().refreshHud();
   showTurnNews(host);
   startOfTurn(host);
   host.startTurnTimer();
-  host.mainForm()->BringToFront();
+  host.screen().mainForm()->BringToFront();
 }

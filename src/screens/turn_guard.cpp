@@ -16,7 +16,7 @@ bool TTurnGuard::run(TTurnHost& host, F&& step) {
     closePending_ = false;
     // Outside the guard now, so the close goes through its query.
     --depth_;
-    host.closeMainScreen();
+    host.screen().closeMainScreen();
     ++depth_;
   }
   return true;

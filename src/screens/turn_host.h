@@ -1,8 +1,8 @@
 // What the turn cycle (the end of a turn, the start of the next, its news
-// and offers) needs of the main screen beyond its commands' interface: the
-// turn timer, the curtain between hot-seat players, the network half, and
-// the screens of other units it opens. The main screen implements it; the
-// tests use a fake.
+// and offers) needs of the main screen: its commands' interface, and beyond
+// it the turn timer, the curtain between hot-seat players, the network half
+// and the screens of other units it opens. The main screen implements it;
+// the tests use a fake.
 #pragma once
 
 #include <string>
@@ -11,8 +11,12 @@
 
 class TTurnGuard;
 
-class TTurnHost : public TMainScreenHost {
+class TTurnHost {
  public:
+  virtual ~TTurnHost() = default;
+  // The game, the view, the owner of the boxes, refreshing, freeing the
+  // game and the start flow.
+  virtual TMainScreenHost& screen() = 0;
   // The one "in turn processing" guard of this main screen.
   virtual TTurnGuard& turnGuard() = 0;
 

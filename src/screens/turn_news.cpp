@@ -37,9 +37,9 @@ std::string levelWord(const std::array<const char*, 3>& words, int value) {
 }  // namespace
 
 void showQueuedMessages(TTurnHost& host) {
-  TPlayer* player = host.game() ? host.game()->currentPlayer : nullptr;
+  TPlayer* player = host.screen().game() ? host.screen().game()->currentPlayer : nullptr;
   if (!player) return;
-  for (int i = 0; i < player->messages.Count(); ++i) showMessageBox(player->messages.Get(i), host.mainForm());
+  for (int i = 0; i < player->messages.Count(); ++i) showMessageBox(player->messages.Get(i), host.screen().mainForm());
   player->ClearMessages();
 }
 
@@ -78,15 +78,15 @@ std::string leadChangeText(const TPollData& poll, const TPoliticalUnit* region, 
 }
 
 void showTurnNews(TTurnHost& host) {
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   if (!game) return;
-  TForm* owner = host.mainForm();
+  TForm* owner = host.screen().mainForm();
   if (game->newEndorsersAvailable) {
     showMessageBoxAt("New endorsers available. See Turn Summary for details.", owner, host.belowMapTop());
     game->newEndorsersAvailable = false;
   }
   if (WholeDay(game->today) == WholeDay(game->startDate) || !isPollNewsDay(*game)) return;
-  TMainViewState& view = host.view();
+  TMainViewState& view = host.screen().view();
   const TPollData* poll = shownPoll(game, view);
   const TLeader* own = game->currentPlayer ? game->currentPlayer->leader.get() : nullptr;
   bool first = true;
@@ -94,18 +94,18 @@ void showTurnNews(TTurnHost& host) {
     const std::string text = leadChangeText(*poll, game->getRegion(r), view.pollMode, own);
     if (text.empty()) continue;
     if (first) {
-      host.refreshMap();
+      host.screen().refreshMap();
       formKit.sleep(25);
       first = false;
     }
     view.selectedRegion = r;
-    host.refreshMap();
+    host.screen().refreshMap();
     showMessageBoxAt(text, owner, host.belowMapTop());
-    host.repaint();
+    host.screen().repaint();
     formKit.sleep(100);
   }
   view.selectedRegion = game->getNumRegions();
-  host.refreshMap();
+  host.screen().refreshMap();
 }
 
 void addWelcomeLines(const TGameXml& game, TPlayer& player) {
@@ -141,10 +141,10 @@ std::string interviewQuestion(const TPlayer& player) {
 }
 
 void startOfTurn(TTurnHost& host) {
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   TPlayer* player = game ? game->currentPlayer : nullptr;
   if (!player || !player->leader) return;
-  TForm* owner = host.mainForm();
+  TForm* owner = host.screen().mainForm();
 
   // The earliest day of the last turn that has news.
   for (int i = 0; i < game->getNumNewsBoxes(); ++i)
@@ -168,7 +168,7 @@ void startOfTurn(TTurnHost& host) {
                        : "Note: government regulations forbid ads from being run from this point on in the campaign. "
                          "Any ads sets to run will be turned off.",
                    owner);
-  host.refreshHud();
-  host.drawScreen();
-  host.repaint();
+  host.screen().refreshHud();
+  host.screen().drawScreen();
+  host.screen().repaint();
 }

@@ -33,7 +33,7 @@ std::string offeredBy(const TOffer& offer, const TLeader& fallback) {
 }  // namespace
 
 void askCoalitionOffers(TTurnHost& host, int index) {
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   TPlayer* me = game ? game->getPlayer(index) : nullptr;
   TRelations* mine = relationsOf(me);
   if (!mine) return;
@@ -49,7 +49,7 @@ void askCoalitionOffers(TTurnHost& host, int index) {
       if (mine->HasCoalitionPartner(n)) {
         showMessageBox("We must refuse the " + party +
                            " party coalition offer because we are already in a coalition with another party.",
-                       host.mainForm());
+                       host.screen().mainForm());
         r->SetCoalitionChange(index, 0);
         r->SetCoalitionResponse(index, 0);
         continue;
@@ -70,7 +70,7 @@ void askCoalitionOffers(TTurnHost& host, int index) {
       const bool yes =
           askYesNo("The " + party + " party has offered to enter into a formal coalition with us. Should we accept?" +
                        note,
-                   host.mainForm());
+                   host.screen().mainForm());
       r->SetCoalitionChange(index, 0);
       if (yes) {
         r->SetCoalitionPartner(index, true);
@@ -80,7 +80,7 @@ void askCoalitionOffers(TTurnHost& host, int index) {
         r->SetCoalitionResponse(index, 2);
       }
     } else if (change == -1) {
-      showMessageBox("The " + party + " party has withdrawn from our formal coalition!", host.mainForm());
+      showMessageBox("The " + party + " party has withdrawn from our formal coalition!", host.screen().mainForm());
       r->SetCoalitionChange(index, 0);
       r->SetCoalitionPartner(index, false);
       mine->SetCoalitionPartner(b, false);
@@ -99,9 +99,9 @@ void reportOfferResults(TTurnHost& host, TPlayer* player) {
     const std::string what = offeredBy(*offer, *player->leader);
     if (offer->state == TOffer::kAccepted) {
       showMessageBox(what + " has been accepted." + (offer->givePact ? " This will last for 20 turns." : ""),
-                     host.mainForm());
+                     host.screen().mainForm());
     } else if (offer->state == TOffer::kRejected) {
-      showMessageBox(what + " has been rejected.", host.mainForm());
+      showMessageBox(what + " has been rejected.", host.screen().mainForm());
     } else {
       // Nobody answered: the points the deal held go back where they came from.
       TLeader* from = offer->fromLeader ? offer->fromLeader : player->leader.get();
@@ -109,7 +109,7 @@ void reportOfferResults(TTurnHost& host, TPlayer* player) {
         for (int i = 0; i < offer->givenPips->Count(); ++i)
           from->relations->AddPIPs(static_cast<TLeader*>(offer->givenPips->GetData(i)),
                                    offer->givenPips->GetValue(i));
-      showMessageBox(what + " was not considered.", host.mainForm());
+      showMessageBox(what + " was not considered.", host.screen().mainForm());
     }
     offer.reset();
   }
@@ -117,7 +117,7 @@ void reportOfferResults(TTurnHost& host, TPlayer* player) {
 
 void askDealOffers(TTurnHost& host, TPlayer* player) {
   if (host.networkGame() || !player || !player->leader) return;
-  TGameXml* game = host.game();
+  TGameXml* game = host.screen().game();
   const TLeader* target = player->leader.get();
   for (int s = 0; s < game->getNumPlayers(); ++s) {
     TRelations* r = relationsOf(game->getPlayer(s));
@@ -128,7 +128,7 @@ void askDealOffers(TTurnHost& host, TPlayer* player) {
       const std::string from = offer.fromLeader ? offer.fromLeader->lastName : game->getPlayer(s)->leader->lastName;
       const bool yes = askYesNo(from + " has offered: " + offer.GetText() + (offer.givePact ? " for 20 turns. " : "") +
                                     " Do you wish to Accept?",
-                                host.mainForm());
+                                host.screen().mainForm());
       offer.state = yes ? TOffer::kAccepted : TOffer::kRejected;
     }
   }

@@ -32,9 +32,12 @@ TturnSummaryForm::TturnSummaryForm(TComponent* owner, TGameXml* game) : TForm(ow
   HelpContext = 2700;
   Font->Name = "MS Sans Serif";
   Font->Size = 8;
+  // The pictures are the program's.
+  formKit.enterProgramFolder();
 
   auto shape = [this](int left, int top, int width, int height) {
     TShape* s = make<TShape>();
+    s->Parent = this;
     s->SetBounds(left, top, width, height);
     s->Pen->Color = clBlue;
     return s;
@@ -48,6 +51,7 @@ TturnSummaryForm::TturnSummaryForm(TComponent* owner, TGameXml* game) : TForm(ow
 
   auto label = [this](int left, int top) {
     TLabel* l = make<TLabel>();
+    l->Parent = this;
     l->SetBounds(left, top, 0, 0);
     l->Transparent = true;
     l->Font->Color = kTextColour;
@@ -65,6 +69,7 @@ TturnSummaryForm::TturnSummaryForm(TComponent* owner, TGameXml* game) : TForm(ow
 
   auto image = [this](int left, int top, int width, int height, const char* name) {
     TImage* i = make<TImage>();
+    i->Parent = this;
     i->SetBounds(left, top, width, height);
     i->Cursor = 2;
     loadSkinPicture(i, buttonPicturePath("turn-summary/", name, true));
@@ -78,6 +83,7 @@ TturnSummaryForm::TturnSummaryForm(TComponent* owner, TGameXml* game) : TForm(ow
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
 
   turnSummaryListBox = make<TListBox>();
+  turnSummaryListBox->Parent = this;
   turnSummaryListBox->SetBounds(40, 116, 692, 225);
   turnSummaryListBox->Color = kPanelColour;
   turnSummaryListBox->Font->Color = kTextColour;

@@ -1,6 +1,5 @@
 // A stand-in for the main screen: it holds a game and a view state, and logs
-// every call the commands make of it, in order. Interfaces that extend the
-// main screen's take it as their base (FakeMainScreenOf<TTurnHost>).
+// every call the commands make of it, in order.
 #pragma once
 
 #include <memory>
@@ -12,10 +11,9 @@
 #include "screens/main_screen_host.h"
 #include "shared/xml/scenario_data.h"
 
-template <class Host = TMainScreenHost>
-class FakeMainScreenOf : public Host {
+class FakeMainScreen : public TMainScreenHost {
  public:
-  FakeMainScreenOf() : form(std::make_unique<TForm>(nullptr)) { form->HelpContext = 400; }
+  FakeMainScreen() : form(std::make_unique<TForm>(nullptr)) { form->HelpContext = 400; }
 
   std::unique_ptr<TForm> form;
   TGameXml* running = nullptr;
@@ -63,5 +61,3 @@ class FakeMainScreenOf : public Host {
     return out;
   }
 };
-
-using FakeMainScreen = FakeMainScreenOf<>;

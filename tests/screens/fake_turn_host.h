@@ -13,10 +13,11 @@
 #include "screens/turn_guard.h"
 #include "screens/turn_host.h"
 
-class FakeTurnHost : public FakeMainScreenOf<TTurnHost> {
+class FakeTurnHost : public FakeMainScreen, public TTurnHost {
  public:
   explicit FakeTurnHost(BoxRecorder& boxes) : boxes_(boxes) {}
 
+  TMainScreenHost& screen() override { return *this; }
   TTurnGuard guard;
   bool network = false;
   bool client = false;
