@@ -27,10 +27,17 @@ bool TTurnGuard::endTurn(TTurnHost& host) {
 }
 
 bool TTurnGuard::openFirstTurn(TTurnHost& host) {
-  return run(host, [&host] {
+  const auto open = [&host] {
     startOfTurn(host);
     host.startTurnTimer();
-  });
+  };
+  // A game begun from the start flow that an ending turn ran (the game
+  // before it is gone) opens under that turn's guard.
+  if (active()) {
+    open();
+    return true;
+  }
+  return run(host, open);
 }
 
 bool TTurnGuard::deferClose() {

@@ -16,7 +16,8 @@ class TTurnGuard {
   // The done button, the space key and the timer: runs the end of turn,
   // unless one is running; false when refused.
   bool endTurn(TTurnHost& host);
-  // The start of the first turn, under the same guard.
+  // The start of a new game's first turn, under the same guard (or the
+  // running one's, when a turn that ended the last game started it).
   bool openFirstTurn(TTurnHost& host);
 
   // A close asked for while the turn runs: true when it must wait (it is

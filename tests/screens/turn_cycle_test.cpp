@@ -510,4 +510,30 @@ TEST_F(TurnCycle, TheGuardRefusesASecondEndOfTurnAndHoldsACloseUntilTheTurnIsOve
   EXPECT_EQ(log.back(), "close") << "the close waited for the turn's end";
 }
 
+TEST_F(TurnCycle, ANewGameBegunWhileTheLastOneEndedOpensItsFirstTurn) {
+  TGameXml& g = Start(false);
+  g.getPlayer(0)->outOfRace = true;
+  // The start flow that the end of the game runs begins another game.
+  struct Restart : FakeTurnHost {
+    using FakeTurnHost::FakeTurnHost;
+    std::function<void()> onStartFlow;
+    void runStartFlow() override {
+      record("startFlow");
+      if (onStartFlow) onStartFlow();
+    }
+  };
+  Restart restart(boxes);
+  restart.running = &g;
+  restart.onStartFlow = [&] {
+    restart.running = game.get();
+    g.getPlayer(0)->outOfRace = false;
+    EXPECT_TRUE(restart.guard.openFirstTurn(restart));
+  };
+  restart.guard.endTurn(restart);
+  const Lines log = restart.timeline();
+  EXPECT_EQ(Lines(log.begin(), log.begin() + 4), (Lines{"stopTimer", "closeActivity", "freeGame", "startFlow"}));
+  EXPECT_EQ(log.back(), "startTimer") << "the new game's turn opened and its timer runs";
+  EXPECT_FALSE(restart.guard.active());
+}
+
 }  // namespace

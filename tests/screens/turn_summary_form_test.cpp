@@ -16,6 +16,9 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/rtl/datetime.h"
+#include "screens/election_form.h"
+#include "screens/election_night_opener.h"
+#include "screens/highscores_form.h"
 #include "screens/message_form.h"
 #include "shared/messages.h"
 
@@ -144,6 +147,30 @@ TEST_F(TurnSummaryScreen, AStartOfTurnBoxShowsWhereItWasPlaced) {
   showMessageBoxAt("Kettering has taken the lead in North.", nullptr, 463);
   SetMessageDialogMaker(previous);
   EXPECT_EQ(top, 463);
+}
+
+TEST_F(TurnSummaryScreen, AGameEndedOnElectionNightEntersTheHighScoreTableAndShowsIt) {
+  const kzt_test::TempDir dir;
+  const std::string file = dir.Path() + "/highscore.kzt";
+  // The table's pictures are the program's, as on election night.
+  formKit.enterProgramFolder();
+  TGameEndScore score;
+  score.score = 999999;
+  score.name = "Ada Dunmere";
+  score.totalElectoralVotes = 538;
+  score.popularPercent = 61;
+  score.electoralVotesWon = 400;
+  bool shown = false;
+  Application->ScriptModal([&shown](TForm& f) {
+    auto& table = dynamic_cast<ThighscoresForm&>(f);
+    shown = table.table.rows[0].name.rfind("Ada Dunmere", 0) == 0;
+    table.ModalResult = 1;
+  });
+  enterHighScore(nullptr, score, file);
+  EXPECT_TRUE(shown) << "the best score leads the table on screen";
+  THighScoreTable kept(file);
+  EXPECT_FALSE(kept.read().has_value());
+  EXPECT_EQ(kept.rows[0].score, "999999");
 }
 
 }  // namespace
