@@ -453,6 +453,10 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
+    // The turn summary's page arrows and its close picture.
+    out.push_back({"turn-summary/", "up-arrow", 25, 17, false});
+    out.push_back({"turn-summary/", "down-arrow", 25, 17, false});
+    out.push_back({"turn-summary/", "close", 18, 19, false});
     return out;
   }();
   return buttons;

@@ -6,8 +6,9 @@
 #include "platform/rtl/files.h"
 #include "screens/form_kit.h"
 
-void loadClosePicture(TImage* image) {
-  const std::string path = buttonPicturePath("common/", "close", true);
+void loadClosePicture(TImage* image) { loadSkinPicture(image, buttonPicturePath("common/", "close", true)); }
+
+void loadSkinPicture(TImage* image, const std::string& path) {
   if (!FileExists(path)) return;
   TBitmap* bitmap = image->Picture->Bitmap;
   bitmap->LoadFromFile(path);

@@ -40,7 +40,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"adsButtonClick", "TadvertisingForm", "", TFollowUp::HudAndMap, false},
     {"graphsButtonClick", "TgraphsForm", "", TFollowUp::Hud, true},
     {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, false},
-    {"recapButtonClick", "TturnSummaryForm", "", TFollowUp::Hud, false},
+    {"recapButtonClick", "TturnSummaryForm", "", TFollowUp::Hud, true},
     {"strategyButtonClick", "TElectoralStrategyForm", "", TFollowUp::Strategy, false},
     {"PredictionToolButtonClick", "TPredictionForm (no global pointer)", "", TFollowUp::None, true},
     {"optionsButtonClick", "ToptionsForm", "the options", TFollowUp::Options, true},

@@ -29,6 +29,7 @@ class TmessageForm : public TForm, public TMessageDialog {
 
   void setMessage(const std::string& text, bool okOnly) override;
   int ShowModal() override { return TForm::ShowModal(); }
+  void placeTop(int top) override { Top = top; }
 
   TShape* messageTitleShape;
   TShape* footerShape;

@@ -16,6 +16,8 @@ class TMessageDialog {
   virtual void setMessage(const std::string& text, bool okOnly) = 0;
   // 1 OK, 6 Yes, 7 No; anything else counts as no answer.
   virtual int ShowModal() = 0;
+  // The window's top before it shows; boxes that cannot be placed ignore it.
+  virtual void placeTop(int top) { (void)top; }
 };
 
 using TMessageDialogMaker = std::function<std::unique_ptr<TMessageDialog>(TComponent* owner)>;

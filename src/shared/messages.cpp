@@ -53,6 +53,13 @@ std::string longDateText(int weekday, TDateTime date, bool english, bool german)
 
 void showMessageBox(const std::string& text, TComponent* owner) { showDialog(text, owner, true); }
 
+void showMessageBoxAt(const std::string& text, TComponent* owner, int top) {
+  auto box = MakeMessageDialog(owner);
+  box->setMessage(text, true);
+  box->placeTop(top);
+  box->ShowModal();
+}
+
 bool askYesNo(const std::string& text, TComponent* owner) { return showDialog(text, owner, false) == 6; }
 
 void playSound(const std::string& path, unsigned flags, bool soundOn) {

@@ -11,6 +11,8 @@ class TComponent;
 // Weekday 1 (Sunday) .. 7 (Saturday); any other value leaves it out.
 std::string longDateText(int weekday, TDateTime date, bool english, bool german);
 void showMessageBox(const std::string& text, TComponent* owner);
+// The OK box with its window's top at the given screen position.
+void showMessageBoxAt(const std::string& text, TComponent* owner, int top);
 // True only for Yes (6).
 bool askYesNo(const std::string& text, TComponent* owner);
 // Flags: 0 synchronous, 1 in the background, 9 looping in the background.

@@ -31,6 +31,8 @@ class BoxRecorder {
   std::deque<int> answers;
   std::vector<std::string> game;
   std::vector<std::string> system;
+  // The tops given to placed boxes, in order.
+  std::vector<int> tops;
 
  private:
   class Dialog : public TMessageDialog {
@@ -40,6 +42,7 @@ class BoxRecorder {
       text_ = text;
       okOnly_ = okOnly;
     }
+    void placeTop(int top) override { r_.tops.push_back(top); }
     int ShowModal() override {
       r_.game.push_back(text_ + (okOnly_ ? " [OK]" : " [Yes/No]"));
       if (okOnly_) return 1;

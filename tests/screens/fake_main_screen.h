@@ -22,37 +22,38 @@ class FakeMainScreen : public TMainScreenHost {
   // What a load handed over.
   std::unique_ptr<TLoadedSave> adopted;
   std::vector<std::string> log;
+  virtual void record(std::string entry) { log.push_back(std::move(entry)); }
 
   TForm* mainForm() override { return form.get(); }
   TGameXml* game() override { return running; }
   TMainViewState& view() override { return state; }
   TSaveHeader saveHeader() override { return header; }
   void adoptLoadedGame(TLoadedSave save) override {
-    log.push_back("adopt");
+    record("adopt");
     adopted = std::make_unique<TLoadedSave>(std::move(save));
     running = adopted->game.get();
   }
-  void showStatusBox(const std::string& text) override { log.push_back("status " + text); }
-  void closeStatusBox() override { log.push_back("close status"); }
+  void showStatusBox(const std::string& text) override { record("status " + text); }
+  void closeStatusBox() override { record("close status"); }
   TGameOptions options;
   TGameOptions gameOptions() override { return options; }
   void applyOptions(const TGameOptions& o) override {
-    log.push_back("applyOptions");
+    record("applyOptions");
     options = o;
   }
-  void refreshHud() override { log.push_back("refreshHud"); }
-  void refreshMap() override { log.push_back("refreshMap"); }
-  void reselectRegion() override { log.push_back("reselectRegion"); }
-  void drawScreen() override { log.push_back("drawScreen"); }
-  void repaint() override { log.push_back("repaint"); }
-  void clickMap(int x, int y) override { log.push_back("click " + std::to_string(x) + "," + std::to_string(y)); }
+  void refreshHud() override { record("refreshHud"); }
+  void refreshMap() override { record("refreshMap"); }
+  void reselectRegion() override { record("reselectRegion"); }
+  void drawScreen() override { record("drawScreen"); }
+  void repaint() override { record("repaint"); }
+  void clickMap(int x, int y) override { record("click " + std::to_string(x) + "," + std::to_string(y)); }
   void freeGame() override {
-    log.push_back("freeGame");
+    record("freeGame");
     running = nullptr;
   }
-  void closeMainScreen() override { log.push_back("close"); }
-  void runStartFlow() override { log.push_back("startFlow"); }
-  void doneButtonClick() override { log.push_back("done"); }
+  void closeMainScreen() override { record("close"); }
+  void runStartFlow() override { record("startFlow"); }
+  void doneButtonClick() override { record("done"); }
 
   std::vector<std::string> takeLog() {
     std::vector<std::string> out;
