@@ -185,8 +185,9 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
   });
   beginResearchButton->Hint = "Start research, or stop the research under way.";
   for (int r = 0; r < TResearchPresenter::kRows; ++r) {
-    leakButton[r] = button(488, kRowTops[r] + 4, [this](TObject* sender) {
-      presenter.leak(static_cast<TImage*>(sender)->Tag);
+    // The click's sender is the main screen: the row's own button says which.
+    leakButton[r] = button(488, kRowTops[r] + 4, [this, r](TObject*) {
+      presenter.leak(leakButton[r]->Tag);
       refresh();
     });
     leakButton[r]->Hint = "Leak this scandal to the press, or withdraw it.";
