@@ -372,7 +372,8 @@ TActivtyForm::TActivtyForm(TComponent* owner, TMainScreenHost* host)
   OnResize = [this](TObject* s) { FormResize(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
   OnKeyUp = [this](TObject* s, unsigned short& key, TShiftState shift) { FormKeyUp(s, key, shift); };
-  OnShow = [this](TObject*) { layoutAll(); };
+  // The opener places the panel before showing it.
+  OnShow = [this](TObject* s) { FormResize(s); };
 }
 
 TActivtyForm::~TActivtyForm() = default;

@@ -34,7 +34,7 @@ class TthemeForm : public TForm {
   TthemeForm(TComponent* owner, const TMainScreenView& view);
   ~TthemeForm() override;
 
-  // The focus chooser; until one is set, the change buttons do nothing.
+  // The focus chooser (the real one unless a test sets another).
   TFocusChooser chooseFocus;
 
   TImage* doneImage;
