@@ -46,7 +46,7 @@ TEST(CampaignScreensMidGame, PaintedOnTheSmallScenario) {
   FakeMainScreen host;
   host.running = &game;
   std::unique_ptr<TActivtyForm> panel;
-  activityPanelButtonClick(host, panel, true, {Bounds(0, 0, 260, 520), nullptr});
+  activityPanelButtonClick(host, panel, true, {Bounds(0, 0, 260, 520), formKit.skin().backgroundBitmap.get()});
   ASSERT_TRUE(panel);
   panel->schedule()->chooseFocus = [](const TFocusRequest&) { return TFocusChoice{1, 6, 0, false}; };
   for (size_t i = 0; i < panel->availableButtons.size() && i < 4; ++i) Click(*panel, panel->availableButtons[i]);
