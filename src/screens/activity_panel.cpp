@@ -388,6 +388,7 @@ void TActivtyForm::personChosen(TPlayer* player, bool runningMate) {
   schedule_->chooseFocus = [this, game](const TFocusRequest& request) {
     TMainScreenView view;
     view.game = game;
+    view.issueImages = issueImages;
     return runFocusChooser(host_ ? host_->mainForm() : nullptr, view, request);
   };
   syncScheduleButtons();
@@ -605,6 +606,7 @@ void activityPanelButtonClick(TMainScreenHost& host, std::unique_ptr<TActivtyFor
     panel->Parent = host.mainForm();
     panel->SetBounds(place.area.Left, place.area.Top, place.area.Width(), place.area.Height());
     panel->setBackground(place.background);
+    panel->issueImages = place.issueImages;
     panel->setSelectedRegion(host.view().selectedRegion);
     if (runningMate)
       panel->setViceLeader(player);

@@ -17,6 +17,7 @@ class TActivity;
 class TBitmap;
 class TGameXml;
 class TImageButton;
+class TImageList;
 class TLabel;
 class TMainScreenHost;
 class TPlayer;
@@ -96,6 +97,8 @@ class TActivtyForm : public TForm {
   void setSelectedRegion(int region);
   // The main screen's background picture, drawn unscaled behind the panel.
   void setBackground(const TBitmap* picture);
+  // The focus chooser's row pictures.
+  const TImageList* issueImages = nullptr;
 
   TActivitySchedule* schedule() const { return schedule_.get(); }
   // Lays out the grid and the schedule and refreshes the information.
@@ -138,6 +141,8 @@ class TActivtyForm : public TForm {
 struct TActivityPanelPlace {
   TRect area;
   const TBitmap* background = nullptr;
+  // The main screen's issue pictures, for the focus chooser's rows.
+  const TImageList* issueImages = nullptr;
 };
 // The two activity buttons of the main screen: closes the panel when it is
 // open and visible, else opens a new one for the button's person.

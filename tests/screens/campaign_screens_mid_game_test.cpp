@@ -37,6 +37,8 @@ TEST(CampaignScreensMidGame, PaintedOnTheSmallScenario) {
   TPlayer& player = *game.currentPlayer;
   formKit.programFolder = KZT_GAME_DIR;
   formKit.soundOn = false;
+  // The skin is read from the game folder on first use.
+  formKit.enterProgramFolder();
   TMainScreenView view;
   view.game = &game;
   view.selectedRegion = 0;
