@@ -100,6 +100,9 @@ const std::map<std::string, std::string> kFolderLabels = {
     {"start/help", "Online Help"},
     {"select-scenario/primaries", "Primaries"},
     {"options/help", "Help"},
+    {"select-focus/up-arrow", "Up"},
+    {"select-focus/down-arrow", "Down"},
+    {"research/leak", "Leak"},
 };
 
 // Deterministic noise for the sounds.
@@ -440,6 +443,8 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"})
       out.push_back({"select-player/", name, 137, 23});
     for (const char* name : {"change", "all"}) out.push_back({"theme/", name, 85, 23});
+    for (const char* name : {"ok", "cancel", "up-arrow", "down-arrow"}) out.push_back({"select-focus/", name, 110, 23});
+    for (const char* name : {"research", "leak"}) out.push_back({"research/", name, 110, 23});
     for (const char* name : {"all", "none", "toggle-primaries"}) out.push_back({"graphs/", name, 85, 23});
     for (const char* name : {"left-arrow", "right-arrow"}) out.push_back({"graphs/", name, 40, 21});
     for (const char* name : {"toggle-primaries", "reset", "commit", "close-button"})
@@ -558,4 +563,7 @@ void writeSkin(const std::string& gameFolder) {
   writeFileIfChanged(sounds, "drum_roll_heavy.wav", encodeWave(drumRollSound()));
   // Election night and the winner screen, for a human winner.
   writeFileIfChanged(sounds, "cheer.wav", encodeWave(cheerSound()));
+  // The research screen: a research starts, on an issue or on a candidate.
+  writeFileIfChanged(sounds, "insight.wav", encodeWave(closeSound()));
+  writeFileIfChanged(sounds, "scandal.wav", encodeWave(drumRollSound()));
 }

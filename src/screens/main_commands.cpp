@@ -30,7 +30,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"regionalMomentumButtonClick", "TregionalIssuesForm", "game, selectedRegion", TFollowUp::None, false},
     {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, false},
     {"spinButtonClick", "TspinMeistersForm", "", TFollowUp::Hud, false},
-    {"researchButtonClick", "TresearchForm", "", TFollowUp::HudBeforeFree, false},
+    {"researchButtonClick", "TresearchForm", "", TFollowUp::HudBeforeFree, true},
     {"themeButtonClick", "TthemeForm", "", TFollowUp::Hud, true},
     {"platformButtonClick", "TplatformForm", "selectedRegion", TFollowUp::Hud, false},
     {"endorsersButtonClick", "TendorsersForm", "", TFollowUp::Hud, false},
@@ -46,7 +46,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"optionsButtonClick", "ToptionsForm", "the options", TFollowUp::Options, true},
     // Not modal: a child window of the main screen, toggled by its buttons.
     {"LeaderActivityButtonClick / ViceLeaderActivityButtonClick", "TActivtyForm", "game, leader or running mate",
-     TFollowUp::None, false},
+     TFollowUp::None, true},
 };
 
 namespace {

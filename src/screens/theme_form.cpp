@@ -129,6 +129,7 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   issueTitleLabel->Left = kPictureLeft + 20 - issueTitleLabel->Width / 2;
   progressTitleLabel->Left = kBarLeft + kBarWidth / 2 - progressTitleLabel->Width / 2 - 1;
   backBuffer_->SetSize(ClientWidth, ClientHeight);
+  chooseFocus = focusChooserFor(this, view_);
 }
 
 TthemeForm::~TthemeForm() = default;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/focus_chooser.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -22,16 +23,6 @@ class TShape;
 class TStringList;
 class Theme;
 
-// What the focus chooser answers: its modal result (-1 and -2 cancel), the
-// chosen focus row (negative: none) and the chosen target player.
-struct TFocusChoice {
-  int result = -1;
-  int row = -1;
-  int player = 0;
-};
-// Opens the chooser: title, the slot's focus and target, mode and flag.
-using TFocusChooser = std::function<TFocusChoice(const std::string& title, int focus, int target, int mode, int flag)>;
-
 class TthemeForm : public TForm {
  public:
   static constexpr const char* kStandingHelp =
@@ -43,7 +34,7 @@ class TthemeForm : public TForm {
   TthemeForm(TComponent* owner, const TMainScreenView& view);
   ~TthemeForm() override;
 
-  // The focus chooser; until one is set, the change buttons do nothing.
+  // The focus chooser (the real one unless a test sets another).
   TFocusChooser chooseFocus;
 
   TImage* doneImage;
