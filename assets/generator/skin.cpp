@@ -168,6 +168,14 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   TCanvas* c = picture->Canvas;
   c->Brush->Color = clFuchsia;
   c->FillRect(Rect(0, 0, b.width, b.height));
+  if (b.name == "blank") {
+    // A frame only: the picture under it shows through the masked inside.
+    c->Pen->Color = on ? kOnText : kOffRim;
+    c->Pen->Width = 2;
+    c->Brush->Style = bsClear;
+    c->Rectangle(1, 1, b.width, b.height);
+    return picture;
+  }
   c->Pen->Color = on ? kOnRim : kOffRim;
   c->Pen->Width = 1;
   c->Brush->Color = on ? kOnBody : kOffBody;
@@ -451,6 +459,8 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
       out.push_back({"options/", name, 137, 23});
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    // The frame drawn over each issue icon of the platform screen.
+    out.push_back({"platform/", "blank", 32, 32});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     return out;
