@@ -170,10 +170,11 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   c->FillRect(Rect(0, 0, b.width, b.height));
   if (b.name == "blank") {
     // A frame only: the picture under it shows through the masked inside.
+    // The corner pixel stays fuchsia: the mask's colour.
     c->Pen->Color = on ? kOnText : kOffRim;
-    c->Pen->Width = 2;
     c->Brush->Style = bsClear;
-    c->Rectangle(1, 1, b.width, b.height);
+    c->Rectangle(1, 1, b.width - 1, b.height - 1);
+    c->Rectangle(2, 2, b.width - 2, b.height - 2);
     return picture;
   }
   c->Pen->Color = on ? kOnRim : kOffRim;

@@ -221,6 +221,8 @@ TElectoralStrategyForm::TElectoralStrategyForm(TComponent* owner, const TMainScr
   };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  // The skin is read from the game folder.
+  formKit.enterProgramFolder();
 }
 
 TElectoralStrategyForm::~TElectoralStrategyForm() = default;

@@ -56,9 +56,10 @@ class TElectoralStrategyPresenter {
   // The regions of the given rows of a list targeted (or not); then sorted.
   void setTargeted(const std::vector<Entry>& list, const std::vector<int>& rows, bool targeted);
   void toggleMode();
+  // Primaries: the contest's day, kHeldKey once held; general: the lead margin.
+  int key(const TPoliticalUnit* region) const;
 
  private:
-  int key(const TPoliticalUnit* region) const;
 
   TGameXml* game_;
   int mode_;

@@ -194,7 +194,8 @@ TregionalIssuesForm::TregionalIssuesForm(TComponent* owner, const TMainScreenVie
   }
   for (int i = 0; i < kSlots; ++i) {
     const int top = kRowTop + i * kRowHeight;
-    ProfileProgressBackShape[i] = shape(kBarLeft, top + 3, 45, 10, clWhite, clBlack);
+    // A light back bar, so that the navy progress shows on it.
+    ProfileProgressBackShape[i] = shape(kBarLeft, top + 3, 45, 10, clWhite, clSilver);
     ProfileProgressFrontShape[i] = shape(kBarLeft, top + 3, 2, 10, clNavy, clNavy);
     shapes_.push_back(ProfileProgressBackShape[i]);
   }
