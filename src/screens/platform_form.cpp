@@ -340,7 +340,8 @@ TplatformForm::TplatformForm(TComponent* owner, const TMainScreenView& view)
   mediumProfileLabel = label(510, 74, 7, clWhite);
   lowProfileLabel = label(590, 74, 7, clWhite);
   overallLabel = label(30, kTop + 9 * kRowHeight + 2, 7, clWhite);
-  helpLabel = label(0, 0, 8, clYellow);
+  // One line for the longest help text.
+  helpLabel = label(0, 0, 7, clYellow);
   veryHighProfileLabel->Caption = "Very High Profile";
   highProfileLabel->Caption = "High Profile";
   mediumProfileLabel->Caption = "Medium Profile";

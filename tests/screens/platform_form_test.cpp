@@ -175,6 +175,16 @@ TEST_F(Platform, HeaderFlagAndBarsFollowRegionalismAndTheViewedRegion) {
 
 TEST_F(Platform, PagingWithoutPrimariesShowsEachPartysCandidateInPlay) {
   Open(false, 0);
+  // He is his party's second candidate; the next party has only one, so
+  // keeping his index there would find nobody.
+  TParty* first = game->parties->GetParty(0);
+  TParty* second = game->parties->GetParty(1);
+  ASSERT_GE(first->GetLeaderCount(), 2);
+  ASSERT_NE(first->GetLeader(1)->player, nullptr);
+  game->currentPlayer = first->GetLeader(1)->player;
+  std::vector<TLeader*> dropped(second->leaders.begin() + 1, second->leaders.end());
+  second->leaders.resize(1);
+  ASSERT_NE(second->GetLeader(0)->player, nullptr);
   TplatformForm form(nullptr, view);
   form.Show();
   EXPECT_TRUE(form.prevPartyImage->ShowHint);
@@ -196,7 +206,9 @@ TEST_F(Platform, PagingWithoutPrimariesShowsEachPartysCandidateInPlay) {
   while (!form.previousPlayerImage->ShowHint) Click(form, form.previousPlayerImage);
   EXPECT_EQ(form.presenter.candidate()->party, game->parties->GetParty(form.presenter.partyIndex()));
   EXPECT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[1], 1);
   form.Hide();
+  second->leaders.insert(second->leaders.end(), dropped.begin(), dropped.end());
 }
 
 TEST_F(Platform, PagingWithPrimariesWalksThePartysCandidatesThenParties) {
