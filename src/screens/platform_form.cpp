@@ -427,8 +427,6 @@ void TplatformForm::setupArrows() {
 
 void TplatformForm::updateDisplay() {
   setupArrows();
-  TLabel* last = issueNameLabel[kRows - 1];
-  (void)last;
   const int overallRight = issueShape[8]->Left + issueShape[8]->Width;
   overallLabel->Caption = fitTextToWidth(presenter.overallText(), "..", overallRight - overallLabel->Left,
                                          overallLabel->Font->Name, overallLabel->Font->Size);
