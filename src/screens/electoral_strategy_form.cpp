@@ -88,8 +88,11 @@ std::string TElectoralStrategyPresenter::line(const TPoliticalUnit* region) cons
                      tab + "P:" + std::to_string(leader ? leader->GetRegionVisits(region->regionNumber) : 0) + tab;
   // An empty column keeps the later ones at their stops.
   text += p && p->viceLeader ? "VP:" + std::to_string(p->viceLeader->GetRegionVisits(region->regionNumber)) + tab : tab;
-  const bool pollHeld = seats && seats->electionEvent && seats->electionEvent->held;
-  if (!pollHeld && shown) text += shown->GetStandingText(region) + tab;
+  // The poll's contest; before the first poll, the region's own.
+  const TElectionEvent* polled = seats && seats->electionEvent ? seats->electionEvent
+                                 : leader ? region->GetElectionEventForParty(mode_ == 1 ? leader->party : nullptr)
+                                          : nullptr;
+  if (!(polled && polled->held) && shown) text += shown->GetStandingText(region) + tab;
   if (mode_ == 1) {
     const TElectionEvent* contest = leader ? region->GetElectionEventForParty(leader->party) : nullptr;
     if (!contest)

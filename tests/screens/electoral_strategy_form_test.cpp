@@ -187,6 +187,10 @@ TEST_F(Strategy, PrimariesSortHeldContestsLastAndShowDates) {
   EXPECT_EQ(out.back().key, TElectoralStrategyPresenter::kHeldKey);
   const std::string heldLine = form.presenter->line(held);
   EXPECT_TRUE(heldLine.ends_with("\tCompleted")) << heldLine;
+  // No standing word once the contest is held.
+  for (const char* word : {"Poor", "Fair", "Good", "Excellent"}) EXPECT_EQ(heldLine.find(word), std::string::npos);
+  EXPECT_NE(form.presenter->line(out.front().region).find(player->primaryPoll->GetStandingText(out.front().region)),
+            std::string::npos);
   for (size_t i = 0; i + 1 < out.size(); ++i) {
     const TElectionEvent* e = out[i].region->GetElectionEventForParty(leader->party);
     ASSERT_NE(e, nullptr);
