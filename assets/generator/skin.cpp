@@ -171,6 +171,15 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   TCanvas* c = picture->Canvas;
   c->Brush->Color = clFuchsia;
   c->FillRect(Rect(0, 0, b.width, b.height));
+  if (b.name == "blank") {
+    // A frame only: the picture under it shows through the masked inside.
+    // The corner pixel stays fuchsia: the mask's colour.
+    c->Pen->Color = on ? kOnText : kOffRim;
+    c->Brush->Style = bsClear;
+    c->Rectangle(1, 1, b.width - 1, b.height - 1);
+    c->Rectangle(2, 2, b.width - 2, b.height - 2);
+    return picture;
+  }
   c->Pen->Color = on ? kOnRim : kOffRim;
   c->Pen->Width = 1;
   c->Brush->Color = on ? kOnBody : kOffBody;
@@ -456,6 +465,8 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
       out.push_back({"options/", name, 137, 23});
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    // The frame drawn over each issue icon of the platform screen.
+    out.push_back({"platform/", "blank", 32, 32});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     // The turn summary's page arrows and its close picture.

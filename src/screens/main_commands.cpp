@@ -27,12 +27,12 @@
 std::string onlineHelpUrl = "https://stumpwick.example.org/help/";
 
 const std::vector<TScreenOpener> kMainScreenOpeners = {
-    {"regionalMomentumButtonClick", "TregionalIssuesForm", "game, selectedRegion", TFollowUp::None, false},
+    {"regionalMomentumButtonClick", "TregionalIssuesForm", "game, selectedRegion", TFollowUp::None, true},
     {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, false},
     {"spinButtonClick", "TspinMeistersForm", "", TFollowUp::Hud, false},
     {"researchButtonClick", "TresearchForm", "", TFollowUp::HudBeforeFree, true},
     {"themeButtonClick", "TthemeForm", "", TFollowUp::Hud, true},
-    {"platformButtonClick", "TplatformForm", "selectedRegion", TFollowUp::Hud, false},
+    {"platformButtonClick", "TplatformForm", "selectedRegion", TFollowUp::Hud, true},
     {"endorsersButtonClick", "TendorsersForm", "", TFollowUp::Hud, false},
     {"fsButtonClick", "TFootSoldiersForm", "game, current player, selectedRegion (footSoldiersAllowed first)",
      TFollowUp::HudAndMap, false},
@@ -41,7 +41,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"graphsButtonClick", "TgraphsForm", "", TFollowUp::Hud, true},
     {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, false},
     {"recapButtonClick", "TturnSummaryForm", "", TFollowUp::Hud, true},
-    {"strategyButtonClick", "TElectoralStrategyForm", "", TFollowUp::Strategy, false},
+    {"strategyButtonClick", "TElectoralStrategyForm", "", TFollowUp::Strategy, true},
     {"PredictionToolButtonClick", "TPredictionForm (no global pointer)", "", TFollowUp::None, true},
     {"optionsButtonClick", "ToptionsForm", "the options", TFollowUp::Options, true},
     // Not modal: a child window of the main screen, toggled by its buttons.

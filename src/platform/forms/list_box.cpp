@@ -6,22 +6,63 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-// Every row ItemHeight pixels high.
+// Every row ItemHeight pixels high; with tab stops, the fields of a line
+// start at the stops.
 class TRowHeight : public QStyledItemDelegate {
  public:
-  explicit TRowHeight(const int* height) : height_(height) {}
+  TRowHeight(const int* height, const TListBox* owner) : height_(height), owner_(owner) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     s.setHeight(*height_);
     return s;
   }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const std::vector<int> stops = owner_->TabStopPixels();
+    if (stops.empty() || !text.contains('\t')) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    QStyle* style = plain.widget ? plain.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &plain, plain.widget);
+    painter->save();
+    painter->setFont(plain.font);
+    painter->setPen(plain.palette.color(QPalette::Normal, (option.state & QStyle::State_Selected)
+                                                              ? QPalette::HighlightedText
+                                                              : QPalette::Text));
+    const QFontMetrics metrics(plain.font);
+    const QStringList fields = text.split('\t');
+    int x = 0;
+    for (int f = 0; f < fields.size(); ++f) {
+      if (f > 0) {
+        // The first stop past the end of the text so far; past the last stop
+        // the field follows after a space.
+        const auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
+        x = next != stops.end() ? *next : x + metrics.horizontalAdvance(' ');
+      }
+      painter->drawText(QRect(area.left() + x, area.top(), area.width() - x, area.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, fields[f]);
+      x += metrics.horizontalAdvance(fields[f]);
+    }
+    painter->restore();
+  }
 
  private:
   const int* height_;
+  const TListBox* owner_;
 };
 }  // namespace
 
@@ -47,7 +88,7 @@ void TItemStrings::Clear() {
 
 TListBox::TListBox(TComponent* owner) : TWidgetControl(owner, new QListWidget), list_(static_cast<QListWidget*>(Handle())) {
   SetBounds(0, 0, 121, 97);
-  list_->setItemDelegate(new TRowHeight(&itemHeight_));
+  list_->setItemDelegate(new TRowHeight(&itemHeight_, this));
   list_->setUniformItemSizes(true);
   applySelectionMode();
   items_->OnChanged = [this](TItemStrings::Change c, int i) { itemsChanged(c, i); };
@@ -164,6 +205,20 @@ void TListBox::setTopIndex(int index) {
 int TListBox::ItemAtPos(int x, int y) const {
   const QListWidgetItem* item = list_->itemAt(x, y);
   return item ? list_->row(item) : -1;
+}
+
+void TListBox::SetTabStops(const std::vector<int>& dialogUnits) {
+  tabStops_ = dialogUnits;
+  list_->viewport()->update();
+}
+
+std::vector<int> TListBox::TabStopPixels() const {
+  // The dialog base unit: the mean width of the 52 letters, rounded.
+  const QFontMetrics metrics(Font->toQFont());
+  const int average = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+  std::vector<int> pixels;
+  for (const int units : tabStops_) pixels.push_back(units * average / 4);
+  return pixels;
 }
 
 bool TListBox::widgetEvent(QObject*, QEvent* event) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/widget_control.h"
 #include "platform/gfx/canvas.h"
@@ -75,6 +76,13 @@ class TListBox : public TWidgetControl {
   void ClearSelection();
   // The item at a point of the list, -1 for none.
   int ItemAtPos(int x, int y) const;
+
+  // Tab stops in dialog units of the list's font (a quarter of its average
+  // character width): a tab in a line moves the rest of the line to the next
+  // stop. Empty stops show tabs as the font draws them.
+  void SetTabStops(const std::vector<int>& dialogUnits);
+  // The stops in pixels from the text's left edge, for the current font.
+  std::vector<int> TabStopPixels() const;
   QListWidget* List() const { return list_; }
 
  protected:
@@ -90,6 +98,7 @@ class TListBox : public TWidgetControl {
   bool multiSelect_ = false;
   bool extendedSelect_ = true;
   bool clickedByChange_ = false;
+  std::vector<int> tabStops_;
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
