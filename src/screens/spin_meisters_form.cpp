@@ -89,6 +89,7 @@ TspinMeistersForm::TspinMeistersForm(TComponent* owner, const TMainScreenView& v
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
   OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
+  OnHide = [this](TObject*) { bringToFrontTimer->Enabled = false; };
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 

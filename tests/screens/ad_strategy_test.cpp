@@ -226,23 +226,30 @@ TEST_F(AdStrategy, StrategyRegionsAreAddedAndSuccessIsToldOnlyWhenSomethingWasAd
 }
 
 TEST_F(AdStrategy, FreeCreditModeMarksRegionsAndEndsWhenTheCreditsAreGone) {
+  // A box whose scenario grants the TV ad one and a half free credits.
+  auto table = std::make_unique<TStringList>();
+  for (const char* line : {"TV", "@num_credits", "1.5"}) table->Add(line);
+  player->adBox = std::make_unique<AdBox>(game->getNumRegions() + 1, 5, 1000, 1, std::move(table), game.get());
+  box = player->adBox.get();
   const int ad = addAd(0);
   box->GetAd(ad)->power = 50;
   TAdStrategy p = presenter(ad);
   p.open();
-  if (!p.freeCreditsShown()) {
-    // The mini scenario grants no credits: the image stays hidden and the
-    // mode cannot stay on.
-    p.toggleFreeCredits();
-    EXPECT_FALSE(p.freeCreditMode());
-    EXPECT_EQ(p.freeCreditsText(), "");
-    return;
-  }
+  EXPECT_TRUE(p.freeCreditsShown());
+  EXPECT_EQ(p.freeCreditsText(), "Free Credits Available: 1.50");
+  EXPECT_FALSE(p.freeCreditMode());
   p.toggleFreeCredits();
   EXPECT_TRUE(p.freeCreditMode());
   EXPECT_EQ(recorded.take(), (std::vector<std::string>{TAdStrategy::kFreeMode}));
   p.addSelected({0}, 0);
-  EXPECT_NE(p.lines()[0].find(" FREE"), std::string::npos);
+  EXPECT_EQ(p.lines()[0].substr(p.lines()[0].size() - 5), " FREE");
+  EXPECT_EQ(p.lines()[1].find("FREE"), std::string::npos);
+  // Once the credits are used up the next rebuild ends the mode.
+  box->RecordFreeCreditsUsed("TV", 1.5);
+  p.fillLines();
+  EXPECT_FALSE(p.freeCreditsShown());
+  EXPECT_FALSE(p.freeCreditMode());
+  EXPECT_EQ(p.freeCreditsText(), "");
 }
 
 TEST_F(AdStrategy, TheFormShowsTheLinesAndKeepsTheSelectionOfARefusedAdd) {
