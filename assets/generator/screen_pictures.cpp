@@ -57,6 +57,10 @@ void writeScreenPictures(const std::string& gameFolder) {
   writePicture(*drawEmblem(120, 60, "KZT8", RGB(0, 64, 176), RGB(255, 255, 255)), english + "/about", "logo.bmp",
                "skin");
 
+  // The spin screen's masthead.
+  writePicture(*drawEmblem(673, 75, "The Daily Political Times", RGB(255, 255, 255), RGB(0, 0, 0)),
+               english + "/spin-meisters", "daily-political-times.bmp", "skin");
+
   const std::string help = gameFolder + "/help";
   writeFileIfChanged(help, "index.html", helpContentsHtml());
   for (const THelpTopic& t : helpTopics()) writeFileIfChanged(help, t.page, helpPageHtml(t));

@@ -91,7 +91,8 @@ void writeSetUpScreens(const std::string& gameFolder, const std::vector<std::str
     const std::string folder = gameFolder + "/graphics/scenario-specific/" + name;
     writePicture(*drawPanelBackground(530, 530, name), folder, "select-scenario.bmp", "skin");
     writePicture(*drawPanelBackground(600, 511, name), folder, "select-player.bmp", "skin");
-    writePicture(*makeStandIn(120, 90, "Ads", RGB(0, 64, 176)), folder, "ads.bmp", "skin");
+    // The advertising screen's background, under its production area and rows.
+    writePicture(*makeStandIn(745, 395, "", RGB(0, 24, 72)), folder, "ads.bmp", "skin");
     writePicture(*drawCapitol(name), folder, "main-lower-left.bmp", "skin");
     writePicture(*makeStandIn(100, 100, "Winner", RGB(176, 140, 0)), folder, "winner.bmp", "skin");
   }

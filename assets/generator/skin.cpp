@@ -320,6 +320,33 @@ std::vector<short> clickSound() {
   return toSamples(s);
 }
 
+// A short rising jingle for a new ad.
+std::vector<short> adsSound() {
+  std::vector<double> s(kRate * 360 / 1000);
+  const double notes[] = {523.25, 659.25, 783.99};
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const int n = std::min(2, static_cast<int>(t / 0.12));
+    const double local = t - 0.12 * n;
+    s[i] = 0.5 * std::sin(2 * kPi * notes[n] * t) * std::exp(-local * 14);
+  }
+  return toSamples(s);
+}
+
+// A newspaper unfolding: filtered noise swelling and fading.
+std::vector<short> paperSound() {
+  Noise noise;
+  std::vector<double> s(kRate * 450 / 1000);
+  double low = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double raw = noise.next();
+    low += 0.35 * (raw - low);
+    s[i] = 0.8 * (raw - low) * std::sin(kPi * t / 0.45);
+  }
+  return toSamples(s);
+}
+
 std::vector<short> closeSound() {
   std::vector<double> s(kRate * 180 / 1000);
   double phase = 0;
@@ -467,6 +494,12 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
     // The frame drawn over each issue icon of the platform screen.
     out.push_back({"platform/", "blank", 32, 32});
+    for (const char* name : {"toggle-ad", "change-budget", "run-halt", "where", "delete", "change-type", "up-arrow",
+                             "down-arrow", "create-now", "ad-info"})
+      out.push_back({"advertising/", name, 137, 23});
+    // The ad strategy screen draws only the "-on" pictures.
+    for (const char* name : {"add-to-ad", "add-all", "remove-from-ad", "remove-all", "free-credits"})
+      out.push_back({"electoral-strategy/", name, 137, 23, false});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     // The turn summary's page arrows and its close picture.
@@ -577,4 +610,6 @@ void writeSkin(const std::string& gameFolder) {
   // The research screen: a research starts, on an issue or on a candidate.
   writeFileIfChanged(sounds, "insight.wav", encodeWave(closeSound()));
   writeFileIfChanged(sounds, "scandal.wav", encodeWave(drumRollSound()));
+  writeFileIfChanged(sounds, "ads.wav", encodeWave(adsSound()));
+  writeFileIfChanged(sounds, "paper.wav", encodeWave(paperSound()));
 }

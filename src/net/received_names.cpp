@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shared/scenario_graphics.h"
+
 namespace {
 
 bool plainChar(char c) {
@@ -42,9 +44,7 @@ std::optional<std::string> localScenarioFolderFor(std::string_view hostFolder, c
   while (!hostFolder.empty() && (hostFolder.back() == '\\' || hostFolder.back() == '/')) hostFolder.remove_suffix(1);
   const auto cut = hostFolder.find_last_of("\\/:");
   std::string_view last = cut == std::string_view::npos ? hostFolder : hostFolder.substr(cut + 1);
-  if (last.empty() || last.size() > 64 || last.front() == '.' ||
-      !std::all_of(last.begin(), last.end(), [](char c) { return plainChar(c) || c == ' '; }))
-    return std::nullopt;
+  if (!isPlainFolderName(last)) return std::nullopt;
   std::string folder = scenariosFolder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   folder += std::string(last) + "/";

@@ -29,7 +29,7 @@ std::string onlineHelpUrl = "https://stumpwick.example.org/help/";
 const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"regionalMomentumButtonClick", "TregionalIssuesForm", "game, selectedRegion", TFollowUp::None, true},
     {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, false},
-    {"spinButtonClick", "TspinMeistersForm", "", TFollowUp::Hud, false},
+    {"spinButtonClick", "TspinMeistersForm", "", TFollowUp::Hud, true},
     {"researchButtonClick", "TresearchForm", "", TFollowUp::HudBeforeFree, true},
     {"themeButtonClick", "TthemeForm", "", TFollowUp::Hud, true},
     {"platformButtonClick", "TplatformForm", "selectedRegion", TFollowUp::Hud, true},
@@ -37,7 +37,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"fsButtonClick", "TFootSoldiersForm", "game, current player, selectedRegion (footSoldiersAllowed first)",
      TFollowUp::HudAndMap, false},
     {"crusadersButtonClick", "TcrusaderForm", "", TFollowUp::Hud, false},
-    {"adsButtonClick", "TadvertisingForm", "", TFollowUp::HudAndMap, false},
+    {"adsButtonClick", "TadvertisingForm", "", TFollowUp::HudAndMap, true},
     {"graphsButtonClick", "TgraphsForm", "", TFollowUp::Hud, true},
     {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, false},
     {"recapButtonClick", "TturnSummaryForm", "", TFollowUp::Hud, true},
