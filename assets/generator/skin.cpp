@@ -451,6 +451,13 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
       out.push_back({"options/", name, 137, 23});
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    const std::pair<const char*, std::pair<int, int>> playersInfo[] = {
+        {"up-arrow", {24, 14}},      {"down-arrow", {24, 14}}, {"left-arrow", {43, 17}},
+        {"right-arrow", {43, 17}},   {"create-spy", {110, 32}}, {"coalition", {110, 23}},
+        {"offer", {110, 32}},        {"vice-leader", {110, 32}}, {"change", {113, 33}},
+    };
+    for (const auto& [name, size] : playersInfo) out.push_back({"players-info/", name, size.first, size.second});
+    for (const char* name : {"yes", "no"}) out.push_back({"poll/", name, 85, 23, false});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     return out;

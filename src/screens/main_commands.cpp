@@ -28,7 +28,7 @@ std::string onlineHelpUrl = "https://stumpwick.example.org/help/";
 
 const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"regionalMomentumButtonClick", "TregionalIssuesForm", "game, selectedRegion", TFollowUp::None, false},
-    {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, false},
+    {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, true},
     {"spinButtonClick", "TspinMeistersForm", "", TFollowUp::Hud, false},
     {"researchButtonClick", "TresearchForm", "", TFollowUp::HudBeforeFree, false},
     {"themeButtonClick", "TthemeForm", "", TFollowUp::Hud, false},
@@ -39,7 +39,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"crusadersButtonClick", "TcrusaderForm", "", TFollowUp::Hud, false},
     {"adsButtonClick", "TadvertisingForm", "", TFollowUp::HudAndMap, false},
     {"graphsButtonClick", "TgraphsForm", "", TFollowUp::Hud, false},
-    {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, false},
+    {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, true},
     {"recapButtonClick", "TturnSummaryForm", "", TFollowUp::Hud, false},
     {"strategyButtonClick", "TElectoralStrategyForm", "", TFollowUp::Strategy, false},
     {"PredictionToolButtonClick", "TPredictionForm (no global pointer)", "", TFollowUp::None, false},
