@@ -516,6 +516,8 @@ void TPlayersInfoPresenter::changeViceLeader() {
 void TPlayersInfoPresenter::offers() {
   if (!runOffersScreen) return;
   const std::vector<TOffer*> made = runOffersScreen(owner_);
+  // Only network play hands offers over to be sent.
+  if (!link_) return;
   for (TOffer* offer : made)
     if (offer) sendOffer(offer);
 }
