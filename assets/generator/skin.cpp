@@ -500,6 +500,13 @@ const std::vector<SkinButton>& skinButtons() {
     // The ad strategy screen draws only the "-on" pictures.
     for (const char* name : {"add-to-ad", "add-all", "remove-from-ad", "remove-all", "free-credits"})
       out.push_back({"electoral-strategy/", name, 137, 23, false});
+    const std::pair<const char*, std::pair<int, int>> playersInfo[] = {
+        {"up-arrow", {24, 14}},      {"down-arrow", {24, 14}}, {"left-arrow", {43, 17}},
+        {"right-arrow", {43, 17}},   {"create-spy", {110, 32}}, {"coalition", {110, 23}},
+        {"offer", {110, 32}},        {"vice-leader", {110, 32}}, {"change", {113, 33}},
+    };
+    for (const auto& [name, size] : playersInfo) out.push_back({"players-info/", name, size.first, size.second});
+    for (const char* name : {"yes", "no"}) out.push_back({"poll/", name, 85, 23, false});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     // The turn summary's page arrows and its close picture.

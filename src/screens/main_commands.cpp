@@ -28,7 +28,7 @@ std::string onlineHelpUrl = "https://stumpwick.example.org/help/";
 
 const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"regionalMomentumButtonClick", "TregionalIssuesForm", "game, selectedRegion", TFollowUp::None, true},
-    {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, false},
+    {"pollingButtonClick", "TpollForm", "", TFollowUp::Hud, true},
     {"spinButtonClick", "TspinMeistersForm", "", TFollowUp::Hud, true},
     {"researchButtonClick", "TresearchForm", "", TFollowUp::HudBeforeFree, true},
     {"themeButtonClick", "TthemeForm", "", TFollowUp::Hud, true},
@@ -39,7 +39,7 @@ const std::vector<TScreenOpener> kMainScreenOpeners = {
     {"crusadersButtonClick", "TcrusaderForm", "", TFollowUp::Hud, false},
     {"adsButtonClick", "TadvertisingForm", "", TFollowUp::HudAndMap, true},
     {"graphsButtonClick", "TgraphsForm", "", TFollowUp::Hud, true},
-    {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, false},
+    {"playersButtonClick", "TplayersInfoForm", "multiPlayer", TFollowUp::Players, true},
     {"recapButtonClick", "TturnSummaryForm", "", TFollowUp::Hud, true},
     {"strategyButtonClick", "TElectoralStrategyForm", "", TFollowUp::Strategy, true},
     {"PredictionToolButtonClick", "TPredictionForm (no global pointer)", "", TFollowUp::None, true},

@@ -13,6 +13,7 @@
 
 class TForm;
 class TGameXml;
+class TOfferLink;
 class TParty;
 
 // What the commands read and change of the main screen's view.
@@ -84,4 +85,17 @@ class TMainScreenHost {
   virtual void runStartFlow() = 0;
   // Ends the turn as the done button does.
   virtual void doneButtonClick() = 0;
+
+  // --- what the information screens borrow ---
+  // The main screen adds its graphics folder and pictures.
+  virtual TMainScreenView screenView() {
+    TMainScreenView v;
+    v.game = game();
+    v.selectedRegion = view().selectedRegion;
+    v.pollMode = view().pollMode;
+    v.selectedParty = view().selectedParty;
+    return v;
+  }
+  // The network game's side of offers; none outside network play.
+  virtual TOfferLink* offerLink() { return nullptr; }
 };

@@ -14,6 +14,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
+#include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/load_form.h"
 #include "screens/theme_slots.h"
@@ -117,12 +118,7 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   const std::vector<std::string> names = {"change", "change", "change", "all"};
   MainGraphics::loadImageList(onCells_.get(), 85, 23, names, prefix, true, "-on.bmp");
   MainGraphics::loadImageList(offCells_.get(), 85, 23, names, prefix, true, "-off.bmp");
-  try {
-    doneImage->Picture->Bitmap->LoadFromFile(buttonPicturePath("main/", "close-button", true));
-    doneImage->SetBounds(0, 0, doneImage->Picture->Bitmap->Width, doneImage->Picture->Bitmap->Height);
-  } catch (const std::exception&) {
-    doneImage->SetBounds(0, 0, 17, 15);
-  }
+  loadMainClosePicture(doneImage);
   issueTitleLabel->Caption = "Issue";
   bonusTitleLabel->Caption = "Theme Bonus";
   progressTitleLabel->Caption = "Progress";
@@ -151,16 +147,7 @@ void TthemeForm::FormShow(TObject*) {
   setOctagonWindowRegion(this);
   MainGraphics::placeDoneImage(doneImage, this);
   formKit.skin().placeHelpLabel(helpLabel, this);
-  const std::string backgroundPath = view_.graphicsFolder + "theme.bmp";
-  background_ = std::make_unique<TBitmap>();
-  if (!view_.graphicsFolder.empty() && FileExists(backgroundPath)) {
-    try {
-      background_->LoadFromFile(backgroundPath);
-    } catch (const std::exception& e) {
-      SystemMessageBox("Cannot load the picture \"" + backgroundPath + "\": " + e.what(), "File Error");
-      background_ = std::make_unique<TBitmap>();
-    }
-  }
+  background_ = loadScenarioPicture(view_.graphicsFolder, "theme.bmp");
   fillRows();
   hoverStates_.setAllValues(0);
   composeFace();

@@ -27,7 +27,8 @@ TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
   // theme, focus chooser, research, graphs, prediction, spectrum, options menu, high scores, the close picture,
   // turn summary, platform
   // advertising, ad strategy
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 4u + 2u + 5u + 8u + 5u + 6u + 2u + 1u + 3u + 1u + 10u + 5u);
+  // players information, poll
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 4u + 2u + 5u + 8u + 5u + 6u + 2u + 1u + 3u + 1u + 10u + 5u + 9u + 2u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;
