@@ -451,6 +451,9 @@ const std::vector<SkinButton>& skinButtons() {
     for (const char* name : {"quit-game", "new-game", "load-game", "save-game", "help", "online-help"})
       out.push_back({"options/", name, 137, 23});
     for (const char* name : {"clear", "historical"}) out.push_back({"highscores/", name, 85, 23});
+    out.push_back({"crusaders/", "create", 85, 23});
+    for (const char* name : {"influence", "up-arrow", "down-arrow", "details"})
+      out.push_back({"endorsers/", name, 110, 23});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     return out;
@@ -554,4 +557,7 @@ void writeSkin(const std::string& gameFolder) {
   writeFileIfChanged(sounds, "drum_roll_heavy.wav", encodeWave(drumRollSound()));
   // Election night and the winner screen, for a human winner.
   writeFileIfChanged(sounds, "cheer.wav", encodeWave(cheerSound()));
+  // A crusader hired, a foot soldier's recruiting started.
+  writeFileIfChanged(sounds, "crusaders.wav", encodeWave(drumRollSound()));
+  writeFileIfChanged(sounds, "foot_soldiers.wav", encodeWave(drumRollSound()));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/main_screen_view.h"
 #include "screens/save_game.h"
 #include "shared/options_file.h"
 
@@ -39,6 +40,16 @@ class TMainScreenHost {
   // The running game; null between games.
   virtual TGameXml* game() = 0;
   virtual TMainViewState& view() = 0;
+  // What the screens it opens may read of it. This much the view state
+  // gives; the main screen adds its pictures and the graphics folder.
+  virtual TMainScreenView screenView() {
+    TMainScreenView v;
+    v.game = game();
+    v.selectedRegion = view().selectedRegion;
+    v.pollMode = view().pollMode;
+    v.selectedParty = view().selectedParty;
+    return v;
+  }
 
   // --- saving and loading ---
   // The 17-line header from the main screen's members.

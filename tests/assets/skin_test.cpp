@@ -25,7 +25,7 @@ std::unique_ptr<TBitmap> load(const std::string& relative) {
 TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
   // main, message, pick list, start, scenario selection, candidate selection,
   // theme, graphs, prediction, spectrum, options menu, high scores, the close picture
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 5u + 8u + 5u + 6u + 2u + 1u);
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 5u + 8u + 5u + 6u + 2u + 1u + 1u + 4u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;
