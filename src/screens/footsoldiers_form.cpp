@@ -44,7 +44,8 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
     changeFSImage[row] =
         addSkinImage(*this, pictures_, 278, 150 + kRowPitch * row, 85, 23, "Change what this foot soldier does.", true);
     changeFSImage[row]->Tag = row;
-    changeFSImage[row]->OnClick = [this](TObject* s) { fsActivityLabel0Click(s); };
+    // The kit's click passes the main screen as the sender: name the button.
+    changeFSImage[row]->OnClick = [this, row](TObject*) { fsActivityLabel0Click(changeFSImage[row]); };
   }
   createFSIconImage = addSkinImage(*this, pictures_, 48, 88, 32, 32);
   createFSImage = addSkinImage(*this, buttons_, 88, 92, 85, 23, kRecruitHint, true);

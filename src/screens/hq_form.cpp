@@ -54,8 +54,10 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
   createCrusaderLabel = addSkinLabel(*this, labels_, 186, 52, clYellow);
   crusadersCPLeftLabel = addSkinLabel(*this, labels_, 114, 75, clWhite);
   crusadersCPLabel = addSkinLabel(*this, labels_, 186, 68, clWhite);
-  PipCostLabel = addSkinLabel(*this, labels_, 245, 68, clWhite);
-  LastsForLabel = addSkinLabel(*this, labels_, 285, 68, clWhite);
+  // Our stand-in font runs wider than the design's: the cost and length
+  // labels stand a little further right so the three texts do not touch.
+  PipCostLabel = addSkinLabel(*this, labels_, 254, 68, clWhite);
+  LastsForLabel = addSkinLabel(*this, labels_, 300, 68, clWhite);
   for (int row = 0; row < 5; ++row) {
     crusaderActivityLabel[row] = addSkinLabel(*this, labels_, 88, 116 + kRowPitch * row, clAqua);
     crusaderNameLabel[row] = addSkinLabel(*this, labels_, 88, 102 + kRowPitch * row, clWhite);

@@ -31,7 +31,9 @@ class Endorsers : public CampaignScreen {
                "<pp_effect>4</pp_effect><monetary_bonus>0</monetary_bonus><political_units_affected>"
                "<political_unit id=\"-1\"><momentum>0</momentum><footsoldiers>0</footsoldiers></political_unit>"
                "</political_units_affected><issues><issue id=\"i01\"><favored_position>LEFT</favored_position>"
-               "</issue></issues></endorser>";
+               "</issue></issues><party_stance><party id=\"BLU\"><initial_stance>OPEN</initial_stance></party>"
+               "</party_stance><leader_stance><leader id=\"BLU1\"><initial_stance>OPEN</initial_stance></leader>"
+               "</leader_stance></endorser>";
     staged.Replace("endorsers.xml", "</endorsers>", extra + "</endorsers>");
   }
   TEndorser& Endorser(int e) { return *game->endorsers->GetEndorser(e); }
@@ -67,8 +69,10 @@ TEST_F(Endorsers, TheNationOrTheSelectedRegionsOpenEndorsers) {
   const TEndorserRow scored = national.row(0);
   EXPECT_EQ(scored.columns[0].name, Leader(2).lastName);
   EXPECT_EQ(scored.columns[0].score, 40);
-  EXPECT_EQ(scored.columns[1].player, 0);
-  EXPECT_TRUE(scored.columns[3].filled);
+  for (int c = 1; c < 4; ++c) {
+    EXPECT_TRUE(scored.columns[static_cast<size_t>(c)].filled);
+    EXPECT_LE(scored.columns[static_cast<size_t>(c)].score, scored.columns[static_cast<size_t>(c - 1)].score);
+  }
   EXPECT_EQ(national.row(1).endorser, -1);
 }
 
