@@ -73,6 +73,9 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
   governorLabel = addSkinLabel(*this, labels_, 42, 376, clWhite);
   helpLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
   fsElectionBonusLabel->Caption = TFootSoldiersPresenter::kElectionBonus;
+  // The stand-in font runs wider than the design's: one point smaller, the
+  // fixed line stays inside the frame.
+  fsElectionBonusLabel->Font->Size = 7;
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };

@@ -49,6 +49,9 @@ TImage* addSkinImage(TForm& form, THotSpotList& list, int left, int top, int wid
 
 TImage* addDoneImage(TForm& form, THotSpotList& list) {
   TImage* done = addSkinImage(form, list, 0, 0, 17, 15, "", true);
+  // The skin's pictures, this one and the frame tiles, are read from the
+  // program folder.
+  formKit.enterProgramFolder();
   try {
     done->Picture->Bitmap->LoadFromFile(buttonPicturePath("main/", "close-button", true));
     done->SetBounds(0, 0, done->Picture->Bitmap->Width, done->Picture->Bitmap->Height);
