@@ -507,6 +507,9 @@ const std::vector<SkinButton>& skinButtons() {
     };
     for (const auto& [name, size] : playersInfo) out.push_back({"players-info/", name, size.first, size.second});
     for (const char* name : {"yes", "no"}) out.push_back({"poll/", name, 85, 23, false});
+    out.push_back({"crusaders/", "create", 85, 23});
+    for (const char* name : {"influence", "up-arrow", "down-arrow", "details"})
+      out.push_back({"endorsers/", name, 110, 23});
     // The close picture of the menu, about and high-score screens.
     out.push_back({"common/", "close", 24, 24, false});
     // The turn summary's page arrows and its close picture.
@@ -619,4 +622,7 @@ void writeSkin(const std::string& gameFolder) {
   writeFileIfChanged(sounds, "scandal.wav", encodeWave(drumRollSound()));
   writeFileIfChanged(sounds, "ads.wav", encodeWave(adsSound()));
   writeFileIfChanged(sounds, "paper.wav", encodeWave(paperSound()));
+  // A crusader hired, a foot soldier's recruiting started.
+  writeFileIfChanged(sounds, "crusaders.wav", encodeWave(drumRollSound()));
+  writeFileIfChanged(sounds, "foot_soldiers.wav", encodeWave(drumRollSound()));
 }

@@ -106,16 +106,11 @@ void TGameXml::countHqUsage() {
     if (player->viceLeader)
       for (int i = 0; i < player->viceLeader->GetActivityCount(); ++i)
         used += player->viceLeader->GetActivity(i)->commandPoints;
-    const CrusadersBox& crusaders = *hq.crusaders;
-    if (crusaders.IsHiring())
-      used += std::max(0, crusaders.GetHiringCPPerDay() * std::min(daysPerTurn, crusaders.GetHiringProgressNeeded() -
-                                                                                    crusaders.GetHiringProgress()));
+    used += hq.crusaders->GetHiringCommitment(daysPerTurn);
     for (int region = 0; region < getNumRegions(); ++region) {
       const RegionInfo* info = player->GetRegionInfo(region);
-      const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;
-      if (box && box->IsRecruiting())
-        used += std::min(daysPerTurn, box->GetRecruitProgressNeeded() - box->GetRecruitProgress()) *
-                box->GetRecruitCPPerDay();
+      if (const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr)
+        used += box->GetRecruitCommitment(daysPerTurn);
     }
     if (player->research->IsResearching()) used += player->research->GetRate() * daysPerTurn;
     if (player->privatePollsOrdered && player->privatePollsRunning) used += primaries_on ? 3 : 1;

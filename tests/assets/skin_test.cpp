@@ -28,7 +28,8 @@ TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
   // turn summary, platform
   // advertising, ad strategy
   // players information, poll
-  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 4u + 2u + 5u + 8u + 5u + 6u + 2u + 1u + 3u + 1u + 10u + 5u + 9u + 2u);
+  // crusaders, endorsers
+  ASSERT_EQ(skinButtons().size(), 32u + 5u + 2u + 9u + 21u + 6u + 2u + 4u + 2u + 5u + 8u + 5u + 6u + 2u + 1u + 3u + 1u + 10u + 5u + 9u + 2u + 1u + 4u);
   for (const SkinButton& b : skinButtons()) {
     SCOPED_TRACE(b.folder + b.name);
     const std::string stem = "graphics/general/english/" + b.folder + b.name;

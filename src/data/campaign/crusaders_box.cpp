@@ -24,6 +24,11 @@ bool CrusadersBox::StartHiring(const std::string& name, int basePower, int days)
   return true;
 }
 
+int CrusadersBox::GetHiringCommitment(int daysPerTurn) const {
+  if (!IsHiring()) return 0;
+  return std::max(0, std::min(daysPerTurn, GetHiringProgressNeeded() - GetHiringProgress()) * GetHiringCPPerDay());
+}
+
 bool CrusadersBox::AdvanceHiring() {
   // Only a level reached by this very step hires: a level left standing in a
   // saved text must not hire again every day.

@@ -42,6 +42,11 @@ class CrusadersBox {
   int GetHiringProgressNeeded() const { return hiring->threshold; }
   int GetHiringCPPerDay() const { return hiring->progressPerStep; }
   int GetHiringDays() const { return kHiringDays; }
+  // Command points the hire under way takes in a turn of the given days:
+  // the days it still needs, at most the turn's, at its daily rate. The
+  // turn's count and the screen's spend and refund all use this, so a hire
+  // cancelled in a later turn gives back what that turn's count charged.
+  int GetHiringCommitment(int daysPerTurn) const;
 
   int GetCount() const { return static_cast<int>(crusaderList.size()); }
   bool CanHire() const { return GetCount() < kMaxCrusaders; }

@@ -18,6 +18,11 @@ FootSoldiersBox::FootSoldiersBox() : recruiting(std::make_unique<Upgrade>()) {
   recruiting->threshold = 5;
 }
 
+int FootSoldiersBox::GetRecruitCommitment(int daysPerTurn) const {
+  if (!IsRecruiting()) return 0;
+  return std::max(0, std::min(daysPerTurn, GetRecruitProgressNeeded() - GetRecruitProgress()) * GetRecruitCPPerDay());
+}
+
 bool FootSoldiersBox::ToggleRecruiting(bool fundraise) {
   autoFundraise = fundraise;
   return recruiting->Toggle();

@@ -40,6 +40,10 @@ class FootSoldiersBox {
   int GetCount() const { return static_cast<int>(footSoldiers.size()); }
   int GetCountWithRecruit() const { return GetCount() + (IsRecruiting() ? 1 : 0); }
   bool CanAddFootSoldier() const { return GetCount() < kMaxFootSoldiers; }
+  // Command points recruiting takes in a turn of the given days (the days
+  // still needed, at most the turn's, at one point a day); 0 when not
+  // recruiting. The turn's count and the screen use this one rule.
+  int GetRecruitCommitment(int daysPerTurn) const;
 
   // Morale -2 .. 2 with the offset.
   int GetMoraleLevel(int offset) const;

@@ -1,0 +1,217 @@
+#include "screens/footsoldiers_form.h"
+
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/shape.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "screens/form_kit.h"
+#include "screens/main_commands.h"
+#include "screens/main_screen_host.h"
+#include "screens/skinned_controls.h"
+#include "shared/drawing.h"
+#include "shared/messages.h"
+
+namespace {
+
+constexpr TColor kWindowColour = 0x400000;
+constexpr int kRowPitch = 48;
+
+}  // namespace
+
+TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& view)
+    : TForm(owner),
+      view_(view),
+      backBuffer_(std::make_unique<TBitmap>()),
+      fsIcon_(std::make_unique<TBitmap>()),
+      changePicture_(std::make_unique<TBitmap>()),
+      createFSOnImage_(std::make_unique<TImage>(nullptr)),
+      createFSOffImage_(std::make_unique<TImage>(nullptr)) {
+  ClientWidth = 409;
+  ClientHeight = 448;
+  Color = kWindowColour;
+  Cursor = 1;
+  HelpContext = 2500;
+
+  doneImage = addDoneImage(*this, pictures_);
+  doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
+  regionFlagImage = addSkinImage(*this, pictures_, 49, 54, 38, 28);
+  for (int row = 0; row < 5; ++row) fsImage[row] = addSkinImage(*this, pictures_, 48, 136 + kRowPitch * row, 32, 32);
+  for (int row = 0; row < 5; ++row) {
+    changeFSImage[row] =
+        addSkinImage(*this, pictures_, 278, 150 + kRowPitch * row, 85, 23, "Change what this foot soldier does.", true);
+    changeFSImage[row]->Tag = row;
+    // The kit's click passes the main screen as the sender: name the button.
+    changeFSImage[row]->OnClick = [this, row](TObject*) { fsActivityLabel0Click(changeFSImage[row]); };
+  }
+  createFSIconImage = addSkinImage(*this, pictures_, 48, 88, 32, 32);
+  createFSImage = addSkinImage(*this, buttons_, 88, 92, 85, 23, kRecruitHint, true);
+  createFSImage->OnClick = [this](TObject* s) { createFSImageClick(s); };
+  onPictures_.push_back(createFSOnImage_.get());
+  offPictures_.push_back(createFSOffImage_.get());
+
+  backShape0 = addSkinShape(*this, shapes_, 187, 104, 65, 14, clNavy, clNavy);
+  frontShape0 = addSkinShape(*this, shapes_, 188, 105, 0, 13, clBlue, clBlue);
+  for (int row = 0; row < 5; ++row)
+    fsShape[row] = addSkinShape(*this, shapes_, 42, 128 + kRowPitch * row, 327, 49, clBlue, kWindowColour);
+
+  playerNameLabel = addSkinLabel(*this, labels_, 96, 50, clYellow);
+  moraleLabel = addSkinLabel(*this, labels_, 96, 68, clWhite);
+  toggleCreateFSLabel = addSkinLabel(*this, labels_, 186, 86, clYellow);
+  fsCPLeftLabel = addSkinLabel(*this, labels_, 210, 104, clWhite);
+  fsCPLabel = addSkinLabel(*this, labels_, 312, 86, clWhite);
+  for (int row = 0; row < 5; ++row) {
+    fsActivityLabel[row] = addSkinLabel(*this, labels_, 96, 136 + kRowPitch * row, clAqua);
+    fsPowerLabel[row] = addSkinLabel(*this, labels_, 184, 136 + kRowPitch * row, clYellow);
+    DaysLeftLabel[row] = addSkinLabel(*this, labels_, 256, 136 + kRowPitch * row, clWhite);
+    fsFocusLabel[row] = addSkinLabel(*this, labels_, 96, 152 + kRowPitch * row, clWhite);
+  }
+  fsElectionBonusLabel = addSkinLabel(*this, labels_, 42, 392, clWhite);
+  governorLabel = addSkinLabel(*this, labels_, 42, 376, clWhite);
+  helpLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
+  fsElectionBonusLabel->Caption = TFootSoldiersPresenter::kElectionBonus;
+  // The stand-in font runs wider than the design's: one point smaller, the
+  // fixed line stays inside the frame.
+  fsElectionBonusLabel->Font->Size = 7;
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnPaint = [this](TObject* s) { FormPaint(s); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+
+  drawFigureIcon(*fsIcon_, 32, RGB(40, 160, 60), clWhite);
+  drawPlainButton(*changePicture_, 85, 23, "Change", false);
+  drawPlainButton(*createFSOnImage_->Picture->Bitmap, 85, 23, "Recruit", true);
+  drawPlainButton(*createFSOffImage_->Picture->Bitmap, 85, 23, "Recruit", false);
+  backBuffer_->SetSize(ClientWidth, ClientHeight);
+}
+
+TFootSoldiersForm::~TFootSoldiersForm() = default;
+
+void TFootSoldiersForm::FormShow(TObject*) {
+  centreFormOnScreen(this);
+  setOctagonWindowRegion(this);
+  MainGraphics::placeDoneImage(doneImage, this);
+  formKit.skin().placeHelpLabel(helpLabel, this);
+  const bool region = game && player && regionIndex >= 0 && regionIndex < game->getNumRegions() &&
+                      player->GetRegionInfo(regionIndex);
+  presenter_ = region ? std::make_unique<TFootSoldiersPresenter>(*game, *player, regionIndex) : nullptr;
+  updateTexts();
+  hoverStates_.setAllValues(0);
+  drawScreen();
+}
+
+void TFootSoldiersForm::updateTexts() {
+  if (!presenter_) return;
+  const TFootSoldierTexts t = presenter_->texts();
+  playerNameLabel->Caption = t.regionLine;
+  moraleLabel->Caption = t.morale;
+  toggleCreateFSLabel->Caption = t.headline;
+  fsCPLabel->Caption = t.cpPerDay;
+  fsCPLeftLabel->Caption = t.progressText;
+  for (int row = 0; row < 5; ++row) {
+    const TFootSoldierRow& r = t.rows[static_cast<size_t>(row)];
+    fsActivityLabel[row]->Caption = r.activity;
+    fsPowerLabel[row]->Caption = r.power;
+    DaysLeftLabel[row]->Caption = r.daysLeft;
+    fsFocusLabel[row]->Caption = r.focus;
+  }
+  governorLabel->Caption = t.governor;
+}
+
+void TFootSoldiersForm::drawScreen() {
+  const TFootSoldierTexts t = presenter_ ? presenter_->texts() : TFootSoldierTexts{};
+  createFSIconImage->Picture->Assign(t.recruiting ? fsIcon_.get() : nullptr);
+  backShape0->Width = t.recruiting ? 65 : 0;
+  if (t.recruiting)
+    setBarWidth(frontShape0, backShape0, t.progressNeeded, t.progress);
+  else
+    frontShape0->Width = 0;
+  TBitmap flag;
+  if (view_.regionImages && view_.regionImages->GetBitmap(regionIndex, &flag)) {
+    TBitmap scaled(38, 28);
+    scaled.Canvas->StretchDraw(Rect(0, 0, 38, 28), &flag);
+    regionFlagImage->Picture->Assign(&scaled);
+  }
+  for (int row = 0; row < 5; ++row) {
+    const bool filled = t.rows[static_cast<size_t>(row)].filled;
+    fsImage[row]->Picture->Assign(filled ? fsIcon_.get() : nullptr);
+    changeFSImage[row]->Picture->Assign(filled ? changePicture_.get() : nullptr);
+  }
+
+  TCanvas* c = backBuffer_->Canvas;
+  clearFace(backBuffer_.get(), Color);
+  formKit.skin().paintFrame(c, true, true, this);
+  drawOctagonBorder(this, c);
+  drawScreenTitle(c, "Foot Soldiers - " + (presenter_ ? presenter_->regionName() : std::string()), ClientWidth);
+  THotSpotFace face;
+  face.shapes = &shapes_;
+  face.images = &pictures_;
+  face.pictureButtons = &buttons_;
+  face.onPictures = &onPictures_;
+  face.offPictures = &offPictures_;
+  face.pictureStates = &hoverStates_;
+  face.labels = &labels_;
+  composeHotSpots(c, face);
+}
+
+void TFootSoldiersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
+
+void TFootSoldiersForm::createFSImageClick(TObject*) {
+  if (!presenter_) return;
+  const TFootSoldiersPresenter::TOutcome out = presenter_->recruitClick();
+  if (out.started) playSound("sounds/foot_soldiers.wav", 1, formKit.soundOn);
+  if (!out.message.empty()) showMessageBox(out.message, this);
+  updateTexts();
+  drawScreen();
+  Repaint();
+}
+
+void TFootSoldiersForm::fsActivityLabel0Click(TObject* sender) {
+  const auto* control = dynamic_cast<TControl*>(sender);
+  if (!presenter_ || !control) return;
+  const TFootSoldiersPresenter::TOutcome out = presenter_->changeTaskClick(control->Tag);
+  if (!out.message.empty()) showMessageBox(out.message, this);
+  updateTexts();
+  drawScreen();
+  Repaint();
+}
+
+void TFootSoldiersForm::doneImageClick(TObject*) {
+  playFormClose();
+  ModalResult = 1;
+}
+
+void TFootSoldiersForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
+}
+
+void TFootSoldiersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
+  formKit.moveFormDrag(x, y, this);
+  if (formKit.hoverHotSpotsWithHelp(buttons_, pictures_, hoverStates_, x, y, helpLabel)) {
+    drawScreen();
+    Repaint();
+  }
+}
+
+void TFootSoldiersForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.endFormDrag(x, y, this);
+  formKit.clickHotSpots(buttons_, pictures_, x, y);
+}
+
+void fsButtonClick(TMainScreenHost& host) {
+  if (!host.game() || !footSoldiersAllowed(host)) return;
+  {
+    TFootSoldiersForm form(host.mainForm(), host.screenView());
+    form.game = host.game();
+    form.player = host.game()->currentPlayer;
+    form.regionIndex = host.view().selectedRegion;
+    form.ShowModal();
+  }
+  host.refreshHud();
+  host.refreshMap();
+}

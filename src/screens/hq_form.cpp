@@ -1,0 +1,197 @@
+#include "screens/hq_form.h"
+
+#include "data/campaign/crusaders_box.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/shape.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/strings.h"
+#include "screens/form_kit.h"
+#include "screens/load_form.h"
+#include "screens/main_screen_host.h"
+#include "screens/skinned_controls.h"
+#include "shared/drawing.h"
+#include "shared/messages.h"
+#include "shared/text_pages.h"
+
+namespace {
+
+constexpr int kRowPitch = 48;
+
+}  // namespace
+
+TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
+    : TForm(owner),
+      view_(view),
+      backBuffer_(std::make_unique<TBitmap>()),
+      crusaderIcon_(std::make_unique<TBitmap>()),
+      onCells_(std::make_unique<TImageList>(85, 23)),
+      offCells_(std::make_unique<TImageList>(85, 23)) {
+  ClientWidth = 442;
+  ClientHeight = 390;
+  Color = clNavy;
+  Cursor = 1;
+  HelpContext = 700;
+
+  backgroundImage = addSkinImage(*this, pictures_, 43, 101, 357, 239);
+  doneImage = addDoneImage(*this, pictures_);
+  doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
+  for (int row = 0; row < 5; ++row) crusaderImage[row] = addSkinImage(*this, pictures_, 48, 108 + kRowPitch * row, 32, 32);
+  createCrusaderIconImage = addSkinImage(*this, pictures_, 48, 52, 32, 32);
+  createCrusaderImage = addSkinImage(*this, buttons_, 88, 49, 85, 23, "Create a crusader.", true);
+  createCrusaderImage->OnClick = [this](TObject* s) { createCrusaderImageClick(s); };
+
+  backShape0 = addSkinShape(*this, shapes_, 89, 75, 65, 14, clNavy, clNavy);
+  frontShape0 = addSkinShape(*this, shapes_, 90, 76, 0, 13, clBlue, clBlue);
+  for (int row = 0; row < 5; ++row)
+    crusaderShape[row] = addSkinShape(*this, shapes_, 42, 100 + kRowPitch * row, 359, 48, clBlue, clNone);
+
+  createCrusaderLabel = addSkinLabel(*this, labels_, 186, 52, clYellow);
+  crusadersCPLeftLabel = addSkinLabel(*this, labels_, 114, 75, clWhite);
+  crusadersCPLabel = addSkinLabel(*this, labels_, 186, 68, clWhite);
+  // Our stand-in font runs wider than the design's: the cost and length
+  // labels stand a little further right so the three texts do not touch.
+  PipCostLabel = addSkinLabel(*this, labels_, 254, 68, clWhite);
+  LastsForLabel = addSkinLabel(*this, labels_, 300, 68, clWhite);
+  for (int row = 0; row < 5; ++row) {
+    crusaderActivityLabel[row] = addSkinLabel(*this, labels_, 88, 116 + kRowPitch * row, clAqua);
+    crusaderNameLabel[row] = addSkinLabel(*this, labels_, 88, 102 + kRowPitch * row, clWhite);
+    DaysLeft[row] = addSkinLabel(*this, labels_, 256, 130 + kRowPitch * row, clWhite);
+    crusaderPowerLabel[row] = addSkinLabel(*this, labels_, 87, 130 + kRowPitch * row, clYellow);
+  }
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnPaint = [this](TObject* s) { FormPaint(s); };
+  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
+  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+
+  formKit.enterProgramFolder();
+  const std::string prefix = buttonPicturePrefix("crusaders/");
+  MainGraphics::loadImageList(onCells_.get(), 85, 23, {"create"}, prefix, true, "-on.bmp");
+  MainGraphics::loadImageList(offCells_.get(), 85, 23, {"create"}, prefix, true, "-off.bmp");
+  drawFigureIcon(*crusaderIcon_, 32, RGB(200, 40, 40), clWhite);
+  backBuffer_->SetSize(ClientWidth, ClientHeight);
+
+  pick = [this](const std::string& title, const std::string& caption, const std::vector<std::string>& lines) {
+    TStringList items;
+    for (const std::string& line : lines) items.Add(line);
+    TloadForm dialog(this);
+    dialog.setup(title, caption, &items);
+    return dialog.ShowModal() == 1 ? dialog.listBox->ItemIndex : -1;
+  };
+}
+
+TcrusaderForm::~TcrusaderForm() = default;
+
+void TcrusaderForm::FormShow(TObject*) {
+  centreFormOnScreen(this);
+  setOctagonWindowRegion(this);
+  MainGraphics::placeDoneImage(doneImage, this);
+  loadOptionalPicture(backgroundImage, view_.graphicsFolder, "crusaders.bmp");
+  TPlayer* player = view_.game ? view_.game->currentPlayer : nullptr;
+  presenter_ = player ? std::make_unique<TCrusadersPresenter>(*view_.game, *player) : nullptr;
+  // Five crusaders leave no hire to start for the whole visit.
+  createCrusaderImage->ShowHint = !presenter_ || !presenter_->box().CanHire();
+  updateTexts();
+  hoverStates_.setAllValues(0);
+  drawScreen();
+}
+
+void TcrusaderForm::updateTexts() {
+  if (!presenter_) return;
+  const TCrusaderTexts t = presenter_->texts();
+  createCrusaderLabel->Caption = t.headline;
+  crusadersCPLabel->Caption = t.cpPerDay;
+  crusadersCPLeftLabel->Caption = t.progressText;
+  PipCostLabel->Caption = t.pipCost;
+  LastsForLabel->Caption = t.lastsFor;
+  // The room runs to the row frame's right edge less 2 pixels.
+  const int room = crusaderShape[0]->Left + crusaderShape[0]->Width - 2 - crusaderActivityLabel[0]->Left;
+  for (int row = 0; row < 5; ++row) {
+    const TCrusaderRow& r = t.rows[static_cast<size_t>(row)];
+    crusaderActivityLabel[row]->Caption =
+        r.activity.empty() ? "" : fitTextToWidth(r.activity, "..", room, crusaderActivityLabel[row]->Font->Name,
+                                                 crusaderActivityLabel[row]->Font->Size);
+    crusaderNameLabel[row]->Caption = r.name;
+    DaysLeft[row]->Caption = "";
+    crusaderPowerLabel[row]->Caption = r.power;
+  }
+}
+
+void TcrusaderForm::drawScreen() {
+  const TCrusaderTexts t = presenter_ ? presenter_->texts() : TCrusaderTexts{};
+  for (int row = 0; row < 5; ++row)
+    crusaderImage[row]->Picture->Assign(t.rows[static_cast<size_t>(row)].filled ? crusaderIcon_.get() : nullptr);
+  backShape0->Width = t.hiring ? 65 : 0;
+  if (t.hiring)
+    setBarWidth(frontShape0, backShape0, t.progressNeeded, t.progress);
+  else
+    frontShape0->Width = 0;
+  createCrusaderIconImage->Picture->Assign(t.hiring ? crusaderIcon_.get() : nullptr);
+
+  TCanvas* c = backBuffer_->Canvas;
+  clearFace(backBuffer_.get(), Color);
+  formKit.skin().paintFrame(c, true, true, this);
+  drawOctagonBorder(this, c);
+  drawScreenTitle(c, "Campaign Crusaders", ClientWidth);
+  THotSpotFace pictures;
+  pictures.images = &pictures_;
+  composeHotSpots(c, pictures);
+  THotSpotFace rest;
+  rest.shapes = &shapes_;
+  rest.buttonHotSpots = &buttons_;
+  rest.onCells = onCells_.get();
+  rest.offCells = offCells_.get();
+  rest.buttonStates = &hoverStates_;
+  rest.labels = &labels_;
+  composeHotSpots(c, rest);
+}
+
+void TcrusaderForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
+
+void TcrusaderForm::createCrusaderImageClick(TObject*) {
+  if (!presenter_) return;
+  const TCrusadersPresenter::TOutcome out = presenter_->hireClick(pick);
+  if (out.hired) playSound("sounds/crusaders.wav", 1, formKit.soundOn);
+  if (!out.message.empty()) showMessageBox(out.message, this);
+  updateTexts();
+  drawScreen();
+  Repaint();
+}
+
+void TcrusaderForm::doneImageClick(TObject*) {
+  playFormClose();
+  ModalResult = 1;
+}
+
+void TcrusaderForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
+}
+
+void TcrusaderForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
+  formKit.moveFormDrag(x, y, this);
+  if (formKit.hoverHotSpots(buttons_, pictures_, hoverStates_, x, y)) {
+    drawScreen();
+    Repaint();
+  }
+}
+
+void TcrusaderForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
+  formKit.endFormDrag(x, y, this);
+  formKit.clickHotSpots(buttons_, pictures_, x, y);
+}
+
+void crusadersButtonClick(TMainScreenHost& host) {
+  if (!host.game()) return;
+  {
+    TcrusaderForm form(host.mainForm(), host.screenView());
+    form.ShowModal();
+  }
+  host.refreshHud();
+}
