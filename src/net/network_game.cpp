@@ -251,6 +251,7 @@ void TNetworkGame::sendTurn() {
   TStringList turn;
   game->saveTurnData(turn);
   mp_.sendStartTurn(turn);
+  game->settleTurnData();
 }
 
 void TNetworkGame::exchangeTurnData(const TStrings* lines) {
@@ -269,6 +270,9 @@ void TNetworkGame::exchangeTurnData(const TStrings* lines) {
     quitting = true;
     return;
   }
+  // The turn text does not carry the turn number; each text is one turn the
+  // host processed, so the count stays the host's.
+  ++game->turnNumber;
   mp_.setPlayerStatus(mp_.getLocalPlayerId(), kStatusReady);
 }
 

@@ -1,0 +1,226 @@
+// A network game played through by a host and two clients in one process,
+// over the in-memory session: the lobby, the start with every picture and
+// the scenario files, five turns with orders from every machine, a client
+// leaving and the host leaving. After each turn every machine's game text
+// is the host's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "memory_transport.h"
+#include "network_machines.h"
+#include "platform/rtl/strings.h"
+#include "shared/directplay/dplayclass.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+
+namespace net_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string idText(DPNID id) { return unsignedToText(id); }
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class NetworkGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    staged = std::make_unique<TStagedScenario>(MiniScenario(), "mini");
+    scenario = staged->Load();
+    for (auto* m : {&host, &alice, &bob}) m->mp = hub.machine("m");
+    ASSERT_TRUE(host.mp->transport().hostSession("Hana", "Friday game", 4, ""));
+    host.mp->isHost = true;
+    ASSERT_TRUE(alice.mp->transport().connectSession("Alice", "Friday game", 2302, "127.0.0.1", ""));
+    ASSERT_TRUE(bob.mp->transport().connectSession("Bob", "Friday game", 2302, "127.0.0.1", ""));
+    host.screen.scenario = scenario.get();
+    host.screen.folder = "mini";
+    // The host's picture folder holds two pictures the clients lack.
+    host.screen.graphicsFolder = "graphics/scenario-specific/minibg/";
+    fs::create_directories(host.screen.graphicsFolder);
+    std::ofstream(host.screen.graphicsFolder + "ads.bmp") << "BMads";
+    std::ofstream(host.screen.graphicsFolder + "main-lower-left.bmp") << "BMcapitol";
+  }
+
+  std::vector<Machine*> all() { return {&host, &alice, &bob}; }
+  void pump(const std::vector<Machine*>& ms) {
+    std::vector<TMultiPlayer*> mps;
+    for (auto* m : ms) mps.push_back(m->mp.get());
+    pumpAll(mps);
+  }
+  int itemOf(Machine& m, const std::string& leaderId) {
+    const auto& ids = m.lobby->candidateIds();
+    auto it = std::find(ids.begin(), ids.end(), leaderId);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  }
+
+  // The lobby through to the start: Alice takes RED1, Bob asks for it too
+  // and is refused, then takes RED2; a chat line reaches everyone.
+  void playLobby() {
+    for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+    pump(all());
+    ASSERT_EQ(alice.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED1", "RED2"}));
+    // Primaries are on: party and name.
+    EXPECT_EQ(alice.lobby->candidateItems[1].rfind("Red Party: ", 0), 0u) << alice.lobby->candidateItems[1];
+    EXPECT_FALSE(host.lobby->startEnabled);
+
+    alice.lobby->requestCandidate(itemOf(alice, "RED1"));
+    pump(all());
+    // A list that still showed RED1 asks for an id that is gone; the id a
+    // taken candidate now carries is held by another player.
+    bob.mp->selectCandidate("RED1");
+    pump(all());
+    bob.mp->selectCandidate(idText(alice.id()));
+    pump(all());
+    EXPECT_EQ(bob.lobbyBoxes, (std::vector<std::string>{std::string(": ") + TLobby::kUnavailableText,
+                                                        std::string(": ") + TLobby::kTakenText}));
+    ASSERT_EQ(bob.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED2"}));
+    bob.lobby->requestCandidate(itemOf(bob, "RED2"));
+    pump(all());
+
+    alice.lobby->sendChat("hello all");
+    pump(all());
+    for (auto* m : all()) EXPECT_TRUE(contains(m->lobby->chatLines, "Alice: hello all"));
+
+    const DPNID A = alice.id(), B = bob.id();
+    for (auto* m : all()) {
+      EXPECT_EQ(m->mp->findPlayer(A)->status, kStatusReady);
+      EXPECT_EQ(m->mp->findPlayer(A)->candidateName, host.mp->findPlayer(A)->candidateName);
+    }
+    EXPECT_TRUE(host.lobby->startEnabled);
+    EXPECT_EQ(host.lobby->playerLines[0].find(" (Host)") != std::string::npos, true) << host.lobby->playerLines[0];
+    // Every document names the players' candidates by their network ids.
+    TXmlNode* parties = scenario->getParties();
+    EXPECT_TRUE(parties->findNodeByAttribute("leader", "id", idText(A)));
+    EXPECT_TRUE(parties->findNodeByAttribute("leader", "id", idText(B)));
+    EXPECT_FALSE(scenario->getEvents()->findNodeByAttribute("leader", "id", "RED1"));
+    EXPECT_FALSE(scenario->getPercentages()->findNodeByAttribute("leader", "id", "RED1"));
+    EXPECT_FALSE(scenario->getPercentages()->findNodeByAttribute("leader", "id", "BLU1"));
+
+    host.lobby->startGame();
+    pump(all());
+    for (auto* m : all()) EXPECT_EQ(m->lobbyResult, mrOk);
+  }
+
+  void startGame() {
+    // The clients keep pictures in folders of their own.
+    alice.openGame();
+    bob.openGame();
+    host.openGame();
+    alice.net->localGraphicsFolder = "alice/graphics";
+    alice.net->onlineFolder = "alice/online";
+    bob.net->localGraphicsFolder = "bob/graphics";
+    bob.net->onlineFolder = "bob/online";
+    for (auto* m : all()) m->net->beginStart();
+    ASSERT_TRUE(runExchanges(all()));
+    for (auto* m : all()) {
+      ASSERT_TRUE(m->net->gameStarted) << m->screen.messages.size();
+      ASSERT_TRUE(m->game());
+    }
+  }
+
+  void expectSameGames(const std::vector<Machine*>& ms, const std::string& when) {
+    const auto reference = ms[0]->stateLines();
+    for (auto* m : ms) {
+      const auto lines = m->stateLines();
+      auto [a, b] = std::mismatch(lines.begin(), lines.end(), reference.begin(), reference.end());
+      if (a == lines.end() && b == reference.end()) continue;
+      ADD_FAILURE() << when << ": line " << (a - lines.begin()) << " reads '" << (a == lines.end() ? "(end)" : *a)
+                    << "', the first machine's '" << (b == reference.end() ? "(end)" : *b) << "'";
+    }
+  }
+
+  void playTurn(const std::vector<Machine*>& ms, const std::string& when) {
+    for (auto* m : ms) m->net->beginTurn();
+    ASSERT_TRUE(runExchanges(ms)) << when;
+    for (auto* m : ms) EXPECT_FALSE(m->net->busy) << when;
+    expectSameGames(ms, when);
+  }
+
+  MemoryHub hub;
+  std::unique_ptr<TStagedScenario> staged;
+  std::unique_ptr<TScenarioData> scenario;
+  Machine host, alice, bob;
+  SystemBoxes boxes;
+};
+
+TEST_F(NetworkGameTest, LobbyStartFiveTurnsAClientLeavesTheHostLeaves) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+
+  // Game start: the whole game, every picture, the scenario files.
+  expectSameGames(all(), "after the start");
+  for (auto* m : {&alice, &bob}) {
+    EXPECT_EQ(m->screen.issueImages().Count(), host.screen.issueImages().Count());
+    EXPECT_EQ(m->screen.regionImages().Count(), host.screen.regionImages().Count());
+    EXPECT_TRUE(m->screen.mapBitmap().Image() == host.screen.mapBitmap().Image());
+    EXPECT_TRUE(m->game()->colourStrip->Image() == host.game()->colourStrip->Image());
+    EXPECT_EQ(m->screen.graphicsFolder, (m == &alice ? "alice" : "bob") + std::string("/online/Friday_game/"));
+    EXPECT_TRUE(fs::exists(m->screen.graphicsFolder + "ads.bmp"));
+    EXPECT_TRUE(fs::exists(m->screen.graphicsFolder + "main-lower-left.bmp"));
+    EXPECT_EQ(m->screen.folder, "mini");
+    EXPECT_TRUE(contains(m->screen.statusTexts, TNetworkGame::kStatusMap));
+  }
+  // A cell cut from the strip is the host's cell, pixel for pixel.
+  TBitmap mine, theirs;
+  ASSERT_TRUE(alice.screen.issueImages().GetBitmap(3, &mine));
+  ASSERT_TRUE(host.screen.issueImages().GetBitmap(3, &theirs));
+  EXPECT_TRUE(mine.Image() == theirs.Image());
+  EXPECT_EQ(alice.screen.shownPlayer, alice.game()->getPlayerByName(idText(A)));
+  EXPECT_EQ(alice.screen.shownPollMode, 1);
+
+  // Turns 1 and 2: orders from every machine. Alice hires a crusader on
+  // her own machine; the host's pool loses the name with her orders.
+  TPlayer* aliceOwn = alice.game()->getPlayerByName(idText(A));
+  TStringList offered;
+  alice.game()->getAvailableCrusaders(aliceOwn->playerIndex, offered);
+  ASSERT_GT(offered.Count(), 0);
+  const std::string hired = offered[0];
+  ASSERT_TRUE(alice.game()->hireCrusader(aliceOwn->playerIndex, hired));
+  playTurn(all(), "turn 1");
+  EXPECT_LT(host.game()->crusaderNames.IndexOf(hired), 0);
+  EXPECT_EQ(host.game()->turnNumber, alice.game()->turnNumber);
+  const int firstTurn = host.game()->turnNumber;
+  playTurn(all(), "turn 2");
+  EXPECT_EQ(host.game()->turnNumber, firstTurn + 1);
+
+  // Turn 3: Bob leaves before he ends it; the computer takes his candidate.
+  hub.leave(B);
+  pump({&host, &alice});
+  for (auto* m : {&host, &alice}) {
+    EXPECT_TRUE(contains(m->screen.messages, "Bob has left the game."));
+    TPlayer* his = m->game()->getPlayerByName(idText(B));
+    EXPECT_EQ(his->control, 1);
+    EXPECT_EQ(his->networkHuman, 0);
+  }
+  playTurn({&host, &alice}, "turn 3");
+
+  // Turn 4: Alice has sent her orders when the host goes; she becomes the
+  // host, runs the turn again as host and carries on alone.
+  alice.net->beginTurn();
+  host.net->beginTurn();
+  pump({&host, &alice});
+  hub.leave(H);
+  ASSERT_TRUE(runExchanges({&alice}));
+  EXPECT_TRUE(alice.mp->isHost);
+  EXPECT_TRUE(contains(alice.screen.messages, TNetworkGame::kNewHost));
+  EXPECT_EQ(alice.game()->getPlayerByName(idText(H))->control, 1);
+  EXPECT_EQ(alice.game()->turnNumber, firstTurn + 3);
+
+  // Turn 5 on the new host.
+  playTurn({&alice}, "turn 5");
+  EXPECT_EQ(alice.game()->turnNumber, firstTurn + 4);
+  EXPECT_FALSE(alice.net->quitting);
+}
+
+}  // namespace
+}  // namespace net_test
