@@ -361,11 +361,10 @@ void TNetworkGame::imageListToStrip(const TImageList& list, TBitmap& strip) {
 }
 
 bool TNetworkGame::stripToImageList(const TBitmap& strip, int count, bool masked, TImageList& list) {
-  list.Width = 0;  // clears the list too
-  list.Height = 0;
-  list.Masked = masked;
+  // A strip that does not cut evenly is refused before the list changes.
   if (count <= 0 || strip.Width < count || strip.Width % count != 0) return false;
   const int w = strip.Width / count, h = strip.Height;
+  list.Masked = masked;
   list.Width = w;
   list.Height = h;
   TBitmap piece;

@@ -111,8 +111,8 @@ class TNetworkGame {
   // --- pictures ---
   // The list's pictures side by side, each its own cell width apart.
   static void imageListToStrip(const TImageList& list, TBitmap& strip);
-  // Cuts a strip into `count` equal pieces; false (list cleared) when the
-  // strip does not hold that many.
+  // Cuts a strip into `count` equal pieces; false, the list unchanged, when
+  // the strip does not hold that many.
   static bool stripToImageList(const TBitmap& strip, int count, bool masked, TImageList& list);
 
   // What was refused from peers, for the log and the tests.

@@ -12,6 +12,7 @@
 #include "data/campaign/crusaders_box.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/vice_leader.h"
 #include "data/player/player.h"
 #include "memory_transport.h"
 #include "network_machines.h"
@@ -220,6 +221,123 @@ TEST_F(NetworkGameTest, LobbyStartFiveTurnsAClientLeavesTheHostLeaves) {
   playTurn({&alice}, "turn 5");
   EXPECT_EQ(alice.game()->turnNumber, firstTurn + 4);
   EXPECT_FALSE(alice.net->quitting);
+}
+
+}  // namespace
+}  // namespace net_test
+
+namespace net_test {
+namespace {
+
+net::Bytes bigPicture(std::int32_t w, std::int32_t h) {
+  net::Bytes out;
+  net::ByteWriter wr(out);
+  wr.u32(3);
+  wr.u32(static_cast<std::uint32_t>(w));
+  wr.u32(static_cast<std::uint32_t>(h));
+  wr.zeros(8);
+  return out;
+}
+
+TEST_F(NetworkGameTest, HostilePeersAreRefusedWithNothingChanged) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+  const auto hostBefore = host.stateLines();
+  const auto aliceBefore = alice.stateLines();
+  const QImage mapBefore = alice.screen.mapBitmap().Image();
+  const std::size_t dropped = alice.mp->droppedFrames();
+
+  // A picture far too large for its sides, and a turn text from a client.
+  hub.inject(H, A, DP_USERMSG_GRAPHIC, bigPicture(70000, 70000));
+  hub.inject(B, A, DP_USERMSG_STARTTURN, payloadOfLines(TStringList{"1", "2"}));
+  pump(all());
+  EXPECT_EQ(alice.mp->droppedFrames(), dropped + 2);
+  EXPECT_TRUE(alice.screen.mapBitmap().Image() == mapBefore);
+  EXPECT_EQ(alice.stateLines(), aliceBefore);
+
+  // A strip that does not cut into the game's issue pictures.
+  const int issues = alice.screen.issueImages().Count();
+  TBitmap odd(issues * 12 + 5, 10);
+  alice.net->onGraphic(1, odd);
+  EXPECT_EQ(alice.screen.issueImages().Count(), issues);
+
+  // File names that would leave the client's picture folder.
+  const std::string folder = alice.screen.graphicsFolder;
+  const std::uint8_t bytes[] = {'B', 'M'};
+  for (const char* name : {"../escape.bmp", "sub/x.bmp", "C:x.bmp", ".hidden.bmp", "x.exe", "..\\x.bmp"}) {
+    const auto refused = alice.net->refusals.size();
+    alice.net->onFile(0, name, bytes);
+    EXPECT_EQ(alice.net->refusals.size(), refused + 1) << name;
+  }
+  EXPECT_FALSE(fs::exists("alice/online/escape.bmp"));
+  EXPECT_FALSE(fs::exists(folder + "sub"));
+
+  // Orders that do not read, and orders from a machine whose candidate the
+  // computer now plays: neither changes the host's game.
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(TStringList{"garbage"}));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), hostBefore);
+  TPlayer* bobs = host.game()->getPlayerByName(idText(B));
+  bobs->control = 1;
+  bobs->networkHuman = 0;
+  const auto withComputerBob = host.stateLines();
+  TStringList orders;
+  bobs->leader->SaveTurnData(orders);
+  bobs->SaveTurnData(orders);
+  orders.Add("0");
+  hub.inject(B, H, DP_USERMSG_ENDTURN, payloadOfLines(orders));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), withComputerBob);
+  EXPECT_EQ(host.net->refusals.size(), 2u);
+
+  // A running mate of the other party is not Alice's to take; one of her
+  // own party's is.
+  TPlayer* alices = host.game()->getPlayerByName(idText(A));
+  hub.inject(A, H, DP_USERMSG_SELECTVICELEADER, payloadOfText("BLUV1"));
+  pump(all());
+  EXPECT_EQ(alices->viceLeader, nullptr);
+  EXPECT_EQ(host.stateLines(), withComputerBob);
+  alice.mp->sendViceLeaderChoice("REDV1");
+  pump(all());
+  ASSERT_NE(alices->viceLeader, nullptr);
+  EXPECT_EQ(alices->viceLeader->id, "REDV1");
+  // And only once.
+  alice.mp->sendViceLeaderChoice("REDV2");
+  pump(all());
+  EXPECT_EQ(alices->viceLeader->id, "REDV1");
+}
+
+TEST_F(NetworkGameTest, PicturesBeforeTheGameAreHeldThenApplied) {
+  playLobby();
+  startGame();
+  TStringList state;
+  host.game()->saveState(state);
+
+  Machine late;
+  late.mp = hub.machine("late");
+  late.openGame();
+  TBitmap map(7, 5);
+  map.Canvas->Pixels[3][2] = 0x00123456;
+  late.net->onGraphic(3, map);
+  EXPECT_FALSE(late.net->graphicsReceived[3]);
+  EXPECT_TRUE(late.screen.mapBitmap().Empty());
+  late.net->onStartGame(state);
+  ASSERT_TRUE(late.game());
+  EXPECT_TRUE(late.net->graphicsReceived[3]);
+  EXPECT_EQ(late.screen.mapBitmap().Canvas->Pixels[3][2], 0x00123456);
+
+  // A game text that does not read leaves no game and says why.
+  Machine broken;
+  broken.mp = hub.machine("broken");
+  broken.openGame();
+  TStringList cut;
+  for (int i = 0; i < 100; ++i) cut.Add(state[i]);
+  broken.net->onStartGame(cut);
+  EXPECT_EQ(broken.game(), nullptr);
+  EXPECT_TRUE(broken.net->quitting);
+  ASSERT_FALSE(boxes.seen.empty());
+  EXPECT_EQ(boxes.seen.back().rfind("Error: The game sent by the host cannot be read", 0), 0u) << boxes.seen.back();
 }
 
 }  // namespace
