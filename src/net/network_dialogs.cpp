@@ -256,6 +256,8 @@ TCreateGameForm::TCreateGameForm(TComponent* owner) : TForm(owner) {
   CancelButton->OnClick = [this](TObject* s) { CancelButtonClick(s); };
 }
 
+TCreateGameForm::~TCreateGameForm() = default;
+
 void TCreateGameForm::FormShow(TObject*) {
   if (multiPlayer) PortEdit->Text = std::to_string(multiPlayer->port);
 }

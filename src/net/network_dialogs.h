@@ -62,6 +62,7 @@ class TCreateGameForm : public TForm {
   static constexpr const char* kTimeHint = "Maximum number of seconds per turn. 0 seconds allows unlimited time";
 
   explicit TCreateGameForm(TComponent* owner);
+  ~TCreateGameForm() override;
 
   TMultiPlayer* multiPlayer = nullptr;
   // The scenario chooser; the shared one (or a new one) when not set.
