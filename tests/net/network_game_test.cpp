@@ -128,17 +128,6 @@ class NetworkGameTest : public ::testing::Test {
     }
   }
 
-  void expectSameGames(const std::vector<Machine*>& ms, const std::string& when) {
-    const auto reference = ms[0]->stateLines();
-    for (auto* m : ms) {
-      const auto lines = m->stateLines();
-      auto [a, b] = std::mismatch(lines.begin(), lines.end(), reference.begin(), reference.end());
-      if (a == lines.end() && b == reference.end()) continue;
-      ADD_FAILURE() << when << ": line " << (a - lines.begin()) << " reads '" << (a == lines.end() ? "(end)" : *a)
-                    << "', the first machine's '" << (b == reference.end() ? "(end)" : *b) << "'";
-    }
-  }
-
   void playTurn(const std::vector<Machine*>& ms, const std::string& when) {
     for (auto* m : ms) m->net->beginTurn();
     ASSERT_TRUE(runExchanges(ms)) << when;

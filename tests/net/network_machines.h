@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -153,6 +156,29 @@ inline bool runExchanges(const std::vector<Machine*>& machines, int rounds = 400
     }
   }
   return false;
+}
+
+// The same, in real time, for machines on real sockets.
+inline bool runExchangesFor(const std::vector<Machine*>& machines, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (runExchanges(machines, 1)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// Every machine's game text is the first one's; a difference names its
+// first line.
+inline void expectSameGames(const std::vector<Machine*>& ms, const std::string& when) {
+  const auto reference = ms[0]->stateLines();
+  for (auto* m : ms) {
+    const auto lines = m->stateLines();
+    auto [a, b] = std::mismatch(lines.begin(), lines.end(), reference.begin(), reference.end());
+    if (a == lines.end() && b == reference.end()) continue;
+    ADD_FAILURE() << when << ": line " << (a - lines.begin()) << " reads '" << (a == lines.end() ? "(end)" : *a)
+                  << "', the first machine's '" << (b == reference.end() ? "(end)" : *b) << "'";
+  }
 }
 
 // Answers system boxes and records them for the test's life.
