@@ -14,6 +14,11 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/vice_leader.h"
 #include "data/player/player.h"
+#include "data/world/offer.h"
+#include "net/network_dialogs.h"
+#include "platform/forms/check_box.h"
+#include "platform/forms/edit.h"
+#include "shared/number_list.h"
 #include "memory_transport.h"
 #include "network_machines.h"
 #include "platform/rtl/strings.h"
@@ -327,6 +332,122 @@ TEST_F(NetworkGameTest, PicturesBeforeTheGameAreHeldThenApplied) {
   EXPECT_TRUE(broken.net->quitting);
   ASSERT_FALSE(boxes.seen.empty());
   EXPECT_EQ(boxes.seen.back().rfind("Error: The game sent by the host cannot be read", 0), 0u) << boxes.seen.back();
+}
+
+}  // namespace
+}  // namespace net_test
+
+
+namespace net_test {
+namespace {
+
+TEST_F(NetworkGameTest, OffersChatAndHostChangesDuringTheGame) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+
+  // An offer from the host's candidate to Alice's: asked while she plays
+  // her turn, refused unasked once she is done with it.
+  TPlayer* from = host.game()->getPlayerByName(unsignedToText(H));
+  TPlayer* to = host.game()->getPlayerByName(unsignedToText(A));
+  TOffer offer(from->leader.get(), to->leader.get(), std::make_unique<TNumberList<int>>(), 0, true, false, false,
+               false, false, false, false, false);
+  TStringList lines;
+  offer.Save(lines);
+  int accepted = 0, rejected = 0;
+  host.mp->acceptOfferCallback = [&](DPNID) { ++accepted; };
+  host.mp->rejectOfferCallback = [&](DPNID) { ++rejected; };
+  host.mp->sendMakeOffer(A, lines);
+  pump(all());
+  ASSERT_EQ(alice.screen.questions.size(), 1u);
+  EXPECT_EQ(alice.screen.questions[0].rfind(from->leader->lastName + " has offered: ", 0), 0u);
+  EXPECT_NE(alice.screen.questions[0].find(" for 20 turns. "), std::string::npos);
+  EXPECT_EQ(accepted, 1);
+  alice.mp->setPlayerStatus(A, kStatusTurnDone);
+  host.mp->sendMakeOffer(A, lines);
+  pump(all());
+  EXPECT_EQ(alice.screen.questions.size(), 1u);
+  EXPECT_EQ(rejected, 1);
+
+  // Chat: the line names player and candidate; an empty text still brings
+  // the window up; "don't pop up" keeps it down for others' lines.
+  alice.mp->sendChat("hi");
+  pump(all());
+  TPublicChatForm* chat = bob.net->chatForm();
+  ASSERT_TRUE(chat);
+  EXPECT_TRUE(chat->Visible);
+  EXPECT_EQ(chat->MessageHistoryMemo->Lines->Strings(0),
+            "Alice(" + bob.mp->findPlayer(A)->candidateName + "): hi");
+  chat->Hide();
+  bob.net->onChat(0, "");
+  EXPECT_TRUE(chat->Visible);
+  EXPECT_EQ(chat->MessageHistoryMemo->Lines->Count(), 1);
+  chat->Hide();
+  chat->PopupCheckBox->Checked = true;
+  alice.mp->sendChat("again");
+  pump(all());
+  EXPECT_FALSE(chat->Visible);
+  EXPECT_EQ(chat->MessageHistoryMemo->Lines->Count(), 2);
+
+  // A session that ends under a wait ends the wait.
+  alice.net->beginTurn();
+  EXPECT_FALSE(alice.net->poll());
+  alice.net->onSessionTerminated();
+  EXPECT_TRUE(alice.net->poll());
+  EXPECT_TRUE(alice.net->quitting);
+  EXPECT_FALSE(alice.net->exchangeRunning());
+}
+
+TEST(NetworkGameParts, AHostChangeBeforeTheStartEndsTheGame) {
+  MemoryHub hub;
+  Machine m;
+  m.mp = hub.machine("m");
+  m.openGame();
+  m.net->onMigrateHost(5);
+  EXPECT_EQ(m.screen.messages, (std::vector<std::string>{TNetworkGame::kCreationCancelled}));
+  EXPECT_TRUE(m.net->quitting);
+  EXPECT_TRUE(m.screen.closed);
+}
+
+TEST(NetworkGameParts, StripsCutIntoTheCountTheGameHolds) {
+  TImageList list;
+  FakeMainScreen::fillList(list, 5, 6, 4, 0x000203);
+  TBitmap strip;
+  TNetworkGame::imageListToStrip(list, strip);
+  EXPECT_EQ(strip.Width, 30);
+  EXPECT_EQ(strip.Height, 4);
+  TImageList back;
+  ASSERT_TRUE(TNetworkGame::stripToImageList(strip, 5, true, back));
+  ASSERT_EQ(back.Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    TBitmap a, b;
+    list.GetBitmap(i, &a);
+    back.GetBitmap(i, &b);
+    EXPECT_TRUE(a.Image() == b.Image()) << i;
+  }
+  // Not 22 pieces whatever the strip: a count that does not divide it is
+  // refused and the list stays.
+  EXPECT_FALSE(TNetworkGame::stripToImageList(strip, 22, true, back));
+  EXPECT_FALSE(TNetworkGame::stripToImageList(strip, 0, true, back));
+  EXPECT_EQ(back.Count(), 5);
+}
+
+TEST(NetworkGameParts, AClientWithTheHostsPictureFolderAsksForNothing) {
+  kzt_test::TempDir dir;
+  fs::create_directories(dir.Path() + "/graphics/campaign");
+  MemoryHub hub;
+  Machine m;
+  m.mp = hub.machine("m");
+  m.openGame();
+  m.net->localGraphicsFolder = dir.Path() + "/graphics";
+  m.net->onlineFolder = dir.Path() + "/online";
+  m.net->onScenarioGraphicsLocation("C:\\Games\\kzt\\graphics\\scenario-specific\\campaign\\");
+  EXPECT_TRUE(m.net->graphicsReceived[4]);
+  EXPECT_EQ(m.screen.graphicsFolder, dir.Path() + "/graphics/campaign/");
+  EXPECT_TRUE(hub.sent.empty());
+  // A folder that names no plain folder of ours is asked for, into our own.
+  m.net->onScenarioGraphicsLocation("..\\..\\etc");
+  EXPECT_EQ(m.screen.graphicsFolder.rfind(dir.Path() + "/online/", 0), 0u);
 }
 
 }  // namespace
