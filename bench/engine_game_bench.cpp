@@ -48,18 +48,24 @@ void BM_WholeGameLargeScenario(benchmark::State& state) {
 BENCHMARK(BM_WholeGameLargeScenario)->Unit(benchmark::kMillisecond);
 
 // Saved after twenty turns, when every candidate's campaign is in full swing.
+struct MidGame {
+  MidGame() : folder(KZT_SCENARIOS "/ostria", "ostria"), data("ostria"), large(data) {
+    for (int turn = 0; turn < 20; ++turn) large.game->processTurn();
+  }
+  TScenarioGameFolder folder;
+  TScenarioData data;
+  LargeGame large;
+};
+
 void BM_SaveAndLoadMidGame(benchmark::State& state) {
-  TScenarioGameFolder folder(KZT_SCENARIOS "/ostria", "ostria");
   SetErrorSink([](const std::string&, const std::string&) {});
-  TScenarioData data("ostria");
-  LargeGame large(data);
-  for (int turn = 0; turn < 20; ++turn) large.game->processTurn();
+  MidGame mid;
   int lines = 0;
   for (auto _ : state) {
     TStringList text;
-    large.game->saveState(text);
+    mid.large.game->saveState(text);
     TGameXml read;
-    read.scenarioData = &data;
+    read.scenarioData = &mid.data;
     read.loadState(text, 0);
     lines = text.Count();
     benchmark::DoNotOptimize(read.getNumPlayers());
@@ -68,5 +74,34 @@ void BM_SaveAndLoadMidGame(benchmark::State& state) {
   SetErrorSink({});
 }
 BENCHMARK(BM_SaveAndLoadMidGame)->Unit(benchmark::kMillisecond);
+
+// The two halves apart: writing the text, and reading it into a new game.
+void BM_SaveMidGame(benchmark::State& state) {
+  SetErrorSink([](const std::string&, const std::string&) {});
+  MidGame mid;
+  for (auto _ : state) {
+    TStringList text;
+    mid.large.game->saveState(text);
+    benchmark::DoNotOptimize(text.Count());
+  }
+  SetErrorSink({});
+}
+BENCHMARK(BM_SaveMidGame)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMidGame(benchmark::State& state) {
+  SetErrorSink([](const std::string&, const std::string&) {});
+  MidGame mid;
+  TStringList text;
+  mid.large.game->saveState(text);
+  if (getenv("DUMP")) text.SaveToFile(getenv("DUMP"));
+  for (auto _ : state) {
+    TGameXml read;
+    read.scenarioData = &mid.data;
+    read.loadState(text, 0);
+    benchmark::DoNotOptimize(read.getNumPlayers());
+  }
+  SetErrorSink({});
+}
+BENCHMARK(BM_LoadMidGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

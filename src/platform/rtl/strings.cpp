@@ -73,34 +73,39 @@ void TStringList::check(int index) const {
 
 const std::string& TStringList::Get(int index) const {
   check(index);
-  return lines_[index];
+  return lines_[static_cast<size_t>(index)];
 }
 
 void TStringList::Put(int index, std::string_view text) {
   check(index);
-  lines_[index] = std::string(text);
+  lines_[static_cast<size_t>(index)] = std::string(text);
 }
 
 void* TStringList::GetObject(int index) const {
   check(index);
-  return objects_[index];
+  return objects_.empty() ? nullptr : objects_[static_cast<size_t>(index)];
 }
 
 void TStringList::PutObject(int index, void* object) {
   check(index);
-  objects_[index] = object;
+  if (objects_.empty()) {
+    if (!object) return;
+    objects_.assign(lines_.size(), nullptr);
+  }
+  objects_[static_cast<size_t>(index)] = object;
 }
 
 void TStringList::Insert(int index, std::string_view text, void* object) {
   if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-  lines_.insert(lines_.begin() + index, std::string(text));
-  objects_.insert(objects_.begin() + index, object);
+  if (object && objects_.empty()) objects_.assign(lines_.size(), nullptr);
+  lines_.emplace(lines_.begin() + index, text);
+  if (!objects_.empty()) objects_.insert(objects_.begin() + index, object);
 }
 
 void TStringList::Delete(int index) {
   check(index);
   lines_.erase(lines_.begin() + index);
-  objects_.erase(objects_.begin() + index);
+  if (!objects_.empty()) objects_.erase(objects_.begin() + index);
 }
 
 void TStringList::Clear() {

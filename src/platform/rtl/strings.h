@@ -2,6 +2,7 @@
 // (list boxes' items too); TStringList keeps its lines in memory.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,12 @@ class TStringList : public TStrings {
  public:
   TStringList() = default;
   TStringList(std::initializer_list<std::string> lines);
+  // Moves are noexcept so vectors of lists move rather than copy them; a
+  // deque's move can only fail for want of memory.
+  TStringList(TStringList&&) noexcept = default;
+  TStringList& operator=(TStringList&&) noexcept = default;
+  TStringList(const TStringList&) = default;
+  TStringList& operator=(const TStringList&) = default;
 
   int Count() const override { return static_cast<int>(lines_.size()); }
   const std::string& Get(int index) const override;
@@ -55,10 +62,12 @@ class TStringList : public TStrings {
   void Delete(int index) override;
   void Clear() override;
 
-  const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
   void check(int index) const;
-  std::vector<std::string> lines_;
+  // A deque: saved games run to a million lines, and it grows without
+  // moving them or asking for one block the size of the whole text.
+  std::deque<std::string> lines_;
+  // Empty until a line carries an object; most lists never do.
   std::vector<void*> objects_;
 };
