@@ -28,6 +28,7 @@
 #include "platform/gfx/image_list.h"
 #include "screens/network_game_host.h"
 #include "shared/xml/scenario_data.h"
+#include "support/test_support.h"
 
 namespace net_test {
 
@@ -138,7 +139,7 @@ struct Machine {
     g.hotSeatIndex = shown;
     for (std::size_t i = 0; i < raised.size(); ++i)
       std::tie(g.players[i]->fundsRaisedTotal, g.players[i]->fundsRaisedTurn) = raised[i];
-    return lines.Lines();
+    return kzt_test::LinesOf(lines);
   }
 };
 
