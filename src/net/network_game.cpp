@@ -84,8 +84,11 @@ TNetworkGame::TNetworkGame(TMultiPlayer& multiPlayer, TNetworkGameHost& host) : 
 }
 
 TNetworkGame::~TNetworkGame() {
-  // Our callbacks must not outlive us.
+  // Our callbacks must not outlive us: the window switch keeps the offer
+  // and running-mate slots, which are ours.
   mp_.setNotifyWindow(nullptr);
+  mp_.makeOfferCallback = nullptr;
+  mp_.selectViceLeaderCallback = nullptr;
 }
 
 std::string TNetworkGame::selfText() const { return unsignedToText(mp_.getLocalPlayerId()); }
