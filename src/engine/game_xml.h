@@ -237,6 +237,10 @@ class TGameXml : public TGameServices {
   // order. A refused text leaves the game as it was.
   void saveTurnData(TStrings& list) const;
   int loadTurnData(const TStrings& list);
+  // What a client derives after reading a turn text (the shown polls, the
+  // nation's votes and seats, distances and strategy values); the host runs
+  // it after writing one, so every machine holds the same game.
+  void settleTurnData();
 
   // --- fields, in the order the saved state writes the simple ones ---
   int language = 0;

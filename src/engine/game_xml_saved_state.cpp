@@ -293,6 +293,11 @@ int TGameXml::applyTurnData(const TStrings& list) {
   // first day of the general election, which this turn went past.
   if (primaries_on && WholeDay(today) > WholeDay(generalElectionStart)) primaries_on = false;
 
+  settleTurnData();
+  return r.Position();
+}
+
+void TGameXml::settleTurnData() {
   // The client takes no polls of its own: it shows the host's.
   const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
   for (const auto& player : players) {
@@ -305,7 +310,6 @@ int TGameXml::applyTurnData(const TStrings& list) {
   nation->RecalculateSeats();
   computeIssueDistances();
   computeStrategyRegionValues();
-  return r.Position();
 }
 
 // --- helpers ---

@@ -87,15 +87,6 @@ class TMainScreenHost {
   virtual void doneButtonClick() = 0;
 
   // --- what the information screens borrow ---
-  // The main screen adds its graphics folder and pictures.
-  virtual TMainScreenView screenView() {
-    TMainScreenView v;
-    v.game = game();
-    v.selectedRegion = view().selectedRegion;
-    v.pollMode = view().pollMode;
-    v.selectedParty = view().selectedParty;
-    return v;
-  }
   // The network game's side of offers; none outside network play.
   virtual TOfferLink* offerLink() { return nullptr; }
 };

@@ -146,9 +146,9 @@ bool TApplication::RunDialog(const TDialogRequest& request, std::string& answer)
   const QString initial = QString::fromUtf8(request.initial.c_str());
   QString chosen;
   bool ok = false;
-  if (request.kind == "input") {
-    chosen = QInputDialog::getText(nullptr, caption, QString::fromUtf8(request.prompt.c_str()), QLineEdit::Normal,
-                                   initial, &ok);
+  if (request.kind == "input" || request.kind == "password") {
+    chosen = QInputDialog::getText(nullptr, caption, QString::fromUtf8(request.prompt.c_str()),
+                                   request.kind == "password" ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
   } else if (request.kind == "save") {
     chosen = QFileDialog::getSaveFileName(nullptr, caption, initial, qtFilter(request.filter));
     ok = !chosen.isEmpty();

@@ -27,7 +27,7 @@ using TModalStep = std::function<void(TForm& form)>;
 
 // What a standard dialog asks (open or save a file, type a text).
 struct TDialogRequest {
-  std::string kind;     // "open", "save" or "input"
+  std::string kind;     // "open", "save", "input" or "password" (typing masked)
   std::string caption;  // window title
   std::string prompt;   // input box prompt
   std::string initial;  // starting folder (file dialogs) or default text

@@ -44,3 +44,11 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
   InputQuery(caption, prompt, value);
   return value;
 }
+
+bool InputPassword(const std::string& caption, const std::string& prompt, std::string& value) {
+  TDialogRequest request{"password", caption, prompt, "", ""};
+  std::string typed;
+  if (!Application->RunDialog(request, typed)) return false;
+  value = typed;
+  return true;
+}

@@ -40,3 +40,5 @@ class TSaveDialog : public TOpenDialog {
 std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& defaultText);
 // Asks for a text; false on Cancel, leaving value as it was.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+// Asks for a password with the typing masked; false on Cancel.
+bool InputPassword(const std::string& caption, const std::string& prompt, std::string& value);

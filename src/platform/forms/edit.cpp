@@ -58,6 +58,10 @@ bool TEdit::getReadOnly() const { return edit_->isReadOnly(); }
 
 void TEdit::setReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
 
+void TEdit::SetMasked(bool masked) { edit_->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal); }
+
+bool TEdit::Masked() const { return edit_->echoMode() == QLineEdit::Password; }
+
 void TEdit::SelectAll() { edit_->selectAll(); }
 
 bool TEdit::WantsShortCut(int shortCut) const { return isEditShortCut(shortCut); }

@@ -33,6 +33,9 @@ class TEdit : public TWidgetControl {
   TProperty<bool, TEdit, &TEdit::getReadOnly, &TEdit::setReadOnly> ReadOnly{this};
   TNotifyEvent OnChange;
 
+  // Shows the text as bullets (a password); Text stays the typed text.
+  void SetMasked(bool masked);
+  bool Masked() const;
   void SelectAll();
   void Clear() { Text = ""; }
   bool WantsShortCut(int shortCut) const override;

@@ -1,0 +1,632 @@
+#include "net/network_game.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <filesystem>
+
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/candidates/vice_leader.h"
+#include "data/news_polls/news_box.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/offer.h"
+#include "engine/game_xml.h"
+#include "net/multi_player.h"
+#include "net/network_dialogs.h"
+#include "net/received_names.h"
+#include "platform/forms/application.h"
+#include "platform/forms/check_box.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "screens/network_game_host.h"
+#include "shared/directplay/dplayclass.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+// The most crusader names an order may list: far more than any candidate's
+// templates.
+constexpr int kMaxOrderNames = 1000;
+
+std::string lastComponent(std::string path) {
+  while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  const auto cut = path.find_last_of("/\\:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A copy of the game to try a peer's text on first: a text refused halfway
+// must not leave the running game part changed.
+std::unique_ptr<TGameXml> trialCopy(const TGameXml& game) {
+  TStringList whole;
+  game.saveState(whole);
+  auto trial = std::make_unique<TGameXml>();
+  trial->networked = true;
+  trial->withGraphics = false;
+  trial->loadState(whole, 0);
+  return trial;
+}
+
+// The candidate's orders into that game: leader, player, then the names of
+// the crusaders the client could still hire. Raises on a malformed text.
+TStringList readOrders(TGameXml& game, TPlayer& player, const TStrings& lines) {
+  int next = player.leader->LoadTurnData(lines, 0);
+  next = player.LoadTurnData(&game, lines, next);
+  TStringList names;
+  if (next >= lines.Count()) throw ESavedStateError(next, "the crusader names are missing");
+  int count = 0;
+  if (!TryStrToInt(lines[next], count) || count < 0 || count > kMaxOrderNames || next + 1 + count > lines.Count())
+    throw ESavedStateError(next, "'" + lines[next] + "' is not a count of crusader names");
+  for (int i = 0; i < count; ++i) names.Add(lines[next + 1 + i]);
+  return names;
+}
+
+bool holdsCrusader(const TPlayer& player, const std::string& name) {
+  const CrusadersBox& box = *player.hq->crusaders;
+  if (box.IsHiring() && box.pendingName == name) return true;
+  for (int i = 0; i < box.GetCount(); ++i)
+    if (box.GetName(i) == name) return true;
+  return false;
+}
+
+}  // namespace
+
+TNetworkGame::TNetworkGame(TMultiPlayer& multiPlayer, TNetworkGameHost& host) : mp_(multiPlayer), host_(host) {
+  pump = [] { Application->Delay(2); };
+}
+
+TNetworkGame::~TNetworkGame() {
+  // Our callbacks must not outlive us: the window switch keeps the offer
+  // and running-mate slots, which are ours.
+  mp_.setNotifyWindow(nullptr);
+  mp_.makeOfferCallback = nullptr;
+  mp_.selectViceLeaderCallback = nullptr;
+}
+
+std::string TNetworkGame::selfText() const { return unsignedToText(mp_.getLocalPlayerId()); }
+
+TPlayer* TNetworkGame::ownCandidate() const {
+  TGameXml* game = host_.game();
+  return game ? game->getPlayerByName(selfText()) : nullptr;
+}
+
+void TNetworkGame::refuse(const std::string& why) {
+  refusals.push_back(why);
+  mp_.transport().logText("Refused: " + why);
+}
+
+void TNetworkGame::bindCallbacks() {
+  mp_.setNotifyWindow(host_.networkWindow());
+  mp_.startGameCallback = [this](const TStrings& l) { onStartGame(l); };
+  mp_.startTurnCallback = [this](const TStrings& l) { exchangeTurnData(&l); };
+  mp_.endTurnCallback = [this](DPNID s, const TStrings& l) { onEndTurn(s, l); };
+  mp_.graphicCallback = [this](int id, TBitmap& b) { onGraphic(id, b); };
+  mp_.fileCallback = [this](int id, const std::string& n, std::span<const std::uint8_t> b) { onFile(id, n, b); };
+  mp_.statusMessageCallback = [this](const std::string& t) { onStatusMessage(t); };
+  mp_.scenarioGraphicsLocationCallback = [this](const std::string& f) { onScenarioGraphicsLocation(f); };
+  mp_.scenarioGraphicsCompleteCallback = [this] { onScenarioGraphicsComplete(); };
+  mp_.requestScenarioGraphicsCallback = [this](DPNID r) { onRequestScenarioGraphics(r); };
+  mp_.errorMessageCallback = [this](const std::string& t) { onErrorMessage(t); };
+  mp_.chatCallback = [this](DPNID s, const std::string& t) { onChat(s, t); };
+  mp_.makeOfferCallback = [this](const TStrings& l) { onMakeOffer(l); };
+  mp_.migrateHostCallback = [this](DPNID id) { onMigrateHost(id); };
+  mp_.playerDeletedCallback = [this](const DP_PLAYERINFO_TYPE& r) { onPlayerDeleted(r); };
+  mp_.selectViceLeaderCallback = [this](const std::string& p, const std::string& v) { onSelectViceLeader(p, v); };
+  // A session that ends while we wait would otherwise leave the wait
+  // running for ever.
+  mp_.sessionTerminatedCallback = [this] { onSessionTerminated(); };
+}
+
+// ---- the start ----
+
+bool TNetworkGame::startNetworkGame() {
+  beginStart();
+  wait();
+  return gameStarted && !quitting;
+}
+
+void TNetworkGame::beginStart() {
+  stopWaiting = false;
+  gameStarted = false;
+  graphicsReceived.fill(false);
+  heldPictures_.clear();
+  bindCallbacks();
+  host_.setGame(nullptr);
+  hostRole_ = mp_.isHost;
+  mp_.setPlayerStatus(mp_.getLocalPlayerId(), ::kStatusWaiting);
+  phase_ = hostRole_ ? Phase::startAllWaiting : Phase::startGameArriving;
+  mp_.processMessages();
+}
+
+void TNetworkGame::hostBuildAndSend() {
+  broadcastStatus(kStatusCreating);
+  std::unique_ptr<TGameXml> game;
+  try {
+    game = std::make_unique<TGameXml>(host_.scenarioData(), true);
+  } catch (const std::exception& e) {
+    onErrorMessage(e.what());
+    quitting = true;
+    return;
+  }
+  game->withGraphics = true;
+  pollMode_ = game->primaries_on ? 1 : 0;
+  TGameXml* g = game.get();
+  host_.setGame(std::move(game));
+  host_.loadScenarioPictures();
+  g->beginGame();
+  g->hotSeatIndex = 0;
+
+  mp_.sendScenarioGraphicsLocation(host_.scenarioGraphicsFolder());
+  broadcastStatus(kStatusGameData);
+  TStringList state;
+  g->saveState(state);
+  mp_.sendStartGame(state);
+  TBitmap strip;
+  auto sendPicture = [&](const char* status, int id, const TBitmap& picture) {
+    broadcastStatus(status);
+    // An empty picture would be refused; one pixel says "none".
+    if (picture.Empty()) {
+      TBitmap one(1, 1);
+      mp_.sendGraphic(id, one);
+    } else {
+      mp_.sendGraphic(id, picture);
+    }
+  };
+  if (g->colourStrip)
+    sendPicture(kStatusPlayerGraphics, 0, *g->colourStrip);
+  else
+    sendPicture(kStatusPlayerGraphics, 0, strip);
+  imageListToStrip(host_.issueImages(), strip);
+  sendPicture(kStatusIssueImages, 1, strip);
+  imageListToStrip(host_.regionImages(), strip);
+  sendPicture(kStatusRegionImages, 2, strip);
+  sendPicture(kStatusMap, 3, host_.mapBitmap());
+}
+
+void TNetworkGame::enterReadyWait() {
+  if (!quitting) {
+    host_.loadCapitolImage();
+    TPlayer* own = ownCandidate();
+    if (!own) {
+      onErrorMessage("This machine's candidate is not in the game.");
+      quitting = true;
+    } else {
+      host_.game()->setCurrentPlayer(own);
+      host_.showNetworkPlayer(own, pollMode_);
+      host_.showStatusBox(kWaitingForPlayers);
+      mp_.setPlayerStatus(mp_.getLocalPlayerId(), kStatusReady);
+    }
+  }
+  phase_ = Phase::startAllReady;
+}
+
+// ---- the turn ----
+
+void TNetworkGame::networkTurn() {
+  beginTurn();
+  wait();
+}
+
+void TNetworkGame::beginTurn() {
+  stopWaiting = false;
+  busy = true;
+  hostRole_ = mp_.isHost;
+  const DPNID self = mp_.getLocalPlayerId();
+  if (hostRole_) {
+    mp_.setPlayerStatus(self, kStatusTurnDone);
+    phase_ = Phase::turnAllDone;
+    mp_.processMessages();
+    return;
+  }
+  TGameXml* game = host_.game();
+  TPlayer* own = ownCandidate();
+  if (!game || !own || own->outOfRace) {
+    quitting = true;
+    phase_ = Phase::turnAllReady;
+    return;
+  }
+  TStringList orders;
+  own->leader->SaveTurnData(orders);
+  own->SaveTurnData(orders);
+  TStringList names;
+  game->getAvailableCrusaders(own->playerIndex, names);
+  orders.Add(std::to_string(names.Count()));
+  orders.AddStrings(names);
+  mp_.sendEndTurn(orders);
+  game->removeWithdrawnPlayers();
+  mp_.setPlayerStatus(self, kStatusTurnDone);
+  phase_ = Phase::turnAllReady;
+  mp_.processMessages();
+}
+
+void TNetworkGame::sendTurn() {
+  TGameXml* game = host_.game();
+  if (!game) return;
+  broadcastStatus(kStatusTurnData);
+  TStringList turn;
+  game->saveTurnData(turn);
+  mp_.sendStartTurn(turn);
+  game->settleTurnData();
+}
+
+void TNetworkGame::exchangeTurnData(const TStrings* lines) {
+  if (!lines) {
+    sendTurn();
+    return;
+  }
+  TGameXml* game = host_.game();
+  if (!game || mp_.isHost) return;
+  try {
+    game->loadTurnData(*lines);
+  } catch (const std::exception& e) {
+    // The game stays as it was; the turn cannot be played on from here.
+    refuse(std::string("turn text: ") + e.what());
+    onErrorMessage(std::string("The turn sent by the host cannot be read: ") + e.what());
+    quitting = true;
+    return;
+  }
+  // The turn text does not carry the turn number; each text is one turn the
+  // host processed, so the count stays the host's.
+  ++game->turnNumber;
+  mp_.setPlayerStatus(mp_.getLocalPlayerId(), kStatusReady);
+}
+
+void TNetworkGame::endTurnExchange() {
+  host_.closeStatusBox();
+  if (TPlayer* own = ownCandidate()) {
+    host_.game()->setCurrentPlayer(own);
+    host_.game()->hotSeatIndex = own->playerIndex;
+  }
+  busy = false;
+  phase_ = Phase::idle;
+}
+
+// ---- waits ----
+
+bool TNetworkGame::poll() {
+  // A session that is gone answers nobody: the wait ends.
+  if (phase_ != Phase::idle && mp_.getLocalPlayerId() == 0) quitting = true;
+  for (;;) {
+    switch (phase_) {
+      case Phase::idle:
+        return true;
+      case Phase::startAllWaiting:
+        if (!quitting && !mp_.allPlayersHaveStatus(::kStatusWaiting)) return false;
+        if (!quitting) hostBuildAndSend();
+        enterReadyWait();
+        continue;
+      case Phase::startGameArriving: {
+        const bool all = std::all_of(graphicsReceived.begin(), graphicsReceived.end(), [](bool b) { return b; });
+        const TGameXml* game = host_.game();
+        if (!quitting && !(game && game->constructed && all)) return false;
+        if (!quitting) pollMode_ = game->primaries_on ? 1 : 0;
+        enterReadyWait();
+        continue;
+      }
+      case Phase::startAllReady:
+        if (!quitting && !mp_.allPlayersHaveStatus(kStatusReady)) return false;
+        gameStarted = !quitting;
+        host_.closeStatusBox();
+        phase_ = Phase::idle;
+        return true;
+      case Phase::turnAllDone:
+        if (!quitting && !mp_.allPlayersHaveStatus(kStatusTurnDone)) return false;
+        if (!quitting && host_.game()) {
+          broadcastStatus(kStatusProcessing);
+          host_.game()->processTurn();
+          exchangeTurnData(nullptr);
+          mp_.setPlayerStatus(mp_.getLocalPlayerId(), kStatusReady);
+        }
+        phase_ = Phase::turnAllReady;
+        continue;
+      case Phase::turnAllReady:
+        if (!quitting && stopWaiting) {
+          // The host changed: the exchange starts again, perhaps as host.
+          beginTurn();
+          continue;
+        }
+        if (!quitting && !mp_.allPlayersHaveStatus(kStatusReady)) return false;
+        endTurnExchange();
+        return true;
+    }
+  }
+}
+
+void TNetworkGame::wait() {
+  while (!poll()) {
+    mp_.processMessages();
+    if (poll()) break;
+    if (pump) pump();
+  }
+}
+
+void TNetworkGame::onNetworkNotify() { mp_.processMessages(); }
+
+// ---- pictures ----
+
+void TNetworkGame::imageListToStrip(const TImageList& list, TBitmap& strip) {
+  const int w = list.Width, h = list.Height, n = list.Count();
+  strip.SetSize(n > 0 ? w * n : 0, n > 0 ? h : 0);
+  if (n == 0 || w <= 0 || h <= 0) return;
+  QPainter painter(&strip.Image());
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  TBitmap cell;
+  for (int i = 0; i < n; ++i)
+    if (list.GetBitmap(i, &cell)) painter.drawImage(w * i, 0, cell.Image());
+}
+
+bool TNetworkGame::stripToImageList(const TBitmap& strip, int count, bool masked, TImageList& list) {
+  // A strip that does not cut evenly is refused before the list changes.
+  if (count <= 0 || strip.Width < count || strip.Width % count != 0) return false;
+  const int w = strip.Width / count, h = strip.Height;
+  list.Masked = masked;
+  list.Width = w;
+  list.Height = h;
+  TBitmap piece;
+  for (int i = 0; i < count; ++i) {
+    piece.AssignImage(strip.Image().copy(w * i, 0, w, h));
+    if (masked)
+      list.AddMasked(&piece, clDefault);
+    else
+      list.Add(&piece, nullptr);
+  }
+  return true;
+}
+
+void TNetworkGame::onGraphic(int id, const TBitmap& picture) {
+  if (quitting || id < 0 || id > 4) return;
+  TGameXml* game = host_.game();
+  if (!game || !game->constructed) {
+    // Held, not waited for: the game text may still be on its way.
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(&picture);
+    heldPictures_[id] = std::move(copy);
+    return;
+  }
+  applyGraphic(id, picture);
+}
+
+void TNetworkGame::applyGraphic(int id, const TBitmap& picture) {
+  TGameXml* game = host_.game();
+  switch (id) {
+    case 0:
+      if (!game->colourStrip) game->colourStrip = std::make_unique<TBitmap>();
+      game->colourStrip->Assign(&picture);
+      break;
+    case 1: {
+      // As many pieces as the game has issue slots: the game text says how
+      // many pictures the host laid side by side.
+      const int count = game->nation && game->nation->issues ? game->nation->issues->GetIssueCount() : 0;
+      if (!stripToImageList(picture, count, true, host_.issueImages()))
+        refuse("issue strip of width " + std::to_string(picture.Width) + " for " + std::to_string(count) + " issues");
+      break;
+    }
+    case 2: {
+      const int count = game->getNumRegions() + 1;
+      if (!stripToImageList(picture, count, false, host_.regionImages()))
+        refuse("region strip of width " + std::to_string(picture.Width) + " for " + std::to_string(count) +
+               " pictures");
+      break;
+    }
+    case 3:
+      host_.mapBitmap().Assign(&picture);
+      break;
+    case 4:
+      host_.setCapitolImage(picture);
+      return;
+  }
+  graphicsReceived[static_cast<std::size_t>(id)] = true;
+}
+
+// ---- scenario pictures ----
+
+void TNetworkGame::onScenarioGraphicsLocation(const std::string& folder) {
+  if (auto local = localScenarioFolderFor(folder, localGraphicsFolder)) {
+    host_.scenarioGraphicsFolder() = *local;
+    graphicsReceived[4] = true;
+    return;
+  }
+  // Never the host's path: a folder of our own, named after the session.
+  std::string own = onlineFolder;
+  if (!own.empty() && own.back() != '/') own += '/';
+  own += safeFolderComponent(mp_.getSessionName()) + "/";
+  std::error_code ec;
+  std::filesystem::create_directories(own, ec);
+  host_.scenarioGraphicsFolder() = own;
+  mp_.requestScenarioGraphics();
+}
+
+void TNetworkGame::onRequestScenarioGraphics(DPNID requester) {
+  if (!mp_.isHost) return;
+  mp_.sendStatusMessage(kStatusScenarioImages, requester);
+  const std::string folder = host_.scenarioGraphicsFolder();
+  for (const std::string& name : ListFolder(folder, TListKind::Files))
+    if (isPlainPictureName(name)) mp_.sendFile(requester, 0, name, folder);
+  mp_.sendScenarioGraphicsComplete(requester);
+}
+
+void TNetworkGame::onFile(int id, const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (id != 0) return;
+  std::string why;
+  // A picture that cannot be written is skipped; the game goes on.
+  if (!saveReceivedFile(host_.scenarioGraphicsFolder(), name, bytes, &why)) refuse(why);
+}
+
+void TNetworkGame::onScenarioGraphicsComplete() { graphicsReceived[4] = true; }
+
+// ---- the game text and the orders ----
+
+void TNetworkGame::onStartGame(const TStrings& lines) {
+  if (mp_.isHost) return;
+  auto game = std::make_unique<TGameXml>();
+  game->networked = true;
+  game->withGraphics = false;
+  try {
+    game->loadState(lines, 0);
+  } catch (const std::exception& e) {
+    refuse(std::string("game text: ") + e.what());
+    onErrorMessage(std::string("The game sent by the host cannot be read: ") + e.what());
+    quitting = true;
+    return;
+  }
+  // A name of our own that a save can hold; the host's path is not ours.
+  host_.scenarioFolder() = safeFolderComponent(lastComponent(game->scenariopath));
+  host_.setGame(std::move(game));
+  auto held = std::move(heldPictures_);
+  for (auto& [id, picture] : held) applyGraphic(id, *picture);
+}
+
+void TNetworkGame::onEndTurn(DPNID sender, const TStrings& lines) {
+  TGameXml* game = host_.game();
+  if (!mp_.isHost || !game) return;
+  TPlayer* player = game->getPlayerByName(unsignedToText(sender));
+  // Orders only for a candidate a person at that machine plays.
+  if (!player || !player->networkHuman || player->control != 0) {
+    refuse("orders from " + unsignedToText(sender) + ", who plays no candidate here");
+    return;
+  }
+  TStringList names;
+  try {
+    auto trial = trialCopy(*game);
+    readOrders(*trial, *trial->getPlayer(player->playerIndex), lines);
+    names = readOrders(*game, *player, lines);
+  } catch (const std::exception& e) {
+    refuse("orders from " + unsignedToText(sender) + ": " + e.what());
+    return;
+  }
+  // A name the client no longer lists was hired there; it leaves the pool
+  // only when the candidate now holds that crusader (an empty list cannot
+  // empty the pool).
+  TStringList offered;
+  game->getAvailableCrusaders(player->playerIndex, offered);
+  for (int i = 0; i < offered.Count(); ++i)
+    if (names.IndexOf(offered[i]) < 0 && holdsCrusader(*player, offered[i])) game->takeCrusaderName(offered[i]);
+}
+
+void TNetworkGame::onSelectViceLeader(const std::string& playerId, const std::string& viceLeaderId) {
+  TGameXml* game = host_.game();
+  if (!mp_.isHost || !game) return;
+  // The player id is the sender's, stamped by the session.
+  TPlayer* player = game->getPlayerByName(playerId);
+  if (!player || !player->networkHuman || player->viceLeader || !player->leader->party) {
+    refuse("running mate for " + playerId);
+    return;
+  }
+  TParty* party = player->leader->party;
+  TViceLeader* mate = party->GetViceLeaderByName(viceLeaderId);
+  if (!mate) {
+    refuse("running mate " + viceLeaderId + " is not free in " + playerId + "'s party");
+    return;
+  }
+  std::unique_ptr<TViceLeader> taken = party->TakeViceLeader(mate);
+  const std::string mateName = taken->lastName;
+  player->SetViceLeader(std::move(taken));
+  player->viceLeaderChosen = true;
+  game->carriedNews->AddStory(player->playerIndex, 0, player->leader->establishedLevel - 1, 1,
+                              player->leader->lastName + " Chooses " + mateName + " As Vice-Presidential Candidate!", 0);
+  game->applyViceLeaderBonuses(player);
+}
+
+// ---- boxes, chat, offers, departures ----
+
+void TNetworkGame::broadcastStatus(const std::string& text) {
+  host_.showStatusBox(text);
+  mp_.sendStatusMessage(text, 0);
+}
+
+void TNetworkGame::onStatusMessage(const std::string& text) { host_.showStatusBox(text); }
+
+void TNetworkGame::onErrorMessage(const std::string& text) { Application->MessageBox(text, "Error", MB_OK); }
+
+void TNetworkGame::onChat(DPNID sender, const std::string& text) {
+  if (quitting) return;
+  if (!chatForm_) {
+    chatForm_ = std::make_unique<TPublicChatForm>(host_.networkWindow());
+    chatForm_->multiPlayer = &mp_;
+  }
+  if (!text.empty()) {
+    const DP_PLAYERINFO_TYPE* r = mp_.findPlayer(sender);
+    chatForm_->addMessage((r ? r->playerName + "(" + r->candidateName + ")" : std::string("()")) + ": " + text);
+  }
+  if (chatForm_->PopupCheckBox->Checked && sender != 0) return;
+  if (chatForm_->Visible)
+    chatForm_->BringToFront();
+  else
+    chatForm_->Show();
+}
+
+void TNetworkGame::onMakeOffer(const TStrings& lines) {
+  TGameXml* game = host_.game();
+  if (!game) return;
+  TOffer offer;
+  try {
+    offer.Load(lines, 0, game->parties.get());
+  } catch (const std::exception& e) {
+    refuse(std::string("offer: ") + e.what());
+    return;
+  }
+  // The network object checked that the offer is the sender's and for us.
+  DPNID from = 0;
+  try {
+    from = static_cast<DPNID>(std::stoul(offer.fromLeaderId));
+  } catch (const std::exception&) {
+    refuse("offer from '" + offer.fromLeaderId + "'");
+    return;
+  }
+  const DP_PLAYERINFO_TYPE* own = mp_.findPlayer(mp_.getLocalPlayerId());
+  bool accept = false;
+  if (own && own->status == kStatusReady && offer.fromLeader) {
+    const std::string question = offer.fromLeader->lastName + " has offered: " + offer.GetText() +
+                                 (offer.givePact || offer.askPact ? " for 20 turns. " : "") +
+                                 " Do you wish to Accept?";
+    accept = host_.askYesNo(question);
+  }
+  if (accept)
+    mp_.sendAcceptOffer(from);
+  else
+    mp_.sendRejectOffer(from);
+}
+
+void TNetworkGame::onMigrateHost(DPNID newHost) {
+  if (!gameStarted) {
+    host_.showMessage(kCreationCancelled);
+    quitting = true;
+    host_.closeMainScreen();
+    return;
+  }
+  if (newHost == mp_.getLocalPlayerId()) {
+    if (TGameXml* game = host_.game()) game->withGraphics = true;
+    host_.showMessage(kNewHost);
+  }
+  stopWaiting = true;
+}
+
+void TNetworkGame::onPlayerDeleted(const DP_PLAYERINFO_TYPE& record) {
+  TGameXml* game = host_.game();
+  TPlayer* player = game ? game->getPlayerByName(unsignedToText(record.dpnid)) : nullptr;
+  if (!player) return;
+  if (!player->outOfRace) host_.showMessage(record.playerName + " has left the game.");
+  player->control = 1;
+  player->networkHuman = 0;
+  player->leader->control = 1;
+  player->leader->networkHuman = false;
+}
+
+void TNetworkGame::onSessionTerminated() {
+  quitting = true;
+  Application->MessageBox(kTerminated, "Error", MB_OK);
+}
+
+void TNetworkGame::ConnInfoButtonClick() {
+  TConnectionInfoForm info(host_.networkWindow());
+  info.multiPlayer = &mp_;
+  info.ShowModal();
+}

@@ -1,0 +1,204 @@
+// The lobby on three machines in one memory session: the candidate list,
+// grants and releases, the host's documents, Start, Remove and the chat
+// input of its window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "memory_transport.h"
+#include "net/lobby_form.h"
+#include "network_machines.h"
+#include "platform/forms/button.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/list_box.h"
+#include "shared/directplay/dplayclass.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+
+namespace net_test {
+namespace {
+
+std::string idText(DPNID id) { return unsignedToText(id); }
+
+class LobbyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    staged = std::make_unique<TStagedScenario>(MiniScenario(), "mini");
+    // A condition that names the same candidate twice: every mention must
+    // follow the candidate.
+    staged->Replace("events.xml", "<condition type=\"who\"><leader id=\"RED1\"/></condition>",
+                    "<condition type=\"who\"><leader id=\"RED1\"/><and><leader id=\"RED1\"/></and></condition>");
+    scenario = staged->Load();
+    for (auto* m : {&host, &alice, &bob}) m->mp = hub.machine("m");
+    ASSERT_TRUE(host.mp->transport().hostSession("Hana", "Lobby game", 4, ""));
+    host.mp->isHost = true;
+    ASSERT_TRUE(alice.mp->transport().connectSession("Alice", "Lobby game", 2302, "127.0.0.1", ""));
+  }
+  void open(Machine& m) {
+    m.openLobby(&m == &host ? scenario.get() : nullptr);
+    pump();
+  }
+  void joinBob() {
+    ASSERT_TRUE(bob.mp->transport().connectSession("Bob", "Lobby game", 2302, "127.0.0.1", ""));
+    open(bob);
+  }
+  void pump() {
+    std::vector<TMultiPlayer*> mps;
+    for (auto* m : {&host, &alice, &bob})
+      if (m->mp->getLocalPlayerId()) mps.push_back(m->mp.get());
+    pumpAll(mps);
+  }
+  void take(Machine& m, const std::string& leader) {
+    const auto& ids = m.lobby->candidateIds();
+    const auto it = std::find(ids.begin(), ids.end(), leader);
+    ASSERT_NE(it, ids.end()) << leader;
+    m.lobby->requestCandidate(static_cast<int>(it - ids.begin()));
+    pump();
+  }
+  int mentions(TXmlNode* root, const std::string& id) {
+    int n = 0;
+    std::vector<TXmlNode*> stack{root};
+    while (!stack.empty()) {
+      TXmlNode* x = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < x->getAttributeCount(); ++i) n += x->getAttribute(i)->value == id;
+      for (int i = 0; i < x->getChildCount(); ++i) stack.push_back(x->getChild(i));
+    }
+    return n;
+  }
+  int mentionsEverywhere(const std::string& id) {
+    return mentions(scenario->getEndorsers(), id) + mentions(scenario->getEvents(), id) +
+           mentions(scenario->getPercentages(), id) + mentions(scenario->getRelations(), id);
+  }
+
+  MemoryHub hub;
+  std::unique_ptr<TStagedScenario> staged;
+  std::unique_ptr<TScenarioData> scenario;
+  Machine host, alice, bob;
+  SystemBoxes boxes;
+};
+
+TEST_F(LobbyTest, ATakenCandidateFollowsThePlayerAndComesBackWhenHeLeaves) {
+  open(host);
+  open(alice);
+  const int redMentions = mentionsEverywhere("RED1");
+  ASSERT_GE(redMentions, 4);
+  take(alice, "RED1");
+  const std::string a = idText(alice.id());
+  EXPECT_EQ(mentionsEverywhere("RED1"), 0);
+  EXPECT_EQ(mentionsEverywhere(a), redMentions);
+  TXmlNode* leader = scenario->getParties()->findNodeByAttribute("leader", "id", a);
+  ASSERT_TRUE(leader);
+  EXPECT_EQ(leader->getChildByName("status")->getText(), "remote");
+  EXPECT_EQ(leader->getAttributeByName("old_id")->value, "RED1");
+  EXPECT_EQ(alice.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED2"}));
+  EXPECT_FALSE(alice.lobby->candidateChoiceVisible);
+
+  // A second choice gives the first back.
+  alice.mp->selectCandidate("RED2");
+  pump();
+  EXPECT_EQ(alice.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED1"}));
+  EXPECT_EQ(mentionsEverywhere("RED1"), redMentions);
+
+  // Alice leaves: her candidate is the computer's again, under its own id.
+  joinBob();
+  const auto before = bob.lobby->candidateIds();
+  hub.leave(alice.id());
+  pump();
+  EXPECT_EQ(mentionsEverywhere(a), 0);
+  EXPECT_TRUE(scenario->getParties()->findNodeByAttribute("leader", "id", "RED2"));
+  EXPECT_FALSE(scenario->getParties()->findNodeByAttribute("leader", "id", "RED2")->getAttributeByName("old_id"));
+  EXPECT_EQ(bob.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED1", "RED2"}));
+  EXPECT_NE(before, bob.lobby->candidateIds());
+  EXPECT_EQ(host.lobby->playerLines.size(), 2u);
+}
+
+TEST_F(LobbyTest, StartNeedsEveryoneReadyAndRemoveSparesTheHost) {
+  open(host);
+  EXPECT_TRUE(host.lobby->startVisible);
+  EXPECT_FALSE(host.lobby->startEnabled);  // the host alone, though ready
+  open(alice);
+  EXPECT_FALSE(host.lobby->startEnabled);
+  take(alice, "RED1");
+  EXPECT_TRUE(host.lobby->startEnabled);
+  EXPECT_EQ(host.lobby->playerLines[1], "Alice: " + host.mp->findPlayer(alice.id())->candidateName);
+  EXPECT_EQ(host.lobby->playerLines[0].substr(host.lobby->playerLines[0].size() - 7), " (Host)");
+
+  // A newcomer: Start stays enabled but does nothing until he is ready.
+  joinBob();
+  EXPECT_TRUE(host.lobby->startEnabled);
+  EXPECT_EQ(host.lobby->playerLines[2], std::string("Bob: ") + TLobby::kWaitingText);
+  host.lobby->startGame();
+  pump();
+  EXPECT_EQ(host.lobbyResult, 0);
+  EXPECT_EQ(alice.lobbyResult, 0);
+
+  // Remove on the host's own line does nothing; on Bob's it removes him.
+  host.lobby->removePlayer(0);
+  pump();
+  EXPECT_EQ(host.mp->getPlayerCount(), 3);
+  host.lobby->removePlayer(2);
+  pump();
+  EXPECT_EQ(host.mp->getPlayerCount(), 2);
+  host.lobby->startGame();
+  pump();
+  EXPECT_EQ(host.lobbyResult, mrOk);
+  EXPECT_EQ(alice.lobbyResult, mrOk);
+}
+
+TEST_F(LobbyTest, CandidateTextsWithAndWithoutPrimaries) {
+  TStagedScenario::SetSetting(*scenario, "primaries_on", "0");
+  open(host);
+  open(alice);
+  EXPECT_EQ(alice.lobby->candidateItems, (std::vector<std::string>{"Blue Party", "Red Party", "Red Party"}));
+  TStagedScenario::SetSetting(*scenario, "primaries_on", "1");
+  host.lobby->buildCandidates();
+  host.lobby->onCandidatesRequested(0);
+  pump();
+  ASSERT_EQ(alice.lobby->candidateItems.size(), 3u);
+  EXPECT_EQ(alice.lobby->candidateItems[0].rfind("Blue Party: ", 0), 0u);
+  // A list that does not parse keeps the one shown.
+  alice.lobby->onCandidatesChanged(TStringList{"<candidates><candidate>"});
+  EXPECT_EQ(alice.lobby->candidateItems.size(), 3u);
+}
+
+TEST_F(LobbyTest, AScenarioWithoutAHumanCandidateSaysWhy) {
+  TXmlNode* human = scenario->getParties()->findNodeByText("status", "human");
+  ASSERT_TRUE(human);
+  human->setText("computer");
+  open(host);
+  EXPECT_EQ(host.lobbyBoxes, (std::vector<std::string>{std::string("Error: ") + TLobby::kNoHumanText}));
+}
+
+TEST_F(LobbyTest, TheWindowSendsChatOnEnterAndShowsTheLobby) {
+  open(host);
+  TLobbyForm form(nullptr);
+  form.multiPlayer = alice.mp.get();
+  form.FormShow(&form);
+  pump();
+  EXPECT_TRUE(form.CandidatesComboBox->Visible);
+  EXPECT_FALSE(form.StartGameButton->Visible);
+  EXPECT_EQ(form.CandidatesComboBox->Items->Count(), 3);
+  EXPECT_EQ(form.PlayersListBox->Items->Count(), 2);
+
+  form.NewMessageMemo->Text = "good luck";
+  char key = '\r';
+  form.NewMessageMemoKeyPress(form.NewMessageMemo, key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(std::string(form.NewMessageMemo->Text), "");
+  pump();
+  EXPECT_EQ(form.MessagesMemo->Lines->Count(), 1);
+  EXPECT_EQ(form.MessagesMemo->Lines->Strings(0), "Alice: good luck");
+  EXPECT_TRUE(std::find(host.lobby->chatLines.begin(), host.lobby->chatLines.end(), "Alice: good luck") !=
+              host.lobby->chatLines.end());
+
+  // Request with the second item chosen; the combo then hides.
+  form.CandidatesComboBox->ItemIndex = 1;
+  form.RequestCandidateButtonClick(nullptr);
+  pump();
+  EXPECT_FALSE(form.CandidatesComboBox->Visible);
+  EXPECT_EQ(host.mp->findPlayer(alice.id())->status, kStatusReady);
+}
+
+}  // namespace
+}  // namespace net_test

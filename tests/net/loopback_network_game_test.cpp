@@ -1,0 +1,127 @@
+// The network game over the real session transport on 127.0.0.1: a host
+// and two clients in one process, each with its own transport and threads,
+// found through the fake game-list service. The lobby, the start, five
+// turns with a client and then the host leaving; the games stay equal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/player/player.h"
+#include "fake_game_list_server.h"
+#include "network_machines.h"
+#include "shared/directplay/dplayclass.h"
+#include "staged_scenario.h"
+
+namespace net_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+net::TransportConfig quickConfig() {
+  net::TransportConfig c;
+  c.connectTimeout = 3000ms;
+  c.joinTimeout = 5000ms;
+  c.pingInterval = 200ms;
+  c.idleTimeout = 5000ms;
+  c.rejoinWindow = 3000ms;
+  c.closeFlush = 300ms;
+  return c;
+}
+
+bool until(const std::vector<Machine*>& ms, const std::function<bool()>& done, std::chrono::milliseconds t = 10s) {
+  const auto end = std::chrono::steady_clock::now() + t;
+  while (std::chrono::steady_clock::now() < end) {
+    for (auto* m : ms) m->mp->processMessages();
+    if (done()) return true;
+    std::this_thread::sleep_for(2ms);
+  }
+  return false;
+}
+
+void playTurn(const std::vector<Machine*>& ms, const std::string& when) {
+  for (auto* m : ms) m->net->beginTurn();
+  ASSERT_TRUE(runExchangesFor(ms, 20s)) << when;
+  expectSameGames(ms, when);
+}
+
+TEST(LoopbackNetworkGame, ThreeMachinesPlayFiveTurns) {
+  FakeGameListServer service;
+  TStagedScenario staged(MiniScenario(), "mini");
+  auto scenario = staged.Load();
+  SystemBoxes boxes;
+  Machine host, alice, bob;
+  for (auto* m : {&host, &alice, &bob}) {
+    m->mp = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(quickConfig(), ""));
+    m->mp->initialize();
+    m->mp->gameListSettings.server = service.server();
+  }
+  std::vector<Machine*> all = {&host, &alice, &bob};
+
+  ASSERT_TRUE(host.mp->createGame("Hana", "Loop game", false, 0, 4, "")) << host.mp->lastErrorText;
+  for (auto* m : {&alice, &bob}) {
+    m->mp->setGameListCallback([] {});
+    m->mp->setGameListCallback(nullptr);
+    ASSERT_TRUE(m->mp->joinGame(m == &alice ? "Alice" : "Bob", "Loop game", "", 0)) << m->mp->lastErrorText;
+  }
+  ASSERT_TRUE(until(all, [&] {
+    return host.mp->getPlayerCount() == 3 && alice.mp->getPlayerCount() == 3 && bob.mp->getPlayerCount() == 3;
+  }));
+
+  // The lobby.
+  host.screen.scenario = scenario.get();
+  host.screen.folder = "mini";
+  host.screen.graphicsFolder = "graphics/scenario-specific/minibg/";
+  fs::create_directories(host.screen.graphicsFolder);
+  std::ofstream(host.screen.graphicsFolder + "ads.bmp") << "BMads";
+  for (auto* m : all) m->openLobby(m == &host ? scenario.get() : nullptr);
+  ASSERT_TRUE(until(all, [&] { return alice.lobby->candidateIds().size() == 3 && bob.lobby->candidateIds().size() == 3; }));
+  alice.mp->selectCandidate("RED1");
+  ASSERT_TRUE(until(all, [&] { return bob.lobby->candidateIds().size() == 2; }));
+  bob.mp->selectCandidate("RED2");
+  bob.lobby->sendChat("ready");
+  ASSERT_TRUE(until(all, [&] {
+    return host.lobby->startEnabled && alice.lobby->chatLines.size() == 1 && host.lobby->chatLines.size() == 1;
+  }));
+  EXPECT_EQ(alice.lobby->chatLines[0], "Bob: ready");
+  host.lobby->startGame();
+  ASSERT_TRUE(until(all, [&] { return alice.lobbyResult == mrOk && bob.lobbyResult == mrOk; }));
+
+  // The start.
+  for (auto* m : all) m->openGame();
+  alice.net->localGraphicsFolder = "alice/graphics";
+  alice.net->onlineFolder = "alice/online";
+  bob.net->localGraphicsFolder = "bob/graphics";
+  bob.net->onlineFolder = "bob/online";
+  for (auto* m : all) m->net->beginStart();
+  ASSERT_TRUE(runExchangesFor(all, 20s));
+  for (auto* m : all) ASSERT_TRUE(m->net->gameStarted);
+  expectSameGames(all, "after the start");
+  EXPECT_TRUE(fs::exists("bob/online/Loop_game/ads.bmp"));
+
+  playTurn(all, "turn 1");
+  playTurn(all, "turn 2");
+
+  // Bob's program ends; the computer plays his candidate from turn 3.
+  const std::string bobId = unsignedToText(bob.id());
+  bob.net.reset();
+  bob.mp.reset();
+  ASSERT_TRUE(until({&host, &alice}, [&] { return host.mp->getPlayerCount() == 2 && alice.mp->getPlayerCount() == 2; }));
+  EXPECT_EQ(host.game()->getPlayerByName(bobId)->control, 1);
+  playTurn({&host, &alice}, "turn 3");
+
+  // The host's program ends in turn 4 after Alice sent her orders.
+  const int turn = alice.game()->turnNumber;
+  alice.net->beginTurn();
+  host.net.reset();
+  host.mp.reset();
+  ASSERT_TRUE(runExchangesFor({&alice}, 20s));
+  EXPECT_TRUE(alice.mp->isHost);
+  EXPECT_EQ(alice.game()->turnNumber, turn + 1);
+  playTurn({&alice}, "turn 5");
+  EXPECT_EQ(alice.game()->turnNumber, turn + 2);
+}
+
+}  // namespace
+}  // namespace net_test

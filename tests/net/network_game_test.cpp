@@ -1,0 +1,454 @@
+// A network game played through by a host and two clients in one process,
+// over the in-memory session: the lobby, the start with every picture and
+// the scenario files, five turns with orders from every machine, a client
+// leaving and the host leaving. After each turn every machine's game text
+// is the host's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/vice_leader.h"
+#include "data/player/player.h"
+#include "data/world/offer.h"
+#include "net/network_dialogs.h"
+#include "platform/forms/check_box.h"
+#include "platform/forms/edit.h"
+#include "shared/number_list.h"
+#include "memory_transport.h"
+#include "network_machines.h"
+#include "platform/rtl/strings.h"
+#include "shared/directplay/dplayclass.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+
+namespace net_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string idText(DPNID id) { return unsignedToText(id); }
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class NetworkGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    staged = std::make_unique<TStagedScenario>(MiniScenario(), "mini");
+    scenario = staged->Load();
+    for (auto* m : {&host, &alice, &bob}) m->mp = hub.machine("m");
+    ASSERT_TRUE(host.mp->transport().hostSession("Hana", "Friday game", 4, ""));
+    host.mp->isHost = true;
+    ASSERT_TRUE(alice.mp->transport().connectSession("Alice", "Friday game", 2302, "127.0.0.1", ""));
+    ASSERT_TRUE(bob.mp->transport().connectSession("Bob", "Friday game", 2302, "127.0.0.1", ""));
+    host.screen.scenario = scenario.get();
+    host.screen.folder = "mini";
+    // The host's picture folder holds two pictures the clients lack.
+    host.screen.graphicsFolder = "graphics/scenario-specific/minibg/";
+    fs::create_directories(host.screen.graphicsFolder);
+    std::ofstream(host.screen.graphicsFolder + "ads.bmp") << "BMads";
+    std::ofstream(host.screen.graphicsFolder + "main-lower-left.bmp") << "BMcapitol";
+  }
+
+  std::vector<Machine*> all() { return {&host, &alice, &bob}; }
+  void pump(const std::vector<Machine*>& ms) {
+    std::vector<TMultiPlayer*> mps;
+    for (auto* m : ms) mps.push_back(m->mp.get());
+    pumpAll(mps);
+  }
+  int itemOf(Machine& m, const std::string& leaderId) {
+    const auto& ids = m.lobby->candidateIds();
+    auto it = std::find(ids.begin(), ids.end(), leaderId);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  }
+
+  // The lobby through to the start: Alice takes RED1, Bob asks for it too
+  // and is refused, then takes RED2; a chat line reaches everyone.
+  void playLobby() {
+    for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+    pump(all());
+    ASSERT_EQ(alice.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED1", "RED2"}));
+    // Primaries are on: party and name.
+    EXPECT_EQ(alice.lobby->candidateItems[1].rfind("Red Party: ", 0), 0u) << alice.lobby->candidateItems[1];
+    EXPECT_FALSE(host.lobby->startEnabled);
+
+    alice.lobby->requestCandidate(itemOf(alice, "RED1"));
+    pump(all());
+    // A list that still showed RED1 asks for an id that is gone; the id a
+    // taken candidate now carries is held by another player.
+    bob.mp->selectCandidate("RED1");
+    pump(all());
+    bob.mp->selectCandidate(idText(alice.id()));
+    pump(all());
+    EXPECT_EQ(bob.lobbyBoxes, (std::vector<std::string>{std::string(": ") + TLobby::kUnavailableText,
+                                                        std::string(": ") + TLobby::kTakenText}));
+    ASSERT_EQ(bob.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED2"}));
+    bob.lobby->requestCandidate(itemOf(bob, "RED2"));
+    pump(all());
+
+    alice.lobby->sendChat("hello all");
+    pump(all());
+    for (auto* m : all()) EXPECT_TRUE(contains(m->lobby->chatLines, "Alice: hello all"));
+
+    const DPNID A = alice.id(), B = bob.id();
+    for (auto* m : all()) {
+      EXPECT_EQ(m->mp->findPlayer(A)->status, kStatusReady);
+      EXPECT_EQ(m->mp->findPlayer(A)->candidateName, host.mp->findPlayer(A)->candidateName);
+    }
+    EXPECT_TRUE(host.lobby->startEnabled);
+    EXPECT_EQ(host.lobby->playerLines[0].find(" (Host)") != std::string::npos, true) << host.lobby->playerLines[0];
+    // Every document names the players' candidates by their network ids.
+    TXmlNode* parties = scenario->getParties();
+    EXPECT_TRUE(parties->findNodeByAttribute("leader", "id", idText(A)));
+    EXPECT_TRUE(parties->findNodeByAttribute("leader", "id", idText(B)));
+    EXPECT_FALSE(scenario->getEvents()->findNodeByAttribute("leader", "id", "RED1"));
+    EXPECT_FALSE(scenario->getPercentages()->findNodeByAttribute("leader", "id", "RED1"));
+    EXPECT_FALSE(scenario->getPercentages()->findNodeByAttribute("leader", "id", "BLU1"));
+
+    host.lobby->startGame();
+    pump(all());
+    for (auto* m : all()) EXPECT_EQ(m->lobbyResult, mrOk);
+  }
+
+  void startGame() {
+    // The clients keep pictures in folders of their own.
+    alice.openGame();
+    bob.openGame();
+    host.openGame();
+    alice.net->localGraphicsFolder = "alice/graphics";
+    alice.net->onlineFolder = "alice/online";
+    bob.net->localGraphicsFolder = "bob/graphics";
+    bob.net->onlineFolder = "bob/online";
+    for (auto* m : all()) m->net->beginStart();
+    ASSERT_TRUE(runExchanges(all()));
+    for (auto* m : all()) {
+      ASSERT_TRUE(m->net->gameStarted) << m->screen.messages.size();
+      ASSERT_TRUE(m->game());
+    }
+  }
+
+  void playTurn(const std::vector<Machine*>& ms, const std::string& when) {
+    for (auto* m : ms) m->net->beginTurn();
+    ASSERT_TRUE(runExchanges(ms)) << when;
+    for (auto* m : ms) EXPECT_FALSE(m->net->busy) << when;
+    expectSameGames(ms, when);
+  }
+
+  MemoryHub hub;
+  std::unique_ptr<TStagedScenario> staged;
+  std::unique_ptr<TScenarioData> scenario;
+  Machine host, alice, bob;
+  SystemBoxes boxes;
+};
+
+TEST_F(NetworkGameTest, LobbyStartFiveTurnsAClientLeavesTheHostLeaves) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+
+  // Game start: the whole game, every picture, the scenario files.
+  expectSameGames(all(), "after the start");
+  for (auto* m : {&alice, &bob}) {
+    EXPECT_EQ(m->screen.issueImages().Count(), host.screen.issueImages().Count());
+    EXPECT_EQ(m->screen.regionImages().Count(), host.screen.regionImages().Count());
+    EXPECT_TRUE(m->screen.mapBitmap().Image() == host.screen.mapBitmap().Image());
+    EXPECT_TRUE(m->game()->colourStrip->Image() == host.game()->colourStrip->Image());
+    EXPECT_EQ(m->screen.graphicsFolder, (m == &alice ? "alice" : "bob") + std::string("/online/Friday_game/"));
+    EXPECT_TRUE(fs::exists(m->screen.graphicsFolder + "ads.bmp"));
+    EXPECT_TRUE(fs::exists(m->screen.graphicsFolder + "main-lower-left.bmp"));
+    EXPECT_EQ(m->screen.folder, "mini");
+    EXPECT_TRUE(contains(m->screen.statusTexts, TNetworkGame::kStatusMap));
+  }
+  // A cell cut from the strip is the host's cell, pixel for pixel.
+  TBitmap mine, theirs;
+  ASSERT_TRUE(alice.screen.issueImages().GetBitmap(3, &mine));
+  ASSERT_TRUE(host.screen.issueImages().GetBitmap(3, &theirs));
+  EXPECT_TRUE(mine.Image() == theirs.Image());
+  EXPECT_EQ(alice.screen.shownPlayer, alice.game()->getPlayerByName(idText(A)));
+  EXPECT_EQ(alice.screen.shownPollMode, 1);
+
+  // Turns 1 and 2: orders from every machine. Alice hires a crusader on
+  // her own machine; the host's pool loses the name with her orders.
+  TPlayer* aliceOwn = alice.game()->getPlayerByName(idText(A));
+  TStringList offered;
+  alice.game()->getAvailableCrusaders(aliceOwn->playerIndex, offered);
+  ASSERT_GT(offered.Count(), 0);
+  const std::string hired = offered[0];
+  ASSERT_TRUE(alice.game()->hireCrusader(aliceOwn->playerIndex, hired));
+  playTurn(all(), "turn 1");
+  EXPECT_LT(host.game()->crusaderNames.IndexOf(hired), 0);
+  EXPECT_EQ(host.game()->turnNumber, alice.game()->turnNumber);
+  const int firstTurn = host.game()->turnNumber;
+  playTurn(all(), "turn 2");
+  EXPECT_EQ(host.game()->turnNumber, firstTurn + 1);
+
+  // Turn 3: Bob leaves before he ends it; the computer takes his candidate.
+  hub.leave(B);
+  pump({&host, &alice});
+  for (auto* m : {&host, &alice}) {
+    EXPECT_TRUE(contains(m->screen.messages, "Bob has left the game."));
+    TPlayer* his = m->game()->getPlayerByName(idText(B));
+    EXPECT_EQ(his->control, 1);
+    EXPECT_EQ(his->networkHuman, 0);
+  }
+  playTurn({&host, &alice}, "turn 3");
+
+  // Turn 4: Alice has sent her orders when the host goes; she becomes the
+  // host, runs the turn again as host and carries on alone.
+  alice.net->beginTurn();
+  host.net->beginTurn();
+  pump({&host, &alice});
+  hub.leave(H);
+  ASSERT_TRUE(runExchanges({&alice}));
+  EXPECT_TRUE(alice.mp->isHost);
+  EXPECT_TRUE(contains(alice.screen.messages, TNetworkGame::kNewHost));
+  EXPECT_EQ(alice.game()->getPlayerByName(idText(H))->control, 1);
+  EXPECT_EQ(alice.game()->turnNumber, firstTurn + 3);
+
+  // Turn 5 on the new host.
+  playTurn({&alice}, "turn 5");
+  EXPECT_EQ(alice.game()->turnNumber, firstTurn + 4);
+  EXPECT_FALSE(alice.net->quitting);
+}
+
+}  // namespace
+}  // namespace net_test
+
+namespace net_test {
+namespace {
+
+net::Bytes bigPicture(std::int32_t w, std::int32_t h) {
+  net::Bytes out;
+  net::ByteWriter wr(out);
+  wr.u32(3);
+  wr.u32(static_cast<std::uint32_t>(w));
+  wr.u32(static_cast<std::uint32_t>(h));
+  wr.zeros(8);
+  return out;
+}
+
+TEST_F(NetworkGameTest, HostilePeersAreRefusedWithNothingChanged) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+  const auto hostBefore = host.stateLines();
+  const auto aliceBefore = alice.stateLines();
+  const QImage mapBefore = alice.screen.mapBitmap().Image();
+  const std::size_t dropped = alice.mp->droppedFrames();
+
+  // A picture far too large for its sides, and a turn text from a client.
+  hub.inject(H, A, DP_USERMSG_GRAPHIC, bigPicture(70000, 70000));
+  hub.inject(B, A, DP_USERMSG_STARTTURN, payloadOfLines(TStringList{"1", "2"}));
+  pump(all());
+  EXPECT_EQ(alice.mp->droppedFrames(), dropped + 2);
+  EXPECT_TRUE(alice.screen.mapBitmap().Image() == mapBefore);
+  EXPECT_EQ(alice.stateLines(), aliceBefore);
+
+  // A strip that does not cut into the game's issue pictures.
+  const int issues = alice.screen.issueImages().Count();
+  TBitmap odd(issues * 12 + 5, 10);
+  alice.net->onGraphic(1, odd);
+  EXPECT_EQ(alice.screen.issueImages().Count(), issues);
+
+  // File names that would leave the client's picture folder.
+  const std::string folder = alice.screen.graphicsFolder;
+  const std::uint8_t bytes[] = {'B', 'M'};
+  for (const char* name : {"../escape.bmp", "sub/x.bmp", "C:x.bmp", ".hidden.bmp", "x.exe", "..\\x.bmp"}) {
+    const auto refused = alice.net->refusals.size();
+    alice.net->onFile(0, name, bytes);
+    EXPECT_EQ(alice.net->refusals.size(), refused + 1) << name;
+  }
+  EXPECT_FALSE(fs::exists("alice/online/escape.bmp"));
+  EXPECT_FALSE(fs::exists(folder + "sub"));
+
+  // Orders that do not read, and orders from a machine whose candidate the
+  // computer now plays: neither changes the host's game.
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(TStringList{"garbage"}));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), hostBefore);
+  TPlayer* bobs = host.game()->getPlayerByName(idText(B));
+  bobs->control = 1;
+  bobs->networkHuman = 0;
+  const auto withComputerBob = host.stateLines();
+  TStringList orders;
+  bobs->leader->SaveTurnData(orders);
+  bobs->SaveTurnData(orders);
+  orders.Add("0");
+  hub.inject(B, H, DP_USERMSG_ENDTURN, payloadOfLines(orders));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), withComputerBob);
+  EXPECT_EQ(host.net->refusals.size(), 2u);
+
+  // A running mate of the other party is not Alice's to take; one of her
+  // own party's is.
+  TPlayer* alices = host.game()->getPlayerByName(idText(A));
+  hub.inject(A, H, DP_USERMSG_SELECTVICELEADER, payloadOfText("BLUV1"));
+  pump(all());
+  EXPECT_EQ(alices->viceLeader, nullptr);
+  EXPECT_EQ(host.stateLines(), withComputerBob);
+  alice.mp->sendViceLeaderChoice("REDV1");
+  pump(all());
+  ASSERT_NE(alices->viceLeader, nullptr);
+  EXPECT_EQ(alices->viceLeader->id, "REDV1");
+  // And only once.
+  alice.mp->sendViceLeaderChoice("REDV2");
+  pump(all());
+  EXPECT_EQ(alices->viceLeader->id, "REDV1");
+}
+
+TEST_F(NetworkGameTest, PicturesBeforeTheGameAreHeldThenApplied) {
+  playLobby();
+  startGame();
+  TStringList state;
+  host.game()->saveState(state);
+
+  Machine late;
+  late.mp = hub.machine("late");
+  late.openGame();
+  TBitmap map(7, 5);
+  map.Canvas->Pixels[3][2] = 0x00123456;
+  late.net->onGraphic(3, map);
+  EXPECT_FALSE(late.net->graphicsReceived[3]);
+  EXPECT_TRUE(late.screen.mapBitmap().Empty());
+  late.net->onStartGame(state);
+  ASSERT_TRUE(late.game());
+  EXPECT_TRUE(late.net->graphicsReceived[3]);
+  EXPECT_EQ(late.screen.mapBitmap().Canvas->Pixels[3][2], 0x00123456);
+
+  // A game text that does not read leaves no game and says why.
+  Machine broken;
+  broken.mp = hub.machine("broken");
+  broken.openGame();
+  TStringList cut;
+  for (int i = 0; i < 100; ++i) cut.Add(state[i]);
+  broken.net->onStartGame(cut);
+  EXPECT_EQ(broken.game(), nullptr);
+  EXPECT_TRUE(broken.net->quitting);
+  ASSERT_FALSE(boxes.seen.empty());
+  EXPECT_EQ(boxes.seen.back().rfind("Error: The game sent by the host cannot be read", 0), 0u) << boxes.seen.back();
+}
+
+}  // namespace
+}  // namespace net_test
+
+
+namespace net_test {
+namespace {
+
+TEST_F(NetworkGameTest, OffersChatAndHostChangesDuringTheGame) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+
+  // An offer from the host's candidate to Alice's: asked while she plays
+  // her turn, refused unasked once she is done with it.
+  TPlayer* from = host.game()->getPlayerByName(unsignedToText(H));
+  TPlayer* to = host.game()->getPlayerByName(unsignedToText(A));
+  TOffer offer(from->leader.get(), to->leader.get(), std::make_unique<TNumberList<int>>(), 0, true, false, false,
+               false, false, false, false, false);
+  TStringList lines;
+  offer.Save(lines);
+  int accepted = 0, rejected = 0;
+  host.mp->acceptOfferCallback = [&](DPNID) { ++accepted; };
+  host.mp->rejectOfferCallback = [&](DPNID) { ++rejected; };
+  host.mp->sendMakeOffer(A, lines);
+  pump(all());
+  ASSERT_EQ(alice.screen.questions.size(), 1u);
+  EXPECT_EQ(alice.screen.questions[0].rfind(from->leader->lastName + " has offered: ", 0), 0u);
+  EXPECT_NE(alice.screen.questions[0].find(" for 20 turns. "), std::string::npos);
+  EXPECT_EQ(accepted, 1);
+  alice.mp->setPlayerStatus(A, kStatusTurnDone);
+  host.mp->sendMakeOffer(A, lines);
+  pump(all());
+  EXPECT_EQ(alice.screen.questions.size(), 1u);
+  EXPECT_EQ(rejected, 1);
+
+  // Chat: the line names player and candidate; an empty text still brings
+  // the window up; "don't pop up" keeps it down for others' lines.
+  alice.mp->sendChat("hi");
+  pump(all());
+  TPublicChatForm* chat = bob.net->chatForm();
+  ASSERT_TRUE(chat);
+  EXPECT_TRUE(chat->Visible);
+  EXPECT_EQ(chat->MessageHistoryMemo->Lines->Strings(0),
+            "Alice(" + bob.mp->findPlayer(A)->candidateName + "): hi");
+  chat->Hide();
+  bob.net->onChat(0, "");
+  EXPECT_TRUE(chat->Visible);
+  EXPECT_EQ(chat->MessageHistoryMemo->Lines->Count(), 1);
+  chat->Hide();
+  chat->PopupCheckBox->Checked = true;
+  alice.mp->sendChat("again");
+  pump(all());
+  EXPECT_FALSE(chat->Visible);
+  EXPECT_EQ(chat->MessageHistoryMemo->Lines->Count(), 2);
+
+  // A session that ends under a wait ends the wait.
+  alice.net->beginTurn();
+  EXPECT_FALSE(alice.net->poll());
+  alice.net->onSessionTerminated();
+  EXPECT_TRUE(alice.net->poll());
+  EXPECT_TRUE(alice.net->quitting);
+  EXPECT_FALSE(alice.net->exchangeRunning());
+}
+
+TEST(NetworkGameParts, AHostChangeBeforeTheStartEndsTheGame) {
+  MemoryHub hub;
+  Machine m;
+  m.mp = hub.machine("m");
+  m.openGame();
+  m.net->onMigrateHost(5);
+  EXPECT_EQ(m.screen.messages, (std::vector<std::string>{TNetworkGame::kCreationCancelled}));
+  EXPECT_TRUE(m.net->quitting);
+  EXPECT_TRUE(m.screen.closed);
+}
+
+TEST(NetworkGameParts, StripsCutIntoTheCountTheGameHolds) {
+  TImageList list;
+  FakeMainScreen::fillList(list, 5, 6, 4, 0x000203);
+  TBitmap strip;
+  TNetworkGame::imageListToStrip(list, strip);
+  EXPECT_EQ(strip.Width, 30);
+  EXPECT_EQ(strip.Height, 4);
+  TImageList back;
+  ASSERT_TRUE(TNetworkGame::stripToImageList(strip, 5, true, back));
+  ASSERT_EQ(back.Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    TBitmap a, b;
+    list.GetBitmap(i, &a);
+    back.GetBitmap(i, &b);
+    EXPECT_TRUE(a.Image() == b.Image()) << i;
+  }
+  // Not 22 pieces whatever the strip: a count that does not divide it is
+  // refused and the list stays.
+  EXPECT_FALSE(TNetworkGame::stripToImageList(strip, 22, true, back));
+  EXPECT_FALSE(TNetworkGame::stripToImageList(strip, 0, true, back));
+  EXPECT_EQ(back.Count(), 5);
+}
+
+TEST(NetworkGameParts, AClientWithTheHostsPictureFolderAsksForNothing) {
+  kzt_test::TempDir dir;
+  fs::create_directories(dir.Path() + "/graphics/campaign");
+  MemoryHub hub;
+  Machine m;
+  m.mp = hub.machine("m");
+  m.openGame();
+  m.net->localGraphicsFolder = dir.Path() + "/graphics";
+  m.net->onlineFolder = dir.Path() + "/online";
+  m.net->onScenarioGraphicsLocation("C:\\Games\\kzt\\graphics\\scenario-specific\\campaign\\");
+  EXPECT_TRUE(m.net->graphicsReceived[4]);
+  EXPECT_EQ(m.screen.graphicsFolder, dir.Path() + "/graphics/campaign/");
+  EXPECT_TRUE(hub.sent.empty());
+  // A folder that names no plain folder of ours is asked for, into our own.
+  m.net->onScenarioGraphicsLocation("..\\..\\etc");
+  EXPECT_EQ(m.screen.graphicsFolder.rfind(dir.Path() + "/online/", 0), 0u);
+}
+
+}  // namespace
+}  // namespace net_test
