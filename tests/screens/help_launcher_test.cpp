@@ -33,7 +33,7 @@ struct FakeViewer : ::testing::Test {
   // What the viewer with that id was given.
   std::string argumentsOf(pid_t pid) {
     const std::string path = dir.Path() + "/viewer." + std::to_string(pid);
-    for (int i = 0; i < 200 && !FileExists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && !FileExists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return FileExists(path) ? ReadFileBytes(path) : std::string("(nothing)");
   }

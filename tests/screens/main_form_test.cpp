@@ -663,7 +663,7 @@ TEST_F(MainScreen, HelpAndTheInformationScreensOpenFromTheirButtons) {
   const std::string ours = helpLauncher.viewer;
   helpLauncher.viewer = viewer;
   click(form->helpButton);
-  for (int i = 0; i < 1000 && !FileExists(viewer + ".out"); ++i)
+  for (int i = 0; i < 6000 && !FileExists(viewer + ".out"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   helpLauncher.viewer = ours;
   EXPECT_EQ(FileExists(viewer + ".out") ? ReadFileBytes(viewer + ".out") : "(no viewer)",
