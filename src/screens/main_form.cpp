@@ -46,10 +46,6 @@ struct TPendingCommand {
     {"adoptLoadedGame (a load from the start screen or the options)", "startTurnTimer (the countdown)"},
     {"start flow, result 777", "network play (join and lobby screens)"},
     {"doneButton", "end of turn (the space key clicks it too)"},
-    {"adsButton, platformButton, fsButton, endorsersButton, crusadersButton, pollingButton, spinButton, "
-     "researchButton, regionalMomentumButton, strategyButton, playersButton, recapButton",
-     "the campaign and information screens"},
-    {"themeButton", "the focus chooser the theme screen's change buttons open"},
     {"LeaderActivityButton, ViceLeaderActivityButton", "the activity panel"},
     {"Enter key, Dispatch", "network play and its chat window"},
 };

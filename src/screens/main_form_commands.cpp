@@ -10,12 +10,27 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/gfx/bitmap.h"
+#include "screens/advertising_form.h"
+#include "screens/electoral_strategy_form.h"
+#include "screens/endorsers_form.h"
+#include "screens/focus_chooser.h"
+#include "screens/footsoldiers_form.h"
 #include "screens/form_kit.h"
+#include "screens/hq_form.h"
 #include "screens/information_openers.h"
 #include "screens/main_commands.h"
 #include "screens/main_form.h"
 #include "screens/main_map.h"
+#include "screens/offers_form.h"
+#include "screens/platform_form.h"
+#include "screens/players_info.h"
+#include "screens/players_info_form.h"
+#include "screens/poll_form.h"
+#include "screens/regional_issues_form.h"
+#include "screens/research_form.h"
 #include "screens/save_load_flow.h"
+#include "screens/spin_meisters_form.h"
+#include "screens/turn_summary_form.h"
 #include "shared/xml/scenario_data.h"
 
 namespace {
@@ -102,6 +117,28 @@ void TmainForm::wireCommands() {
   wire(themeButton, [this] { ::themeButtonClick(host()); });
   wire(graphsButton, [this] { ::graphsButtonClick(host()); });
   wire(PredictionToolButton, [this] { ::PredictionToolButtonClick(host()); });
+
+  // The campaign and information screens.
+  wire(playersButton, [this] { ::playersButtonClick(host()); });
+  wire(pollingButton, [this] { ::pollingButtonClick(host()); });
+  wire(recapButton, [this] { ::recapButtonClick(host()); });
+  wire(crusadersButton, [this] { ::crusadersButtonClick(host()); });
+  wire(fsButton, [this] { ::fsButtonClick(host()); });
+  wire(endorsersButton, [this] { ::endorsersButtonClick(host()); });
+  wire(researchButton, [this] { ::researchButtonClick(host(), screenView()); });
+  wire(platformButton, [this] { ::platformButtonClick(host(), screenView()); });
+  wire(regionalMomentumButton, [this] { ::regionalMomentumButtonClick(host(), screenView()); });
+  wire(strategyButton, [this] { ::strategyButtonClick(host(), screenView()); });
+  wire(spinButton, [this] { ::spinButtonClick(host(), screenView()); });
+  wire(adsButton, [this] {
+    const TMainScreenView view = screenView();
+    ::adsButtonClick(host(), view, focusChooserFor(this, view));
+  });
+  // The players screen's offers button.
+  runOffersScreen = [this](TComponent* owner) {
+    auto* form = dynamic_cast<TForm*>(owner);
+    return openOffersScreen(form ? form : this, game.get());
+  };
 }
 
 // --- options -----------------------------------------------------------------

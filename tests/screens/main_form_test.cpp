@@ -40,16 +40,27 @@
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
+#include "screens/advertising_form.h"
+#include "screens/electoral_strategy_form.h"
+#include "screens/endorsers_form.h"
 #include "screens/form_kit.h"
 #include "screens/graphs_form.h"
+#include "screens/hq_form.h"
 #include "screens/help_launcher.h"
 #include "screens/information_openers.h"
 #include "screens/load_form.h"
 #include "screens/main_commands.h"
 #include "screens/message_form.h"
 #include "screens/options_form.h"
+#include "screens/platform_form.h"
+#include "screens/players_info_form.h"
+#include "screens/poll_form.h"
 #include "screens/prediction_form.h"
+#include "screens/regional_issues_form.h"
+#include "screens/research_form.h"
+#include "screens/spin_meisters_form.h"
 #include "screens/theme_form.h"
+#include "screens/turn_summary_form.h"
 #include "shared/message_dialog.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -682,6 +693,17 @@ TEST_F(MainScreen, HelpAndTheInformationScreensOpenFromTheirButtons) {
       {form->graphsButton, [](TForm& f) { return dynamic_cast<TgraphsForm*>(&f) != nullptr; },
        [] { return static_cast<TForm*>(graphsForm); }},
       {form->PredictionToolButton, [](TForm& f) { return dynamic_cast<TPredictionForm*>(&f) != nullptr; }, {}},
+      {form->playersButton, [](TForm& f) { return dynamic_cast<TplayersInfoForm*>(&f) != nullptr; }, {}},
+      {form->pollingButton, [](TForm& f) { return dynamic_cast<TpollForm*>(&f) != nullptr; }, {}},
+      {form->recapButton, [](TForm& f) { return dynamic_cast<TturnSummaryForm*>(&f) != nullptr; }, {}},
+      {form->crusadersButton, [](TForm& f) { return dynamic_cast<TcrusaderForm*>(&f) != nullptr; }, {}},
+      {form->endorsersButton, [](TForm& f) { return dynamic_cast<TendorsersForm*>(&f) != nullptr; }, {}},
+      {form->researchButton, [](TForm& f) { return dynamic_cast<TresearchForm*>(&f) != nullptr; }, {}},
+      {form->platformButton, [](TForm& f) { return dynamic_cast<TplatformForm*>(&f) != nullptr; }, {}},
+      {form->regionalMomentumButton, [](TForm& f) { return dynamic_cast<TregionalIssuesForm*>(&f) != nullptr; }, {}},
+      {form->strategyButton, [](TForm& f) { return dynamic_cast<TElectoralStrategyForm*>(&f) != nullptr; }, {}},
+      {form->spinButton, [](TForm& f) { return dynamic_cast<TspinMeistersForm*>(&f) != nullptr; }, {}},
+      {form->adsButton, [](TForm& f) { return dynamic_cast<TadvertisingForm*>(&f) != nullptr; }, {}},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.button->ShowHint) << c.button->Hint;
