@@ -58,6 +58,14 @@ TEST_F(FakeViewer, ASecondRequestEndsTheFirstViewerOnlyAndF1ReachesIt) {
   const pid_t first = launcher.viewerPid();
   ASSERT_GT(first, 0);
   installHelpHandler();
+  // The program's launcher is shared by every test: put it back after.
+  struct Restore {
+    std::string viewer = helpLauncher.viewer, folder = helpLauncher.programFolder;
+    ~Restore() {
+      helpLauncher.viewer = viewer;
+      helpLauncher.programFolder = folder;
+    }
+  } restore;
   helpLauncher.viewer = launcher.viewer;
   helpLauncher.programFolder = launcher.programFolder;
   // F1 on a screen asks the application, which asks the program's launcher.
