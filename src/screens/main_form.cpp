@@ -22,6 +22,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
+#include "screens/activity_panel.h"
 #include "screens/form_kit.h"
 #include "screens/intro_form.h"
 #include "screens/message_form.h"
@@ -46,7 +47,6 @@ struct TPendingCommand {
     {"adoptLoadedGame (a load from the start screen or the options)", "startTurnTimer (the countdown)"},
     {"start flow, result 777", "network play (join and lobby screens)"},
     {"doneButton", "end of turn (the space key clicks it too)"},
-    {"LeaderActivityButton, ViceLeaderActivityButton", "the activity panel"},
     {"Enter key, Dispatch", "network play and its chat window"},
 };
 

@@ -44,6 +44,7 @@ class TPoliticalUnit;
 class TSaveDialog;
 class TScenarioData;
 class TShape;
+class TActivtyForm;
 class TTimer;
 class TXmlNode;
 class TmessageForm;
@@ -166,6 +167,8 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   TMainScreenHost& host();
   // What the information screens read of the main screen.
   TMainScreenView screenView() const;
+  // The two activity buttons.
+  void activityButton(bool leaderButton);
   // Every button whose command exists calls it.
   void wireCommands();
   void closeButtonClick(TObject* sender);
@@ -196,6 +199,9 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   bool gameStarted = false;
   // The non-modal box of "Creating game ..." and the like; none when shut.
   std::unique_ptr<TmessageForm> statusBox;
+  // The day-by-day schedule, the one screen kept open without modality;
+  // none while closed.
+  std::unique_ptr<TActivtyForm> activityPanel;
   int normalWidth = 0;
   std::string programFolder;
   std::string scenarioFolder;

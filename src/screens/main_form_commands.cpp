@@ -9,7 +9,9 @@
 #include "platform/forms/button.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
+#include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
+#include "screens/activity_panel.h"
 #include "screens/advertising_form.h"
 #include "screens/electoral_strategy_form.h"
 #include "screens/endorsers_form.h"
@@ -134,11 +136,26 @@ void TmainForm::wireCommands() {
     const TMainScreenView view = screenView();
     ::adsButtonClick(host(), view, focusChooserFor(this, view));
   });
+  wire(LeaderActivityButton, [this] { activityButton(true); });
+  wire(ViceLeaderActivityButton, [this] { activityButton(false); });
   // The players screen's offers button.
   runOffersScreen = [this](TComponent* owner) {
     auto* form = dynamic_cast<TForm*>(owner);
     return openOffersScreen(form ? form : this, game.get());
   };
+}
+
+// The panel fills the upper right, from its shapes' top down to 4 pixels
+// above the footer, over the main screen's background.
+void TmainForm::activityButton(bool leaderButton) {
+  TActivityPanelPlace place;
+  const int left = upperRightLeft_TSh->Left;
+  const int top = upperRightTop_TSh->Top;
+  place.area = TRect(left, top, upperRightRight_TSh->Left + upperRightRight_TSh->Width + 1,
+                     applicationFooterShape->Top - 4);
+  place.background = backgroundImage->Picture->Bitmap;
+  place.issueImages = issueImages.get();
+  activityPanelButtonClick(host(), activityPanel, leaderButton, place);
 }
 
 // --- options -----------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
+#include "screens/activity_panel.h"
 #include "screens/form_kit.h"
 #include "screens/main_form.h"
 #include "shared/chance.h"
@@ -281,6 +282,7 @@ void TmainForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, i
   };
   mapView->formMouseUp(x, y);
   selectedRegion = mapView->selectedRegion;
+  if (activityPanel) activityPanel->setSelectedRegion(selectedRegion);
 }
 
 void TmainForm::FormMouseMove(TObject*, TShiftState, int x, int y) {

@@ -8,6 +8,7 @@
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
 #include "screens/main_form.h"
+#include "screens/activity_panel.h"
 #include "screens/message_form.h"
 #include "screens/turn_timer.h"
 #include "shared/xml/scenario_data.h"
@@ -55,6 +56,7 @@ void TmainForm::setTimedGame(int seconds) {
 
 void TmainForm::freeGame() {
   // Everything that points into the game goes with it.
+  activityPanel.reset();
   selectedParty = nullptr;
   partyList.clear();
   if (mapView) mapView->game = nullptr;

@@ -40,6 +40,7 @@
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
+#include "screens/activity_panel.h"
 #include "screens/advertising_form.h"
 #include "screens/electoral_strategy_form.h"
 #include "screens/endorsers_form.h"
@@ -662,6 +663,30 @@ TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
   EXPECT_EQ(form->game, nullptr);
   EXPECT_TRUE(boxes.game.empty());
   EXPECT_EQ(Application->PendingModalSteps(), 0);
+}
+
+// The activity button opens the panel in the upper right, without
+// modality; a second click closes it.
+TEST_F(MainScreen, ActivityButtonsOpenAndCloseTheSchedulePanel) {
+  Show("vantmark", true);
+  click(form->LeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  const TActivtyForm& panel = *form->activityPanel;
+  EXPECT_TRUE(panel.Visible);
+  EXPECT_EQ(panel.Parent, form.get());
+  EXPECT_EQ(panel.Left, form->upperRightLeft_TSh->Left);
+  EXPECT_EQ(panel.Top, form->upperRightTop_TSh->Top);
+  EXPECT_EQ(panel.Width, form->upperRightRight_TSh->Left + form->upperRightRight_TSh->Width + 1 - panel.Left);
+  EXPECT_EQ(panel.Top + panel.Height, form->applicationFooterShape->Top - 4);
+  EXPECT_TRUE(form->activityForLeader);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+
+  click(form->LeaderActivityButton);
+  EXPECT_FALSE(form->activityPanel);
+  click(form->LeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  form->freeGame();
+  EXPECT_FALSE(form->activityPanel) << "the panel goes with the game it points into";
 }
 
 TEST_F(MainScreen, HelpAndTheInformationScreensOpenFromTheirButtons) {
