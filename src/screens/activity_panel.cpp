@@ -613,8 +613,12 @@ void activityPanelButtonClick(TMainScreenHost& host, std::unique_ptr<TActivtyFor
     else
       panel->setLeader(player);
     const int offered = runningMate ? game->getNumViceLeaderActivities() : game->getNumLeaderActivities();
-    for (int i = 0; i < offered; ++i)
-      panel->addActivityButton(runningMate ? game->getViceLeaderActivity(i) : game->getLeaderActivity(i));
+    for (int i = 0; i < offered; ++i) {
+      TActivity* activity = runningMate ? game->getViceLeaderActivity(i) : game->getLeaderActivity(i);
+      // A candidate living on the party's grant holds no fundraisers.
+      if (activity->kind == akFundraiser && !player->leader->raisesOwnFunds) continue;
+      panel->addActivityButton(activity);
+    }
     panel->Show();
   }
   host.reselectRegion();

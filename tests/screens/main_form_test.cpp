@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "data/activities/activity.h"
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_campaign.h"
 #include "data/campaign/foot_soldiers_box.h"
@@ -680,11 +681,20 @@ TEST_F(MainScreen, ActivityButtonsOpenAndCloseTheSchedulePanel) {
   EXPECT_EQ(panel.Top + panel.Height, form->applicationFooterShape->Top - 4);
   EXPECT_TRUE(form->activityForLeader);
   EXPECT_EQ(Application->PendingModalSteps(), 0);
+  const size_t offered = panel.availableButtons.size();
 
   click(form->LeaderActivityButton);
   EXPECT_FALSE(form->activityPanel);
+
+  // A candidate living on the party's grant is offered no fundraiser.
+  int fundraisers = 0;
+  for (int i = 0; i < form->game->getNumLeaderActivities(); ++i)
+    fundraisers += form->game->getLeaderActivity(i)->kind == akFundraiser;
+  ASSERT_GT(fundraisers, 0);
+  form->game->currentPlayer->leader->raisesOwnFunds = false;
   click(form->LeaderActivityButton);
   ASSERT_TRUE(form->activityPanel);
+  EXPECT_EQ(form->activityPanel->availableButtons.size(), offered - static_cast<size_t>(fundraisers));
   form->freeGame();
   EXPECT_FALSE(form->activityPanel) << "the panel goes with the game it points into";
 }
