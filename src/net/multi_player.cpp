@@ -35,8 +35,10 @@ TMultiPlayer::~TMultiPlayer() {
   gameListTimer_.reset();
   gameListTimerId_ = -1;
   gameList_.reset();
-  // The session goes first: no report arrives after this.
-  transport_.reset();
+  // The session goes first: no report arrives after this. transport_ keeps
+  // pointing at it while its thread ends, for the reports still arriving.
+  delete transport_.get();
+  (void)transport_.release();
   {
     std::lock_guard lock(watchdogMutex_);
     stopWatchdog_ = true;

@@ -7,8 +7,10 @@ TDirectPlayTransport::TDirectPlayTransport(net::TransportConfig config, std::str
 }
 
 TDirectPlayTransport::~TDirectPlayTransport() {
-  // The session's thread ends before the callbacks' owner goes.
-  dp_.reset();
+  // The session's thread ends before the callbacks' owner goes; dp_ keeps
+  // pointing at it meanwhile, for the reports that arrive as it ends.
+  delete dp_.get();
+  (void)dp_.release();
 }
 
 void TDirectPlayTransport::bind() {
@@ -33,7 +35,8 @@ void TDirectPlayTransport::closeSession() {
   // A fresh interface: the old one's session closes (and its thread ends)
   // before the new one exists, and the new one is not yet initialised.
   dp_->logText("Leaving session");
-  dp_.reset();
+  delete dp_.get();
+  (void)dp_.release();
   dp_ = std::make_unique<TDirectPlayInterface>(config_, logFolder_);
   bind();
 }
