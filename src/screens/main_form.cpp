@@ -110,6 +110,8 @@ TmainForm::TmainForm(TComponent* owner, std::string folder) : TForm(owner), prog
 }
 
 TmainForm::~TmainForm() {
+  // The network half calls back into the screen and its game: it goes first.
+  network.reset();
   // The lists and pictures go first, the game last of the screen's own.
   buttonOnImages.reset();
   buttonOffImages.reset();

@@ -22,6 +22,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/main_screen_host.h"
+#include "screens/main_screen_network.h"
 #include "screens/main_screen_view.h"
 #include "screens/map_view.h"
 #include "screens/start_flow.h"
@@ -181,6 +182,13 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   TSaveHeader saveHeader() const;
   // A save read whole takes the running game's place.
   void adoptLoadedGame(TLoadedSave save);
+
+  // --- network play -------------------------------------------------------------
+  // Installed by the program; without one the start screen's network choice
+  // leads back to the start screen.
+  static TMainScreenNetworkFactory networkFactory;
+  // The network half while a network game runs at this machine.
+  std::unique_ptr<TMainScreenNetwork> network;
 
   // --- state (the names every screen uses) ------------------------------------
   // The scenario's documents the game was built from: the game links to

@@ -105,10 +105,19 @@ void TmainForm::showLoadedGame() {
   redrawAll();
 }
 
+TMainScreenNetworkFactory TmainForm::networkFactory;
+
 bool TmainForm::startNetworkFlow() {
-  // Network play is not wired to the start flow: the start screen shows
-  // again, as after a cancelled join.
-  return false;
+  // Without a network half, or when the player backs out of joining, the
+  // start screen shows again.
+  if (!networkFactory) return false;
+  network = networkFactory(*this);
+  if (!network || !network->start()) {
+    network.reset();
+    return false;
+  }
+  networkGame = true;
+  return true;
 }
 
 void TmainForm::exitFromStartScreen() { Close(); }
