@@ -26,6 +26,8 @@
 #include "screens/form_kit.h"
 #include "screens/intro_form.h"
 #include "screens/message_form.h"
+#include "screens/turn_guard.h"
+#include "screens/turn_host.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/xml/scenario_data.h"
@@ -43,10 +45,7 @@ struct TPendingCommand {
   const char* what;
 };
 [[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
-    {"start flow, new game", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
-    {"adoptLoadedGame (a load from the start screen or the options)", "startTurnTimer (the countdown)"},
     {"start flow, result 777", "network play (join and lobby screens)"},
-    {"doneButton", "end of turn (the space key clicks it too)"},
     {"Enter key, Dispatch", "network play and its chat window"},
 };
 
@@ -106,6 +105,7 @@ TmainForm::TmainForm(TComponent* owner, std::string folder) : TForm(owner), prog
 
   wireEvents();
   wireCommands();
+  wireTurnCycle();
   FormCreate(this);
 }
 
@@ -131,7 +131,10 @@ TmainForm::~TmainForm() {
   closeStatusBox();
   game.reset();
   gameScenarioData.reset();
-  if (formKit.mainScreen == this) formKit.mainScreen = nullptr;
+  if (formKit.mainScreen == this) {
+    formKit.mainScreen = nullptr;
+    formKit.mainKeyPress = nullptr;
+  }
   if (mainForm == this) mainForm = nullptr;
 }
 
@@ -144,6 +147,8 @@ void TmainForm::wireEvents() {
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
   closeButton->OnClick = [this](TObject* s) { closeButtonClick(s); };
+  // The message boxes hand the Enter key on, so the chat opens over them.
+  formKit.mainKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
 }
 
 void TmainForm::FormCreate(TObject*) {
@@ -266,6 +271,10 @@ void TmainForm::FormShow(TObject*) {
 }
 
 bool TmainForm::FormCloseQuery(TObject*) {
+  // A close during a turn is carried out once the turn is over: the turn's
+  // frames still hold the game.
+  if (turnHost().turnGuard().deferClose()) return false;
+  if (network && network->exchangeRunning()) return false;
   if (!game || !gameStarted) return true;
   if (!askYesNo("Are you sure you want to exit?", this)) return false;
   quitting = true;
@@ -273,9 +282,14 @@ bool TmainForm::FormCloseQuery(TObject*) {
 }
 
 void TmainForm::FormKeyPress(TObject*, char& key) {
+  // The other machines are being waited for: the turn is already ending.
+  if (network && network->exchangeRunning()) return;
   if (key == ' ') {
     // Between games there is no turn to end.
     if (game && doneButton->OnClick) doneButton->OnClick(this);
+  } else if (key == '\r' && network) {
+    network->openChat();
+    key = 0;
   } else if (key == 'q') {
     // A leftover debug key once freed the game unasked; it now closes the
     // window through the close query, which asks while a game runs.

@@ -47,6 +47,7 @@ class TScenarioData;
 class TShape;
 class TActivtyForm;
 class TTimer;
+class TTurnHost;
 class TXmlNode;
 class TmessageForm;
 
@@ -183,6 +184,16 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   // A save read whole takes the running game's place.
   void adoptLoadedGame(TLoadedSave save);
 
+  // --- the turn cycle (main_form_turn.cpp) -------------------------------------
+  // The main screen as the turn cycle sees it; it holds the one turn guard
+  // and the turn timer.
+  TTurnHost& turnHost();
+  // The done button (and the space key, and the timer at zero): the end of
+  // the turn, refused while a turn is being ended or opened.
+  void doneButtonClick(TObject* sender);
+  void TurnTimerTimer(TObject* sender);
+  void startTurnTimer();
+
   // --- network play -------------------------------------------------------------
   // Installed by the program; without one the start screen's network choice
   // leads back to the start screen.
@@ -293,6 +304,9 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
 
  private:
   std::unique_ptr<TMainScreenHost> host_;
+  // Holds the timer over host_, so it goes first.
+  std::unique_ptr<TTurnHost> turn_;
+  void wireTurnCycle();
   void createControls();
   void wireEvents();
   // The candidate of a poll row: pollListOffset + row of the selected party.

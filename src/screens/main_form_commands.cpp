@@ -241,6 +241,7 @@ void TmainForm::adoptLoadedGame(TLoadedSave save) {
 
   takeLoadedView(h, game.get(), *this);
   redrawAll();
+  startTurnTimer();
 }
 
 bool TmainForm::loadGame() { return ::loadGame(host()); }

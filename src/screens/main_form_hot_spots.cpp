@@ -350,11 +350,12 @@ void TmainForm::createControls() {
       shape->Brush->Color = s.brush;
     this->*s.member = shape;
   }
+  // The curtain between hot-seat players: everything below the title bar.
   nextPlayerShape = make<TShape>();
-  nextPlayerShape->SetBounds(300, 250, 200, 60);
-  nextPlayerShape->Shape = stRoundRect;
+  nextPlayerShape->SetBounds(0, 23, 800, 577);
+  nextPlayerShape->Shape = stRectangle;
   nextPlayerShape->Brush->Color = clNavy;
-  nextPlayerShape->Pen->Color = clYellow;
+  nextPlayerShape->Pen->Color = clNavy;
   nextPlayerShape->ShowHint = true;
 
   for (const LabelSpot& l : kLabels) {

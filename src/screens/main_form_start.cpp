@@ -10,6 +10,8 @@
 #include "screens/main_form.h"
 #include "screens/activity_panel.h"
 #include "screens/message_form.h"
+#include "screens/turn_guard.h"
+#include "screens/turn_host.h"
 #include "screens/turn_timer.h"
 #include "shared/xml/scenario_data.h"
 
@@ -96,6 +98,7 @@ void TmainForm::beginFirstTurn() {
   loadCapitolImage();
   rebuildPrimaryPartyList();
   redrawAll();
+  turnHost().turnGuard().openFirstTurn(turnHost());
 }
 
 void TmainForm::showLoadedGame() {
@@ -103,6 +106,8 @@ void TmainForm::showLoadedGame() {
   Width = normalWidth;
   rebuildPrimaryPartyList();
   redrawAll();
+  // No turn summary for a loaded game: its dialogs come at the next turn.
+  startTurnTimer();
 }
 
 TMainScreenNetworkFactory TmainForm::networkFactory;

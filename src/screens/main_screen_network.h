@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TComponent;
 class TmainForm;
 
 class TMainScreenNetwork {
@@ -32,6 +33,8 @@ class TMainScreenNetwork {
   virtual void onNotify() = 0;
   // The Enter key: the chat window.
   virtual void openChat() = 0;
+  // The chat window while it exists: it does not hold up the turn timer.
+  virtual const TComponent* chatWindow() const { return nullptr; }
 };
 
 using TMainScreenNetworkFactory = std::function<std::unique_ptr<TMainScreenNetwork>(TmainForm&)>;

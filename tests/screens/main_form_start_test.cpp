@@ -27,6 +27,7 @@
 #include "screens/save_load_flow.h"
 #include "screens/select_scenario_form.h"
 #include "screens/start_form.h"
+#include "screens/turn_summary_form.h"
 #include "set_up_folder.h"
 #include "shared/message_dialog.h"
 #include "shared/xml/scenario_data.h"
@@ -87,6 +88,14 @@ class MainScreenStart : public ::testing::Test {
       auto& screen = dynamic_cast<TselectScenarioForm&>(f);
       if (change) change(screen);
       click(screen, screen.okButton);
+    });
+    // The first turn opens with its summary, over the main screen shown
+    // again.
+    Application->ScriptModal([this](TForm& f) {
+      auto& summary = dynamic_cast<TturnSummaryForm&>(f);
+      EXPECT_EQ(form->Width, form->normalWidth);
+      char key = ' ';
+      summary.FormKeyPress(&summary, key);
     });
   }
   TColor pixel(int x, int y) const { return form->screenBitmap->Canvas->GetPixel(x, y); }

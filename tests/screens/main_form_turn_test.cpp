@@ -1,0 +1,300 @@
+// The turn cycle on the real main screen: games begun from the start screen
+// through its own buttons and played by the done button and the space key,
+// with every message box answered by the recorder (or, where its picture is
+// wanted, shown for real) and every other modal screen closed through its
+// own keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <typeinfo>
+
+#include "box_recorder.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "game_invariants.h"
+#include "picture_output.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/label.h"
+#include "platform/forms/shape.h"
+#include "platform/forms/timer.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/random.h"
+#include "screens/activity_panel.h"
+#include "screens/form_kit.h"
+#include "screens/main_form.h"
+#include "screens/message_form.h"
+#include "screens/select_scenario_form.h"
+#include "screens/spin_meisters_form.h"
+#include "screens/start_form.h"
+#include "screens/turn_guard.h"
+#include "screens/turn_host.h"
+#include "screens/turn_summary_form.h"
+#include "set_up_folder.h"
+#include "shared/message_dialog.h"
+
+namespace {
+
+void click(TForm& form, const TControl* c) {
+  form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
+  form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
+}
+
+class MainScreenTurns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formKit.soundOn = false;
+    savedSleep = formKit.sleep;
+    formKit.sleep = [](int) {};
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(KZT_GAME_DIR) / "scenarios" / "vantmark"))
+      if (entry.is_regular_file() && entry.path().extension() != ".xml") {
+        const fs::path to = fs::path(folder.Root()) / "scenarios" / "vantmark" /
+                            fs::relative(entry.path(), fs::path(KZT_GAME_DIR) / "scenarios" / "vantmark");
+        fs::create_directories(to.parent_path());
+        fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
+      }
+    // Autosave on: every end of turn writes the save.
+    folder.Write("options/options.kzt", "1\n1\n0\n0\n1\n");
+    boxes.emplace();
+    form = std::make_unique<TmainForm>(nullptr, folder.Root());
+    form->soundOn = 0;
+    kzt_test::TakeReports();
+  }
+  void TearDown() override {
+    stopAnswering();
+    form.reset();
+    boxes.reset();
+    formKit.sleep = savedSleep;
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    for (const auto& r : kzt_test::TakeReports()) ADD_FAILURE() << r.text;
+  }
+
+  // The intro, then the start screen's New Game and the scenario screen's
+  // OK after the given changes; the game's draws seeded there.
+  void newGame(std::function<void(TselectScenarioForm&)> change) {
+    Application->ScriptModal([](TForm& f) { f.ModalResult = 1; });
+    Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+    Application->ScriptModal([change](TForm& f) {
+      auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+      if (change) change(screen);
+      RandSeed(23);
+      click(screen, screen.okButton);
+    });
+    answerScreens();
+    form->Show();
+    ASSERT_NE(form->game, nullptr);
+  }
+  // Every later modal screen closed through its own keys and counted by
+  // kind; a message box shown for real (no recorder) is answered OK/Yes.
+  void answerScreens() {
+    Application->ScriptModal([this](TForm& f) {
+      if (answering) answerScreens();
+      if (inTurnSummary) inTurnSummary(f);
+      char space = ' ';
+      if (auto* summary = dynamic_cast<TturnSummaryForm*>(&f)) {
+        ++screens["summary"];
+        summary->FormKeyPress(summary, space);
+      } else if (auto* spin = dynamic_cast<TspinMeistersForm*>(&f)) {
+        ++screens["spin"];
+        spin->FormKeyPress(spin, space);
+      } else if (auto* box = dynamic_cast<TmessageForm*>(&f)) {
+        if (onBox) onBox(*box);
+        box->ModalResult = box->yesButton->ShowHint ? 1 : 6;
+      } else {
+        ++screens[typeid(f).name()];
+        f.ModalResult = 1;
+      }
+    });
+  }
+  // The last queued answer is taken by a throwaway window.
+  void stopAnswering() {
+    if (!answering) return;
+    answering = false;
+    while (Application->PendingModalSteps() > 0) {
+      TForm spare(nullptr);
+      spare.ShowModal();
+    }
+  }
+  TGameXml& game() { return *form->game; }
+  std::string currentName() { return form->currentPlayer()->leader->lastName; }
+  // Game boxes that start with the text.
+  int count(const std::string& start) {
+    int n = 0;
+    for (const std::string& b : boxes->game) n += b.rfind(start, 0) == 0;
+    return n;
+  }
+  bool curtainPainted() { return form->screenBitmap->Canvas->GetPixel(400, 300) == clNavy; }
+
+  TSetUpFolder folder{{"vantmark"}};
+  std::optional<BoxRecorder> boxes;
+  std::unique_ptr<TmainForm> form;
+  std::map<std::string, int> screens;
+  bool answering = true;
+  std::function<void(TForm&)> inTurnSummary;
+  std::function<void(TmessageForm&)> onBox;
+  std::function<void(int)> savedSleep;
+};
+
+// BLU1 (the default human) and RED1, made human on the scenario screen.
+void twoHumans(TselectScenarioForm& screen) {
+  click(screen, screen.nextPartyPrimariesButton);
+  click(screen, screen.playerTypeButton[0]);
+  click(screen, screen.playerTypeButton[0]);
+  ASSERT_EQ(screen.setup.humanCount, 2);
+}
+
+TEST_F(MainScreenTurns, TwoHumansPlayTenTurnsFromTheStartScreen) {
+  newGame(twoHumans);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  ASSERT_EQ(g.getNumHumanPlayers(), 2);
+  EXPECT_EQ(screens["summary"], 1) << "the first turn opens with its summary";
+  const std::string first = currentName();
+  const std::string firstLeader = form->currentPlayer()->leader->id;
+  TInvariants invariants(g);
+
+  for (int turn = 1; turn <= 10; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    const int day = WholeDay(g.today);
+    const size_t boxesBefore = boxes->game.size();
+    // The first human hands over with the done button: no prompt, no
+    // processing, the same day.
+    click(*form, form->doneButton);
+    ASSERT_EQ(form->game.get(), &g) << "the game goes on";
+    const std::string second = currentName();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(WholeDay(g.today), day);
+    EXPECT_EQ(count("Click 'OK' for "), turn - 1);
+    // The second ends the turn with the space key: the engine's turn runs
+    // and the first is called back.
+    char key = ' ';
+    form->FormKeyPress(form.get(), key);
+    ASSERT_EQ(form->game.get(), &g);
+    EXPECT_GT(WholeDay(g.today), day);
+    EXPECT_EQ(currentName(), first);
+    EXPECT_EQ(count("Click 'OK' for " + first + "'s turn [OK]"), turn);
+    EXPECT_FALSE(curtainPainted()) << "the curtain is off again";
+    EXPECT_TRUE(form->nextPlayerShape->ShowHint);
+    EXPECT_EQ(form->statusBox, nullptr) << "\"Processing turn ...\" went with the turn";
+    EXPECT_EQ(screens["summary"], 1 + 2 * turn) << "each player's turn opens with his summary";
+    EXPECT_FALSE(form->turnHost().turnGuard().active());
+    for (size_t i = boxesBefore; i < boxes->game.size(); ++i)
+      EXPECT_EQ(boxes->game[i].find("Unable to write"), std::string::npos) << boxes->game[i];
+    invariants.Check();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(form->currentPlayer()->leader->id, firstLeader);
+  EXPECT_TRUE(FileExists(folder.Root() + "/savegames/autosave.sav"));
+  EXPECT_EQ(boxes->system, std::vector<std::string>{});
+  for (const auto& [kind, n] : screens)
+    EXPECT_TRUE(kind == "summary" || kind == "spin") << "unexpected screen " << kind << " x" << n;
+  form->redrawAll();
+  SavePicture(*form->screenBitmap, "main_after_ten_turns.png");
+}
+
+// The curtain covers the screen while the turn passes and the first human
+// is called back; that box, shown for real, is placed over it.
+TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) {
+  boxes.reset();
+  const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
+  newGame(twoHumans);
+  if (HasFatalFailure()) return;
+  const std::string first = currentName();
+  EXPECT_FALSE(curtainPainted());
+  click(*form, form->doneButton);
+
+  std::vector<std::string> seen;
+  bool curtainUnderPrompt = false;
+  onBox = [&](TmessageForm& box) {
+    std::string text;
+    for (int i = 0; i < box.messageLines()->Count(); ++i) text += (text.empty() ? "" : " ") + box.messageLines()->Get(i);
+    seen.push_back(text);
+    if (text == "Click 'OK' for " + first + "'s turn") {
+      curtainUnderPrompt = curtainPainted();
+      SavePicture(*box.backBuffer(), "hot_seat_prompt.png");
+      SavePicture(*form->screenBitmap, "main_under_curtain.png");
+    }
+  };
+  char key = ' ';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_TRUE(curtainUnderPrompt) << ::testing::PrintToString(seen);
+  EXPECT_FALSE(curtainPainted());
+  onBox = nullptr;
+  stopAnswering();
+  SetMessageDialogMaker(old);
+}
+
+// A turn that is running refuses the done button and the space key, and a
+// close asked for meanwhile waits for the end of the turn, then asks.
+TEST_F(MainScreenTurns, ADoneClickDuringATurnIsRefusedAndACloseWaitsForItsEnd) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  const int day = WholeDay(g.today);
+  TPlayer* player = form->currentPlayer();
+  int nestedSummaries = -1;
+  bool insideChecked = false;
+  inTurnSummary = [&](TForm& f) {
+    if (!dynamic_cast<TturnSummaryForm*>(&f) || insideChecked) return;
+    insideChecked = true;
+    const int summaries = screens["summary"];
+    click(*form, form->doneButton);
+    char key = ' ';
+    form->FormKeyPress(form.get(), key);
+    nestedSummaries = screens["summary"] - summaries;
+    EXPECT_TRUE(form->turnHost().turnGuard().active());
+    form->Close();
+    EXPECT_EQ(count("Are you sure you want to exit?"), 0) << "the close waits";
+    EXPECT_EQ(form->game.get(), &g);
+  };
+  boxes->answers = {7, 7, 7, 7, 7, 7, 7, 7};
+  click(*form, form->doneButton);
+  EXPECT_TRUE(insideChecked);
+  EXPECT_EQ(nestedSummaries, 0) << "no second end of turn ran inside the first";
+  EXPECT_GT(WholeDay(g.today), day);
+  EXPECT_EQ(form->currentPlayer(), player);
+  EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 1) << "asked once the turn was over";
+  EXPECT_EQ(form->game.get(), &g) << "No keeps the game";
+  EXPECT_FALSE(form->quitting);
+}
+
+// A timed turn counts down on the label and ends itself the tick after
+// zero; the activity panel does not hold it up and closes with the turn.
+TEST_F(MainScreenTurns, ATimedTurnEndsWhenItsTimeRunsOut) {
+  newGame([](TselectScenarioForm& screen) {
+    click(screen, screen.MoreTimeButton);
+    click(screen, screen.MoreTimeButton);
+  });
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  // Ticks come from the test, not the clock.
+  form->TurnTimer->Interval = 0;
+  EXPECT_TRUE(form->TurnTimer->Enabled) << "the first turn's clock runs";
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
+  click(*form, form->LeaderActivityButton);
+  ASSERT_NE(form->activityPanel, nullptr);
+  const int day = WholeDay(g.today);
+  for (int i = 0; i < 30; ++i) form->TurnTimer->OnTimer(form->TurnTimer);
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:00");
+  EXPECT_EQ(form->secondsLeft, 0);
+  EXPECT_EQ(WholeDay(g.today), day) << "the turn ends on the tick after zero";
+  const int summaries = screens["summary"];
+  form->TurnTimer->OnTimer(form->TurnTimer);
+  EXPECT_GT(WholeDay(g.today), day);
+  EXPECT_EQ(screens["summary"], summaries + 1);
+  EXPECT_EQ(form->activityPanel, nullptr) << "the panel closed with the turn";
+  EXPECT_TRUE(form->TurnTimer->Enabled) << "the next turn's clock runs";
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
+  EXPECT_EQ(form->secondsLeft, 30);
+}
+
+}  // namespace
