@@ -28,6 +28,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "screens/activity_panel.h"
+#include "screens/election_form.h"
 #include "screens/form_kit.h"
 #include "screens/main_form.h"
 #include "screens/message_form.h"
@@ -105,6 +106,10 @@ class MainScreenTurns : public ::testing::Test {
       } else if (auto* spin = dynamic_cast<TspinMeistersForm*>(&f)) {
         ++screens["spin"];
         spin->FormKeyPress(spin, space);
+      } else if (auto* start = dynamic_cast<TstartForm*>(&f)) {
+        ++screens["start"];
+        EXPECT_EQ(form->game, nullptr) << "the game went before the start screen came back";
+        click(*start, start->exitButton);
       } else if (auto* box = dynamic_cast<TmessageForm*>(&f)) {
         if (onBox) onBox(*box);
         box->ModalResult = box->yesButton->ShowHint ? 1 : 6;
@@ -295,6 +300,27 @@ TEST_F(MainScreenTurns, ATimedTurnEndsWhenItsTimeRunsOut) {
   EXPECT_TRUE(form->TurnTimer->Enabled) << "the next turn's clock runs";
   EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
   EXPECT_EQ(form->secondsLeft, 30);
+}
+
+// The end of the turn that passes election day opens election night, then
+// the game goes and the start screen comes back; its Exit closes the main
+// screen once the turn that ran it is over.
+TEST_F(MainScreenTurns, ElectionNightEndsTheGameAndTheStartScreenComesBack) {
+  newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  ASSERT_FALSE(g.primaries_on);
+  ASSERT_TRUE(form->Visible);
+  // The engine runs the campaign up to the last turn before the vote.
+  while (WholeDay(g.today) + g.daysPerTurn <= WholeDay(g.electionDay)) g.processTurn();
+  EXPECT_EQ(screens.count(typeid(TelectionForm).name()), 0u);
+  click(*form, form->doneButton);
+  EXPECT_EQ(screens[typeid(TelectionForm).name()], 1);
+  EXPECT_EQ(screens["start"], 1);
+  EXPECT_EQ(form->game, nullptr);
+  EXPECT_FALSE(form->turnHost().turnGuard().active());
+  EXPECT_FALSE(form->Visible) << "Exit on the start screen closed the main screen after the turn";
+  EXPECT_EQ(boxes->system, std::vector<std::string>{});
 }
 
 }  // namespace
