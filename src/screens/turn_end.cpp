@@ -231,7 +231,11 @@ void doneButtonClick(TTurnHost& host) {
   host.screen().repaint();
 
   if (host.quitting()) {
+    // The game at this machine is over: neither its curtain nor the game
+    // itself may outlast it into the start screens and the next game.
+    host.showCurtain(false);
     host.freeNetwork();
+    host.screen().freeGame();
     host.screen().runStartFlow();
     return;
   }

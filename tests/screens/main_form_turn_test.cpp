@@ -323,4 +323,75 @@ TEST_F(MainScreenTurns, ElectionNightEndsTheGameAndTheStartScreenComesBack) {
   EXPECT_EQ(boxes->system, std::vector<std::string>{});
 }
 
+// The network half as the main screen calls it.
+class FakeNetwork : public TMainScreenNetwork {
+ public:
+  bool start() override { return true; }
+  bool client() const override { return true; }
+  void networkTurn() override {
+    ++turns;
+    quit = quitAfterTurn;
+  }
+  bool quitting() const override { return quit; }
+  bool exchangeRunning() const override { return exchanging; }
+  void sendViceLeaderChoice(const std::string&) override {}
+  void onNotify() override {}
+  void openChat() override { ++chats; }
+  int turns = 0, chats = 0;
+  bool quit = false, quitAfterTurn = false, exchanging = false;
+};
+
+// While the other machines are waited for, keys, ticks and closes do
+// nothing; Enter opens the chat; the network's turn replaces the engine's,
+// and when it ends the game here the network half goes and the start
+// screen returns.
+TEST_F(MainScreenTurns, InANetworkGameTheNetworkHalfTakesTheTurnAndTheChat) {
+  newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  auto owned = std::make_unique<FakeNetwork>();
+  FakeNetwork& net = *owned;
+  form->network = std::move(owned);
+  form->networkGame = true;
+  const int day = WholeDay(g.today);
+
+  char key = '\r';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(net.chats, 1);
+  EXPECT_EQ(key, 0) << "Enter is taken by the chat";
+
+  net.exchanging = true;
+  const size_t boxesBefore = boxes->game.size();
+  const int summaries = screens["summary"];
+  key = ' ';
+  form->FormKeyPress(form.get(), key);
+  key = '\r';
+  form->FormKeyPress(form.get(), key);
+  form->timedGame = true;
+  form->secondsPerTurn = 0;
+  form->startTurnTimer();
+  form->TurnTimer->Interval = 0;
+  form->TurnTimer->OnTimer(form->TurnTimer);
+  form->timedGame = false;
+  EXPECT_FALSE(form->FormCloseQuery(form.get()));
+  EXPECT_EQ(net.turns, 0) << "neither the space key nor the timer ended the turn";
+  EXPECT_EQ(net.chats, 1);
+  EXPECT_EQ(boxes->game.size(), boxesBefore) << "the close asked nothing";
+  EXPECT_EQ(screens["summary"], summaries);
+
+  net.exchanging = false;
+  click(*form, form->doneButton);
+  EXPECT_EQ(net.turns, 1);
+  EXPECT_EQ(WholeDay(g.today), day) << "the engine's turn is the host's";
+  EXPECT_EQ(form->network.get(), &net);
+  EXPECT_FALSE(FileExists(folder.Root() + "/savegames/autosave.sav")) << "no autosave in a network game";
+
+  net.quitAfterTurn = true;
+  click(*form, form->doneButton);
+  EXPECT_EQ(form->network, nullptr);
+  EXPECT_FALSE(form->networkGame);
+  EXPECT_EQ(screens["start"], 1);
+  EXPECT_TRUE(form->nextPlayerShape->ShowHint) << "no curtain left for the next game";
+}
+
 }  // namespace

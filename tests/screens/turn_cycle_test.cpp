@@ -128,8 +128,8 @@ TEST_F(TurnCycle, NoHumanLeftOrQuittingReturnsToTheStartFlowAndStops) {
   host.quit = true;
   host.guard.endTurn(host);
   const Lines log = host.timeline();
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"freeNetwork", "startFlow"}));
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"curtain off", "freeNetwork", "freeGame", "startFlow"}));
 }
 
 TEST_F(TurnCycle, ElectionNightComesOnTheFirstTurnPastElectionDayAndEndsTheGame) {
