@@ -30,6 +30,8 @@ void TmainForm::resetForStartFlow() {
   quitting = false;
   timedGame = false;
   secondsPerTurn = 0;
+  // A game given up from its options leaves no clock running without it.
+  turnHost().stopTurnTimer();
   // Out of sight, yet still the owner of the start screens.
   Width = 0;
 }

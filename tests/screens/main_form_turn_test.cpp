@@ -300,6 +300,9 @@ TEST_F(MainScreenTurns, ATimedTurnEndsWhenItsTimeRunsOut) {
   EXPECT_TRUE(form->TurnTimer->Enabled) << "the next turn's clock runs";
   EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
   EXPECT_EQ(form->secondsLeft, 30);
+  // A game given up for the start screens stops the clock with it.
+  form->resetForStartFlow();
+  EXPECT_FALSE(form->TurnTimer->Enabled);
 }
 
 // The end of the turn that passes election day opens election night, then
