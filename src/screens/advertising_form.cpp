@@ -62,13 +62,8 @@ TadvertisingForm::TadvertisingForm(TComponent* owner, const TMainScreenView& vie
   presenter_->playNewAdSound = [] { playSound("sounds/ads.wav", 1, formKit.soundOn); };
   buildControls();
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+                  hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadButtonImages();
@@ -193,9 +188,7 @@ void TadvertisingForm::loadButtonImages() {
     for (const char* name : {"run-halt", "where", "delete"}) names.push_back(name);
   for (const char* name : {"change-type", "up-arrow", "down-arrow", "create-now"}) names.push_back(name);
   for (int r = 0; r < 4; ++r) names.push_back("ad-info");
-  const std::string prefix = buttonPicturePrefix("advertising/");
-  MainGraphics::loadImageList(onCells_.get(), kButtonWidth, kButtonHeight, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), kButtonWidth, kButtonHeight, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), kButtonWidth, kButtonHeight, names, "advertising/");
   doneImage->SetBounds(0, 0, 24, 24);
   loadClosePicture(doneImage);
 }
@@ -329,8 +322,6 @@ void TadvertisingForm::drawScreen() {
   if (presenter_->infoSelection() == -2) typewriterText(c, adBlurbLabel, 1 << 20, nullptr);
 }
 
-void TadvertisingForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TadvertisingForm::whereAdBroadcastLabel0Click(TObject* sender) {
   const int ad = presenter_->adOfRow(static_cast<TControl*>(sender)->Tag);
   if (ad < 0 || !view_.game) return;
@@ -356,23 +347,6 @@ void TadvertisingForm::adInfoButtonClick(TObject* sender) {
 void TadvertisingForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = mrOk;
-}
-
-void TadvertisingForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TadvertisingForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TadvertisingForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
 }
 
 void adsButtonClick(TMainScreenHost& host, const TMainScreenView& view, const TFocusChooser& chooseFocus) {

@@ -157,18 +157,23 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   frame(kPanelLeft, 226, kPanelRight - kPanelLeft, 148);
   frame(regionImage->Left - 1, regionImage->Top - 1, regionImage->Width + 2, regionImage->Height + 2);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
+  TFormMouse mouse = plainButtonMouse(this, buttons_, hoverStates_, [this] { paint(); });
+  mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
+    if (hotSpots(x, y)) return true;
+    Screen->Cursor = Cursor;
+    return false;
   };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  // The map takes its clicks before the buttons.
+  mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
+    if (x > kMapLeft && x < kMapLeft + kMapWidth && y > kMapTop && y < kMapTop + kMapHeight)
+      mapClick(x - kMapLeft, y - kMapTop);
+    else
+      hotSpots(button, x, y);
+  };
+  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   // The creation step.
-  const std::string prefix = buttonPicturePrefix("prediction/");
-  MainGraphics::loadImageList(onCells_.get(), 137, 32, kButtonNames, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 137, 32, kButtonNames, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 137, 32, kButtonNames, "prediction/");
   centreFormOnScreen(this);
   setOctagonWindowRegion(this);
   backBuffer_->SetSize(ClientWidth, ClientHeight);
@@ -469,27 +474,3 @@ void TPredictionForm::paint() {
   drawOctagonBorder(this, c);
 }
 
-void TPredictionForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
-void TPredictionForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (WindowState != wsMaximized) formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TPredictionForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&buttons_, nullptr, &hoverStates_, x, y, nullptr, nullptr, nullptr, nullptr, false)) {
-    paint();
-    Repaint();
-  } else {
-    Screen->Cursor = Cursor;
-  }
-}
-
-void TPredictionForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  if (x > kMapLeft && x < kMapLeft + kMapWidth && y > kMapTop && y < kMapTop + kMapHeight) {
-    mapClick(x - kMapLeft, y - kMapTop);
-    return;
-  }
-  clickHotSpotLists(&buttons_, nullptr, x, y, false, nullptr, nullptr, button);
-}

@@ -14,6 +14,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "screens/campaign_ledger.h"
+#include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/main_screen_host.h"
 #include "shared/drawing.h"
@@ -212,25 +213,12 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
   images_.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+                  hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
-  const std::string prefix = buttonPicturePrefix("research/");
-  const std::vector<std::string> names = {"research", "leak", "leak", "leak"};
-  MainGraphics::loadImageList(onCells_.get(), 110, 23, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 110, 23, names, prefix, true, "-off.bmp");
-  try {
-    doneImage->Picture->Bitmap->LoadFromFile(buttonPicturePath("main/", "close-button", true));
-    doneImage->SetBounds(0, 0, doneImage->Picture->Bitmap->Width, doneImage->Picture->Bitmap->Height);
-  } catch (const std::exception&) {
-    doneImage->SetBounds(0, 0, 17, 15);
-  }
+  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23, {"research", "leak", "leak", "leak"}, "research/");
+  loadMainClosePicture(doneImage);
   scandalsLabel->Caption = "Scandals";
   backBuffer_->SetSize(ClientWidth, ClientHeight);
   presenter.chooseFocus = [this](const TFocusRequest& request) { return runFocusChooser(this, view_, request); };
@@ -314,29 +302,10 @@ void TresearchForm::drawScreen() {
   }
 }
 
-void TresearchForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TresearchForm::refresh() {
   placeTexts();
   drawScreen();
   Repaint();
-}
-
-void TresearchForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TresearchForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TresearchForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
 }
 
 void researchButtonClick(TMainScreenHost& host, const TMainScreenView& view) {

@@ -104,20 +104,12 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   images_.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+                  hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { composeFace(); }));
 
   // The creation step.
   formKit.enterProgramFolder();
-  const std::string prefix = buttonPicturePrefix("theme/");
-  const std::vector<std::string> names = {"change", "change", "change", "all"};
-  MainGraphics::loadImageList(onCells_.get(), 85, 23, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 85, 23, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"change", "change", "change", "all"}, "theme/");
   loadMainClosePicture(doneImage);
   issueTitleLabel->Caption = "Issue";
   bonusTitleLabel->Caption = "Theme Bonus";
@@ -201,8 +193,6 @@ void TthemeForm::composeFace() {
         view_.issueImages->Draw(c, kPictureLeft, kRowTop + slot * kRowHeight + 2, t->GetSlotIssue(slot));
 }
 
-void TthemeForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TthemeForm::changeSlot(int slot) {
   Theme* t = theme();
   if (!t || !chooseFocus) return;
@@ -253,19 +243,3 @@ void TthemeForm::doneImageClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TthemeForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TthemeForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
-    composeFace();
-    Repaint();
-  }
-}
-
-void TthemeForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
-}
