@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/world/money_scale.h"
+#include "engine/game_xml.h"
 #include "engine/scenario_pictures.h"
 #include "fuzz/readers.h"
 #include "platform/gfx/bitmap.h"
-#include "data/world/money_scale.h"
-#include "engine/game_xml.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"

@@ -13,6 +13,7 @@
 #include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/main_screen_host.h"
+#include "screens/skinned_controls.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/scenario_graphics.h"
@@ -62,8 +63,9 @@ TadvertisingForm::TadvertisingForm(TComponent* owner, const TMainScreenView& vie
   presenter_->playNewAdSound = [] { playSound("sounds/ads.wav", 1, formKit.soundOn); };
   buildControls();
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadButtonImages();
@@ -74,22 +76,10 @@ TadvertisingForm::~TadvertisingForm() = default;
 
 void TadvertisingForm::buildControls() {
   auto label = [this](int left, int top, TColor colour = clWhite) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
+    return addPlainLabel(*this, labels_, left, top, colour);
   };
   auto shape = [this](int left, int top, int width, int height) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = kFrameColour;
-    s->Brush->Style = bsClear;
-    s->Visible = false;
-    shapes_.push_back(s);
-    return s;
+    return addSkinShape(*this, shapes_, left, top, width, height, kFrameColour, clNone);
   };
   auto picture = [this](int left, int top, bool listed) {
     TImage* image = make<TImage>();
@@ -99,14 +89,9 @@ void TadvertisingForm::buildControls() {
     return image;
   };
   auto button = [this](int left, int top, const std::string& hint, int tag, TNotifyEvent click) {
-    TImage* b = make<TImage>();
-    b->SetBounds(left, top, kButtonWidth, kButtonHeight);
-    b->Cursor = 2;
-    b->Hint = hint;
+    TImage* b = addSkinImage(*this, buttons_, left, top, kButtonWidth, kButtonHeight, hint, true);
     b->Tag = tag;
-    b->Visible = false;
     b->OnClick = std::move(click);
-    buttons_.push_back(b);
     return b;
   };
 

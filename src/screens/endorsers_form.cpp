@@ -143,7 +143,8 @@ TendorsersForm::TendorsersForm(TComponent* owner, const TMainScreenView& view)
     hotSpots(button, x, y);
     lastButton_ = mbLeft;
   };
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
   const std::vector<std::string> names = {"influence", "influence",  "influence", "up-arrow", "down-arrow",

@@ -20,6 +20,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "screens/form_kit.h"
+#include "screens/skinned_controls.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 
@@ -314,22 +315,10 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
   Cursor = 1;
   HelpContext = 2200;
 
-  auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
-  };
+  auto label = [this](int left, int top, TColor colour) { return addPlainLabel(*this, labels_, left, top, colour); };
   auto button = [this](int left, int top, TNotifyEvent click) {
-    TImage* image = make<TImage>();
-    image->SetBounds(left, top, 110, 23);
-    image->Cursor = 2;
-    image->Visible = false;
+    TImage* image = addSkinImage(*this, buttons_, left, top, 110, 23, "", true);
     image->OnClick = std::move(click);
-    buttons_.push_back(image);
     return image;
   };
   auto shape = [this](int left, int top, int width) {
@@ -401,7 +390,8 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
   mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
     if (!clickLine(x, y)) hotSpots(button, x, y);
   };
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
   loadButtonCells(onCells_.get(), offCells_.get(), 110, 23,

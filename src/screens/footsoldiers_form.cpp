@@ -77,8 +77,9 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
   // fixed line stays inside the frame.
   fsElectionBonusLabel->Font->Size = 7;
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  hotSpotMouse(buttons_, pictures_, hoverStates_, helpLabel, [this] { drawScreen(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, pictures_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   drawFigureIcon(*fsIcon_, 32, RGB(40, 160, 60), clWhite);
   drawPlainButton(*changePicture_, 85, 23, "Change", false);

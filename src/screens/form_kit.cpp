@@ -372,12 +372,12 @@ TFormMouse hotSpotMouse(const THotSpotList& buttons, const THotSpotList& images,
   return mouse;
 }
 
-TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images,
-                           QUIBintArray& pictureStates, TLabel* helpLabel, const THotSpotList& buttons,
-                           QUIBintArray& buttonStates, std::function<void()> compose) {
+TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images, QUIBintArray& pictureStates,
+                           TLabel* helpLabel, const THotSpotList& buttons, QUIBintArray& buttonStates,
+                           std::function<void()> compose) {
   TFormMouse mouse;
-  mouse.hover = [pb = &pictureButtons, i = &images, ps = &pictureStates, helpLabel, b = &buttons,
-                 bs = &buttonStates](int x, int y) {
+  mouse.hover = [pb = &pictureButtons, i = &images, ps = &pictureStates, helpLabel, b = &buttons, bs = &buttonStates](
+                    int x, int y) {
     return hoverHotSpotLists(pb, i, ps, x, y, helpLabel, b, nullptr, bs, formKit.hoverHelpOn);
   };
   mouse.compose = std::move(compose);

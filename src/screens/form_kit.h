@@ -157,9 +157,9 @@ TFormMouse hotSpotMouse(const THotSpotList& buttons, const THotSpotList& images,
 // Picture buttons and images (the close picture among them) and buttons
 // drawn from image-list cells, clicking with the sound: the screens that
 // keep the close picture as their own.
-TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images,
-                           QUIBintArray& pictureStates, TLabel* helpLabel, const THotSpotList& buttons,
-                           QUIBintArray& buttonStates, std::function<void()> compose);
+TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images, QUIBintArray& pictureStates,
+                           TLabel* helpLabel, const THotSpotList& buttons, QUIBintArray& buttonStates,
+                           std::function<void()> compose);
 // Buttons only, no help line, clicking without the sound; a press starts a
 // drag only while the screen is not maximised.
 TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIBintArray& states,

@@ -93,9 +93,10 @@ ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName)
   historicalImage->ShowHint = true;  // never shown
   buttons_ = {clearImage, historicalImage};
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  cellButtonMouse(noPictureButtons_, images_, pictureStates_, nullptr, buttons_, buttonStates_,
-                                  [this] { composeScreen(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      cellButtonMouse(noPictureButtons_, images_, pictureStates_, nullptr, buttons_, buttonStates_,
+                      [this] { composeScreen(); }));
 
   loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"clear", "historical"}, "highscores/");
   noHighscoresYetLabel->Caption = "No high scores yet.";

@@ -65,8 +65,9 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
     crusaderPowerLabel[row] = addSkinLabel(*this, labels_, 87, 130 + kRowPitch * row, clYellow);
   }
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  hotSpotMouse(buttons_, pictures_, hoverStates_, nullptr, [this] { drawScreen(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, pictures_, hoverStates_, nullptr, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"create"}, "crusaders/");

@@ -130,9 +130,10 @@ ToptionsForm::ToptionsForm(TComponent* owner, const TGameOptions& options, std::
   images_ = {doneImage};
   buttons_ = {quitButton, newGameButton, loadGameButton, saveGameButton, helpButton, onlineHelpButton};
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  cellButtonMouse(noPictureButtons_, images_, pictureStates_, helpLabel, buttons_, buttonStates_,
-                                  [this] { drawBuffer(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      cellButtonMouse(noPictureButtons_, images_, pictureStates_, helpLabel, buttons_, buttonStates_,
+                      [this] { drawBuffer(); }));
 
   loadButtonPictures();
   setCaptions();

@@ -349,9 +349,10 @@ TplatformForm::TplatformForm(TComponent* owner, const TMainScreenView& view)
 
   // Issue buttons and arrows click with the sound; step buttons and the
   // close picture without it.
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  cellButtonMouse(issueButtons_, hoverImages_, issueStates_, helpLabel, arrows_, arrowStates_,
-                                  [this] { drawForm(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      cellButtonMouse(issueButtons_, hoverImages_, issueStates_, helpLabel, arrows_, arrowStates_,
+                      [this] { drawForm(); }));
 
   formKit.enterProgramFolder();
   const std::vector<std::string> frames(kRows, "blank");

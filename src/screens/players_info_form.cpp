@@ -257,7 +257,8 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
   mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
     if (Enabled) hotSpots(button, x, y);
   };
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
   std::vector<std::string> names;

@@ -16,6 +16,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "screens/form_kit.h"
+#include "screens/skinned_controls.h"
 #include "screens/spectrum_geometry.h"
 #include "shared/drawing.h"
 
@@ -130,14 +131,7 @@ TPolSpectrumForm::TPolSpectrumForm(TComponent* owner, const TMainScreenView& vie
     l->Visible = false;
     candidateNameTableLabel[k] = l;
   }
-  auto button = [this](int left, int top) {
-    TImage* b = make<TImage>();
-    b->SetBounds(left, top, 125, 32);
-    b->Cursor = 2;
-    b->Visible = false;
-    buttons_.push_back(b);
-    return b;
-  };
+  auto button = [this](int left, int top) { return addSkinImage(*this, buttons_, left, top, 125, 32, "", true); };
   PreviousPlayersButton = button(424, 353);
   NextPlayersButton = button(424, 392);
   PreviousIssueButton = button(30, 433);
@@ -167,8 +161,9 @@ TPolSpectrumForm::TPolSpectrumForm(TComponent* owner, const TMainScreenView& vie
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   doneImage->Parent = this;
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  plainButtonMouse(this, buttons_, hoverStates_, [this] { drawForm(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      plainButtonMouse(this, buttons_, hoverStates_, [this] { drawForm(); }));
 
   formKit.enterProgramFolder();
   const std::vector<std::string> names = {"previous-players", "next-players", "previous-issue", "next-issue",
@@ -313,4 +308,3 @@ void TPolSpectrumForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
 }
-

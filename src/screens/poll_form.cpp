@@ -159,8 +159,9 @@ TpollForm::TpollForm(TComponent* owner, TGameXml* game)
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   images_.push_back(doneImage);
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  hotSpotMouse(buttons_, images_, hoverStates_, nullptr, [this] { composeFace(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, nullptr, [this] { composeFace(); }));
 
   formKit.enterProgramFolder();
   Label1->Caption = "Cost to do own polling:";

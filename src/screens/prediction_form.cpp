@@ -25,6 +25,7 @@
 #include "screens/form_kit.h"
 #include "screens/map_view.h"
 #include "screens/prediction_tool.h"
+#include "screens/skinned_controls.h"
 #include "shared/chance.h"
 #include "shared/drawing.h"
 #include "shared/text_pages.h"
@@ -120,12 +121,7 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
 
   // The arrows' pictures fill the top-left corner of their cells.
   auto button = [this](int left, int top, int width = 137, int height = 32) {
-    TImage* b = make<TImage>();
-    b->SetBounds(left, top, width, height);
-    b->Cursor = 2;
-    b->Visible = false;
-    buttons_.push_back(b);
-    return b;
+    return addSkinImage(*this, buttons_, left, top, width, height, "", true);
   };
   TogglePrimariesButton = button(kMapLeft, 424);
   ResetButton = button(kMapLeft + 137, 424);
@@ -145,12 +141,7 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   DownButton->OnClick = [this](TObject* s) { DownButtonClick(s); };
 
   auto frame = [this](int left, int top, int width, int height) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = clBlue;
-    s->Brush->Style = bsClear;
-    s->Visible = false;
-    frames_.push_back(s);
+    addSkinShape(*this, frames_, left, top, width, height, clBlue, clNone);
   };
   frame(kMapLeft - 1, kMapTop - 1, kMapWidth + 2, kMapHeight + 2);
   frame(kPanelLeft, 38, kPanelRight - kPanelLeft, 186);
@@ -170,7 +161,8 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
     else
       hotSpots(button, x, y);
   };
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   // The creation step.
   loadButtonCells(onCells_.get(), offCells_.get(), 137, 32, kButtonNames, "prediction/");
@@ -473,4 +465,3 @@ void TPredictionForm::paint() {
   for (TControl* shape : frames_) drawShapeOnCanvas(c, static_cast<TShape*>(shape));
   drawOctagonBorder(this, c);
 }
-

@@ -17,6 +17,7 @@
 #include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/main_screen_host.h"
+#include "screens/skinned_controls.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/text_pages.h"
@@ -148,34 +149,14 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
   Cursor = 1;
   HelpContext = 2100;
 
-  auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Name = "Arial";
-    l->Font->Size = 8;
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
-  };
+  auto label = [this](int left, int top, TColor colour) { return addSkinLabel(*this, labels_, left, top, colour); };
   auto button = [this](int left, int top, TNotifyEvent click) {
-    TImage* image = make<TImage>();
-    image->SetBounds(left, top, 110, 23);
-    image->Cursor = 2;
-    image->Visible = false;
+    TImage* image = addSkinImage(*this, buttons_, left, top, 110, 23, "", true);
     image->OnClick = std::move(click);
-    buttons_.push_back(image);
     return image;
   };
   auto shape = [this](int left, int top, int width, int height) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = clBlue;
-    s->Brush->Style = bsClear;
-    s->Visible = false;
-    shapes_.push_back(s);
-    return s;
+    return addSkinShape(*this, shapes_, left, top, width, height, clBlue, clNone);
   };
 
   beginShape = shape(42, 72, 592, 49);
@@ -213,8 +194,9 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
   images_.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadButtonCells(onCells_.get(), offCells_.get(), 110, 23, {"research", "leak", "leak", "leak"}, "research/");

@@ -17,6 +17,7 @@
 #include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/load_form.h"
+#include "screens/skinned_controls.h"
 #include "screens/theme_slots.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
@@ -46,15 +47,7 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   Cursor = 1;
   HelpContext = 2600;
 
-  auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
-  };
+  auto label = [this](int left, int top, TColor colour) { return addPlainLabel(*this, labels_, left, top, colour); };
   auto shape = [this](int left, int top, int width, int height, TColor pen, TColor brush) {
     TShape* s = make<TShape>();
     s->SetBounds(left, top, width, height);
@@ -104,8 +97,9 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   images_.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
-  wireSkinnedForm(this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-                  hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { composeFace(); }));
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { composeFace(); }));
 
   // The creation step.
   formKit.enterProgramFolder();
@@ -242,4 +236,3 @@ void TthemeForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = mrOk;
 }
-

@@ -320,8 +320,9 @@ TEST_F(Dragging, AWiredScreenPaintsItsBufferDragsByItsBandAndHoversAndClicksItsH
   TinvisibleBorderForm outline(nullptr);
   WiredScreen s;
   int shows = 0;
-  wireSkinnedForm(&s.form, [&shows](TObject*) { ++shows; }, s.backBuffer,
-                  hotSpotMouse(s.buttons, s.images, s.states, s.help, [&s] { s.compose(); }));
+  wireSkinnedForm(
+      &s.form, [&shows](TObject*) { ++shows; }, s.backBuffer,
+      hotSpotMouse(s.buttons, s.images, s.states, s.help, [&s] { s.compose(); }));
   s.form.OnShow(&s.form);
   EXPECT_EQ(shows, 1);
   s.form.Repaint();
@@ -362,7 +363,8 @@ TEST_F(Dragging, AWiredScreenPaintsItsBufferDragsByItsBandAndHoversAndClicksItsH
 TEST_F(Dragging, APlainButtonScreenDragsOnlyWhenNotMaximised) {
   TinvisibleBorderForm outline(nullptr);
   WiredScreen s;
-  wireSkinnedForm(&s.form, nullptr, s.backBuffer, plainButtonMouse(&s.form, s.buttons, s.states, [&s] { s.compose(); }));
+  wireSkinnedForm(&s.form, nullptr, s.backBuffer,
+                  plainButtonMouse(&s.form, s.buttons, s.states, [&s] { s.compose(); }));
   s.form.WindowState = wsMaximized;
   s.form.MouseDown(mbLeft, 0, 60, 10);
   EXPECT_FALSE(formKit.dragging);
