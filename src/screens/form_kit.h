@@ -1,7 +1,8 @@
 // The kit every skinned screen is built from. A screen keeps its controls
 // invisible and uses them as hot spots (bounds, ShowHint = hidden, Cursor 2
 // = clickable, Hint = help text, OnClick = action), composes its face into
-// an off-screen bitmap and copies it in its paint step. The usual wiring:
+// an off-screen bitmap and copies it in its paint step. The usual wiring,
+// which wireSkinnedForm makes:
 //   mouse down  formKit.startFormDrag(x, y, MainGraphics::topBand, this)
 //   mouse move  formKit.moveFormDrag(x, y, this), then a hover routine;
 //               on true, compose and repaint
