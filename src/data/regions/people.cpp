@@ -14,12 +14,6 @@
 
 namespace {
 
-// Whether a block of the candidate's gives to (or takes from) a move or a
-// count of that category and party.
-bool inCategory(const TPerson& block, int category, const TParty* party) {
-  return block.category == category && (!party || block.party == party);
-}
-
 struct TLoadedPeople {
   std::vector<TPerson> blocks;
   double population = 0;
@@ -77,7 +71,8 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
 
 void TPeople::TBlockIndex::Clear() {
   entries.clear();
-  blocks.clear();
+  inOrder.clear();
+  grouped.clear();
   slots.clear();
   bits = 0;
 }
@@ -92,17 +87,24 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
   // At most half full, so a search always meets a free slot.
   if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
   const int s = slotOf(block->candidate);
+  const int g = groupOf(block->category);
   if (slots[s] < 0) {
     slots[s] = static_cast<int>(entries.size());
-    entries.push_back({block->candidate, static_cast<int>(blocks.size()), 1});
-    blocks.push_back(block);
+    TEntry entry{block->candidate, static_cast<int>(inOrder.size()), 1, {}};
+    for (int k = g; k < kGroups; ++k) entry.groupEnd[k] = 1;
+    entries.push_back(entry);
+    inOrder.push_back(block);
+    grouped.push_back(block);
     return;
   }
-  // The newest block ends its candidate's run; later runs move up one.
+  // The newest block ends its candidate's run and its group; later runs
+  // move up one.
   const int e = slots[s];
   TEntry& entry = entries[e];
-  blocks.insert(blocks.begin() + entry.first + entry.count, block);
+  inOrder.insert(inOrder.begin() + entry.first + entry.count, block);
+  grouped.insert(grouped.begin() + entry.first + entry.groupEnd[g], block);
   ++entry.count;
+  for (int k = g; k < kGroups; ++k) ++entry.groupEnd[k];
   for (std::size_t later = e + 1; later < entries.size(); ++later) ++entries[later].first;
 }
 
@@ -140,23 +142,13 @@ void TPeople::UpdateVoterTotal() {
 
 double TPeople::GetCandidateVotes(const TLeader* candidate) const { return GetCandidateVotes(BlocksOf(candidate)); }
 
-double TPeople::GetCandidateVotes(TCandidateBlocks blocks) const {
-  double sum = 0;
-  for (const TPerson* block : blocksOf(blocks))
-    if (block->category != VoteCategory::kAlienated) sum += block->votes;
-  return sum;
-}
-
 double TPeople::GetVotes(const TLeader* candidate, int category, const TParty* party) const {
-  double sum = 0;
-  for (const TPerson* block : blocksOf(BlocksOf(candidate)))
-    if (inCategory(*block, category, party)) sum += block->votes;
-  return sum;
+  return GetVotes(BlocksOf(candidate), category, party);
 }
 
 TPerson* TPeople::FindPerson(const TLeader* candidate, int category, int* position, const TParty* party) const {
   for (int i = position ? std::max(*position, 0) : 0; i < GetPersonCount(); ++i)
-    if (persons[i]->candidate == candidate && inCategory(*persons[i], category, party)) {
+    if (persons[i]->candidate == candidate && matches(*persons[i], category, party)) {
       if (position) *position = i + 1;
       return persons[i];
     }
@@ -181,8 +173,8 @@ TLeader* TPeople::nearestHolding(const TLeader* to, int category, const TParty* 
   for (int i = 0; i < to->GetDistanceCount(); ++i) {
     TLeader* neighbour = to->GetDistanceLeader(i);
     if (!neighbour) continue;
-    for (const TPerson* block : blocksOf(BlocksOf(neighbour)))
-      if (inCategory(*block, category, party)) return neighbour;
+    for (const TPerson* block : blocksOf(BlocksOf(neighbour), category))
+      if (matches(*block, category, party)) return neighbour;
   }
   return nullptr;
 }
@@ -199,15 +191,6 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
                    toCategory);
 }
 
-TPerson* TPeople::targetBlock(TLeader* toLeader, TCandidateBlocks to, const TLeader* fromLeader, TParty* party,
-                              int toCategory) {
-  // An empty handle may be older than a block an earlier move made.
-  if (!to) to = BlocksOf(toLeader);
-  for (TPerson* block : blocksOf(to))
-    if (inCategory(*block, toCategory, party)) return block;
-  return addTarget(toLeader, fromLeader, party, toCategory);
-}
-
 // Out of line: rare, and it keeps the moves' own frames small.
 [[gnu::noinline]] TPerson* TPeople::addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party,
                                               int toCategory) {
@@ -219,27 +202,6 @@ TPerson* TPeople::targetBlock(TLeader* toLeader, TCandidateBlocks to, const TLea
   return AddPerson(block);
 }
 
-double TPeople::drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent,
-                      int fromCategory) {
-  const std::span<TPerson* const> sources = blocksOf(from);
-  double left = 0;
-  for (const TPerson* source : sources)
-    if (inCategory(*source, fromCategory, party)) left += percent * 0.01 * source->votes;
-  // The source blocks give in list order, each up to all it holds.
-  double moved = 0;
-  for (TPerson* source : sources) {
-    if (left <= 0) break;
-    if (!inCategory(*source, fromCategory, party)) continue;
-    const double given = std::min(source->votes, left);
-    if (given <= 0) continue;
-    source->votes -= given;
-    target->votes += given;
-    left -= given;
-    moved += given;
-  }
-  return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
-}
-
 double TPeople::MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromLeader, TCandidateBlocks from,
                           TParty* party, double percent, int fromCategory, int toCategory) {
   TPerson* target = targetBlock(toLeader, to, fromLeader, party, toCategory);
@@ -247,17 +209,6 @@ double TPeople::MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromL
   // candidate's too (a move to himself), and makes his entry.
   if (!from) from = BlocksOf(fromLeader);
   return drain(target, from, party, percent, fromCategory);
-}
-
-std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
-                                                 TCandidateBlocks from, double leaningPercent,
-                                                 double undecidedPercent) {
-  using namespace VoteCategory;
-  // The first move leaves the target where the second would find it.
-  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
-  if (!from) from = BlocksOf(rival);
-  const double first = drain(target, from, nullptr, leaningPercent, kLeaning);
-  return {first, drain(target, from, nullptr, undecidedPercent, kUndecided)};
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {

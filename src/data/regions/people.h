@@ -3,6 +3,7 @@
 // MoveVotes is the one operation that moves voters.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -84,6 +85,7 @@ class TPeople {
   };
   TCandidateBlocks BlocksOf(const TLeader* candidate) const { return TCandidateBlocks(index.Find(candidate)); }
   double GetCandidateVotes(TCandidateBlocks blocks) const;
+  double GetVotes(TCandidateBlocks blocks, int category, const TParty* party) const;
   // As above, with both candidates given and looked up (either handle empty
   // when that candidate has no block yet).
   double MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromLeader, TCandidateBlocks from,
@@ -114,42 +116,70 @@ class TPeople {
   TPoliticalUnit* region = nullptr;
 
  private:
-  // Each candidate's blocks in list order, kept with the list: every move
-  // and every count looks a few candidates' blocks up, many times a day.
-  // The blocks of all candidates lie in one array, a candidate's side by
-  // side, so a lookup touches a few lines of memory.
+  // Each candidate's blocks, kept with the list: every move and every count
+  // looks a few candidates' blocks up, many times a day. All candidates'
+  // blocks lie in two arrays, a candidate's side by side: once in list
+  // order, and once grouped by category (each group in list order), so a
+  // lookup touches a few lines of memory and a move visits only the
+  // blocks of its category.
   class TBlockIndex {
    public:
+    // Categories 0..3 have a group each; any other category shares the last.
+    static constexpr int kGroups = VoteCategory::kAlienated + 2;
+
     void Clear();
     // The block comes last in list order.
     void Add(TPerson* block);
     // Entry number; -1 when the candidate has no block.
     int Find(const TLeader* candidate) const;
-    // Entry e's blocks, in list order; empty for -1.
+    // Entry e's blocks in list order; empty for -1.
     std::span<TPerson* const> Blocks(int e) const {
       if (e < 0) return {};
       const TEntry& entry = entries[e];
-      return {blocks.data() + entry.first, static_cast<std::size_t>(entry.count)};
+      return {inOrder.data() + entry.first, static_cast<std::size_t>(entry.count)};
+    }
+    // Entry e's blocks of the category's group, in list order; empty for -1.
+    // The last group holds every category outside 0..3.
+    std::span<TPerson* const> Group(int e, int category) const {
+      if (e < 0) return {};
+      const TEntry& entry = entries[e];
+      const int g = groupOf(category);
+      const int begin = g > 0 ? entry.groupEnd[g - 1] : 0;
+      return {grouped.data() + entry.first + begin, static_cast<std::size_t>(entry.groupEnd[g] - begin)};
     }
 
    private:
     struct TEntry {
       const TLeader* candidate;
+      // The candidate's run in both arrays.
       int first;
       int count;
+      // Where each group ends, counted from the start of the run.
+      int groupEnd[kGroups];
     };
+    static int groupOf(int category) {
+      return category >= 0 && category <= VoteCategory::kAlienated ? category : kGroups - 1;
+    }
     int slotOf(const TLeader* candidate) const;
     void rehash(int bits);
-    // In the order candidates first appear; their runs of `blocks` follow
-    // the same order.
+    // In the order candidates first appear; their runs follow that order.
     std::vector<TEntry> entries;
-    std::vector<TPerson*> blocks;
+    std::vector<TPerson*> inOrder;
+    std::vector<TPerson*> grouped;
     // Open addressing over entry numbers; -1 is a free slot.
     std::vector<int> slots;
     int bits = 0;
   };
 
+  // Whether a block of the candidate's counts in, or gives to, a count or a
+  // move of that category (and party, when given).
+  static bool matches(const TPerson& block, int category, const TParty* party) {
+    return block.category == category && (!party || block.party == party);
+  }
   std::span<TPerson* const> blocksOf(TCandidateBlocks handle) const { return index.Blocks(handle.entry); }
+  std::span<TPerson* const> blocksOf(TCandidateBlocks handle, int category) const {
+    return index.Group(handle.entry, category);
+  }
   bool inRace(const TLeader* candidate) const;
   TLeader* nearestInRace(const TLeader* from, const TParty* party) const;
   TLeader* nearestHolding(const TLeader* to, int category, const TParty* party) const;
@@ -185,4 +215,60 @@ inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
 
 inline int TPeople::TBlockIndex::Find(const TLeader* candidate) const {
   return slots.empty() ? -1 : slots[slotOf(candidate)];
+}
+
+// The counts and moves a momentum try makes by the thousand, inline.
+inline double TPeople::GetCandidateVotes(TCandidateBlocks blocks) const {
+  double sum = 0;
+  for (const TPerson* block : blocksOf(blocks))
+    if (block->category != VoteCategory::kAlienated) sum += block->votes;
+  return sum;
+}
+
+inline double TPeople::GetVotes(TCandidateBlocks blocks, int category, const TParty* party) const {
+  double sum = 0;
+  for (const TPerson* block : blocksOf(blocks, category))
+    if (matches(*block, category, party)) sum += block->votes;
+  return sum;
+}
+
+inline TPerson* TPeople::targetBlock(TLeader* toLeader, TCandidateBlocks to, const TLeader* fromLeader,
+                                     TParty* party, int toCategory) {
+  // An empty handle may be older than a block an earlier move made.
+  if (!to) to = BlocksOf(toLeader);
+  for (TPerson* block : blocksOf(to, toCategory))
+    if (matches(*block, toCategory, party)) return block;
+  return addTarget(toLeader, fromLeader, party, toCategory);
+}
+
+inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent,
+                             int fromCategory) {
+  const std::span<TPerson* const> sources = blocksOf(from, fromCategory);
+  double left = 0;
+  for (const TPerson* source : sources)
+    if (matches(*source, fromCategory, party)) left += percent * 0.01 * source->votes;
+  // The source blocks give in list order, each up to all it holds.
+  double moved = 0;
+  for (TPerson* source : sources) {
+    if (left <= 0) break;
+    if (!matches(*source, fromCategory, party)) continue;
+    const double given = std::min(source->votes, left);
+    if (given <= 0) continue;
+    source->votes -= given;
+    target->votes += given;
+    left -= given;
+    moved += given;
+  }
+  return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+inline std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
+                                                        TCandidateBlocks from, double leaningPercent,
+                                                        double undecidedPercent) {
+  using namespace VoteCategory;
+  // The first move leaves the target where the second would find it.
+  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
+  if (!from) from = BlocksOf(rival);
+  const double first = drain(target, from, nullptr, leaningPercent, kLeaning);
+  return {first, drain(target, from, nullptr, undecidedPercent, kUndecided)};
 }
