@@ -65,12 +65,12 @@ class World {
       for (int c = 0; c < kCandidates; ++c)
         for (int category :
              {VoteCategory::kUndecided, VoteCategory::kLeaning, VoteCategory::kCommitted, VoteCategory::kAlienated}) {
-          auto block = std::make_unique<TPerson>();
-          block->candidate = leaders[c].get();
-          block->party = leaders[c]->party;
-          block->category = category;
-          block->votes = 50 + rng.Next() % 500;
-          region->people->AddPerson(std::move(block));
+          TPerson block;
+          block.candidate = leaders[c].get();
+          block.party = leaders[c]->party;
+          block.category = category;
+          block.votes = 50 + rng.Next() % 500;
+          region->people->AddPerson(block);
         }
       region->people->UpdateVoterTotal();
       auto contest = std::make_unique<TElectionEvent>(region.get());

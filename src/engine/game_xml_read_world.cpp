@@ -281,12 +281,12 @@ Shares readShares(const TXmlNode* e, double universalAlienated) {
 }
 
 void addBlock(TPeople& people, double votes, TLeader* candidate, TParty* party, int category) {
-  auto block = std::make_unique<TPerson>();
-  block->votes = votes;
-  block->candidate = candidate;
-  block->party = party;
-  block->category = category;
-  people.AddPerson(std::move(block));
+  TPerson block;
+  block.votes = votes;
+  block.candidate = candidate;
+  block.party = party;
+  block.category = category;
+  people.AddPerson(block);
 }
 
 // Four blocks in the order undecided, leaning, committed, alienated.

@@ -42,12 +42,12 @@ void setVoters(TPoliticalUnit* region, std::initializer_list<std::pair<TLeader*,
   TPeople& people = *region->people;
   people.ClearPersons();
   for (const auto& [candidate, votes] : blocks) {
-    auto block = std::make_unique<TPerson>();
-    block->candidate = candidate;
-    block->party = candidate->party;
-    block->category = 0;
-    block->votes = votes;
-    people.AddPerson(std::move(block));
+    TPerson block;
+    block.candidate = candidate;
+    block.party = candidate->party;
+    block.category = 0;
+    block.votes = votes;
+    people.AddPerson(block);
   }
   people.UpdateVoterTotal();
 }

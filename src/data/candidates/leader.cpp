@@ -188,12 +188,6 @@ double TLeader::GetDistanceTo(const TLeader* other) const {
   return index >= 0 ? distances.GetValue(index) : 0.0;
 }
 
-TLeader* TLeader::GetDistanceLeader(int index) const { return static_cast<TLeader*>(distances.GetData(index)); }
-
-double TLeader::GetDistanceAt(int index) const {
-  return index >= 0 && index < distances.Count() ? distances.GetValue(index) : 0.0;
-}
-
 int TLeader::GetRegionVisits(int region) const { return regionVisits.getValue(region); }
 void TLeader::SetAllRegionVisits(int value) { regionVisits.setAllValues(value); }
 bool TLeader::AddRegionVisits(int region, int n) { return regionVisits.incrementValue(region, n); }

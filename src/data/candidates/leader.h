@@ -103,8 +103,11 @@ class TLeader : public TObject {
   // Issue distances to the other candidates, nearest first.
   int SetDistanceTo(TLeader* other, double distance);
   double GetDistanceTo(const TLeader* other) const;
-  TLeader* GetDistanceLeader(int index) const;
-  double GetDistanceAt(int index) const;
+  // Inline: a momentum try reads them for every neighbour it visits.
+  TLeader* GetDistanceLeader(int index) const { return static_cast<TLeader*>(distances.GetData(index)); }
+  double GetDistanceAt(int index) const {
+    return index >= 0 && index < distances.Count() ? distances.GetValue(index) : 0.0;
+  }
   int GetDistanceCount() const { return distances.Count(); }
 
   // Days campaigned per region.

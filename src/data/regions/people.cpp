@@ -14,22 +14,8 @@
 
 namespace {
 
-bool matches(const TPerson& block, const TLeader* candidate, int category, const TParty* party) {
-  return block.candidate == candidate && block.category == category && (!party || block.party == party);
-}
-
-using TBlocks = TPeople::TBlocks;
-
-// The first of the candidate's blocks (in list order) that matches.
-TPerson* firstMatch(const std::vector<TPerson*>& blocks, const TLeader* candidate, int category,
-                    const TParty* party) {
-  for (TPerson* block : blocks)
-    if (matches(*block, candidate, category, party)) return block;
-  return nullptr;
-}
-
 struct TLoadedPeople {
-  TBlocks blocks;
+  std::vector<TPerson> blocks;
   double population = 0;
   double eligibleVoters = 0;
   double voterTotal = 0;
@@ -40,11 +26,8 @@ struct TLoadedPeople {
 TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
   TLoadedPeople loaded;
   const int n = r.Count(TPeople::kMaxLoadedBlocks);
-  for (int i = 0; i < n; ++i) {
-    auto block = std::make_unique<TPerson>();
-    block->Load(r, parties);
-    loaded.blocks.push_back(std::move(block));
-  }
+  loaded.blocks.resize(n);
+  for (TPerson& block : loaded.blocks) block.Load(r, parties);
   // Finite and within any electorate: the vote arithmetic divides by them.
   loaded.population = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   loaded.eligibleVoters = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
@@ -53,17 +36,13 @@ TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
 }
 
 // Full state appends the blocks read; per-turn state replaces them.
-void adopt(TPeople& people, TLoadedPeople loaded, bool replace) {
+void adopt(TPeople& people, const TLoadedPeople& loaded, bool replace) {
   if (replace) people.ClearPersons();
-  for (auto& block : loaded.blocks) people.AddPerson(std::move(block));
+  for (const TPerson& block : loaded.blocks) people.AddPerson(block);
   people.population = loaded.population;
   people.eligibleVoters = loaded.eligibleVoters;
   people.voterTotal = loaded.voterTotal;
 }
-
-const std::vector<TPerson*> kNoBlocks;
-
-bool knownCategory(int category) { return category >= 0 && category <= VoteCategory::kAlienated; }
 
 }  // namespace
 
@@ -92,6 +71,8 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
 
 void TPeople::TBlockIndex::Clear() {
   entries.clear();
+  inOrder.clear();
+  grouped.clear();
   slots.clear();
   bits = 0;
 }
@@ -99,26 +80,37 @@ void TPeople::TBlockIndex::Clear() {
 void TPeople::TBlockIndex::rehash(int newBits) {
   bits = newBits;
   slots.assign(std::size_t{1} << bits, -1);
-  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e]->candidate)] = e;
+  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e].candidate)] = e;
 }
 
 void TPeople::TBlockIndex::Add(TPerson* block) {
   // At most half full, so a search always meets a free slot.
   if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
   const int s = slotOf(block->candidate);
+  const int g = groupOf(block->category);
   if (slots[s] < 0) {
     slots[s] = static_cast<int>(entries.size());
-    entries.push_back(std::unique_ptr<TCandidateBlocks>(new TCandidateBlocks(block->candidate)));
+    TEntry entry{block->candidate, static_cast<int>(inOrder.size()), 1, {}};
+    for (int k = g; k < kGroups; ++k) entry.groupEnd[k] = 1;
+    entries.push_back(entry);
+    inOrder.push_back(block);
+    grouped.push_back(block);
+    return;
   }
-  TCandidateBlocks& entry = *entries[slots[s]];
-  entry.blocks.push_back(block);
-  if (block->category >= 0 && block->category <= VoteCategory::kAlienated)
-    entry.byCategory[block->category].push_back(block);
+  // The newest block ends its candidate's run and its group; later runs
+  // move up one.
+  const int e = slots[s];
+  TEntry& entry = entries[e];
+  inOrder.insert(inOrder.begin() + entry.first + entry.count, block);
+  grouped.insert(grouped.begin() + entry.first + entry.groupEnd[g], block);
+  ++entry.count;
+  for (int k = g; k < kGroups; ++k) ++entry.groupEnd[k];
+  for (std::size_t later = e + 1; later < entries.size(); ++later) ++entries[later].first;
 }
 
 void TPeople::reindex() {
   index.Clear();
-  for (const auto& block : persons) index.Add(block.get());
+  for (TPerson* block : persons) index.Add(block);
 }
 
 TPerson* TPeople::GetPerson(int index) const {
@@ -126,49 +118,39 @@ TPerson* TPeople::GetPerson(int index) const {
     SystemMessageBox("TPerson index out of List bounds in People::GetPerson ()", "Error");
     return nullptr;
   }
-  return persons[index].get();
+  return persons[index];
 }
 
-void TPeople::AddPerson(std::unique_ptr<TPerson> person) {
-  if (!person) return;
-  index.Add(person.get());
-  persons.push_back(std::move(person));
+TPerson* TPeople::AddPerson(const TPerson& person) {
+  TPerson* block = &store.emplace_back(person);
+  persons.push_back(block);
+  index.Add(block);
+  return block;
 }
 
 void TPeople::ClearPersons() {
   persons.clear();
   index.Clear();
+  store.clear();
 }
 
 void TPeople::UpdateVoterTotal() {
   voterTotal = 0;
-  for (const auto& block : persons)
+  for (const TPerson* block : persons)
     if (block->category != VoteCategory::kAlienated) voterTotal += block->votes;
 }
 
-double TPeople::GetCandidateVotes(const TLeader* candidate) const { return GetCandidateVotes(index.Find(candidate)); }
-
-double TPeople::GetCandidateVotes(const TCandidateBlocks* blocks) const {
-  double sum = 0;
-  if (blocks)
-    for (const TPerson* block : blocks->blocks)
-      if (block->category != VoteCategory::kAlienated) sum += block->votes;
-  return sum;
-}
+double TPeople::GetCandidateVotes(const TLeader* candidate) const { return GetCandidateVotes(BlocksOf(candidate)); }
 
 double TPeople::GetVotes(const TLeader* candidate, int category, const TParty* party) const {
-  double sum = 0;
-  if (const TCandidateBlocks* blocks = index.Find(candidate))
-    for (const TPerson* block : blocks->inCategory(category))
-      if (matches(*block, candidate, category, party)) sum += block->votes;
-  return sum;
+  return GetVotes(BlocksOf(candidate), category, party);
 }
 
 TPerson* TPeople::FindPerson(const TLeader* candidate, int category, int* position, const TParty* party) const {
   for (int i = position ? std::max(*position, 0) : 0; i < GetPersonCount(); ++i)
-    if (matches(*persons[i], candidate, category, party)) {
+    if (persons[i]->candidate == candidate && matches(*persons[i], category, party)) {
       if (position) *position = i + 1;
-      return persons[i].get();
+      return persons[i];
     }
   return nullptr;
 }
@@ -190,8 +172,9 @@ TLeader* TPeople::nearestInRace(const TLeader* from, const TParty* party) const 
 TLeader* TPeople::nearestHolding(const TLeader* to, int category, const TParty* party) const {
   for (int i = 0; i < to->GetDistanceCount(); ++i) {
     TLeader* neighbour = to->GetDistanceLeader(i);
-    const TCandidateBlocks* blocks = neighbour ? index.Find(neighbour) : nullptr;
-    if (blocks && firstMatch(blocks->inCategory(category), neighbour, category, party)) return neighbour;
+    if (!neighbour) continue;
+    for (const TPerson* block : blocksOf(BlocksOf(neighbour), category))
+      if (matches(*block, category, party)) return neighbour;
   }
   return nullptr;
 }
@@ -204,86 +187,28 @@ double TPeople::MoveVotes(TLeader* toLeader, TLeader* fromLeader, TParty* party,
     fromLeader = nearestHolding(toLeader, fromCategory, party);
   }
   if (!toLeader || !fromLeader) return 0;
-  return MoveVotes(toLeader, index.Find(toLeader), fromLeader, index.Find(fromLeader), party, percent, fromCategory,
+  return MoveVotes(toLeader, BlocksOf(toLeader), fromLeader, BlocksOf(fromLeader), party, percent, fromCategory,
                    toCategory);
-}
-
-TPerson* TPeople::targetBlock(TLeader* toLeader, const TCandidateBlocks* to, const TLeader* fromLeader, TParty* party,
-                              int toCategory) {
-  if (to) {
-    const std::vector<TPerson*>& blocks = to->inCategory(toCategory);
-    // A category's own list holds only the candidate's blocks of that
-    // category, so there only the party is left to compare.
-    if (knownCategory(toCategory) && !party) {
-      if (!blocks.empty()) return blocks.front();
-    } else if (TPerson* found = firstMatch(blocks, toLeader, toCategory, party)) {
-      return found;
-    }
-  }
-  return addTarget(toLeader, fromLeader, party, toCategory);
 }
 
 // Out of line: rare, and it keeps the moves' own frames small.
 [[gnu::noinline]] TPerson* TPeople::addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party,
                                               int toCategory) {
   // The voters keep their party: the new block is the source's party's.
-  auto block = std::make_unique<TPerson>();
-  block->candidate = toLeader;
-  block->party = party ? party : fromLeader->party;
-  block->category = toCategory;
-  TPerson* target = block.get();
-  AddPerson(std::move(block));
-  return target;
+  TPerson block;
+  block.candidate = toLeader;
+  block.party = party ? party : fromLeader->party;
+  block.category = toCategory;
+  return AddPerson(block);
 }
 
-double TPeople::drain(TPerson* target, const TCandidateBlocks* from, const TLeader* fromLeader, const TParty* party,
-                      double percent, int fromCategory) {
-  const std::vector<TPerson*>& sources = from ? from->inCategory(fromCategory) : kNoBlocks;
-  const bool ownList = knownCategory(fromCategory);
-  const auto gives = [&](const TPerson& source) {
-    return ownList ? !party || source.party == party : matches(source, fromLeader, fromCategory, party);
-  };
-  double left = 0;
-  for (const TPerson* source : sources)
-    if (gives(*source)) left += percent * 0.01 * source->votes;
-  // The source blocks give in list order, each up to all it holds.
-  double moved = 0;
-  for (TPerson* source : sources) {
-    if (left <= 0) break;
-    if (!gives(*source)) continue;
-    const double given = std::min(source->votes, left);
-    if (given <= 0) continue;
-    source->votes -= given;
-    target->votes += given;
-    left -= given;
-    moved += given;
-  }
-  return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
-}
-
-double TPeople::MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader,
-                          const TCandidateBlocks* from, TParty* party, double percent, int fromCategory,
-                          int toCategory) {
+double TPeople::MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromLeader, TCandidateBlocks from,
+                          TParty* party, double percent, int fromCategory, int toCategory) {
   TPerson* target = targetBlock(toLeader, to, fromLeader, party, toCategory);
-  // Taken after the target: a new block may be the first source's
-  // candidate's too (a move to himself), and grows his lists.
-  if (!from && fromLeader == toLeader) from = index.Find(fromLeader);
-  return drain(target, from, fromLeader, party, percent, fromCategory);
-}
-
-std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, const TCandidateBlocks* to, TLeader* rival,
-                                                 const TCandidateBlocks* from, double leaningPercent,
-                                                 double undecidedPercent) {
-  using namespace VoteCategory;
-  // Without his handle each move would look for (or make) its own target.
-  if (!to)
-    return {MoveVotes(toLeader, to, rival, from, nullptr, leaningPercent, kLeaning, kUndecided),
-            MoveVotes(toLeader, to, rival, from, nullptr, undecidedPercent, kUndecided, kUndecided)};
-  // The first move leaves the target where the second would find it.
-  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
-  if (!from && rival == toLeader) from = index.Find(rival);
-  const double first = drain(target, from, rival, nullptr, leaningPercent, kLeaning);
-  return {first, drain(target, from, rival, nullptr, undecidedPercent, kUndecided)};
+  // Looked for after the target: a new block may be the source's
+  // candidate's too (a move to himself), and makes his entry.
+  if (!from) from = BlocksOf(fromLeader);
+  return drain(target, from, party, percent, fromCategory);
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {

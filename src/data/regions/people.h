@@ -3,8 +3,10 @@
 // MoveVotes is the one operation that moves voters.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,7 +37,8 @@ class TPeople {
  public:
   // Four blocks per candidate; anything far larger is a broken text.
   static constexpr int kMaxLoadedBlocks = 100000;
-  using TBlocks = std::vector<std::unique_ptr<TPerson>>;
+  // Every block, in creation order.
+  using TBlocks = std::vector<TPerson*>;
 
   explicit TPeople(TPoliticalUnit* region) : region(region) {}
   TPeople(const TPeople&) = delete;
@@ -45,9 +48,10 @@ class TPeople {
   TPerson* GetPerson(int index) const;
   int GetPersonCount() const { return static_cast<int>(persons.size()); }
   // In creation order. A block's candidate and category are fixed once it
-  // is added.
+  // is added; its address holds until it is removed or the list replaced.
   const TBlocks& Persons() const { return persons; }
-  void AddPerson(std::unique_ptr<TPerson> person);
+  // Appends a copy of the block; returns the electorate's own.
+  TPerson* AddPerson(const TPerson& person);
   void ClearPersons();
   // Sum of every block that is not alienated.
   void UpdateVoterTotal();
@@ -65,34 +69,32 @@ class TPeople {
                    int toCategory);
 
   // One candidate's blocks, looked up once for a run of counts and moves.
-  // A handle stays valid while blocks are only added (moves add them); it
-  // goes with ClearPersons, a load or a removal.
+  // A handle stays good while blocks are only added (moves add them); it
+  // goes with ClearPersons, a load or a removal. False when the candidate
+  // had no block.
   class TCandidateBlocks {
+   public:
+    TCandidateBlocks() = default;
+    explicit operator bool() const { return entry >= 0; }
+    bool operator==(const TCandidateBlocks&) const = default;
+
    private:
     friend class TPeople;
-    explicit TCandidateBlocks(const TLeader* candidate) : candidate(candidate) {}
-    // The categories' blocks, each in list order.
-    // A category outside the known ones is looked for among all of them.
-    const std::vector<TPerson*>& inCategory(int category) const {
-      return category >= 0 && category <= VoteCategory::kAlienated ? byCategory[category] : blocks;
-    }
-    const TLeader* candidate;
-    std::vector<TPerson*> blocks;
-    std::vector<TPerson*> byCategory[VoteCategory::kAlienated + 1];
+    explicit TCandidateBlocks(int entry) : entry(entry) {}
+    int entry = -1;
   };
-  // Null when the candidate has no block.
-  const TCandidateBlocks* BlocksOf(const TLeader* candidate) const { return index.Find(candidate); }
-  double GetCandidateVotes(const TCandidateBlocks* blocks) const;
-  // As above, with both candidates given and looked up (either handle null
+  TCandidateBlocks BlocksOf(const TLeader* candidate) const { return TCandidateBlocks(index.Find(candidate)); }
+  double GetCandidateVotes(TCandidateBlocks blocks) const;
+  double GetVotes(TCandidateBlocks blocks, int category, const TParty* party) const;
+  // As above, with both candidates given and looked up (either handle empty
   // when that candidate has no block yet).
-  double MoveVotes(TLeader* toLeader, const TCandidateBlocks* to, TLeader* fromLeader, const TCandidateBlocks* from,
+  double MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromLeader, TCandidateBlocks from,
                    TParty* party, double percent, int fromCategory, int toCategory);
   // A rival's voters to toLeader's undecided, as the two MoveVotes above
   // without a party would move them: leaningPercent of his leaning voters,
   // then undecidedPercent of his undecided. Their two results, in order.
-  std::pair<double, double> TakeFromRival(TLeader* toLeader, const TCandidateBlocks* to, TLeader* rival,
-                                          const TCandidateBlocks* from, double leaningPercent,
-                                          double undecidedPercent);
+  std::pair<double, double> TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
+                                          TCandidateBlocks from, double leaningPercent, double undecidedPercent);
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
@@ -114,38 +116,86 @@ class TPeople {
   TPoliticalUnit* region = nullptr;
 
  private:
-  // Each candidate's blocks in list order, kept with the list: every move
-  // and every count looks a few candidates' blocks up, many times a day.
+  // Each candidate's blocks, kept with the list: every move and every count
+  // looks a few candidates' blocks up, many times a day. All candidates'
+  // blocks lie in two arrays, a candidate's side by side: once in list
+  // order, and once grouped by category (each group in list order), so a
+  // lookup touches a few lines of memory and a move visits only the
+  // blocks of its category.
   class TBlockIndex {
    public:
+    // Categories 0..3 have a group each; any other category shares the last.
+    static constexpr int kGroups = VoteCategory::kAlienated + 2;
+
     void Clear();
+    // The block comes last in list order.
     void Add(TPerson* block);
-    // Null when the candidate has no block.
-    TCandidateBlocks* Find(const TLeader* candidate) const;
+    // Entry number; -1 when the candidate has no block.
+    int Find(const TLeader* candidate) const;
+    // Entry e's blocks in list order; empty for -1.
+    std::span<TPerson* const> Blocks(int e) const {
+      if (e < 0) return {};
+      const TEntry& entry = entries[e];
+      return {inOrder.data() + entry.first, static_cast<std::size_t>(entry.count)};
+    }
+    // Entry e's blocks of the category's group, in list order; empty for -1.
+    // The last group holds every category outside 0..3.
+    std::span<TPerson* const> Group(int e, int category) const {
+      if (e < 0) return {};
+      const TEntry& entry = entries[e];
+      const int g = groupOf(category);
+      const int begin = g > 0 ? entry.groupEnd[g - 1] : 0;
+      return {grouped.data() + entry.first + begin, static_cast<std::size_t>(entry.groupEnd[g] - begin)};
+    }
 
    private:
+    struct TEntry {
+      const TLeader* candidate;
+      // The candidate's run in both arrays.
+      int first;
+      int count;
+      // Where each group ends, counted from the start of the run.
+      int groupEnd[kGroups];
+    };
+    static int groupOf(int category) {
+      return category >= 0 && category <= VoteCategory::kAlienated ? category : kGroups - 1;
+    }
     int slotOf(const TLeader* candidate) const;
     void rehash(int bits);
-    // Held apart so a handle outlives the list's growth.
-    std::vector<std::unique_ptr<TCandidateBlocks>> entries;
+    // In the order candidates first appear; their runs follow that order.
+    std::vector<TEntry> entries;
+    std::vector<TPerson*> inOrder;
+    std::vector<TPerson*> grouped;
     // Open addressing over entry numbers; -1 is a free slot.
     std::vector<int> slots;
     int bits = 0;
   };
 
+  // Whether a block of the candidate's counts in, or gives to, a count or a
+  // move of that category (and party, when given).
+  static bool matches(const TPerson& block, int category, const TParty* party) {
+    return block.category == category && (!party || block.party == party);
+  }
+  std::span<TPerson* const> blocksOf(TCandidateBlocks handle) const { return index.Blocks(handle.entry); }
+  std::span<TPerson* const> blocksOf(TCandidateBlocks handle, int category) const {
+    return index.Group(handle.entry, category);
+  }
   bool inRace(const TLeader* candidate) const;
   TLeader* nearestInRace(const TLeader* from, const TParty* party) const;
   TLeader* nearestHolding(const TLeader* to, int category, const TParty* party) const;
   void reindex();
   // The first of toLeader's blocks a move fills, made when he has none.
-  TPerson* targetBlock(TLeader* toLeader, const TCandidateBlocks* to, const TLeader* fromLeader, TParty* party,
+  TPerson* targetBlock(TLeader* toLeader, TCandidateBlocks to, const TLeader* fromLeader, TParty* party,
                        int toCategory);
   TPerson* addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party, int toCategory);
   // Moves percent of the matching sources into the target; the result of
   // MoveVotes.
-  double drain(TPerson* target, const TCandidateBlocks* from, const TLeader* fromLeader, const TParty* party,
-               double percent, int fromCategory);
+  double drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent, int fromCategory);
 
+  // The blocks themselves, made in runs so that neighbours in the list are
+  // neighbours in memory; a block keeps its address until the list is
+  // cleared. A removed block's room is given back only then.
+  std::deque<TPerson> store;
   // Creation order matters: moves drain earlier blocks first.
   TBlocks persons;
   TBlockIndex index;
@@ -159,12 +209,66 @@ inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
   const std::size_t mask = slots.size() - 1;
   for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
     const int e = slots[s];
-    if (e < 0 || entries[e]->candidate == candidate) return static_cast<int>(s);
+    if (e < 0 || entries[e].candidate == candidate) return static_cast<int>(s);
   }
 }
 
-inline TPeople::TCandidateBlocks* TPeople::TBlockIndex::Find(const TLeader* candidate) const {
-  if (slots.empty()) return nullptr;
-  const int e = slots[slotOf(candidate)];
-  return e < 0 ? nullptr : entries[e].get();
+inline int TPeople::TBlockIndex::Find(const TLeader* candidate) const {
+  return slots.empty() ? -1 : slots[slotOf(candidate)];
+}
+
+// The counts and moves a momentum try makes by the thousand, inline.
+inline double TPeople::GetCandidateVotes(TCandidateBlocks blocks) const {
+  double sum = 0;
+  for (const TPerson* block : blocksOf(blocks))
+    if (block->category != VoteCategory::kAlienated) sum += block->votes;
+  return sum;
+}
+
+inline double TPeople::GetVotes(TCandidateBlocks blocks, int category, const TParty* party) const {
+  double sum = 0;
+  for (const TPerson* block : blocksOf(blocks, category))
+    if (matches(*block, category, party)) sum += block->votes;
+  return sum;
+}
+
+inline TPerson* TPeople::targetBlock(TLeader* toLeader, TCandidateBlocks to, const TLeader* fromLeader,
+                                     TParty* party, int toCategory) {
+  // An empty handle may be older than a block an earlier move made.
+  if (!to) to = BlocksOf(toLeader);
+  for (TPerson* block : blocksOf(to, toCategory))
+    if (matches(*block, toCategory, party)) return block;
+  return addTarget(toLeader, fromLeader, party, toCategory);
+}
+
+inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent,
+                             int fromCategory) {
+  const std::span<TPerson* const> sources = blocksOf(from, fromCategory);
+  double left = 0;
+  for (const TPerson* source : sources)
+    if (matches(*source, fromCategory, party)) left += percent * 0.01 * source->votes;
+  // The source blocks give in list order, each up to all it holds.
+  double moved = 0;
+  for (TPerson* source : sources) {
+    if (left <= 0) break;
+    if (!matches(*source, fromCategory, party)) continue;
+    const double given = std::min(source->votes, left);
+    if (given <= 0) continue;
+    source->votes -= given;
+    target->votes += given;
+    left -= given;
+    moved += given;
+  }
+  return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+inline std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
+                                                        TCandidateBlocks from, double leaningPercent,
+                                                        double undecidedPercent) {
+  using namespace VoteCategory;
+  // The first move leaves the target where the second would find it.
+  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
+  if (!from) from = BlocksOf(rival);
+  const double first = drain(target, from, nullptr, leaningPercent, kLeaning);
+  return {first, drain(target, from, nullptr, undecidedPercent, kUndecided)};
 }

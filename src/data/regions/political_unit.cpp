@@ -150,9 +150,11 @@ void TPoliticalUnit::recalculateLeafVotes() {
     TPercentages::TAdding adding(shares);
     forEachBallotCandidate(*contest, [&](const TPartyOnBallot& entry, TLeader* candidate) {
       const bool counted = !contest->held && entry.onBallot && people;
+      // Looked up once for his three counts.
+      const TPeople::TCandidateBlocks blocks = counted ? people->BlocksOf(candidate) : TPeople::TCandidateBlocks();
+      const TParty* party = contest->closed ? entry.party : nullptr;
       for (int category : kShareCategories)
-        adding.AddVotes(candidate, category,
-                        counted ? people->GetVotes(candidate, category, contest->closed ? entry.party : nullptr) : 0.0);
+        adding.AddVotes(candidate, category, counted ? people->GetVotes(blocks, category, party) : 0.0);
     });
   }
 }

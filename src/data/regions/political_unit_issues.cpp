@@ -107,14 +107,6 @@ void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
   recalculateMomentum(players);
 }
 
-void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
-  if (region && region->kind == TPoliticalUnit::kAggregate) {
-    for (const auto& child : region->children) child->issues->recalculateMomentum(players);
-    averageChildren(players);
-  }
-  weighMomentum(players);
-}
-
 namespace {
 
 // Momentum lists are made in player order, so a candidate's entry is found
@@ -166,22 +158,30 @@ class TPlayerEntries {
 
 }  // namespace
 
-void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
-  TGameServices* game = region->game;
-  if (!game || region->children.empty()) return;
-  const int ownPopulation = region->description->population;
-  const int numPlayers = static_cast<int>(players.candidates.size());
-  const double childCount = static_cast<double>(region->children.size());
-  TNumberList<double> none;
-  std::vector<double> mean(numPlayers);
-  for (int s = 0; s < GetIssueCount(); ++s) {
-    // Child by child: each player's mean still adds the children in order.
-    std::fill(mean.begin(), mean.end(), 0.0);
-    for (const auto& child : region->children) {
+// An aggregate's momentum is the population-weighted mean of its
+// sub-regions'. Each sub-region is added in as soon as it is recalculated,
+// while its lists are still at hand; each player's mean still adds the
+// sub-regions in order.
+class TPoliticalUnitIssues::TChildMeans {
+ public:
+  TChildMeans(TPoliticalUnitIssues& own, const TPlayerTable& players)
+      : own(own),
+        players(players),
+        numPlayers(static_cast<int>(players.candidates.size())),
+        active(own.region->game && !own.region->children.empty()),
+        ownPopulation(own.region->description->population),
+        childCount(static_cast<double>(own.region->children.size())) {
+    if (active) means.assign(static_cast<std::size_t>(own.GetIssueCount()) * numPlayers, 0.0);
+  }
+
+  void Add(const TPoliticalUnit& child) {
+    if (!active) return;
+    const int population = child.description->population;
+    for (int s = 0; s < own.GetIssueCount(); ++s) {
+      double* mean = means.data() + static_cast<std::size_t>(s) * numPlayers;
       // A child without the slot counts 0: an empty list does.
-      TIssue* childSlot = child->issues->GetIssue(s);
+      TIssue* childSlot = child.issues->GetIssue(s);
       const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players);
-      const int population = child->description->population;
       if (const double* m = entries.Dense(); m && ownPopulation != 0) {
         for (int i = 0; i < numPlayers; ++i) mean[i] += m[i] * population / ownPopulation;
         continue;
@@ -195,9 +195,39 @@ void TPoliticalUnitIssues::averageChildren(const TPlayerTable& players) {
           mean[i] += momentum / childCount;
       }
     }
-    TPlayerEntries own(issueSlots[s]->momentum, players);
-    for (int i = 0; i < numPlayers; ++i) own.Update(i, mean[i]);
   }
+
+  void Store() {
+    if (!active) return;
+    for (int s = 0; s < own.GetIssueCount(); ++s) {
+      TPlayerEntries slot(own.issueSlots[s]->momentum, players);
+      const double* mean = means.data() + static_cast<std::size_t>(s) * numPlayers;
+      for (int i = 0; i < numPlayers; ++i) slot.Update(i, mean[i]);
+    }
+  }
+
+ private:
+  TPoliticalUnitIssues& own;
+  const TPlayerTable& players;
+  const int numPlayers;
+  const bool active;
+  const int ownPopulation;
+  const double childCount;
+  TNumberList<double> none;
+  // Slot by slot, each player's running mean.
+  std::vector<double> means;
+};
+
+void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
+  if (region && region->kind == TPoliticalUnit::kAggregate) {
+    TChildMeans means(*this, players);
+    for (const auto& child : region->children) {
+      child->issues->recalculateMomentum(players);
+      means.Add(*child);
+    }
+    means.Store();
+  }
+  weighMomentum(players);
 }
 
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {

@@ -84,8 +84,8 @@ class TPoliticalUnitIssues {
     // How many candidates from the first are there (not null).
     int present = 0;
   };
+  class TChildMeans;
   void recalculateMomentum(const TPlayerTable& players);
-  void averageChildren(const TPlayerTable& players);
   void weighMomentum(const TPlayerTable& players);
   // The slot count, each slot's full or per-turn lines, the weighted list.
   void saveSlots(TStrings& list, bool turnData) const;

@@ -77,7 +77,7 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   if (!people || !p || (game && game->isOutOfRace(p))) return;
   // Each candidate's blocks are looked up once for the try: the moves
   // below only add blocks, which keeps the handles good.
-  const TPeople::TCandidateBlocks* ownBlocks = people->BlocksOf(p);
+  const TPeople::TCandidateBlocks ownBlocks = people->BlocksOf(p);
   const double own = people->GetCandidateVotes(ownBlocks);
   if (own <= 0) return;
   // As MoveVotes scales by the appeal of the one who gains.
@@ -92,7 +92,7 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   for (int n = 0; n < neighbours && budget > 0; ++n) {
     TLeader* rival = p->GetDistanceLeader(n);
     if (!rival) continue;
-    const TPeople::TCandidateBlocks* rivalBlocks = people->BlocksOf(rival);
+    const TPeople::TCandidateBlocks rivalBlocks = people->BlocksOf(rival);
     double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
     m = std::min(m * people->GetCandidateVotes(rivalBlocks) / own, budget);
     const double coefficient = p->party == rival->party ? intraParty : interParty;

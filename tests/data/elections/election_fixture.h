@@ -71,12 +71,12 @@ class ElectionFixture {
 
   // A voter block; the voter total follows.
   static void block(TPoliticalUnit* region, TLeader* candidate, TParty* party, int category, double votes) {
-    auto person = std::make_unique<TPerson>();
-    person->candidate = candidate;
-    person->party = party;
-    person->category = category;
-    person->votes = votes;
-    region->people->AddPerson(std::move(person));
+    TPerson person;
+    person.candidate = candidate;
+    person.party = party;
+    person.category = category;
+    person.votes = votes;
+    region->people->AddPerson(person);
     region->people->UpdateVoterTotal();
   }
 

@@ -146,11 +146,11 @@ inline void buildModel(TModel& m) {
     region->AddElectionEvent(std::move(contest));
     region->people = std::make_unique<TPeople>(region.get());
     for (int n = 0; n < 4; ++n) {
-      auto block = std::make_unique<TPerson>();
-      block->candidate = m.leader(n);
-      block->party = m.leader(n)->party;
-      block->votes = 50.0 * (n + 1);
-      region->people->AddPerson(std::move(block));
+      TPerson block;
+      block.candidate = m.leader(n);
+      block.party = m.leader(n)->party;
+      block.votes = 50.0 * (n + 1);
+      region->people->AddPerson(block);
     }
     region->people->UpdateVoterTotal();
     m.nation->AddChild(std::move(region));

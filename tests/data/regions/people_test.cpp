@@ -54,7 +54,7 @@ TEST_F(PeopleTest, TotalsAndLookups) {
   EXPECT_EQ(position, 2);
   EXPECT_EQ(people().FindPerson(bob, kUndecided, nullptr, nullptr), people().GetPerson(5));
 
-  EXPECT_EQ(people().GetPerson(7), people().Persons()[7].get());
+  EXPECT_EQ(people().GetPerson(7), people().Persons()[7]);
   EXPECT_TRUE(kzt_test::TakeReports().empty());
   EXPECT_EQ(people().GetPerson(8), nullptr);
   EXPECT_EQ(people().GetPerson(-1), nullptr);
@@ -73,10 +73,10 @@ TEST_F(PeopleTest, ManyCandidatesKeepTheirOwnBlocks) {
   for (int k = 0; k < 40; ++k) many.push_back(addLeader(k % 2 ? red : blue, "m" + std::to_string(k)));
   for (int round = 0; round < 3; ++round)
     for (int k = 0; k < 40; ++k) addBlock(leaf, many[k], round == 2 ? kAlienated : kCommitted, k * 10 + round + 1);
-  auto orphan = std::make_unique<TPerson>();
-  orphan->votes = 7;
-  orphan->category = kCommitted;
-  people().AddPerson(std::move(orphan));
+  TPerson orphan;
+  orphan.votes = 7;
+  orphan.category = kCommitted;
+  people().AddPerson(orphan);
   for (int k = 0; k < 40; ++k) {
     EXPECT_DOUBLE_EQ(people().GetVotes(many[k], kCommitted, nullptr), 2 * k * 10 + 3) << k;
     EXPECT_DOUBLE_EQ(people().GetCandidateVotes(many[k]), 2 * k * 10 + 3) << k;
@@ -162,10 +162,10 @@ TEST_F(PeopleTest, MovesConserveVotersBetweenCategoriesAndCandidates) {
 // Blocks looked up once stay good while moves add blocks: a block one move
 // makes is found by the next through the same lookup.
 TEST_F(PeopleTest, LookedUpBlocksFollowTheBlocksMovesMake) {
-  const TPeople::TCandidateBlocks* anns = people().BlocksOf(ann);
-  const TPeople::TCandidateBlocks* bobs = people().BlocksOf(bob);
+  const TPeople::TCandidateBlocks anns = people().BlocksOf(ann);
+  const TPeople::TCandidateBlocks bobs = people().BlocksOf(bob);
   ASSERT_TRUE(anns && bobs);
-  EXPECT_EQ(people().BlocksOf(nullptr), nullptr);
+  EXPECT_FALSE(people().BlocksOf(nullptr));
   // bob has no leaning block and then no committed one: each move makes it.
   EXPECT_NEAR(people().MoveVotes(bob, bobs, ann, anns, nullptr, 50, kLeaning, kLeaning), 25.0 / 650 * 100, 1e-12);
   people().MoveVotes(bob, bobs, bob, bobs, nullptr, 100, kLeaning, kCommitted);
@@ -173,7 +173,18 @@ TEST_F(PeopleTest, LookedUpBlocksFollowTheBlocksMovesMake) {
   EXPECT_DOUBLE_EQ(people().GetVotes(bob, kCommitted, nullptr), 25);
   EXPECT_DOUBLE_EQ(people().GetCandidateVotes(bobs), 85);
   EXPECT_DOUBLE_EQ(people().GetCandidateVotes(anns), 465);
-  EXPECT_EQ(people().BlocksOf(bob), bobs);
+  EXPECT_TRUE(people().BlocksOf(bob) == bobs);
+
+  // A lookup made before he had any block finds the one a move made, as
+  // the design's search would: two moves into him fill one block.
+  TLeader* dan = addLeader(red, "dan");
+  const TPeople::TCandidateBlocks none = people().BlocksOf(dan);
+  ASSERT_FALSE(none);
+  const int count = people().GetPersonCount();
+  for (int k = 0; k < 2; ++k)
+    people().MoveVotes(dan, none, cy, people().BlocksOf(cy), nullptr, 10, kUndecided, kLeaning);
+  EXPECT_EQ(people().GetPersonCount(), count + 1);
+  EXPECT_DOUBLE_EQ(people().GetVotes(dan, kLeaning, nullptr), 2 + 1.8);
 
   // A block of a category outside the known ones is still counted as his.
   addBlock(leaf, cy, 7, 5);
@@ -205,8 +216,8 @@ TEST_F(PeopleTest, TakingFromARivalIsTheTwoMovesInOne) {
     };
     // Handles looked up once for both, as a momentum try does.
     build();
-    const TPeople::TCandidateBlocks* bobs = people().BlocksOf(bob);
-    const TPeople::TCandidateBlocks* anns = people().BlocksOf(ann);
+    const TPeople::TCandidateBlocks bobs = people().BlocksOf(bob);
+    const TPeople::TCandidateBlocks anns = people().BlocksOf(ann);
     const double first = people().MoveVotes(bob, bobs, ann, anns, nullptr, 120, kLeaning, kUndecided);
     const double second = people().MoveVotes(bob, bobs, ann, anns, nullptr, 30, kUndecided, kUndecided);
     TStringList apart;

@@ -93,15 +93,14 @@ class RegionsFixture : public ::testing::Test {
   // A block of the candidate's own party unless another is given; the voter
   // total follows.
   TPerson* addBlock(TPoliticalUnit* leaf, TLeader* candidate, int category, double votes, TParty* party = nullptr) {
-    auto block = std::make_unique<TPerson>();
-    block->candidate = candidate;
-    block->party = party ? party : candidate->party;
-    block->category = category;
-    block->votes = votes;
-    TPerson* raw = block.get();
-    leaf->people->AddPerson(std::move(block));
+    TPerson block;
+    block.candidate = candidate;
+    block.party = party ? party : candidate->party;
+    block.category = category;
+    block.votes = votes;
+    TPerson* added = leaf->people->AddPerson(block);
     leaf->people->UpdateVoterTotal();
-    return raw;
+    return added;
   }
 
   TElectionEvent* addContest(TPoliticalUnit* region, TParty* party, int totalSeats, int rule = 0) {
