@@ -66,6 +66,7 @@ class TMainFormHost final : public TMainScreenHost {
   void doneButtonClick() override {
     if (form_.doneButton->OnClick) form_.doneButton->OnClick(&form_);
   }
+  TOfferLink* offerLink() override { return form_.network ? form_.network->offerLink() : nullptr; }
 
  private:
   TmainForm& form_;

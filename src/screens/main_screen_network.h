@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TOfferLink;
 class TmainForm;
 
 class TMainScreenNetwork {
@@ -32,6 +33,8 @@ class TMainScreenNetwork {
   virtual void onNotify() = 0;
   // The Enter key: the chat window.
   virtual void openChat() = 0;
+  // The players screen's side of offers to people at other machines.
+  virtual TOfferLink* offerLink() { return nullptr; }
 };
 
 using TMainScreenNetworkFactory = std::function<std::unique_ptr<TMainScreenNetwork>(TmainForm&)>;
