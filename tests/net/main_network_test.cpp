@@ -259,77 +259,123 @@ TEST_F(MainNetworkTest, HostAndClientStartTheGamePlayATurnAndRefuseBrokenOrders)
   EXPECT_EQ(clientGame.currentPlayer->leader->id, clientId);
 }
 
-// The loopback game with a client in another process: the test
-// peer program joins through its own main screen, plays two turns and
-// leaves; the computer then plays its candidate and the host goes on.
-TEST_F(MainNetworkTest, HostPlaysWithAClientInAnotherProcess) {
-  QProcess peer;
+// A client of the test in a process of its own (the test peer program),
+// and what it has said so far.
+struct PeerProcess {
+  QProcess process;
   std::string output;
-  auto peerSaid = [&](const std::string& start) -> std::string {
-    output += peer.readAllStandardOutput().toStdString();
+
+  void start(const std::string& folder, const std::string& server, const char* name, int item, int turns) {
+    process.start(KZT_NETWORK_PEER, {"--folder", QString::fromStdString(folder), "--server",
+                                     QString::fromStdString(server), "--name", name, "--item",
+                                     QString::number(item), "--turns", QString::number(turns)});
+  }
+  // The first line it said that begins so; empty when none yet.
+  std::string said(const std::string& start) {
+    output += process.readAllStandardOutput().toStdString();
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
       if (line.rfind(start, 0) == 0) return line;
     return {};
-  };
+  }
+  std::string turnLine(int t) { return said("turn " + std::to_string(t) + " "); }
+  bool finishedWell() {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) return false;
+    said("");
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  }
+};
+
+// The loopback game in separate processes: the test is the host, two
+// test peer programs are the clients, each through its own main screen.
+// Both play two turns; Quin leaves and the computer plays his candidate;
+// Pia and the host play a third; then the host leaves, Pia takes over and
+// plays two more alone. Every machine's game text is the host's after
+// each turn.
+TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
+  PeerProcess pia, quin;
   // Nothing may wait for ever on a peer that hangs: it is ended, which the
   // host sees as a departure.
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [&] {
-    ADD_FAILURE() << "the peer hung; it said:\n" << output;
-    peer.kill();
+    ADD_FAILURE() << "a peer hung; Pia said:\n" << pia.output << "Quin said:\n" << quin.output;
+    pia.process.kill();
+    quin.process.kill();
   });
-  watchdog.start(240000);
+  watchdog.start(300000);
 
   scriptHostCreatesGame();
   Application->ScriptModal([&](TForm& f) {
     auto& lobby = dynamic_cast<TLobbyForm&>(f);
-    peer.start(KZT_NETWORK_PEER, {"--folder", QString::fromStdString(folder.Root()), "--server",
-                                  QString::fromStdString(service.server()), "--name", "Pia", "--turns", "2"});
-    ASSERT_TRUE(peer.waitForStarted(30000));
-    ASSERT_TRUE(pumpUntil([&] { return static_cast<bool>(lobby.StartGameButton->Enabled); }, 120s)) << peerSaid("") << output;
+    pia.start(folder.Root(), service.server(), "Pia", 0, 5);
+    quin.start(folder.Root(), service.server(), "Quin", 1, 2);
+    ASSERT_TRUE(pia.process.waitForStarted(30000));
+    ASSERT_TRUE(quin.process.waitForStarted(30000));
+    // Start stays enabled once two hold candidates: wait for all three.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+          return lobby.multiPlayer->getPlayerCount() == 3 && lobby.multiPlayer->allPlayersHaveStatus(kStatusReady) &&
+                 lobby.StartGameButton->Enabled;
+        },
+        120s))
+        << pia.said("") << pia.output << quin.output;
     lobby.StartGameButtonClick(nullptr);
   });
   hostForm->runStartFlow();
-  ASSERT_NE(hostForm->network, nullptr) << output;
+  ASSERT_NE(hostForm->network, nullptr) << pia.output << quin.output;
   TGameXml& game = *hostForm->game;
-  ASSERT_TRUE(pumpUntil([&] { return !peerSaid("started ").empty(); }, 120s)) << output;
-  EXPECT_EQ(peerSaid("started "), "started " + gameTextChecksum(game));
+  for (PeerProcess* p : {&pia, &quin}) {
+    ASSERT_TRUE(pumpUntil([&] { return !p->said("started ").empty(); }, 120s)) << p->output;
+    EXPECT_EQ(p->said("started "), "started " + gameTextChecksum(game));
+  }
 
-  ASSERT_EQ(hostForm->game->players.size() > 1, true);
-  const DPNID peerId = [&] {
-    for (int i = 0; i < hostNet().multiPlayer().getPlayerCount(); ++i)
-      if (hostNet().multiPlayer().getPlayer(i)->dpnid != hostNet().multiPlayer().getLocalPlayerId())
-        return hostNet().multiPlayer().getPlayer(i)->dpnid;
-    return DPNID{0};
-  }();
-  TPlayer* peerCandidate = game.getPlayerByName(unsignedToText(peerId));
-  ASSERT_NE(peerCandidate, nullptr);
-  EXPECT_EQ(peerCandidate->control, 0) << "a person at the other machine plays it";
+  TMultiPlayer& session = hostNet().multiPlayer();
+  std::vector<TPlayer*> peers;
+  for (int i = 0; i < session.getPlayerCount(); ++i)
+    if (session.getPlayer(i)->dpnid != session.getLocalPlayerId())
+      peers.push_back(game.getPlayerByName(unsignedToText(session.getPlayer(i)->dpnid)));
+  ASSERT_EQ(peers.size(), 2u);
+  for (TPlayer* p : peers) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->control, 0) << "a person at another machine plays it";
+  }
 
-  for (int t = 1; t <= 2; ++t) {
+  auto playTurn = [&](int t, std::vector<PeerProcess*> ps) {
     hostForm->network->networkTurn();
     ASSERT_FALSE(hostForm->network->quitting());
     const std::string expected =
         "turn " + std::to_string(t) + " " + std::to_string(game.turnNumber) + " " + gameTextChecksum(game);
-    ASSERT_TRUE(pumpUntil([&] { return !peerSaid("turn " + std::to_string(t) + " ").empty(); }, 120s)) << output;
-    EXPECT_EQ(peerSaid("turn " + std::to_string(t) + " "), expected);
-  }
+    for (PeerProcess* p : ps) {
+      ASSERT_TRUE(pumpUntil([&] { return !p->turnLine(t).empty(); }, 120s)) << p->output;
+      EXPECT_EQ(p->turnLine(t), expected);
+    }
+  };
+  playTurn(1, {&pia, &quin});
+  playTurn(2, {&pia, &quin});
 
-  // The peer leaves after its second turn: the computer takes over its
-  // candidate, and the host plays on alone.
-  ASSERT_TRUE(pumpUntil([&] { return hostNet().multiPlayer().getPlayerCount() == 1; }, 60s)) << output;
-  EXPECT_EQ(peerCandidate->control, 1);
-  EXPECT_EQ(peerCandidate->networkHuman, 0);
+  // Quin leaves after his second turn: the computer plays his candidate.
+  ASSERT_TRUE(pumpUntil([&] { return session.getPlayerCount() == 2; }, 60s)) << quin.output;
+  EXPECT_TRUE(quin.finishedWell()) << quin.output;
+  EXPECT_FALSE(quin.said("left").empty());
+  const int computerPlayed = std::count_if(peers.begin(), peers.end(), [](TPlayer* p) { return p->control == 1; });
+  EXPECT_EQ(computerPlayed, 1);
+  playTurn(3, {&pia});
+
+  // The host leaves: Pia's machine takes over and plays on alone.
   const int turn = game.turnNumber;
-  hostForm->network->networkTurn();
-  EXPECT_EQ(game.turnNumber, turn + 1);
-  if (peer.state() != QProcess::NotRunning) ASSERT_TRUE(peer.waitForFinished(60000)) << output;
-  EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(peer.exitCode(), 0) << output;
-  EXPECT_FALSE(peerSaid("left").empty()) << output;
-  EXPECT_TRUE(peerSaid("box Error").empty()) << output;
+  const std::string afterThree = gameTextChecksum(game);
+  hostForm->network.reset();
+  ASSERT_TRUE(pumpUntil([&] { return !pia.turnLine(5).empty() || !pia.said("quit").empty(); }, 120s))
+      << pia.output;
+  EXPECT_EQ(pia.turnLine(3), "turn 3 " + std::to_string(turn) + " " + afterThree);
+  EXPECT_EQ(pia.turnLine(4).substr(0, 7 + std::to_string(turn + 1).size()),
+            "turn 4 " + std::to_string(turn + 1));
+  EXPECT_EQ(pia.turnLine(5).substr(0, 7 + std::to_string(turn + 2).size()),
+            "turn 5 " + std::to_string(turn + 2));
+  EXPECT_FALSE(pia.said(std::string("box Message: ") + TNetworkGame::kNewHost).empty()) << pia.output;
+  EXPECT_TRUE(pia.finishedWell()) << pia.output;
+  for (PeerProcess* p : {&pia, &quin}) EXPECT_TRUE(p->said("box Error").empty()) << p->output;
   watchdog.stop();
 }
 

@@ -8,9 +8,9 @@
 //   quit | failed | left
 // The checksum is of the game text as every machine must hold it alike.
 //
-// main_network_peer --folder F --server URL --name N [--candidate TEXT]
-//                   [--turns K]
+// main_network_peer --folder F --server URL --name N [--item I] [--turns K]
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> arg;
   for (int i = 1; i + 1 < argc; i += 2) arg[argv[i]] = argv[i + 1];
   if (arg["--folder"].empty() || arg["--server"].empty() || arg["--name"].empty()) {
-    std::cerr << "usage: main_network_peer --folder F --server URL --name N [--candidate TEXT] [--turns K]\n";
+    std::cerr << "usage: main_network_peer --folder F --server URL --name N [--item I] [--turns K]\n";
     return 2;
   }
   const int turns = arg.count("--turns") ? std::atoi(arg["--turns"].c_str()) : 1;
@@ -85,20 +85,16 @@ int main(int argc, char** argv) {
       join.PlayerNameEdit->Text = arg["--name"];
       join.JoinGameButtonClick(nullptr);
     });
-    // The lobby: the candidate whose item holds that text (else the first);
-    // the host starts the game.
+    // The lobby: the candidate of that item as the list first shows; the
+    // host starts the game.
     Application->ScriptModal([&](TForm& f) {
       auto& lobby = dynamic_cast<TLobbyForm&>(f);
       if (!pumpUntil([&] { return lobby.CandidatesComboBox->Items->Count() > 0; }, std::chrono::seconds(60))) {
         lobby.CancelButtonClick(nullptr);
         return;
       }
-      int item = 0;
-      for (int i = 0; i < lobby.CandidatesComboBox->Items->Count(); ++i)
-        if (!arg["--candidate"].empty() &&
-            lobby.CandidatesComboBox->Items->Strings(i).find(arg["--candidate"]) != std::string::npos)
-          item = i;
-      lobby.CandidatesComboBox->ItemIndex = item;
+      const int wanted = arg.count("--item") ? std::atoi(arg["--item"].c_str()) : 0;
+      lobby.CandidatesComboBox->ItemIndex = std::min(wanted, lobby.CandidatesComboBox->Items->Count() - 1);
       lobby.RequestCandidateButtonClick(nullptr);
     });
 
