@@ -17,24 +17,17 @@
 #include "screens/main_form.h"
 #include "screens/form_kit.h"
 #include "screens/message_form.h"
+#include "screens/network_notify.h"
 #include "shared/messages.h"
 #include "shared/xml/scenario_data.h"
 
+static_assert(kNetworkNotifyMessage == WM_NETWORK_NOTIFY,
+              "the main screen passes on the session's own message");
+
 TMainNetwork::TMainNetwork(TmainForm& form, std::unique_ptr<TMultiPlayer> multiPlayer)
-    : form_(form), mp_(multiPlayer ? std::move(multiPlayer) : std::make_unique<TMultiPlayer>()) {
-  // The session posts its message to the main screen; other messages go on
-  // to whoever handled them before.
-  previousOnMessage_ = form_.OnMessage;
-  form_.OnMessage = [this](TObject* sender, unsigned msg, intptr_t w, intptr_t l) {
-    if (msg == WM_NETWORK_NOTIFY)
-      onNotify();
-    else if (previousOnMessage_)
-      previousOnMessage_(sender, msg, w, l);
-  };
-}
+    : form_(form), mp_(multiPlayer ? std::move(multiPlayer) : std::make_unique<TMultiPlayer>()) {}
 
 TMainNetwork::~TMainNetwork() {
-  form_.OnMessage = previousOnMessage_;
   offerLink_.reset();
   // The game half unbinds its callbacks before the session goes.
   net_.reset();

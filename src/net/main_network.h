@@ -3,10 +3,10 @@
 // the main screen itself: its game, folders, pictures, status box and boxes.
 //
 // start() shows the join screen and the lobby, then runs the start of the
-// game. The session's window message reaches the main screen (the session
-// posts it from its own thread; it is handled on the main screen's); the
-// handler pumps the session and moves a running exchange on, so an
-// exchange also advances while some other wait holds the thread.
+// game. The session posts its window message to the main screen from its
+// own thread; the main screen hands it to onNotify() on its own, which
+// pumps the session and moves a running exchange on, so an exchange also
+// advances while some other wait holds the thread.
 #pragma once
 
 #include <memory>
@@ -89,7 +89,6 @@ class TMainNetwork final : public TMainScreenNetwork, public TNetworkGameHost {
   std::unique_ptr<TOfferLink> offerLink_;
   // The created game's scenario until the game built from it takes it.
   std::unique_ptr<TScenarioData> scenario_;
-  TMessageEvent previousOnMessage_;
   bool startPending_ = false;
   bool started_ = false;
   bool polling_ = false;

@@ -1,6 +1,7 @@
 // The main screen's life: creation in its fixed steps, the first showing,
 // closing, keys, destruction, and the scenario pictures it shows.
 #include "screens/main_form.h"
+#include "screens/network_notify.h"
 
 #include <exception>
 #include <filesystem>
@@ -45,9 +46,8 @@ struct TPendingCommand {
 [[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
     {"start flow, new game", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
     {"adoptLoadedGame (a load from the start screen or the options)", "startTurnTimer (the countdown)"},
-    {"start flow, result 777", "network play (join and lobby screens)"},
     {"doneButton", "end of turn (the space key clicks it too)"},
-    {"Enter key, Dispatch", "network play and its chat window"},
+    {"Enter key", "the network game's chat window (network->openChat)"},
 };
 
 constexpr const char* kBackground = "graphics/general/background.bmp";
@@ -144,6 +144,10 @@ void TmainForm::wireEvents() {
   OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
   OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
   closeButton->OnClick = [this](TObject* s) { closeButtonClick(s); };
+  // The network session posts this from its own thread; it arrives here.
+  OnMessage = [this](TObject*, unsigned msg, intptr_t, intptr_t) {
+    if (msg == kNetworkNotifyMessage && network) network->onNotify();
+  };
 }
 
 void TmainForm::FormCreate(TObject*) {
