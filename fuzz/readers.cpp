@@ -222,6 +222,8 @@ int RunTarget(const std::string& name, const uint8_t* data, size_t size) {
   return runModelTarget(name, it->second, text);
 }
 
+const TGameXml& FixtureGame() { return *gameFixture().host; }
+
 std::vector<std::string> Seeds(const std::string& name) {
   silenceReports();
   if (name == "xml") {
@@ -240,7 +242,7 @@ std::vector<std::string> Seeds(const std::string& name) {
     dom.writeLines(lines);
     return {lines.Text()};
   }
-  if (name == "game") return {gameTextOf(*gameFixture().host)};
+  if (name == "game") return {gameTextOf(FixtureGame())};
   if (name == "game_turn") {
     TGameXml& host = *gameFixture().host;
     std::vector<std::string> seeds;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TGameXml;
+
 namespace kzt_fuzz {
 
 // The names of every target, in the order fuzz/run runs them.
@@ -19,5 +21,8 @@ void Prepare(const std::string& name);
 int RunTarget(const std::string& name, const uint8_t* data, size_t size);
 // The texts our own writers produce for the target: its seed corpus.
 std::vector<std::string> Seeds(const std::string& name);
+// The game the engine's targets start from: the engine's small scenario
+// ("mini") some way into play, its pictures two by two.
+const TGameXml& FixtureGame();
 
 }  // namespace kzt_fuzz

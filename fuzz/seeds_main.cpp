@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/game_files.h"
 #include "fuzz/readers.h"
 
 int main(int argc, char** argv) {
@@ -11,12 +12,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = std::filesystem::absolute(argv[1]);
-  for (const std::string& name : kzt_fuzz::TargetNames()) {
+  const auto write = [&root](const std::string& name, const std::vector<std::string>& seeds) {
     const std::filesystem::path folder = root / name;
     std::filesystem::create_directories(folder);
     int n = 0;
-    for (const std::string& seed : kzt_fuzz::Seeds(name))
+    for (const std::string& seed : seeds)
       std::ofstream(folder / ("seed" + std::to_string(n++)), std::ios::binary) << seed;
+  };
+  for (const std::string& name : kzt_fuzz::TargetNames()) write(name, kzt_fuzz::Seeds(name));
+  int refused = 0;
+  for (const std::string& name : kzt_fuzz::FileTargetNames()) {
+    const std::vector<std::string> seeds = kzt_fuzz::FileSeeds(name);
+    // A seed its own reader refuses would keep the fuzzer at the door.
+    for (size_t i = 0; i < seeds.size(); ++i)
+      if (!kzt_fuzz::RunFileTarget(name, seeds[i])) {
+        std::fprintf(stderr, "%s: seed%zu is refused by its own reader\n", name.c_str(), i);
+        ++refused;
+      }
+    if (seeds.empty()) {
+      std::fprintf(stderr, "%s: no seeds written\n", name.c_str());
+      ++refused;
+    }
+    write(name, seeds);
   }
-  return 0;
+  return refused == 0 ? 0 : 1;
 }

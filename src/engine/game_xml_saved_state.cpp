@@ -150,6 +150,8 @@ int TGameXml::loadState(const TStrings& list, int first) {
 
   parties = std::make_unique<TParties>(this, 101, 101);
   r.MoveTo(parties->Load(list, r.Position()));
+  // Nothing below adds or drops a candidate of the parties.
+  TParties::TIdIndex ids(*parties);
   nation = std::make_unique<TPoliticalUnit>(this, nullptr);
   nation->Load(r, parties.get());
   // Every region below the nation, numbered as the scenario reader numbers

@@ -13,6 +13,7 @@
 #include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/main_screen_host.h"
+#include "screens/skinned_controls.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/scenario_graphics.h"
@@ -62,13 +63,9 @@ TadvertisingForm::TadvertisingForm(TComponent* owner, const TMainScreenView& vie
   presenter_->playNewAdSound = [] { playSound("sounds/ads.wav", 1, formKit.soundOn); };
   buildControls();
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadButtonImages();
@@ -79,22 +76,10 @@ TadvertisingForm::~TadvertisingForm() = default;
 
 void TadvertisingForm::buildControls() {
   auto label = [this](int left, int top, TColor colour = clWhite) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
+    return addPlainLabel(*this, labels_, left, top, colour);
   };
   auto shape = [this](int left, int top, int width, int height) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = kFrameColour;
-    s->Brush->Style = bsClear;
-    s->Visible = false;
-    shapes_.push_back(s);
-    return s;
+    return addSkinShape(*this, shapes_, left, top, width, height, kFrameColour, clNone);
   };
   auto picture = [this](int left, int top, bool listed) {
     TImage* image = make<TImage>();
@@ -104,14 +89,9 @@ void TadvertisingForm::buildControls() {
     return image;
   };
   auto button = [this](int left, int top, const std::string& hint, int tag, TNotifyEvent click) {
-    TImage* b = make<TImage>();
-    b->SetBounds(left, top, kButtonWidth, kButtonHeight);
-    b->Cursor = 2;
-    b->Hint = hint;
+    TImage* b = addSkinImage(*this, buttons_, left, top, kButtonWidth, kButtonHeight, hint, true);
     b->Tag = tag;
-    b->Visible = false;
     b->OnClick = std::move(click);
-    buttons_.push_back(b);
     return b;
   };
 
@@ -193,9 +173,7 @@ void TadvertisingForm::loadButtonImages() {
     for (const char* name : {"run-halt", "where", "delete"}) names.push_back(name);
   for (const char* name : {"change-type", "up-arrow", "down-arrow", "create-now"}) names.push_back(name);
   for (int r = 0; r < 4; ++r) names.push_back("ad-info");
-  const std::string prefix = buttonPicturePrefix("advertising/");
-  MainGraphics::loadImageList(onCells_.get(), kButtonWidth, kButtonHeight, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), kButtonWidth, kButtonHeight, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), kButtonWidth, kButtonHeight, names, "advertising/");
   doneImage->SetBounds(0, 0, 24, 24);
   loadClosePicture(doneImage);
 }
@@ -329,8 +307,6 @@ void TadvertisingForm::drawScreen() {
   if (presenter_->infoSelection() == -2) typewriterText(c, adBlurbLabel, 1 << 20, nullptr);
 }
 
-void TadvertisingForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TadvertisingForm::whereAdBroadcastLabel0Click(TObject* sender) {
   const int ad = presenter_->adOfRow(static_cast<TControl*>(sender)->Tag);
   if (ad < 0 || !view_.game) return;
@@ -356,23 +332,6 @@ void TadvertisingForm::adInfoButtonClick(TObject* sender) {
 void TadvertisingForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = mrOk;
-}
-
-void TadvertisingForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TadvertisingForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TadvertisingForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
 }
 
 void adsButtonClick(TMainScreenHost& host, const TMainScreenView& view, const TFocusChooser& chooseFocus) {

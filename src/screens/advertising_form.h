@@ -80,10 +80,6 @@ class TadvertisingForm : public TForm {
   const QUIBintArray& hoverStates() const { return hoverStates_; }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void newAdButtonClick(TObject*) { act([this] { presenter_->toggleAd(); }); }
   void changeBudgetButtonClick(TObject*) { act([this] { presenter_->changeBudget(); }); }
   void changeAdTypeButtonClick(TObject*) { act([this] { presenter_->changeType(); }); }

@@ -131,18 +131,25 @@ TendorsersForm::TendorsersForm(TComponent* owner, const TMainScreenView& view)
   endorserHintLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
   endorserHintLabel->Caption = kHint;
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+  TFormMouse mouse = hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); });
+  // Two buttons in the same state may still have different help.
+  mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
+    const std::string before = helpLabel->Caption;
+    return hotSpots(x, y) || before != helpLabel->Caption;
+  };
+  // The offers read which mouse button clicked them.
+  mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
+    lastButton_ = button;
+    hotSpots(button, x, y);
+    lastButton_ = mbLeft;
+  };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
   const std::vector<std::string> names = {"influence", "influence",  "influence", "up-arrow", "down-arrow",
                                           "up-arrow",  "down-arrow", "details",   "details",  "details"};
-  const std::string prefix = buttonPicturePrefix("endorsers/");
-  MainGraphics::loadImageList(onCells_.get(), 110, 23, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 110, 23, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23, names, "endorsers/");
   backBuffer_->SetSize(ClientWidth, ClientHeight);
 }
 
@@ -269,8 +276,6 @@ void TendorsersForm::drawScreen() {
     view_.issueImages->Draw(c, 32, 48, view_.game->endorsers->GetIssue(selected));
 }
 
-void TendorsersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TendorsersForm::offerClick(bool cp) {
   if (!presenter_ || presenter_->selected() < 0) return;
   const bool left = lastButton_ != mbRight;
@@ -292,27 +297,6 @@ void TendorsersForm::afterAction() {
 void TendorsersForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = mrOk;
-}
-
-void TendorsersForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TendorsersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  const std::string before = helpLabel->Caption;
-  const bool changed = formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel);
-  if (changed || before != helpLabel->Caption) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TendorsersForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  lastButton_ = button;
-  formKit.clickHotSpots(buttons_, images_, x, y);
-  lastButton_ = mbLeft;
 }
 
 void endorsersButtonClick(TMainScreenHost& host) {

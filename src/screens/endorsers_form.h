@@ -62,10 +62,6 @@ class TendorsersForm : public TForm {
   TEndorsersPresenter* presenter() const { return presenter_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void doneImageClick(TObject* sender);
   void refreshRows();
   void drawScreen();

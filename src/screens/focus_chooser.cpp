@@ -20,6 +20,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "screens/form_kit.h"
+#include "screens/skinned_controls.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 
@@ -314,22 +315,10 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
   Cursor = 1;
   HelpContext = 2200;
 
-  auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
-  };
+  auto label = [this](int left, int top, TColor colour) { return addPlainLabel(*this, labels_, left, top, colour); };
   auto button = [this](int left, int top, TNotifyEvent click) {
-    TImage* image = make<TImage>();
-    image->SetBounds(left, top, 110, 23);
-    image->Cursor = 2;
-    image->Visible = false;
+    TImage* image = addSkinImage(*this, buttons_, left, top, 110, 23, "", true);
     image->OnClick = std::move(click);
-    buttons_.push_back(image);
     return image;
   };
   auto shape = [this](int left, int top, int width) {
@@ -392,19 +381,21 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
   }
   helpLabel = label(0, 0, clYellow);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
+  // Its lines light and take clicks before the hot spots.
+  TFormMouse mouse = hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawForm(); });
+  mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
+    const bool lines = highlightLines(x, y);
+    return hotSpots(x, y) || lines;
   };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
+    if (!clickLine(x, y)) hotSpots(button, x, y);
+  };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
-  const std::string prefix = buttonPicturePrefix("select-focus/");
-  const std::vector<std::string> names = {"ok", "cancel", "up-arrow", "down-arrow", "up-arrow", "down-arrow"};
-  MainGraphics::loadImageList(onCells_.get(), 110, 23, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 110, 23, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23,
+                  {"ok", "cancel", "up-arrow", "down-arrow", "up-arrow", "down-arrow"}, "select-focus/");
   backBuffer_->SetSize(ClientWidth, ClientHeight);
 }
 
@@ -475,8 +466,6 @@ void TselectFocusForm::drawForm() {
     c->StretchDraw(partyImage->BoundsRect(), &logo);
 }
 
-void TselectFocusForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TselectFocusForm::refresh() {
   placeTexts();
   drawForm();
@@ -487,12 +476,7 @@ void TselectFocusForm::say(const std::string& message) {
   if (!message.empty()) showMessageBox(message, this);
 }
 
-void TselectFocusForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TselectFocusForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
+bool TselectFocusForm::highlightLines(int x, int y) {
   bool changed = false;
   auto highlight = [&](TShape* s, const TLabel* line) {
     const bool hidden = !(strictlyInside(s, x, y) && !line->Caption.empty());
@@ -501,28 +485,23 @@ void TselectFocusForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
   };
   for (int j = 0; j < TFocusPresenter::kLines; ++j) highlight(playerShape[j], playerLabel[j]);
   for (int i = 0; i < TFocusPresenter::kRows; ++i) highlight(issueShape[i], rowLabel[i]);
-  changed |= formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel);
-  if (changed) {
-    drawForm();
-    Repaint();
-  }
+  return changed;
 }
 
-void TselectFocusForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
+bool TselectFocusForm::clickLine(int x, int y) {
   for (int j = 0; j < TFocusPresenter::kLines; ++j)
     if (strictlyInside(playerShape[j], x, y)) {
       say(presenter.clickPlayer(j));
       refresh();
-      return;
+      return true;
     }
   for (int i = 0; i < TFocusPresenter::kRows; ++i)
     if (strictlyInside(issueShape[i], x, y) && !strictlyInside(insightImage[i], x, y)) {
       say(presenter.clickRow(i));
       refresh();
-      return;
+      return true;
     }
-  formKit.clickHotSpots(buttons_, images_, x, y);
+  return false;
 }
 
 TFocusChoice runFocusChooser(TComponent* owner, const TMainScreenView& view, const TFocusRequest& request) {

@@ -137,15 +137,15 @@ class TselectFocusForm : public TForm {
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void drawForm();
 
  private:
   void refresh();
   void say(const std::string& message);
+  // The candidate and issue lines: lit under the mouse (true when one
+  // changed), and clicked (true when one took the click).
+  bool highlightLines(int x, int y);
+  bool clickLine(int x, int y);
   void placeTexts();
 
   TMainScreenView view_;

@@ -77,11 +77,9 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
   // fixed line stays inside the frame.
   fsElectionBonusLabel->Font->Size = 7;
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, pictures_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   drawFigureIcon(*fsIcon_, 32, RGB(40, 160, 60), clWhite);
   drawPlainButton(*changePicture_, 85, 23, "Change", false);
@@ -159,8 +157,6 @@ void TFootSoldiersForm::drawScreen() {
   composeHotSpots(c, face);
 }
 
-void TFootSoldiersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TFootSoldiersForm::createFSImageClick(TObject*) {
   if (!presenter_) return;
   const TFootSoldiersPresenter::TOutcome out = presenter_->recruitClick();
@@ -184,23 +180,6 @@ void TFootSoldiersForm::fsActivityLabel0Click(TObject* sender) {
 void TFootSoldiersForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TFootSoldiersForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TFootSoldiersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, pictures_, hoverStates_, x, y, helpLabel)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TFootSoldiersForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, pictures_, x, y);
 }
 
 void fsButtonClick(TMainScreenHost& host) {

@@ -56,10 +56,6 @@ class TFootSoldiersForm : public TForm {
   TFootSoldiersPresenter* presenter() const { return presenter_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void createFSImageClick(TObject* sender);
   // The change buttons' click; the sender's Tag names the row.
   void fsActivityLabel0Click(TObject* sender);

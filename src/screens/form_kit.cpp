@@ -340,3 +340,70 @@ void composeHotSpots(TCanvas* canvas, const THotSpotFace& face) {
     canvas->TextOut(c->Left, c->Top, c->Caption);
   });
 }
+
+void wireSkinnedForm(TForm* form, TNotifyEvent show, const std::unique_ptr<TBitmap>& backBuffer, TFormMouse mouse) {
+  form->OnShow = std::move(show);
+  form->OnPaint = [form, buffer = &backBuffer](TObject*) { form->Canvas->Draw(0, 0, buffer->get()); };
+  form->OnMouseDown = [form, draggable = mouse.draggable](TObject*, TMouseButton, TShiftState, int x, int y) {
+    if (!draggable || draggable()) formKit.startFormDrag(x, y, MainGraphics::topBand, form);
+  };
+  form->OnMouseMove = [form, hover = mouse.hover, compose = mouse.compose](TObject*, TShiftState, int x, int y) {
+    formKit.moveFormDrag(x, y, form);
+    if (hover && hover(x, y)) {
+      if (compose) compose();
+      form->Repaint();
+    }
+  };
+  form->OnMouseUp = [form, click = mouse.click](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    formKit.endFormDrag(x, y, form);
+    if (click) click(button, x, y);
+  };
+}
+
+TFormMouse hotSpotMouse(const THotSpotList& buttons, const THotSpotList& images, QUIBintArray& states,
+                        TLabel* helpLabel, std::function<void()> compose) {
+  TFormMouse mouse;
+  // The lists belong to the screen, which outlives its events.
+  mouse.hover = [b = &buttons, i = &images, s = &states, helpLabel](int x, int y) {
+    return formKit.hoverHotSpotsWithHelp(*b, *i, *s, x, y, helpLabel);
+  };
+  mouse.compose = std::move(compose);
+  mouse.click = [b = &buttons, i = &images](TMouseButton, int x, int y) { formKit.clickHotSpots(*b, *i, x, y); };
+  return mouse;
+}
+
+TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images, QUIBintArray& pictureStates,
+                           TLabel* helpLabel, const THotSpotList& buttons, QUIBintArray& buttonStates,
+                           std::function<void()> compose) {
+  TFormMouse mouse;
+  mouse.hover = [pb = &pictureButtons, i = &images, ps = &pictureStates, helpLabel, b = &buttons, bs = &buttonStates](
+                    int x, int y) {
+    return hoverHotSpotLists(pb, i, ps, x, y, helpLabel, b, nullptr, bs, formKit.hoverHelpOn);
+  };
+  mouse.compose = std::move(compose);
+  mouse.click = [pb = &pictureButtons, i = &images, b = &buttons](TMouseButton button, int x, int y) {
+    clickHotSpotLists(pb, i, x, y, formKit.soundOn, b, nullptr, button);
+  };
+  return mouse;
+}
+
+TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIBintArray& states,
+                            std::function<void()> compose) {
+  TFormMouse mouse;
+  mouse.hover = [b = &buttons, s = &states](int x, int y) {
+    return hoverHotSpotLists(b, nullptr, s, x, y, nullptr, nullptr, nullptr, nullptr, false);
+  };
+  mouse.compose = std::move(compose);
+  mouse.click = [b = &buttons](TMouseButton button, int x, int y) {
+    clickHotSpotLists(b, nullptr, x, y, false, nullptr, nullptr, button);
+  };
+  mouse.draggable = [form] { return form->WindowState != wsMaximized; };
+  return mouse;
+}
+
+void loadButtonCells(TImageList* on, TImageList* off, int width, int height, const std::vector<std::string>& names,
+                     const std::string& screenFolder) {
+  const std::string prefix = buttonPicturePrefix(screenFolder);
+  MainGraphics::loadImageList(on, width, height, names, prefix, true, "-on.bmp");
+  MainGraphics::loadImageList(off, width, height, names, prefix, true, "-off.bmp");
+}

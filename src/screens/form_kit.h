@@ -1,7 +1,8 @@
 // The kit every skinned screen is built from. A screen keeps its controls
 // invisible and uses them as hot spots (bounds, ShowHint = hidden, Cursor 2
 // = clickable, Hint = help text, OnClick = action), composes its face into
-// an off-screen bitmap and copies it in its paint step. The usual wiring:
+// an off-screen bitmap and copies it in its paint step. The usual wiring,
+// which wireSkinnedForm makes:
 //   mouse down  formKit.startFormDrag(x, y, MainGraphics::topBand, this)
 //   mouse move  formKit.moveFormDrag(x, y, this), then a hover routine;
 //               on true, compose and repaint
@@ -133,6 +134,42 @@ class TFormKit {
   std::unique_ptr<MainGraphics> ownSkin_;
 };
 extern TFormKit formKit;
+
+// A skinned screen's mouse past the drag by its top band. hover answers
+// whether the face changed: then compose runs and the screen repaints.
+// click runs on mouse up. Empty routines are skipped; a screen without
+// draggable always lets a press start a drag.
+struct TFormMouse {
+  std::function<bool(int x, int y)> hover;
+  std::function<void()> compose;
+  std::function<void(TMouseButton button, int x, int y)> click;
+  std::function<bool()> draggable;
+};
+
+// The usual wiring of a skinned screen: show goes to its handler, paint
+// copies the back buffer (whichever bitmap the pointer holds then), mouse
+// down arms a drag by the top band, move follows the drag then hovers, up
+// ends the drag then clicks.
+void wireSkinnedForm(TForm* form, TNotifyEvent show, const std::unique_ptr<TBitmap>& backBuffer, TFormMouse mouse);
+// Buttons and images as hot spots, the help line (none when null) showing
+// the buttons' hints.
+TFormMouse hotSpotMouse(const THotSpotList& buttons, const THotSpotList& images, QUIBintArray& states,
+                        TLabel* helpLabel, std::function<void()> compose);
+// Picture buttons and images (the close picture among them) and buttons
+// drawn from image-list cells, clicking with the sound: the screens that
+// keep the close picture as their own.
+TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images, QUIBintArray& pictureStates,
+                           TLabel* helpLabel, const THotSpotList& buttons, QUIBintArray& buttonStates,
+                           std::function<void()> compose);
+// Buttons only, no help line, clicking without the sound; a press starts a
+// drag only while the screen is not maximised.
+TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIBintArray& states,
+                            std::function<void()> compose);
+// A screen's button pictures, masked, one cell each of width x height:
+// buttonPicturePrefix(screenFolder) + name + "-on.bmp" into on, "-off.bmp"
+// into off.
+void loadButtonCells(TImageList* on, TImageList* off, int width, int height, const std::vector<std::string>& names,
+                     const std::string& screenFolder);
 
 // The lists a skinned screen draws, in the compose order after its frame.
 struct THotSpotFace {

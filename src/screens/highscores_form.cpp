@@ -93,15 +93,12 @@ ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName)
   historicalImage->ShowHint = true;  // never shown
   buttons_ = {clearImage, historicalImage};
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      cellButtonMouse(noPictureButtons_, images_, pictureStates_, nullptr, buttons_, buttonStates_,
+                      [this] { composeScreen(); }));
 
-  const std::string prefix = buttonPicturePrefix("highscores/");
-  MainGraphics::loadImageList(onCells_.get(), 85, 23, {"clear", "historical"}, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 85, 23, {"clear", "historical"}, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"clear", "historical"}, "highscores/");
   noHighscoresYetLabel->Caption = "No high scores yet.";
   for (Row& row : rows) {
     row.scoreText->Caption = "Score:";
@@ -184,26 +181,6 @@ void ThighscoresForm::composeScreen() {
   face.buttonStates = &buttonStates_;
   face.labels = &labels_;
   composeHotSpots(c, face);
-}
-
-void ThighscoresForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
-void ThighscoresForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void ThighscoresForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&noPictureButtons_, &images_, &pictureStates_, x, y, nullptr, &buttons_, nullptr,
-                        &buttonStates_, formKit.hoverHelpOn)) {
-    composeScreen();
-    Repaint();
-  }
-}
-
-void ThighscoresForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&noPictureButtons_, &images_, x, y, formKit.soundOn, &buttons_, nullptr, button);
 }
 
 void ThighscoresForm::doneImageClick(TObject*) {

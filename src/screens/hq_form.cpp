@@ -65,16 +65,12 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
     crusaderPowerLabel[row] = addSkinLabel(*this, labels_, 87, 130 + kRowPitch * row, clYellow);
   }
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, pictures_, hoverStates_, nullptr, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
-  const std::string prefix = buttonPicturePrefix("crusaders/");
-  MainGraphics::loadImageList(onCells_.get(), 85, 23, {"create"}, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 85, 23, {"create"}, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"create"}, "crusaders/");
   drawFigureIcon(*crusaderIcon_, 32, RGB(200, 40, 40), clWhite);
   backBuffer_->SetSize(ClientWidth, ClientHeight);
 
@@ -153,8 +149,6 @@ void TcrusaderForm::drawScreen() {
   composeHotSpots(c, rest);
 }
 
-void TcrusaderForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TcrusaderForm::createCrusaderImageClick(TObject*) {
   if (!presenter_) return;
   const TCrusadersPresenter::TOutcome out = presenter_->hireClick(pick);
@@ -168,23 +162,6 @@ void TcrusaderForm::createCrusaderImageClick(TObject*) {
 void TcrusaderForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TcrusaderForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TcrusaderForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpots(buttons_, pictures_, hoverStates_, x, y)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TcrusaderForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, pictures_, x, y);
 }
 
 void crusadersButtonClick(TMainScreenHost& host) {

@@ -47,10 +47,6 @@ class TcrusaderForm : public TForm {
   TCrusadersPresenter* presenter() const { return presenter_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void createCrusaderImageClick(TObject* sender);
   void doneImageClick(TObject* sender);
   void updateTexts();

@@ -130,11 +130,10 @@ ToptionsForm::ToptionsForm(TComponent* owner, const TGameOptions& options, std::
   images_ = {doneImage};
   buttons_ = {quitButton, newGameButton, loadGameButton, saveGameButton, helpButton, onlineHelpButton};
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseDown(s, b, shift, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      cellButtonMouse(noPictureButtons_, images_, pictureStates_, helpLabel, buttons_, buttonStates_,
+                      [this] { drawBuffer(); }));
 
   loadButtonPictures();
   setCaptions();
@@ -147,9 +146,7 @@ ToptionsForm::~ToptionsForm() {
 }
 
 void ToptionsForm::loadButtonPictures() {
-  const std::string prefix = buttonPicturePrefix("options/");
-  MainGraphics::loadImageList(onCells_.get(), 137, 23, kButtonPictures, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 137, 23, kButtonPictures, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 137, 23, kButtonPictures, "options/");
 }
 
 void ToptionsForm::setCaptions() {
@@ -188,26 +185,6 @@ void ToptionsForm::drawBuffer() {
   face.offCells = offCells_.get();
   face.buttonStates = &buttonStates_;
   composeHotSpots(c, face);
-}
-
-void ToptionsForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
-void ToptionsForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void ToptionsForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&noPictureButtons_, &images_, &pictureStates_, x, y, helpLabel, &buttons_, nullptr,
-                        &buttonStates_, formKit.hoverHelpOn)) {
-    drawBuffer();
-    Repaint();
-  }
-}
-
-void ToptionsForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&noPictureButtons_, &images_, x, y, formKit.soundOn, &buttons_, nullptr, button);
 }
 
 void ToptionsForm::doneImageClick(TObject*) {

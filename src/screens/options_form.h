@@ -76,10 +76,6 @@ class ToptionsForm : public TForm {
   const QUIBintArray& buttonStates() const { return buttonStates_; }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void doneImageClick(TObject* sender);
   void drawBuffer();
 

@@ -347,19 +347,16 @@ TplatformForm::TplatformForm(TComponent* owner, const TMainScreenView& view)
   mediumProfileLabel->Caption = "Medium Profile";
   lowProfileLabel->Caption = "Low Profile";
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  // Issue buttons and arrows click with the sound; step buttons and the
+  // close picture without it.
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      cellButtonMouse(issueButtons_, hoverImages_, issueStates_, helpLabel, arrows_, arrowStates_,
+                      [this] { drawForm(); }));
 
   formKit.enterProgramFolder();
   const std::vector<std::string> frames(kRows, "blank");
-  MainGraphics::loadImageList(frameOnImages_.get(), 32, 32, frames, buttonPicturePrefix("platform/"), true, "-on.bmp");
-  MainGraphics::loadImageList(frameOffImages_.get(), 32, 32, frames, buttonPicturePrefix("platform/"), true,
-                              "-off.bmp");
+  loadButtonCells(frameOnImages_.get(), frameOffImages_.get(), 32, 32, frames, "platform/");
   fillStepIcons(buttonIconImageList_.get(), kRows);
   for (int d = 0; d < 4; ++d) {
     arrowOn_[d] = drawArrowPicture(static_cast<TArrowDirection>(d), 20, true);
@@ -521,8 +518,6 @@ void TplatformForm::drawBars(TCanvas* c) {
   }
 }
 
-void TplatformForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TplatformForm::stepClick(int row, int delta) {
   presenter.step(row, delta);
   updateDisplay();
@@ -546,26 +541,6 @@ void TplatformForm::createLargeSpectrum(int row) {
 void TplatformForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TplatformForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TplatformForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&issueButtons_, &hoverImages_, &issueStates_, x, y, helpLabel, &arrows_, nullptr,
-                        &arrowStates_, formKit.hoverHelpOn)) {
-    drawForm();
-    Repaint();
-  }
-}
-
-void TplatformForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  // Issue buttons and arrows click with the sound; step buttons and the
-  // close picture without it.
-  clickHotSpotLists(&issueButtons_, &hoverImages_, x, y, formKit.soundOn, &arrows_, nullptr, button);
 }
 
 void platformButtonClick(TMainScreenHost& host, const TMainScreenView& view) {

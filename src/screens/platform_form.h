@@ -138,10 +138,6 @@ class TplatformForm : public TForm {
   int barWidth() const;
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void createLargeSpectrum(int row);
   void setupArrows();
   void updateDisplay();

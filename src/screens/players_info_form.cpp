@@ -247,20 +247,23 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
 
   presenter.setEnabled = [this](bool enabled) { Enabled = enabled; };
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
+  TFormMouse mouse = hotSpotMouse(buttonList_, imageList_, hoverStates_, helpLabel, [this] { composeScreen(); });
+  mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
+    const bool buttonsChanged = hotSpots(x, y);
+    // The icons only explain; they light nothing.
+    const bool iconsChanged = formKit.hoverHotSpotsWithHelp(iconList_, {}, iconStates_, x, y, helpLabel);
+    return buttonsChanged || iconsChanged;
   };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
+    if (Enabled) hotSpots(button, x, y);
+  };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
   std::vector<std::string> names;
   for (const TButtonPlace& at : kButtonPlaces) names.push_back(at.picture);
-  const std::string prefix = buttonPicturePrefix("players-info/");
-  MainGraphics::loadImageList(onCells_.get(), 125, 32, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 125, 32, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 125, 32, names, "players-info/");
   drawIcons(*iconCells_);
   loadMainClosePicture(doneImage);
   setHints();
@@ -426,32 +429,9 @@ void TplayersInfoForm::composeScreen() {
   }
 }
 
-void TplayersInfoForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TplayersInfoForm::Image2Click(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TplayersInfoForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TplayersInfoForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  const bool buttonsChanged = formKit.hoverHotSpotsWithHelp(buttonList_, imageList_, hoverStates_, x, y, helpLabel);
-  // The icons only explain; they light nothing.
-  const bool iconsChanged = formKit.hoverHotSpotsWithHelp(iconList_, {}, iconStates_, x, y, helpLabel);
-  if (buttonsChanged || iconsChanged) {
-    composeScreen();
-    Repaint();
-  }
-}
-
-void TplayersInfoForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  if (!Enabled) return;
-  formKit.clickHotSpots(buttonList_, imageList_, x, y);
 }
 
 void playersButtonClick(TMainScreenHost& host) {

@@ -52,10 +52,6 @@ class TplayersInfoForm : public TForm {
   const QUIBintArray& hoverStates() const { return hoverStates_; }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Image2Click(TObject* sender);
   // Copies the presenter's state into the controls and composes the face.
   void composeScreen();

@@ -16,6 +16,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "screens/form_kit.h"
+#include "screens/skinned_controls.h"
 #include "screens/spectrum_geometry.h"
 #include "shared/drawing.h"
 
@@ -130,14 +131,7 @@ TPolSpectrumForm::TPolSpectrumForm(TComponent* owner, const TMainScreenView& vie
     l->Visible = false;
     candidateNameTableLabel[k] = l;
   }
-  auto button = [this](int left, int top) {
-    TImage* b = make<TImage>();
-    b->SetBounds(left, top, 125, 32);
-    b->Cursor = 2;
-    b->Visible = false;
-    buttons_.push_back(b);
-    return b;
-  };
+  auto button = [this](int left, int top) { return addSkinImage(*this, buttons_, left, top, 125, 32, "", true); };
   PreviousPlayersButton = button(424, 353);
   NextPlayersButton = button(424, 392);
   PreviousIssueButton = button(30, 433);
@@ -167,20 +161,14 @@ TPolSpectrumForm::TPolSpectrumForm(TComponent* owner, const TMainScreenView& vie
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   doneImage->Parent = this;
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      plainButtonMouse(this, buttons_, hoverStates_, [this] { drawForm(); }));
 
   formKit.enterProgramFolder();
   const std::vector<std::string> names = {"previous-players", "next-players", "previous-issue", "next-issue",
                                           "overall"};
-  const std::string prefix = buttonPicturePrefix("spectrum/");
-  MainGraphics::loadImageList(ButtonOnImageList.get(), 125, 32, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(ButtonOffImageList.get(), 125, 32, names, prefix, true, "-off.bmp");
+  loadButtonCells(ButtonOnImageList.get(), ButtonOffImageList.get(), 125, 32, names, "spectrum/");
   try {
     TBitmap* done = doneImage->Picture->Bitmap;
     done->LoadFromFile(buttonPicturePath("main/", "close-button", true));
@@ -286,8 +274,6 @@ void TPolSpectrumForm::drawForm() {
   drawOctagonBorder(this, c);
 }
 
-void TPolSpectrumForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TPolSpectrumForm::PreviousPlayersButtonClick(TObject*) {
   candidateOffset = std::max(0, candidateOffset - kNames);
   refresh();
@@ -321,21 +307,4 @@ void TPolSpectrumForm::OverallPlankPositionsButtonClick(TObject*) {
 void TPolSpectrumForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TPolSpectrumForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (WindowState != wsMaximized) formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TPolSpectrumForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&buttons_, nullptr, &hoverStates_, x, y, nullptr, nullptr, nullptr, nullptr, false)) {
-    drawForm();
-    Repaint();
-  }
-}
-
-void TPolSpectrumForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&buttons_, nullptr, x, y, false, nullptr, nullptr, button);
 }

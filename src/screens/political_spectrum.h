@@ -65,10 +65,6 @@ class TPolSpectrumForm : public TForm {
   double whiteMarkerPosition() const;
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void PreviousPlayersButtonClick(TObject* sender);
   void NextPlayersButtonClick(TObject* sender);
   void PreviousIssueButtonClick(TObject* sender);

@@ -159,13 +159,9 @@ TpollForm::TpollForm(TComponent* owner, TGameXml* game)
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   images_.push_back(doneImage);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, nullptr, [this] { composeFace(); }));
 
   formKit.enterProgramFolder();
   Label1->Caption = "Cost to do own polling:";
@@ -229,8 +225,6 @@ void TpollForm::composeFace() {
   composeHotSpots(c, face);
 }
 
-void TpollForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TpollForm::pollEveryDayImageClick(TObject*) {
   if (presenter.yes()) ModalResult = 1;
   composeFace();
@@ -246,23 +240,6 @@ void TpollForm::notPollEveryDayImageClick(TObject*) {
 void TpollForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TpollForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TpollForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpots(buttons_, images_, hoverStates_, x, y)) {
-    composeFace();
-    Repaint();
-  }
-}
-
-void TpollForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
 }
 
 void pollingButtonClick(TMainScreenHost& host) {

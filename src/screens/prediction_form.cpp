@@ -25,6 +25,7 @@
 #include "screens/form_kit.h"
 #include "screens/map_view.h"
 #include "screens/prediction_tool.h"
+#include "screens/skinned_controls.h"
 #include "shared/chance.h"
 #include "shared/drawing.h"
 #include "shared/text_pages.h"
@@ -120,12 +121,7 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
 
   // The arrows' pictures fill the top-left corner of their cells.
   auto button = [this](int left, int top, int width = 137, int height = 32) {
-    TImage* b = make<TImage>();
-    b->SetBounds(left, top, width, height);
-    b->Cursor = 2;
-    b->Visible = false;
-    buttons_.push_back(b);
-    return b;
+    return addSkinImage(*this, buttons_, left, top, width, height, "", true);
   };
   TogglePrimariesButton = button(kMapLeft, 424);
   ResetButton = button(kMapLeft + 137, 424);
@@ -145,30 +141,31 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   DownButton->OnClick = [this](TObject* s) { DownButtonClick(s); };
 
   auto frame = [this](int left, int top, int width, int height) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = clBlue;
-    s->Brush->Style = bsClear;
-    s->Visible = false;
-    frames_.push_back(s);
+    addSkinShape(*this, frames_, left, top, width, height, clBlue, clNone);
   };
   frame(kMapLeft - 1, kMapTop - 1, kMapWidth + 2, kMapHeight + 2);
   frame(kPanelLeft, 38, kPanelRight - kPanelLeft, 186);
   frame(kPanelLeft, 226, kPanelRight - kPanelLeft, 148);
   frame(regionImage->Left - 1, regionImage->Top - 1, regionImage->Width + 2, regionImage->Height + 2);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
+  TFormMouse mouse = plainButtonMouse(this, buttons_, hoverStates_, [this] { paint(); });
+  mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
+    if (hotSpots(x, y)) return true;
+    Screen->Cursor = Cursor;
+    return false;
   };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  // The map takes its clicks before the buttons.
+  mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
+    if (x > kMapLeft && x < kMapLeft + kMapWidth && y > kMapTop && y < kMapTop + kMapHeight)
+      mapClick(x - kMapLeft, y - kMapTop);
+    else
+      hotSpots(button, x, y);
+  };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   // The creation step.
-  const std::string prefix = buttonPicturePrefix("prediction/");
-  MainGraphics::loadImageList(onCells_.get(), 137, 32, kButtonNames, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 137, 32, kButtonNames, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 137, 32, kButtonNames, "prediction/");
   centreFormOnScreen(this);
   setOctagonWindowRegion(this);
   backBuffer_->SetSize(ClientWidth, ClientHeight);
@@ -467,29 +464,4 @@ void TPredictionForm::paint() {
   drawMap(c);
   for (TControl* shape : frames_) drawShapeOnCanvas(c, static_cast<TShape*>(shape));
   drawOctagonBorder(this, c);
-}
-
-void TPredictionForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
-void TPredictionForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (WindowState != wsMaximized) formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TPredictionForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&buttons_, nullptr, &hoverStates_, x, y, nullptr, nullptr, nullptr, nullptr, false)) {
-    paint();
-    Repaint();
-  } else {
-    Screen->Cursor = Cursor;
-  }
-}
-
-void TPredictionForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  if (x > kMapLeft && x < kMapLeft + kMapWidth && y > kMapTop && y < kMapTop + kMapHeight) {
-    mapClick(x - kMapLeft, y - kMapTop);
-    return;
-  }
-  clickHotSpotLists(&buttons_, nullptr, x, y, false, nullptr, nullptr, button);
 }

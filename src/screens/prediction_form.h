@@ -72,10 +72,6 @@ class TPredictionForm : public TForm {
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void PercentEditBoxKeyPress(TObject* sender, char& key);
   void PercentEditBoxKeyUp(TObject* sender, unsigned short& key, TShiftState shift);
   void TogglePrimariesButtonClick(TObject* sender);

@@ -14,8 +14,10 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "screens/campaign_ledger.h"
+#include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/main_screen_host.h"
+#include "screens/skinned_controls.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/text_pages.h"
@@ -147,34 +149,14 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
   Cursor = 1;
   HelpContext = 2100;
 
-  auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Name = "Arial";
-    l->Font->Size = 8;
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
-  };
+  auto label = [this](int left, int top, TColor colour) { return addSkinLabel(*this, labels_, left, top, colour); };
   auto button = [this](int left, int top, TNotifyEvent click) {
-    TImage* image = make<TImage>();
-    image->SetBounds(left, top, 110, 23);
-    image->Cursor = 2;
-    image->Visible = false;
+    TImage* image = addSkinImage(*this, buttons_, left, top, 110, 23, "", true);
     image->OnClick = std::move(click);
-    buttons_.push_back(image);
     return image;
   };
   auto shape = [this](int left, int top, int width, int height) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = clBlue;
-    s->Brush->Style = bsClear;
-    s->Visible = false;
-    shapes_.push_back(s);
-    return s;
+    return addSkinShape(*this, shapes_, left, top, width, height, clBlue, clNone);
   };
 
   beginShape = shape(42, 72, 592, 49);
@@ -212,25 +194,13 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
   images_.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
-  const std::string prefix = buttonPicturePrefix("research/");
-  const std::vector<std::string> names = {"research", "leak", "leak", "leak"};
-  MainGraphics::loadImageList(onCells_.get(), 110, 23, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 110, 23, names, prefix, true, "-off.bmp");
-  try {
-    doneImage->Picture->Bitmap->LoadFromFile(buttonPicturePath("main/", "close-button", true));
-    doneImage->SetBounds(0, 0, doneImage->Picture->Bitmap->Width, doneImage->Picture->Bitmap->Height);
-  } catch (const std::exception&) {
-    doneImage->SetBounds(0, 0, 17, 15);
-  }
+  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23, {"research", "leak", "leak", "leak"}, "research/");
+  loadMainClosePicture(doneImage);
   scandalsLabel->Caption = "Scandals";
   backBuffer_->SetSize(ClientWidth, ClientHeight);
   presenter.chooseFocus = [this](const TFocusRequest& request) { return runFocusChooser(this, view_, request); };
@@ -314,29 +284,10 @@ void TresearchForm::drawScreen() {
   }
 }
 
-void TresearchForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TresearchForm::refresh() {
   placeTexts();
   drawScreen();
   Repaint();
-}
-
-void TresearchForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TresearchForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TresearchForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
 }
 
 void researchButtonClick(TMainScreenHost& host, const TMainScreenView& view) {

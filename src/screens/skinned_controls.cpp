@@ -8,13 +8,19 @@
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
+#include "screens/close_picture.h"
 #include "screens/form_kit.h"
 
 TLabel* addSkinLabel(TForm& form, THotSpotList& list, int left, int top, TColor colour) {
-  TLabel* l = form.make<TLabel>();
-  l->SetBounds(left, top, 0, 0);
+  TLabel* l = addPlainLabel(form, list, left, top, colour);
   l->Font->Name = "Arial";
   l->Font->Size = 8;
+  return l;
+}
+
+TLabel* addPlainLabel(TForm& form, THotSpotList& list, int left, int top, TColor colour) {
+  TLabel* l = form.make<TLabel>();
+  l->SetBounds(left, top, 0, 0);
   l->Font->Color = colour;
   l->Transparent = true;
   l->Visible = false;
@@ -52,12 +58,7 @@ TImage* addDoneImage(TForm& form, THotSpotList& list) {
   // The skin's pictures, this one and the frame tiles, are read from the
   // program folder.
   formKit.enterProgramFolder();
-  try {
-    done->Picture->Bitmap->LoadFromFile(buttonPicturePath("main/", "close-button", true));
-    done->SetBounds(0, 0, done->Picture->Bitmap->Width, done->Picture->Bitmap->Height);
-  } catch (const std::exception&) {
-    done->SetBounds(0, 0, 17, 15);
-  }
+  loadMainClosePicture(done);
   return done;
 }
 

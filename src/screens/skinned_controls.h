@@ -16,6 +16,8 @@ class TShape;
 
 // Arial 8 in the colour, at the place.
 TLabel* addSkinLabel(TForm& form, THotSpotList& list, int left, int top, TColor colour);
+// The same in the form's own font.
+TLabel* addPlainLabel(TForm& form, THotSpotList& list, int left, int top, TColor colour);
 // A frame or bar; a brush of clNone is clear.
 TShape* addSkinShape(TForm& form, THotSpotList& list, int left, int top, int width, int height, TColor pen,
                      TColor brush);

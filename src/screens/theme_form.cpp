@@ -17,6 +17,7 @@
 #include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/load_form.h"
+#include "screens/skinned_controls.h"
 #include "screens/theme_slots.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
@@ -46,15 +47,7 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   Cursor = 1;
   HelpContext = 2600;
 
-  auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
-    return l;
-  };
+  auto label = [this](int left, int top, TColor colour) { return addPlainLabel(*this, labels_, left, top, colour); };
   auto shape = [this](int left, int top, int width, int height, TColor pen, TColor brush) {
     TShape* s = make<TShape>();
     s->SetBounds(left, top, width, height);
@@ -104,20 +97,13 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   images_.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
+      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { composeFace(); }));
 
   // The creation step.
   formKit.enterProgramFolder();
-  const std::string prefix = buttonPicturePrefix("theme/");
-  const std::vector<std::string> names = {"change", "change", "change", "all"};
-  MainGraphics::loadImageList(onCells_.get(), 85, 23, names, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 85, 23, names, prefix, true, "-off.bmp");
+  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"change", "change", "change", "all"}, "theme/");
   loadMainClosePicture(doneImage);
   issueTitleLabel->Caption = "Issue";
   bonusTitleLabel->Caption = "Theme Bonus";
@@ -201,8 +187,6 @@ void TthemeForm::composeFace() {
         view_.issueImages->Draw(c, kPictureLeft, kRowTop + slot * kRowHeight + 2, t->GetSlotIssue(slot));
 }
 
-void TthemeForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TthemeForm::changeSlot(int slot) {
   Theme* t = theme();
   if (!t || !chooseFocus) return;
@@ -251,21 +235,4 @@ void TthemeForm::AllButtonClick(TObject*) {
 void TthemeForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = mrOk;
-}
-
-void TthemeForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TthemeForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  if (formKit.hoverHotSpotsWithHelp(buttons_, images_, hoverStates_, x, y, helpLabel)) {
-    composeFace();
-    Repaint();
-  }
-}
-
-void TthemeForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  formKit.clickHotSpots(buttons_, images_, x, y);
 }

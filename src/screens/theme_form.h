@@ -58,10 +58,6 @@ class TthemeForm : public TForm {
   const TStringList* allThemesLines() const { return allLines_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void changeIssueImage0Click(TObject*) { changeSlot(0); }
   void changeIssueImage1Click(TObject*) { changeSlot(1); }
   void changeIssueImage2Click(TObject*) { changeSlot(2); }

@@ -52,6 +52,15 @@ class TNumberList {
     capacity_ = newCapacity;
   }
 
+  // Room for n entries, so that adding them grows the list without moving
+  // it; what the list holds and reports stays as it is.
+  void Reserve(int n) {
+    if (n <= capacity_) return;
+    const std::size_t room = static_cast<std::size_t>(growthStep_) * (n / growthStep_ + 1);
+    values_.reserve(room);
+    data_.reserve(room);
+  }
+
   void SetSorted(int direction) {
     keptSorted_ = true;
     descending_ = direction;

@@ -71,9 +71,11 @@ double TLineReader::Real(double low, double high) {
   return v;
 }
 
-std::string TLineReader::Text() {
-  std::string s = next("a text");
-  if (!s.empty() && s.back() == '\r') s.pop_back();
+std::string TLineReader::Text() { return std::string(View()); }
+
+std::string_view TLineReader::View() {
+  std::string_view s = next("a text");
+  if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
   return s;
 }
 

@@ -69,6 +69,8 @@ class TLineReader {
   // A finite number within low .. high, else the typed error.
   double Real(double low, double high);
   std::string Text();
+  // The same line without a copy; valid while the list is unchanged.
+  std::string_view View();
   TDateTime Date();
   // A count of list entries in 0 .. limit.
   int Count(int limit);

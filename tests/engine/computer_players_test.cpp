@@ -7,10 +7,20 @@
 #include <vector>
 
 #include "data/activities/activity.h"
+#include "data/activities/policy_speeches_box.h"
 #include "data/activities/research.h"
+#include "data/activities/theme.h"
+#include "data/ads/ad_box.h"
+#include "data/ads/ad_campaign.h"
+#include "data/ads/endorser_offer_box.h"
+#include "data/ads/endorsers.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/vice_leader.h"
+#include "data/news_polls/news_box.h"
+#include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/world/relations.h"
 #include "mini_game.h"
 
 namespace {
@@ -137,6 +147,342 @@ TEST_F(ComputerPlayers, ResearchStartsByHowEstablishedTheCampaignIs) {
       TScopedRandom draws({kHit});
       game.aiStartResearch(0);
       EXPECT_EQ(player.research->GetCount(), count);
+    }
+  }
+}
+
+// Spin on the first day of a turn: the story that matters most to him gets
+// as many points as it scored, fewer when the odds reach 100 first, and none
+// that cannot pay off.
+TEST_F(ComputerPlayers, SpinGoesOnTheStoryThatMattersMost) {
+  struct Case {
+    const char* what;
+    int about;  // the story's subject
+    int kind;
+    int established;
+    int available;
+    bool firstDay;
+    int points;        // his spin points on the story afterwards
+    int availableAfter;
+  };
+  const Case cases[] = {
+      {"his own scandal of profile 5 scores 3", 0, 2, 3, 10, true, 3, 7},
+      {"well established: 100 % after two points", 0, 2, 5, 10, true, 2, 8},
+      {"his last point, with no hope, is taken back", 0, 2, 1, 1, true, 0, 1},
+      {"a story about nobody", -1, 2, 3, 10, true, 0, 10},
+      {"a story about a candidate he likes", 1, 2, 3, 10, true, 0, 10},
+      {"not the first day of the turn", 0, 2, 3, 10, false, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    player.leader->establishedLevel = c.established;
+    player.leader->relations->SetRelationLevel(1, 80);
+    player.hq->cpSpent = player.hq->cpTotal - c.available;
+    game.firstDayOfTurn = c.firstDay;
+    ASSERT_NE(game.todaysNews, nullptr);
+    game.todaysNews->Clear();
+    game.todaysNews->AddStory(c.about, -1, 5, 0, "Story", c.kind);
+    game.todaysNews->SetSpinnable(0, 1);
+    TScopedRandom draws({kMiss});
+    game.aiSpinNews(0);
+    EXPECT_EQ(player.GetSpinPoints(game.todaysNews->GetStory(0)), c.points);
+    EXPECT_EQ(player.hq->GetAvailableCP(), c.availableAfter);
+  }
+}
+
+// The running mate's day, by the same pattern as the candidate's; the
+// candidate's "develop campaign" rule sends the mate fundraising.
+TEST_F(ComputerPlayers, TheRunningMatesActivityFollowsHisNeeds) {
+  struct Case {
+    const char* what;
+    int energy;
+    int debatingProgress;
+    int established;
+    std::vector<int> draws;  // theme focus, rest roll, then the rules'
+    const char* chosen;      // null: he rests
+  };
+  const Case cases[] = {
+      {"tired: the 80% roll says rest", 40, 50, 5, {kMiss, kHit}, nullptr},
+      {"the develop rule wins: fundraiser", 100, 50, 2, {kMiss, kMiss, kHit}, "Fundraiser"},
+      {"a poor debater (14) prepares", 100, 14, 5, {kMiss}, "Debate Prep"},
+      {"debating 15, the 5% roll fails: barnstorming", 100, 15, 5, {kMiss}, "Barnstorming"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    player.SetViceLeader(player.leader->CreateViceLeader());
+    TViceLeader& mate = *player.viceLeader;
+    mate.energy = c.energy;
+    mate.debatingProgress = c.debatingProgress;
+    player.leader->establishedLevel = c.established;
+    player.leader->raisesOwnFunds = false;
+    player.leader->funds = 100000;
+    TScopedRandom draws(c.draws);
+    game.aiChooseViceLeaderActivity(0);
+    if (!c.chosen) {
+      EXPECT_EQ(mate.GetActivityCount(), 0);
+      EXPECT_EQ(player.hq->GetAvailableCP(), 10);
+      continue;
+    }
+    ASSERT_EQ(mate.GetActivityCount(), 1);
+    EXPECT_EQ(mate.GetActivity(0)->name, c.chosen);
+    EXPECT_EQ(player.hq->GetAvailableCP(), 10 - game.findViceLeaderActivity(c.chosen)->commandPoints);
+    EXPECT_EQ(player.leader->GetActivityCount(), 0);
+  }
+}
+
+// A policy speech goes on the next issue still open after a weighted one,
+// the search wrapping from 21 to 4: wherever the one open issue lies, it is
+// found, spent, and aimed as the theme aims it.
+TEST_F(ComputerPlayers, APolicySpeechFindsTheIssueStillOpen) {
+  for (const int open : {4, 12, 21}) {
+    SCOPED_TRACE("open issue " + std::to_string(open));
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    TLeader& leader = *player.leader;
+    leader.establishedLevel = 5;
+    leader.raisesOwnFunds = false;
+    leader.funds = 100000;
+    for (int slot = 4; slot <= 21; ++slot) player.policySpeeches->SetAvailable(slot, slot == open ? 1 : 0);
+    player.theme->SetSlotIssue(open, 0);
+    player.theme->SetSlotWho(1, 0);
+    // No rest; no debate prep, no issue practice (random(2) = 0); the 25 % speech roll wins.
+    TScopedRandom draws({kMiss, kHit, kHit, kHit});
+    game.aiChooseLeaderActivity(0);
+    ASSERT_EQ(leader.GetActivityCount(), 1);
+    const TActivity& speech = *leader.GetActivity(0);
+    EXPECT_EQ(speech.name, "Policy Speech");
+    EXPECT_EQ(speech.focus, open);
+    EXPECT_EQ(speech.targetPlayer, 1);
+    EXPECT_FALSE(player.policySpeeches->IsAvailable(open));
+  }
+}
+
+namespace {
+
+// A finished ad of player 0 about the target.
+void finishedAd(AdBox& box, int target) {
+  box.CreateAd(target, 0, "Spot" + std::to_string(box.GetCount()), 100, 0, 50, 1, 0, 1.0, 1, 0, 0, -1, false, 0, 0);
+  box.FinishProduction(box.GetCount() - 1);
+  box.SetFocus(box.GetCount() - 1, 5);
+}
+
+std::vector<std::string> adNames(const AdBox& box) {
+  std::vector<std::string> names;
+  for (int i = 0; i < box.GetCount(); ++i) names.push_back(box.GetName(i));
+  return names;
+}
+
+}  // namespace
+
+// On the first day of a turn the manager drops the ads he cannot place: a
+// halted one, one aimed at nobody, one aimed at a pact partner; removals in
+// a row each bring the next ad under review. The ad in production stays.
+TEST_F(ComputerPlayers, AdsThatCannotRunAreDroppedOnTheFirstDay) {
+  TGameXml& game = Build();
+  TPlayer& player = readyComputer(game, 0);
+  player.leader->relations->AddPact(game.getPlayer(1)->leader.get());
+  AdBox& box = *player.adBox;
+  finishedAd(box, 0);  // Spot0: his own, kept
+  finishedAd(box, 0);  // Spot1: halted
+  box.GetAd(1)->halted = 1;
+  finishedAd(box, 1);  // Spot2: at his pact partner
+  finishedAd(box, -1);  // Spot3: at nobody
+  box.CreateAd(0, 0, "Spot4", 100, 3, 50, 1, 0, 1.0, 1, 0, 0, -1, false, 0, 0);  // in production
+  finishedAd(box, 2);  // Spot5: at a rival, kept
+  game.daysPerTurn = 7;
+  game.today = game.startDate + 1;
+  ASSERT_FALSE(game.isFirstDayOfTurn());
+  game.aiPlaceAds(0);
+  EXPECT_EQ(box.GetCount(), 6) << "not on another day";
+  game.today = game.startDate;
+  ASSERT_TRUE(game.isFirstDayOfTurn());
+  game.aiPlaceAds(0);
+  EXPECT_EQ(adNames(box), (std::vector<std::string>{"Spot0", "Spot4", "Spot5"}));
+}
+
+// More than four ads: idle ones go, first first, until four are left; one on
+// air or in production is never taken.
+TEST_F(ComputerPlayers, IdleAdsBeyondFourAreDeleted) {
+  struct Case {
+    const char* what;
+    int first;  // 0 idle, 1 on air, 2 in production
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"six idle ads: two go", 0, {"Spot2", "Spot3", "Spot4", "Spot5"}},
+      {"one on air and five idle", 1, {"Spot0", "Spot3", "Spot4", "Spot5"}},
+      {"one in production and five idle", 2, {"Spot0", "Spot3", "Spot4", "Spot5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    AdBox& box = *readyComputer(game, 0).adBox;
+    if (c.first == 2)
+      box.CreateAd(0, 0, "Spot0", 100, 3, 50, 1, 0, 1.0, 1, 0, 0, -1, false, 0, 0);
+    else
+      finishedAd(box, 0);
+    if (c.first == 1) game.setAdInRegion(0, 0, 1, 1, false);
+    for (int i = 1; i < 6; ++i) finishedAd(box, 0);
+    game.aiDeleteIdleAds(0);
+    EXPECT_EQ(adNames(box), c.left);
+    game.aiDeleteIdleAds(0);
+    EXPECT_EQ(box.GetCount(), 4) << "four stay";
+  }
+}
+
+// One new ad a turn, at the highest quality, of a type drawn at random, on
+// a theme issue and aimed as the theme aims it.
+TEST_F(ComputerPlayers, AnAdIsStartedOnTheFirstDayOfATurn) {
+  TGameXml& game = Build();
+  TPlayer& player = readyComputer(game, 0);
+  player.leader->funds = 10000000;
+  player.leader->charisma = 3;
+  for (int slot = 0; slot < Theme::kSlots; ++slot) {
+    player.theme->SetSlotIssue(6 + slot, slot);
+    player.theme->SetSlotWho(2, slot);
+  }
+  AdBox& box = *player.adBox;
+  game.daysPerTurn = 7;
+  game.today = game.startDate + 1;
+  TScopedRandom draws({1});
+  game.aiProduceAds(0);
+  EXPECT_EQ(box.GetCount(), 0) << "not on another day";
+  game.today = game.startDate;
+  game.aiProduceAds(0);
+  ASSERT_EQ(box.GetCount(), 1);
+  EXPECT_EQ(box.GetName(0), "RADIO");  // random(3) = 1
+  EXPECT_EQ(box.GetAdType(0), 1);
+  EXPECT_EQ(box.GetQuality(0), 2);
+  EXPECT_EQ(box.GetProductionBudget(0), 20000);
+  EXPECT_EQ(box.GetTotalDaysToMake(0), 5);
+  EXPECT_EQ(box.GetMaxTurnsCanRun(0), 10);  // -1 in the scenario
+  EXPECT_TRUE(player.theme->IsThemeIssue(box.GetFocus(0)));
+  EXPECT_EQ(box.GetTargetPlayer(0), 2);
+  game.aiProduceAds(0);
+  EXPECT_EQ(box.GetCount(), 1) << "one is being made";
+}
+
+// On a day whose number is a multiple of the days per turn, the endorser
+// where he is closest behind gets as many offers of points and command
+// points as the difficulty gives rounds.
+TEST_F(ComputerPlayers, EndorsersAreCourtedInRoundsByDifficulty) {
+  struct Case {
+    int difficulty;
+    int dayOffset;  // from a multiple of the days per turn
+    int rounds;
+  };
+  const Case cases[] = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {5, 0, 1}, {2, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", day +" + std::to_string(c.dayOffset));
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    player.leader->establishedLevel = 3;
+    game.computer_difficulty = c.difficulty;
+    game.daysPerTurn = 7;
+    game.today = 7 * static_cast<int>(game.today / 7) + 14 + c.dayOffset;
+    // Only the nationwide endorser is courted; the rival leads him there by 2.
+    ASSERT_GE(game.endorsers->GetCount(), 1);
+    TEndorser& nationwide = *game.endorsers->GetEndorser(0);
+    ASSERT_TRUE(nationwide.AffectsAllRegions());
+    nationwide.startDate = game.today - 1;
+    game.getPlayer(1)->endorserOffers->SetScore(0, 2);
+    EndorserOfferBox& offers = *player.endorserOffers;
+    const int offersLeft = offers.GetOffersLeft();
+    TScopedRandom draws({kHit});
+    game.aiMakeEndorserOffers(0);
+    EXPECT_EQ(offers.GetOffersMade(0), c.rounds);
+    EXPECT_EQ(offers.GetOffersLeft(), offersLeft - c.rounds);
+    EXPECT_EQ(offers.GetCPOffered(0), c.rounds);
+    EXPECT_EQ(player.hq->GetAvailableCP(), 10 - c.rounds);
+    for (int e = 1; e < game.endorsers->GetCount(); ++e) EXPECT_EQ(offers.GetOffersMade(e), 0);
+  }
+}
+
+// Found scandals go to the press, except a lone one held back for the last
+// three days before the vote, and never one against a pact partner.
+TEST_F(ComputerPlayers, ScandalsAreReleasedOrHeldBack) {
+  struct Case {
+    const char* what;
+    int scandals;
+    int daysToVote;
+    int holdRoll;  // the 95 % roll
+    int primaryKind;
+    bool pact;
+    bool released;
+  };
+  const Case cases[] = {
+      {"a lone scandal ten days out is held", 1, 10, kHit, 0, false, false},
+      {"a lone scandal three days out goes", 1, 3, kHit, 0, false, true},
+      {"the 95 % roll fails: it goes", 1, 10, kMiss, 0, false, true},
+      {"in the primaries it goes", 1, 10, kHit, 1, false, true},
+      {"two scandals go", 2, 10, kHit, 0, false, true},
+      {"never against a pact partner", 2, 3, kHit, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    player.primaryStrategyKind = c.primaryKind;
+    if (c.pact) player.leader->relations->AddPact(game.getPlayer(1)->leader.get());
+    Research& research = *player.research;
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+      for (int i = 0; i < c.scandals; ++i) research.AddFoundBreakthrough(i, 1);
+    }
+    ASSERT_EQ(research.CountScandals(), c.scandals);
+    game.today = game.electionDay - c.daysToVote;
+    TScopedRandom draws({c.holdRoll});
+    game.aiReviewResearch(0);
+    for (int i = 0; i < c.scandals; ++i) EXPECT_EQ(research.IsInUse(i), c.released) << "scandal " << i;
+  }
+}
+
+// With the 9 % roll a theme slot is aimed at the top rival of his poll, or
+// back at himself when that rival is his pact partner; with the 10 % roll
+// instead, at himself.
+TEST_F(ComputerPlayers, ThemeSlotsAreAimedAtTheTopRival) {
+  struct Case {
+    const char* what;
+    bool pact;
+    std::vector<int> draws;  // per slot: the 9 % roll, then the 10 % roll
+    int aimedAtRival;        // slots aimed at the rival
+  };
+  const Case cases[] = {
+      {"every slot at the rival", false, {kHit}, 3},
+      {"his pact partner is spared", true, {kHit}, 0},
+      {"neither roll: nothing moves", false, {kMiss}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build(false);
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(4));
+      game.beginGame();
+    }
+    TPlayer& player = readyComputer(game, 0);
+    player.primaryStrategyKind = 0;
+    const TLeader* rival = player.generalPoll->GetTopRival(game.nation.get(), player.leader.get());
+    ASSERT_NE(rival, nullptr);
+    const int rivalNumber = game.getPlayerNumber(rival);
+    ASSERT_GT(rivalNumber, 0);
+    if (c.pact) player.leader->relations->AddPact(const_cast<TLeader*>(rival));
+    // Aimed elsewhere first, so that every change shows.
+    const int elsewhere = rivalNumber == 1 ? 2 : 1;
+    for (int slot = 0; slot < Theme::kSlots; ++slot) player.theme->SetSlotWho(elsewhere, slot);
+    TScopedRandom draws(c.draws);
+    game.aiSetThemeTargets(0);
+    for (int slot = 0; slot < Theme::kSlots; ++slot) {
+      const int who = player.theme->GetSlotWho(slot);
+      if (c.aimedAtRival < 0)
+        EXPECT_EQ(who, elsewhere);
+      else if (c.aimedAtRival > 0)
+        EXPECT_EQ(who, rivalNumber);
+      else
+        EXPECT_EQ(who, 0);
     }
   }
 }

@@ -51,8 +51,8 @@ TStringList gameText(const TGameXml& game) {
 
 
 // Election night: every region's general contest held with all its seats
-// handed out, and a winner in the race. The nation's own count is a
-// projection from before the vote: the result is summed from the regions.
+// handed out, a winner in the race, and the nation's count the sum of the
+// regions' results (the score and the goals read it).
 void expectElectionDecided(TGameXml& game) {
   ASSERT_TRUE(game.isGameOver());
   std::vector<TPoliticalUnit*> leaves;
@@ -77,6 +77,13 @@ void expectElectionDecided(TGameXml& game) {
   }
   EXPECT_GT(atStake, 0);
   EXPECT_EQ(won.Sum(), atStake);
+  const TSeats& national = *game.nation->GetElectionEventForParty(nullptr)->seats;
+  EXPECT_EQ(national.totalSeats, atStake);
+  EXPECT_EQ(national.allocatedSeats, atStake);
+  for (int k = 0; k < won.Count(); ++k) {
+    const auto* candidate = static_cast<const TLeader*>(won.GetData(k));
+    EXPECT_EQ(national.GetSeats(candidate), won.GetValue(k)) << candidate->id;
+  }
   won.SortDescending();
   ASSERT_GT(won.Count(), 0);
   const auto* winner = static_cast<const TLeader*>(won.GetData(0));

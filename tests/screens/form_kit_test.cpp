@@ -281,3 +281,102 @@ TEST(Cursors, TheGamesTwoCursorsComeFromTheGameFolder) {
 }
 
 }  // namespace
+
+// A skinned screen wired by the kit: one button hot spot, a help line, and a
+// face composed in the colour of the button's hover state.
+struct WiredScreen {
+  TForm form{nullptr};
+  TImage* button = form.make<TImage>();
+  TLabel* help = form.make<TLabel>();
+  THotSpotList buttons{button};
+  THotSpotList images;
+  QUIBintArray states{1};
+  std::unique_ptr<TBitmap> backBuffer = std::make_unique<TBitmap>(200, 100);
+  int composed = 0;
+  int clicks = 0;
+
+  static constexpr TColor kOff = RGB(0, 0, 120), kOn = RGB(0, 140, 0);
+
+  WiredScreen() {
+    form.SetBounds(100, 50, 200, 100);
+    form.ClientWidth = 200;
+    form.ClientHeight = 100;
+    button->SetBounds(10, 50, 40, 20);
+    button->Visible = false;
+    button->Cursor = 2;
+    button->Hint = "button help";
+    button->OnClick = [this](TObject*) { ++clicks; };
+    compose();
+  }
+  void compose() {
+    ++composed;
+    backBuffer->Canvas->Brush->Color = states.getValue(0) == 1 ? kOn : kOff;
+    backBuffer->Canvas->FillRect(Rect(0, 0, 200, 100));
+  }
+  TColor shown() { return form.Canvas->Pixels[150][80]; }
+};
+
+TEST_F(Dragging, AWiredScreenPaintsItsBufferDragsByItsBandAndHoversAndClicksItsHotSpots) {
+  TinvisibleBorderForm outline(nullptr);
+  WiredScreen s;
+  int shows = 0;
+  wireSkinnedForm(
+      &s.form, [&shows](TObject*) { ++shows; }, s.backBuffer,
+      hotSpotMouse(s.buttons, s.images, s.states, s.help, [&s] { s.compose(); }));
+  s.form.OnShow(&s.form);
+  EXPECT_EQ(shows, 1);
+  s.form.Repaint();
+  EXPECT_EQ(s.shown(), WiredScreen::kOff);
+  // Paint takes whichever bitmap the buffer holds by then.
+  s.backBuffer = std::make_unique<TBitmap>(200, 100);
+  s.backBuffer->Canvas->Brush->Color = clYellow;
+  s.backBuffer->Canvas->FillRect(Rect(0, 0, 200, 100));
+  s.form.Repaint();
+  EXPECT_EQ(s.shown(), clYellow);
+
+  // Over the button: composed again and repainted, once.
+  const int before = s.composed;
+  s.form.MouseMove(0, 20, 60);
+  EXPECT_EQ(s.composed, before + 1);
+  EXPECT_EQ(s.shown(), WiredScreen::kOn);
+  EXPECT_EQ(s.help->Caption, "button help");
+  s.form.MouseMove(0, 21, 61);
+  EXPECT_EQ(s.composed, before + 1);
+
+  // A press below the band clicks and drags nothing.
+  s.form.MouseDown(mbLeft, 0, 20, 60);
+  EXPECT_FALSE(formKit.dragging);
+  s.form.MouseUp(mbLeft, 0, 20, 60);
+  EXPECT_EQ(s.clicks, 1);
+
+  // A press in the band drags the screen by the pointer's way.
+  s.form.MouseDown(mbLeft, 0, 60, 10);
+  EXPECT_TRUE(formKit.dragging);
+  s.form.MouseMove(0, 90, 20);
+  s.form.MouseUp(mbLeft, 0, 90, 20);
+  EXPECT_FALSE(formKit.dragging);
+  EXPECT_EQ(s.form.Left, 130);
+  EXPECT_EQ(s.form.Top, 60);
+  EXPECT_EQ(s.clicks, 1);
+}
+
+TEST_F(Dragging, APlainButtonScreenDragsOnlyWhenNotMaximised) {
+  TinvisibleBorderForm outline(nullptr);
+  WiredScreen s;
+  wireSkinnedForm(&s.form, nullptr, s.backBuffer,
+                  plainButtonMouse(&s.form, s.buttons, s.states, [&s] { s.compose(); }));
+  s.form.WindowState = wsMaximized;
+  s.form.MouseDown(mbLeft, 0, 60, 10);
+  EXPECT_FALSE(formKit.dragging);
+  s.form.MouseUp(mbLeft, 0, 60, 10);
+  s.form.WindowState = wsNormal;
+  s.form.MouseDown(mbLeft, 0, 60, 10);
+  EXPECT_TRUE(formKit.dragging);
+  s.form.MouseUp(mbLeft, 0, 60, 10);
+  // Its button lights and clicks, with no help line to fill.
+  s.form.MouseMove(0, 20, 60);
+  EXPECT_EQ(s.shown(), WiredScreen::kOn);
+  s.form.MouseDown(mbLeft, 0, 20, 60);
+  s.form.MouseUp(mbLeft, 0, 20, 60);
+  EXPECT_EQ(s.clicks, 1);
+}

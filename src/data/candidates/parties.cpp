@@ -44,9 +44,29 @@ TParty* TParties::GetPartyByName(std::string_view id) const {
 }
 
 TLeader* TParties::GetLeaderByName(std::string_view id) const {
+  if (leaderIdsBuilt) {
+    const auto at = leaderIds.find(id);
+    return at == leaderIds.end() ? nullptr : at->second;
+  }
   for (const auto& party : parties)
     if (TLeader* leader = party->GetLeaderByName(id)) return leader;
   return nullptr;
+}
+
+TParties::TIdIndex::TIdIndex(TParties& parties) : parties_(parties) {
+  if (parties.leaderIdsBuilt) return;
+  // In the order of the walk, the first holder of an id kept, so that the
+  // table answers as the walk does.
+  for (const auto& party : parties.parties)
+    for (TLeader* leader : party->leaders)
+      if (leader) parties.leaderIds.emplace(leader->id, leader);
+  parties.leaderIdsBuilt = built_ = true;
+}
+
+TParties::TIdIndex::~TIdIndex() {
+  if (!built_) return;
+  parties_.leaderIds.clear();
+  parties_.leaderIdsBuilt = false;
 }
 
 TViceLeader* TParties::GetViceLeaderByName(std::string_view id) const {
@@ -64,9 +84,9 @@ TParty* TParties::ReadParty(TLineReader& r) const {
 }
 
 TLeader* TParties::ReadLeader(TLineReader& r) const {
-  const std::string id = r.Text();
+  const std::string_view id = r.View();
   TLeader* leader = GetLeaderByName(id);
-  if (!leader) throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + id + "'");
+  if (!leader) throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + std::string(id) + "'");
   return leader;
 }
 
@@ -123,6 +143,7 @@ int TParties::readFull(const TStrings& list, int index) {
     parties.push_back(std::move(party));
   }
   // Every party and candidate exists now, so ids can be resolved.
+  TIdIndex ids(*this);
   for (const auto& party : parties) {
     const int polls = r.Count(kMaxLoadedRecords);
     for (int i = 0; i < polls; ++i) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/strings.h"
@@ -38,6 +39,21 @@ class TParties {
   TLeader* GetLeaderByName(std::string_view id) const;
   TViceLeader* GetViceLeaderByName(std::string_view id) const;
 
+  // While it lives, candidates are found by id through a table built once,
+  // not by walking every party: a saved game names them some hundred
+  // thousand times. The parties' candidates must not change meanwhile.
+  class TIdIndex {
+   public:
+    explicit TIdIndex(TParties& parties);
+    ~TIdIndex();
+    TIdIndex(const TIdIndex&) = delete;
+    TIdIndex& operator=(const TIdIndex&) = delete;
+
+   private:
+    TParties& parties_;
+    bool built_ = false;
+  };
+
   // For readers of saved state whose reference must resolve: reads an id
   // line and returns what it names, or raises the reader's typed error.
   TParty* ReadParty(TLineReader& reader) const;
@@ -62,6 +78,14 @@ class TParties {
 
  private:
   int readFull(const TStrings& list, int index);
+
+  struct TIdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  // Filled only while a TIdIndex lives.
+  std::unordered_map<std::string, TLeader*, TIdHash, std::equal_to<>> leaderIds;
+  bool leaderIdsBuilt = false;
 
   std::unique_ptr<TImageList> logos;
   int logoWidth = 101;

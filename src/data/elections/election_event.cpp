@@ -34,6 +34,9 @@ void TElectionEvent::Hold() {
     // The aggregate's own numbers are sums of its children's.
     for (int i = 0; i < region->GetChildCount(); ++i)
       if (TElectionEvent* contest = region->GetChild(i)->GetElectionEventForParty(party)) contest->Hold();
+    // The result is what the regions decided today, not the last projection:
+    // the winner's seats, the score and the goals read it at once.
+    region->SumChildSeats(*this);
     held = true;
     return;
   }

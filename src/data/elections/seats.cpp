@@ -59,6 +59,7 @@ void saveEntries(TLineWriter& writer, const TNumberList<int>& list) {
 
 void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties) {
   const int count = reader.Count(TSeats::kMaxLoadedEntries);
+  list.Reserve(count);
   for (int i = 0; i < count; ++i) {
     const int value = reader.Int(-TSeats::kMaxLoadedSeats, TSeats::kMaxLoadedSeats);
     setEntry(list, value, parties.ReadLeader(reader));

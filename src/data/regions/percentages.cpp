@@ -90,9 +90,10 @@ void saveList(TLineWriter& w, const TVoteList& list) {
 TVoteList loadList(TLineReader& r, TParties* parties) {
   TVoteList list;
   const int n = r.Count(TPercentages::kMaxLoadedEntries);
+  list.Reserve(n);
   for (int i = 0; i < n; ++i) {
     const double value = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
-    const std::string id = r.Text();
+    const std::string_view id = r.View();
     list.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
   }
   return list;

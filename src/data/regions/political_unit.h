@@ -77,6 +77,9 @@ class TPoliticalUnit {
   void RecalculateVotes();
   // Projects the leaves' seats and sums them upward.
   void RecalculateSeats();
+  // One of this aggregate's contests takes the sum of its children's seats
+  // as they stand, nothing below re-allocated.
+  void SumChildSeats(TElectionEvent& contest) { sumChildSeats(contest); }
   // Moves percent of fromLeader's fromCategory voters to toLeader's
   // toCategory in every leaf at or below; either may be null (the other's
   // nearest neighbour). A leaf returns the voters moved as a percentage of

@@ -69,18 +69,24 @@ int StrToIntDef(std::string_view text, int fallback) {
 }
 
 bool TryStrToFloat(std::string_view text, double& value) {
-  std::string t(trimView(text));
+  std::string_view t = trimView(text);
   if (t.empty()) return false;
+  // Saved games hold hundreds of thousands of reals: a decimal comma is put
+  // right in a copy, every other text is read where it stands.
+  std::string withPoint;
   const auto comma = t.find(',');
-  if (comma != std::string::npos) {
-    if (t.find('.') != std::string::npos) return false;
-    t[comma] = '.';
+  if (comma != std::string_view::npos) {
+    if (t.find('.') != std::string_view::npos) return false;
+    withPoint.assign(t);
+    withPoint[comma] = '.';
+    t = withPoint;
   }
   const char* first = t.data();
+  const char* last = t.data() + t.size();
   if (*first == '+') ++first;
   double v = 0;
-  auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size()) return false;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last) return false;
   if (!std::isfinite(v)) return false;
   value = v;
   return true;
