@@ -189,9 +189,12 @@ void TMultiPlayer::watchdogLoop() {
 }
 
 void TMultiPlayer::processMessages() {
-  // A pass started from the application messages of another pass would only
-  // nest deeper; that pass goes on with the next frame right after.
-  if (pumpingApplication_) return;
+  // A pass started from the application messages of another pass (a
+  // notification, or a wait begun by a timer or key handled there) takes
+  // the frames itself but lets no further application messages through, so
+  // the nesting ends here and the wait is not starved; the outer pass goes
+  // on with what is left.
+  const bool nested = pumpingApplication_;
   std::size_t budget = inboxSize();
   // Frames no screen takes yet go back ahead of anything newer, so the
   // inbox keeps arrival order; a pass ends after the frames it began with.
@@ -199,9 +202,11 @@ void TMultiPlayer::processMessages() {
   while (budget-- > 0) {
     // Before the pop, not after: a nested pass started here must take the
     // frames in order, the next one first.
-    pumpingApplication_ = true;
-    Application->ProcessMessages();
-    pumpingApplication_ = false;
+    if (!nested) {
+      pumpingApplication_ = true;
+      Application->ProcessMessages();
+      pumpingApplication_ = false;
+    }
     auto entry = popInbox();
     if (!entry) break;
     transport_->logText("Processing Message");

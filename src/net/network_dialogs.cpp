@@ -207,6 +207,9 @@ void TJoinGameForm::CreateGameButtonClick(TObject*) {
   TCreateGameForm create(this);
   create.multiPlayer = multiPlayer;
   if (create.ShowModal() == mrOk) {
+    createdScenario = std::move(create.chosenScenario);
+    createdScenarioFolder = create.scenarioFolder;
+    createdGraphicsFolder = create.scenarioGraphicsFolder;
     ModalResult = mrOk;
     return;
   }
@@ -272,7 +275,8 @@ void TCreateGameForm::SelectScenarioButtonClick(TObject*) {
   if (chooser->ShowModal() != mrOk || !chooser->setup.scenarioData) return;
   scenarioFolder = chooser->setup.scenarioFolder;
   scenarioGraphicsFolder = chooser->scenarioGraphicsFolder;
-  scenarioChosen(chooser->setup.scenarioData.get(), chooser->setup.humanCount, chooser->setup.computerCount);
+  chosenScenario = std::move(chooser->setup.scenarioData);
+  scenarioChosen(chosenScenario.get(), chooser->setup.humanCount, chooser->setup.computerCount);
 }
 
 void TCreateGameForm::scenarioChosen(TScenarioData* data, int humans, int computers) {

@@ -48,6 +48,11 @@ class TJoinGameForm : public TForm {
   TButton *JoinGameButton, *CreateGameButton, *Cancel;
   TLabel* NumGamesLabel;
 
+  // The scenario of a game created from here, with its folders; kept past
+  // the create dialog, since the game is built from it after the lobby.
+  std::unique_ptr<TScenarioData> createdScenario;
+  std::string createdScenarioFolder, createdGraphicsFolder;
+
   void FormShow(TObject* sender);
   void FormDestroy(TObject* sender);
   void onGameList();
@@ -75,8 +80,11 @@ class TCreateGameForm : public TForm {
   TEdit* PasswordEdit;
   TButton *CreateButton, *CancelButton;
 
-  // The chosen scenario (the chooser's), and its player counts.
+  // The chosen scenario and its player counts. The documents are taken
+  // from the chooser (which would free them with itself) into
+  // chosenScenario; scenarioData points at them.
   TScenarioData* scenarioData = nullptr;
+  std::unique_ptr<TScenarioData> chosenScenario;
   std::string scenarioFolder, scenarioGraphicsFolder;
   int humanCount = 0, computerCount = 0;
 

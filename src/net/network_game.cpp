@@ -548,20 +548,31 @@ void TNetworkGame::onErrorMessage(const std::string& text) { Application->Messag
 
 void TNetworkGame::onChat(DPNID sender, const std::string& text) {
   if (quitting) return;
+  TPublicChatForm& form = chat();
+  if (!text.empty()) {
+    const DP_PLAYERINFO_TYPE* r = mp_.findPlayer(sender);
+    form.addMessage((r ? r->playerName + "(" + r->candidateName + ")" : std::string("()")) + ": " + text);
+  }
+  if (form.PopupCheckBox->Checked && sender != 0) return;
+  raiseChat();
+}
+
+TPublicChatForm& TNetworkGame::chat() {
   if (!chatForm_) {
     chatForm_ = std::make_unique<TPublicChatForm>(host_.networkWindow());
     chatForm_->multiPlayer = &mp_;
   }
-  if (!text.empty()) {
-    const DP_PLAYERINFO_TYPE* r = mp_.findPlayer(sender);
-    chatForm_->addMessage((r ? r->playerName + "(" + r->candidateName + ")" : std::string("()")) + ": " + text);
-  }
-  if (chatForm_->PopupCheckBox->Checked && sender != 0) return;
-  if (chatForm_->Visible)
+  return *chatForm_;
+}
+
+void TNetworkGame::raiseChat() {
+  if (chat().Visible)
     chatForm_->BringToFront();
   else
     chatForm_->Show();
 }
+
+void TNetworkGame::openChat() { raiseChat(); }
 
 void TNetworkGame::onMakeOffer(const TStrings& lines) {
   TGameXml* game = host_.game();

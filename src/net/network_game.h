@@ -88,6 +88,8 @@ class TNetworkGame {
   void ConnInfoButtonClick();
   void broadcastStatus(const std::string& text);
   TPublicChatForm* chatForm() const { return chatForm_.get(); }
+  // The chat window, made on first use, shown or brought to the front.
+  void openChat();
 
   // --- callbacks (the network object calls them; tests too) ---
   void onStartGame(const TStrings& lines);
@@ -131,6 +133,8 @@ class TNetworkGame {
   void applyGraphic(int id, const TBitmap& picture);
   void refuse(const std::string& why);
   void wait();
+  TPublicChatForm& chat();
+  void raiseChat();
 
   TMultiPlayer& mp_;
   TNetworkGameHost& host_;

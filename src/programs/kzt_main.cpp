@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <exception>
 
+#include "net/main_network.h"
 #include "platform/forms/application.h"
 #include "screens/form_kit.h"
 #include "screens/help_launcher.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     // F1 on any screen opens our help viewer at that screen's page.
     installHelpHandler();
     registerMessageForm();
+    // Network play is whole behind the start screen's Networking button,
+    // which stays hidden.
+    TmainForm::networkFactory = mainNetworkFactory();
     TmainForm form(nullptr);
     TinvisibleBorderForm outline(nullptr);
     Application->MainForm = &form;

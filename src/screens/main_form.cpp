@@ -1,6 +1,7 @@
 // The main screen's life: creation in its fixed steps, the first showing,
 // closing, keys, destruction, and the scenario pictures it shows.
 #include "screens/main_form.h"
+#include "screens/network_notify.h"
 
 #include <exception>
 #include <filesystem>
@@ -45,8 +46,7 @@ struct TPendingCommand {
   const char* what;
 };
 [[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
-    {"start flow, result 777", "network play (join and lobby screens)"},
-    {"Enter key, Dispatch", "network play and its chat window"},
+    {"network game started", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
 };
 
 constexpr const char* kBackground = "graphics/general/background.bmp";
@@ -149,6 +149,10 @@ void TmainForm::wireEvents() {
   closeButton->OnClick = [this](TObject* s) { closeButtonClick(s); };
   // The message boxes hand the Enter key on, so the chat opens over them.
   formKit.mainKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
+  // The network session posts this from its own thread; it arrives here.
+  OnMessage = [this](TObject*, unsigned msg, intptr_t, intptr_t) {
+    if (msg == kNetworkNotifyMessage && network) network->onNotify();
+  };
 }
 
 void TmainForm::FormCreate(TObject*) {

@@ -66,6 +66,7 @@ class TMainFormHost final : public TMainScreenHost {
   void doneButtonClick() override {
     if (form_.doneButton->OnClick) form_.doneButton->OnClick(&form_);
   }
+  TOfferLink* offerLink() override { return form_.network ? form_.network->offerLink() : nullptr; }
 
  private:
   TmainForm& form_;
@@ -151,7 +152,7 @@ void TmainForm::activityButton(bool leaderButton) {
   TActivityPanelPlace place;
   const int left = upperRightLeft_TSh->Left;
   const int top = upperRightTop_TSh->Top;
-  place.area = TRect(left, top, upperRightRight_TSh->Left + upperRightRight_TSh->Width + 1,
+  place.area = Rect(left, top, upperRightRight_TSh->Left + upperRightRight_TSh->Width + 1,
                      applicationFooterShape->Top - 4);
   place.background = backgroundImage->Picture->Bitmap;
   place.issueImages = issueImages.get();

@@ -10,6 +10,7 @@
 #include <string>
 
 class TComponent;
+class TOfferLink;
 class TmainForm;
 
 class TMainScreenNetwork {
@@ -35,6 +36,8 @@ class TMainScreenNetwork {
   virtual void openChat() = 0;
   // The chat window while it exists: it does not hold up the turn timer.
   virtual const TComponent* chatWindow() const { return nullptr; }
+  // The players screen's side of offers to people at other machines.
+  virtual TOfferLink* offerLink() { return nullptr; }
 };
 
 using TMainScreenNetworkFactory = std::function<std::unique_ptr<TMainScreenNetwork>(TmainForm&)>;

@@ -12,6 +12,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/strings.h"
 #include "slot_recorder.h"
+#include "quick_config.h"
 #include "support/test_support.h"
 
 namespace net_test {
@@ -19,19 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-net::TransportConfig fastConfig() {
-  net::TransportConfig c;
-  c.connectTimeout = 3000ms;
-  c.joinTimeout = 5000ms;
-  c.pingInterval = 200ms;
-  c.idleTimeout = 5000ms;
-  c.rejoinWindow = 3000ms;
-  c.closeFlush = 300ms;
-  return c;
-}
-
 std::unique_ptr<TMultiPlayer> machine(const std::string& server) {
-  auto mp = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(fastConfig(), ""));
+  auto mp = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(quickConfig(), ""));
   mp->initialize();
   mp->gameListSettings.server = server;
   return mp;

@@ -19,17 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-net::TransportConfig quickConfig() {
-  net::TransportConfig c;
-  c.connectTimeout = 3000ms;
-  c.joinTimeout = 5000ms;
-  c.pingInterval = 200ms;
-  c.idleTimeout = 5000ms;
-  c.rejoinWindow = 3000ms;
-  c.closeFlush = 300ms;
-  return c;
-}
-
 bool until(const std::vector<Machine*>& ms, const std::function<bool()>& done, std::chrono::milliseconds t = 10s) {
   const auto end = std::chrono::steady_clock::now() + t;
   while (std::chrono::steady_clock::now() < end) {

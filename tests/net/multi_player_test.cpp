@@ -3,6 +3,7 @@
 // the slots that survive a change of notify window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -226,6 +227,31 @@ TEST_F(ProtocolTest, ANestedPassTakesTheNextFrameFirst) {
   Application->ProcessMessages();
   EXPECT_EQ(seen, (std::vector<std::string>{"four", "five", "six"}));
   alice->setNotifyWindow(nullptr);
+}
+
+TEST_F(ProtocolTest, AWaitBegunFromTheApplicationsMessagesDuringAPassGetsItsFrames) {
+  // A timer or key handled while a pass lets the application through may
+  // begin a wait of its own (the end of a turn); the frames it waits for
+  // must reach it, not stay behind the outer pass.
+  std::vector<std::string> seen;
+  alice->statusMessageCallback = [&](const std::string& t) { seen.push_back(t); };
+  bool waited = false, gotIt = false;
+  TForm window(nullptr);
+  window.OnMessage = [&](TObject*, unsigned msg, intptr_t, intptr_t) {
+    if (msg != WM_USER + 77 || waited) return;
+    waited = true;
+    host->sendStatusMessage("awaited", 0);
+    for (int i = 0; i < 500 && !gotIt; ++i) {
+      alice->processMessages();
+      gotIt = std::find(seen.begin(), seen.end(), "awaited") != seen.end();
+    }
+  };
+  host->sendStatusMessage("first", 0);
+  window.PostMessage(WM_USER + 77);
+  alice->processMessages();
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(gotIt);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "awaited"}));
 }
 
 TEST_F(ProtocolTest, NotifyWindowGetsPostsAndKeepsOnlyTheOfferSlots) {

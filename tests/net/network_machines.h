@@ -17,6 +17,8 @@
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/player/player.h"
+#include "game_text.h"
+#include "quick_config.h"
 #include "engine/game_xml.h"
 #include "net/lobby.h"
 #include "net/multi_player.h"
@@ -122,25 +124,7 @@ struct Machine {
     net = std::make_unique<TNetworkGame>(*mp, screen);
     net->pump = nullptr;
   }
-  // The game text, less what each machine holds for itself: whose turn
-  // it shows (every machine shows its own candidate), and the funds-raised
-  // figures, which the turn text does not carry (a client shows none).
-  std::vector<std::string> stateLines() {
-    TGameXml& g = *game();
-    const int shown = g.hotSeatIndex;
-    std::vector<std::pair<int, int>> raised;
-    g.hotSeatIndex = 0;
-    for (auto& p : g.players) {
-      raised.emplace_back(p->fundsRaisedTotal, p->fundsRaisedTurn);
-      p->fundsRaisedTotal = p->fundsRaisedTurn = 0;
-    }
-    TStringList lines;
-    g.saveState(lines);
-    g.hotSeatIndex = shown;
-    for (std::size_t i = 0; i < raised.size(); ++i)
-      std::tie(g.players[i]->fundsRaisedTotal, g.players[i]->fundsRaisedTurn) = raised[i];
-    return kzt_test::LinesOf(lines);
-  }
+  std::vector<std::string> stateLines() { return comparableGameText(*game()); }
 };
 
 // Pumps and polls until every machine's exchange is through; false when

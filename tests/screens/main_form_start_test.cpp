@@ -49,17 +49,7 @@ class MainScreenStart : public ::testing::Test {
       boxes.push_back(caption + ": " + text);
       return IDOK;
     });
-    // The pictures the build drew for each scenario (the staged folders
-    // hold its texts).
-    namespace fs = std::filesystem;
-    for (const char* scenario : {"vantmark", "ostria"})
-      for (const auto& entry : fs::recursive_directory_iterator(fs::path(KZT_GAME_DIR) / "scenarios" / scenario))
-        if (entry.is_regular_file() && entry.path().extension() != ".xml") {
-          const fs::path to = fs::path(folder.Root()) / "scenarios" / scenario /
-                              fs::relative(entry.path(), fs::path(KZT_GAME_DIR) / "scenarios" / scenario);
-          fs::create_directories(to.parent_path());
-          fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
-        }
+    folder.CopyBuiltPictures();
     // The game folder's own options folder takes the options file.
     folder.Write("options/.keep", "");
     form = std::make_unique<TmainForm>(nullptr, folder.Root());

@@ -31,6 +31,19 @@ void TSetUpFolder::Write(const std::string& relative, const std::string& bytes) 
   std::ofstream(root_ + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void TSetUpFolder::CopyBuiltPictures() const {
+  for (const auto& staged : staged_) {
+    const std::string scenario = fs::path(staged->Folder()).filename().string();
+    const fs::path from = fs::path(KZT_GAME_DIR) / "scenarios" / scenario;
+    for (const auto& entry : fs::recursive_directory_iterator(from))
+      if (entry.is_regular_file() && entry.path().extension() != ".xml") {
+        const fs::path to = fs::path(root_) / "scenarios" / scenario / fs::relative(entry.path(), from);
+        fs::create_directories(to.parent_path());
+        fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
+      }
+  }
+}
+
 TSetUpFolder::~TSetUpFolder() {
   std::error_code ec;
   fs::current_path(previous_, ec);

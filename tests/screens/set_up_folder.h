@@ -18,6 +18,9 @@ class TSetUpFolder {
   const TStagedScenario& scenario(size_t i = 0) const { return *staged_[i]; }
   std::string Root() const { return root_; }
   void Write(const std::string& relative, const std::string& bytes) const;
+  // The pictures the build drew for each staged scenario (the staged
+  // folders hold its texts only).
+  void CopyBuiltPictures() const;
 
  private:
   std::vector<std::unique_ptr<TStagedScenario>> staged_;

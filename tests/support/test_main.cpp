@@ -9,19 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/leak_suppressions.h"
 #include "support/test_support.h"
-
-// Leak reports from system libraries we do not own; our own code stays checked.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n"
-         "leak:libQt6Core\n"
-         "leak:libQt6Gui\n"
-         "leak:libQt6Widgets\n"
-         "leak:libqoffscreen\n"
-         "leak:libglib\n"
-         "leak:libSDL2\n"
-         "leak:libdbus\n";
-}
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

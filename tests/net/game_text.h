@@ -1,0 +1,49 @@
+// A game's text as every machine of a network game must hold it alike:
+// the saved state less what each machine keeps for itself (whose turn it
+// shows, since each shows its own candidate, and the funds-raised figures,
+// which the turn text does not carry). The test peer program uses it too,
+// so it needs nothing of the test framework.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "platform/rtl/strings.h"
+
+namespace net_test {
+
+inline std::vector<std::string> comparableGameText(TGameXml& g) {
+  const int shown = g.hotSeatIndex;
+  std::vector<std::pair<int, int>> raised;
+  g.hotSeatIndex = 0;
+  for (auto& p : g.players) {
+    raised.emplace_back(p->fundsRaisedTotal, p->fundsRaisedTurn);
+    p->fundsRaisedTotal = p->fundsRaisedTurn = 0;
+  }
+  TStringList lines;
+  g.saveState(lines);
+  g.hotSeatIndex = shown;
+  for (std::size_t i = 0; i < raised.size(); ++i)
+    std::tie(g.players[i]->fundsRaisedTotal, g.players[i]->fundsRaisedTurn) = raised[i];
+  std::vector<std::string> out;
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
+  return out;
+}
+
+// FNV-1a over the lines, each ended by a newline, as 16 hex digits.
+inline std::string gameTextChecksum(TGameXml& g) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const std::string& line : comparableGameText(g))
+    for (unsigned char c : line + "\n") h = (h ^ c) * 1099511628211ull;
+  static const char* digits = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) text[static_cast<std::size_t>(i)] = digits[h & 15];
+  return text;
+}
+
+}  // namespace net_test
