@@ -10,7 +10,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@ class TNumberList {
     }
     values_[count_] = value;
     data_[count_] = dataPointer;
+    layoutChanged();
     return added();
   }
 
@@ -41,6 +44,7 @@ class TNumberList {
     if (!makeRoom()) return -1;
     values_[count_] = value;
     if (!data_.empty()) data_[count_] = nullptr;
+    layoutChanged();
     return added();
   }
 
@@ -68,6 +72,7 @@ class TNumberList {
   }
 
   void SortAscending() {
+    layoutChanged();
     if (sortWithoutTies(false)) return;
     for (int i = 0; i < count_; ++i)
       for (int j = 0; j < count_; ++j)
@@ -75,6 +80,7 @@ class TNumberList {
   }
 
   void SortDescending() {
+    layoutChanged();
     if (sortWithoutTies(true)) return;
     for (int i = 0; i < count_; ++i)
       for (int j = 0; j < count_; ++j)
@@ -91,6 +97,7 @@ class TNumberList {
 
   void SetData(int index, void* dataPointer) requires std::is_same_v<T, int> {
     if (inRange(index) && !data_.empty()) data_[index] = dataPointer;
+    layoutChanged();
   }
 
   int IndexOfData(const void* dataPointer) const {
@@ -108,6 +115,7 @@ class TNumberList {
 
   void Delete(int index) {
     if (!inRange(index)) return;
+    layoutChanged();
     for (int i = index; i < count_ - 1; ++i) {
       values_[i] = values_[i + 1];
       if (!data_.empty()) data_[i] = data_[i + 1];
@@ -124,6 +132,7 @@ class TNumberList {
     count_ = 0;
     capacity_ = 0;
     keptSorted_ = false;
+    layoutChanged();
   }
 
   // As Clear, but keeps the arrays for the entries that follow: for lists
@@ -131,6 +140,7 @@ class TNumberList {
   void RemoveAll() {
     count_ = 0;
     keptSorted_ = false;
+    layoutChanged();
   }
 
   // Takes the other's entries and its kept-sorted flag, but keeps this
@@ -144,7 +154,19 @@ class TNumberList {
     keptSorted_ = other.keptSorted_;
     values_ = other.values_;
     data_ = other.data_;
+    layoutVerdict_ = other.layoutVerdict_;
   }
+
+  // A caller's finding about the layout (the count and the data pointers,
+  // not the values), kept until the layout next changes: every operation
+  // that may move a data pointer or change the count drops it. `key` names
+  // what the layout was checked against (never 0); another key finds
+  // nothing. A copy carries the finding with the layout it describes.
+  std::optional<bool> LayoutVerdict(std::uint64_t key) const {
+    if (key == 0 || layoutVerdict_.key != key) return std::nullopt;
+    return layoutVerdict_.holds;
+  }
+  void SetLayoutVerdict(std::uint64_t key, bool holds) const { layoutVerdict_ = {key, holds}; }
 
   // The first Count() values, in place: for loops over whole lists.
   const T* Values() const { return values_.data(); }
@@ -209,6 +231,8 @@ class TNumberList {
     return true;
   }
 
+  void layoutChanged() { layoutVerdict_.key = 0; }
+
   void swapEntries(int i, int j) {
     std::swap(values_[i], values_[j]);
     if (!data_.empty()) std::swap(data_[i], data_[j]);
@@ -216,6 +240,11 @@ class TNumberList {
 
   std::vector<T> values_;
   std::vector<void*> data_;
+  struct TLayoutVerdict {
+    std::uint64_t key = 0;
+    bool holds = false;
+  };
+  mutable TLayoutVerdict layoutVerdict_;
   bool keptSorted_ = false;
   int descending_ = 0;
   int count_ = 0;

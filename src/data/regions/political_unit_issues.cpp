@@ -1,6 +1,7 @@
 #include "data/regions/political_unit_issues.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "data/game_services.h"
@@ -24,6 +25,13 @@ constexpr int kMaxLoadedSlots = 1000;
 // The running total is cut to an integer after each slot, so a slot weighs
 // the integer part of its importance.
 int addWeight(int total, const TIssue& slot) { return static_cast<int>(total + slot.importance); }
+
+// Keys are never reused, so no two tables of players share one: a list's
+// finding made against one table is never taken for another's.
+std::uint64_t newPlayersKey() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 }  // namespace
 
@@ -104,14 +112,20 @@ void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
     for (int j = 0; j < i; ++j)
       if (players.candidates[i] == players.candidates[j]) players.distinct = false;
   while (players.present < numPlayers && players.candidates[players.present]) ++players.present;
+  if (players.candidates != keyedPlayers || playersKey == 0) {
+    keyedPlayers = players.candidates;
+    playersKey = newPlayersKey();
+  }
+  players.key = playersKey;
   recalculateMomentum(players);
 }
 
 namespace {
 
 // Momentum lists are made in player order, so a candidate's entry is found
-// at his player number. Checked once per list: where it does not hold, the
-// entry is searched for as the by-candidate operations do.
+// at his player number. Checked once per list and players, and again only
+// when the list's layout changes: where it does not hold, the entry is
+// searched for as the by-candidate operations do.
 class TPlayerEntries {
  public:
   // The region's player table.
@@ -119,11 +133,15 @@ class TPlayerEntries {
   TPlayerEntries(TNumberList<double>& list, const Table& table)
       : list(&list), players(&table.candidates) {
     const int covered = std::min(list.Count(), static_cast<int>(players->size()));
-    void* const* data = list.DataPointers();
-    // Entry i holds player i's candidate, and none is null: compared as one
-    // run of addresses, since every list is checked on every recalculation.
-    ordered = table.distinct && covered <= table.present &&
-              (covered == 0 || (data && std::memcmp(data, players->data(), covered * sizeof(void*)) == 0));
+    if (const std::optional<bool> known = list.LayoutVerdict(table.key)) {
+      ordered = *known;
+    } else {
+      void* const* data = list.DataPointers();
+      // Entry i holds player i's candidate, and none is null.
+      ordered = table.distinct && covered <= table.present &&
+                (covered == 0 || (data && std::memcmp(data, players->data(), covered * sizeof(void*)) == 0));
+      list.SetLayoutVerdict(table.key, ordered);
+    }
     if (ordered && covered == static_cast<int>(players->size())) values = list.Values();
   }
 

@@ -4,6 +4,7 @@
 // importances and summed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ class TPoliticalUnitIssues {
     bool distinct = true;
     // How many candidates from the first are there (not null).
     int present = 0;
+    // Names these candidates in this order: a list's finding that it holds
+    // them at their numbers is kept under it (TNumberList::LayoutVerdict).
+    std::uint64_t key = 0;
   };
   class TChildMeans;
   void recalculateMomentum(const TPlayerTable& players);
@@ -91,4 +95,9 @@ class TPoliticalUnitIssues {
   void saveSlots(TStrings& list, bool turnData) const;
   void saveWeighted(TStrings& list) const;
   void loadWeighted(TLineReader& reader, TParties* parties);
+
+  // The players of the last recalculation begun here and their key, so
+  // that the next day's same players find the lists' findings still good.
+  std::vector<const TLeader*> keyedPlayers;
+  std::uint64_t playersKey = 0;
 };

@@ -149,6 +149,78 @@ TEST_F(MomentumTest, ListsInAnyOrderGiveTheSameMomentum) {
   EXPECT_NE(results[0][0], momentumOf(0, 0, 0));
 }
 
+// Whether a list holds the players at their numbers is found once and kept
+// while neither the list's layout nor the players change: a list reordered
+// or players renumbered between days are checked again, and every slot's
+// values by candidate come out as a freshly built tree gives them. (The
+// region totals are left out: read by position from lists out of player
+// order, they depend on the day before.)
+TEST_F(MomentumTest, ListsAndPlayersChangedBetweenDaysAreCheckedAgain) {
+  buildTree();
+  const std::vector<TPoliticalUnit*> regions = {nation.get(), north, south, east, west};
+  const auto build = [&] {
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
+      regions[r]->issues = std::make_unique<TPoliticalUnitIssues>(regions[r]);
+      // The nation's lists hold cy first.
+      const std::vector<TLeader*> order = r == 0 ? std::vector<TLeader*>{cy, ann, bob} : std::vector<TLeader*>{ann, bob, cy};
+      for (int s = 0; s < 2; ++s) {
+        TIssue* slot = addSlot(regions[r], "s" + std::to_string(s), 1.5 + s);
+        for (int c = 0; c < 3; ++c) {
+          slot->SetMomentumByLeader(order[c], 0.1 * (r + 1) + c / 3.0 - s * 0.7);
+          slot->SetWeightedMomentumByLeader(order[c], 0);
+        }
+      }
+      for (TLeader* c : order) regions[r]->issues->SetWeightedMomentum(c, 0);
+    }
+  };
+  // East's first slot comes to hold bob, cy, ann.
+  const auto reorder = [&] {
+    TIssue* slot = east->issues->GetIssue(0);
+    slot->RemoveLeader(ann);
+    slot->SetMomentumByLeader(ann, 2.5);
+    slot->SetWeightedMomentumByLeader(ann, 0);
+  };
+  const auto values = [&] {
+    std::vector<double> all;
+    for (TPoliticalUnit* region : regions)
+      for (int s = 0; s < 2; ++s)
+        for (const auto& c : leaders) {
+          all.push_back(region->issues->GetIssue(s)->GetMomentumByLeader(c.get()));
+          all.push_back(region->issues->GetIssue(s)->GetWeightedMomentumByLeader(c.get()));
+        }
+    return all;
+  };
+  const std::vector<const TLeader*> before = game.players;
+  // Only the nation holds these in order.
+  const std::vector<const TLeader*> renumbered = {cy, ann, bob};
+
+  build();
+  nation->issues->RecalculateMomentum(3);
+  reorder();
+  nation->issues->RecalculateMomentum(3);
+  const std::vector<double> staged = values();
+  game.players = renumbered;
+  east->issues->GetIssue(1)->SetMomentumByLeader(cy, -1.25);
+  nation->issues->RecalculateMomentum(3);
+  const std::vector<double> stagedRenumbered = values();
+
+  game.players = before;
+  build();
+  reorder();
+  nation->issues->RecalculateMomentum(3);
+  EXPECT_EQ(values(), staged);
+  // The mean took east's ann from her new place.
+  EXPECT_DOUBLE_EQ(south->issues->GetIssue(0)->GetMomentumByLeader(ann), (2.5 * 1000 + (0.5 + 0 / 3.0) * 2000) / 3000);
+  build();
+  reorder();
+  east->issues->GetIssue(1)->SetMomentumByLeader(cy, -1.25);
+  game.players = renumbered;
+  nation->issues->RecalculateMomentum(3);
+  EXPECT_EQ(values(), stagedRenumbered);
+  EXPECT_DOUBLE_EQ(nation->issues->GetIssue(1)->GetMomentumByLeader(cy),
+                   (0.2 + 2 / 3.0 - 0.7) * 1000 / 4000 + ((-1.25) * 1000 + (0.5 + 2 / 3.0 - 0.7) * 2000) / 3000 * 3000 / 4000);
+}
+
 TEST_F(MomentumTest, DecayDrawsOnlyForMomentumAndStepsByADayOfTheTurn) {
   TIssue* slot = addSlot(north = addLeaf("north"), "econ", 2);
   slot->SetMomentumByLeader(ann, 1);

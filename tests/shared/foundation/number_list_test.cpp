@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -138,4 +139,59 @@ TEST(NumberList, DeleteClearAndAssign) {
   copy.AddValue(3);
   EXPECT_EQ(copy.GetValue(0), 1);
   EXPECT_EQ(copy.GetValue(2), 5);
+}
+
+// A finding about the layout lasts until anything may have moved a data
+// pointer or changed the count; writing values leaves it.
+TEST(NumberList, ALayoutFindingLastsUntilTheLayoutChanges) {
+  int a, b, c;
+  using TList = TNumberList<int>;
+  const std::pair<const char*, void (*)(TList&)> changes[] = {
+      {"Add", [](TList& l) { l.Add(0, nullptr); }},
+      {"AddValue", [](TList& l) { l.AddValue(0); }},
+      {"Delete", [](TList& l) { l.Delete(1); }},
+      {"Clear", [](TList& l) { l.Clear(); }},
+      {"RemoveAll", [](TList& l) { l.RemoveAll(); }},
+      {"SetData", [](TList& l) { l.SetData(0, nullptr); }},
+      {"SortAscending", [](TList& l) { l.SortAscending(); }},
+      {"SortDescending", [](TList& l) { l.SortDescending(); }},
+      {"SetSorted", [](TList& l) { l.SetSorted(1); }},
+      {"Assign", [](TList& l) { l.Assign(TList()); }},
+  };
+  const std::pair<const char*, void (*)(TList&)> keeps[] = {
+      {"SetValue", [](TList& l) { l.SetValue(0, 9); }},
+      {"Values", [](TList& l) { l.Values()[1] = 9; }},
+      {"Delete outside", [](TList& l) { l.Delete(3); }},
+      {"Reserve", [](TList& l) { l.Reserve(100); }},
+  };
+  const auto filled = [&] {
+    TList l;
+    l.Add(3, &a);
+    l.Add(1, &b);
+    l.Add(2, &c);
+    l.SetLayoutVerdict(7, true);
+    return l;
+  };
+  for (const auto& [name, change] : changes) {
+    TList l = filled();
+    change(l);
+    EXPECT_FALSE(l.LayoutVerdict(7).has_value()) << name;
+  }
+  for (const auto& [name, keep] : keeps) {
+    TList l = filled();
+    keep(l);
+    EXPECT_EQ(l.LayoutVerdict(7), std::optional<bool>(true)) << name;
+  }
+
+  // Kept under its key only, and copied with the layout it describes.
+  TList l = filled();
+  EXPECT_FALSE(l.LayoutVerdict(8).has_value());
+  EXPECT_FALSE(l.LayoutVerdict(0).has_value());
+  l.SetLayoutVerdict(8, false);
+  EXPECT_FALSE(l.LayoutVerdict(7).has_value());
+  TList copy = l;
+  EXPECT_EQ(copy.LayoutVerdict(8), std::optional<bool>(false));
+  TList other = filled();
+  other.Assign(l);
+  EXPECT_EQ(other.LayoutVerdict(8), std::optional<bool>(false));
 }
