@@ -12,6 +12,7 @@
 
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/strings.h"
+#include "shared/prefetch.h"
 
 class TLeader;
 class TLineReader;
@@ -84,6 +85,9 @@ class TPeople {
     int entry = -1;
   };
   TCandidateBlocks BlocksOf(const TLeader* candidate) const { return TCandidateBlocks(index.Find(candidate)); }
+  // Asks for the blocks and their index ahead of a run of counts and moves:
+  // a pass over many regions asks for the next one's while at this one.
+  void Prefetch() const;
   double GetCandidateVotes(TCandidateBlocks blocks) const;
   double GetVotes(TCandidateBlocks blocks, int category, const TParty* party) const;
   // As above, with both candidates given and looked up (either handle empty
@@ -132,6 +136,7 @@ class TPeople {
     void Add(TPerson* block);
     // Entry number; -1 when the candidate has no block.
     int Find(const TLeader* candidate) const;
+    void Prefetch() const;
     // Entry e's blocks in list order; empty for -1.
     std::span<TPerson* const> Blocks(int e) const {
       if (e < 0) return {};
@@ -215,6 +220,19 @@ inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
 
 inline int TPeople::TBlockIndex::Find(const TLeader* candidate) const {
   return slots.empty() ? -1 : slots[slotOf(candidate)];
+}
+
+inline void TPeople::TBlockIndex::Prefetch() const {
+  PrefetchSpan(std::span(slots));
+  PrefetchSpan(std::span(entries));
+  PrefetchSpan(std::span(inOrder));
+  PrefetchSpan(std::span(grouped));
+}
+
+inline void TPeople::Prefetch() const {
+  index.Prefetch();
+  // The blocks lie in runs; their pointers, in list order, find them.
+  for (const TPerson* block : persons) __builtin_prefetch(block);
 }
 
 // The counts and moves a momentum try makes by the thousand, inline.

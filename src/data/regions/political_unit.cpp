@@ -134,6 +134,10 @@ void TPoliticalUnit::CreateAggregateElectionEvents() {
     }
 }
 
+void TPoliticalUnit::prefetchPeople() const {
+  if (people) people->Prefetch();
+}
+
 void TPoliticalUnit::RecalculateVotes() {
   if (kind == kAggregate)
     recalculateAggregateVotes();
@@ -166,7 +170,7 @@ void TPoliticalUnit::recalculateAggregateVotes() {
   if (!anyOpen) return;
   // Recalculating a sub-region gives the same result every time, so once
   // serves every contest here.
-  for (const auto& child : children) child->RecalculateVotes();
+  forEachChildAhead([](TPoliticalUnit& child) { child.RecalculateVotes(); });
   for (const auto& contest : electionEvents) {
     if (contest->held) continue;
     TSeats& seats = *contest->seats;

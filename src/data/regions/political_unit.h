@@ -121,6 +121,7 @@ class TPoliticalUnit {
 
  private:
   void numberBelow(std::vector<TPoliticalUnit*>& regions);
+  void prefetchPeople() const;
   void load(TLineReader& reader, TParties* parties, int& regionsLeft);
   void loadTurnData(TLineReader& reader, TParties* parties);
   void recalculateLeafVotes();
@@ -128,4 +129,16 @@ class TPoliticalUnit {
   void sumChildSeats(TElectionEvent& contest);
   void collectMomentum(double factor, TMomentumList& positive, TMomentumList& negative) const;
   void applyPositiveTry(TLeader* candidate, double momentum);
+  // Every sub-region in order, each one's electorate asked for while the
+  // one before is at work: a pass over the leaves waits on memory otherwise.
+  template <typename F>
+  void forEachChildAhead(F&& f) const;
 };
+
+template <typename F>
+void TPoliticalUnit::forEachChildAhead(F&& f) const {
+  for (std::size_t c = 0; c < children.size(); ++c) {
+    if (c + 1 < children.size()) children[c + 1]->prefetchPeople();
+    f(*children[c]);
+  }
+}

@@ -14,6 +14,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
 #include "shared/chance.h"
+#include "shared/prefetch.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -28,6 +29,11 @@ int addWeight(int total, const TIssue& slot) { return static_cast<int>(total + s
 
 // Keys are never reused, so no two tables of players share one: a list's
 // finding made against one table is never taken for another's.
+void prefetchLists(const TIssue& slot) {
+  for (const TNumberList<double>* list : {&slot.momentum, &slot.weightedMomentum})
+    PrefetchBytes(list->Values(), static_cast<std::size_t>(list->Count()) * sizeof(double));
+}
+
 std::uint64_t newPlayersKey() {
   static std::atomic<std::uint64_t> last{0};
   return ++last;
@@ -251,8 +257,15 @@ void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
   for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
+  // The slots and their lists lie apart in memory and are seldom in cache
+  // when the day reaches them: they are asked for a few slots ahead.
+  constexpr std::size_t kAhead = 4;
+  for (const auto& slot : issueSlots) __builtin_prefetch(slot.get());
+  for (std::size_t s = 0; s < kAhead && s < issueSlots.size(); ++s) prefetchLists(*issueSlots[s]);
   // Slot by slot: each player's total still adds the slots in order.
-  for (const auto& slot : issueSlots) {
+  for (std::size_t s = 0; s < issueSlots.size(); ++s) {
+    const auto& slot = issueSlots[s];
+    if (s + kAhead < issueSlots.size()) prefetchLists(*issueSlots[s + kAhead]);
     const TPlayerEntries momentum(slot->momentum, players);
     TPlayerEntries weighted(slot->weightedMomentum, players);
     const double* m = momentum.Dense();

@@ -31,7 +31,7 @@ constexpr double kFirmingPercent = 2.0;
 void TPoliticalUnit::DoMomentumEffects(double factor) {
   try {
     if (kind == kAggregate) {
-      for (const auto& child : children) child->DoMomentumEffects(factor);
+      forEachChildAhead([factor](TPoliticalUnit& child) { child.DoMomentumEffects(factor); });
       return;
     }
     TMomentumList positive;
