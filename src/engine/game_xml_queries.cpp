@@ -126,9 +126,11 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   for (TLeader* rival : party.leaders)
     if (rival != own) totals.Add(0, rival);
   if (totals.Count() == 0) return nullptr;
+  // One list serves every region: emptied, it keeps its room.
+  TNumberList<double> ranking;
   for (TPoliticalUnit* region : regions) {
     const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(region) : 0;
-    TNumberList<double> ranking;
+    ranking.RemoveAll();
     for (TLeader* rival : party.leaders) {
       if (rival == own) continue;
       const int number = rival->player ? rival->player->playerIndex : -1;

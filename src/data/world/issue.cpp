@@ -28,10 +28,6 @@ int keywordNumber(std::string_view text, std::initializer_list<std::string_view>
 // The momentum lists: entry index = player number, candidate as data.
 using TMomentumList = TNumberList<double>;
 
-double valueAt(const TMomentumList& list, int index) {
-  return index >= 0 && index < list.Count() ? list.GetValue(index) : 0.0;
-}
-
 // A null candidate never matches: entries kept for unknown candidates hold
 // null only to keep later players' places.
 int indexOfLeader(const TMomentumList& list, const TLeader* leader) { return leader ? list.IndexOfData(leader) : -1; }
@@ -127,16 +123,12 @@ TIssuePosition* TIssue::GetPositionById(std::string_view wanted) const {
   return nullptr;
 }
 
-double TIssue::GetMomentum(int index) const { return valueAt(momentum, index); }
-void TIssue::SetMomentum(int index, double value) { momentum.SetValue(index, value); }
 double TIssue::GetMomentumByLeader(const TLeader* leader) const {
   return valueAt(momentum, indexOfLeader(momentum, leader));
 }
 int TIssue::SetMomentumByLeader(TLeader* leader, double value) { return setByLeader(momentum, leader, value); }
 void TIssue::UpdateMomentumByLeader(const TLeader* leader, double value) { updateByLeader(momentum, leader, value); }
 
-double TIssue::GetWeightedMomentum(int index) const { return valueAt(weightedMomentum, index); }
-void TIssue::SetWeightedMomentum(int index, double value) { weightedMomentum.SetValue(index, value); }
 double TIssue::GetWeightedMomentumByLeader(const TLeader* leader) const {
   return valueAt(weightedMomentum, indexOfLeader(weightedMomentum, leader));
 }

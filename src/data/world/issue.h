@@ -62,9 +62,10 @@ class TIssue {
   // Exact comparison; case matters.
   TIssuePosition* GetPositionById(std::string_view id) const;
 
-  // Momentum by player number: entry i belongs to player i.
-  double GetMomentum(int index) const;
-  void SetMomentum(int index, double value);
+  // Momentum by player number: entry i belongs to player i. Inline: the
+  // day's decay and the issue leaders read every player on every slot.
+  double GetMomentum(int index) const { return valueAt(momentum, index); }
+  void SetMomentum(int index, double value) { momentum.SetValue(index, value); }
   int GetMomentumCount() const { return momentum.Count(); }
   double GetMomentumByLeader(const TLeader* leader) const;
   // Sets his entry, appending one when he has none; returns its index.
@@ -72,8 +73,8 @@ class TIssue {
   // Only an existing entry changes.
   void UpdateMomentumByLeader(const TLeader* leader, double value);
 
-  double GetWeightedMomentum(int index) const;
-  void SetWeightedMomentum(int index, double value);
+  double GetWeightedMomentum(int index) const { return valueAt(weightedMomentum, index); }
+  void SetWeightedMomentum(int index, double value) { weightedMomentum.SetValue(index, value); }
   int GetWeightedMomentumCount() const { return weightedMomentum.Count(); }
   double GetWeightedMomentumByLeader(const TLeader* leader) const;
   int SetWeightedMomentumByLeader(TLeader* leader, double value);
@@ -108,6 +109,10 @@ class TIssue {
   TNumberList<double> momentum;
 
  private:
+  // 0 outside the list.
+  static double valueAt(const TNumberList<double>& list, int index) {
+    return index >= 0 && index < list.Count() ? list.Values()[index] : 0.0;
+  }
   void saveNumbers(TStrings& list) const;
   void loadNumbers(TLineReader& reader, TParties* parties);
 };
