@@ -274,9 +274,13 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
       // Each list holds every player at his number, as the loop below reads
       // and writes them.
       double* total = weightedMomentum.Values();
+      const double importance = slot->importance;
       for (int i = 0; i < numPlayers; ++i) {
-        w[i] = m[i] * slot->importance;
-        if (m[i] != 0) total[i] = total[i] + w[i];
+        w[i] = m[i] * importance;
+        // Adding 0 where there is no momentum leaves the total as it is:
+        // it starts at +0 above and a sum of values is -0 only when both
+        // are, so it is never -0. Without a branch the loop runs straight.
+        total[i] = total[i] + (m[i] != 0 ? w[i] : 0.0);
       }
       continue;
     }
