@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/offers_screen.h"
 #include "shared/hot_spots.h"
 
@@ -86,9 +87,7 @@ class TOffersForm : public TForm {
   std::unique_ptr<TBitmap> backBuffer_;
   std::vector<TOffersPresenter::TOfferLine> lines_;
   int selectedLine_ = -1;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
+  TScreenHotSpots spots_;
   TMouseButton lastButton_ = mbLeft;
 };
 

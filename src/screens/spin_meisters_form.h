@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "screens/spin_page.h"
 #include "shared/hot_spots.h"
@@ -91,14 +92,9 @@ class TspinMeistersForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TSpinPage> page_;
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> buttonIconImageList;
   HeadlineLayout layout_[3];
   std::vector<TPoint> outline_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{11};
+  TScreenHotSpots spots_{11};
 };
 
 // The main screen's spin command: the screen on day 0, then the panels.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 
 class TBitmap;
@@ -54,7 +55,5 @@ class TwinnerForm : public TForm {
   TGameXml* game_;
   std::string graphicsFolder_;
   std::unique_ptr<TBitmap> backBuffer_;
-  THotSpotList labels_;
-  THotSpotList images_;
-  THotSpotList buttons_;
+  TScreenHotSpots spots_;
 };
