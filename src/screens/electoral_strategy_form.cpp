@@ -217,8 +217,6 @@ TElectoralStrategyForm::TElectoralStrategyForm(TComponent* owner, const TMainScr
   TogglePrimariesOrGeneralImage->OnClick = [this](TObject* s) { TogglePrimariesOrGeneralImageClick(s); };
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
 
-  // Real controls over a frame painted straight on the canvas: the mouse
-  // only drags the screen.
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, [this](TObject* s) { FormPaint(s); }, TFormMouse{});
   // The skin is read from the game folder.

@@ -194,7 +194,8 @@ struct TFormMouse {
 // down arms a drag by the top band, move follows the drag then hovers, up
 // ends the drag then clicks.
 void wireSkinnedForm(TForm* form, TNotifyEvent show, const std::unique_ptr<TBitmap>& backBuffer, TFormMouse mouse);
-// The same for a screen that paints straight on its canvas.
+// The same for a screen that paints straight on its canvas (its own
+// controls over a painted frame); with an empty mouse it only drags.
 void wireSkinnedForm(TForm* form, TNotifyEvent show, TNotifyEvent paint, TFormMouse mouse);
 // Buttons and images as hot spots, the help line (none when null) showing
 // the buttons' hints.

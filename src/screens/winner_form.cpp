@@ -80,13 +80,13 @@ TwinnerForm::TwinnerForm(TComponent* owner, TGameXml* game, const std::string& s
   spots_.images.push_back(doneImage);
   spots_.buttons = {doneImage};
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
+  TFormMouse mouse;
+  // The close picture answers without the click sound.
+  mouse.click = [this](TMouseButton, int x, int y) {
+    if (TControl* button = clickableHotSpotAt(&spots_.buttons, x, y)) button->OnClick(button);
   };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
 }
 
@@ -160,20 +160,7 @@ void TwinnerForm::composeScreen() {
   spots_.compose(canvas);
 }
 
-void TwinnerForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TwinnerForm::Image2Click(TObject*) {
   playSound("sounds/form_close.wav", 1, soundOn);
   ModalResult = mrOk;
-}
-
-void TwinnerForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TwinnerForm::FormMouseMove(TObject*, TShiftState, int x, int y) { formKit.moveFormDrag(x, y, this); }
-
-void TwinnerForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  if (TControl* button = clickableHotSpotAt(&spots_.buttons, x, y)) button->OnClick(button);
 }
