@@ -308,9 +308,10 @@ struct PeerProcess {
   }
 };
 
-// The loopback game in separate processes: the test is the host, two
-// test peer programs are the clients, each through its own main screen.
-// Both play two turns; Quin leaves and the computer plays his candidate;
+// A loopback game in separate processes: the test is the host, two test
+// peer programs are the clients, each through its own main screen. Both
+// say hello in the lobby, hire a crusader in their first turn and play two
+// turns; Quin leaves and the computer plays his candidate;
 // Pia and the host play a third; then the host leaves, Pia takes over and
 // plays two more alone. Every machine's game text is the host's after
 // each turn.
@@ -342,6 +343,10 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
         },
         120s))
         << pia.said("") << pia.output << quin.output;
+    ASSERT_TRUE(pumpUntil([&] { return lobby.MessagesMemo->Lines->Count() == 2; }, 60s));
+    std::vector<std::string> chat = {lobby.MessagesMemo->Lines->Strings(0), lobby.MessagesMemo->Lines->Strings(1)};
+    std::sort(chat.begin(), chat.end());
+    EXPECT_EQ(chat, (std::vector<std::string>{"Pia: hello from Pia", "Quin: hello from Quin"}));
     lobby.StartGameButtonClick(nullptr);
   });
   scriptHostReadsFirstSummary();
@@ -349,9 +354,11 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
   ASSERT_NE(hostForm->network, nullptr) << pia.output << quin.output;
   EXPECT_EQ(hostSummaries, 1);
   TGameXml& game = *hostForm->game;
+  // Taken before the clients' first orders can arrive.
+  const std::string started = "started " + gameTextChecksum(game, TurnSummaries::leftOut);
   for (PeerProcess* p : {&pia, &quin}) {
     ASSERT_TRUE(pumpUntil([&] { return !p->said("started ").empty(); }, 120s)) << p->output;
-    EXPECT_EQ(p->said("started "), "started " + gameTextChecksum(game, TurnSummaries::leftOut));
+    EXPECT_EQ(p->said("started "), started);
     EXPECT_NE(p->said("summary ").find(", welcome to the election."), std::string::npos)
         << "its first turn opened: " << p->output;
   }
@@ -378,6 +385,13 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
     }
   };
   playTurn(1, {&pia, &quin});
+  // Each client's orders reached the host: the crusaders they hired have
+  // left the host's pool.
+  for (PeerProcess* p : {&pia, &quin}) {
+    const std::string hired = p->said("hired ");
+    ASSERT_FALSE(hired.empty()) << p->output;
+    EXPECT_LT(game.crusaderNames.IndexOf(hired.substr(6)), 0) << hired;
+  }
   playTurn(2, {&pia, &quin});
 
   // Quin leaves after his second turn: the computer plays his candidate.

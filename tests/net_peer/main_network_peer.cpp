@@ -5,6 +5,7 @@
 //   started <checksum>            the game runs here (turn summaries left out)
 //   summary <first line>          the turn summary it was shown
 //   screen <type>                 another screen it was shown (closed with OK)
+//   hired <name>                  the crusader it hired in its first turn
 //   turn <n> <number> <checksum>  after network turn n (the game's turn number)
 //   box <caption>: <text>         a box it was shown (answered OK or No)
 //   quit | failed | left
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
       const int wanted = arg.count("--item") ? std::atoi(arg["--item"].c_str()) : 0;
       lobby.CandidatesComboBox->ItemIndex = std::min(wanted, lobby.CandidatesComboBox->Items->Count() - 1);
       lobby.RequestCandidateButtonClick(nullptr);
+      // A word to the others, typed and sent with Enter.
+      lobby.NewMessageMemo->Text = "hello from " + arg["--name"];
+      char enter = '\r';
+      lobby.NewMessageMemoKeyPress(lobby.NewMessageMemo, enter);
     });
     answerScreens(form);
 
@@ -128,6 +133,12 @@ int main(int argc, char** argv) {
     } else {
       say("started " + net_test::gameTextChecksum(*form.game, net_test::TurnSummaries::leftOut));
       for (int t = 1; t <= turns; ++t) {
+        // An order of the first turn: the first crusader offered is hired.
+        if (TPlayer* own = form.currentPlayer(); t == 1 && own) {
+          TStringList offered;
+          form.game->getAvailableCrusaders(own->playerIndex, offered);
+          if (offered.Count() > 0 && form.game->hireCrusader(own->playerIndex, offered[0])) say("hired " + offered[0]);
+        }
         form.network->networkTurn();
         if (form.network->quitting() || !form.game) {
           say("quit");
