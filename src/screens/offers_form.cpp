@@ -141,11 +141,12 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   };
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+  TFormMouse mouse;
+  mouse.hover = [this](int x, int y) { return hoverHint(x, y); };
+  mouse.compose = [this] { drawScreen(); };
+  mouse.click = [this](TMouseButton button, int x, int y) { click(button, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   if (game_ && game_->currentPlayer && game_->currentPlayer->leader)
     presenter_ = std::make_unique<TOffersPresenter>(*game_, *game_->currentPlayer);
@@ -227,8 +228,6 @@ void TOffersForm::drawScreen() {
   }
 }
 
-void TOffersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TOffersForm::toggleItem(TItem item) {
   const std::string message = presenter_->toggle(item);
   if (!message.empty()) showMessageBox(message, this);
@@ -249,26 +248,18 @@ void TOffersForm::doneImageClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TOffersForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TOffersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
+bool TOffersForm::hoverHint(int x, int y) {
   // The images' hints stand in for tooltips in the help line.
   std::string hint;
   for (TControl* c : spots_.images)
     if (!c->ShowHint && x > c->Left && x < c->Left + c->Width && y > c->Top && y < c->Top + c->Height) hint = c->Hint;
   Screen->Cursor = hint.empty() ? 1 : 2;
-  if (hint != hintLabel->Caption) {
-    hintLabel->Caption = hint;
-    drawScreen();
-    Repaint();
-  }
+  if (hint == hintLabel->Caption) return false;
+  hintLabel->Caption = hint;
+  return true;
 }
 
-void TOffersForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
+void TOffersForm::click(TMouseButton button, int x, int y) {
   if (x >= kListLeft && x < kListLeft + kListWidth && y >= kListTop && y < kListTop + kLineHeight * kListLines) {
     const int line = (y - kListTop) / kLineHeight;
     selectedLine_ = button == mbRight || line >= static_cast<int>(lines_.size()) ? -1 : line;

@@ -87,12 +87,16 @@ TspinMeistersForm::TspinMeistersForm(TComponent* owner, const TMainScreenView& v
   KeyPreview = true;
   buildControls();
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
+  // The screen stays where it is, and clicks without the click sound.
+  TFormMouse mouse = hotSpotMouse(spots_, nullptr, [this] { drawScreen(); });
+  mouse.click = [this](TMouseButton, int x, int y) {
+    clickHotSpotLists(&spots_.buttons, &spots_.images, x, y, false, nullptr, nullptr, mbLeft);
+  };
+  mouse.draggable = [] { return false; };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
   OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
   OnHide = [this](TObject*) { bringToFrontTimer->Enabled = false; };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 
   bringToFrontTimer = make<TTimer>();
   bringToFrontTimer->Enabled = false;
@@ -309,8 +313,6 @@ void TspinMeistersForm::drawScreen() {
   }
 }
 
-void TspinMeistersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
-
 void TspinMeistersForm::refresh() {
   updateTexts();
   drawScreen();
@@ -352,18 +354,6 @@ void TspinMeistersForm::FormKeyPress(TObject* sender, char& key) {
   if (key != ' ') return;
   key = 0;
   doneImageClick(sender);
-}
-
-void TspinMeistersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  if (formKit.hoverHotSpots(spots_.buttons, spots_.images, spots_.buttonStates, x, y)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TspinMeistersForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  // No click sound on this screen.
-  clickHotSpotLists(&spots_.buttons, &spots_.images, x, y, false, nullptr, nullptr, mbLeft);
 }
 
 namespace {

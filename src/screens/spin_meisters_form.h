@@ -60,10 +60,7 @@ class TspinMeistersForm : public TForm {
   const std::vector<TPoint>& outline() const { return outline_; }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
   void FormKeyPress(TObject* sender, char& key);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void increaseCPLabel0Click(TObject* sender);
   void decreaseCPLabel0Click(TObject* sender);
   void NextNewsBoxButtonClick(TObject* sender);
