@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "fuzz/game_files.h"
+#include "fuzz/net_seeds.h"
 #include "fuzz/readers.h"
 
 int main(int argc, char** argv) {
@@ -21,11 +23,11 @@ int main(int argc, char** argv) {
   };
   for (const std::string& name : kzt_fuzz::TargetNames()) write(name, kzt_fuzz::Seeds(name));
   int refused = 0;
-  for (const std::string& name : kzt_fuzz::FileTargetNames()) {
-    const std::vector<std::string> seeds = kzt_fuzz::FileSeeds(name);
-    // A seed its own reader refuses would keep the fuzzer at the door.
+  // A seed its own reader refuses would keep the fuzzer at the door.
+  const auto writeChecked = [&](const std::string& name, const std::vector<std::string>& seeds,
+                                const std::function<bool(const std::string&)>& reads) {
     for (size_t i = 0; i < seeds.size(); ++i)
-      if (!kzt_fuzz::RunFileTarget(name, seeds[i])) {
+      if (!reads(seeds[i])) {
         std::fprintf(stderr, "%s: seed%zu is refused by its own reader\n", name.c_str(), i);
         ++refused;
       }
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
       ++refused;
     }
     write(name, seeds);
-  }
+  };
+  for (const std::string& name : kzt_fuzz::FileTargetNames())
+    writeChecked(name, kzt_fuzz::FileSeeds(name),
+                 [&name](const std::string& seed) { return kzt_fuzz::RunFileTarget(name, seed); });
+  for (const std::string& name : kzt_fuzz::NetTargetNames())
+    writeChecked(name, kzt_fuzz::NetSeeds(name),
+                 [&name](const std::string& seed) { return kzt_fuzz::NetSeedReads(name, seed); });
   return refused == 0 ? 0 : 1;
 }

@@ -84,10 +84,10 @@ TaboutForm::TaboutForm(TComponent* owner, TAboutTexts texts) : TForm(owner), tex
   setTexts();
   buildCredits();
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
-  images_ = {doneImage, logoImage, corporateImage, urlImage};
-  shapes_ = {pictureShape, corporateShape};
-  labels_ = {presentsLabel, stumpwickLabel, commentsLabel, emailLabel, visitLabel,
-             urlLabel,      copyrightLabel, presentsNameLabel, creditsLabel};
+  spots_.images = {doneImage, logoImage, corporateImage, urlImage};
+  spots_.shapes = {pictureShape, corporateShape};
+  spots_.labels = {presentsLabel, stumpwickLabel, commentsLabel,     emailLabel,  visitLabel,
+                   urlLabel,      copyrightLabel, presentsNameLabel, creditsLabel};
   aboutForm = this;
 }
 
@@ -139,11 +139,7 @@ void TaboutForm::composeScreen() {
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "About KZT8", ClientWidth);
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   drawTextPage(&creditLines, c, creditsLabel->Left, creditsLabel->Top, creditsLabel->Width, creditsLabel->Height,
                creditsLabel->Font->Name, creditsLabel->Font->Size, creditsLabel->Font->Color, true, 0);
   main_map::drawOutlinedText(c, clAqua, clBlue, urlLabel->Font->Name, urlLabel->Font->Size, urlLabel->Left,
@@ -160,13 +156,14 @@ void TaboutForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y
 
 void TaboutForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
   formKit.moveFormDrag(x, y, this);
-  hoverHotSpotLists(&noButtons_, &images_, &states_, x, y, nullptr, nullptr, nullptr, nullptr, formKit.hoverHelpOn);
+  hoverHotSpotLists(&spots_.buttons, &spots_.images, &spots_.buttonStates, x, y, nullptr, nullptr, nullptr, nullptr,
+                    formKit.hoverHelpOn);
 }
 
 void TaboutForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
   formKit.endFormDrag(x, y, this);
   // No click sound here.
-  clickHotSpotLists(&noButtons_, &images_, x, y, false, nullptr, nullptr, button);
+  clickHotSpotLists(&spots_.buttons, &spots_.images, x, y, false, nullptr, nullptr, button);
 }
 
 void TaboutForm::doneImageClick(TObject*) {

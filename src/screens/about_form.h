@@ -8,6 +8,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/rtl/strings.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
 
@@ -71,11 +72,7 @@ class TaboutForm : public TForm {
   TAboutTexts texts_;
   int shift_ = 0;
   std::unique_ptr<TBitmap> backBuffer_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  THotSpotList noButtons_;
-  QUIBintArray states_{0};
+  TScreenHotSpots spots_;
 };
 
 extern TaboutForm* aboutForm;

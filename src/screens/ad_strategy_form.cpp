@@ -109,13 +109,8 @@ TAdStrategyForm::TAdStrategyForm(TComponent* owner, const TMainScreenView& view,
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   doneImage->Parent = this;
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, [this](TObject* s) { FormPaint(s); }, TFormMouse{});
 
   formKit.enterProgramFolder();
   loadButtonImages();
@@ -209,14 +204,4 @@ void TAdStrategyForm::FormPaint(TObject*) {
   formKit.skin().paintFrame(Canvas, true, false, this);
   drawOctagonBorder(this, Canvas);
   drawScreenTitle(Canvas, presenter_->title(), ClientWidth);
-}
-
-void TAdStrategyForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TAdStrategyForm::FormMouseMove(TObject*, TShiftState, int x, int y) { formKit.moveFormDrag(x, y, this); }
-
-void TAdStrategyForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
 }

@@ -42,9 +42,6 @@ class TAdStrategyForm : public TForm {
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void addToAdImage0Click(TObject* sender);
   void removeFromAdImage0Click(TObject* sender);
   void addAllToAdImageClick(TObject*) { act([this] { presenter_->addAll(); }); }

@@ -52,9 +52,8 @@ TadvertisingForm::TadvertisingForm(TComponent* owner, const TMainScreenView& vie
       view_(view),
       presenter_(std::make_unique<TAdvertising>(view.game, view.pollMode == 1, view.selectedParty,
                                                 TScreenPrompts::boxesOf(this))),
-      backBuffer_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(kButtonWidth, kButtonHeight)),
-      offCells_(std::make_unique<TImageList>(kButtonWidth, kButtonHeight)) {
+      backBuffer_(std::make_unique<TBitmap>()) {
+  spots_.makeCells(kButtonWidth, kButtonHeight);
   ClientWidth = 792;
   ClientHeight = 468;
   Color = kWindowColour;
@@ -65,7 +64,7 @@ TadvertisingForm::TadvertisingForm(TComponent* owner, const TMainScreenView& vie
 
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
+      hotSpotMouse(spots_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadButtonImages();
@@ -76,20 +75,20 @@ TadvertisingForm::~TadvertisingForm() = default;
 
 void TadvertisingForm::buildControls() {
   auto label = [this](int left, int top, TColor colour = clWhite) {
-    return addPlainLabel(*this, labels_, left, top, colour);
+    return addPlainLabel(*this, spots_.labels, left, top, colour);
   };
   auto shape = [this](int left, int top, int width, int height) {
-    return addSkinShape(*this, shapes_, left, top, width, height, kFrameColour, clNone);
+    return addSkinShape(*this, spots_.shapes, left, top, width, height, kFrameColour, clNone);
   };
   auto picture = [this](int left, int top, bool listed) {
     TImage* image = make<TImage>();
     image->SetBounds(left, top, 32, 32);
     image->Visible = false;
-    if (listed) images_.push_back(image);
+    if (listed) spots_.images.push_back(image);
     return image;
   };
   auto button = [this](int left, int top, const std::string& hint, int tag, TNotifyEvent click) {
-    TImage* b = addSkinImage(*this, buttons_, left, top, kButtonWidth, kButtonHeight, hint, true);
+    TImage* b = addSkinImage(*this, spots_.buttons, left, top, kButtonWidth, kButtonHeight, hint, true);
     b->Tag = tag;
     b->OnClick = std::move(click);
     return b;
@@ -99,7 +98,7 @@ void TadvertisingForm::buildControls() {
   doneImage->Cursor = 2;
   doneImage->Visible = false;
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
-  images_.push_back(doneImage);
+  spots_.images.push_back(doneImage);
   backgroundImage = picture(24, 40, true);
   backgroundImage->SetBounds(24, 40, 745, 395);
   newAdIconImage = picture(44, 56, true);
@@ -173,7 +172,7 @@ void TadvertisingForm::loadButtonImages() {
     for (const char* name : {"run-halt", "where", "delete"}) names.push_back(name);
   for (const char* name : {"change-type", "up-arrow", "down-arrow", "create-now"}) names.push_back(name);
   for (int r = 0; r < 4; ++r) names.push_back("ad-info");
-  loadButtonCells(onCells_.get(), offCells_.get(), kButtonWidth, kButtonHeight, names, "advertising/");
+  spots_.loadCells(names, "advertising/");
   doneImage->SetBounds(0, 0, 24, 24);
   loadClosePicture(doneImage);
 }
@@ -196,7 +195,7 @@ void TadvertisingForm::FormShow(TObject*) {
   }
   if (view_.game && view_.game->currentPlayer) presenter_->show();
   updateTexts();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawScreen();
 }
 
@@ -275,17 +274,7 @@ void TadvertisingForm::drawScreen() {
   drawScreenTitle(c, "Advertisements", ClientWidth);
 
   // Pictures first: the background must lie under the frames.
-  THotSpotFace pictures;
-  pictures.images = &images_;
-  composeHotSpots(c, pictures);
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.composeImagesFirst(c);
 
   TGameXml* game = view_.game;
   if (!game || !game->currentPlayer) return;

@@ -10,6 +10,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/advertising.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -77,7 +78,7 @@ class TadvertisingForm : public TForm {
   TImage* adInfoButton[4];
 
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
-  const QUIBintArray& hoverStates() const { return hoverStates_; }
+  const QUIBintArray& hoverStates() const { return spots_.buttonStates; }
 
   void FormShow(TObject* sender);
   void newAdButtonClick(TObject*) { act([this] { presenter_->toggleAd(); }); }
@@ -102,13 +103,7 @@ class TadvertisingForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TAdvertising> presenter_;
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{kButtons};
+  TScreenHotSpots spots_{kButtons};
 };
 
 // The main screen's Ads command: the screen for the current player, then

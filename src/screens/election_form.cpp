@@ -721,11 +721,7 @@ void TelectionForm::composeScreen() {
   drawOctagonBorder(this, canvas);
   formKit.skin().paintFrame(canvas, true, false, this);
   drawScreenTitle(canvas, "", ClientWidth);
-  THotSpotFace face;
-  face.shapes = &panelShapes_;
-  face.images = &colourBoxes_;
-  face.labels = &sideLabels_;
-  composeHotSpots(canvas, face);
+  composeHotSpots(canvas, {.shapes = &panelShapes_, .images = &colourBoxes_, .labels = &sideLabels_});
   composeHotSpots(canvas, THotSpotFace{.labels = &tableLabels_});
   for (TControl* f : frames_) drawShapeOnCanvas(canvas, static_cast<TShape*>(f));
   composeHotSpots(canvas, THotSpotFace{.images = &portraits_, .labels = &panelLabels_});

@@ -217,13 +217,8 @@ TElectoralStrategyForm::TElectoralStrategyForm(TComponent* owner, const TMainScr
   TogglePrimariesOrGeneralImage->OnClick = [this](TObject* s) { TogglePrimariesOrGeneralImageClick(s); };
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, [this](TObject* s) { FormPaint(s); }, TFormMouse{});
   // The skin is read from the game folder.
   formKit.enterProgramFolder();
 }
@@ -292,16 +287,6 @@ void TElectoralStrategyForm::FormPaint(TObject*) {
   formKit.skin().paintFrame(Canvas, true, false, this);
   drawOctagonBorder(this, Canvas);
   drawScreenTitle(Canvas, presenter ? presenter->title() : "", ClientWidth);
-}
-
-void TElectoralStrategyForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TElectoralStrategyForm::FormMouseMove(TObject*, TShiftState, int x, int y) { formKit.moveFormDrag(x, y, this); }
-
-void TElectoralStrategyForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
 }
 
 void strategyButtonClick(TMainScreenHost& host, const TMainScreenView& view) {

@@ -93,9 +93,6 @@ class TElectoralStrategyForm : public TForm {
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void removeFromStrategyImageClick(TObject* sender);
   void addToStrategyImageClick(TObject* sender);
   void TogglePrimariesOrGeneralImageClick(TObject* sender);

@@ -41,11 +41,8 @@ void drawCoin(TBitmap& bitmap, TColor colour, const std::string& text) {
 }  // namespace
 
 TendorsersForm::TendorsersForm(TComponent* owner, const TMainScreenView& view)
-    : TForm(owner),
-      view_(view),
-      backBuffer_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(110, 23)),
-      offCells_(std::make_unique<TImageList>(110, 23)) {
+    : TForm(owner), view_(view), backBuffer_(std::make_unique<TBitmap>()) {
+  spots_.makeCells(110, 23);
   ClientWidth = 665;
   ClientHeight = 574;
   Color = clNavy;
@@ -54,84 +51,86 @@ TendorsersForm::TendorsersForm(TComponent* owner, const TMainScreenView& view)
 
   const char* influenceHint = "Try to influence this endorser. The first candidate who has 100 gets the endorsement.";
   for (int r = 0; r < 3; ++r) {
-    influenceButton[r] = addSkinImage(*this, buttons_, 414, kRowTop + kRowPitch * r + 6, 110, 23, influenceHint, true);
+    influenceButton[r] =
+        addSkinImage(*this, spots_.buttons, 414, kRowTop + kRowPitch * r + 6, 110, 23, influenceHint, true);
     influenceButton[r]->OnClick = [this, r](TObject*) {
       const std::string message = presenter_ ? presenter_->influence(r) : "";
       if (!message.empty()) showMessageBox(message, this);
       afterAction();
     };
   }
-  upButton = addSkinImage(*this, buttons_, 414, 116, 110, 23, "View the previous players.", true);
-  downButton = addSkinImage(*this, buttons_, 528, 116, 110, 23, "View the next players.", true);
-  upEndorsersButton = addSkinImage(*this, buttons_, 414, 64, 110, 23, "View the previous endorsers.", true);
-  downEndorsersButton = addSkinImage(*this, buttons_, 528, 64, 110, 23, "View the next endorsers.", true);
+  upButton = addSkinImage(*this, spots_.buttons, 414, 116, 110, 23, "View the previous players.", true);
+  downButton = addSkinImage(*this, spots_.buttons, 528, 116, 110, 23, "View the next players.", true);
+  upEndorsersButton = addSkinImage(*this, spots_.buttons, 414, 64, 110, 23, "View the previous endorsers.", true);
+  downEndorsersButton = addSkinImage(*this, spots_.buttons, 528, 64, 110, 23, "View the next endorsers.", true);
   upButton->OnClick = [this](TObject*) { presenter_->scrollPlayers(-1), afterAction(); };
   downButton->OnClick = [this](TObject*) { presenter_->scrollPlayers(1), afterAction(); };
   upEndorsersButton->OnClick = [this](TObject*) { presenter_->scrollEndorsers(-1), afterAction(); };
   downEndorsersButton->OnClick = [this](TObject*) { presenter_->scrollEndorsers(1), afterAction(); };
   for (int r = 0; r < 3; ++r) {
-    detailsButton[r] =
-        addSkinImage(*this, buttons_, 528, kRowTop + kRowPitch * r + 6, 110, 23, "View details on this endorser.", true);
+    detailsButton[r] = addSkinImage(*this, spots_.buttons, 528, kRowTop + kRowPitch * r + 6, 110, 23,
+                                    "View details on this endorser.", true);
     detailsButton[r]->OnClick = [this, r](TObject*) {
       const int e = presenter_ ? presenter_->row(r).endorser : -1;
       if (e >= 0) showMessageBox(view_.game->endorsers->GetDescription(e), this);
     };
   }
 
-  doneImage = addDoneImage(*this, images_);
+  doneImage = addDoneImage(*this, spots_.images);
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
-  PIPOfferImage =
-      addSkinImage(*this, images_, 300, 80, 33, 33, "Offer Political Influence Points to selected endorser.", true);
-  CPImage = addSkinImage(*this, images_, 352, 80, 33, 33, "Offer Command Points to selected endorser.", true);
+  PIPOfferImage = addSkinImage(*this, spots_.images, 300, 80, 33, 33,
+                               "Offer Political Influence Points to selected endorser.", true);
+  CPImage = addSkinImage(*this, spots_.images, 352, 80, 33, 33, "Offer Command Points to selected endorser.", true);
   PIPOfferImage->OnClick = [this](TObject*) { offerClick(false); };
   CPImage->OnClick = [this](TObject*) { offerClick(true); };
   drawCoin(*PIPOfferImage->Picture->Bitmap, RGB(250, 200, 40), "PIP");
   drawCoin(*CPImage->Picture->Bitmap, RGB(120, 220, 120), "CP");
 
   for (int r = 0; r < 3; ++r)
-    endorserShape[r] = addSkinShape(*this, shapes_, kBandLeft, kRowTop + kRowPitch * r, kBandWidth, kRowPitch - 4,
+    endorserShape[r] = addSkinShape(*this, spots_.shapes, kBandLeft, kRowTop + kRowPitch * r, kBandWidth, kRowPitch - 4,
                                     clBlue, clNone);
-  for (int i = 0; i < 4; ++i) CandidateSelector[i] = addSkinShape(*this, shapes_, 68, 86 + 16 * i, 200, 16, clAqua, clNone);
-  OfferedPIPsSelector = addSkinShape(*this, shapes_, 298, 78, 37, 37, clYellow, clNone);
-  CPSelector = addSkinShape(*this, shapes_, 350, 78, 37, 37, clYellow, clNone);
+  for (int i = 0; i < 4; ++i)
+    CandidateSelector[i] = addSkinShape(*this, spots_.shapes, 68, 86 + 16 * i, 200, 16, clAqua, clNone);
+  OfferedPIPsSelector = addSkinShape(*this, spots_.shapes, 298, 78, 37, 37, clYellow, clNone);
+  CPSelector = addSkinShape(*this, spots_.shapes, 350, 78, 37, 37, clYellow, clNone);
 
-  whichEndorserOfferingLabel = addSkinLabel(*this, labels_, 72, 50, clYellow);
-  CandidateStaticLabel = addSkinLabel(*this, labels_, 72, 72, clAqua);
-  VoteStaticLabel = addSkinLabel(*this, labels_, 190, 72, clAqua);
+  whichEndorserOfferingLabel = addSkinLabel(*this, spots_.labels, 72, 50, clYellow);
+  CandidateStaticLabel = addSkinLabel(*this, spots_.labels, 72, 72, clAqua);
+  VoteStaticLabel = addSkinLabel(*this, spots_.labels, 190, 72, clAqua);
   CandidateStaticLabel->Caption = "CANDIDATE";
   VoteStaticLabel->Caption = "PIPs REMAINING";
   for (int i = 0; i < 4; ++i) {
-    candidateNameTableLabel[i] = addSkinLabel(*this, labels_, 72, 88 + 16 * i, clWhite);
+    candidateNameTableLabel[i] = addSkinLabel(*this, spots_.labels, 72, 88 + 16 * i, clWhite);
     candidateNameTableLabel[i]->Cursor = 2;
     candidateNameTableLabel[i]->SetBounds(72, 88 + 16 * i, 190, 14);
     candidateNameTableLabel[i]->OnClick = [this, i](TObject*) {
       if (!candidateNameTableLabel[i]->Caption.empty()) presenter_->selectSource(i);
       afterAction();
     };
-    images_.push_back(candidateNameTableLabel[i]);
-    candidateVoteTableLabel[i] = addSkinLabel(*this, labels_, 230, 88 + 16 * i, clWhite);
+    spots_.images.push_back(candidateNameTableLabel[i]);
+    candidateVoteTableLabel[i] = addSkinLabel(*this, spots_.labels, 230, 88 + 16 * i, clWhite);
   }
-  TotalPIPsOfferedLabel = addSkinLabel(*this, labels_, 312, 116, clWhite);
-  CPLabel = addSkinLabel(*this, labels_, 364, 116, clWhite);
-  viewOtherEndorsersLabel = addSkinLabel(*this, labels_, 414, 50, clAqua);
-  viewOtherPlayersLabel = addSkinLabel(*this, labels_, 414, 102, clAqua);
+  TotalPIPsOfferedLabel = addSkinLabel(*this, spots_.labels, 312, 116, clWhite);
+  CPLabel = addSkinLabel(*this, spots_.labels, 364, 116, clWhite);
+  viewOtherEndorsersLabel = addSkinLabel(*this, spots_.labels, 414, 50, clAqua);
+  viewOtherPlayersLabel = addSkinLabel(*this, spots_.labels, 414, 102, clAqua);
   viewOtherEndorsersLabel->Caption = "View endorsers:";
   viewOtherPlayersLabel->Caption = "View players:";
   for (int r = 0; r < 3; ++r) {
     const int top = kRowTop + kRowPitch * r;
-    endorserNameLabel[r] = addSkinLabel(*this, labels_, 72, top + 6, clYellow);
-    issueLabel[r] = addSkinLabel(*this, labels_, 72, top + 20, clWhite);
-    regionalPercentageBonusesLabel[r] = addSkinLabel(*this, labels_, 72, top + 34, clAqua);
+    endorserNameLabel[r] = addSkinLabel(*this, spots_.labels, 72, top + 6, clYellow);
+    issueLabel[r] = addSkinLabel(*this, spots_.labels, 72, top + 20, clWhite);
+    regionalPercentageBonusesLabel[r] = addSkinLabel(*this, spots_.labels, 72, top + 34, clAqua);
     for (int c = 0; c < 4; ++c) {
-      endorserScoreLabel[r][c] = addSkinLabel(*this, labels_, kScoreLeft + kColumnPitch * c, top + 58, clWhite);
-      playerPositionLabel[r][c] = addSkinLabel(*this, labels_, kScoreLeft + kColumnPitch * c, top + 74, clSilver);
+      endorserScoreLabel[r][c] = addSkinLabel(*this, spots_.labels, kScoreLeft + kColumnPitch * c, top + 58, clWhite);
+      playerPositionLabel[r][c] = addSkinLabel(*this, spots_.labels, kScoreLeft + kColumnPitch * c, top + 74, clSilver);
     }
   }
-  helpLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
-  endorserHintLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
+  helpLabel = addSkinLabel(*this, spots_.labels, 0, 0, clYellow);
+  endorserHintLabel = addSkinLabel(*this, spots_.labels, 0, 0, clYellow);
   endorserHintLabel->Caption = kHint;
 
-  TFormMouse mouse = hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); });
+  TFormMouse mouse = hotSpotMouse(spots_, helpLabel, [this] { drawScreen(); });
   // Two buttons in the same state may still have different help.
   mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
     const std::string before = helpLabel->Caption;
@@ -149,7 +148,7 @@ TendorsersForm::TendorsersForm(TComponent* owner, const TMainScreenView& view)
   formKit.enterProgramFolder();
   const std::vector<std::string> names = {"influence", "influence",  "influence", "up-arrow", "down-arrow",
                                           "up-arrow",  "down-arrow", "details",   "details",  "details"};
-  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23, names, "endorsers/");
+  spots_.loadCells(names, "endorsers/");
   backBuffer_->SetSize(ClientWidth, ClientHeight);
 }
 
@@ -173,7 +172,7 @@ void TendorsersForm::FormShow(TObject*) {
     portraits_.push_back(std::move(portrait));
   }
   refreshRows();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawScreen();
 }
 
@@ -250,15 +249,7 @@ void TendorsersForm::drawScreen() {
       c->Font->Color = clBlack;
       c->TextOut(count->Left + 1, count->Top + 1, count->Caption);
     }
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   if (!presenter_) return;
   for (int r = 0; r < 3; ++r) {
     const TEndorserRow row = presenter_->row(r);

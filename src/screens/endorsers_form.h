@@ -8,6 +8,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/endorsers_screen.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -74,14 +75,8 @@ class TendorsersForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TEndorsersPresenter> presenter_;
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{10};
   std::vector<std::unique_ptr<TBitmap>> portraits_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{10};
   TMouseButton lastButton_ = mbLeft;
 };
 

@@ -305,19 +305,20 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
       presenter(view.game, view.game ? view.game->currentPlayer : nullptr),
       view_(view),
       backBuffer_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(110, 23)),
-      offCells_(std::make_unique<TImageList>(110, 23)),
       bulbOff_(drawBulb(false)),
       bulbOn_(drawBulb(true)) {
+  spots_.makeCells(110, 23);
   ClientWidth = kWidth;
   ClientHeight = kHeight;
   Color = kWindowColour;
   Cursor = 1;
   HelpContext = 2200;
 
-  auto label = [this](int left, int top, TColor colour) { return addPlainLabel(*this, labels_, left, top, colour); };
+  auto label = [this](int left, int top, TColor colour) {
+    return addPlainLabel(*this, spots_.labels, left, top, colour);
+  };
   auto button = [this](int left, int top, TNotifyEvent click) {
-    TImage* image = addSkinImage(*this, buttons_, left, top, 110, 23, "", true);
+    TImage* image = addSkinImage(*this, spots_.buttons, left, top, 110, 23, "", true);
     image->OnClick = std::move(click);
     return image;
   };
@@ -382,7 +383,7 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
   helpLabel = label(0, 0, clYellow);
 
   // Its lines light and take clicks before the hot spots.
-  TFormMouse mouse = hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawForm(); });
+  TFormMouse mouse = hotSpotMouse(spots_.buttons, images_, spots_.buttonStates, helpLabel, [this] { drawForm(); });
   mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
     const bool lines = highlightLines(x, y);
     return hotSpots(x, y) || lines;
@@ -394,8 +395,7 @@ TselectFocusForm::TselectFocusForm(TComponent* owner, const TMainScreenView& vie
       this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   formKit.enterProgramFolder();
-  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23,
-                  {"ok", "cancel", "up-arrow", "down-arrow", "up-arrow", "down-arrow"}, "select-focus/");
+  spots_.loadCells({"ok", "cancel", "up-arrow", "down-arrow", "up-arrow", "down-arrow"}, "select-focus/");
   backBuffer_->SetSize(ClientWidth, ClientHeight);
 }
 
@@ -406,7 +406,7 @@ void TselectFocusForm::FormShow(TObject*) {
   setOctagonWindowRegion(this);
   formKit.skin().placeHelpLabel(helpLabel, this);
   presenter.show();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   placeTexts();
   drawForm();
 }
@@ -447,13 +447,7 @@ void TselectFocusForm::drawForm() {
     if (!s->ShowHint) drawShapeOnCanvas(c, s);
   for (TShape* s : playerShape)
     if (!s->ShowHint) drawShapeOnCanvas(c, s);
-  THotSpotFace face;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   if (view_.issueImages)
     for (int i = 0; i < TFocusPresenter::kRows; ++i) {
       TBitmap icon;

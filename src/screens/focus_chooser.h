@@ -13,6 +13,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/gfx/color.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -150,14 +151,10 @@ class TselectFocusForm : public TForm {
 
   TMainScreenView view_;
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{6};
   std::unique_ptr<TBitmap> bulbOff_;
   std::unique_ptr<TBitmap> bulbOn_;
-  THotSpotList buttons_;
   THotSpotList images_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{6};
 };
 
 // Runs the chooser modally over the owner and answers what it chose.

@@ -36,42 +36,43 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
   Cursor = 1;
   HelpContext = 2500;
 
-  doneImage = addDoneImage(*this, pictures_);
+  doneImage = addDoneImage(*this, spots_.images);
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
-  regionFlagImage = addSkinImage(*this, pictures_, 49, 54, 38, 28);
-  for (int row = 0; row < 5; ++row) fsImage[row] = addSkinImage(*this, pictures_, 48, 136 + kRowPitch * row, 32, 32);
+  regionFlagImage = addSkinImage(*this, spots_.images, 49, 54, 38, 28);
+  for (int row = 0; row < 5; ++row)
+    fsImage[row] = addSkinImage(*this, spots_.images, 48, 136 + kRowPitch * row, 32, 32);
   for (int row = 0; row < 5; ++row) {
-    changeFSImage[row] =
-        addSkinImage(*this, pictures_, 278, 150 + kRowPitch * row, 85, 23, "Change what this foot soldier does.", true);
+    changeFSImage[row] = addSkinImage(*this, spots_.images, 278, 150 + kRowPitch * row, 85, 23,
+                                      "Change what this foot soldier does.", true);
     changeFSImage[row]->Tag = row;
     // The kit's click passes the main screen as the sender: name the button.
     changeFSImage[row]->OnClick = [this, row](TObject*) { fsActivityLabel0Click(changeFSImage[row]); };
   }
-  createFSIconImage = addSkinImage(*this, pictures_, 48, 88, 32, 32);
-  createFSImage = addSkinImage(*this, buttons_, 88, 92, 85, 23, kRecruitHint, true);
+  createFSIconImage = addSkinImage(*this, spots_.images, 48, 88, 32, 32);
+  createFSImage = addSkinImage(*this, spots_.pictureButtons, 88, 92, 85, 23, kRecruitHint, true);
   createFSImage->OnClick = [this](TObject* s) { createFSImageClick(s); };
-  onPictures_.push_back(createFSOnImage_.get());
-  offPictures_.push_back(createFSOffImage_.get());
+  spots_.onPictures.push_back(createFSOnImage_.get());
+  spots_.offPictures.push_back(createFSOffImage_.get());
 
-  backShape0 = addSkinShape(*this, shapes_, 187, 104, 65, 14, clNavy, clNavy);
-  frontShape0 = addSkinShape(*this, shapes_, 188, 105, 0, 13, clBlue, clBlue);
+  backShape0 = addSkinShape(*this, spots_.shapes, 187, 104, 65, 14, clNavy, clNavy);
+  frontShape0 = addSkinShape(*this, spots_.shapes, 188, 105, 0, 13, clBlue, clBlue);
   for (int row = 0; row < 5; ++row)
-    fsShape[row] = addSkinShape(*this, shapes_, 42, 128 + kRowPitch * row, 327, 49, clBlue, kWindowColour);
+    fsShape[row] = addSkinShape(*this, spots_.shapes, 42, 128 + kRowPitch * row, 327, 49, clBlue, kWindowColour);
 
-  playerNameLabel = addSkinLabel(*this, labels_, 96, 50, clYellow);
-  moraleLabel = addSkinLabel(*this, labels_, 96, 68, clWhite);
-  toggleCreateFSLabel = addSkinLabel(*this, labels_, 186, 86, clYellow);
-  fsCPLeftLabel = addSkinLabel(*this, labels_, 210, 104, clWhite);
-  fsCPLabel = addSkinLabel(*this, labels_, 312, 86, clWhite);
+  playerNameLabel = addSkinLabel(*this, spots_.labels, 96, 50, clYellow);
+  moraleLabel = addSkinLabel(*this, spots_.labels, 96, 68, clWhite);
+  toggleCreateFSLabel = addSkinLabel(*this, spots_.labels, 186, 86, clYellow);
+  fsCPLeftLabel = addSkinLabel(*this, spots_.labels, 210, 104, clWhite);
+  fsCPLabel = addSkinLabel(*this, spots_.labels, 312, 86, clWhite);
   for (int row = 0; row < 5; ++row) {
-    fsActivityLabel[row] = addSkinLabel(*this, labels_, 96, 136 + kRowPitch * row, clAqua);
-    fsPowerLabel[row] = addSkinLabel(*this, labels_, 184, 136 + kRowPitch * row, clYellow);
-    DaysLeftLabel[row] = addSkinLabel(*this, labels_, 256, 136 + kRowPitch * row, clWhite);
-    fsFocusLabel[row] = addSkinLabel(*this, labels_, 96, 152 + kRowPitch * row, clWhite);
+    fsActivityLabel[row] = addSkinLabel(*this, spots_.labels, 96, 136 + kRowPitch * row, clAqua);
+    fsPowerLabel[row] = addSkinLabel(*this, spots_.labels, 184, 136 + kRowPitch * row, clYellow);
+    DaysLeftLabel[row] = addSkinLabel(*this, spots_.labels, 256, 136 + kRowPitch * row, clWhite);
+    fsFocusLabel[row] = addSkinLabel(*this, spots_.labels, 96, 152 + kRowPitch * row, clWhite);
   }
-  fsElectionBonusLabel = addSkinLabel(*this, labels_, 42, 392, clWhite);
-  governorLabel = addSkinLabel(*this, labels_, 42, 376, clWhite);
-  helpLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
+  fsElectionBonusLabel = addSkinLabel(*this, spots_.labels, 42, 392, clWhite);
+  governorLabel = addSkinLabel(*this, spots_.labels, 42, 376, clWhite);
+  helpLabel = addSkinLabel(*this, spots_.labels, 0, 0, clYellow);
   fsElectionBonusLabel->Caption = TFootSoldiersPresenter::kElectionBonus;
   // The stand-in font runs wider than the design's: one point smaller, the
   // fixed line stays inside the frame.
@@ -79,7 +80,7 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
 
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      hotSpotMouse(buttons_, pictures_, hoverStates_, helpLabel, [this] { drawScreen(); }));
+      hotSpotMouse(spots_.pictureButtons, spots_.images, spots_.pictureStates, helpLabel, [this] { drawScreen(); }));
 
   drawFigureIcon(*fsIcon_, 32, RGB(40, 160, 60), clWhite);
   drawPlainButton(*changePicture_, 85, 23, "Change", false);
@@ -99,7 +100,7 @@ void TFootSoldiersForm::FormShow(TObject*) {
                       player->GetRegionInfo(regionIndex);
   presenter_ = region ? std::make_unique<TFootSoldiersPresenter>(*game, *player, regionIndex) : nullptr;
   updateTexts();
-  hoverStates_.setAllValues(0);
+  spots_.pictureStates.setAllValues(0);
   drawScreen();
 }
 
@@ -146,15 +147,7 @@ void TFootSoldiersForm::drawScreen() {
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "Foot Soldiers - " + (presenter_ ? presenter_->regionName() : std::string()), ClientWidth);
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &pictures_;
-  face.pictureButtons = &buttons_;
-  face.onPictures = &onPictures_;
-  face.offPictures = &offPictures_;
-  face.pictureStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
 }
 
 void TFootSoldiersForm::createFSImageClick(TObject*) {

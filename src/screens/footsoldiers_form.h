@@ -7,6 +7,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/foot_soldiers_screen.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -71,13 +72,7 @@ class TFootSoldiersForm : public TForm {
   std::unique_ptr<TBitmap> changePicture_;
   std::unique_ptr<TImage> createFSOnImage_;
   std::unique_ptr<TImage> createFSOffImage_;
-  THotSpotList pictures_;
-  THotSpotList buttons_;
-  THotSpotList onPictures_;
-  THotSpotList offPictures_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{1};
+  TScreenHotSpots spots_{0, 1};
 };
 
 // The main screen's foot-soldiers command: refused while the nation is

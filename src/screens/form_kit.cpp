@@ -341,9 +341,53 @@ void composeHotSpots(TCanvas* canvas, const THotSpotFace& face) {
   });
 }
 
+TScreenHotSpots::TScreenHotSpots(int buttonStateCount, int pictureStateCount)
+    : pictureStates(pictureStateCount), buttonStates(buttonStateCount) {}
+
+TScreenHotSpots::~TScreenHotSpots() = default;
+
+void TScreenHotSpots::makeCells(int width, int height) {
+  onCells = std::make_unique<TImageList>(width, height);
+  offCells = std::make_unique<TImageList>(width, height);
+}
+
+void TScreenHotSpots::loadCells(const std::vector<std::string>& names, const std::string& screenFolder) {
+  loadButtonCells(onCells.get(), offCells.get(), onCells->Width, onCells->Height, names, screenFolder);
+}
+
+THotSpotFace TScreenHotSpots::face() const {
+  const bool pictured = !onPictures.empty() || !offPictures.empty();
+  return {.shapes = &shapes,
+          .images = &images,
+          .pictureButtons = pictured ? &pictureButtons : nullptr,
+          .onPictures = &onPictures,
+          .offPictures = &offPictures,
+          .pictureStates = &pictureStates,
+          .buttonHotSpots = onCells ? &buttons : nullptr,
+          .onCells = onCells.get(),
+          .offCells = offCells ? offCells.get() : onCells.get(),
+          .buttonStates = &buttonStates,
+          .labels = &labels};
+}
+
+void TScreenHotSpots::compose(TCanvas* canvas) const { composeHotSpots(canvas, face()); }
+
+void TScreenHotSpots::composeImagesFirst(TCanvas* canvas) const {
+  composeHotSpots(canvas, {.images = &images});
+  THotSpotFace rest = face();
+  rest.images = nullptr;
+  composeHotSpots(canvas, rest);
+}
+
 void wireSkinnedForm(TForm* form, TNotifyEvent show, const std::unique_ptr<TBitmap>& backBuffer, TFormMouse mouse) {
+  wireSkinnedForm(
+      form, std::move(show), [form, buffer = &backBuffer](TObject*) { form->Canvas->Draw(0, 0, buffer->get()); },
+      std::move(mouse));
+}
+
+void wireSkinnedForm(TForm* form, TNotifyEvent show, TNotifyEvent paint, TFormMouse mouse) {
   form->OnShow = std::move(show);
-  form->OnPaint = [form, buffer = &backBuffer](TObject*) { form->Canvas->Draw(0, 0, buffer->get()); };
+  form->OnPaint = std::move(paint);
   form->OnMouseDown = [form, draggable = mouse.draggable](TObject*, TMouseButton, TShiftState, int x, int y) {
     if (!draggable || draggable()) formKit.startFormDrag(x, y, MainGraphics::topBand, form);
   };
@@ -385,6 +429,15 @@ TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotLis
     clickHotSpotLists(pb, i, x, y, formKit.soundOn, b, nullptr, button);
   };
   return mouse;
+}
+
+TFormMouse hotSpotMouse(TScreenHotSpots& spots, TLabel* helpLabel, std::function<void()> compose) {
+  return hotSpotMouse(spots.buttons, spots.images, spots.buttonStates, helpLabel, std::move(compose));
+}
+
+TFormMouse cellButtonMouse(TScreenHotSpots& spots, TLabel* helpLabel, std::function<void()> compose) {
+  return cellButtonMouse(spots.pictureButtons, spots.images, spots.pictureStates, helpLabel, spots.buttons,
+                         spots.buttonStates, std::move(compose));
 }
 
 TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIBintArray& states,

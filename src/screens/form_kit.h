@@ -25,8 +25,8 @@
 #include "platform/gfx/color.h"
 #include "screens/main_map.h"
 #include "shared/hot_spots.h"
+#include "shared/quib_int_array.h"
 
-class QUIBintArray;
 class TBitmap;
 class TCanvas;
 class TImage;
@@ -135,6 +135,49 @@ class TFormKit {
 };
 extern TFormKit formKit;
 
+// The lists a skinned screen draws, in the compose order after its frame.
+struct THotSpotFace {
+  const THotSpotList* shapes = nullptr;
+  const THotSpotList* images = nullptr;
+  const THotSpotList* pictureButtons = nullptr;
+  const THotSpotList* onPictures = nullptr;  // TImage, same index as the buttons
+  const THotSpotList* offPictures = nullptr;
+  const QUIBintArray* pictureStates = nullptr;
+  const THotSpotList* buttonHotSpots = nullptr;
+  const TImageList* onCells = nullptr;
+  const TImageList* offCells = nullptr;
+  const QUIBintArray* buttonStates = nullptr;
+  const THotSpotList* labels = nullptr;
+};
+// Draws the lists of the face, skipping hidden controls.
+void composeHotSpots(TCanvas* canvas, const THotSpotFace& face);
+
+// What a skinned screen owns of its face: the hot-spot lists it draws and
+// dispatches, the on/off cells of its image-list buttons and the on/off
+// pictures of its picture buttons, each with their hover states.
+struct TScreenHotSpots {
+  explicit TScreenHotSpots(int buttonStates = 0, int pictureStates = 0);
+  ~TScreenHotSpots();
+  TScreenHotSpots(const TScreenHotSpots&) = delete;
+  TScreenHotSpots& operator=(const TScreenHotSpots&) = delete;
+
+  THotSpotList shapes, images, pictureButtons, onPictures, offPictures, buttons, labels;
+  QUIBintArray pictureStates, buttonStates;
+  // A screen with only "on" cells draws them in both states.
+  std::unique_ptr<TImageList> onCells, offCells;
+
+  // Both cell lists, empty, cells of width x height.
+  void makeCells(int width, int height);
+  // The screen's button pictures into both lists (see loadButtonCells).
+  void loadCells(const std::vector<std::string>& names, const std::string& screenFolder);
+  // Every list, in the compose order. Buttons are drawn only from cells and
+  // picture buttons only from pictures: without them they are hot spots alone.
+  THotSpotFace face() const;
+  void compose(TCanvas* canvas) const;
+  // The images under everything else: screens whose background is one.
+  void composeImagesFirst(TCanvas* canvas) const;
+};
+
 // A skinned screen's mouse past the drag by its top band. hover answers
 // whether the face changed: then compose runs and the screen repaints.
 // click runs on mouse up. Empty routines are skipped; a screen without
@@ -151,6 +194,9 @@ struct TFormMouse {
 // down arms a drag by the top band, move follows the drag then hovers, up
 // ends the drag then clicks.
 void wireSkinnedForm(TForm* form, TNotifyEvent show, const std::unique_ptr<TBitmap>& backBuffer, TFormMouse mouse);
+// The same for a screen that paints straight on its canvas (its own
+// controls over a painted frame); with an empty mouse it only drags.
+void wireSkinnedForm(TForm* form, TNotifyEvent show, TNotifyEvent paint, TFormMouse mouse);
 // Buttons and images as hot spots, the help line (none when null) showing
 // the buttons' hints.
 TFormMouse hotSpotMouse(const THotSpotList& buttons, const THotSpotList& images, QUIBintArray& states,
@@ -161,6 +207,10 @@ TFormMouse hotSpotMouse(const THotSpotList& buttons, const THotSpotList& images,
 TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotList& images, QUIBintArray& pictureStates,
                            TLabel* helpLabel, const THotSpotList& buttons, QUIBintArray& buttonStates,
                            std::function<void()> compose);
+// The same over a screen's own buttons, images and button states.
+TFormMouse hotSpotMouse(TScreenHotSpots& spots, TLabel* helpLabel, std::function<void()> compose);
+// The same over a screen's own picture buttons, images and cell buttons.
+TFormMouse cellButtonMouse(TScreenHotSpots& spots, TLabel* helpLabel, std::function<void()> compose);
 // Buttons only, no help line, clicking without the sound; a press starts a
 // drag only while the screen is not maximised.
 TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIBintArray& states,
@@ -171,22 +221,6 @@ TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIB
 void loadButtonCells(TImageList* on, TImageList* off, int width, int height, const std::vector<std::string>& names,
                      const std::string& screenFolder);
 
-// The lists a skinned screen draws, in the compose order after its frame.
-struct THotSpotFace {
-  const THotSpotList* shapes = nullptr;
-  const THotSpotList* images = nullptr;
-  const THotSpotList* pictureButtons = nullptr;
-  const THotSpotList* onPictures = nullptr;   // TImage, same index as the buttons
-  const THotSpotList* offPictures = nullptr;
-  const QUIBintArray* pictureStates = nullptr;
-  const THotSpotList* buttonHotSpots = nullptr;
-  const TImageList* onCells = nullptr;
-  const TImageList* offCells = nullptr;
-  const QUIBintArray* buttonStates = nullptr;
-  const THotSpotList* labels = nullptr;
-};
-// Draws the lists of the face, skipping hidden controls.
-void composeHotSpots(TCanvas* canvas, const THotSpotFace& face);
 // Flood-fills the bitmap from its top-left pixel with the colour, up to
 // clFuchsia: the first step of every compose.
 void clearFace(TBitmap* bitmap, TColor colour);

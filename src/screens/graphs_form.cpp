@@ -100,13 +100,8 @@ TgraphsForm::TgraphsForm(TComponent* owner, const TMainScreenView& view)
   loadPicture(doneImage, buttonPicturePath("main/", "close-button", true));
   doneImage->OnClick = [this](TObject* s) { continueImageClick(s); };
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, [this](TObject* s) { FormPaint(s); }, TFormMouse{});
 }
 
 TgraphsForm::~TgraphsForm() = default;
@@ -289,11 +284,3 @@ void TgraphsForm::continueImageClick(TObject*) {
   playFormClose();
   ModalResult = mrOk;
 }
-
-void TgraphsForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TgraphsForm::FormMouseMove(TObject*, TShiftState, int x, int y) { formKit.moveFormDrag(x, y, this); }
-
-void TgraphsForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) { formKit.endFormDrag(x, y, this); }

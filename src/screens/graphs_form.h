@@ -45,9 +45,6 @@ class TgraphsForm : public TForm {
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void PlayersListBoxClick(TObject* sender);
   void AddAllButtonClick(TObject* sender);
   void AddNoneButtonClick(TObject* sender);

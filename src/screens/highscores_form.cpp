@@ -27,11 +27,8 @@ constexpr int kRowTops[] = {59, 99, 138, 178, 218, 257, 297, 337, 376, 416};
 const TColor kNameColour = RGB(0, 128, 255);
 }  // namespace
 
-ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName)
-    : TForm(owner),
-      table(fileName),
-      onCells_(std::make_unique<TImageList>(85, 23)),
-      offCells_(std::make_unique<TImageList>(85, 23)) {
+ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName) : TForm(owner), table(fileName) {
+  spots_.makeCells(85, 23);
   ClientWidth = 583;
   ClientHeight = 510;
   Color = clBlack;
@@ -61,7 +58,7 @@ ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName)
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   loadClosePicture(doneImage);
 
-  images_ = {backgroundImage, doneImage};
+  spots_.images = {backgroundImage, doneImage};
   for (int r = 0; r < THighScoreTable::kRows; ++r) {
     const int top = kRowTops[r];
     Row& row = rows[r];
@@ -73,12 +70,12 @@ ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName)
     row.electoralText = label(168, top + 16, clLime);
     row.popularityText = label(280, top + 16, clLime);
     row.portrait = image(r % 2 == 0 ? 80 : 48, top - 8, 34, 42);
-    images_.push_back(row.portrait);
+    spots_.images.push_back(row.portrait);
     for (TLabel* l : {row.number, row.name, row.score, row.scoreText, row.electoralText, row.popularityText})
-      labels_.push_back(l);
+      spots_.labels.push_back(l);
   }
   noHighscoresYetLabel = label(32, 51, clWhite);
-  labels_.push_back(noHighscoresYetLabel);
+  spots_.labels.push_back(noHighscoresYetLabel);
 
   auto button = [this](int left, int top) {
     TButton* b = make<TButton>();
@@ -91,14 +88,13 @@ ThighscoresForm::ThighscoresForm(TComponent* owner, const std::string& fileName)
   clearImage->OnClick = [this](TObject* s) { clearImageClick(s); };
   historicalImage = button(464, 446);
   historicalImage->ShowHint = true;  // never shown
-  buttons_ = {clearImage, historicalImage};
+  spots_.buttons = {clearImage, historicalImage};
 
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      cellButtonMouse(noPictureButtons_, images_, pictureStates_, nullptr, buttons_, buttonStates_,
-                      [this] { composeScreen(); }));
+      cellButtonMouse(spots_, nullptr, [this] { composeScreen(); }));
 
-  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"clear", "historical"}, "highscores/");
+  spots_.loadCells({"clear", "historical"}, "highscores/");
   noHighscoresYetLabel->Caption = "No high scores yet.";
   for (Row& row : rows) {
     row.scoreText->Caption = "Score:";
@@ -156,7 +152,7 @@ void ThighscoresForm::FormShow(TObject*) {
   MainGraphics::placeDoneImage(doneImage, this);
   readTable();
   showTable();
-  buttonStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   composeScreen();
 }
 
@@ -173,14 +169,7 @@ void ThighscoresForm::composeScreen() {
   formKit.skin().paintFrame(c, true, false, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "High Scores", ClientWidth);
-  THotSpotFace face;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &buttonStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
 }
 
 void ThighscoresForm::doneImageClick(TObject*) {

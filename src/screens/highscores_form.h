@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/high_score_table.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -62,14 +63,7 @@ class ThighscoresForm : public TForm {
   static void report(const std::optional<TFileMessage>& message);
 
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
-  THotSpotList images_;
-  THotSpotList buttons_;
-  THotSpotList labels_;
-  THotSpotList noPictureButtons_;
-  QUIBintArray pictureStates_{0};
-  QUIBintArray buttonStates_{2};
+  TScreenHotSpots spots_{2};
 };
 
 extern ThighscoresForm* highscoresForm;

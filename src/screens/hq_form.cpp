@@ -26,51 +26,47 @@ constexpr int kRowPitch = 48;
 }  // namespace
 
 TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
-    : TForm(owner),
-      view_(view),
-      backBuffer_(std::make_unique<TBitmap>()),
-      crusaderIcon_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(85, 23)),
-      offCells_(std::make_unique<TImageList>(85, 23)) {
+    : TForm(owner), view_(view), backBuffer_(std::make_unique<TBitmap>()), crusaderIcon_(std::make_unique<TBitmap>()) {
+  spots_.makeCells(85, 23);
   ClientWidth = 442;
   ClientHeight = 390;
   Color = clNavy;
   Cursor = 1;
   HelpContext = 700;
 
-  backgroundImage = addSkinImage(*this, pictures_, 43, 101, 357, 239);
-  doneImage = addDoneImage(*this, pictures_);
+  backgroundImage = addSkinImage(*this, spots_.images, 43, 101, 357, 239);
+  doneImage = addDoneImage(*this, spots_.images);
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
-  for (int row = 0; row < 5; ++row) crusaderImage[row] = addSkinImage(*this, pictures_, 48, 108 + kRowPitch * row, 32, 32);
-  createCrusaderIconImage = addSkinImage(*this, pictures_, 48, 52, 32, 32);
-  createCrusaderImage = addSkinImage(*this, buttons_, 88, 49, 85, 23, "Create a crusader.", true);
+  for (int row = 0; row < 5; ++row)
+    crusaderImage[row] = addSkinImage(*this, spots_.images, 48, 108 + kRowPitch * row, 32, 32);
+  createCrusaderIconImage = addSkinImage(*this, spots_.images, 48, 52, 32, 32);
+  createCrusaderImage = addSkinImage(*this, spots_.buttons, 88, 49, 85, 23, "Create a crusader.", true);
   createCrusaderImage->OnClick = [this](TObject* s) { createCrusaderImageClick(s); };
 
-  backShape0 = addSkinShape(*this, shapes_, 89, 75, 65, 14, clNavy, clNavy);
-  frontShape0 = addSkinShape(*this, shapes_, 90, 76, 0, 13, clBlue, clBlue);
+  backShape0 = addSkinShape(*this, spots_.shapes, 89, 75, 65, 14, clNavy, clNavy);
+  frontShape0 = addSkinShape(*this, spots_.shapes, 90, 76, 0, 13, clBlue, clBlue);
   for (int row = 0; row < 5; ++row)
-    crusaderShape[row] = addSkinShape(*this, shapes_, 42, 100 + kRowPitch * row, 359, 48, clBlue, clNone);
+    crusaderShape[row] = addSkinShape(*this, spots_.shapes, 42, 100 + kRowPitch * row, 359, 48, clBlue, clNone);
 
-  createCrusaderLabel = addSkinLabel(*this, labels_, 186, 52, clYellow);
-  crusadersCPLeftLabel = addSkinLabel(*this, labels_, 114, 75, clWhite);
-  crusadersCPLabel = addSkinLabel(*this, labels_, 186, 68, clWhite);
+  createCrusaderLabel = addSkinLabel(*this, spots_.labels, 186, 52, clYellow);
+  crusadersCPLeftLabel = addSkinLabel(*this, spots_.labels, 114, 75, clWhite);
+  crusadersCPLabel = addSkinLabel(*this, spots_.labels, 186, 68, clWhite);
   // Our stand-in font runs wider than the design's: the cost and length
   // labels stand a little further right so the three texts do not touch.
-  PipCostLabel = addSkinLabel(*this, labels_, 254, 68, clWhite);
-  LastsForLabel = addSkinLabel(*this, labels_, 300, 68, clWhite);
+  PipCostLabel = addSkinLabel(*this, spots_.labels, 254, 68, clWhite);
+  LastsForLabel = addSkinLabel(*this, spots_.labels, 300, 68, clWhite);
   for (int row = 0; row < 5; ++row) {
-    crusaderActivityLabel[row] = addSkinLabel(*this, labels_, 88, 116 + kRowPitch * row, clAqua);
-    crusaderNameLabel[row] = addSkinLabel(*this, labels_, 88, 102 + kRowPitch * row, clWhite);
-    DaysLeft[row] = addSkinLabel(*this, labels_, 256, 130 + kRowPitch * row, clWhite);
-    crusaderPowerLabel[row] = addSkinLabel(*this, labels_, 87, 130 + kRowPitch * row, clYellow);
+    crusaderActivityLabel[row] = addSkinLabel(*this, spots_.labels, 88, 116 + kRowPitch * row, clAqua);
+    crusaderNameLabel[row] = addSkinLabel(*this, spots_.labels, 88, 102 + kRowPitch * row, clWhite);
+    DaysLeft[row] = addSkinLabel(*this, spots_.labels, 256, 130 + kRowPitch * row, clWhite);
+    crusaderPowerLabel[row] = addSkinLabel(*this, spots_.labels, 87, 130 + kRowPitch * row, clYellow);
   }
 
   wireSkinnedForm(
-      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      hotSpotMouse(buttons_, pictures_, hoverStates_, nullptr, [this] { drawScreen(); }));
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, hotSpotMouse(spots_, nullptr, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
-  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"create"}, "crusaders/");
+  spots_.loadCells({"create"}, "crusaders/");
   drawFigureIcon(*crusaderIcon_, 32, RGB(200, 40, 40), clWhite);
   backBuffer_->SetSize(ClientWidth, ClientHeight);
 
@@ -95,7 +91,7 @@ void TcrusaderForm::FormShow(TObject*) {
   // Five crusaders leave no hire to start for the whole visit.
   createCrusaderImage->ShowHint = !presenter_ || !presenter_->box().CanHire();
   updateTexts();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawScreen();
 }
 
@@ -136,17 +132,7 @@ void TcrusaderForm::drawScreen() {
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "Campaign Crusaders", ClientWidth);
-  THotSpotFace pictures;
-  pictures.images = &pictures_;
-  composeHotSpots(c, pictures);
-  THotSpotFace rest;
-  rest.shapes = &shapes_;
-  rest.buttonHotSpots = &buttons_;
-  rest.onCells = onCells_.get();
-  rest.offCells = offCells_.get();
-  rest.buttonStates = &hoverStates_;
-  rest.labels = &labels_;
-  composeHotSpots(c, rest);
+  spots_.composeImagesFirst(c);
 }
 
 void TcrusaderForm::createCrusaderImageClick(TObject*) {

@@ -6,6 +6,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/crusaders_screen.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -57,13 +58,7 @@ class TcrusaderForm : public TForm {
   std::unique_ptr<TCrusadersPresenter> presenter_;
   std::unique_ptr<TBitmap> backBuffer_;
   std::unique_ptr<TBitmap> crusaderIcon_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
-  THotSpotList pictures_;
-  THotSpotList buttons_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{1};
+  TScreenHotSpots spots_{1};
 };
 
 // The main screen's Crusaders command.

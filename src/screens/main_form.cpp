@@ -38,17 +38,6 @@ TmainForm* mainForm = nullptr;
 
 namespace {
 
-// Steps and commands of the main screen whose screens are built apart and
-// wired in once they exist; until then the step is skipped and the button
-// takes its click without an action.
-struct TPendingCommand {
-  const char* where;
-  const char* what;
-};
-[[maybe_unused]] constexpr TPendingCommand kNotYetWired[] = {
-    {"network game started", "startOfTurn (the turn's news and summary) and startTurnTimer (the countdown)"},
-};
-
 constexpr const char* kBackground = "graphics/general/background.bmp";
 
 void reportPicture(const std::string& path, const std::exception& e) {

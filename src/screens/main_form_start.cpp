@@ -124,6 +124,7 @@ bool TmainForm::startNetworkFlow() {
     return false;
   }
   networkGame = true;
+  turnHost().turnGuard().openFirstTurn(turnHost());
   return true;
 }
 

@@ -15,8 +15,8 @@ constexpr TColor kTextColour = 16750125;
 const std::vector<std::string> kButtonPictures = {"yes", "ok", "no", "up-arrow", "down-arrow"};
 }  // namespace
 
-TmessageForm::TmessageForm(TComponent* owner)
-    : TForm(owner), onCells_(std::make_unique<TImageList>(85, 23)), offCells_(std::make_unique<TImageList>(85, 23)) {
+TmessageForm::TmessageForm(TComponent* owner) : TForm(owner) {
+  spots_.makeCells(85, 23);
   ClientWidth = 330;
   ClientHeight = 162;
   Color = clNavy;
@@ -71,9 +71,9 @@ TmessageForm::TmessageForm(TComponent* owner)
   emptyImage = make<TImage>();
   emptyImage->Visible = false;
 
-  buttonHotSpots_ = {yesButton, okButton, noButton, upButton, downButton};
-  shapes_ = {messageTitleShape, footerShape};
-  labels_ = {messageTitleLabel};
+  spots_.buttons = {yesButton, okButton, noButton, upButton, downButton};
+  spots_.shapes = {messageTitleShape, footerShape};
+  spots_.labels = {messageTitleLabel};
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnPaint = [this](TObject* s) { FormPaint(s); };
@@ -94,11 +94,7 @@ TmessageForm::TmessageForm(TComponent* owner)
 
 TmessageForm::~TmessageForm() = default;
 
-void TmessageForm::loadButtonPictures() {
-  const std::string prefix = buttonPicturePrefix("message/");
-  MainGraphics::loadImageList(onCells_.get(), 85, 23, kButtonPictures, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 85, 23, kButtonPictures, prefix, true, "-off.bmp");
-}
+void TmessageForm::loadButtonPictures() { spots_.loadCells(kButtonPictures, "message/"); }
 
 void TmessageForm::setTitle() {
   messageTitleLabel->Caption = "Message";
@@ -121,7 +117,7 @@ void TmessageForm::setMessage(const std::string& text, bool okOnly) {
 
 void TmessageForm::FormShow(TObject*) {
   setOctagonWindowRegion(this);
-  pictureStates_.setAllValues(0);
+  spots_.pictureStates.setAllValues(0);
   composeFace();
 }
 
@@ -140,16 +136,7 @@ void TmessageForm::composeFace() {
   updateArrows();
   clearFace(backBuffer_.get(), Color);
   TCanvas* c = backBuffer_->Canvas;
-  THotSpotFace face;
-  face.images = &images_;
-  face.shapes = &shapes_;
-  face.pictureButtons = &pictureButtons_;
-  face.buttonHotSpots = &buttonHotSpots_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &buttonStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   drawTextPage(messageLines_.get(), c, messageLabel->Left, messageLabel->Top, messageLabel->Width,
                messageLabel->Height, messageLabel->Font->Name, messageLabel->Font->Size, messageLabel->Font->Color, true,
                page_);
@@ -164,8 +151,8 @@ void TmessageForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int
 
 void TmessageForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
   formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&pictureButtons_, &images_, &pictureStates_, x, y, helpLabel, &buttonHotSpots_,
-                        &iconHotSpots_, &buttonStates_, formKit.hoverHelpOn)) {
+  if (hoverHotSpotLists(&spots_.pictureButtons, &spots_.images, &spots_.pictureStates, x, y, helpLabel, &spots_.buttons,
+                        &iconHotSpots_, &spots_.buttonStates, formKit.hoverHelpOn)) {
     composeFace();
     Repaint();
   }
@@ -173,7 +160,8 @@ void TmessageForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
 
 void TmessageForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
   formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&pictureButtons_, &images_, x, y, formKit.soundOn, &buttonHotSpots_, &iconHotSpots_, button);
+  clickHotSpotLists(&spots_.pictureButtons, &spots_.images, x, y, formKit.soundOn, &spots_.buttons, &iconHotSpots_,
+                    button);
 }
 
 void TmessageForm::FormKeyPress(TObject* sender, char& key) {

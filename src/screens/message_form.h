@@ -11,6 +11,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/rtl/strings.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 #include "shared/message_dialog.h"
 #include "shared/quib_int_array.h"
@@ -48,7 +49,7 @@ class TmessageForm : public TForm, public TMessageDialog {
   int page() const { return page_; }
   const TStrings* messageLines() const { return messageLines_.get(); }
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
-  const QUIBintArray& buttonStates() const { return buttonStates_; }
+  const QUIBintArray& buttonStates() const { return spots_.buttonStates; }
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
@@ -65,17 +66,9 @@ class TmessageForm : public TForm, public TMessageDialog {
   void turnPage(int by);
 
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{5};
   std::unique_ptr<TStringList> messageLines_;
-  THotSpotList pictureButtons_;
-  THotSpotList images_;
-  THotSpotList buttonHotSpots_;
   THotSpotList iconHotSpots_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray pictureStates_{0};
-  QUIBintArray buttonStates_{5};
   bool okOnly_ = true;
   int pageCount_ = 1;
   int page_ = 0;

@@ -42,47 +42,48 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   Cursor = 1;
   HelpContext = 2900;
 
-  PreviousPartyImage = picture(*this, images_, 30, 46, 20, 16, "<", "");
-  NextPartyImage = picture(*this, images_, 210, 46, 20, 16, ">", "");
-  PreviousLeaderImage = picture(*this, images_, 30, 66, 20, 16, "<", "");
-  NextLeaderImage = picture(*this, images_, 210, 66, 20, 16, ">", "");
-  PreviousLeaderPIPImage = picture(*this, images_, 30, 108, 20, 16, "^", "");
-  NextLeaderPIPImage = picture(*this, images_, 30, 150, 20, 16, "v", "");
-  PIPOfferImage = picture(*this, images_, kGiveLeft, kItemTop, 33, 33, "PIP",
+  PreviousPartyImage = picture(*this, spots_.images, 30, 46, 20, 16, "<", "");
+  NextPartyImage = picture(*this, spots_.images, 210, 46, 20, 16, ">", "");
+  PreviousLeaderImage = picture(*this, spots_.images, 30, 66, 20, 16, "<", "");
+  NextLeaderImage = picture(*this, spots_.images, 210, 66, 20, 16, ">", "");
+  PreviousLeaderPIPImage = picture(*this, spots_.images, 30, 108, 20, 16, "^", "");
+  NextLeaderPIPImage = picture(*this, spots_.images, 30, 150, 20, 16, "v", "");
+  PIPOfferImage = picture(*this, spots_.images, kGiveLeft, kItemTop, 33, 33, "PIP",
                           "Offer Political Influence Points to Selected Candidate.");
-  NonAggressionPactImage = picture(*this, images_, kGiveLeft, kItemTop + kItemPitch, 33, 33, "NAP",
+  NonAggressionPactImage = picture(*this, spots_.images, kGiveLeft, kItemTop + kItemPitch, 33, 33, "NAP",
                                    "Offer a Non-Aggression Pact to Selected Candidate.");
-  ViceLeadershipImage = picture(*this, images_, kGiveLeft, kItemTop + 2 * kItemPitch, 33, 33, "VP",
+  ViceLeadershipImage = picture(*this, spots_.images, kGiveLeft, kItemTop + 2 * kItemPitch, 33, 33, "VP",
                                 "Offer a Vice-Presidential Position to Selected Candidate.");
-  EndorsementImage = picture(*this, images_, kGiveLeft, kItemTop + 3 * kItemPitch, 33, 33, "END",
+  EndorsementImage = picture(*this, spots_.images, kGiveLeft, kItemTop + 3 * kItemPitch, 33, 33, "END",
                              "Offer to Endorse Selected Candidate, and Withdraw from the Race.");
-  WithdrawalImage =
-      picture(*this, images_, kGiveLeft, kItemTop + 4 * kItemPitch, 33, 33, "WD", "Offer to Withdraw from the Race.");
-  RxPIPImage = picture(*this, images_, kAskLeft, kItemTop, 33, 33, "PIP",
+  WithdrawalImage = picture(*this, spots_.images, kGiveLeft, kItemTop + 4 * kItemPitch, 33, 33, "WD",
+                            "Offer to Withdraw from the Race.");
+  RxPIPImage = picture(*this, spots_.images, kAskLeft, kItemTop, 33, 33, "PIP",
                        "Ask for Political Influence Points in Return for Current Offerings.");
-  RxNonAggressionPactImage = picture(*this, images_, kAskLeft, kItemTop + kItemPitch, 33, 33, "NAP",
+  RxNonAggressionPactImage = picture(*this, spots_.images, kAskLeft, kItemTop + kItemPitch, 33, 33, "NAP",
                                      "Ask for a Non-Aggression Pact with Selected Candidate.");
-  RxViceLeadershipImage = picture(*this, images_, kAskLeft, kItemTop + 2 * kItemPitch, 33, 33, "VP",
+  RxViceLeadershipImage = picture(*this, spots_.images, kAskLeft, kItemTop + 2 * kItemPitch, 33, 33, "VP",
                                   "Ask for a Vice-Presidential Position on the Selected Candidate's Team.");
-  RxEndorsementImage = picture(*this, images_, kAskLeft, kItemTop + 3 * kItemPitch, 33, 33, "END",
+  RxEndorsementImage = picture(*this, spots_.images, kAskLeft, kItemTop + 3 * kItemPitch, 33, 33, "END",
                                "Ask Selected Candidate to Endorse you and Withdraw from Race.");
-  RxWithdrawalImage = picture(*this, images_, kAskLeft, kItemTop + 4 * kItemPitch, 33, 33, "WD",
+  RxWithdrawalImage = picture(*this, spots_.images, kAskLeft, kItemTop + 4 * kItemPitch, 33, 33, "WD",
                               "Ask Selected Candidate to Withdraw from the Race.");
-  OfferImage = picture(*this, images_, 40, 376, 85, 23, "Offer", "");
-  RemoveImage = picture(*this, images_, 140, 376, 85, 23, "Remove", "");
-  doneImage = addDoneImage(*this, images_);
+  OfferImage = picture(*this, spots_.images, 40, 376, 85, 23, "Offer", "");
+  RemoveImage = picture(*this, spots_.images, 140, 376, 85, 23, "Remove", "");
+  doneImage = addDoneImage(*this, spots_.images);
 
-  for (int i = 0; i < 4; ++i) CandidateSelector[i] = addSkinShape(*this, shapes_, 54, 106 + 16 * i, 200, 16, clAqua, clNone);
-  OfferedPIPsSelector = addSkinShape(*this, shapes_, kGiveLeft - 2, kItemTop - 2, 37, 37, clYellow, clNone);
-  RxPIPsSelector = addSkinShape(*this, shapes_, kAskLeft - 2, kItemTop - 2, 37, 37, clYellow, clNone);
+  for (int i = 0; i < 4; ++i)
+    CandidateSelector[i] = addSkinShape(*this, spots_.shapes, 54, 106 + 16 * i, 200, 16, clAqua, clNone);
+  OfferedPIPsSelector = addSkinShape(*this, spots_.shapes, kGiveLeft - 2, kItemTop - 2, 37, 37, clYellow, clNone);
+  RxPIPsSelector = addSkinShape(*this, spots_.shapes, kAskLeft - 2, kItemTop - 2, 37, 37, clYellow, clNone);
   for (int i = 0; i < 8; ++i)
-    itemSelector[i] = addSkinShape(*this, shapes_, (i < 4 ? kGiveLeft : kAskLeft) - 2,
+    itemSelector[i] = addSkinShape(*this, spots_.shapes, (i < 4 ? kGiveLeft : kAskLeft) - 2,
                                    kItemTop + kItemPitch * (i % 4 + 1) - 2, 37, 37, clYellow, clNone);
-  addSkinShape(*this, shapes_, kListLeft - 2, kListTop - 2, kListWidth + 4, kLineHeight * kListLines + 4, clBlue,
+  addSkinShape(*this, spots_.shapes, kListLeft - 2, kListTop - 2, kListWidth + 4, kLineHeight * kListLines + 4, clBlue,
                clNone);
 
   auto fixed = [this](int left, int top, const std::string& text, TColor colour) {
-    addSkinLabel(*this, labels_, left, top, colour)->Caption = text;
+    addSkinLabel(*this, spots_.labels, left, top, colour)->Caption = text;
   };
   fixed(56, 34 + 4, "Offering To:", clAqua);
   fixed(58, 92, "CANDIDATE", clAqua);
@@ -96,24 +97,24 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   }
   fixed(250, 380, "Current Offers:", clAqua);
   fixed(kListLeft, kListTop + kLineHeight * kListLines + 4, "Left Click to Select, Right Click to Release", clSilver);
-  PartyOfferingToLabel = addSkinLabel(*this, labels_, 56, 48, clYellow);
-  CandidateOfferedToLabel = addSkinLabel(*this, labels_, 56, 68, clWhite);
-  OddsOfAcceptingTitleLabel = addSkinLabel(*this, labels_, 260, 48, clAqua);
-  OddsOfAcceptingLabel = addSkinLabel(*this, labels_, 260, 66, clYellow);
+  PartyOfferingToLabel = addSkinLabel(*this, spots_.labels, 56, 48, clYellow);
+  CandidateOfferedToLabel = addSkinLabel(*this, spots_.labels, 56, 68, clWhite);
+  OddsOfAcceptingTitleLabel = addSkinLabel(*this, spots_.labels, 260, 48, clAqua);
+  OddsOfAcceptingLabel = addSkinLabel(*this, spots_.labels, 260, 66, clYellow);
   for (int i = 0; i < 4; ++i) {
-    candidateNameTableLabel[i] = addSkinLabel(*this, labels_, 58, 108 + 16 * i, clWhite);
+    candidateNameTableLabel[i] = addSkinLabel(*this, spots_.labels, 58, 108 + 16 * i, clWhite);
     candidateNameTableLabel[i]->SetBounds(58, 108 + 16 * i, 190, 14);
     candidateNameTableLabel[i]->Cursor = 2;
     candidateNameTableLabel[i]->OnClick = [this, i](TObject*) {
       if (!candidateNameTableLabel[i]->Caption.empty()) presenter_->selectSource(i);
       afterAction();
     };
-    images_.push_back(candidateNameTableLabel[i]);
-    candidateAmountTableLabel[i] = addSkinLabel(*this, labels_, 200, 108 + 16 * i, clWhite);
+    spots_.images.push_back(candidateNameTableLabel[i]);
+    candidateAmountTableLabel[i] = addSkinLabel(*this, spots_.labels, 200, 108 + 16 * i, clWhite);
   }
-  TotalPIPsOfferedLabel = addSkinLabel(*this, labels_, kGiveLeft + 40, kItemTop + 10, clYellow);
-  TotalPIPsInReturnLabel = addSkinLabel(*this, labels_, kAskLeft + 40, kItemTop + 10, clYellow);
-  hintLabel = addSkinLabel(*this, labels_, 0, 0, clYellow);
+  TotalPIPsOfferedLabel = addSkinLabel(*this, spots_.labels, kGiveLeft + 40, kItemTop + 10, clYellow);
+  TotalPIPsInReturnLabel = addSkinLabel(*this, spots_.labels, kAskLeft + 40, kItemTop + 10, clYellow);
+  hintLabel = addSkinLabel(*this, spots_.labels, 0, 0, clYellow);
 
   PreviousPartyImage->OnClick = [this](TObject*) { presenter_->step(true, -1), afterAction(); };
   NextPartyImage->OnClick = [this](TObject*) { presenter_->step(true, 1), afterAction(); };
@@ -140,11 +141,12 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   };
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
-  OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { FormMouseMove(s, sh, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseUp(s, b, sh, x, y); };
+  TFormMouse mouse;
+  mouse.hover = [this](int x, int y) { return hoverHint(x, y); };
+  mouse.compose = [this] { drawScreen(); };
+  mouse.click = [this](TMouseButton button, int x, int y) { click(button, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
 
   if (game_ && game_->currentPlayer && game_->currentPlayer->leader)
     presenter_ = std::make_unique<TOffersPresenter>(*game_, *game_->currentPlayer);
@@ -170,7 +172,7 @@ void TOffersForm::FormShow(TObject*) {
 
 void TOffersForm::refresh() {
   if (!presenter_) {
-    for (TControl* c : images_)
+    for (TControl* c : spots_.images)
       if (c != doneImage) c->ShowHint = true;
     return;
   }
@@ -209,11 +211,7 @@ void TOffersForm::drawScreen() {
   drawOctagonBorder(this, c);
   const TLeader* own = game_ && game_->currentPlayer ? game_->currentPlayer->leader.get() : nullptr;
   drawScreenTitle(c, (own ? own->lastName : std::string()) + "'s Political Offerings", ClientWidth);
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   c->Font->Name = "Arial";
   c->Font->Size = 8;
   for (int i = 0; i < kListLines && i < static_cast<int>(lines_.size()); ++i) {
@@ -229,8 +227,6 @@ void TOffersForm::drawScreen() {
                 lines_[static_cast<size_t>(i)].text);
   }
 }
-
-void TOffersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
 
 void TOffersForm::toggleItem(TItem item) {
   const std::string message = presenter_->toggle(item);
@@ -252,26 +248,18 @@ void TOffersForm::doneImageClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TOffersForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TOffersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
+bool TOffersForm::hoverHint(int x, int y) {
   // The images' hints stand in for tooltips in the help line.
   std::string hint;
-  for (TControl* c : images_)
+  for (TControl* c : spots_.images)
     if (!c->ShowHint && x > c->Left && x < c->Left + c->Width && y > c->Top && y < c->Top + c->Height) hint = c->Hint;
   Screen->Cursor = hint.empty() ? 1 : 2;
-  if (hint != hintLabel->Caption) {
-    hintLabel->Caption = hint;
-    drawScreen();
-    Repaint();
-  }
+  if (hint == hintLabel->Caption) return false;
+  hintLabel->Caption = hint;
+  return true;
 }
 
-void TOffersForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
+void TOffersForm::click(TMouseButton button, int x, int y) {
   if (x >= kListLeft && x < kListLeft + kListWidth && y >= kListTop && y < kListTop + kLineHeight * kListLines) {
     const int line = (y - kListTop) / kLineHeight;
     selectedLine_ = button == mbRight || line >= static_cast<int>(lines_.size()) ? -1 : line;
@@ -280,7 +268,7 @@ void TOffersForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x,
     return;
   }
   lastButton_ = button;
-  formKit.clickHotSpots({}, images_, x, y);
+  formKit.clickHotSpots({}, spots_.images, x, y);
   lastButton_ = mbLeft;
 }
 

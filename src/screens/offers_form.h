@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/offers_screen.h"
 #include "shared/hot_spots.h"
 
@@ -68,15 +69,16 @@ class TOffersForm : public TForm {
   const std::vector<TOffer*>& networkOffers() const;
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void doneImageClick(TObject* sender);
   void refresh();
   void drawScreen();
 
  private:
+  // The help line follows the images' hints; true when it changed.
+  bool hoverHint(int x, int y);
+  // A line of the list is selected (a right click clears it); elsewhere the
+  // images answer.
+  void click(TMouseButton button, int x, int y);
   bool left() const { return lastButton_ != mbRight; }
   void toggleItem(TOffersPresenter::TItem item);
   void afterAction();
@@ -86,9 +88,7 @@ class TOffersForm : public TForm {
   std::unique_ptr<TBitmap> backBuffer_;
   std::vector<TOffersPresenter::TOfferLine> lines_;
   int selectedLine_ = -1;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
+  TScreenHotSpots spots_;
   TMouseButton lastButton_ = mbLeft;
 };
 

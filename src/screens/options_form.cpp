@@ -59,10 +59,8 @@ TGameOptions TOptionsPresenter::done(TComponent* owner) const {
 // --- form ---
 
 ToptionsForm::ToptionsForm(TComponent* owner, const TGameOptions& options, std::string optionsFile)
-    : TForm(owner),
-      presenter(options, std::move(optionsFile)),
-      onCells_(std::make_unique<TImageList>(137, 23)),
-      offCells_(std::make_unique<TImageList>(137, 23)) {
+    : TForm(owner), presenter(options, std::move(optionsFile)) {
+  spots_.makeCells(137, 23);
   ClientWidth = 276;
   ClientHeight = 373;
   Color = clBlue;
@@ -127,13 +125,12 @@ ToptionsForm::ToptionsForm(TComponent* owner, const TGameOptions& options, std::
   helpLabel->SetBounds(40, 344, 0, 0);
   helpLabel->Visible = false;
 
-  images_ = {doneImage};
-  buttons_ = {quitButton, newGameButton, loadGameButton, saveGameButton, helpButton, onlineHelpButton};
+  spots_.images = {doneImage};
+  spots_.buttons = {quitButton, newGameButton, loadGameButton, saveGameButton, helpButton, onlineHelpButton};
 
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      cellButtonMouse(noPictureButtons_, images_, pictureStates_, helpLabel, buttons_, buttonStates_,
-                      [this] { drawBuffer(); }));
+      cellButtonMouse(spots_, helpLabel, [this] { drawBuffer(); }));
 
   loadButtonPictures();
   setCaptions();
@@ -145,9 +142,7 @@ ToptionsForm::~ToptionsForm() {
   if (optionsForm == this) optionsForm = nullptr;
 }
 
-void ToptionsForm::loadButtonPictures() {
-  loadButtonCells(onCells_.get(), offCells_.get(), 137, 23, kButtonPictures, "options/");
-}
+void ToptionsForm::loadButtonPictures() { spots_.loadCells(kButtonPictures, "options/"); }
 
 void ToptionsForm::setCaptions() {
   soundCheckBox->Caption = "Sound";
@@ -168,7 +163,7 @@ void ToptionsForm::FormShow(TObject*) {
                         showPercentageChangesCheckBox};
   for (int i = 0; i < 5; ++i) boxes[i]->Checked = values[i];
   showing_ = false;
-  buttonStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawBuffer();
 }
 
@@ -178,13 +173,7 @@ void ToptionsForm::drawBuffer() {
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "Game Options", ClientWidth);
-  THotSpotFace face;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &buttonStates_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
 }
 
 void ToptionsForm::doneImageClick(TObject*) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 #include "shared/options_file.h"
 #include "shared/quib_int_array.h"
@@ -73,7 +74,7 @@ class ToptionsForm : public TForm {
   TLabel* helpLabel;
 
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
-  const QUIBintArray& buttonStates() const { return buttonStates_; }
+  const QUIBintArray& buttonStates() const { return spots_.buttonStates; }
 
   void FormShow(TObject* sender);
   void doneImageClick(TObject* sender);
@@ -84,13 +85,7 @@ class ToptionsForm : public TForm {
   void setCaptions();
 
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
-  THotSpotList images_;
-  THotSpotList buttons_;
-  THotSpotList noPictureButtons_;
-  QUIBintArray pictureStates_{0};
-  QUIBintArray buttonStates_{6};
+  TScreenHotSpots spots_{6};
   bool showing_ = false;
 };
 

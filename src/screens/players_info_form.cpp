@@ -133,9 +133,8 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
       view_(view),
       backBuffer_(std::make_unique<TBitmap>()),
       background_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(125, 32)),
-      offCells_(std::make_unique<TImageList>(125, 32)),
       iconCells_(std::make_unique<TImageList>(32, 32)) {
+  spots_.makeCells(125, 32);
   ClientWidth = 634;
   ClientHeight = 525;
   Color = kWindowColour;
@@ -148,7 +147,7 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
     l->Transparent = true;
     l->Visible = false;
     setFont(l, font);
-    labelList_.push_back(l);
+    spots_.labels.push_back(l);
     return l;
   };
   auto shape = [this](int left, int top, int width, int height, TColor pen, TColor brush) {
@@ -172,15 +171,15 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
                           shape(212, 327, 2, 89, clNavy, clNavy)};
   TShape* borders[] = {shape(23, 40, 186, 376, clBlue, clBlue), shape(211, 40, 400, 376, clBlue, clBlue),
                        shape(23, 418, 588, 74, clBlue, clBlue)};
-  shapeList_ = {backBars[P::kEnergyBar], frontBars[P::kEnergyBar], tableBack};
-  for (TShape* s : tableLines) shapeList_.push_back(s);
+  spots_.shapes = {backBars[P::kEnergyBar], frontBars[P::kEnergyBar], tableBack};
+  for (TShape* s : tableLines) spots_.shapes.push_back(s);
   for (P::Bar b : {P::kEstablishedBar, P::kWellKnownBar, P::kFamiliarityBar, P::kDebatingBar}) {
-    shapeList_.push_back(backBars[b]);
-    shapeList_.push_back(frontBars[b]);
+    spots_.shapes.push_back(backBars[b]);
+    spots_.shapes.push_back(frontBars[b]);
   }
   for (TShape* s : borders) {
     s->Brush->Style = bsClear;
-    shapeList_.push_back(s);
+    spots_.shapes.push_back(s);
   }
 
   for (const TLabelPlace& place : kLabelPlaces) {
@@ -205,7 +204,7 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
     image->Cursor = 2;
     image->Visible = false;
     buttons[b] = image;
-    buttonList_.push_back(image);
+    spots_.buttons.push_back(image);
   }
   auto on = [this](P::Button b, void (TPlayersInfoPresenter::*action)()) {
     buttons[b]->OnClick = [this, action](TObject*) { act(action); };
@@ -243,11 +242,11 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
   candidateImage = make<TImage>();
   candidateImage->SetBounds(62, 196, 75, 87);
   candidateImage->Visible = false;
-  imageList_ = {doneImage};
+  spots_.images = {doneImage};
 
   presenter.setEnabled = [this](bool enabled) { Enabled = enabled; };
 
-  TFormMouse mouse = hotSpotMouse(buttonList_, imageList_, hoverStates_, helpLabel, [this] { composeScreen(); });
+  TFormMouse mouse = hotSpotMouse(spots_, helpLabel, [this] { composeScreen(); });
   mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
     const bool buttonsChanged = hotSpots(x, y);
     // The icons only explain; they light nothing.
@@ -263,7 +262,7 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
   formKit.enterProgramFolder();
   std::vector<std::string> names;
   for (const TButtonPlace& at : kButtonPlaces) names.push_back(at.picture);
-  loadButtonCells(onCells_.get(), offCells_.get(), 125, 32, names, "players-info/");
+  spots_.loadCells(names, "players-info/");
   drawIcons(*iconCells_);
   loadMainClosePicture(doneImage);
   setHints();
@@ -312,7 +311,7 @@ void TplayersInfoForm::FormShow(TObject*) {
   MainGraphics::placeDoneImage(doneImage, this);
   formKit.skin().placeHelpLabel(helpLabel, this);
   background_ = loadScenarioPicture(view_.graphicsFolder, "players-info.bmp");
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   iconStates_.setAllValues(0);
   presenter.show();
   composeScreen();
@@ -378,15 +377,7 @@ void TplayersInfoForm::composeScreen() {
 
   for (int i = 0; i < kIconCount; ++i)
     if (!icons[i]->ShowHint) iconCells_->Draw(c, icons[i]->Left, icons[i]->Top, i);
-  THotSpotFace face;
-  face.shapes = &shapeList_;
-  face.images = &imageList_;
-  face.buttonHotSpots = &buttonList_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labelList_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
 
   TGameXml* game = presenter.game;
   if (game && game->parties && game->parties->GetLogos() && presenter.viewedParty())

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "screens/players_info.h"
 #include "shared/hot_spots.h"
@@ -49,7 +50,7 @@ class TplayersInfoForm : public TForm {
   TLabel* helpLabel;
 
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
-  const QUIBintArray& hoverStates() const { return hoverStates_; }
+  const QUIBintArray& hoverStates() const { return spots_.buttonStates; }
 
   void FormShow(TObject* sender);
   void Image2Click(TObject* sender);
@@ -64,15 +65,9 @@ class TplayersInfoForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TBitmap> backBuffer_;
   std::unique_ptr<TBitmap> background_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{P::kButtonCount};
   std::unique_ptr<TImageList> iconCells_;
-  THotSpotList buttonList_;
-  THotSpotList imageList_;
   THotSpotList iconList_;
-  THotSpotList shapeList_;
-  THotSpotList labelList_;
-  QUIBintArray hoverStates_{P::kButtonCount};
   QUIBintArray iconStates_{kIconCount};
 };
 

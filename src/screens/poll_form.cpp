@@ -104,8 +104,9 @@ void TPollPresenter::buyNewPoll(bool on) {
 // --- form ---
 
 TpollForm::TpollForm(TComponent* owner, TGameXml* game)
-    : TForm(owner), presenter(game, this), backBuffer_(std::make_unique<TBitmap>()),
-      cells_(std::make_unique<TImageList>(85, 23)) {
+    : TForm(owner), presenter(game, this), backBuffer_(std::make_unique<TBitmap>()) {
+  // Only "-on" pictures exist: they serve both states.
+  spots_.onCells = std::make_unique<TImageList>(85, 23);
   ClientWidth = 319;
   ClientHeight = 255;
   Color = kWindowColour;
@@ -120,7 +121,7 @@ TpollForm::TpollForm(TComponent* owner, TGameXml* game)
     l->Font->Color = kTextColour;
     l->Transparent = true;
     l->Visible = false;
-    labels_.push_back(l);
+    spots_.labels.push_back(l);
     return l;
   };
   auto picture = [this](int left, std::function<void()> action) {
@@ -129,7 +130,7 @@ TpollForm::TpollForm(TComponent* owner, TGameXml* game)
     image->Cursor = 2;
     image->Visible = false;
     image->OnClick = [action](TObject*) { action(); };
-    buttons_.push_back(image);
+    spots_.buttons.push_back(image);
     return image;
   };
   auto frame = [this](const TImage* around) {
@@ -138,7 +139,7 @@ TpollForm::TpollForm(TComponent* owner, TGameXml* game)
     s->Pen->Color = clBlue;
     s->Brush->Style = bsClear;
     s->Visible = false;
-    shapes_.push_back(s);
+    spots_.shapes.push_back(s);
     return s;
   };
   daysSinceLastPollLabel = label(83, 51);
@@ -157,18 +158,18 @@ TpollForm::TpollForm(TComponent* owner, TGameXml* game)
   doneImage->Cursor = 2;
   doneImage->Visible = false;
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
-  images_.push_back(doneImage);
+  spots_.images.push_back(doneImage);
 
   wireSkinnedForm(
-      this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      hotSpotMouse(buttons_, images_, hoverStates_, nullptr, [this] { composeFace(); }));
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, hotSpotMouse(spots_, nullptr, [this] { composeFace(); }));
 
   formKit.enterProgramFolder();
   Label1->Caption = "Cost to do own polling:";
   Label5->Caption = "Do private polling? (+- " + std::to_string(kPrivateAccuracy) + "%)";
   centreControlOnForm(Label1, this);
   centreControlOnForm(Label5, this);
-  MainGraphics::loadImageList(cells_.get(), 85, 23, {"yes", "no"}, buttonPicturePrefix("poll/"), true, "-on.bmp");
+  MainGraphics::loadImageList(spots_.onCells.get(), 85, 23, {"yes", "no"}, buttonPicturePrefix("poll/"), true,
+                              "-on.bmp");
   loadMainClosePicture(doneImage);
   backBuffer_->SetSize(ClientWidth, ClientHeight);
   pollForm = this;
@@ -183,7 +184,7 @@ void TpollForm::FormShow(TObject*) {
   setOctagonWindowRegion(this);
   MainGraphics::placeDoneImage(doneImage, this);
   presenter.show();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   composeFace();
 }
 
@@ -213,16 +214,7 @@ void TpollForm::composeFace() {
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "Polls", ClientWidth);
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  // Only "-on" pictures exist: they serve both states.
-  face.onCells = cells_.get();
-  face.offCells = cells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
 }
 
 void TpollForm::pollEveryDayImageClick(TObject*) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
 
@@ -78,12 +79,7 @@ class TpollForm : public TForm {
   void takeState();
 
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> cells_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{2};
+  TScreenHotSpots spots_{2};
 };
 
 extern TpollForm* pollForm;

@@ -22,6 +22,7 @@
 #include "screens/form_kit.h"
 #include "screens/main_screen_host.h"
 #include "screens/screen_pictures.h"
+#include "screens/skinned_controls.h"
 #include "shared/chance.h"
 #include "shared/drawing.h"
 
@@ -157,49 +158,30 @@ TregionalIssuesForm::TregionalIssuesForm(TComponent* owner, const TMainScreenVie
   HelpContext = 2000;
 
   auto label = [this](int left, int top, TColor colour) {
-    TLabel* l = make<TLabel>();
-    l->SetBounds(left, top, 0, 0);
-    l->Font->Name = "Arial";
+    TLabel* l = addSkinLabel(*this, spots_.labels, left, top, colour);
     l->Font->Size = 7;
-    l->Font->Color = colour;
-    l->Transparent = true;
-    l->Visible = false;
-    labels_.push_back(l);
     return l;
   };
   auto shape = [this](int left, int top, int width, int height, TColor pen, TColor brush) {
-    TShape* s = make<TShape>();
-    s->SetBounds(left, top, width, height);
-    s->Pen->Color = pen;
-    s->Brush->Color = brush;
-    s->Visible = false;
-    return s;
+    return addSkinShape(*this, spots_.shapes, left, top, width, height, pen, brush);
   };
-  auto picture = [this](int left, int top, int width, int height, int cursor) {
-    TImage* i = make<TImage>();
-    i->SetBounds(left, top, width, height);
-    i->Cursor = cursor;
-    i->Visible = false;
-    pictures_.push_back(i);
-    return i;
+  auto picture = [this](int left, int top, int width, int height, bool clickable) {
+    return addSkinImage(*this, spots_.images, left, top, width, height, "", clickable);
   };
 
   regionFlagShape = shape(719, 44, 42, 32, clBlue, clBlack);
-  shapes_.push_back(regionFlagShape);
   for (int i = 0; i < kSlots; ++i) {
     const int top = kRowTop + i * kRowHeight;
     const bool even = i % 2 == 0;
-    issueShape[i] = shape(kShapeLeft, top, 600, 16, even ? RGB(0, 0, 64) : clNavy, even ? RGB(0, 0, 64) : RGB(0, 0, 81));
-    shapes_.push_back(issueShape[i]);
+    issueShape[i] =
+        shape(kShapeLeft, top, 600, 16, even ? RGB(0, 0, 64) : clNavy, even ? RGB(0, 0, 64) : RGB(0, 0, 81));
   }
-  for (int i = 0; i < kSlots; ++i) {
-    const int top = kRowTop + i * kRowHeight;
-    // A light back bar, so that the navy progress shows on it.
-    ProfileProgressBackShape[i] = shape(kBarLeft, top + 3, 45, 10, clWhite, clSilver);
-    ProfileProgressFrontShape[i] = shape(kBarLeft, top + 3, 2, 10, clNavy, clNavy);
-    shapes_.push_back(ProfileProgressBackShape[i]);
-  }
-  for (TShape* s : ProfileProgressFrontShape) shapes_.push_back(s);
+  // A light back bar, so that the navy progress shows on it; every bar
+  // drawn before any progress.
+  for (int i = 0; i < kSlots; ++i)
+    ProfileProgressBackShape[i] = shape(kBarLeft, kRowTop + i * kRowHeight + 3, 45, 10, clWhite, clSilver);
+  for (int i = 0; i < kSlots; ++i)
+    ProfileProgressFrontShape[i] = shape(kBarLeft, kRowTop + i * kRowHeight + 3, 2, 10, clNavy, clNavy);
 
   issueTextLabel = label(112, 98, clWhite);
   for (int c = 0; c < kColumns; ++c) {
@@ -224,12 +206,12 @@ TregionalIssuesForm::TregionalIssuesForm(TComponent* owner, const TMainScreenVie
   mediumProfileLabel = label(332, 506, clWhite);
   lowProfileLabel = label(452, 506, clWhite);
 
-  doneImage = picture(0, 0, 24, 24, 2);
-  regionFlagImage = picture(721, 46, 38, 28, 1);
-  previousImage = picture(250, 70, 20, 20, 2);
-  nextImage = picture(680, 70, 20, 20, 2);
-  prevPartyImage = picture(104, 70, 20, 20, 2);
-  nextPartyImage = picture(128, 70, 20, 20, 2);
+  doneImage = picture(0, 0, 24, 24, true);
+  regionFlagImage = picture(721, 46, 38, 28, false);
+  previousImage = picture(250, 70, 20, 20, true);
+  nextImage = picture(680, 70, 20, 20, true);
+  prevPartyImage = picture(104, 70, 20, 20, true);
+  nextPartyImage = picture(128, 70, 20, 20, true);
   partyImage = make<TImage>();
   partyImage->SetBounds(32, 44, 65, 65);
   partyImage->Visible = false;
@@ -239,13 +221,9 @@ TregionalIssuesForm::TregionalIssuesForm(TComponent* owner, const TMainScreenVie
   prevPartyImage->OnClick = [this](TObject*) { page(&TRegionalIssuesPresenter::previousParty); };
   nextPartyImage->OnClick = [this](TObject*) { page(&TRegionalIssuesPresenter::nextParty); };
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
-  };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  // Only pictures are hot here, and they click without the click sound.
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, hotSpotMouse(spots_, nullptr, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
   loadClosePicture(doneImage);
@@ -288,7 +266,7 @@ void TregionalIssuesForm::FormShow(TObject*) {
   }
   updateArrows();
   updateTexts();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawScreen();
 }
 
@@ -336,11 +314,7 @@ void TregionalIssuesForm::drawScreen() {
   formKit.skin().paintFrame(c, true, false, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, presenter.title(), ClientWidth);
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &pictures_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   if (view_.issueImages)
     for (int i = 0; i < kSlots; ++i) view_.issueImages->Draw(c, issueButton[i]->Left, issueButton[i]->Top, i);
   const TParty* p = presenter.party();
@@ -349,8 +323,6 @@ void TregionalIssuesForm::drawScreen() {
                         partyImage->Top + partyImage->Height),
                    p->logo.get());
 }
-
-void TregionalIssuesForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
 
 void TregionalIssuesForm::page(void (TRegionalIssuesPresenter::*move)()) {
   (presenter.*move)();
@@ -363,21 +335,6 @@ void TregionalIssuesForm::page(void (TRegionalIssuesPresenter::*move)()) {
 void TregionalIssuesForm::doneImageClick(TObject*) {
   playFormClose();
   ModalResult = 1;
-}
-
-void TregionalIssuesForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TregionalIssuesForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  formKit.moveFormDrag(x, y, this);
-  formKit.hoverHotSpots({}, pictures_, hoverStates_, x, y);
-}
-
-void TregionalIssuesForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  // The pictures click without the click sound.
-  formKit.clickHotSpots({}, pictures_, x, y);
 }
 
 void regionalMomentumButtonClick(TMainScreenHost& host, const TMainScreenView& view) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -113,10 +114,6 @@ class TregionalIssuesForm : public TForm {
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void doneImageClick(TObject* sender);
   void updateArrows();
   void updateTexts();
@@ -129,10 +126,7 @@ class TregionalIssuesForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TBitmap> backBuffer_;
   std::unique_ptr<TBitmap> arrowPictures_[4];
-  THotSpotList pictures_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{1};
+  TScreenHotSpots spots_{1};
 };
 
 // The main screen's regional momentum button: the screen over the selected

@@ -140,23 +140,24 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
       presenter(view.game, view.game ? view.game->currentPlayer : nullptr, this),
       view_(view),
       backBuffer_(std::make_unique<TBitmap>()),
-      background_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(110, 23)),
-      offCells_(std::make_unique<TImageList>(110, 23)) {
+      background_(std::make_unique<TBitmap>()) {
+  spots_.makeCells(110, 23);
   ClientWidth = 676;
   ClientHeight = 320;
   Color = kWindowColour;
   Cursor = 1;
   HelpContext = 2100;
 
-  auto label = [this](int left, int top, TColor colour) { return addSkinLabel(*this, labels_, left, top, colour); };
+  auto label = [this](int left, int top, TColor colour) {
+    return addSkinLabel(*this, spots_.labels, left, top, colour);
+  };
   auto button = [this](int left, int top, TNotifyEvent click) {
-    TImage* image = addSkinImage(*this, buttons_, left, top, 110, 23, "", true);
+    TImage* image = addSkinImage(*this, spots_.buttons, left, top, 110, 23, "", true);
     image->OnClick = std::move(click);
     return image;
   };
   auto shape = [this](int left, int top, int width, int height) {
-    return addSkinShape(*this, shapes_, left, top, width, height, clBlue, clNone);
+    return addSkinShape(*this, spots_.shapes, left, top, width, height, clBlue, clNone);
   };
 
   beginShape = shape(42, 72, 592, 49);
@@ -191,15 +192,15 @@ TresearchForm::TresearchForm(TComponent* owner, const TMainScreenView& view)
     playFormClose();
     ModalResult = 1;
   };
-  images_.push_back(doneImage);
+  spots_.images.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { drawScreen(); }));
+      hotSpotMouse(spots_, helpLabel, [this] { drawScreen(); }));
 
   formKit.enterProgramFolder();
-  loadButtonCells(onCells_.get(), offCells_.get(), 110, 23, {"research", "leak", "leak", "leak"}, "research/");
+  spots_.loadCells({"research", "leak", "leak", "leak"}, "research/");
   loadMainClosePicture(doneImage);
   scandalsLabel->Caption = "Scandals";
   backBuffer_->SetSize(ClientWidth, ClientHeight);
@@ -225,7 +226,7 @@ void TresearchForm::FormShow(TObject*) {
   }
   presenter.updateTexts();
   placeTexts();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawScreen();
 }
 
@@ -256,15 +257,7 @@ void TresearchForm::drawScreen() {
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "Research", ClientWidth);
   if (!background_->Empty()) c->Draw(21, 38, background_.get());
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   TGameXml* game = view_.game;
   TPlayer* player = game ? game->currentPlayer : nullptr;
   auto portrait = [&](int who, int left, int top) {

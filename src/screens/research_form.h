@@ -9,6 +9,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/focus_chooser.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -86,13 +87,7 @@ class TresearchForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TBitmap> backBuffer_;
   std::unique_ptr<TBitmap> background_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{4};
+  TScreenHotSpots spots_{4};
 };
 
 // The main screen's research command: the screen, modally, then the panels.

@@ -58,11 +58,8 @@ std::unique_ptr<TBitmap> loadOrNull(const std::string& path) {
 
 }  // namespace
 
-TselectPlayerForm::TselectPlayerForm(TComponent* owner)
-    : TForm(owner),
-      onCells_(std::make_unique<TImageList>(137, 23)),
-      offCells_(std::make_unique<TImageList>(137, 23)),
-      iconCells_(drawIcons()) {
+TselectPlayerForm::TselectPlayerForm(TComponent* owner) : TForm(owner), iconCells_(drawIcons()) {
+  spots_.makeCells(137, 23);
   selectPlayerForm = this;
   ClientWidth = 640;
   ClientHeight = 578;
@@ -121,7 +118,7 @@ TselectPlayerForm::TselectPlayerForm(TComponent* owner)
     x->Font->Color = colour;
     x->Transparent = true;
     x->Visible = false;
-    labels_.push_back(x);
+    spots_.labels.push_back(x);
     return x;
   };
   partyNameLabel = label(130, 52, 0, -16, clWhite);
@@ -155,10 +152,8 @@ TselectPlayerForm::TselectPlayerForm(TComponent* owner)
     typewriterText(Canvas, descriptionLabel, typedCharacters, typewriterTimer);
   };
 
-  buttonHotSpots_ = {changeVeepButton, backButton, cancelButton, okButton, loadPlayerButton, ViceLeaderDataButton};
-  const std::string prefix = buttonPicturePrefix("select-player/");
-  MainGraphics::loadImageList(onCells_.get(), 137, 23, kButtonPictures, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 137, 23, kButtonPictures, prefix, true, "-off.bmp");
+  spots_.buttons = {changeVeepButton, backButton, cancelButton, okButton, loadPlayerButton, ViceLeaderDataButton};
+  spots_.loadCells(kButtonPictures, "select-player/");
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
 
   OnShow = [this](TObject* s) { FormShow(s); };
@@ -193,7 +188,7 @@ void TselectPlayerForm::FormShow(TObject*) {
   setOctagonWindowRegion(this);
   centreFormOnScreen(this);
   formKit.skin().placeHelpLabel(helpLabel, this);
-  buttonStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   iconStates_.setAllValues(0);
   typedCharacters = 0;
   refreshDetails();
@@ -273,13 +268,7 @@ void TselectPlayerForm::composeScreen() {
   if (logo_) c->Draw(kLogo.x, kLogo.y, logo_.get());
   for (int i = 0; i < 11; ++i)
     if (!icons[i]->ShowHint) iconCells_->Draw(c, icons[i]->Left, icons[i]->Top, i);
-  THotSpotFace face;
-  face.buttonHotSpots = &buttonHotSpots_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &buttonStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   typewriterText(c, descriptionLabel, typedCharacters, nullptr);
 }
 
@@ -295,7 +284,7 @@ void TselectPlayerForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x
 
 void TselectPlayerForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
   formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&buttonHotSpots_, nullptr, &buttonStates_, x, y, helpLabel, &iconHotSpots_, nullptr,
+  if (hoverHotSpotLists(&spots_.buttons, nullptr, &spots_.buttonStates, x, y, helpLabel, &iconHotSpots_, nullptr,
                         &iconStates_, formKit.hoverHelpOn)) {
     composeScreen();
     Repaint();
@@ -304,7 +293,7 @@ void TselectPlayerForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
 
 void TselectPlayerForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
   formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&buttonHotSpots_, nullptr, x, y, formKit.soundOn, nullptr, nullptr, button);
+  clickHotSpotLists(&spots_.buttons, nullptr, x, y, formKit.soundOn, nullptr, nullptr, button);
 }
 
 void TselectPlayerForm::okButtonClick(TObject*) {

@@ -10,6 +10,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/candidate_selection.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
 
@@ -79,13 +80,9 @@ class TselectPlayerForm : public TForm {
   std::unique_ptr<TBitmap> background_;
   std::unique_ptr<TBitmap> portrait_;
   std::unique_ptr<TBitmap> logo_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{6};
   std::unique_ptr<TImageList> iconCells_;
-  THotSpotList buttonHotSpots_;
   THotSpotList iconHotSpots_;
-  THotSpotList labels_;
-  QUIBintArray buttonStates_{6};
   QUIBintArray iconStates_{11};
   TCandidateDetails shown_;
 };

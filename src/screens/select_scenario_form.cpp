@@ -76,10 +76,9 @@ std::unique_ptr<TBitmap> drawCheckmark() {
 
 TselectScenarioForm::TselectScenarioForm(TComponent* owner)
     : TForm(owner),
-      onCells_(std::make_unique<TImageList>(137, 32)),
-      offCells_(std::make_unique<TImageList>(137, 32)),
       playerTypePictures_(std::make_unique<TImageList>(137, 32)),
       panelPictures_(std::make_unique<TImageList>(101, 101)) {
+  spots_.makeCells(137, 32);
   selectScenarioForm = this;
   ClientWidth = 568;
   ClientHeight = 600;
@@ -230,45 +229,45 @@ TselectScenarioForm::TselectScenarioForm(TComponent* owner)
   loadButtonPictures();
   checkmark_ = drawCheckmark();
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
-  images_ = {backgroundImage, scenarioImage};
-  shapes_ = {rightOuterShape, rightInnerShape, computerDifficultyOuterShape, computerDifficultyInnerShape};
-  labels_ = {scenarioNameLabel,
-             partyNameLabel[0],
-             partyNameLabel[1],
-             partyNameLabel[2],
-             partyNameLabel[3],
-             SelectedPartyLabel,
-             computerDifficultyLevelLabel,
-             helpLabel,
-             TimedGameLabel,
-             TimePerTurnLabel};
-  buttonHotSpots_ = {loadScenarioButton,
-                     okButton,
-                     cancelButton,
-                     primariesButton,
-                     economyButton,
-                     spiesButton,
-                     fogOfWarButton,
-                     dynamismButton,
-                     regionalismButton,
-                     playerTypeButton[0],
-                     playerTypeButton[1],
-                     playerTypeButton[2],
-                     playerTypeButton[3],
-                     previousPartyButton,
-                     nextPartyButton,
-                     computerDifficultyEasyButton,
-                     computerDifficultyMediumButton,
-                     computerDifficultyHardButton,
-                     omniscientButton,
-                     previousPartyPrimariesButton,
-                     nextPartyPrimariesButton,
-                     LeaderInfoButton[0],
-                     LeaderInfoButton[1],
-                     LeaderInfoButton[2],
-                     LeaderInfoButton[3],
-                     MoreTimeButton,
-                     LessTimeButton};
+  spots_.images = {backgroundImage, scenarioImage};
+  spots_.shapes = {rightOuterShape, rightInnerShape, computerDifficultyOuterShape, computerDifficultyInnerShape};
+  spots_.labels = {scenarioNameLabel,
+                   partyNameLabel[0],
+                   partyNameLabel[1],
+                   partyNameLabel[2],
+                   partyNameLabel[3],
+                   SelectedPartyLabel,
+                   computerDifficultyLevelLabel,
+                   helpLabel,
+                   TimedGameLabel,
+                   TimePerTurnLabel};
+  spots_.buttons = {loadScenarioButton,
+                    okButton,
+                    cancelButton,
+                    primariesButton,
+                    economyButton,
+                    spiesButton,
+                    fogOfWarButton,
+                    dynamismButton,
+                    regionalismButton,
+                    playerTypeButton[0],
+                    playerTypeButton[1],
+                    playerTypeButton[2],
+                    playerTypeButton[3],
+                    previousPartyButton,
+                    nextPartyButton,
+                    computerDifficultyEasyButton,
+                    computerDifficultyMediumButton,
+                    computerDifficultyHardButton,
+                    omniscientButton,
+                    previousPartyPrimariesButton,
+                    nextPartyPrimariesButton,
+                    LeaderInfoButton[0],
+                    LeaderInfoButton[1],
+                    LeaderInfoButton[2],
+                    LeaderInfoButton[3],
+                    MoreTimeButton,
+                    LessTimeButton};
   dynamismButton->ShowHint = true;
   omniscientButton->ShowHint = true;
 }
@@ -280,8 +279,7 @@ TselectScenarioForm::~TselectScenarioForm() {
 
 void TselectScenarioForm::loadButtonPictures() {
   const std::string prefix = buttonPicturePrefix("select-scenario/");
-  MainGraphics::loadImageList(onCells_.get(), 137, 32, kButtonPictures, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 137, 32, kButtonPictures, prefix, true, "-off.bmp");
+  spots_.loadCells(kButtonPictures, "select-scenario/");
   MainGraphics::loadImageList(playerTypePictures_.get(), 137, 32, {"computer", "human", "off"}, prefix, true,
                               "-on.bmp");
 }
@@ -295,7 +293,7 @@ void TselectScenarioForm::FormShow(TObject*) {
   centreFormOnScreen(this);
   setOctagonWindowRegion(this);
   formKit.skin().placeHelpLabel(helpLabel, this);
-  buttonStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   setup.setDefaultOptions();
   std::string error;
   if (!setup.loadCatalogue(error) || !setup.openScenario(setup.scenarioList[0], error)) {
@@ -399,21 +397,7 @@ void TselectScenarioForm::composeScreen() {
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
   drawScreenTitle(c, "Select Scenario & Parties", ClientWidth);
-  THotSpotFace face;
-  face.images = &images_;
-  composeHotSpots(c, face);
-  face = {};
-  face.shapes = &shapes_;
-  composeHotSpots(c, face);
-  face = {};
-  face.buttonHotSpots = &buttonHotSpots_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &buttonStates_;
-  composeHotSpots(c, face);
-  face = {};
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.composeImagesFirst(c);
   const std::pair<TButton*, int> options[] = {
       {primariesButton, setup.primariesOn}, {economyButton, setup.economyOn},
       {spiesButton, setup.spiesOn},         {fogOfWarButton, setup.fogOfWarOn},
@@ -464,14 +448,14 @@ void TselectScenarioForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int
 
 void TselectScenarioForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
   formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&buttonHotSpots_, &images_, &buttonStates_, x, y, helpLabel, nullptr, nullptr, nullptr,
-                        formKit.hoverHelpOn))
+  if (hoverHotSpotLists(&spots_.buttons, &spots_.images, &spots_.buttonStates, x, y, helpLabel, nullptr, nullptr,
+                        nullptr, formKit.hoverHelpOn))
     redraw();
 }
 
 void TselectScenarioForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
   formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&buttonHotSpots_, &images_, x, y, formKit.soundOn, nullptr, nullptr, button);
+  clickHotSpotLists(&spots_.buttons, &spots_.images, x, y, formKit.soundOn, nullptr, nullptr, button);
 }
 
 void TselectScenarioForm::cyclePlayerType(int panel) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/scenario_setup.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -75,7 +76,7 @@ class TselectScenarioForm : public TForm {
   TButton* LessTimeButton;
 
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
-  const THotSpotList& buttonHotSpots() const { return buttonHotSpots_; }
+  const THotSpotList& buttonHotSpots() const { return spots_.buttons; }
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
@@ -104,15 +105,9 @@ class TselectScenarioForm : public TForm {
 
   std::unique_ptr<TBitmap> backBuffer_;
   std::unique_ptr<TBitmap> checkmark_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{27};
   std::unique_ptr<TImageList> playerTypePictures_;
   std::unique_ptr<TImageList> panelPictures_;
-  THotSpotList buttonHotSpots_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray buttonStates_{27};
   std::string refusal_;
 };
 extern TselectScenarioForm* selectScenarioForm;

@@ -76,8 +76,9 @@ TspinMeistersForm::TspinMeistersForm(TComponent* owner, const TMainScreenView& v
       page_(std::make_unique<TSpinPage>(
           view.game, TScreenPrompts{[this](const std::string& text) { tell(text); },
                                     [this](const std::string& text) { return askYesNo(text, this); }})),
-      backBuffer_(std::make_unique<TBitmap>()),
-      buttonIconImageList(drawButtonIcons()) {
+      backBuffer_(std::make_unique<TBitmap>()) {
+  // One set of icons, in both states.
+  spots_.onCells = drawButtonIcons();
   ClientWidth = 736;
   ClientHeight = 473;
   Color = clWhite;
@@ -86,12 +87,16 @@ TspinMeistersForm::TspinMeistersForm(TComponent* owner, const TMainScreenView& v
   KeyPreview = true;
   buildControls();
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
+  // The screen stays where it is, and clicks without the click sound.
+  TFormMouse mouse = hotSpotMouse(spots_, nullptr, [this] { drawScreen(); });
+  mouse.click = [this](TMouseButton, int x, int y) {
+    clickHotSpotLists(&spots_.buttons, &spots_.images, x, y, false, nullptr, nullptr, mbLeft);
+  };
+  mouse.draggable = [] { return false; };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
   OnKeyPress = [this](TObject* s, char& key) { FormKeyPress(s, key); };
   OnHide = [this](TObject*) { bringToFrontTimer->Enabled = false; };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
 
   bringToFrontTimer = make<TTimer>();
   bringToFrontTimer->Enabled = false;
@@ -142,7 +147,7 @@ void TspinMeistersForm::buildControls() {
 
   doneImage = button(706, 11, 24, 24, 0, true, [this](TObject* s) { doneImageClick(s); });
   bannerImage = picture(33, 7, 673, 75);
-  images_ = {doneImage, bannerImage};
+  spots_.images = {doneImage, bannerImage};
   dateLabel = label(58, 78);
   volumeNumberLabel = label(0, 78);
   headlineLabel[0] = label(22, 92, 48, "Times New Roman");
@@ -155,7 +160,7 @@ void TspinMeistersForm::buildControls() {
     HUDShape[r]->Brush->Color = clSilver;
     HUDShape[r]->Pen->Color = clSilver;
     HUDShape[r]->Visible = false;
-    shapes_.push_back(HUDShape[r]);
+    spots_.shapes.push_back(HUDShape[r]);
     playerImage[r] = picture(17, kRowTops[r], 32, 32);
     issueButton[r] = picture(323, kRowTops[r] - 1, 32, 32);
     whoAboutLabel[r] = label(57, kTextTops[r]);
@@ -178,20 +183,20 @@ void TspinMeistersForm::buildControls() {
         button(591, kRowTops[r] + 7, 20, 20, r, true, [this](TObject* s) { increaseCPLabel0Click(s); });
   NextNewsBoxButton = button(91, 32, 30, 25, 0, true, [this](TObject* s) { NextNewsBoxButtonClick(s); });
   PreviousNewsBoxButton = button(56, 33, 30, 25, 0, true, [this](TObject* s) { PreviousNewsBoxButtonClick(s); });
-  for (int r = 0; r < 3; ++r) buttons_.push_back(CPIconButton[r]);
-  for (int r = 0; r < 3; ++r) buttons_.push_back(decreaseCPButton[r]);
-  for (int r = 0; r < 3; ++r) buttons_.push_back(increaseCPButton[r]);
-  buttons_.push_back(NextNewsBoxButton);
-  buttons_.push_back(PreviousNewsBoxButton);
+  for (int r = 0; r < 3; ++r) spots_.buttons.push_back(CPIconButton[r]);
+  for (int r = 0; r < 3; ++r) spots_.buttons.push_back(decreaseCPButton[r]);
+  for (int r = 0; r < 3; ++r) spots_.buttons.push_back(increaseCPButton[r]);
+  spots_.buttons.push_back(NextNewsBoxButton);
+  spots_.buttons.push_back(PreviousNewsBoxButton);
   // Row by row, the values first, then the captions; the date and number last.
   for (int r = 0; r < 3; ++r)
     for (TLabel* l : {profileLabel[r], issueFocusLabel[r], spinLabel[r], whoAboutLabel[r], headlineLabel[r],
                       powerLabel[r], CPLabel[r]})
-      labels_.push_back(l);
+      spots_.labels.push_back(l);
   for (int r = 0; r < 3; ++r)
-    for (TLabel* l : {profileTextLabel[r], spinTextLabel[r], powerTextLabel[r]}) labels_.push_back(l);
-  labels_.push_back(dateLabel);
-  labels_.push_back(volumeNumberLabel);
+    for (TLabel* l : {profileTextLabel[r], spinTextLabel[r], powerTextLabel[r]}) spots_.labels.push_back(l);
+  spots_.labels.push_back(dateLabel);
+  spots_.labels.push_back(volumeNumberLabel);
 }
 
 void TspinMeistersForm::setCaptionTexts() {
@@ -222,7 +227,7 @@ void TspinMeistersForm::FormShow(TObject*) {
   centreFormOnScreen(this);
   preparePage();
   updateDayButtons();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   drawScreen();
   playSound("sounds/paper.wav", 1, formKit.soundOn);
   bringToFrontTimer->Enabled = true;
@@ -291,14 +296,7 @@ void TspinMeistersForm::drawScreen() {
   TBitmap* bitmap = backBuffer_.get();
   clearFace(bitmap, Color);
   TCanvas* c = bitmap->Canvas;
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = buttonIconImageList.get();
-  face.offCells = buttonIconImageList.get();
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
   TGameXml* game = view_.game;
   if (!game) return;
   for (int r = 0; r < page_->storyCount(); ++r) {
@@ -314,8 +312,6 @@ void TspinMeistersForm::drawScreen() {
       game->drawPlayerGraphicPlain(2, row.whoAbout, bitmap, playerImage[r]->Left, playerImage[r]->Top, false);
   }
 }
-
-void TspinMeistersForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
 
 void TspinMeistersForm::refresh() {
   updateTexts();
@@ -358,18 +354,6 @@ void TspinMeistersForm::FormKeyPress(TObject* sender, char& key) {
   if (key != ' ') return;
   key = 0;
   doneImageClick(sender);
-}
-
-void TspinMeistersForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
-  if (formKit.hoverHotSpots(buttons_, images_, hoverStates_, x, y)) {
-    drawScreen();
-    Repaint();
-  }
-}
-
-void TspinMeistersForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  // No click sound on this screen.
-  clickHotSpotLists(&buttons_, &images_, x, y, false, nullptr, nullptr, mbLeft);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "screens/spin_page.h"
 #include "shared/hot_spots.h"
@@ -59,10 +60,7 @@ class TspinMeistersForm : public TForm {
   const std::vector<TPoint>& outline() const { return outline_; }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
   void FormKeyPress(TObject* sender, char& key);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void increaseCPLabel0Click(TObject* sender);
   void decreaseCPLabel0Click(TObject* sender);
   void NextNewsBoxButtonClick(TObject* sender);
@@ -91,14 +89,9 @@ class TspinMeistersForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TSpinPage> page_;
   std::unique_ptr<TBitmap> backBuffer_;
-  std::unique_ptr<TImageList> buttonIconImageList;
   HeadlineLayout layout_[3];
   std::vector<TPoint> outline_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{11};
+  TScreenHotSpots spots_{11};
 };
 
 // The main screen's spin command: the screen on day 0, then the panels.

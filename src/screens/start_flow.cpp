@@ -42,38 +42,35 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
   };
   const int result = start->ShowModal();
   firstStartScreen = false;
+  const auto freeStartScreens = [&] {
+    start.reset();
+    scenarios.reset();
+    players.reset();
+  };
 
   switch (result) {
     case TstartForm::kNewGame: {
       const bool started =
           scenarios->setup.scenarioData && startNewGame(scenarios->setup.scenarioData, scenarios->setup.scenarioFolder,
                                                         scenarios->scenarioGraphicsFolder);
-      start.reset();
-      scenarios.reset();
-      players.reset();
+      freeStartScreens();
       if (!started) return false;
       host_.beginFirstTurn();
       outcome = TOutcome::newGame;
       return true;
     }
     case TstartForm::kExit:
-      start.reset();
-      scenarios.reset();
-      players.reset();
+      freeStartScreens();
       host_.exitFromStartScreen();
       outcome = TOutcome::exit;
       return true;
     case TstartForm::kLoaded:
-      start.reset();
-      scenarios.reset();
-      players.reset();
+      freeStartScreens();
       host_.showLoadedGame();
       outcome = TOutcome::loadedGame;
       return true;
     case TstartForm::kNetwork:
-      start.reset();
-      scenarios.reset();
-      players.reset();
+      freeStartScreens();
       if (!host_.startNetworkFlow()) return false;
       outcome = TOutcome::networkGame;
       return true;
@@ -81,9 +78,7 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
       // Without a game the main window would stay out of sight: the player
       // goes back to the start screen, or leaves.
       if (Application->MessageBox("Unknown return value from StartForm", "error", MB_OKCANCEL) == IDOK) return false;
-      start.reset();
-      scenarios.reset();
-      players.reset();
+      freeStartScreens();
       host_.exitFromStartScreen();
       outcome = TOutcome::exit;
       return true;

@@ -59,8 +59,8 @@ TProcess& editorProcess() {
   return process;
 }
 
-TstartForm::TstartForm(TComponent* owner)
-    : TForm(owner), onCells_(std::make_unique<TImageList>(137, 23)), offCells_(std::make_unique<TImageList>(137, 23)) {
+TstartForm::TstartForm(TComponent* owner) : TForm(owner) {
+  spots_.makeCells(137, 23);
   startForm = this;
   ClientWidth = 800;
   ClientHeight = 600;
@@ -133,11 +133,11 @@ TstartForm::TstartForm(TComponent* owner)
   helpInfoLabel->Caption =
       "Press the F1 key at any time for help, or click the Online Help button for the latest help.";
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
-  images_ = {backgroundImage, scrollingTextImage};
-  buttonHotSpots_ = {newGameButton, loadGameButton, highscoresButton, exitButton,  aboutButton,
-                     vexilButton,   helpButton,     NetworkingButton, UpdateButton};
-  labels_ = {versionLabel, userLabel, helpInfoLabel, LatestMessageLabel};
-  buttonStates_.setAllValues(0);
+  spots_.images = {backgroundImage, scrollingTextImage};
+  spots_.buttons = {newGameButton, loadGameButton, highscoresButton, exitButton,  aboutButton,
+                    vexilButton,   helpButton,     NetworkingButton, UpdateButton};
+  spots_.labels = {versionLabel, userLabel, helpInfoLabel, LatestMessageLabel};
+  spots_.buttonStates.setAllValues(0);
   prepareStripAndMessage();
 }
 
@@ -147,9 +147,7 @@ TstartForm::~TstartForm() {
 }
 
 void TstartForm::loadButtonPictures() {
-  const std::string prefix = buttonPicturePrefix("start/");
-  MainGraphics::loadImageList(onCells_.get(), 137, 23, kButtonPictures, prefix, true, "-on.bmp");
-  MainGraphics::loadImageList(offCells_.get(), 137, 23, kButtonPictures, prefix, true, "-off.bmp");
+  spots_.loadCells(kButtonPictures, "start/");
   try {
     backgroundImage->Picture->Bitmap->LoadFromFile(kBackground);
   } catch (const std::exception& e) {
@@ -197,7 +195,7 @@ void TstartForm::FormShow(TObject*) {
   }
   loadQuotation();
   versionLabel->Left = Width - versionLabel->Width - 40;
-  buttonStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   composeScreen();
   drumRoll();
 }
@@ -265,17 +263,9 @@ void TstartForm::composeScreen() {
   c->Brush->Color = Color;
   c->FillRect(Rect(0, 0, backBuffer_->Width, backBuffer_->Height));
   // The pictures first, then the labels over them, then the buttons.
-  THotSpotFace pictures;
-  pictures.images = &images_;
-  composeHotSpots(c, pictures);
-  THotSpotFace texts;
-  texts.labels = &labels_;
-  composeHotSpots(c, texts);
-  THotSpotFace buttons;
-  buttons.buttonHotSpots = &buttonHotSpots_;
-  buttons.onCells = onCells_.get();
-  buttons.offCells = offCells_.get();
-  buttons.buttonStates = &buttonStates_;
+  composeHotSpots(c, {.images = &spots_.images, .labels = &spots_.labels});
+  THotSpotFace buttons = spots_.face();
+  buttons.images = buttons.labels = nullptr;
   composeHotSpots(c, buttons);
   drawOctagonBorder(this, c);
 }
@@ -292,7 +282,8 @@ void TstartForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y
 
 void TstartForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
   formKit.moveFormDrag(x, y, this);
-  if (hoverHotSpotLists(&buttonHotSpots_, &images_, &buttonStates_, x, y, nullptr, nullptr, nullptr, nullptr, false)) {
+  if (hoverHotSpotLists(&spots_.buttons, &spots_.images, &spots_.buttonStates, x, y, nullptr, nullptr, nullptr, nullptr,
+                        false)) {
     composeScreen();
     Repaint();
   }
@@ -300,7 +291,7 @@ void TstartForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
 
 void TstartForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
   formKit.endFormDrag(x, y, this);
-  clickHotSpotLists(&buttonHotSpots_, &images_, x, y, formKit.soundOn, nullptr, nullptr, button);
+  clickHotSpotLists(&spots_.buttons, &spots_.images, x, y, formKit.soundOn, nullptr, nullptr, button);
 }
 
 void TstartForm::drumRoll() const { playSound(kDrumRoll, 9, formKit.soundOn); }

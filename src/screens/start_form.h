@@ -11,6 +11,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/rtl/strings.h"
+#include "screens/form_kit.h"
 #include "screens/start_texts.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -64,8 +65,8 @@ class TstartForm : public TForm {
   const TStringList& quotationLines() const { return quotationLines_; }
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
   const TBitmap* textBitmap() const { return textBitmap_.get(); }
-  const QUIBintArray& buttonStates() const { return buttonStates_; }
-  const THotSpotList& buttonHotSpots() const { return buttonHotSpots_; }
+  const QUIBintArray& buttonStates() const { return spots_.buttonStates; }
+  const THotSpotList& buttonHotSpots() const { return spots_.buttons; }
 
   void FormShow(TObject* sender);
   void FormPaint(TObject* sender);
@@ -96,13 +97,8 @@ class TstartForm : public TForm {
   std::unique_ptr<TBitmap> textBitmap_;
   std::unique_ptr<TBitmap> fadeTextBitmap_;
   std::unique_ptr<TBitmap> stripBitmap_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{9};
   TStringList quotationLines_;
-  THotSpotList buttonHotSpots_;
-  THotSpotList images_;
-  THotSpotList labels_;
-  QUIBintArray buttonStates_{9};
 };
 extern TstartForm* startForm;
 

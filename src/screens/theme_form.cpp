@@ -35,19 +35,17 @@ constexpr int kChangeLeft = 478;
 void playFormClose() { playSound("sounds/form_close.wav", 1, formKit.soundOn); }
 
 TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
-    : TForm(owner),
-      view_(view),
-      backBuffer_(std::make_unique<TBitmap>()),
-      background_(std::make_unique<TBitmap>()),
-      onCells_(std::make_unique<TImageList>(85, 23)),
-      offCells_(std::make_unique<TImageList>(85, 23)) {
+    : TForm(owner), view_(view), backBuffer_(std::make_unique<TBitmap>()), background_(std::make_unique<TBitmap>()) {
+  spots_.makeCells(85, 23);
   ClientWidth = 604;
   ClientHeight = 248;
   Color = kWindowColour;
   Cursor = 1;
   HelpContext = 2600;
 
-  auto label = [this](int left, int top, TColor colour) { return addPlainLabel(*this, labels_, left, top, colour); };
+  auto label = [this](int left, int top, TColor colour) {
+    return addPlainLabel(*this, spots_.labels, left, top, colour);
+  };
   auto shape = [this](int left, int top, int width, int height, TColor pen, TColor brush) {
     TShape* s = make<TShape>();
     s->SetBounds(left, top, width, height);
@@ -62,7 +60,7 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
     image->Cursor = 2;
     image->Hint = hint;
     image->Visible = false;
-    buttons_.push_back(image);
+    spots_.buttons.push_back(image);
     return image;
   };
 
@@ -71,15 +69,15 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   progressTitleLabel = label(0, kRowTop - 17, kTitleColour);
   frameShape = shape(24, kRowTop - 2, 556, 3 * kRowHeight + 4, clBlue, clNavy);
   frameShape->Brush->Style = bsClear;
-  shapes_.push_back(frameShape);
+  spots_.shapes.push_back(frameShape);
   for (int i = 0; i < 3; ++i) {
     const int top = kRowTop + i * kRowHeight;
     issueLabel[i] = label(kLineLeft, top + 12, clWhite);
     bonusLabel[i] = label(kBonusLeft + 20, top + 12, clWhite);
     backBar[i] = shape(kBarLeft, top + 14, kBarWidth, 12, clBlue, clNavy);
     frontBar[i] = shape(kBarLeft, top + 14, 2, 12, clAqua, clAqua);
-    shapes_.push_back(backBar[i]);
-    shapes_.push_back(frontBar[i]);
+    spots_.shapes.push_back(backBar[i]);
+    spots_.shapes.push_back(frontBar[i]);
   }
   changeIssueImage0 = picture(kChangeLeft, kRowTop + 8, kChangeHint);
   changeIssueImage1 = picture(kChangeLeft, kRowTop + kRowHeight + 8, kChangeHint);
@@ -94,16 +92,16 @@ TthemeForm::TthemeForm(TComponent* owner, const TMainScreenView& view)
   doneImage->Cursor = 2;
   doneImage->Visible = false;
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
-  images_.push_back(doneImage);
+  spots_.images.push_back(doneImage);
   helpLabel = label(0, 0, clYellow);
 
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_,
-      hotSpotMouse(buttons_, images_, hoverStates_, helpLabel, [this] { composeFace(); }));
+      hotSpotMouse(spots_, helpLabel, [this] { composeFace(); }));
 
   // The creation step.
   formKit.enterProgramFolder();
-  loadButtonCells(onCells_.get(), offCells_.get(), 85, 23, {"change", "change", "change", "all"}, "theme/");
+  spots_.loadCells({"change", "change", "change", "all"}, "theme/");
   loadMainClosePicture(doneImage);
   issueTitleLabel->Caption = "Issue";
   bonusTitleLabel->Caption = "Theme Bonus";
@@ -135,7 +133,7 @@ void TthemeForm::FormShow(TObject*) {
   formKit.skin().placeHelpLabel(helpLabel, this);
   background_ = loadScenarioPicture(view_.graphicsFolder, "theme.bmp");
   fillRows();
-  hoverStates_.setAllValues(0);
+  spots_.buttonStates.setAllValues(0);
   composeFace();
 }
 
@@ -171,15 +169,7 @@ void TthemeForm::composeFace() {
   drawScreenTitle(c, "Campaign Theme", ClientWidth);
   if (!background_->Empty()) c->Draw((ClientWidth - background_->Width) / 2, MainGraphics::topBand, background_.get());
 
-  THotSpotFace face;
-  face.shapes = &shapes_;
-  face.images = &images_;
-  face.buttonHotSpots = &buttons_;
-  face.onCells = onCells_.get();
-  face.offCells = offCells_.get();
-  face.buttonStates = &hoverStates_;
-  face.labels = &labels_;
-  composeHotSpots(c, face);
+  spots_.compose(c);
 
   if (t && view_.issueImages)
     for (int slot = 0; slot < Theme::kSlots; ++slot)

@@ -10,6 +10,7 @@
 
 #include "platform/forms/form.h"
 #include "screens/focus_chooser.h"
+#include "screens/form_kit.h"
 #include "screens/main_screen_view.h"
 #include "shared/hot_spots.h"
 #include "shared/quib_int_array.h"
@@ -53,7 +54,7 @@ class TthemeForm : public TForm {
   TShape* frameShape;
 
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
-  const QUIBintArray& hoverStates() const { return hoverStates_; }
+  const QUIBintArray& hoverStates() const { return spots_.buttonStates; }
   // The lines of the last list of every player's theme.
   const TStringList* allThemesLines() const { return allLines_.get(); }
 
@@ -75,12 +76,6 @@ class TthemeForm : public TForm {
   TMainScreenView view_;
   std::unique_ptr<TBitmap> backBuffer_;
   std::unique_ptr<TBitmap> background_;
-  std::unique_ptr<TImageList> onCells_;
-  std::unique_ptr<TImageList> offCells_;
+  TScreenHotSpots spots_{4};
   std::unique_ptr<TStringList> allLines_;
-  THotSpotList buttons_;
-  THotSpotList images_;
-  THotSpotList shapes_;
-  THotSpotList labels_;
-  QUIBintArray hoverStates_{4};
 };

@@ -38,7 +38,7 @@ TwinnerForm::TwinnerForm(TComponent* owner, TGameXml* game, const std::string& s
     l->Font->Color = colour;
     l->Transparent = true;
     l->Visible = false;
-    labels_.push_back(l);
+    spots_.labels.push_back(l);
     return l;
   };
   titleLabel = label(0, 48, 28, clYellow);
@@ -57,7 +57,7 @@ TwinnerForm::TwinnerForm(TComponent* owner, TGameXml* game, const std::string& s
   winnerImage = make<TImage>();
   winnerImage->SetBounds(40, kPanelTop, 100, 100);
   winnerImage->Visible = false;
-  images_ = {gradePanel, winnerImage};
+  spots_.images = {gradePanel, winnerImage};
   // The grades sit on the panel; their positions are the panel's plus theirs.
   for (int i = 0; i < kGrades; ++i) {
     TLabel* l = label(0, kPanelTop + 4 + kGradeStep * i, 16, clNavy);
@@ -77,16 +77,16 @@ TwinnerForm::TwinnerForm(TComponent* owner, TGameXml* game, const std::string& s
     doneImage->Picture->Bitmap->SetSize(17, 15);
   }
   doneImage->OnClick = [this](TObject* s) { Image2Click(s); };
-  images_.push_back(doneImage);
-  buttons_ = {doneImage};
+  spots_.images.push_back(doneImage);
+  spots_.buttons = {doneImage};
 
-  OnShow = [this](TObject* s) { FormShow(s); };
-  OnPaint = [this](TObject* s) { FormPaint(s); };
-  OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
-    FormMouseDown(s, b, shift, x, y);
+  TFormMouse mouse;
+  // The close picture answers without the click sound.
+  mouse.click = [this](TMouseButton, int x, int y) {
+    if (TControl* button = clickableHotSpotAt(&spots_.buttons, x, y)) button->OnClick(button);
   };
-  OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { FormMouseMove(s, shift, x, y); };
-  OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) { FormMouseUp(s, b, shift, x, y); };
+  wireSkinnedForm(
+      this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
 }
 
@@ -157,26 +157,10 @@ void TwinnerForm::composeScreen() {
   formKit.skin().paintFrame(canvas, true, false, this);
   drawOctagonBorder(this, canvas);
   drawScreenTitle(canvas, "", ClientWidth);
-  THotSpotFace face;
-  face.images = &images_;
-  face.labels = &labels_;
-  composeHotSpots(canvas, face);
+  spots_.compose(canvas);
 }
-
-void TwinnerForm::FormPaint(TObject*) { Canvas->Draw(0, 0, backBuffer_.get()); }
 
 void TwinnerForm::Image2Click(TObject*) {
   playSound("sounds/form_close.wav", 1, soundOn);
   ModalResult = mrOk;
-}
-
-void TwinnerForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.startFormDrag(x, y, MainGraphics::topBand, this);
-}
-
-void TwinnerForm::FormMouseMove(TObject*, TShiftState, int x, int y) { formKit.moveFormDrag(x, y, this); }
-
-void TwinnerForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
-  formKit.endFormDrag(x, y, this);
-  if (TControl* button = clickableHotSpotAt(&buttons_, x, y)) button->OnClick(button);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "screens/form_kit.h"
 #include "shared/hot_spots.h"
 
 class TBitmap;
@@ -43,10 +44,6 @@ class TwinnerForm : public TForm {
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
 
   void FormShow(TObject* sender);
-  void FormPaint(TObject* sender);
-  void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
-  void FormMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Image2Click(TObject* sender);
   void composeScreen();
 
@@ -54,7 +51,5 @@ class TwinnerForm : public TForm {
   TGameXml* game_;
   std::string graphicsFolder_;
   std::unique_ptr<TBitmap> backBuffer_;
-  THotSpotList labels_;
-  THotSpotList images_;
-  THotSpotList buttons_;
+  TScreenHotSpots spots_;
 };

@@ -30,6 +30,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
+#include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
@@ -37,6 +38,7 @@
 #include "screens/main_form.h"
 #include "screens/offer_link.h"
 #include "screens/start_form.h"
+#include "screens/turn_summary_form.h"
 #include "set_up_folder.h"
 #include "shared/message_dialog.h"
 #include "shared/xml/scenario_data.h"
@@ -104,10 +106,10 @@ class MainNetworkTest : public ::testing::Test {
   // The host: Networking on the start screen, Create on the join screen, a
   // scenario and names on the create screen; its lobby lets the client in
   // and starts once the client holds a candidate.
-  void scriptHostCreatesGame() {
+  void scriptHostCreatesGame(const char* secondsPerTurn = "0") {
     Application->ScriptModal([](TForm& f) { dynamic_cast<TstartForm&>(f).NetworkingButtonClick(nullptr); });
     Application->ScriptModal([](TForm& f) { dynamic_cast<TJoinGameForm&>(f).CreateGameButtonClick(nullptr); });
-    Application->ScriptModal([this](TForm& f) {
+    Application->ScriptModal([this, secondsPerTurn](TForm& f) {
       auto& create = dynamic_cast<TCreateGameForm&>(f);
       create.chosenScenario = folder.scenario(0).Load();
       create.scenarioFolder = "vantmark";
@@ -115,12 +117,23 @@ class MainNetworkTest : public ::testing::Test {
       create.scenarioChosen(create.chosenScenario.get(), 1, 9);
       create.PlayerNameEdit->Text = "Hana";
       create.GameNameEdit->Text = "Main game";
+      create.TimePerTurnEdit->Text = secondsPerTurn;
       create.CreateButtonClick(nullptr);
+    });
+  }
+  // The host's first turn opens once the game runs: its summary is read
+  // through with the space key.
+  void scriptHostReadsFirstSummary() {
+    Application->ScriptModal([this](TForm& f) {
+      auto& summary = dynamic_cast<TturnSummaryForm&>(f);
+      ++hostSummaries;
+      char space = ' ';
+      summary.FormKeyPress(&summary, space);
     });
   }
 
   void startBothMachines() {
-    scriptHostCreatesGame();
+    scriptHostCreatesGame("600");
     Application->ScriptModal([this](TForm& f) {
       hostLobby = &dynamic_cast<TLobbyForm&>(f);
       clientForm->network = std::make_unique<TMainNetwork>(*clientForm, quickSession(service.server()));
@@ -151,6 +164,7 @@ class MainNetworkTest : public ::testing::Test {
       ASSERT_TRUE(pumpUntil([&] { return static_cast<bool>(hostLobby->StartGameButton->Enabled); }));
       hostLobby->StartGameButtonClick(nullptr);
     });
+    scriptHostReadsFirstSummary();
     hostForm->runStartFlow();
   }
 
@@ -162,6 +176,7 @@ class MainNetworkTest : public ::testing::Test {
   TMainNetwork* clientNet = nullptr;
   bool clientOpened = false;
   std::string requested;
+  int hostSummaries = 0;
   TMessageDialogMaker oldMaker;
   TMainScreenNetworkFactory oldFactory;
 };
@@ -191,13 +206,20 @@ TEST_F(MainNetworkTest, HostAndClientStartTheGamePlayATurnAndRefuseBrokenOrders)
             clientGame.currentPlayer->leader->firstName + " " + clientGame.currentPlayer->leader->lastName);
   EXPECT_EQ(requested.find(clientGame.currentPlayer->leader->lastName) != std::string::npos, true) << requested;
   EXPECT_EQ(hostGame.getPlayerByName(clientId)->networkHuman, 1);
+  EXPECT_EQ(hostSummaries, 1) << "the first turn's summary once";
+  EXPECT_TRUE(hostForm->TurnTimer->Enabled) << "the first turn's clock runs";
+  EXPECT_EQ(hostForm->TimeRemainingLabel->Caption, "Time remaining : 10:00");
   for (TmainForm* f : {hostForm.get(), clientForm.get()}) {
     EXPECT_TRUE(f->gameStarted);
     EXPECT_EQ(f->Width, f->normalWidth);
     EXPECT_EQ(f->statusBox, nullptr);
     EXPECT_EQ(f->selectedParty, f->game->currentPlayer->leader->party);
   }
-  EXPECT_EQ(comparableGameText(clientGame), comparableGameText(hostGame));
+  EXPECT_EQ(comparableGameText(clientGame, TurnSummaries::leftOut), comparableGameText(hostGame, TurnSummaries::leftOut));
+  EXPECT_EQ(hostForm->currentPlayer()->turnSummary.Get(0),
+            hostGame.currentPlayer->leader->firstName + " " + hostGame.currentPlayer->leader->lastName +
+                ", welcome to the election.")
+      << "the host's first turn opened";
 
   // The client's pictures are the host's: the strips cut back into as many
   // cells, the map, and the scenario files written to its own folder.
@@ -286,9 +308,10 @@ struct PeerProcess {
   }
 };
 
-// The loopback game in separate processes: the test is the host, two
-// test peer programs are the clients, each through its own main screen.
-// Both play two turns; Quin leaves and the computer plays his candidate;
+// A loopback game in separate processes: the test is the host, two test
+// peer programs are the clients, each through its own main screen. Both
+// say hello in the lobby, hire a crusader in their first turn and play two
+// turns; Quin leaves and the computer plays his candidate;
 // Pia and the host play a third; then the host leaves, Pia takes over and
 // plays two more alone. Every machine's game text is the host's after
 // each turn.
@@ -320,14 +343,24 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
         },
         120s))
         << pia.said("") << pia.output << quin.output;
+    ASSERT_TRUE(pumpUntil([&] { return lobby.MessagesMemo->Lines->Count() == 2; }, 60s));
+    std::vector<std::string> chat = {lobby.MessagesMemo->Lines->Strings(0), lobby.MessagesMemo->Lines->Strings(1)};
+    std::sort(chat.begin(), chat.end());
+    EXPECT_EQ(chat, (std::vector<std::string>{"Pia: hello from Pia", "Quin: hello from Quin"}));
     lobby.StartGameButtonClick(nullptr);
   });
+  scriptHostReadsFirstSummary();
   hostForm->runStartFlow();
   ASSERT_NE(hostForm->network, nullptr) << pia.output << quin.output;
+  EXPECT_EQ(hostSummaries, 1);
   TGameXml& game = *hostForm->game;
+  // Taken before the clients' first orders can arrive.
+  const std::string started = "started " + gameTextChecksum(game, TurnSummaries::leftOut);
   for (PeerProcess* p : {&pia, &quin}) {
     ASSERT_TRUE(pumpUntil([&] { return !p->said("started ").empty(); }, 120s)) << p->output;
-    EXPECT_EQ(p->said("started "), "started " + gameTextChecksum(game));
+    EXPECT_EQ(p->said("started "), started);
+    EXPECT_NE(p->said("summary ").find(", welcome to the election."), std::string::npos)
+        << "its first turn opened: " << p->output;
   }
 
   TMultiPlayer& session = hostNet().multiPlayer();
@@ -352,6 +385,13 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
     }
   };
   playTurn(1, {&pia, &quin});
+  // Each client's orders reached the host: the crusaders they hired have
+  // left the host's pool.
+  for (PeerProcess* p : {&pia, &quin}) {
+    const std::string hired = p->said("hired ");
+    ASSERT_FALSE(hired.empty()) << p->output;
+    EXPECT_LT(game.crusaderNames.IndexOf(hired.substr(6)), 0) << hired;
+  }
   playTurn(2, {&pia, &quin});
 
   // Quin leaves after his second turn: the computer plays his candidate.

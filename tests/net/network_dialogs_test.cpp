@@ -74,11 +74,11 @@ TEST_F(JoinGameTest, TheListKeepsTheChosenGameByName) {
   EXPECT_TRUE(form->JoinGameButton->Enabled);
 
   // A refresh with the game moved keeps it chosen; without it, nothing is.
-  service.answer("gamelist", kzt_test::HttpReply{200, FakeGameListServer::listXml({{"Gamma"}, {"Beta", "Ben"}})});
+  service.answer("gamelist", kzt_test::HttpReply{200, FakeGameListServer::listXml({{"Gamma", "Gus"}, {"Beta", "Ben"}})});
   mp->fetchGameList(mp->gameListTimerId());
   EXPECT_EQ(form->GamesListBox->ItemIndex, 1);
   EXPECT_TRUE(form->JoinGameButton->Enabled);
-  service.answer("gamelist", kzt_test::HttpReply{200, FakeGameListServer::listXml({{"Gamma"}})});
+  service.answer("gamelist", kzt_test::HttpReply{200, FakeGameListServer::listXml({{"Gamma", "Gus"}})});
   mp->fetchGameList(mp->gameListTimerId());
   EXPECT_EQ(form->GamesListBox->ItemIndex, -1);
   EXPECT_FALSE(form->JoinGameButton->Enabled);

@@ -2,7 +2,10 @@
 // screen built headless with the game's network half installed, which joins
 // the listed game, asks for a candidate, starts, plays its turns and leaves.
 // It reports on standard output, one line each:
-//   started <checksum>            the game runs here
+//   started <checksum>            the game runs here (turn summaries left out)
+//   summary <first line>          the turn summary it was shown
+//   screen <type>                 another screen it was shown (closed with OK)
+//   hired <name>                  the crusader it hired in its first turn
 //   turn <n> <number> <checksum>  after network turn n (the game's turn number)
 //   box <caption>: <text>         a box it was shown (answered OK or No)
 //   quit | failed | left
@@ -30,11 +33,29 @@
 #include "quick_config.h"
 #include "screens/form_kit.h"
 #include "screens/main_form.h"
+#include "screens/turn_summary_form.h"
 #include "support/leak_suppressions.h"
 
 namespace {
 
 void say(const std::string& line) { std::cout << line << std::endl; }
+
+// Every screen after the lobby: a summary read through with the space key,
+// anything else closed with OK.
+void answerScreens(TmainForm& form) {
+  Application->ScriptModal([&form](TForm& f) {
+    answerScreens(form);
+    if (auto* summary = dynamic_cast<TturnSummaryForm*>(&f)) {
+      TPlayer* player = form.currentPlayer();
+      say("summary " + (player && player->turnSummary.Count() > 0 ? player->turnSummary.Get(0) : std::string()));
+      char space = ' ';
+      summary->FormKeyPress(summary, space);
+    } else {
+      say(std::string("screen ") + typeid(f).name());
+      f.ModalResult = 1;
+    }
+  });
+}
 
 bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -69,9 +90,11 @@ int main(int argc, char** argv) {
   {
     TmainForm form(nullptr, arg["--folder"]);
     form.soundOn = 0;
-    auto mp = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(net_test::quickConfig(), ""));
-    mp->gameListSettings.server = arg["--server"];
-    form.network = std::make_unique<TMainNetwork>(form, std::move(mp));
+    TmainForm::networkFactory = [&](TmainForm& f) -> std::unique_ptr<TMainScreenNetwork> {
+      auto mp = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(net_test::quickConfig(), ""));
+      mp->gameListSettings.server = arg["--server"];
+      return std::make_unique<TMainNetwork>(f, std::move(mp));
+    };
 
     // The join screen: the first listed game.
     Application->ScriptModal([&](TForm& f) {
@@ -96,14 +119,26 @@ int main(int argc, char** argv) {
       const int wanted = arg.count("--item") ? std::atoi(arg["--item"].c_str()) : 0;
       lobby.CandidatesComboBox->ItemIndex = std::min(wanted, lobby.CandidatesComboBox->Items->Count() - 1);
       lobby.RequestCandidateButtonClick(nullptr);
+      // A word to the others, typed and sent with Enter.
+      lobby.NewMessageMemo->Text = "hello from " + arg["--name"];
+      char enter = '\r';
+      lobby.NewMessageMemoKeyPress(lobby.NewMessageMemo, enter);
     });
+    answerScreens(form);
 
-    if (!form.network->start() || !form.game) {
+    // As the start screen's network choice goes on.
+    if (!form.startNetworkFlow() || !form.game) {
       say("failed");
       result = 1;
     } else {
-      say("started " + net_test::gameTextChecksum(*form.game));
+      say("started " + net_test::gameTextChecksum(*form.game, net_test::TurnSummaries::leftOut));
       for (int t = 1; t <= turns; ++t) {
+        // An order of the first turn: the first crusader offered is hired.
+        if (TPlayer* own = form.currentPlayer(); t == 1 && own) {
+          TStringList offered;
+          form.game->getAvailableCrusaders(own->playerIndex, offered);
+          if (offered.Count() > 0 && form.game->hireCrusader(own->playerIndex, offered[0])) say("hired " + offered[0]);
+        }
         form.network->networkTurn();
         if (form.network->quitting() || !form.game) {
           say("quit");

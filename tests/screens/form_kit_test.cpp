@@ -7,12 +7,13 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/bmp_file.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
-#include "shared/quib_int_array.h"
 #include "platform/rtl/files.h"
+#include "shared/quib_int_array.h"
 #include "support/test_support.h"
 
 namespace {
@@ -258,6 +259,80 @@ TEST(MainGraphicsFrame, TilesTheBandsFromTheOriginAndFramesTheInside) {
   skin.paintFrame(face.Canvas, true, false, &screen);
   EXPECT_EQ(face.Canvas->Pixels[40][40], clWhite);
   EXPECT_EQ(face.Canvas->Pixels[20][40], clNavy);
+}
+
+// A screen's own hot spots composed on a white face of 20 x 10.
+struct SpotsFace {
+  TForm form{nullptr};
+  TScreenHotSpots spots{2};
+  TBitmap face{20, 10};
+
+  TImage* spot(THotSpotList& list, int left) {
+    TImage* image = form.make<TImage>();
+    image->SetBounds(left, 0, 4, 4);
+    list.push_back(image);
+    return image;
+  }
+  static void addCell(TImageList& cells, TColor colour) {
+    TBitmap cell(4, 4);
+    cell.Canvas->Brush->Color = colour;
+    cell.Canvas->FillRect(Rect(0, 0, 4, 4));
+    cells.Add(&cell, nullptr);
+  }
+  TColor at(int x, int y) const { return face.Canvas->Pixels[x][y]; }
+  void compose(bool imagesFirst = false) {
+    face.Canvas->Brush->Color = clWhite;
+    face.Canvas->FillRect(Rect(0, 0, 20, 10));
+    imagesFirst ? spots.composeImagesFirst(face.Canvas) : spots.compose(face.Canvas);
+  }
+};
+
+TEST(ScreenHotSpots, ButtonCellsFollowTheHoverStateAndASingleSetServesBothStates) {
+  SpotsFace s;
+  s.spot(s.spots.buttons, 0);
+  s.spot(s.spots.buttons, 10);
+  s.spots.makeCells(4, 4);
+  for (int i = 0; i < 2; ++i) {
+    SpotsFace::addCell(*s.spots.onCells, clRed);
+    SpotsFace::addCell(*s.spots.offCells, clBlue);
+  }
+  s.spots.buttonStates.setValue(0, 1);
+  s.compose();
+  EXPECT_EQ(s.at(1, 1), clRed);
+  EXPECT_EQ(s.at(11, 1), clBlue);
+  s.spots.offCells.reset();
+  s.compose();
+  EXPECT_EQ(s.at(11, 1), clRed);
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+}
+
+TEST(ScreenHotSpots, ButtonsWithoutCellsOrPicturesAreHotSpotsAloneAndAskNoState) {
+  SpotsFace s;
+  s.spots.buttonStates = QUIBintArray(0);
+  s.spot(s.spots.buttons, 0);
+  s.spot(s.spots.pictureButtons, 10);
+  kzt_test::TakeReports();
+  s.compose();
+  EXPECT_EQ(s.at(1, 1), clWhite);
+  EXPECT_EQ(s.at(11, 1), clWhite);
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+}
+
+TEST(ScreenHotSpots, ImagesLieOverTheShapesUnlessComposedFirst) {
+  SpotsFace s;
+  TShape* shape = s.form.make<TShape>();
+  shape->SetBounds(0, 0, 10, 10);
+  shape->Pen->Color = clLime;
+  shape->Brush->Color = clLime;
+  s.spots.shapes.push_back(shape);
+  TImage* image = s.spot(s.spots.images, 2);
+  image->Picture->Bitmap->SetSize(4, 4);
+  image->Picture->Bitmap->Canvas->Brush->Color = clYellow;
+  image->Picture->Bitmap->Canvas->FillRect(Rect(0, 0, 4, 4));
+  s.compose();
+  EXPECT_EQ(s.at(3, 1), clYellow);
+  s.compose(true);
+  EXPECT_EQ(s.at(3, 1), clLime);
 }
 
 }  // namespace

@@ -250,6 +250,23 @@ TEST_F(Offers, ScreenAsksBeforeDiscardingAProposal) {
   ASSERT_EQ(form.offerLines().size(), 1u);
   form.MouseUp(mbLeft, 0, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3);
   EXPECT_EQ(form.selectedLine(), 0);
+  // The help line follows the pointer over the pictures, and leaves with it.
+  const TControl* pips = form.PIPOfferImage;
+  form.MouseMove(0, pips->Left + pips->Width / 2, pips->Top + pips->Height / 2);
+  EXPECT_FALSE(pips->Hint.empty());
+  EXPECT_EQ(form.hintLabel->Caption, pips->Hint);
+  // The face is composed again with the line on it.
+  const TLabel* line = form.hintLabel;
+  auto yellowInLine = [&] {
+    for (int x = line->Left; x < line->Left + 200; ++x)
+      for (int y = line->Top; y < line->Top + 12; ++y)
+        if (form.backBuffer()->Canvas->Pixels[x][y] == clYellow) return true;
+    return false;
+  };
+  EXPECT_TRUE(yellowInLine());
+  form.MouseMove(0, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3);
+  EXPECT_EQ(form.hintLabel->Caption, "");
+  EXPECT_FALSE(yellowInLine());
   Click(form, form.RemoveImage);
   EXPECT_TRUE(form.offerLines().empty());
   EXPECT_EQ(p.hq->cpSpent, 0);
