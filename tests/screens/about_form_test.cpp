@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "click.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
 #include "platform/forms/image.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+using screen_test::click;
+
 struct AboutScreen : ::testing::Test {
   void SetUp() override {
     cwd = GetCurrentDir();
@@ -27,10 +30,6 @@ struct AboutScreen : ::testing::Test {
     formKit.soundOn = false;
   }
   void TearDown() override { EXPECT_EQ(chdir(cwd.c_str()), 0); }
-  static void click(TForm& form, const TControl* c) {
-    form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-    form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-  }
   std::string cwd;
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "box_recorder.h"
+#include "click.h"
 #include "picture_output.h"
 #include "platform/forms/button.h"
 #include "platform/forms/image.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using screen_test::click;
+
 struct HighScoresScreen : ::testing::Test {
   void SetUp() override {
     cwd = GetCurrentDir();
@@ -24,10 +27,6 @@ struct HighScoresScreen : ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(chdir(cwd.c_str()), 0); }
 
-  static void click(TForm& form, const TControl* c) {
-    form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-    form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-  }
   static bool shown(const TControl* c) { return !c->ShowHint; }
 
   std::string cwd;

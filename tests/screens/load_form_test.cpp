@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "click.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
 #include "platform/forms/image.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using screen_test::click;
+
 struct LoadForm : ::testing::Test {
   void SetUp() override {
     cwd = GetCurrentDir();
@@ -25,11 +28,6 @@ struct LoadForm : ::testing::Test {
     items.AddObject("Second scenario", &second);
   }
   void TearDown() override { EXPECT_EQ(chdir(cwd.c_str()), 0); }
-
-  void click(TloadForm& dialog, const TControl* c) {
-    dialog.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-    dialog.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-  }
 
   std::string cwd;
   int first = 1, second = 2;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "click.h"
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
@@ -34,10 +35,7 @@
 
 namespace {
 
-void click(TForm& form, const TControl* c) {
-  form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-  form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-}
+using screen_test::click;
 
 class MainScreenStart : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "box_recorder.h"
+#include "click.h"
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
@@ -43,10 +44,7 @@
 
 namespace {
 
-void click(TForm& form, const TControl* c) {
-  form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-  form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-}
+using screen_test::click;
 
 class MainScreenTurns : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "box_recorder.h"
+#include "click.h"
 #include "picture_output.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+using screen_test::click;
+
 struct OptionsScreen : ::testing::Test {
   void SetUp() override {
     cwd = GetCurrentDir();
@@ -29,11 +32,6 @@ struct OptionsScreen : ::testing::Test {
     options.autosave = true;
   }
   void TearDown() override { EXPECT_EQ(chdir(cwd.c_str()), 0); }
-
-  static void click(TForm& form, const TControl* c) {
-    form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-    form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-  }
 
   std::string cwd;
   kzt_test::TempDir dir;

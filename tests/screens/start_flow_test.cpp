@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "click.h"
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
@@ -20,6 +21,8 @@
 #include "shared/xml/xml_node.h"
 
 namespace {
+
+using screen_test::click;
 
 // The main screen as the flow sees it: it records what it is asked to do.
 struct FakeMainScreen : TStartFlowHost {
@@ -66,11 +69,6 @@ struct FakeMainScreen : TStartFlowHost {
   }
   void exitFromStartScreen() override { calls.push_back("exit"); }
 };
-
-void click(TForm& form, const TControl* c) {
-  form.MouseDown(mbLeft, 0, c->Left + 5, c->Top + 5);
-  form.MouseUp(mbLeft, 0, c->Left + 5, c->Top + 5);
-}
 
 struct StartFlow : ::testing::Test {
   void SetUp() override {
