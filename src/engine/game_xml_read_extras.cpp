@@ -277,7 +277,8 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
     const TXmlNode* affected = need(e, "political_units_affected");
     for (int a = 0; a < affected->getChildCount(); ++a) {
       const TXmlNode* item = affected->getChild(a);
-      const int m = intAt(item, "momentum");
+      // Added to a slot's momentum, which moves within a few points.
+      const int m = intAt(item, "momentum", -10, 10);
       const TXmlNode* fs = need(item, "footsoldiers");
       const int f = fs->getInt();
       const int c = soldierChanceOf(fs);

@@ -31,16 +31,22 @@ int regionNumberOf(const TPoliticalUnit* nation, std::string_view id) {
   return region ? region->regionNumber : 0;
 }
 
+// Attributes are small levels measured from 3, squared and taken as
+// percents in play; a wide margin over any scenario's.
+constexpr int kMaxAttribute = 100;
+// Credits are granted one at a time, so their number bounds a loop.
+constexpr int kMaxAdCredits = 1000;
+
 template <typename Person>
 void readAttributes(Person& person, const TXmlNode* element) {
   const TXmlNode* a = need(element, "attributes");
-  person.charisma = intAt(a, "charisma");
-  person.stamina = intAt(a, "stamina");
-  person.leadership = intAt(a, "leadership");
-  person.integrity = intAt(a, "integrity");
-  person.experience = intAt(a, "experience");
-  person.issueFamiliarity = intAt(a, "issue_familiarity");
-  person.debating = intAt(a, "debating");
+  person.charisma = intAt(a, "charisma", 0, kMaxAttribute);
+  person.stamina = intAt(a, "stamina", 0, kMaxAttribute);
+  person.leadership = intAt(a, "leadership", 0, kMaxAttribute);
+  person.integrity = intAt(a, "integrity", 0, kMaxAttribute);
+  person.experience = intAt(a, "experience", 0, kMaxAttribute);
+  person.issueFamiliarity = intAt(a, "issue_familiarity", 0, kMaxAttribute);
+  person.debating = intAt(a, "debating", 0, kMaxAttribute);
 }
 
 template <typename Person>
@@ -293,7 +299,7 @@ void TGameXml::readPartyAdCredits(TPlayer* player) {
   if (!credits) return;
   for (int i = 0; i < credits->getChildCount(); ++i) {
     const TXmlNode* item = credits->getChild(i);
-    for (int n = intAt(item, "credits"); n > 0; --n) player->AdjustAdCredits(idOf(item), 1);
+    for (int n = intAt(item, "credits", 0, kMaxAdCredits); n > 0; --n) player->AdjustAdCredits(idOf(item), 1);
   }
 }
 

@@ -1,6 +1,7 @@
 // Scenario readers of the settings, the region tree with its issues and
 // contests, and the starting vote shares.
 #include <cmath>
+#include <limits>
 
 #include "data/elections/ballot.h"
 #include "data/world/economy.h"
@@ -111,8 +112,9 @@ void TGameXml::readPoliticalUnits() {
 }
 
 void TGameXml::readPoliticalUnits(TXmlNode* list, TPoliticalUnit* parent) {
-  int population = 0;
-  int voters = 0;
+  // Each region's figures fit an int, and so must their sum.
+  long long population = 0;
+  long long voters = 0;
   for (int i = 0; i < list->getChildCount(); ++i) {
     TXmlNode* element = list->getChild(i);
     auto unit = std::make_unique<TPoliticalUnit>(this, idOf(element), parent);
@@ -129,8 +131,13 @@ void TGameXml::readPoliticalUnits(TXmlNode* list, TPoliticalUnit* parent) {
     population += added->description->population;
     voters += added->description->eligible_voters;
   }
-  parent->description->population = population;
-  parent->description->eligible_voters = voters;
+  if (population > std::numeric_limits<int>::max() || voters > std::numeric_limits<int>::max())
+    throw EScenarioError(fileOf(list) + ", " + placeOf(list) + ": the regions' population " + IntToStr(population) +
+                             " or eligible voters " + IntToStr(voters) + " add up past " +
+                             IntToStr(std::numeric_limits<int>::max()),
+                         fileOf(list));
+  parent->description->population = static_cast<int>(population);
+  parent->description->eligible_voters = static_cast<int>(voters);
 }
 
 void TGameXml::readPoliticalUnit(TPoliticalUnit* unit, TXmlNode* element) {
@@ -139,8 +146,8 @@ void TGameXml::readPoliticalUnit(TPoliticalUnit* unit, TXmlNode* element) {
   d.layer = textAt(element, "layer");
   d.abbreviation = textAt(element, "abbreviation");
   if (unit->kind == TPoliticalUnit::kLeaf) {
-    d.population = intAt(element, "population");
-    d.eligible_voters = intAt(element, "eligible_voters");
+    d.population = intAt(element, "population", 0, std::numeric_limits<int>::max());
+    d.eligible_voters = intAt(element, "eligible_voters", 0, std::numeric_limits<int>::max());
   }
   d.capital = textAt(element, "capital");
   d.flag = textAt(element, "flag");

@@ -1,5 +1,8 @@
 #include "engine/scenario_xml.h"
 
+#include <cstdlib>
+
+#include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
@@ -26,6 +29,49 @@ std::string attributeOf(const TXmlNode* node, std::string_view attribute) {
 }
 
 const std::string& textAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getText(); }
-int intAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getInt(); }
-double realAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getReal(); }
+namespace {
+
+std::string tagOf(const TXmlNode* node) {
+  const std::string id = idOf(node);
+  return "<" + node->name + (id.empty() ? "" : " id=\"" + id + "\"") + ">";
+}
+
+[[noreturn]] void refuseNumber(const TXmlNode* at, double low, double high) {
+  throw EScenarioError(fileOf(at) + ", " + placeOf(at) + ": '" + at->getText() + "' is outside " + FloatToStr(low) +
+                           " .. " + FloatToStr(high),
+                       fileOf(at));
+}
+
+}  // namespace
+
+std::string placeOf(const TXmlNode* node) {
+  if (!node) return "?";
+  return node->parent ? tagOf(node) + " in " + tagOf(node->parent) : tagOf(node);
+}
+
+std::string fileOf(const TXmlNode* node) {
+  while (node && node->parent) node = node->parent;
+  return node ? node->name + ".xml" : std::string();
+}
+
+int intAt(const TXmlNode* node, std::string_view path, int low, int high) {
+  const TXmlNode* at = need(node, path);
+  // Any number the text spells, however large ("1e400" too), not only the
+  // plain integers that read as themselves.
+  const char* text = at->getText().c_str();
+  char* end = nullptr;
+  const double number = std::strtod(text, &end);
+  const bool spelt = end != text && std::string_view(end).find_first_not_of(' ') == std::string_view::npos;
+  if (spelt && !(number >= low && number <= high)) refuseNumber(at, low, high);
+  const int value = at->getInt();
+  if (value < low || value > high) refuseNumber(at, low, high);
+  return value;
+}
+
+double realAt(const TXmlNode* node, std::string_view path, double low, double high) {
+  const TXmlNode* at = need(node, path);
+  const double value = at->getReal();
+  if (!(value >= low && value <= high)) refuseNumber(at, low, high);
+  return value;
+}
 double dateAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getDate(); }

@@ -16,8 +16,23 @@ TXmlNode* need(const TXmlNode* node, std::string_view path);
 // The value of the attribute, "" when there is none.
 std::string attributeOf(const TXmlNode* node, std::string_view attribute);
 inline std::string idOf(const TXmlNode* node) { return attributeOf(node, "id"); }
-// The text, number, real and date of a required child.
+// The range a number of a scenario is read within when its field has no
+// narrower one: far beyond any scenario, yet a few of them added or one
+// multiplied by a percent stay within an int.
+constexpr int kScenarioNumberLimit = 100'000'000;
+
+// The text, number, real and date of a required child. A number is read
+// within low .. high (the field's range): a number outside it, one no int
+// or real can hold, or a real that is not finite raises EScenarioError
+// naming the file, the element and the value. A whole-number field whose
+// text is no number at all reads 0, as it always has.
 const std::string& textAt(const TXmlNode* node, std::string_view path);
-int intAt(const TXmlNode* node, std::string_view path);
-double realAt(const TXmlNode* node, std::string_view path);
+int intAt(const TXmlNode* node, std::string_view path, int low = -kScenarioNumberLimit,
+          int high = kScenarioNumberLimit);
+double realAt(const TXmlNode* node, std::string_view path, double low = -kScenarioNumberLimit,
+              double high = kScenarioNumberLimit);
+// Where a node sits, for a message: its element and the one around it.
+std::string placeOf(const TXmlNode* node);
+// The scenario file a node was read from: its root element's name.
+std::string fileOf(const TXmlNode* node);
 double dateAt(const TXmlNode* node, std::string_view path);

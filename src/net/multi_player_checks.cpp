@@ -2,6 +2,7 @@
 // passes before it is dispatched. The sender is the one the session
 // stamped; ids in a payload are only compared with it.
 #include "net/multi_player.h"
+#include "net/net_messages.h"
 #include "net/received_names.h"
 #include "platform/rtl/strings.h"
 
@@ -40,6 +41,14 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
   const bool fromPlayer = f.sender != 0 && findPlayer(f.sender) != nullptr;
   auto atMost = [&](std::size_t cap) { return size <= cap ? std::string() : tooLarge(size, cap); };
   auto empty = [&] { return size == 0 ? std::string() : tooLarge(size, 0); };
+  // A line costs far more in memory than its byte: a text of line breaks
+  // alone is bounded by its lines too.
+  auto linesAtMost = [&](std::size_t cap, std::size_t lineCap) {
+    if (size > cap) return tooLarge(size, cap);
+    const std::size_t lines = lineCountOfPayload(f.payload);
+    return lines <= lineCap ? std::string()
+                            : std::to_string(lines) + " lines, at most " + std::to_string(lineCap) + " allowed";
+  };
   const char* notFromHost = "only the host sends it";
   const char* notHost = "only the host takes it";
   const char* notPlayer = "sender is not a player";
@@ -53,7 +62,7 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
       if (!fromHost) return notFromHost;
       if (selfIsHost) return "the host builds its own game";
       if (gameReceived_) return "the game was received already";
-      return atMost(64 * MiB);
+      return linesAtMost(64 * MiB, 8 * MiB);
 
     case DP_USERMSG_REQUESTCANDIDATES:
     case DP_USERMSG_PLAYERSINFOREQUEST:
@@ -91,12 +100,13 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
 
     case DP_USERMSG_STARTTURN:
       if (!fromHost) return notFromHost;
-      return atMost(64 * MiB);
+      return linesAtMost(64 * MiB, 8 * MiB);
 
     case DP_USERMSG_ENDTURN:
       if (!selfIsHost) return notHost;
       if (!fromPlayer || f.sender == self) return notPlayer;
-      return atMost(16 * MiB);
+      // A candidate's orders are a few thousand lines at the largest map.
+      return linesAtMost(16 * MiB, 256 * KiB);
 
     case DP_USERMSG_ERRORMSG:
     case DP_USERMSG_STATUSMSG:

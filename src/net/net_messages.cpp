@@ -66,6 +66,18 @@ net::Bytes payloadOfLines(const TStrings& lines) { return payloadOfText(lines.Te
 
 void linesOfPayload(std::span<const std::uint8_t> payload, TStrings& lines) { lines.SetText(textOfPayload(payload)); }
 
+std::size_t lineCountOfPayload(std::span<const std::uint8_t> payload) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i < payload.size() && payload[i] != 0; ++i) {
+    if (payload[i] == '\r' && i + 1 < payload.size() && payload[i + 1] == '\n') ++i;
+    if (payload[i] == '\r' || payload[i] == '\n') ++count;
+  }
+  // Text after the last break is a line of its own.
+  if (i > 0 && payload[i - 1] != '\r' && payload[i - 1] != '\n') ++count;
+  return count;
+}
+
 net::Bytes encodePicture(int id, const TBitmap& bitmap) {
   const int w = bitmap.Width, h = bitmap.Height;
   net::Bytes out;

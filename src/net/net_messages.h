@@ -82,6 +82,8 @@ net::Bytes payloadOfText(std::string_view text);
 // CR or LF with no empty line after the last break.
 net::Bytes payloadOfLines(const TStrings& lines);
 void linesOfPayload(std::span<const std::uint8_t> payload, TStrings& lines);
+// The number of lines linesOfPayload would make, counted without making them.
+std::size_t lineCountOfPayload(std::span<const std::uint8_t> payload);
 
 // Picture: i32 id, i32 width, i32 height, width x height i32 colours
 // (0x00BBGGRR, rows from the top), 4 zero bytes.

@@ -331,11 +331,12 @@ void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {
 
 // An entry whose candidate no party holds keeps its place without one:
 // skipping it would hand every later player the entry of the one before.
-void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
+void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties, int slots) {
   TNumberList<double> loaded;
+  const double limit = kMaxWeightedMomentum * slots;
   const int n = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < n; ++i) {
-    const double value = r.Real();
+    const double value = r.Real(-limit, limit);
     const std::string id = r.Text();
     loaded.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
   }
@@ -368,7 +369,7 @@ void TPoliticalUnitIssues::Load(TLineReader& r, TParties* parties) {
     slot->Load(r, parties);
     slots.push_back(std::move(slot));
   }
-  loadWeighted(r, parties);
+  loadWeighted(r, parties, n);
   issueSlots = std::move(slots);
 }
 
@@ -384,5 +385,5 @@ void TPoliticalUnitIssues::LoadTurnData(TLineReader& r, TParties* parties) {
   // The lines fill the slots that exist; a peer cannot name more.
   const int n = r.Count(GetIssueCount());
   for (int i = 0; i < n; ++i) issueSlots[i]->LoadTurnData(r, parties);
-  loadWeighted(r, parties);
+  loadWeighted(r, parties, GetIssueCount());
 }

@@ -62,11 +62,11 @@ void saveMomentum(TLineWriter& w, const TMomentumList& list) {
 
 // An entry whose candidate no party holds keeps its place with no candidate:
 // dropping it would hand every later player the wrong momentum.
-TMomentumList loadMomentum(TLineReader& r, TParties* parties) {
+TMomentumList loadMomentum(TLineReader& r, TParties* parties, double limit) {
   TMomentumList list;
   const int n = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < n; ++i) {
-    const double value = r.Real();
+    const double value = r.Real(-limit, limit);
     const std::string id = r.Text();
     TLeader* leader = parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr;
     list.Add(value, leader);
@@ -200,10 +200,10 @@ void TIssue::loadNumbers(TLineReader& r, TParties* parties) {
   const double newCentre = r.Real();
   const int newPrevious = r.Int();
   const int newPosition = r.Int();
-  const double newImportance = r.Real();
+  const double newImportance = r.Real(0, kMaxIssueImportance);
   const double newDelay = r.Real();
-  TMomentumList newWeighted = loadMomentum(r, parties);
-  TMomentumList newMomentum = loadMomentum(r, parties);
+  TMomentumList newWeighted = loadMomentum(r, parties, kMaxWeightedMomentum);
+  TMomentumList newMomentum = loadMomentum(r, parties, kMaxIssueMomentum);
   centre = newCentre;
   previousPosition = newPrevious;
   position = newPosition;

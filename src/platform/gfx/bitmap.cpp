@@ -1,5 +1,7 @@
 #include "platform/gfx/bitmap.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <algorithm>
 
 #include "platform/gfx/bmp_file.h"
@@ -65,13 +67,28 @@ void TBitmap::Assign(const TBitmap* source) {
   PixelFormat = source->PixelFormat;
 }
 
+namespace {
+
+// The header's size is judged before any pixel is decoded, as for a JPEG.
+QImage decodeBmp(const std::string& bytes) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return QImage();
+  return reader.read();
+}
+
+}  // namespace
+
 void TBitmap::LoadFromFile(const std::string& path) {
   const std::string bytes = ReadFileBytes(ResolvePath(path));
   QImage loaded;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
     loaded = DecodeJpeg(bytes);
   else
-    loaded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP");
+    loaded = decodeBmp(bytes);
   if (loaded.isNull()) throw EInvalidGraphic("Bitmap image is not valid: " + path);
   AssignImage(loaded);
 }

@@ -37,13 +37,29 @@ bool decode(const std::string& bytes, QImage& out) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  // Judged on the header alone: the decoder's own buffers grow with the
+  // claimed size, whatever the file holds.
+  if (info.image_width < 1 || info.image_height < 1 || info.image_width > kMaxPictureSide ||
+      info.image_height > kMaxPictureSide) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  // Within what a picture of the largest size needs (progressive pictures
+  // keep every coefficient); past it the decoder's request fails and the
+  // failure jumps back above.
+  info.mem->max_memory_to_use = 8L * kMaxPictureSide * kMaxPictureSide;
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  if (info.output_components != 3 || info.output_width > 30000 || info.output_height > 30000) {
+  if (info.output_components != 3) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+  // A null image is an allocation that failed: its rows are null.
+  if (out.isNull()) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out.scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);

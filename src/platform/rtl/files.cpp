@@ -119,15 +119,10 @@ std::vector<std::string> ListFolder(std::string_view folder, TListKind kind) {
   return names;
 }
 
-std::string ReadFileBytes(std::string_view path) {
-  const std::string p = ResolvePath(path);
-  std::error_code ec;
-  std::ifstream in(p, std::ios::binary);
-  if (!in || fs::is_directory(p, ec)) throw EFOpenError("Cannot open file \"" + std::string(path) + "\"");
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + std::string(path) + "\"");
-  return buf.str();
+std::string ReadFileBytes(std::string_view path, size_t maxBytes) {
+  // The folder as named, before links: a file linked out of it is refused.
+  const fs::path folder = fs::path(ResolvePath(path)).parent_path();
+  return ReadContainedFile(path, folder.empty() ? "." : folder.string(), maxBytes);
 }
 
 void WriteFileBytes(std::string_view path, std::string_view bytes) {

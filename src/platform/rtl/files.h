@@ -47,8 +47,13 @@ enum class TListKind { Files, Folders, All };
 // folder does not exist.
 std::vector<std::string> ListFolder(std::string_view folder, TListKind kind);
 
-// Whole-file reads and writes; raise EFOpenError / EFCreateError.
-std::string ReadFileBytes(std::string_view path);
+// The most any file the game reads may hold: a save of a whole game at the
+// largest scenario is a few megabytes.
+constexpr size_t kMaxReadBytes = 64u << 20;
+
+// Whole-file reads and writes; raise EFOpenError / EFCreateError. Every file
+// is read as ReadContainedFile reads it, inside the folder that holds it.
+std::string ReadFileBytes(std::string_view path, size_t maxBytes = kMaxReadBytes);
 void WriteFileBytes(std::string_view path, std::string_view bytes);
 // For files named from outside: reads the path only when it is a regular
 // file (no device, pipe or folder) that, links followed, lies inside

@@ -91,6 +91,7 @@ std::unique_ptr<TXmlNode> TXmlNode::removeChild(TXmlNode* node) {
 TXmlNode& TXmlNode::copyFrom(const TXmlNode& source) {
   if (&source == this) return *this;
   attributes.clear();
+  attributeIndex.clear();
   children.clear();
   name = source.name;
   text = source.text;
@@ -150,6 +151,10 @@ TXmlNode* TXmlNode::findNodeByText(std::string_view elementName, std::string_vie
 }
 
 int TXmlNode::indexOfAttribute(std::string_view attributeName) const {
+  if (!attributeIndex.empty()) {
+    const auto found = attributeIndex.find(attributeName);
+    return found == attributeIndex.end() ? -1 : found->second;
+  }
   for (int i = 0; i < getAttributeCount(); ++i)
     if (attributes[i]->name == attributeName) return i;
   return -1;
@@ -173,6 +178,10 @@ int TXmlNode::putAttribute(std::unique_ptr<TXmlAttribute> attribute) {
   if (i < 0) {
     attribute->index = getAttributeCount();
     attributes.push_back(std::move(attribute));
+    if (!attributeIndex.empty())
+      attributeIndex.emplace(attributes.back()->name, attributes.back()->index);
+    else if (getAttributeCount() > kIndexedAttributes)
+      indexAttributes();
     return attributes.back()->index;
   }
   attribute->index = i;
@@ -189,6 +198,14 @@ void TXmlNode::removeAttribute(int i) {
   if (i < 0 || i >= getAttributeCount()) return;
   attributes.erase(attributes.begin() + i);
   for (int k = i; k < getAttributeCount(); ++k) attributes[k]->index = k;
+  indexAttributes();
+}
+
+void TXmlNode::indexAttributes() {
+  attributeIndex.clear();
+  if (getAttributeCount() <= kIndexedAttributes) return;
+  attributeIndex.reserve(attributes.size());
+  for (const auto& a : attributes) attributeIndex.emplace(a->name, a->index);
 }
 
 void TXmlNode::removeAttributeObject(TXmlAttribute* attribute) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/datetime.h"
@@ -52,6 +53,9 @@ class TXmlNode {
   // Depth first, this node first; the element name must match exactly.
   TXmlNode* findNodeByText(std::string_view elementName, std::string_view text);
 
+  // Attributes are found by name in constant time once an element has more
+  // than a few, so a large element reads in linear time. Rename one through
+  // removeAttribute and setAttribute, not by writing its name.
   int getAttributeCount() const { return static_cast<int>(attributes.size()); }
   int indexOfAttribute(std::string_view attributeName) const;
   TXmlAttribute* getAttribute(int i) const;
@@ -95,7 +99,18 @@ class TXmlNode {
   int depth = 0;
 
  private:
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Below this many attributes a search beats the index.
+  static constexpr int kIndexedAttributes = 8;
+  // Rebuilt from the list, or emptied while the list is short.
+  void indexAttributes();
+
   std::string text;
   std::vector<std::unique_ptr<TXmlAttribute>> attributes;
+  // Name to position, kept only for elements of many attributes.
+  std::unordered_map<std::string, int, TNameHash, std::equal_to<>> attributeIndex;
   std::vector<std::unique_ptr<TXmlNode>> children;
 };
