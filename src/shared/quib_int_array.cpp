@@ -1,5 +1,7 @@
 #include "shared/quib_int_array.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 #include "platform/rtl/errors.h"
@@ -48,7 +50,10 @@ bool QUIBintArray::setValue(int index, int value) {
 
 bool QUIBintArray::incrementValue(int index, int delta) {
   if (!isNumCellWithinBounds(index, "QUIBintArray::incrementValue")) return false;
-  cells[index] += delta;
+  // Saturates: a cell read from outside may lie near either end of an int.
+  cells[index] = static_cast<int>(std::clamp<long long>(static_cast<long long>(cells[index]) + delta,
+                                                        std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max()));
   clampCell(index);
   return true;
 }

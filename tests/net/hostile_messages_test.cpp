@@ -99,6 +99,9 @@ const Hostile kHostile[] = {
      [](DPNID, DPNID, DPNID) { return text(std::string(5000, 'x')); }},
     {"a candidate id of 100 bytes", kBob, kHost, DP_USERMSG_SELECTCANDIDATE,
      [](DPNID, DPNID, DPNID) { return text(std::string(100, '1')); }},
+    // Within the bytes allowed, but each line costs far more than its byte.
+    {"orders of 16 MiB of line breaks", kBob, kHost, DP_USERMSG_ENDTURN,
+     [](DPNID, DPNID, DPNID) { return text(std::string((16 << 20) - 1, '\n')); }},
     {"a request with a payload", kBob, kHost, DP_USERMSG_PLAYERSINFOREQUEST,
      [](DPNID, DPNID, DPNID) { return text("x"); }},
     {"a file whose size field lies", kHost, kAlice, DP_USERMSG_FILE,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/game_services.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 
@@ -190,6 +191,8 @@ void AdCampaign::Load(TLineReader& r) {
                  &reservedZero, &usesInsight})
     *v = r.Int();
   for (QUIBintArray* a : {&onAir, &runs, &startCountdown, &stopCountdown}) a->load(r);
+  // Squared in every cost.
+  if (level < 0 || level > kMaxLevel) r.Fail("an ad's level " + IntToStr(level) + " is outside 0 .. " + IntToStr(kMaxLevel));
   for (int* v : {&productionBegun, &halted, &regionalFactor, &regionalDivisor, &lifeCounter}) *v = r.Int();
   // The one-region cost divides by it.
   if (regionalDivisor == 0) r.Fail("an ad's regional divisor is 0");

@@ -16,6 +16,9 @@ class TStrings;
 
 class AdCampaign {
  public:
+  // Far above any level an ad reaches in play; its square stays in an int.
+  static constexpr int kMaxLevel = 1000;
+
   // A new ad as the advertising screen or a computer player makes it.
   AdCampaign(TGameServices* game, int cellCount, int regionalFactor, int regionalDivisor, int targetPlayer,
              int powerBonus, std::string name, int productionBudget, int daysToMake, int chanceOfSuccess, int quality,

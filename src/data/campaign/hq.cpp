@@ -142,11 +142,15 @@ int HQ::Load(const TStrings& list, int first) {
   return r.Position();
 }
 
+// Command points are counted a few a day; the day's total adds the three
+// and targeting takes ten for each, so each stays far inside an int.
+constexpr int kMaxCommandPoints = 1'000'000;
+
 void HQ::Load(TLineReader& r) {
   HQ hq(player, game);
-  hq.morale = r.Int();
-  hq.cpTotal = r.Int();
-  hq.cpSpent = r.Int();
+  hq.morale = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
+  hq.cpTotal = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
+  hq.cpSpent = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
   hq.reserved1 = r.Int();
   hq.reserved2 = r.Int();
   hq.fixedThree = r.Int();
@@ -160,7 +164,7 @@ void HQ::Load(TLineReader& r) {
   hq.regionCount = r.Int(0, kRegionRows);
   const int slots = r.Count(kRegionRows);
   for (int i = 0; i < slots; ++i) hq.targetingSlots[i] = r.Int(0, kRowWidth);
-  hq.baseCP = r.Int();
-  hq.targetingCP = r.Int();
+  hq.baseCP = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
+  hq.targetingCP = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
   *this = std::move(hq);
 }

@@ -446,8 +446,9 @@ void TLeader::readTurn(TLineReader& r) {
   // positions are read and dropped, so every later line stays aligned.
   const int sent = r.Count(kMaxLoadedIssues);
   for (int i = 0; i < sent; ++i) {
-    const int previous = r.Int();
-    const int current = r.Int();
+    // Keyword numbers: their differences are scaled in play.
+    const int previous = r.Int(0, kUnknownKeyword);
+    const int current = r.Int(0, kUnknownKeyword);
     if (TIssue* issue = GetIssuePosition(i)) {
       issue->previousPosition = previous;
       issue->position = current;

@@ -197,9 +197,10 @@ void TIssue::saveNumbers(TStrings& list) const {
 
 // Read whole before anything changes, so a broken text leaves the issue as it was.
 void TIssue::loadNumbers(TLineReader& r, TParties* parties) {
-  const double newCentre = r.Real();
-  const int newPrevious = r.Int();
-  const int newPosition = r.Int();
+  // Positions and centres are keyword numbers (1..7, or kUnknownKeyword).
+  const double newCentre = r.Real(0, kUnknownKeyword);
+  const int newPrevious = r.Int(0, kUnknownKeyword);
+  const int newPosition = r.Int(0, kUnknownKeyword);
   const double newImportance = r.Real(0, kMaxIssueImportance);
   const double newDelay = r.Real();
   TMomentumList newWeighted = loadMomentum(r, parties, kMaxWeightedMomentum);

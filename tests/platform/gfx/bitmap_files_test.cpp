@@ -88,6 +88,51 @@ TEST(BitmapFiles, MissingAndBrokenFilesRaise) {
   EXPECT_TRUE(b.Empty());
 }
 
+// The header's claimed size, written over a small picture's own.
+std::string claimingSize(std::string jpeg, int width, int height) {
+  const auto frame = jpeg.find("\xFF\xC0");
+  if (frame == std::string::npos) return {};
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8);
+  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+std::string bmpClaimingSize(int width, int height) {
+  QImage small(2, 2, QImage::Format_RGB888);
+  small.fill(qRgb(1, 2, 3));
+  std::string bmp = EncodeBmp(small);
+  for (int i = 0; i < 4; ++i) {
+    bmp[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+    bmp[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+  }
+  return bmp;
+}
+
+TEST(BitmapFiles, PicturesClaimingMoreThanAnyScreenShowsAreRefusedBeforeDecoding) {
+  kzt_test::TempDir dir;
+  QImage small(16, 16, QImage::Format_RGB888);
+  small.fill(qRgb(9, 8, 7));
+  const std::string jpeg = EncodeJpeg(small);
+  ASSERT_FALSE(DecodeJpeg(claimingSize(jpeg, 16, 16)).isNull());
+  // A few hundred bytes claiming 12000 x 12000 once took a gigabyte; at
+  // 30000 x 30000 the row's allocation failed and the decoder wrote to null.
+  for (const auto& [w, h] : {std::pair{12000, 12000}, std::pair{30000, 30000}, std::pair{kMaxPictureSide + 1, 1},
+                             std::pair{1, kMaxPictureSide + 1}}) {
+    const std::string huge = claimingSize(jpeg, w, h);
+    ASSERT_FALSE(huge.empty());
+    EXPECT_TRUE(DecodeJpeg(huge).isNull()) << w << " x " << h;
+    TBitmap b;
+    EXPECT_THROW(b.LoadFromFile(dir.Write("huge.jpg", huge)), EInvalidGraphic) << w << " x " << h;
+  }
+  TBitmap b;
+  b.LoadFromFile(dir.Write("fits.bmp", bmpClaimingSize(2, 2)));
+  EXPECT_EQ(b.Width, 2);
+  EXPECT_THROW(b.LoadFromFile(dir.Write("huge.bmp", bmpClaimingSize(30000, 30000))), EInvalidGraphic);
+  EXPECT_THROW(b.LoadFromFile(dir.Write("wide.bmp", bmpClaimingSize(kMaxPictureSide + 1, 2))), EInvalidGraphic);
+}
+
 TEST(ImageList, CellsAreMaskedWithTheTopLeftPixelByDefault) {
   TImageList list(3, 3);
   TBitmap picture(2, 2);  // smaller than a cell: padded with the mask colour

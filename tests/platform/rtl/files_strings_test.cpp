@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
@@ -103,6 +107,40 @@ TEST(Files, AFailedWriteKeepsTheOldFile) {
   EXPECT_THROW(WriteFileBytes(dir.Path() + "/no/such/folder/save.txt", "new"), EFCreateError);
   WriteFileBytes(path, "new");
   EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+// Saves, pictures, options and high scores are all read this way.
+TEST(Files, EveryReadTakesOnlyRegularFilesInsideTheirFolderUpToTheCap) {
+  kzt_test::TempDir dir;
+  namespace fs = std::filesystem;
+  const std::string folder = dir.Path() + "/game";
+  fs::create_directories(folder);
+  kzt_test::TempDir outside;
+  const std::string far = outside.Write("big.bmp", std::string(3000, 'x'));
+  EXPECT_EQ(ReadFileBytes(dir.Write("game/plain.sav", "1\r\n")), "1\r\n");
+  // A FIFO once blocked the game for ever: refused at once.
+  ASSERT_EQ(::mkfifo((folder + "/fifo.sav").c_str(), 0600), 0);
+  EXPECT_THROW(ReadFileBytes(folder + "/fifo.sav"), EFOpenError);
+  TStringList lines;
+  EXPECT_THROW(lines.LoadFromFile(folder + "/fifo.sav"), EFOpenError);
+  // A device grew without bound.
+  fs::create_symlink("/dev/zero", folder + "/zero.sav");
+  EXPECT_THROW(ReadFileBytes(folder + "/zero.sav"), EFOpenError);
+  // A picture linked to a file outside its folder was read whole.
+  fs::create_symlink(far, folder + "/linked.bmp");
+  EXPECT_THROW(ReadFileBytes(folder + "/linked.bmp"), EFOpenError);
+  fs::create_symlink("plain.sav", folder + "/inside.sav");
+  EXPECT_EQ(ReadFileBytes(folder + "/inside.sav"), "1\r\n");
+  // A 200 MB save was taken whole; holes cost no disk.
+  {
+    std::ofstream big(folder + "/big.sav", std::ios::binary);
+    big.seekp(200 << 20);
+    big.put('x');
+  }
+  EXPECT_THROW(ReadFileBytes(folder + "/big.sav"), EFOpenError);
+  EXPECT_EQ(ReadFileBytes(far, 3000).size(), 3000u);
+  EXPECT_THROW(ReadFileBytes(far, 2999), EFOpenError);
+  EXPECT_THROW(ReadFileBytes(folder), EFOpenError);
 }
 
 TEST(ErrorSink, ScopedSinkRecordsAndRestores) {

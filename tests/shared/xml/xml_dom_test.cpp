@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,32 @@ TEST(XmlDomTest, AttributesAreReplacedInPlaceAndRenumberedOnRemoval) {
   EXPECT_EQ(node.getAttributeCount(), 1);
   EXPECT_EQ(node.getAttribute(0)->name, "c");
   EXPECT_EQ(node.getAttribute(0)->index, 0);
+}
+
+// 40,000 attributes once took 26 s and 100,000 more than five minutes:
+// each was searched for among all before it. Found by name, the same
+// element reads in a blink even under the sanitizers.
+TEST(XmlDomTest, AnElementOfAHundredThousandAttributesReadsInLinearTime) {
+  constexpr int kCount = 100000;
+  std::string text = "<e";
+  for (int i = 0; i < kCount; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  text += "/>";
+  const auto start = std::chrono::steady_clock::now();
+  TXmlDom dom;
+  ASSERT_TRUE(dom.parseText(text)) << dom.errorText;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 20.0);
+  ASSERT_EQ(dom.root->getAttributeCount(), kCount);
+  EXPECT_EQ(dom.root->indexOfAttribute("a99999"), 99999);
+  EXPECT_EQ(dom.root->getAttributeByName("a4711")->value, "4711");
+  EXPECT_EQ(dom.root->indexOfAttribute("b"), -1);
+  // The index follows a replacement and a removal.
+  EXPECT_EQ(dom.root->setAttribute("a5", "five"), 5);
+  EXPECT_EQ(dom.root->getAttributeByName("a5")->value, "five");
+  dom.root->removeAttribute(0);
+  EXPECT_EQ(dom.root->indexOfAttribute("a0"), -1);
+  EXPECT_EQ(dom.root->indexOfAttribute("a99999"), 99998);
+  EXPECT_FALSE(TXmlDom().parseText("<e a=\"1\" a=\"2\"/>"));
 }
 
 TEST(XmlDomTest, ASecondTextReplacesTheFirstTree) {

@@ -1,0 +1,185 @@
+// Extreme numbers from a shared scenario, a shared save and a peer's orders:
+// each is refused naming where it sits, and a value at the edge of its range
+// is read and played for two turns without fault (the sanitizers watch).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
+#include "mini_game.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+struct TScenarioEdit {
+  const char* what;
+  const char* file;
+  const char* from;
+  const char* to;
+  // What the refusal must name: the element and the value.
+  const char* element;
+  const char* value;
+};
+
+const TScenarioEdit kRefusedScenarios[] = {
+    {"ad credits granted one at a time", "parties.xml", "<credits>2</credits>", "<credits>2147483647</credits>",
+     "<credits>", "2147483647"},
+    {"funds no int holds", "parties.xml", "<funds>800000</funds>", "<funds>1e308</funds>", "<funds>", "1e308"},
+    {"an ad budget below any int", "ads.xml", "<budget>5000</budget>", "<budget>-1e308</budget>", "<budget>",
+     "-1e308"},
+    {"a whole number past 64 bits", "parties.xml", "<established>4</established>",
+     "<established>99999999999999999999</established>", "<established>", "99999999999999999999"},
+    {"a whole number past any real", "parties.xml", "<established>4</established>",
+     "<established>1e400</established>", "<established>", "1e400"},
+    {"an attribute squared in play", "parties.xml", "<charisma>3</charisma>", "<charisma>2147483647</charisma>",
+     "<charisma>", "2147483647"},
+    {"an endorser's momentum", "endorsers.xml", "<momentum>1</momentum>", "<momentum>2147483647</momentum>",
+     "<momentum>", "2147483647"},
+    {"a region's population", "political_units.xml", "<population>1000000</population>",
+     "<population>-2147483648</population>", "<population>", "-2147483648"},
+};
+
+class HostileScenario : public MiniGame, public ::testing::WithParamInterface<TScenarioEdit> {};
+
+TEST_P(HostileScenario, IsRefusedNamingTheFileTheElementAndTheValue) {
+  const TScenarioEdit& edit = GetParam();
+  staged.Replace(edit.file, edit.from, edit.to);
+  try {
+    Build();
+    FAIL() << edit.what << " was read";
+  } catch (const EScenarioError& e) {
+    const std::string said = e.what();
+    EXPECT_NE(said.find(edit.file), std::string::npos) << said;
+    EXPECT_NE(said.find(edit.element), std::string::npos) << said;
+    EXPECT_NE(said.find(edit.value), std::string::npos) << said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, HostileScenario, ::testing::ValuesIn(kRefusedScenarios));
+
+using HostileValues = MiniGame;
+
+void playTwoTurns(TGameXml& game) {
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+  for (int turn = 0; turn < 2; ++turn) game.processTurn();
+}
+
+// Each region fits an int, their sum does not.
+TEST_F(HostileValues, PopulationsAddingUpPastAnIntAreRefused) {
+  staged.Replace("political_units.xml", "<population>1000000</population>", "<population>2147483647</population>");
+  try {
+    Build();
+    FAIL() << "the sum was read";
+  } catch (const EScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("add up past 2147483647"), std::string::npos) << e.what();
+    EXPECT_EQ(e.fileName, "political_units.xml");
+  }
+}
+
+// At the edge of each range the game is built and plays.
+TEST_F(HostileValues, NumbersAtTheEdgeOfTheirRangesArePlayed) {
+  staged.Replace("parties.xml", "<credits>2</credits>", "<credits>1000</credits>");
+  staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>100000000</funds>");
+  staged.Replace("parties.xml", "<charisma>3</charisma>", "<charisma>100</charisma>");
+  staged.Replace("endorsers.xml", "<momentum>1</momentum>", "<momentum>10</momentum>");
+  TGameXml& game = Build();
+  game.beginGame();
+  EXPECT_EQ(game.getPlayer(0)->CountAdCredits("RADIO"), 1000);
+  playTwoTurns(game);
+}
+
+// The line a change of the game moves, found by writing the text twice.
+int changedLine(const std::function<void(TStrings&)>& write, const std::function<void()>& change) {
+  TStringList before, after;
+  write(before);
+  change();
+  write(after);
+  for (int i = 0; i < before.Count() && i < after.Count(); ++i)
+    if (before[i] != after[i]) return i;
+  return -1;
+}
+
+std::unique_ptr<TGameXml> readGame(const TStrings& text, TScenarioData* data) {
+  auto game = std::make_unique<TGameXml>();
+  game->scenarioData = data;
+  game->loadState(text, 0);
+  return game;
+}
+
+TEST_F(HostileValues, ASaveWithAHugeWeightedMomentumIsRefusedAndOneInRangePlays) {
+  TGameXml& game = Build();
+  game.beginGame();
+  TPoliticalUnit* region = game.getRegion(0);
+  TLeader* leader = game.getPlayer(0)->leader.get();
+  const auto save = [&](TStrings& lines) { game.saveState(lines); };
+  const int line = changedLine(save, [&] { region->issues->SetWeightedMomentum(leader, 3.5); });
+  ASSERT_GE(line, 0);
+  TStringList text;
+  game.saveState(text);
+  // The day's momentum effects try once a tenth of a point: 2^31 would
+  // hang the day, 1e308 never end it.
+  for (const char* huge : {"2147483647", "1e308", "-1e308"}) {
+    text.Put(line, huge);
+    try {
+      readGame(text, data.get());
+      FAIL() << huge << " was read";
+    } catch (const ESavedStateError& e) {
+      EXPECT_NE(std::string(e.what()).find("is outside"), std::string::npos) << e.what();
+      EXPECT_EQ(e.Line(), line);
+    }
+  }
+  // A region's total may reach the largest slot momentum times the largest
+  // importance, for every slot.
+  const double edge = kMaxWeightedMomentum * region->issues->GetIssueCount();
+  text.Put(line, FloatToStr(edge));
+  auto read = readGame(text, data.get());
+  EXPECT_DOUBLE_EQ(read->getRegion(0)->issues->GetWeightedMomentumByLeader(read->getPlayer(0)->leader.get()), edge);
+  playTwoTurns(*read);
+}
+
+TEST_F(HostileValues, ASaveWithAHugeSlotMomentumOrImportanceIsRefused) {
+  TGameXml& game = Build();
+  game.beginGame();
+  TIssue* slot = game.getRegion(1)->issues->GetIssue(3);
+  ASSERT_NE(slot, nullptr);
+  const auto save = [&](TStrings& lines) { game.saveState(lines); };
+  const int momentum = changedLine(save, [&] { slot->SetMomentum(0, 1.5); });
+  const int importance = changedLine(save, [&] { slot->importance = 2.5; });
+  ASSERT_GE(momentum, 0);
+  ASSERT_GE(importance, 0);
+  TStringList text;
+  game.saveState(text);
+  for (const auto& [line, value] : {std::pair{momentum, "101"}, std::pair{importance, "4.5"}}) {
+    TStringList changed;
+    changed.Assign(text);
+    changed.Put(line, value);
+    EXPECT_THROW(readGame(changed, data.get()), ESavedStateError) << value;
+  }
+}
+
+// A peer's orders carry his candidate's issue stands, whose differences
+// the host scales: a stand no keyword has is refused and the candidate kept.
+TEST_F(HostileValues, OrdersWithAHugeIssueStandAreRefusedAndTheCandidateKept) {
+  TGameXml& game = Build();
+  game.beginGame();
+  TLeader& leader = *game.getPlayer(1)->leader;
+  TIssue* stand = leader.GetIssuePosition(TPoliticalUnitIssues::kFirstIssueSlot);
+  ASSERT_NE(stand, nullptr);
+  const auto save = [&](TStrings& lines) { leader.SaveTurnData(lines); };
+  const int line = changedLine(save, [&] { stand->position = stand->position == 7 ? 6 : 7; });
+  ASSERT_GE(line, 0);
+  TStringList orders;
+  leader.SaveTurnData(orders);
+  const int before = stand->position;
+  orders.Put(line, "2147483647");
+  EXPECT_THROW(leader.LoadTurnData(orders, 0), ESavedStateError);
+  EXPECT_EQ(stand->position, before);
+  playTwoTurns(game);
+}
+
+}  // namespace
