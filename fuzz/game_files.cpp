@@ -106,7 +106,7 @@ bool readHighScores(const std::string& bytes) {
   return true;
 }
 
-bool readSave(const std::string& bytes) {
+bool readSave(const std::string& bytes, bool play) {
   // Every input starts from the same process-wide state, so that a finding
   // replays alone.
   RandSeed(1);
@@ -122,12 +122,14 @@ bool readSave(const std::string& bytes) {
   // What was read writes itself.
   TStringList written;
   writeSaveLines(save.header, *save.game, written);
+  // And plays: a value read is only safe once the game has used it.
+  for (int turn = 0; play && turn < 2 && !save.game->isGameOver(); ++turn) save.game->processTurn();
   return true;
 }
 
 }  // namespace
 
-std::vector<std::string> FileTargetNames() { return {"options", "highscores", "save"}; }
+std::vector<std::string> FileTargetNames() { return {"options", "highscores", "save", "save_play"}; }
 
 const std::string& EnterGameFolder() {
   static const std::string path = [] {
@@ -149,7 +151,7 @@ std::vector<std::string> FileSeeds(const std::string& name) {
   EnterGameFolder();
   if (name == "options") return optionsSeeds();
   if (name == "highscores") return highScoreSeeds();
-  if (name == "save") return saveSeeds();
+  if (name == "save" || name == "save_play") return saveSeeds();
   return {};
 }
 
@@ -157,7 +159,8 @@ bool RunFileTarget(const std::string& name, const std::string& bytes) {
   EnterGameFolder();
   if (name == "options") return readOptions(bytes);
   if (name == "highscores") return readHighScores(bytes);
-  if (name == "save") return readSave(bytes);
+  if (name == "save") return readSave(bytes, false);
+  if (name == "save_play") return readSave(bytes, true);
   std::fprintf(stderr, "fuzz target %s: no such target\n", name.c_str());
   std::abort();
 }

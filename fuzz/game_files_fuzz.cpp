@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/game_files.h"
+#include "fuzz/value_mutator.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Staged before the first input, so that it is timed like every other.
@@ -17,3 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kzt_fuzz::RunFileTarget(KZT_FUZZ_FILE, std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }
+
+#ifdef KZT_FUZZ_VALUES_MUTATOR
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  if (kzt_fuzz::ValueMutation(seed))
+    if (const size_t changed = kzt_fuzz::MutateValue(data, size, maxSize, seed)) return changed;
+  return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif

@@ -1,6 +1,7 @@
 #include "fuzz/readers.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,9 +14,12 @@
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
 #include "data/world/money_scale.h"
+#include "data/player/player.h"
+#include "data/candidates/leader.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_pictures.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "player/reader_targets.h"
 #include "shared/xml/scenario_data.h"
@@ -183,6 +187,103 @@ int runGameTurn(const std::string& text) {
   return 0;
 }
 
+// ---- read, then play: a value is only safe once the game has used it ----
+
+// Two turns at most; a game that ends sooner stops there.
+void playTwoTurns(TGameXml& game) {
+  for (int turn = 0; turn < 2 && !game.isGameOver(); ++turn) game.processTurn();
+}
+
+constexpr const char* kScenarioFiles[] = {"activities.xml", "ads.xml",         "endorsers.xml", "events.xml",
+                                          "issues.xml",     "parties.xml",     "percentages.xml",
+                                          "political_units.xml", "relations.xml", "scenario.xml"};
+constexpr const char* kBundleMark = "#file ";
+
+// A scenario as one input: each of its files after a line "#file <name>".
+std::string bundleOf(const std::string& folder) {
+  std::string bundle;
+  for (const char* name : kScenarioFiles) bundle += kBundleMark + std::string(name) + "\n" + ReadFileBytes(folder + "/" + name);
+  return bundle;
+}
+
+std::vector<std::pair<std::string, std::string>> filesOf(const std::string& bundle) {
+  std::vector<std::pair<std::string, std::string>> files;
+  size_t at = bundle.find(kBundleMark);
+  while (at != std::string::npos) {
+    const size_t nameStart = at + std::strlen(kBundleMark);
+    const size_t lineEnd = bundle.find('\n', nameStart);
+    if (lineEnd == std::string::npos) break;
+    const size_t next = bundle.find(kBundleMark, lineEnd);
+    files.emplace_back(bundle.substr(nameStart, lineEnd - nameStart),
+                       bundle.substr(lineEnd + 1, next == std::string::npos ? std::string::npos : next - lineEnd - 1));
+    at = next;
+  }
+  return files;
+}
+
+// A game folder of its own, whose scenario "play" each input replaces.
+struct TPlayFolder {
+  std::filesystem::path startFolder = std::filesystem::current_path();
+  TScenarioGameFolder folder{KZT_FIXTURES "/engine/mini", "play"};
+  std::filesystem::path root = std::filesystem::current_path();
+  TPlayFolder() { std::filesystem::current_path(startFolder); }
+};
+
+TPlayFolder& playFolder() {
+  static TPlayFolder folder;
+  return folder;
+}
+
+// The scenario files as a shared scenario brings them, their pictures drawn
+// as the game folder would hold them, then a game built and two turns.
+int runScenarioPlay(const std::string& bundle) {
+  namespace fs = std::filesystem;
+  TPlayFolder& play = playFolder();
+  const fs::path scenario = play.root / "scenarios" / "play";
+  std::error_code ignored;
+  fs::remove_all(scenario, ignored);
+  fs::create_directories(scenario);
+  for (const auto& [name, text] : filesOf(bundle))
+    if (IsSafeName(name)) WriteFileBytes((scenario / name).string(), text);
+  fs::current_path(play.root);
+  try {
+    DrawScenarioPictures(scenario.string(), (play.root / "graphics/map_icons").string());
+  } catch (const std::exception&) {
+    // Drawing is the folder's part, not the game's: a picture it could not
+    // draw is one the game will miss.
+  }
+  try {
+    TScenarioData data("play");
+    auto game = std::make_unique<TGameXml>(&data, false);
+    game->beginGame();
+    playTwoTurns(*game);
+  } catch (const EScenarioError&) {
+  }
+  fs::current_path(play.startFolder);
+  return 0;
+}
+
+// The host's game as a joined player's orders reach it: read into a copy,
+// as the host tries them first, then two turns of that copy.
+int runOrdersPlay(const std::string& text) {
+  static const std::string hostText = gameTextOf(*gameFixture().host);
+  auto game = std::make_unique<TGameXml>();
+  game->networked = true;
+  game->withGraphics = false;
+  game->scenarioData = &gameFixture().data;
+  game->loadState(linesOf(hostText), 0);
+  TPlayer& player = *game->getPlayer(1);
+  const TStringList lines = linesOf(text);
+  try {
+    const int next = player.leader->LoadTurnData(lines, 0);
+    player.LoadTurnData(game.get(), lines, next);
+  } catch (const ESavedStateError&) {
+    return 0;
+  }
+  playTwoTurns(*game);
+  return 0;
+}
+
 void silenceReports() {
   static const bool done = [] {
     SetErrorSink([](const std::string&, const std::string&) {});
@@ -198,11 +299,13 @@ void Prepare(const std::string& name) {
   RandSeed(1);
   SetMoneyScale(1);
   if (name == "game_turn") turnClient();
+  if (name == "scenario_play") playFolder();
+  if (name == "orders_play") gameFixture();
   if (const auto it = modelTargets().find(name); it != modelTargets().end()) targetModel(it->second);
 }
 
 std::vector<std::string> TargetNames() {
-  std::vector<std::string> names{"xml", "game", "game_turn"};
+  std::vector<std::string> names{"xml", "game", "game_turn", "scenario_play", "orders_play"};
   for (const auto& [name, target] : modelTargets()) names.push_back(name);
   return names;
 }
@@ -217,6 +320,8 @@ int RunTarget(const std::string& name, const uint8_t* data, size_t size) {
   if (name == "xml") return runXml(text);
   if (name == "game") return runGame(text);
   if (name == "game_turn") return runGameTurn(text);
+  if (name == "scenario_play") return runScenarioPlay(text);
+  if (name == "orders_play") return runOrdersPlay(text);
   const auto it = modelTargets().find(name);
   if (it == modelTargets().end()) brokenPromise(name, "no such target");
   return runModelTarget(name, it->second, text);
@@ -243,6 +348,22 @@ std::vector<std::string> Seeds(const std::string& name) {
     return {lines.Text()};
   }
   if (name == "game") return {gameTextOf(FixtureGame())};
+  if (name == "scenario_play")
+    return {bundleOf(KZT_FIXTURES "/engine/mini"), bundleOf(KZT_FIXTURES "/engine/mini_general"),
+            bundleOf(KZT_SCENARIOS "/vantmark"), bundleOf(KZT_SCENARIOS "/ostria")};
+  if (name == "orders_play") {
+    // As a client sends them: candidate, player, the crusaders he may hire.
+    const TGameXml& host = FixtureGame();
+    TStringList orders;
+    const TPlayer& player = *host.getPlayer(1);
+    player.leader->SaveTurnData(orders);
+    player.SaveTurnData(orders);
+    TStringList names;
+    const_cast<TGameXml&>(host).getAvailableCrusaders(player.playerIndex, names);
+    orders.Add(std::to_string(names.Count()));
+    orders.AddStrings(names);
+    return {orders.Text()};
+  }
   if (name == "game_turn") {
     TGameXml& host = *gameFixture().host;
     std::vector<std::string> seeds;

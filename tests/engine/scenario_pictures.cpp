@@ -14,6 +14,8 @@
 namespace {
 
 void drawPicture(const std::string& path, int width, int height, TColor colour) {
+  // Names come from the scenario, which a fuzz target changes at will.
+  if (path.find("..") != std::string::npos) return;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   TBitmap bitmap(width, height);
   bitmap.Canvas->Brush->Color = colour;
