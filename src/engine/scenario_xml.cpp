@@ -29,6 +29,7 @@ std::string attributeOf(const TXmlNode* node, std::string_view attribute) {
 }
 
 const std::string& textAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getText(); }
+
 namespace {
 
 std::string tagOf(const TXmlNode* node) {
@@ -74,4 +75,5 @@ double realAt(const TXmlNode* node, std::string_view path, double low, double hi
   if (!(value >= low && value <= high)) refuseNumber(at, low, high);
   return value;
 }
+
 double dateAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getDate(); }

@@ -135,7 +135,7 @@ TEST_F(HostileValues, ASaveWithAHugeWeightedMomentumIsRefusedAndOneInRangePlays)
   }
   // A region's total may reach the largest slot momentum times the largest
   // importance, for every slot.
-  const double edge = kMaxWeightedMomentum * region->issues->GetIssueCount();
+  const double edge = kMaxWeightedMomentum * TPoliticalUnitIssues::kSlots;
   text.Put(line, FloatToStr(edge));
   auto read = readGame(text, data.get());
   EXPECT_DOUBLE_EQ(read->getRegion(0)->issues->GetWeightedMomentumByLeader(read->getPlayer(0)->leader.get()), edge);

@@ -331,9 +331,11 @@ void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {
 
 // An entry whose candidate no party holds keeps its place without one:
 // skipping it would hand every later player the entry of the one before.
-void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties, int slots) {
+void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
   TNumberList<double> loaded;
-  const double limit = kMaxWeightedMomentum * slots;
+  // A total is the sum of the slots' weighted momentum: a text cannot widen
+  // it by naming more slots than a region has.
+  const double limit = kMaxWeightedMomentum * kSlots;
   const int n = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < n; ++i) {
     const double value = r.Real(-limit, limit);
@@ -369,7 +371,7 @@ void TPoliticalUnitIssues::Load(TLineReader& r, TParties* parties) {
     slot->Load(r, parties);
     slots.push_back(std::move(slot));
   }
-  loadWeighted(r, parties, n);
+  loadWeighted(r, parties);
   issueSlots = std::move(slots);
 }
 
@@ -385,5 +387,5 @@ void TPoliticalUnitIssues::LoadTurnData(TLineReader& r, TParties* parties) {
   // The lines fill the slots that exist; a peer cannot name more.
   const int n = r.Count(GetIssueCount());
   for (int i = 0; i < n; ++i) issueSlots[i]->LoadTurnData(r, parties);
-  loadWeighted(r, parties, GetIssueCount());
+  loadWeighted(r, parties);
 }

@@ -94,8 +94,7 @@ class TPoliticalUnitIssues {
   // The slot count, each slot's full or per-turn lines, the weighted list.
   void saveSlots(TStrings& list, bool turnData) const;
   void saveWeighted(TStrings& list) const;
-  // Each total within kMaxWeightedMomentum for every one of the slots.
-  void loadWeighted(TLineReader& reader, TParties* parties, int slots);
+  void loadWeighted(TLineReader& reader, TParties* parties);
 
   // The players of the last recalculation begun here and their key, so
   // that the next day's same players find the lists' findings still good.
