@@ -36,6 +36,9 @@ int regionNumberOf(const TPoliticalUnit* nation, std::string_view id) {
 constexpr int kMaxAttribute = 100;
 // Credits are granted one at a time, so their number bounds a loop.
 constexpr int kMaxAdCredits = 1000;
+// Funds are weighed in play as 100 / money coefficient x funds in an int:
+// ten times the richest party of any scenario keeps that inside.
+constexpr int kMaxFunds = 10'000'000;
 
 template <typename Person>
 void readAttributes(Person& person, const TXmlNode* element) {
@@ -87,10 +90,10 @@ void TGameXml::readParties() {
     party->id = idOf(e);
     party->name = textAt(e, "name");
     party->abbreviation = textAt(e, "abbreviation");
-    party->funds = static_cast<int>(std::trunc(realAt(e, "funds")));
+    party->funds = static_cast<int>(std::trunc(realAt(e, "funds", -kMaxFunds, kMaxFunds)));
     party->established = intAt(e, "established");
     party->fundraisingCoefficient = realAt(e, "fundraising_coefficient");
-    party->blockGrant = realAt(e, "generalelection_block_grant");
+    party->blockGrant = realAt(e, "generalelection_block_grant", -kMaxFunds, kMaxFunds);
     party->logo->LoadFromFile(scenarioPicture("party_images", textAt(e, "picture")));
     party->colour = textAt(e, "color");
     party->incumbent = intAt(e, "incumbent") != 0;
@@ -195,7 +198,7 @@ void TGameXml::readLeader(TParty* party, TXmlNode* leaders,
     leader->party = party;
 
     if (primaries_on) {
-      leader->startingFunds = intAt(e, "starting_funds");
+      leader->startingFunds = intAt(e, "starting_funds", -kMaxFunds, kMaxFunds);
     } else if (leader->control == 0) {
       // A human chooses between party funds and the grant in play.
       leader->startingFunds = 0;

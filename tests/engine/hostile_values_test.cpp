@@ -30,6 +30,8 @@ const TScenarioEdit kRefusedScenarios[] = {
     {"ad credits granted one at a time", "parties.xml", "<credits>2</credits>", "<credits>2147483647</credits>",
      "<credits>", "2147483647"},
     {"funds no int holds", "parties.xml", "<funds>800000</funds>", "<funds>1e308</funds>", "<funds>", "1e308"},
+    {"funds that overflow when weighed", "parties.xml", "<funds>800000</funds>", "<funds>10000001</funds>",
+     "<funds>", "10000001"},
     {"an ad budget below any int", "ads.xml", "<budget>5000</budget>", "<budget>-1e308</budget>", "<budget>",
      "-1e308"},
     {"a whole number past 64 bits", "parties.xml", "<established>4</established>",
@@ -50,7 +52,8 @@ TEST_P(HostileScenario, IsRefusedNamingTheFileTheElementAndTheValue) {
   const TScenarioEdit& edit = GetParam();
   staged.Replace(edit.file, edit.from, edit.to);
   try {
-    Build();
+    // The general election reads every field, the parties' ad credits too.
+    Build(false);
     FAIL() << edit.what << " was read";
   } catch (const EScenarioError& e) {
     const std::string said = e.what();
@@ -84,12 +87,12 @@ TEST_F(HostileValues, PopulationsAddingUpPastAnIntAreRefused) {
 // At the edge of each range the game is built and plays.
 TEST_F(HostileValues, NumbersAtTheEdgeOfTheirRangesArePlayed) {
   staged.Replace("parties.xml", "<credits>2</credits>", "<credits>1000</credits>");
-  staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>100000000</funds>");
+  staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>10000000</funds>");
   staged.Replace("parties.xml", "<charisma>3</charisma>", "<charisma>100</charisma>");
   staged.Replace("endorsers.xml", "<momentum>1</momentum>", "<momentum>10</momentum>");
-  TGameXml& game = Build();
+  TGameXml& game = Build(false);
   game.beginGame();
-  EXPECT_EQ(game.getPlayer(0)->CountAdCredits("RADIO"), 1000);
+  EXPECT_EQ(game.getPlayerByName("BLU2")->CountAdCredits("RADIO"), 1000);
   playTwoTurns(game);
 }
 

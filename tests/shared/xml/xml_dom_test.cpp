@@ -342,7 +342,8 @@ TEST(XmlDomTest, AttributesAreReplacedInPlaceAndRenumberedOnRemoval) {
 
 // 40,000 attributes once took 26 s and 100,000 more than five minutes:
 // each was searched for among all before it. Found by name, the same
-// element reads in a blink even under the sanitizers.
+// element reads in well under a second, a few seconds under the sanitizers
+// on a busy machine; the bound leaves room for that and none for a square.
 TEST(XmlDomTest, AnElementOfAHundredThousandAttributesReadsInLinearTime) {
   constexpr int kCount = 100000;
   std::string text = "<e";
@@ -352,7 +353,7 @@ TEST(XmlDomTest, AnElementOfAHundredThousandAttributesReadsInLinearTime) {
   TXmlDom dom;
   ASSERT_TRUE(dom.parseText(text)) << dom.errorText;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 20.0);
+  EXPECT_LT(seconds, 60.0);
   ASSERT_EQ(dom.root->getAttributeCount(), kCount);
   EXPECT_EQ(dom.root->indexOfAttribute("a99999"), 99999);
   EXPECT_EQ(dom.root->getAttributeByName("a4711")->value, "4711");
