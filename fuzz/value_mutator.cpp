@@ -9,9 +9,11 @@
 namespace kzt_fuzz {
 namespace {
 
-constexpr std::array<const char*, 14> kExtremes = {
-    "2147483647", "-2147483648", "2147483648", "-1", "0", "1e308", "-1e308", "99999999999999999999",
-    "1e400", "nan", "4294967295", "65536", "1e-320", "100000001"};
+// Beyond every range, and at the edges of the ranges the readers keep
+// (a scenario's numbers, its money), which are read and must then play.
+constexpr std::array<const char*, 18> kExtremes = {
+    "2147483647", "-2147483648", "2147483648", "-1", "0", "1e308", "-1e308", "99999999999999999999", "1e400",
+    "nan", "4294967295", "65536", "1e-320", "100000001", "100000000", "-100000000", "10000000", "-10000000"};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -61,7 +63,7 @@ bool ValueMutation(unsigned seed) {
 size_t MutateValue(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Two draws from one seed: which number, and which value.
-  const std::string out = WithExtremeValue(text, seed / 16, seed % 16 + seed / 7);
+  const std::string out = WithExtremeValue(text, seed / 32, seed % 32);
   if (out == text || out.size() > maxSize) return 0;
   std::memcpy(data, out.data(), out.size());
   return out.size();
