@@ -20,11 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 #ifdef KZT_FUZZ_VALUES_MUTATOR
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
-  if (kzt_fuzz::ValueMutation(seed))
-    if (const size_t changed = kzt_fuzz::MutateValue(data, size, maxSize, seed)) return changed;
-  return LLVMFuzzerMutate(data, size, maxSize);
+  return kzt_fuzz::Mutate(data, size, maxSize, seed);
 }
 #endif

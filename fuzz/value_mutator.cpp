@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
 namespace kzt_fuzz {
 namespace {
 
@@ -67,6 +69,12 @@ size_t MutateValue(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
   if (out == text || out.size() > maxSize) return 0;
   std::memcpy(data, out.data(), out.size());
   return out.size();
+}
+
+size_t Mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  if (ValueMutation(seed))
+    if (const size_t changed = MutateValue(data, size, maxSize, seed)) return changed;
+  return LLVMFuzzerMutate(data, size, maxSize);
 }
 
 }  // namespace kzt_fuzz

@@ -18,5 +18,8 @@ std::string WithExtremeValue(const std::string& text, unsigned n, unsigned pick)
 bool ValueMutation(unsigned seed);
 // For LLVMFuzzerCustomMutator: the new size, 0 when it did not fit.
 size_t MutateValue(uint8_t* data, size_t size, size_t maxSize, unsigned seed);
+// The whole custom mutation: an extreme value when ValueMutation says so
+// and the text holds a number, else libFuzzer's own.
+size_t Mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed);
 
 }  // namespace kzt_fuzz
