@@ -7,14 +7,17 @@
 # does not end within 5 s).
 #   bench/startup_time.sh GAME_PROGRAM GAME_FOLDER [RUNS]
 set -euo pipefail
-program=$(realpath "$1")
-folder=$2
+folder=$(realpath "$2")
 runs=${3:-7}
+# The game finds its folder beside its program.
+program=$folder/kzt-startup-bench
+cp "$1" "$program"
+trap 'rm -f "$program"' EXIT
 ticks=$(getconf CLK_TCK)
 walls=() cpus=()
 for ((run = 0; run < runs; ++run)); do
   start=$(date +%s%N)
-  (cd "$folder" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy exec "$program") >/dev/null 2>&1 &
+  QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
   pid=$!
   found=
   for ((i = 0; i < 15000; ++i)); do

@@ -45,8 +45,11 @@ TEST_P(GameProcessTest, SignalEndsTheGameAtItsStartScreen) {
   // What the program leaves to the end is not this test's concern.
   env.insert("ASAN_OPTIONS", "detect_leaks=0");
   game.setProcessEnvironment(env);
+  // The game finds its folder beside its program, as a player has it.
+  const fs::path program = fs::path(folder.Root()) / "kzt";
+  fs::copy_file(KZT_GAME_PROGRAM, program);
   game.setWorkingDirectory(QString::fromStdString(folder.Root()));
-  game.start(KZT_GAME_PROGRAM, {});
+  game.start(QString::fromStdString(program.string()), {});
   ASSERT_TRUE(game.waitForStarted(20000));
   // The start screen's drum roll opens the sound device, whose library once
   // took the signals for itself.
