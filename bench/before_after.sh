@@ -21,9 +21,11 @@ import json
 def bench(side, kind):
     return json.load(open(f"/tmp/kzt-{side}-{kind}.json"))["benchmarks"]
 def median(side, kind, name):
-    for b in bench(side, kind):
-        if b["name"] == name + "_median" or (b["name"] == name and b.get("run_type") == "iteration"):
+    runs = bench(side, kind)
+    for b in runs:
+        if b["name"] == name + "_median":
             return b["cpu_time"]
+    return next(b["cpu_time"] for b in runs if b["name"] == name)
 def counter(side, name):
     return bench(side, "turn")[0][name]
 def start(side, what):
