@@ -297,3 +297,57 @@ TEST_F(SupportChange, NegativeMomentumCostsAtMostOneFootSoldierADay) {
             "Lost a footsoldier in " + game->getRegion(0)->description->name + " due to negative national momentum.");
   EXPECT_EQ(player.turnSummary[1], "");
 }
+
+// One sure round, 3000 voters in the region. Self-promotion takes
+// (how well known - 3, or 0.5) x k per cent of an undecided block; an attack
+// takes (how well known - 2, or 0.5) x k of the target's undecided on an odd
+// draw, 1 x k of his leaning on an even one; k is the intra-party
+// coefficient (2) between party fellows, the inter-party one (1) otherwise.
+TEST_F(SupportChange, VotesMovedByHowWellKnownTheActorIs) {
+  struct Case {
+    const char* what;
+    int wellKnown;
+    int target;  // -1: himself
+    int draw;
+    int fromPlayer, fromCategory;
+    double moved;
+  };
+  const Case cases[] = {
+      {"self-promotion, very well known", 5, -1, 0, 2, VoteCategory::kUndecided, 20},
+      {"self-promotion, well known", 4, -1, 0, 2, VoteCategory::kUndecided, 10},
+      {"self-promotion, middling: half", 3, -1, 0, 2, VoteCategory::kUndecided, 5},
+      {"attack on the undecided", 5, 2, 1, 2, VoteCategory::kUndecided, 30},
+      {"attack on the undecided, little known: half", 2, 2, 1, 2, VoteCategory::kUndecided, 5},
+      {"attack on the leaning", 5, 2, 0, 2, VoteCategory::kLeaning, 10},
+      {"attack on a party fellow's leaning", 5, 1, 0, 1, VoteCategory::kLeaning, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(false);
+    game->intra_party_coefficient = 2;
+    game->inter_party_coefficient = 1;
+    TPlayer* actor = game->getPlayer(0);
+    actor->control = 1;
+    actor->leader->wellKnownLevel = c.wellKnown;
+    actor->leader->appeal = 100;
+    TPeople& people = *game->getRegion(0)->people;
+    people.ClearPersons();
+    const auto add = [&](int player, int category, double votes) {
+      TPerson block;
+      block.votes = votes;
+      block.candidate = game->getPlayer(player)->leader.get();
+      block.party = block.candidate->party;
+      block.category = category;
+      people.AddPerson(block);
+    };
+    add(2, VoteCategory::kUndecided, 1000);
+    add(2, VoteCategory::kLeaning, 1000);
+    add(1, VoteCategory::kLeaning, 1000);
+    people.UpdateVoterTotal();
+    const TLeader* from = game->getPlayer(c.fromPlayer)->leader.get();
+    TScopedRandom scripted(std::vector<int>{c.draw});
+    const double result = game->changeSupport({0, 10, kSlot, 0, c.target, 0});
+    EXPECT_NEAR(people.GetVotes(from, c.fromCategory, nullptr), 1000 - c.moved, 1e-9);
+    EXPECT_NEAR(result, c.moved / 3000 * 100, 1e-9);
+  }
+}

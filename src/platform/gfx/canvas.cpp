@@ -405,7 +405,7 @@ QString shownText(const TFont& font, const std::string& text) {
 }
 
 // Text is laid out glyph by glyph on whole pixels, each advance rounded by
-// itself, as the screens' design measured it: a text is exactly as wide as
+// itself, as the screens' layouts measure it: a text is exactly as wide as
 // its parts, so wrapping and fitting can measure pieces and add them up.
 template <class F>
 int layoutGlyphs(const QFontMetricsF& fm, const QString& s, F&& each) {
