@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "generator/picture_kit.h"
 #include "platform/gfx/bitmap.h"
@@ -125,6 +126,8 @@ const std::map<std::string, std::string> kFolderLabels = {
     {"research/leak", "Leak"},
 };
 
+const std::set<std::string> kMarkedOptions = {"primaries", "economy", "spies", "fog-of-war", "dynamism", "regionalism"};
+
 // Deterministic noise for the sounds.
 struct Noise {
   uint32_t state = 12345;
@@ -214,7 +217,9 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
     const std::string caption = skinButtonCaption(b);
     // A face never shows its file name: a new button needs its words here.
     if (caption.empty()) throw EGeneratorError("skin: the button \"" + b.folder + b.name + "\" has no caption");
-    drawLabel(c, Rect(1, 1, b.width - 1, b.height - 1), caption, ink);
+    // The set-up options carry a check mark over their left end (x 5 to 25).
+    const bool marked = b.folder == "select-scenario/" && kMarkedOptions.contains(b.name);
+    drawLabel(c, Rect(marked ? 26 : 1, 1, b.width - 1, b.height - 1), caption, ink);
   }
   return picture;
 }

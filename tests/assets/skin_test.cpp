@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/forms/screen.h"
 #include "platform/gfx/bitmap.h"
@@ -77,14 +78,20 @@ TEST(Skin, EveryWordedFaceSaysWhatItDoesInWordsThatFit) {
     ASSERT_FALSE(caption.empty());
     EXPECT_NE(caption, b.name);
     EXPECT_EQ(caption.find('-'), std::string::npos);
-    EXPECT_FALSE(std::islower(static_cast<unsigned char>(caption[0])));
+    // Words start with a capital; a one-letter mark ("i", "?") is a sign.
+    if (caption.size() > 1) EXPECT_FALSE(std::islower(static_cast<unsigned char>(caption[0])));
     if (const auto it = named.find(b.folder + b.name); it != named.end()) {
       EXPECT_EQ(caption, it->second);
       ++seen;
     }
-    const int size = skinCaptionSize(scratch.Canvas, caption, b.width, b.height);
+    // A set-up option's words stay right of its check mark.
+    const bool marked = b.folder == "select-scenario/" &&
+                        std::set<std::string>{"primaries", "economy", "spies", "fog-of-war", "dynamism",
+                                              "regionalism"}.contains(b.name);
+    const int room = b.width - (marked ? 27 : 2);
+    const int size = skinCaptionSize(scratch.Canvas, caption, room, b.height - 2);
     EXPECT_GE(size, 9);
-    EXPECT_LE(scratch.Canvas->TextWidth(caption), b.width - 6);
+    EXPECT_LE(scratch.Canvas->TextWidth(caption), room - 6);
     EXPECT_LE(scratch.Canvas->TextHeight(caption), b.height - 2);
   }
   EXPECT_EQ(seen, static_cast<int>(named.size()));

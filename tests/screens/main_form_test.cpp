@@ -37,6 +37,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
+#include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
@@ -802,15 +803,9 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantm
 // on another or runs into a button. Each screen's picture is kept.
 class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std::string> {
  protected:
-  // The screen's face: the picture of its client size drawn last.
-  const QImage* faceOf(const TForm& f) const {
-    const QImage* face = nullptr;
-    for (const QImage* picture : fit.Pictures())
-      if (picture->width() == f.ClientWidth && picture->height() == f.ClientHeight) face = picture;
-    return face;
-  }
   void Check(const std::string& name, const TForm& f) {
-    const QImage* face = faceOf(f);
+    // The screen's face: the picture of its client size drawn on last.
+    const QImage* face = fit.PictureOfSize(f.ClientWidth, f.ClientHeight);
     EXPECT_NE(face, nullptr) << name << ": no face drawn";
     if (face) face->save(QString::fromStdString(kzt_test::PicturesFolder() + "/texts_" + GetParam() + "_" + name + ".png"), "PNG");
     for (const std::string& problem : fit.Problems(f, face)) ADD_FAILURE() << name << ": " << problem;
@@ -883,7 +878,12 @@ TEST_P(ScreenTexts, EveryGameScreenFitsItsTextsInTheirBoxes) {
     for (int tick = 0; tick < 40; ++tick) night.graphicalTimerTick(night.graphicalTimer);
     night.BannerTimerTimer(night.BannerTimer);
     Check("election_night", f);
-    while (!night.night().finished) night.graphicalTimerTick(night.graphicalTimer);
+    // The rest of the count without a redraw on every fourth tick.
+    const auto redraw = night.night().refreshed;
+    night.night().refreshed = nullptr;
+    for (int tick = 0; tick < 100000 && !night.night().finished; ++tick) night.graphicalTimerTick(night.graphicalTimer);
+    night.night().refreshed = redraw;
+    redraw();
     night.BannerTimerTimer(night.BannerTimer);
     Check("election_night_end", f);
     // The winner, played by a person, sees his screen and enters the table.

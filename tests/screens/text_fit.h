@@ -23,6 +23,7 @@ class TextFit {
  public:
   TextFit() {
     old_ = SetDrawnTextWatch([this](const TDrawnText& d) {
+      order_[d.target] = ++drawnCount_;
       std::vector<TDrawnText>& drawn = drawn_[d.target];
       if (d.wipe) {
         drawn.clear();
@@ -41,11 +42,22 @@ class TextFit {
   TextFit(const TextFit&) = delete;
   TextFit& operator=(const TextFit&) = delete;
 
-  void Forget() { drawn_.clear(); }
-  std::vector<const QImage*> Pictures() const {
-    std::vector<const QImage*> out;
-    for (const auto& [picture, texts] : drawn_) out.push_back(picture);
-    return out;
+  void Forget() {
+    drawn_.clear();
+    order_.clear();
+  }
+  // The picture of that size drawn on last (a picture drawn on may be gone:
+  // it is only compared, never read).
+  const QImage* PictureOfSize(int width, int height) const {
+    const QImage* found = nullptr;
+    long last = -1;
+    for (const auto& [picture, texts] : drawn_)
+      for (const TDrawnText& t : texts)
+        if (t.targetWidth == width && t.targetHeight == height && order_.at(picture) > last) {
+          found = picture;
+          last = order_.at(picture);
+        }
+    return found;
   }
   int Count(const QImage* picture) const {
     const auto it = drawn_.find(picture);
@@ -65,8 +77,8 @@ class TextFit {
         if (t.clipped && (c.Left < t.clip.Left || c.Right > t.clip.Right))
           out.push_back("cut: \"" + t.text + "\" is " + std::to_string(c.Width()) + " wide in a box of " +
                         std::to_string(t.clip.Width()) + at(c));
-        else if (c.Left < 0 || c.Right > picture->width())
-          out.push_back("off its picture: \"" + t.text + "\"" + at(c) + " on " + std::to_string(picture->width()));
+        else if (c.Left < 0 || c.Right > t.targetWidth)
+          out.push_back("off its picture: \"" + t.text + "\"" + at(c) + " on " + std::to_string(t.targetWidth));
         for (size_t j = i + 1; j < texts.size(); ++j)
           if (overlap(t, texts[j]))
             out.push_back("on one another: \"" + t.text + "\"" + at(c) + " and \"" + texts[j].text + "\"" +
@@ -114,6 +126,8 @@ class TextFit {
   }
 
   std::map<const QImage*, std::vector<TDrawnText>> drawn_;
+  std::map<const QImage*, long> order_;
+  long drawnCount_ = 0;
   TDrawnTextWatch old_;
 };
 

@@ -22,6 +22,8 @@ void tellWipe(const QImage* target) {
   if (!drawnTextWatch()) return;
   TDrawnText wiped;
   wiped.target = target;
+  wiped.targetWidth = target->width();
+  wiped.targetHeight = target->height();
   wiped.wipe = true;
   drawnTextWatch()(wiped);
 }
@@ -448,6 +450,8 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
   if (drawnTextWatch() && !text.empty()) {
     TDrawnText drawn;
     drawn.target = target;
+    drawn.targetWidth = target->width();
+    drawn.targetHeight = target->height();
     drawn.text = text;
     drawn.cell = Bounds(x, y, glyphWidth(font, s), fm.height());
     drawn.clipped = clip != nullptr;

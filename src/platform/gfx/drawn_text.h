@@ -10,8 +10,12 @@
 
 #include "platform/gfx/geometry.h"
 
+// The target is only a name: it may be gone by the time a watch reads the
+// record, so its size comes with it.
 struct TDrawnText {
   const QImage* target = nullptr;
+  int targetWidth = 0;
+  int targetHeight = 0;
   bool wipe = false;
   std::string text;
   TRect cell;
