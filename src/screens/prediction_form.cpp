@@ -492,9 +492,13 @@ void TPredictionForm::paint() {
     if (view_.regionImages->GetBitmap(selectedRegion_, &picture)) c->StretchDraw(regionImage->BoundsRect(), &picture);
   }
   for (TControl* label : labels_)
-    if (!label->Caption.empty())
+    if (!label->Caption.empty()) {
+      // In the label's own style, as it was measured: not in what the canvas
+      // was last set to.
+      c->Font->Style = label->Font->Style;
       drawOutlinedText(c, label->Font->Color, false, label->Caption, label->Top, label->Left, label->Font->Size,
                        label->Font->Name, clBlack);
+    }
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const TControl* b = buttons_[i];
     if (b->ShowHint) continue;

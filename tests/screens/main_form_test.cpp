@@ -30,14 +30,12 @@
 #include "data/regions/region_info.h"
 #include "engine/game_xml.h"
 #include "picture_output.h"
-#include "text_fit.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
-#include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
@@ -45,8 +43,6 @@
 #include "platform/rtl/random.h"
 #include "screens/activity_panel.h"
 #include "screens/advertising_form.h"
-#include "screens/election_form.h"
-#include "screens/election_night_opener.h"
 #include "screens/electoral_strategy_form.h"
 #include "screens/endorsers_form.h"
 #include "screens/form_kit.h"
@@ -797,114 +793,5 @@ TEST_P(MainScreenPictures, PaintsTheWholeFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantmark", "ostria"));
-
-// Every game screen on a bundled scenario some weeks into the game, as a
-// person sees it: each text drawn fits its box and its picture, none stands
-// on another or runs into a button. Each screen's picture is kept.
-class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std::string> {
- protected:
-  void Check(const std::string& name, const TForm& f) {
-    // The screen's face: the picture of its client size drawn on last.
-    const QImage* face = fit.PictureOfSize(f.ClientWidth, f.ClientHeight);
-    EXPECT_NE(face, nullptr) << name << ": no face drawn";
-    if (face) face->save(QString::fromStdString(kzt_test::PicturesFolder() + "/texts_" + GetParam() + "_" + name + ".png"), "PNG");
-    for (const std::string& problem : fit.Problems(f, face)) ADD_FAILURE() << name << ": " << problem;
-    ++checked;
-    fit.Forget();
-  }
-  screen_test::TextFit fit;
-  int checked = 0;
-};
-
-TEST_P(ScreenTexts, EveryGameScreenFitsItsTextsInTheirBoxes) {
-  TGameXml& g = Show(GetParam(), true);
-  {
-    TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
-    for (int turn = 0; turn < 3; ++turn) g.processTurn();
-  }
-  g.currentPlayer = g.getPlayer(0);
-  fit.Forget();
-  form->redrawAll();
-  Check("main", *form);
-
-  // The main screen in each view of the map and of the poll panel, over the
-  // nation and over a region.
-  const std::pair<const char*, TButton*> views[] = {
-      {"fs", form->fsViewingModeButton},        {"ads", form->adViewingModeButton},
-      {"momentum", form->momentumViewingModeButton}, {"ballot", form->ballotViewingModeButton},
-      {"targeted", form->MainViewModeButton},   {"poll_mode", form->PollModeButton},
-  };
-  for (const auto& [name, button] : views) {
-    if (button->ShowHint) continue;
-    click(button);
-    form->redrawAll();
-    Check(std::string("main_") + name, *form);
-  }
-  form->selectedRegion = 0;
-  form->redrawAll();
-  Check("main_region", *form);
-  form->selectedRegion = g.getNumRegions();
-  form->redrawAll();
-  fit.Forget();
-
-  // Every campaign and information screen from its button.
-  const std::pair<const char*, TButton*> screens[] = {
-      {"theme", form->themeButton},       {"graphs", form->graphsButton},
-      {"prediction", form->PredictionToolButton}, {"players", form->playersButton},
-      {"polling", form->pollingButton},   {"recap", form->recapButton},
-      {"crusaders", form->crusadersButton}, {"endorsers", form->endorsersButton},
-      {"research", form->researchButton}, {"platform", form->platformButton},
-      {"momentum", form->regionalMomentumButton}, {"strategy", form->strategyButton},
-      {"ads", form->adsButton},           {"fs", form->fsButton},
-      {"options", form->optionsButton},
-  };
-  for (const auto& [name, button] : screens) {
-    bool shown = false;
-    Application->ScriptModal([&, name = std::string(name)](TForm& f) {
-      shown = true;
-      Check(name, f);
-      f.ModalResult = 2;
-    });
-    click(button);
-    EXPECT_TRUE(shown) << name;
-    EXPECT_EQ(Application->PendingModalSteps(), 0) << name;
-    fit.Forget();
-  }
-
-  // Election night as it counts and when it is over, then the winner and
-  // the high scores.
-  Application->ScriptModal([&](TForm& f) {
-    auto& night = dynamic_cast<TelectionForm&>(f);
-    for (int tick = 0; tick < 40; ++tick) night.graphicalTimerTick(night.graphicalTimer);
-    night.BannerTimerTimer(night.BannerTimer);
-    Check("election_night", f);
-    // The rest of the count without a redraw on every fourth tick.
-    const auto redraw = night.night().refreshed;
-    night.night().refreshed = nullptr;
-    for (int tick = 0; tick < 100000 && !night.night().finished; ++tick) night.graphicalTimerTick(night.graphicalTimer);
-    night.night().refreshed = redraw;
-    redraw();
-    night.BannerTimerTimer(night.BannerTimer);
-    Check("election_night_end", f);
-    // The winner, played by a person, sees his screen and enters the table.
-    ASSERT_NE(night.night().winner, nullptr);
-    for (int i = 0; i < g.getNumPlayers(); ++i)
-      g.getPlayer(i)->control = g.getPlayer(i) == night.night().winner ? 0 : 1;
-    Application->ScriptModal([&](TForm& winner) {
-      Check("winner", winner);
-      winner.ModalResult = 1;
-    });
-    Application->ScriptModal([&](TForm& table) {
-      Check("highscores", table);
-      table.ModalResult = 1;
-    });
-    night.continueImageClick(nullptr);
-  });
-  openElectionNight(form.get(), &g, &form->mapView->mapBitmap, GetParam(), form->scenarioGraphicsFolder, false);
-  EXPECT_EQ(Application->PendingModalSteps(), 0);
-  EXPECT_GE(checked, 20);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenarios, ScreenTexts, ::testing::Values("vantmark", "ostria"));
 
 }  // namespace

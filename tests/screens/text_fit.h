@@ -80,7 +80,8 @@ class TextFit {
         else if (c.Left < 0 || c.Right > t.targetWidth)
           out.push_back("off its picture: \"" + t.text + "\"" + at(c) + " on " + std::to_string(t.targetWidth));
         for (size_t j = i + 1; j < texts.size(); ++j)
-          if (overlap(t, texts[j]))
+          if (overlap(t, texts[j]) && !t.text.empty() && t.text.find_first_not_of(' ') != std::string::npos &&
+              texts[j].text.find_first_not_of(' ') != std::string::npos)
             out.push_back("on one another: \"" + t.text + "\"" + at(c) + " and \"" + texts[j].text + "\"" +
                           at(texts[j].cell));
         if (!onFace) continue;
@@ -103,6 +104,13 @@ class TextFit {
           out.push_back("cut: the check box \"" + box->Caption() + "\" needs " + std::to_string(needs) +
                         " and has " + std::to_string(box->Width));
       }
+    // An outlined text is drawn several times a pixel apart: one line each.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+                return a.substr(0, a.find(" at ")) == b.substr(0, b.find(" at ")) &&
+                       a.substr(a.rfind('"')) == b.substr(b.rfind('"'));
+              }),
+              out.end());
     return out;
   }
 

@@ -453,7 +453,10 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
     drawn.targetWidth = target->width();
     drawn.targetHeight = target->height();
     drawn.text = text;
-    drawn.cell = Bounds(x, y, glyphWidth(font, s), fm.height());
+    // The cell of the letters: spaces around them mark nothing.
+    const QString letters = s.trimmed();
+    const int lead = letters.isEmpty() ? 0 : glyphWidth(font, s.left(s.indexOf(letters.at(0))));
+    drawn.cell = Bounds(x + lead, y, glyphWidth(font, letters), fm.height());
     drawn.clipped = clip != nullptr;
     if (clip) drawn.clip = *clip;
     drawn.fontName = canvas.Font->Name;
