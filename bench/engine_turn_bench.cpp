@@ -1,4 +1,4 @@
-// A turn at the design's limits: a scenario generated from the engine's mini
+// A turn at the game's limits: a scenario generated from the engine's mini
 // fixture with 150 regions and 32 candidates in two parties, played by the
 // computer. Measures a whole 7-day primaries turn and the day's vote
 // movement.

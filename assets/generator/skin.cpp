@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "generator/picture_kit.h"
 #include "platform/gfx/bitmap.h"
@@ -94,6 +95,26 @@ const std::map<std::string, std::string> kLabels = {
     {"online-help", "Online Help"},
     {"clear", "Clear"},
     {"historical", "Historical"},
+    {"toggle-ad", "Toggle Ad"},
+    {"change-budget", "Change Budget"},
+    {"run-halt", "Run / Halt"},
+    {"where", "Where It Runs"},
+    {"delete", "Delete Ad"},
+    {"change-type", "Change Type"},
+    {"create-now", "Create Now"},
+    {"ad-info", "Ad Info"},
+    {"add-to-ad", "Add to Ad"},
+    {"add-all", "Add All"},
+    {"remove-from-ad", "Remove from Ad"},
+    {"remove-all", "Remove All"},
+    {"free-credits", "Free Credits"},
+    {"create-spy", "Create Spy"},
+    {"coalition", "Coalition"},
+    {"offer", "Offers"},
+    {"vice-leader", "Vice Leader"},
+    {"create", "Create"},
+    {"influence", "Influence"},
+    {"details", "Details"},
 };
 // Where one name reads differently on another screen.
 const std::map<std::string, std::string> kFolderLabels = {
@@ -104,6 +125,8 @@ const std::map<std::string, std::string> kFolderLabels = {
     {"select-focus/down-arrow", "Down"},
     {"research/leak", "Leak"},
 };
+
+const std::set<std::string> kMarkedOptions = {"primaries", "economy", "spies", "fog-of-war", "dynamism", "regionalism"};
 
 // Deterministic noise for the sounds.
 struct Noise {
@@ -127,14 +150,7 @@ std::string chunk(const std::string& id, const std::string& body) {
 }
 
 void drawLabel(TCanvas* canvas, const TRect& box, const std::string& label, TColor colour) {
-  int size = std::min(14, box.Bottom - box.Top - 4);
-  canvas->Font->Name = "Arial";
-  canvas->Font->Style = TFontStyles{fsBold};
-  for (; size > 7; --size) {
-    canvas->Font->Height = -size;
-    if (canvas->TextWidth(label) <= box.Right - box.Left - 6) break;
-  }
-  drawCentredText(canvas, box, label, colour, size);
+  drawCentredText(canvas, box, label, colour, skinCaptionSize(canvas, label, box.Right - box.Left, box.Bottom - box.Top));
 }
 
 // A filled triangle pointing the way the arrow's name says.
@@ -198,10 +214,12 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   } else if (b.name == "lock") {
     drawPadlock(c, Rect(4, 3, b.width - 4, b.height - 3), on ? RGB(255, 215, 60) : RGB(190, 150, 40), ink);
   } else {
-    const auto own = kFolderLabels.find(b.folder + b.name);
-    const auto label = kLabels.find(b.name);
-    const std::string text = own != kFolderLabels.end() ? own->second : label == kLabels.end() ? b.name : label->second;
-    drawLabel(c, Rect(1, 1, b.width - 1, b.height - 1), text, ink);
+    const std::string caption = skinButtonCaption(b);
+    // A face never shows its file name: a new button needs its words here.
+    if (caption.empty()) throw EGeneratorError("skin: the button \"" + b.folder + b.name + "\" has no caption");
+    // The set-up options carry a check mark over their left end (x 5 to 25).
+    const bool marked = b.folder == "select-scenario/" && kMarkedOptions.contains(b.name);
+    drawLabel(c, Rect(marked ? 26 : 1, 1, b.width - 1, b.height - 1), caption, ink);
   }
   return picture;
 }
@@ -404,6 +422,30 @@ std::vector<short> cheerSound() {
 }
 
 }  // namespace
+
+bool skinButtonIsPictured(const SkinButton& b) {
+  return b.name.ends_with("-arrow") || b.name == "close-button" || b.name == "close" || b.name == "lock" ||
+         b.name == "blank";
+}
+
+std::string skinButtonCaption(const SkinButton& b) {
+  if (skinButtonIsPictured(b)) return "";
+  if (const auto own = kFolderLabels.find(b.folder + b.name); own != kFolderLabels.end()) return own->second;
+  const auto label = kLabels.find(b.name);
+  return label == kLabels.end() ? "" : label->second;
+}
+
+int skinCaptionSize(TCanvas* canvas, const std::string& caption, int width, int height) {
+  int size = std::min(14, height - 4);
+  canvas->Font->Name = "Arial";
+  canvas->Font->Style = TFontStyles{fsBold};
+  for (; size > 7; --size) {
+    canvas->Font->Height = -size;
+    if (canvas->TextWidth(caption) <= width - 6) break;
+  }
+  canvas->Font->Height = -size;
+  return size;
+}
 
 const std::vector<SkinButton>& skinButtons() {
   static const std::vector<SkinButton> buttons = [] {

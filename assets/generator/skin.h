@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TCanvas;
+
 // One button picture to draw: "graphics/general/english/" + folder + name
 // + "-on.bmp" / "-off.bmp", at the size of the button that shows it.
 struct SkinButton {
@@ -18,6 +20,14 @@ struct SkinButton {
   bool withOff = true;
 };
 const std::vector<SkinButton>& skinButtons();
+// The words on a button's face; empty for a face drawn as a picture (an
+// arrow, a cross, a padlock, a frame) and for a name without words.
+std::string skinButtonCaption(const SkinButton& button);
+bool skinButtonIsPictured(const SkinButton& button);
+// The bold Arial pixel size the caption is drawn in on a face of that size:
+// the largest up to 14 that fits inside the rim, 7 at the least. Leaves the
+// canvas's font at that size.
+int skinCaptionSize(TCanvas* canvas, const std::string& caption, int width, int height);
 
 // Mask colour of the button pictures (their top-left pixel) and of the
 // marks (their bottom-left pixel).

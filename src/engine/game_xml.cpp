@@ -198,7 +198,7 @@ int TGameXml::getTurnsUntilContest(const TParty* party) const {
   }
   const int g = DaysBetween(today, generalElectionStart);
   if (g <= 0) return n;
-  // The design adds a turn when q (not g) leaves a remainder; only the
+  // A turn is added when q (not g) leaves a remainder; only the
   // computer players read this, and they are tuned to it.
   int q = g / d;
   if (q % d > 0) q += 1;

@@ -52,7 +52,7 @@ void TGameXml::runAdCampaigns() {
       for (int r = 0; r < getNumRegions(); ++r) {
         if (!box.IsRunningInRegion(ad, r)) continue;
         // Before the ad's first run; during a ban it gets none, so the roll
-        // comes again in every region, every turn (kept as designed).
+        // comes again in every region, every turn (kept: the odds are tuned to it).
         if (target != pi && hasAdNeverRun(box, ad, r)) {
           if (chance(box.GetBackfireChance(ad))) {
             todaysNews->AddStory(pi, focus, 3, -1, leader.lastName + " Attack Ad Backfires!", 0);

@@ -1,8 +1,6 @@
 // Barnstorming: a candidate, his running mate or a crusader presses the
 // campaign theme in one region; slots may succeed, the day may make the news,
 // and a candidate's appearance may go wrong in several ways.
-#include <array>
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -23,16 +21,10 @@
 #include "engine/game_xml.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 
 namespace {
-
-// Two decimals with a point, whatever the locale.
-std::string twoDecimals(double value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
-  return std::string(buffer.data(), result.ptr);
-}
 
 // From this many days in one region on, a campaigner's power is spent.
 constexpr int kTiringVisits = 5;
@@ -99,7 +91,7 @@ std::string TGameXml::applyBarnstormEffects(int playerNumber, int target, int sl
   const double moved = region->MoveVotes(candidate, candidate, 1, 2, percent, party, true);
   if (moved > 0) {
     if (!text.empty()) text += ", ";
-    text += "+" + twoDecimals(roundTo(moved, 2)) + "% from undecideds";
+    text += "+" + FloatToStr(roundTo(moved, 2)) + "% from undecideds";
   }
   return " (" + text + ")";
 }

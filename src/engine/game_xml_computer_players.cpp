@@ -318,7 +318,7 @@ void TGameXml::aiPlaceAds(int n) {
   if (money_coefficient <= 0 || fundraising_coefficient <= 0) return;
   const int funds = P.leader->GetFunds();
   const int threshold =
-      static_cast<int>(50 - (100 / money_coefficient) * funds * 0.000001 * (2200 / fundraising_coefficient));
+      static_cast<int>(50 - (100.0 / money_coefficient) * funds * 0.000001 * (2200 / fundraising_coefficient));
   int committed = 0;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (!aiKeepOrDropAd(box, i, P)) continue;

@@ -265,12 +265,12 @@ int TGameXml::getCampaignScore(TPlayer* player, bool fromPoll) {
   if (pct > 45) e = std::trunc(e + (pct - 45) * 2);
   const int n = result ? result->totalSeats : 0;
   // Without seats to win the seat term has no meaning; it counts 0.
-  // In extended precision, as designed: exactly half the seats must give a
+  // In extended precision: exactly half the seats must give a
   // seat term of 10, which double precision cuts to 9.
   const long double seatTerm = n > 0 ? (seats * 1.2L - n / 2) * 100 / n : 0;
   int score = static_cast<int>(std::trunc(seatTerm + e));
-  // The design leaves difficulty 1 without the bonus; kept until the owner
-  // says otherwise.
+  // Difficulty 1 gets no bonus: the computer's middle level is the one the
+  // scores are tuned to.
   if (hasComputerPlayer() && (computer_difficulty == 0 || computer_difficulty == 2)) score += 20;
   return std::max(score, 0);
 }

@@ -82,6 +82,11 @@ void TGameXml::holdConvention(TParty* party) {
   // Holding the nation's contest holds the regions' but leaves its own
   // delegate count as it was: the ballot must see the final numbers.
   nation->RecalculateSeats();
+  // Who had left the race before the ballot: a runoff knocks out all but
+  // two, and those it knocks out still join the running-mate pool.
+  std::vector<const TLeader*> leftBefore;
+  for (TLeader* candidate : party->leaders)
+    if (candidate->player && candidate->player->outOfRace) leftBefore.push_back(candidate);
   bool majority = false;
   TLeader* winner = contest->seats->RunConvention(majority);
   if (winner && winner->player) {
@@ -94,7 +99,7 @@ void TGameXml::holdConvention(TParty* party) {
     for (TLeader* loser : losers) {
       // One who left by a deal this turn already waits in the pool (or sits
       // on a ticket); a second copy could be drawn twice.
-      if (loser->player && loser->player->outOfRace) continue;
+      if (std::find(leftBefore.begin(), leftBefore.end(), loser) != leftBefore.end()) continue;
       party->AddViceLeader(loser->CreateViceLeader());
       if (loser->player) loser->player->outOfRace = true;
     }
@@ -103,10 +108,9 @@ void TGameXml::holdConvention(TParty* party) {
       for (int c = 1; c <= 3; ++c) nation->MoveVotes(winner, loser, c, c, 100, party, true);
       for (int c = 0; c <= 2; ++c) nation->MoveVotes(nullptr, loser, 2, c, 100, nullptr, true);
       nation->MoveVotes(nullptr, loser, 3, 3, 100, nullptr, true);
+      // Each loser's voters settle in: the leaning firm up once per loser.
+      nation->MoveVotes(winner, winner, 0, 1, 80, winner->party, true);
     }
-    // Once, not once per loser: repeated, it would commit nearly all of the
-    // winner's leaning voters whenever the field was large.
-    if (!losers.empty()) nation->MoveVotes(winner, winner, 0, 1, 80, winner->party, true);
 
     const int e = party->established;
     if (winner->wellKnownLevel < e) {

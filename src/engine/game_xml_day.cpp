@@ -127,7 +127,7 @@ void TGameXml::beginGame() {
     for (const auto& party : parties->parties) party->TakePrimaryPoll(first, nation.get(), fogofwar_on ? 5 : 0);
   computeStrategyRegionValues();
   if (primaries_on) {
-    // Carried across the parties as the design has it; nothing reads the
+    // Carried across the parties, not reset for each; nothing reads the
     // value, so the slip costs nothing.
     int a = 2;
     for (const auto& party : parties->parties) {
@@ -287,7 +287,7 @@ void TGameXml::decayIssueProfiles() {
   for (TPoliticalUnit* region : regions) region->issues->DecayMomentum();
   for (int slot = 0; slot < TPoliticalUnitIssues::kSlots; ++slot) {
     TIssue* issue = nation->issues->GetIssue(slot);
-    // A 90 percent roll that fails: the draw the design makes.
+    // A 90 percent roll that fails: the draw the game's order of draws holds.
     if (chance(90) || !issue) continue;
     issue->decayDelay -= 1.0;
     if (issue->decayDelay < 0.0) {

@@ -75,10 +75,15 @@ void TGameXml::resolveOffers() {
       else
         rejectOffer(offer);
     }
-    // A human's settled offers are shown and freed at the start of his turn;
-    // a computer's have nobody to free them, and kept they would be settled
-    // again every turn, handing their PIPs back each time.
-    if (maker->control == 1) offers.clear();
+    // A human's settled offers are shown and freed at the start of his turn.
+    // A computer's stay and are settled again next turn, so a refused one
+    // may yet be taken. Only a human makes an offer with PIPs in it; one
+    // left behind when his player passed to the computer is freed, or its
+    // PIPs would change hands again every turn.
+    if (maker->control == 1)
+      std::erase_if(offers, [](const std::unique_ptr<TOffer>& o) {
+        return o->askedPips > 0 || (o->givenPips && o->givenPips->Count() > 0);
+      });
   }
 }
 
@@ -394,8 +399,8 @@ void TGameXml::aiConsiderOffers(TPlayer* player) {
     return;
   }
   const int d2 = poll->GetTotalSeats(r2, nullptr);
-  // Without delegates for the leader the ratio means nothing; the design's
-  // test never holds then.
+  // Without delegates for the leader the ratio means nothing; the test
+  // never holds then.
   if (d1 > 0 && static_cast<double>(d2) / d1 <= 0.5) {
     offer(r1, close(p1) && p1->control == 1);
     return;

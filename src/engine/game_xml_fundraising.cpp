@@ -147,11 +147,7 @@ double TGameXml::computeFootSoldierFundraising(TPlayer* player, int regionNumber
   x += money_coefficient;
   if (bookIt) {
     book(*player, x);
-    addPlayerMessage(player->playerIndex,
-                     currency_symbol + " " + thousandsText(static_cast<int>(std::trunc(x))) +
-                         " in foot soldier fundraising.",
-                     true);
-    addPlayerMessage(player->playerIndex, "", true);
+    reportBackgroundFundraising(player, static_cast<int>(std::trunc(x)));
   }
   return x;
 }

@@ -148,15 +148,16 @@ void TGameXml::readLeaders() {
   TXmlNode* root = scenarioData->getParties();
   for (const auto& partyOwned : parties->parties) {
     TParty* party = partyOwned.get();
-    TXmlNode* partyElement = root->findNodeByAttribute("party", "id", party->id);
+    TXmlNode* element = partyElement(root, party->id);
     std::vector<std::pair<std::unique_ptr<TLeader>, TXmlNode*>> made;
-    readLeader(party, need(partyElement, "leaders"), made);
-    readViceLeaders(party, need(partyElement, "viceleaders"));
+    readLeader(party, need(element, "leaders"), made);
+    readViceLeaders(party, need(element, "viceleaders"));
     for (auto& [leader, element] : made) {
       auto player = std::make_unique<TPlayer>(this, regionalism_on ? 1 : 0, nullptr, base_cp);
       player->control = leader->control;
       player->networkHuman = leader->networkHuman ? 1 : 0;
       player->colourWord = leader->colourWord;
+      player->incumbentParty = party->incumbent ? 1 : 0;
       if (primaries_on) {
         const TXmlNode* allowed = need(element, "viceleaders");
         for (int i = 0; i < allowed->getChildCount(); ++i) leader->AddViceLeaderId(idOf(allowed->getChild(i)));
@@ -297,7 +298,7 @@ void TGameXml::readPlayerGoals(TPlayer* player, TXmlNode* goals) {
 
 void TGameXml::readPartyAdCredits(TPlayer* player) {
   const TParty* party = player->leader ? player->leader->party : nullptr;
-  TXmlNode* element = party ? scenarioData->getParties()->findNodeByAttribute("party", "id", party->id) : nullptr;
+  TXmlNode* element = party ? partyElement(scenarioData->getParties(), party->id) : nullptr;
   const TXmlNode* credits = childAt(element, "advertising/ad_credits");
   if (!credits) return;
   for (int i = 0; i < credits->getChildCount(); ++i) {

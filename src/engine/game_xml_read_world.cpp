@@ -261,10 +261,9 @@ void TGameXml::readElectionEvents(TXmlNode* element, TPoliticalUnit* unit) {
       contest = std::make_unique<TElectionEvent>(unit, kind);
       contest->date = electionDay;
       contest->closed = false;
-      TXmlNode* ballot = childAt(e, "ballot");
+      const TXmlNode* ballot = childAt(e, "ballot");
       for (const auto& party : parties->parties)
-        contest->ballot->AddParty(party.get(),
-                                  ballot && ballot->findNodeByAttribute("party", "id", party->id) != nullptr);
+        contest->ballot->AddParty(party.get(), ballotHoldsParty(ballot, party->id));
     }
     contest->seats->allocationRule = parseSeatAllocation(textAt(e, "seat/type"));
     contest->seats->totalSeats = intAt(e, "seat/number");

@@ -164,6 +164,9 @@ int TGameXml::loadState(const TStrings& list, int first) {
     auto player = TPlayer::TPlayerForLoading(this);
     r.MoveTo(player->Load(list, r.Position(), parties.get(), nation.get()));
     player->RelinkRegions(nation.get(), parties.get());
+    // Earlier games never set the flag; the party knows whether it holds office.
+    const TParty* party = player->leader ? player->leader->party : nullptr;
+    if (player->incumbentParty == 0 && party && party->incumbent) player->incumbentParty = 1;
     players.push_back(std::move(player));
   }
   if (!isValidPlayerIndex(hotSeatIndex)) hotSeatIndex = 0;

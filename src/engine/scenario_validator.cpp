@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/elections/election_event.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/errors.h"
@@ -326,12 +327,10 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     needAll(kUnits, at, e, {"seat/type", "seat/number"});
     if (const TXmlNode* cut = childAt(e, "seat/cut_off"); cut && !isReal(cut))
       fault(kUnits, at, "<seat/cut_off> is not a number: \"" + cut->getText() + "\"");
-    const std::string kind = UpperCase(type->getText());
-    if (kind != "PRIMARY" && kind != "CAUCUS") {
+    if (parseElectionKind(type->getText()) == TElectionEvent::kGeneral) {
       ++generals;
-      if (const TXmlNode* ballot = childAt(e, "ballot"))
-        for (int k = 0; k < ballot->getChildCount(); ++k)
-          needKnown(kUnits, at, idOf(ballot->getChild(k)), ids.parties, "party");
+      for (const TXmlNode* party : ballotParties(childAt(e, "ballot")))
+        needKnown(kUnits, at, idOf(party), ids.parties, "party");
       continue;
     }
     if (!primaries) continue;
@@ -351,6 +350,11 @@ void TScenarioValidator::checkParties() {
     const TXmlNode* party = root->getChild(i);
     const std::string where = quoted("party", idOf(party));
     if (!need(kParties, where, party, "leaders_selected") || intAt(party, "leaders_selected") <= 0) continue;
+    // The candidates are read from the `party` element found by this id.
+    if (partyElement(root, idOf(party)) != party) {
+      fault(kParties, where, "is not the first <party> element with its id; its candidates cannot be read");
+      continue;
+    }
     needAll(kParties, where, party, {"name", "abbreviation", "established", "color", "incumbent"});
     needReal(kParties, where, party, "funds");
     needReal(kParties, where, party, "fundraising_coefficient");

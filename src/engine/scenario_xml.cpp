@@ -77,3 +77,31 @@ double realAt(const TXmlNode* node, std::string_view path, double low, double hi
 }
 
 double dateAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getDate(); }
+
+namespace {
+
+void collectBallotParties(const TXmlNode* node, std::vector<const TXmlNode*>& found) {
+  for (int i = 0; i < node->getChildCount(); ++i) {
+    const TXmlNode* child = node->getChild(i);
+    if (child->name == "party") found.push_back(child);
+    collectBallotParties(child, found);
+  }
+}
+
+}  // namespace
+
+std::vector<const TXmlNode*> ballotParties(const TXmlNode* ballot) {
+  std::vector<const TXmlNode*> found;
+  if (ballot) collectBallotParties(ballot, found);
+  return found;
+}
+
+bool ballotHoldsParty(const TXmlNode* ballot, std::string_view partyId) {
+  for (const TXmlNode* party : ballotParties(ballot))
+    if (idOf(party) == partyId) return true;
+  return false;
+}
+
+TXmlNode* partyElement(const TXmlNode* partiesRoot, std::string_view partyId) {
+  return partiesRoot ? const_cast<TXmlNode*>(partiesRoot)->findNodeByAttribute("party", "id", partyId) : nullptr;
+}

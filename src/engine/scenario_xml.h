@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TXmlNode;
 
@@ -36,3 +37,13 @@ std::string placeOf(const TXmlNode* node);
 // The scenario file a node was read from: its root element's name.
 std::string fileOf(const TXmlNode* node);
 double dateAt(const TXmlNode* node, std::string_view path);
+
+// Where the readers find things, shared with the validator so that it checks
+// exactly what the game will read.
+// A general election's ballot parties: every `party` element anywhere below
+// the ballot, in document order.
+std::vector<const TXmlNode*> ballotParties(const TXmlNode* ballot);
+bool ballotHoldsParty(const TXmlNode* ballot, std::string_view partyId);
+// The `party` element of parties.xml with that id, anywhere below the root
+// (its candidates and running mates are read from it); null when none.
+TXmlNode* partyElement(const TXmlNode* partiesRoot, std::string_view partyId);

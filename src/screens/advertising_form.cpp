@@ -1,5 +1,7 @@
 #include "screens/advertising_form.h"
 
+#include <algorithm>
+
 #include "data/ads/ad_box.h"
 #include "engine/game_xml.h"
 #include "platform/forms/image.h"
@@ -116,13 +118,18 @@ void TadvertisingForm::buildControls() {
   daysToMakeLabel0 = label(44, 130);
   chanceSuccessfulLabel = label(44, 146);
   newIssuePersonLabel = label(44, 168, clYellow);
-  numAdsCanCreateNowLabel = label(542, 58);
-  adBlurbLabel = make<TLabel>();
-  adBlurbLabel->SetBounds(543, 77, 208, 100);
-  adBlurbLabel->WordWrap = true;
-  adBlurbLabel->AutoSize = false;
-  adBlurbLabel->Font->Color = clWhite;
-  adBlurbLabel->Visible = false;
+  // Texts wrapped in the information area, drawn by drawScreen.
+  auto wrapped = [this](int left, int top, int width, int height) {
+    TLabel* l = make<TLabel>();
+    l->SetBounds(left, top, width, height);
+    l->WordWrap = true;
+    l->AutoSize = false;
+    l->Font->Color = clWhite;
+    l->Visible = false;
+    return l;
+  };
+  numAdsCanCreateNowLabel = wrapped(542, 58, 210, 30);
+  adBlurbLabel = wrapped(543, 77, 208, 100);
   adInfoLabel = label(542, 58, clAqua);
   adInfoProductionCostLabel = label(542, 75);
   adInfoRunningCostPerPersonLabel = label(542, 92);
@@ -137,9 +144,11 @@ void TadvertisingForm::buildControls() {
     issuePersonLabel[r] = label(166, top + 6, clYellow);
     powerLabel[r] = label(166, top + 22);
     intensityLabel[r] = label(166, top + 38);
-    broadcastBudgetLabel[r] = label(330, top + 22);
+    // The budget takes the type's line, which stays empty: there it has
+    // room up to the Where button, clear of the Ad Info button below.
+    broadcastBudgetLabel[r] = label(330, top + 6);
     adStatusLabel[r] = label(330, top + 38, clRed);
-    adType[r] = label(330, top + 6);
+    adType[r] = label(330, top + 22);
   }
   helpLabel = label(0, 0, clYellow);
 
@@ -293,6 +302,14 @@ void TadvertisingForm::drawScreen() {
     focusAndTarget(ad, issueImage[r], personImage[r]);
     c->Draw(adImage[r]->Left, adImage[r]->Top, newAdIconImage->Picture->Bitmap);
   }
+  TLabel* count = numAdsCanCreateNowLabel;
+  int countBottom = count->Top;
+  if (!count->Caption.empty()) {
+    typewriterText(c, count, 1 << 20, nullptr);
+    c->Font->Assign(*count->Font);
+    countBottom += (c->TextWidth(count->Caption) > count->Width ? 2 : 1) * c->TextHeight(count->Caption);
+  }
+  adBlurbLabel->Top = std::max(77, countBottom + 4);
   if (presenter_->infoSelection() == -2) typewriterText(c, adBlurbLabel, 1 << 20, nullptr);
 }
 

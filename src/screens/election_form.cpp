@@ -511,7 +511,7 @@ void TelectionForm::showUnitPanel() {
   PoliticalUnitNameLabel->Caption = regionName(unit);
   totalVotesForPoliticalUnitLabel->Caption =
       thousandsText(static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)));
-  // Our fonts run wider than the design's: the figure never overlaps its caption.
+  // Our fonts run wide: the figure never overlaps its caption.
   totalVotesForPoliticalUnitLabel->Left = std::max(644, totalVotesStaticLabel->Left + totalVotesStaticLabel->Width + 2);
   showUnitStatus();
   const bool whole = nation || night_->fullyReported(selectedUnit);

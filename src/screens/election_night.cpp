@@ -93,7 +93,7 @@ void TElectionNight::computeClockStep(int intervalMs) {
     if (regions[i].pollTime > regions[latestRegion].pollTime) latestRegion = i;
   lastPollTime = latestRegion < 0 ? clock : regions[latestRegion].pollTime;
   if (intervalMs <= 0) intervalMs = kDesignedInterval;
-  // The design's quotient in extended precision: 2499 at 200 ms, so the
+  // The quotient in extended precision: 2499 at 200 ms, so the
   // clock spans the evening in about 2499 ticks.
   const double seconds = intervalMs * 0.001;
   const int divisor = std::max(1, static_cast<int>(std::trunc(500.0L / static_cast<long double>(seconds))));

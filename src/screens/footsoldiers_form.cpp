@@ -74,7 +74,7 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
   governorLabel = addSkinLabel(*this, spots_.labels, 42, 376, clWhite);
   helpLabel = addSkinLabel(*this, spots_.labels, 0, 0, clYellow);
   fsElectionBonusLabel->Caption = TFootSoldiersPresenter::kElectionBonus;
-  // The stand-in font runs wider than the design's: one point smaller, the
+  // Our font runs wider than the layout allows: one point smaller, the
   // fixed line stays inside the frame.
   fsElectionBonusLabel->Font->Size = 7;
 

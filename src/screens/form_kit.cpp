@@ -31,6 +31,15 @@ const char* const kClickSound = "sounds/mouse_click.wav";
 
 bool hidden(const TControl* c) { return c->ShowHint; }
 
+// A shown clickable hot spot of the form under the point.
+bool onClickableControl(const TForm* form, int x, int y) {
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    const auto* c = dynamic_cast<const TControl*>(form->Components(i));
+    if (c && c->Cursor == 2 && !hidden(c) && insideHotSpot(c, x, y)) return true;
+  }
+  return false;
+}
+
 void reportPictureError(const std::string& path, const std::exception& e) {
   SystemMessageBox("Cannot load the picture \"" + path + "\": " + e.what(), "File Error");
 }
@@ -260,6 +269,8 @@ bool TFormKit::hoverHotSpotsWithHelp(const THotSpotList& buttons, const THotSpot
 
 void TFormKit::startFormDrag(int x, int y, int bandHeight, TForm* form) {
   if (!(y < bandHeight && x < form->Width - MainGraphics::rightBand - 24)) return;
+  // A press on a button in the band is that button's click, never a drag.
+  if (onClickableControl(form, x, y)) return;
   dragX = x;
   dragY = y;
   dragging = true;

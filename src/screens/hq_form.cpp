@@ -51,7 +51,7 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
   createCrusaderLabel = addSkinLabel(*this, spots_.labels, 186, 52, clYellow);
   crusadersCPLeftLabel = addSkinLabel(*this, spots_.labels, 114, 75, clWhite);
   crusadersCPLabel = addSkinLabel(*this, spots_.labels, 186, 68, clWhite);
-  // Our stand-in font runs wider than the design's: the cost and length
+  // Our font runs wider than the layout allows: the cost and length
   // labels stand a little further right so the three texts do not touch.
   PipCostLabel = addSkinLabel(*this, spots_.labels, 254, 68, clWhite);
   LastsForLabel = addSkinLabel(*this, spots_.labels, 300, 68, clWhite);

@@ -101,6 +101,10 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   void showLoadedGame() override;
   bool startNetworkFlow() override;
   void exitFromStartScreen() override;
+  // A first turn begun while the window is still on its way to the screen
+  // (the start flow runs in the show step) waits until it is there, so its
+  // questions and summary stand over the painted main screen.
+  void setVisible(bool visible) override;
 
   // The scenario's pictures; scenarioFolder must be set (and game for the
   // region pictures). Each reports a picture it cannot read and goes on.
@@ -303,6 +307,8 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   TPoliticalUnit* selectedUnit() const;
 
  private:
+  void openFirstTurnOnScreen();
+  bool firstTurnWaiting_ = false;
   std::unique_ptr<TMainScreenHost> host_;
   // Holds the timer over host_, so it goes first.
   std::unique_ptr<TTurnHost> turn_;

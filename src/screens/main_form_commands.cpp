@@ -216,8 +216,9 @@ void TmainForm::adoptLoadedGame(TLoadedSave save) {
   freeGame();
   scenarioFolder = h.scenarioFolder;
   mapMode = h.mapMode;
-  // The options saved with the game replace the options file's, by design;
-  // the five-colour map and "+-" are not saved and stay.
+  // The options saved with the game replace the options file's, so a loaded
+  // game plays as it was saved; the five-colour map and "+-" are not saved
+  // and stay.
   TGameOptions options = gameOptions();
   options.soundOn = h.soundOn;
   options.hoverHelpOn = h.hoverHelpOn;

@@ -120,9 +120,10 @@ void TmainForm::drawScreen() {
   drawSeatBar();
   drawLeaderButtonIcon();
   drawRunningMateButtonIcon();
+  if (!regionImage->Empty()) c->Draw(regionFlagButton->Left, regionFlagButton->Top, regionImage.get());
+  // The curtain goes over everything of the last player's screen.
   if (!nextPlayerShape->ShowHint) drawShapeOnCanvas(c, nextPlayerShape);
   if (WindowState != wsMaximized) drawOctagonBorder(this, c);
-  if (!regionImage->Empty()) c->Draw(regionFlagButton->Left, regionFlagButton->Top, regionImage.get());
 }
 
 void TmainForm::drawSeatBar() {

@@ -100,7 +100,24 @@ void TmainForm::beginFirstTurn() {
   loadCapitolImage();
   rebuildPrimaryPartyList();
   redrawAll();
+  openFirstTurnOnScreen();
+}
+
+void TmainForm::openFirstTurnOnScreen() {
+  if (!Visible) {
+    firstTurnWaiting_ = true;
+    return;
+  }
+  Repaint();
   turnHost().turnGuard().openFirstTurn(turnHost());
+}
+
+void TmainForm::setVisible(bool visible) {
+  TForm::setVisible(visible);
+  if (!visible || !firstTurnWaiting_ || !Visible) return;
+  firstTurnWaiting_ = false;
+  drawScreen();
+  openFirstTurnOnScreen();
 }
 
 void TmainForm::showLoadedGame() {
@@ -124,7 +141,7 @@ bool TmainForm::startNetworkFlow() {
     return false;
   }
   networkGame = true;
-  turnHost().turnGuard().openFirstTurn(turnHost());
+  openFirstTurnOnScreen();
   return true;
 }
 

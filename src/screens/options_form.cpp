@@ -1,5 +1,8 @@
 #include "screens/options_form.h"
 
+#include <QCheckBox>
+#include <algorithm>
+
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/image.h"
@@ -149,6 +152,12 @@ void ToptionsForm::setCaptions() {
   showPercentageChangesCheckBox->Caption = "Show +- On Map";
   hoverHelpCheckBox->Caption = "Hover Help";
   AutoSaveCheckBox->Caption = "Autosave Each Turn";
+  // Each box as wide as its caption needs in the form's font, kept clear
+  // of the right frame band: a caption is never cut.
+  for (TCheckBox* b : {soundCheckBox, showPercentageChangesCheckBox, hoverHelpCheckBox, AutoSaveCheckBox}) {
+    b->Width = std::max(b->Width(), b->Box()->sizeHint().width());
+    b->Left = std::min(b->Left(), ClientWidth - MainGraphics::rightBand - b->Width());
+  }
 }
 
 void ToptionsForm::FormShow(TObject*) {

@@ -72,26 +72,31 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   regionNameLabel = text(606, 42, clWhite);
   populationLabel = text(606, 57, clWhite);
   eligibleLabel = text(606, 72, clWhite);
-  text(kNameX, kTableTop - 16, kHeadColour, "CANDIDATE");
-  text(kVotesX, kTableTop - 16, kHeadColour, "VOTE");
-  text(kPercentX, kTableTop - 16, kHeadColour, "%");
-  text(kSeatsX, kTableTop - 16, kHeadColour, "Seats");
+  tableColumns_[0].push_back(text(kNameX, kTableTop - 16, kHeadColour, "CANDIDATE"));
+  tableColumns_[1].push_back(text(kVotesX, kTableTop - 16, kHeadColour, "VOTE"));
+  tableColumns_[2].push_back(text(kPercentX, kTableTop - 16, kHeadColour, "%"));
+  tableColumns_[3].push_back(text(kSeatsX, kTableTop - 16, kHeadColour, "Seats"));
   for (int i = 0; i < kTableRows; ++i) {
     const int top = kTableTop + i * kTableStep;
     nameLabel[i] = text(kNameX, top, clWhite);
     votesLabel[i] = text(kVotesX, top, clWhite);
     percentLabel[i] = text(kPercentX, top, clWhite);
     seatsLabel[i] = text(kSeatsX, top, clWhite);
+    TLabel* const row[4] = {nameLabel[i], votesLabel[i], percentLabel[i], seatsLabel[i]};
+    for (int column = 0; column < 4; ++column) tableColumns_[column].push_back(row[column]);
   }
   const int undecidedTop = kTableTop + kTableRows * kTableStep;
-  text(kNameX, undecidedTop, clSilver, "Undecided");
+  tableColumns_[0].push_back(text(kNameX, undecidedTop, clSilver, "Undecided"));
   undecidedVotesLabel = text(kVotesX, undecidedTop, clSilver);
   undecidedPercentLabel = text(kPercentX, undecidedTop, clSilver);
   undecidedSeatsLabel = text(kSeatsX, undecidedTop, clSilver);
+  tableColumns_[1].push_back(undecidedVotesLabel);
+  tableColumns_[2].push_back(undecidedPercentLabel);
+  tableColumns_[3].push_back(undecidedSeatsLabel);
   partyNameLabel = text(kNameX, 203, clWhite);
   text(kNameX, kEditTop - 16, kHeadColour, "CANDIDATE");
-  text(kBoxX, kEditTop - 16, kHeadColour, "%");
-  text(kBoxX + 30, kEditTop - 16, kHeadColour, "...");
+  editColumn_.push_back(text(kBoxX, kEditTop - 16, kHeadColour, "%"));
+  editColumn_.push_back(text(kBoxX + 30, kEditTop - 16, kHeadColour, "..."));
   auto box = [this](int top) {
     TEdit* e = make<TEdit>();
     e->SetBounds(kBoxX, top, 50, 18);
@@ -105,12 +110,19 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   for (int i = 0; i < kEditRows; ++i) {
     PercentEditCandidateNameLabel[i] = text(kNameX, kEditTop + i * kEditStep + 2, clWhite);
     PercentEditBox[i] = box(kEditTop + i * kEditStep);
+    editNames_.push_back(PercentEditCandidateNameLabel[i]);
+    editColumn_.push_back(PercentEditBox[i]);
   }
   const int undecidedEditTop = kEditTop + kEditRows * kEditStep + 2;
-  text(kNameX, undecidedEditTop + 2, clSilver, "Undecided");
+  editNames_.push_back(text(kNameX, undecidedEditTop + 2, clSilver, "Undecided"));
   PercentEditBoxUndecided = box(undecidedEditTop);
-  text(kBoxX - 12, undecidedEditTop + 20, clWhite, "+          ")->Font->Style = TFontStyles{fsUnderline};
+  TLabel* plus = text(kBoxX - 12, undecidedEditTop + 20, clWhite, "+          ");
+  plus->Font->Style = TFontStyles{fsUnderline};
   lblSumOfPercentages = text(kBoxX, undecidedEditTop + 36, clWhite);
+  for (TControl* c : {static_cast<TControl*>(PercentEditBoxUndecided), static_cast<TControl*>(plus),
+                      static_cast<TControl*>(lblSumOfPercentages)})
+    editColumn_.push_back(c);
+  for (const TControl* c : editColumn_) editColumnLefts_.push_back(c->Left);
 
   MapImage = make<TImage>();
   MapImage->SetBounds(kMapLeft, kMapTop, kMapWidth, kMapHeight);
@@ -315,12 +327,40 @@ void TPredictionForm::refreshTexts() {
   undecidedPercentLabel->Caption = FloatToStr(poll_ ? poll_->GetUndecidedPercent(r, 1) : 0);
   undecidedSeatsLabel->Caption = std::to_string((seats ? seats->totalSeats : 0) - seatsShown);
 
+  layoutTable();
   const int count = entryCount();
   UpButton->ShowHint = rowOffset_ <= 0;
   DownButton->ShowHint = rowOffset_ + kEditRows >= count;
   const int parties = game && game->parties ? game->parties->GetCount() : 0;
   PreviousButton->ShowHint = pollMode_ == 0 || partyIndex_ <= 0;
   NextButton->ShowHint = pollMode_ == 0 || partyIndex_ >= parties - 1;
+}
+
+void TPredictionForm::layoutTable() {
+  constexpr int kGap = 6;
+  const int designed[4] = {kNameX, kVotesX, kPercentX, kSeatsX};
+  int widest[4] = {};
+  for (int height = 11; height >= 8; --height) {
+    for (int column = 0; column < 4; ++column) {
+      widest[column] = 0;
+      for (TLabel* l : tableColumns_[column]) {
+        l->Font->Height = -height;
+        widest[column] = std::max(widest[column], static_cast<int>(l->Width));
+      }
+    }
+    int left = kNameX;
+    for (int column = 0; column < 4; ++column) {
+      if (column > 0) left = std::max(designed[column], left + widest[column - 1] + kGap);
+      for (TLabel* l : tableColumns_[column]) l->Left = left;
+    }
+    if (left + widest[3] <= kPanelRight - 2) break;
+  }
+  // The boxes move right for a long name, as far as the arrows beside them
+  // allow.
+  int widestName = 0;
+  for (const TLabel* l : editNames_) widestName = std::max(widestName, static_cast<int>(l->Width));
+  const int shift = std::clamp(kNameX + widestName + kGap - kBoxX, 0, 30);
+  for (size_t i = 0; i < editColumn_.size(); ++i) editColumn_[i]->Left = editColumnLefts_[i] + shift;
 }
 
 void TPredictionForm::PercentEditBoxKeyPress(TObject* sender, char& key) {
@@ -452,9 +492,13 @@ void TPredictionForm::paint() {
     if (view_.regionImages->GetBitmap(selectedRegion_, &picture)) c->StretchDraw(regionImage->BoundsRect(), &picture);
   }
   for (TControl* label : labels_)
-    if (!label->Caption.empty())
+    if (!label->Caption.empty()) {
+      // In the label's own style, as it was measured: not in what the canvas
+      // was last set to.
+      c->Font->Style = label->Font->Style;
       drawOutlinedText(c, label->Font->Color, false, label->Caption, label->Top, label->Left, label->Font->Size,
                        label->Font->Name, clBlack);
+    }
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const TControl* b = buttons_[i];
     if (b->ShowHint) continue;

@@ -86,6 +86,18 @@ class TPredictionForm : public TForm {
   void mapClick(int x, int y);
 
  private:
+  // The table's columns, the headings first and the undecided row last.
+  std::vector<TLabel*> tableColumns_[4];
+  // The names of the edit rows, and what stands in the boxes' column with
+  // the lefts it was laid out at.
+  std::vector<TLabel*> editNames_;
+  std::vector<TControl*> editColumn_;
+  std::vector<int> editColumnLefts_;
+  // Each column starts clear of the widest text of the one before it (at
+  // its designed place when that is clear), in a font small enough for the
+  // last to end inside the panel; then the boxes' column clear of the
+  // widest name.
+  void layoutTable();
   TPlayer* player() const;
   TPoliticalUnit* region() const;
   int entryCount() const;

@@ -42,7 +42,7 @@ void checkVersion(const TStrings& lines, const std::string& path) {
   const std::string version = lines.Count() > 0 ? lines[0] : std::string();
   const std::string major = beforeFirstPoint(version);
   if (major == beforeFirstPoint(kSaveVersion)) return;
-  // The design calls every other version older; a later one is named so.
+  // Any other version was called older; a later one is named so.
   int number = 0;
   const bool newer = TryStrToInt(major, number) && number > StrToInt(beforeFirstPoint(kSaveVersion));
   throw ESaveFileError(newer ? "Save game file is from a newer version of game."

@@ -40,7 +40,7 @@ struct TSaveHeader {
   std::string selectedPartyId;
 };
 
-// A refused save: `text` is the message the design gives (for the system box
+// A refused save: `text` is the game's message (for the system box
 // captioned "File Error"), `detail` names the file and the line at fault.
 class ESaveFileError : public std::runtime_error {
  public:

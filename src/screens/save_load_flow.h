@@ -1,5 +1,5 @@
 // Saving and loading from the main screen: the dialogs, the boxes and the
-// hand-over of a loaded game. A refused load reports the design's message
+// hand-over of a loaded game. A refused load reports the game's message
 // with the file and line at fault, and leaves the running game in play.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "screens/select_scenario_form.h"
 
+#include <algorithm>
+
 #include "platform/forms/button.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -121,6 +123,10 @@ TselectScenarioForm::TselectScenarioForm(TComponent* owner)
   // The two share 66 pixels before the clock.
   TimedGameLabel->Font->Height = -10;
   TimePerTurnLabel->Font->Height = -10;
+  // In a font wider than the one laid out for, the clock moves right to
+  // keep a space after the colon.
+  TimePerTurnLabel->Left =
+      std::max(TimePerTurnLabel->Left(), TimedGameLabel->Left + TimedGameLabel->Width + TimedGameLabel->Canvas->TextWidth(" "));
   auto shape = [this](int l, int t, int w, int h) {
     TShape* s = make<TShape>();
     s->SetBounds(l, t, w, h);
@@ -480,6 +486,10 @@ void TselectScenarioForm::loadScenarioButtonClick(TObject*) {
   TloadForm dialog(this);
   dialog.setup("Load Scenario", "Select a scenario:", &setup.scenarioList);
   const int result = dialog.ShowModal();
+  // The pointer left the button for the list: its hint and light go.
+  helpLabel->Caption = "";
+  spots_.buttonStates.setAllValues(0);
+  redraw();
   const int index = dialog.listBox->ItemIndex;
   if (result != 1 || index < 0 || index >= setup.scenarioList.Count()) return;
   std::string error;

@@ -113,8 +113,11 @@ void addWelcomeLines(const TGameXml& game, TPlayer& player) {
   const TLeader& c = *player.leader;
   lines.Add(c.firstName + " " + c.lastName + ", welcome to the election.");
   lines.Add("");
-  lines.Add("Your party goal is: " + goalText(&player) + ".");
-  lines.Add("");
+  // A scenario that sets no goal gets no goal line (nor "Your party goal is: .").
+  if (const std::string goal = goalText(&player); !goal.empty()) {
+    lines.Add("Your party goal is: " + goal + ".");
+    lines.Add("");
+  }
   lines.Add("This screen is where you will receive daily updates on what is happening in the campaign.");
   if (game.adTypes && game.adTypes->AnyImmediatelyAvailable()) {
     lines.Add("");

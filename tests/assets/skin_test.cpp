@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "platform/forms/screen.h"
 #include "platform/gfx/bitmap.h"
@@ -46,6 +49,52 @@ TEST(Skin, ButtonPicturesAtTheirSizesMaskedByTheirCornerAndLitWhenOn) {
     EXPECT_EQ(off.Canvas->Pixels[0][0], clFuchsia);
     EXPECT_NE(on.Canvas->Pixels[b.width / 2][1], off.Canvas->Pixels[b.width / 2][1]);
   }
+}
+
+// A face says in words what its button does: never its picture's file
+// name, and the words fit inside the rim at a readable size.
+TEST(Skin, EveryWordedFaceSaysWhatItDoesInWordsThatFit) {
+  // The screens' own names and hints for the buttons whose file names once
+  // stood on their faces.
+  const std::map<std::string, std::string> named = {
+      {"advertising/toggle-ad", "Toggle Ad"},          {"advertising/change-budget", "Change Budget"},
+      {"advertising/change-type", "Change Type"},      {"advertising/create-now", "Create Now"},
+      {"advertising/where", "Where It Runs"},          {"advertising/ad-info", "Ad Info"},
+      {"advertising/delete", "Delete Ad"},             {"electoral-strategy/add-to-ad", "Add to Ad"},
+      {"electoral-strategy/remove-from-ad", "Remove from Ad"}, {"electoral-strategy/add-all", "Add All"},
+      {"electoral-strategy/remove-all", "Remove All"}, {"electoral-strategy/free-credits", "Free Credits"},
+      {"crusaders/create", "Create"},                  {"research/leak", "Leak"},
+      {"options/help", "Help"},                        {"start/help", "Online Help"},
+  };
+  int seen = 0;
+  TBitmap scratch(8, 8);
+  for (const SkinButton& b : skinButtons()) {
+    SCOPED_TRACE(b.folder + b.name);
+    const std::string caption = skinButtonCaption(b);
+    if (skinButtonIsPictured(b)) {
+      EXPECT_EQ(caption, "");
+      continue;
+    }
+    ASSERT_FALSE(caption.empty());
+    EXPECT_NE(caption, b.name);
+    EXPECT_EQ(caption.find('-'), std::string::npos);
+    // Words start with a capital; a one-letter mark ("i", "?") is a sign.
+    if (caption.size() > 1) EXPECT_FALSE(std::islower(static_cast<unsigned char>(caption[0])));
+    if (const auto it = named.find(b.folder + b.name); it != named.end()) {
+      EXPECT_EQ(caption, it->second);
+      ++seen;
+    }
+    // A set-up option's words stay right of its check mark.
+    const bool marked = b.folder == "select-scenario/" &&
+                        std::set<std::string>{"primaries", "economy", "spies", "fog-of-war", "dynamism",
+                                              "regionalism"}.contains(b.name);
+    const int room = b.width - (marked ? 27 : 2);
+    const int size = skinCaptionSize(scratch.Canvas, caption, room, b.height - 2);
+    EXPECT_GE(size, 9);
+    EXPECT_LE(scratch.Canvas->TextWidth(caption), room - 6);
+    EXPECT_LE(scratch.Canvas->TextHeight(caption), b.height - 2);
+  }
+  EXPECT_EQ(seen, static_cast<int>(named.size()));
 }
 
 TEST(Skin, TilesAndSplashNeverHoldTheFillStopColour) {

@@ -12,6 +12,8 @@
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
 #include "data/player/player.h"
+#include "data/candidates/party.h"
+#include "data/regions/people.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/world/issue.h"
@@ -258,6 +260,45 @@ TEST_F(CampaignActivities, SuccessfulSlotsShareOneSeparatorAndMoveMomentum) {
       << summary[3];
   EXPECT_DOUBLE_EQ(leadership->GetMomentum(0), 2.0);
   EXPECT_DOUBLE_EQ(game.getRegion(region)->issues->GetIssue(1)->GetMomentum(2), std::max(-2.0, rivalBefore - 1));
+}
+
+// A successful slot turns 2 x the coefficient per cent of the candidate's
+// undecided voters there into leaning ones, and says how many, rounded to two
+// decimals in the plain number form.
+TEST_F(CampaignActivities, ASlotMovesUndecidedVotersAndSaysHowMany) {
+  struct Case {
+    bool conventionHeld;
+    double intra, inter;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, 0.25, 9, " (+0.5% from undecideds)"},
+      {false, 0.5, 9, " (+1% from undecideds)"},
+      {false, 0.3355, 9, " (+0.67% from undecideds)"},
+      {true, 9, 0.75, " (+1.5% from undecideds)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TGameXml& game = Build();
+    TPlayer& player = *game.getPlayer(0);
+    player.leader->party->conventionHeld = c.conventionHeld;
+    player.leader->appeal = 100;
+    game.intra_party_coefficient = c.intra;
+    game.inter_party_coefficient = c.inter;
+    const int region = 0;
+    // Momentum already at the top: only the voters' text.
+    game.getRegion(region)->issues->GetIssue(5)->SetMomentum(0, 2.0);
+    TPeople& people = *game.getRegion(region)->people;
+    people.ClearPersons();
+    TPerson undecided;
+    undecided.votes = 1000;
+    undecided.candidate = player.leader.get();
+    undecided.party = player.leader->party;
+    undecided.category = 2;
+    people.AddPerson(undecided);
+    people.UpdateVoterTotal();
+    EXPECT_EQ(game.applyBarnstormEffects(0, 0, 5, region), c.text);
+  }
 }
 
 TEST_F(CampaignActivities, OnlyTheCandidateHearsOfFailureAndOnlyHeBlunders) {

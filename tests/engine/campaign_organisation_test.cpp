@@ -139,10 +139,11 @@ TEST_F(CampaignOrganisation, FootSoldiersCampaignUpToALeadOfNineAndFundraiseBeyo
     player.turnSummary.Clear();
     TScopedRandom seeded(std::make_unique<TSeededRandom>(2));
     game.runFootSoldiers();
-    // Their money is reported as theirs, not as background fundraising.
-    const bool raised = player.turnSummary.Count() > 0 &&
+    // Their money is reported with the background fundraising's line.
+    const bool raised = player.turnSummary.Count() > 1 &&
                         player.turnSummary[0] == "$ " + std::to_string(leader.funds - c.funds) +
-                                                     " in foot soldier fundraising.";
+                                                     " in background fundraising." &&
+                        player.turnSummary[1].empty();
     EXPECT_EQ(raised, c.mine > 55) << c.mine;
     EXPECT_GE(leader.funds, c.fundsAfterAtLeast) << c.mine;
     EXPECT_LE(leader.funds, c.fundsAfterAtMost) << c.mine;

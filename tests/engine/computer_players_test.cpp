@@ -15,6 +15,7 @@
 #include "data/ads/endorser_offer_box.h"
 #include "data/ads/endorsers.h"
 #include "data/campaign/hq.h"
+#include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/vice_leader.h"
 #include "data/news_polls/news_box.h"
@@ -302,6 +303,44 @@ TEST_F(ComputerPlayers, AdsThatCannotRunAreDroppedOnTheFirstDay) {
   ASSERT_TRUE(game.isFirstDayOfTurn());
   game.aiPlaceAds(0);
   EXPECT_EQ(adNames(box), (std::vector<std::string>{"Spot0", "Spot4", "Spot5"}));
+}
+
+// An ad runs in a region whose value reaches the threshold
+// 50 - (100 / money coefficient) x funds x 0.000001 x (2200 div fundraising
+// coefficient), the first quotient real, the second whole.
+TEST_F(ComputerPlayers, AnAdRunsWhereTheRegionReachesTheThreshold) {
+  struct Case {
+    const char* what;
+    int moneyCoefficient, fundraisingCoefficient, funds, value;
+    bool runs;
+  };
+  const Case cases[] = {
+      // 50 - 0.5 x 20 x 1 = 40
+      {"value at the threshold", 200, 2200, 20000000, 40, true},
+      {"value one below", 200, 2200, 20000000, 39, false},
+      // 2200 div 3000 = 0: the threshold stays 50
+      {"the whole quotient is 0", 200, 3000, 20000000, 49, false},
+      // 50 - 0.25 x 20 x 2 = 40
+      {"a quarter of the funds' weight", 400, 1100, 20000000, 40, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    game.setMoneyCoefficient(c.moneyCoefficient);
+    game.fundraising_coefficient = c.fundraisingCoefficient;
+    player.leader->funds = c.funds;
+    player.generalStrategyKind = 1;  // spending at its pace while he has funds
+    for (int r = 0; r < game.getNumRegions(); ++r)
+      game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), c.value);
+    AdBox& box = *player.adBox;
+    finishedAd(box, 0);
+    box.GetAd(0)->power = 5;
+    game.daysPerTurn = 7;
+    game.today = game.startDate;
+    game.aiPlaceAds(0);
+    for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.runs) << r;
+  }
 }
 
 // More than four ads: idle ones go, first first, until four are left; one on

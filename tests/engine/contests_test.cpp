@@ -14,6 +14,8 @@
 #include "data/player/player.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "mini_game.h"
 
 using Contests = MiniGame;
@@ -136,6 +138,45 @@ TEST_F(Contests, TwoWinsOfOneCandidateMakeOneStoryAndAnOverdueContestIsHeld) {
   EXPECT_TRUE(headline == "Kettering takes North and South!" || headline == "Kettering takes South and North!")
       << headline;
   for (int i = 0; i < summary.Count(); ++i) EXPECT_EQ(summary[i].find("-2 days"), std::string::npos);
+}
+
+// A winner's story: the larger of his and his party's established value,
+// plus each contest's profile bonus, 2 less for every winner after the
+// first, never below 1; each contest won lifts his momentum on the four
+// attributes there by 1. No poll yet, so nobody has clinched.
+TEST_F(Contests, WinnersStoriesAndTheAttributeMomentum) {
+  TGameXml& game = Build();
+  TLeader* kettering = game.getPlayer(1)->leader.get();
+  TLeader* hall = game.getPlayer(0)->leader.get();
+  TLeader* red = game.getPlayer(2)->leader.get();
+  ASSERT_FALSE(kettering->party->GetLatestPoll());
+  ASSERT_FALSE(red->party->GetLatestPoll());
+  kettering->party->established = 4;
+  red->party->established = 2;
+  kettering->establishedLevel = 3;
+  hall->establishedLevel = 1;
+  red->establishedLevel = 1;
+  TElectionEvent* north = blueContest(game, 0);
+  TElectionEvent* south = blueContest(game, 1);
+  north->profileBonus = 2;
+  south->profileBonus = 0;
+  kettering->AddContestWon(north);
+  hall->AddContestWon(south);
+  red->AddContestWon(game.getRegion(0)->GetElectionEventForParty(red->party));
+  TIssue* integrity = game.getRegion(0)->issues->GetIssueByName("integrity");
+  integrity->SetMomentum(1, 0);
+  TNumberList<int> tally;
+  tally.Add(30, kettering);
+  tally.Add(20, hall);
+  tally.Add(10, red);
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(1));
+  game.announceContestWins(tally);
+  ASSERT_EQ(game.todaysNews->GetCount(), 3);
+  EXPECT_EQ(game.todaysNews->GetStory(0)->GetProfile(), 6);  // 4 + 2
+  EXPECT_EQ(game.todaysNews->GetStory(1)->GetProfile(), 2);  // 4 - 2
+  EXPECT_EQ(game.todaysNews->GetStory(2)->GetProfile(), 1);  // 2 - 2, raised to 1
+  EXPECT_EQ(integrity->GetMomentum(1), 1);
+  EXPECT_EQ(kettering->GetContestWonCount(), 0);
 }
 
 TEST_F(Contests, PartyContestsEndWhenNoneIsLeftToHold) {

@@ -2,6 +2,8 @@
 // the nomination with its consequences for the losers and the nominee.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -180,4 +182,108 @@ TEST_F(Conventions, WithoutANationalContestNothingIsHeld) {
   EXPECT_FALSE(blue->conventionHeld);
   EXPECT_FALSE(game.getPlayer(0)->leader->nominee);
   EXPECT_FALSE(game.getPlayer(1)->leader->nominee);
+}
+
+namespace {
+
+// A third Blue candidate, Ashdown, copied from Kettering.
+void addThirdBlueCandidate(const TStagedScenario& staged) {
+  std::ifstream in(staged.File("parties.xml"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto from = text.find("<leader id=\"BLU2\">");
+  const auto to = text.find("</leader>", from) + std::string("</leader>").size();
+  std::string copy = text.substr(from, to - from);
+  copy.replace(copy.find("BLU2"), 4, "BLU3");
+  copy.replace(copy.find("Kettering</lastname>"), 9, "Ashdown");
+  staged.Replace("parties.xml", "</leaders>", copy + "\n      </leaders>");
+}
+
+void addVotes(TPeople& people, TLeader* candidate, double committed, double leaning, double undecided,
+              double alienated) {
+  const double votes[4] = {committed, leaning, undecided, alienated};
+  for (int c = 0; c < 4; ++c) {
+    TPerson block;
+    block.votes = votes[c];
+    block.candidate = candidate;
+    block.party = candidate->party;
+    block.category = c;
+    people.AddPerson(block);
+  }
+}
+
+}  // namespace
+
+TEST_F(Conventions, ThreeCandidatesEveryLoserJoinsThePoolAndEachCommitsTheLeaning) {
+  addThirdBlueCandidate(staged);
+  TGameXml& game = Build();
+  TParty* blue = blueParty(game);
+  TLeader* hall = game.getPlayer(0)->leader.get();
+  TLeader* kettering = game.getPlayer(1)->leader.get();
+  TLeader* ashdown = game.getPlayer(2)->leader.get();
+  ASSERT_EQ(ashdown->lastName, "Ashdown");
+  ASSERT_EQ(blue->leaders.size(), 3u);
+
+  // Delegates 5, 15, 6 of 40: no majority, so Hall is knocked out in the
+  // runoff and Ashdown loses the final count, whoever Hall's go to.
+  for (int r = 0; r < game.getNumRegions(); ++r) {
+    TElectionEvent* contest = game.getRegion(r)->GetElectionEventForParty(blue);
+    if (!contest) continue;
+    contest->held = true;
+    contest->seats->Reset();
+    if (r == 0) {
+      contest->seats->SetSeats(5, hall);
+      contest->seats->SetSeats(15, kettering);
+      contest->seats->SetSeats(6, ashdown);
+    }
+  }
+  // Every vote in the first region, in round numbers.
+  for (int r = 0; r < game.getNumRegions(); ++r) game.getRegion(r)->people->ClearPersons();
+  TPeople& people = *game.getRegion(0)->people;
+  addVotes(people, kettering, 100, 200, 0, 0);
+  addVotes(people, hall, 50, 40, 30, 20);
+  addVotes(people, ashdown, 10, 60, 0, 5);
+  for (TLeader* c : {hall, kettering, ashdown}) c->appeal = 100;
+  // Kettering's ticket is already filled: he draws nobody from the pool.
+  TPlayer& nominee = *game.getPlayer(1);
+  nominee.SetViceLeader(blue->TakeViceLeader(blue->GetViceLeader(0)));
+  ASSERT_EQ(blue->GetViceLeaderCount(), 1);
+
+  game.today = blue->convention->endDate;
+  game.holdConvention(blue);
+
+  ASSERT_TRUE(kettering->nominee);
+  ASSERT_LT(15, game.getNation()->GetElectionEventForParty(blue)->seats->GetMajority());
+  EXPECT_TRUE(game.getPlayer(0)->outOfRace);
+  EXPECT_TRUE(game.getPlayer(2)->outOfRace);
+  // Both losers wait in the pool beside the one left there.
+  ASSERT_EQ(blue->GetViceLeaderCount(), 3);
+  EXPECT_EQ(blue->GetViceLeader(1)->lastName, hall->lastName);
+  EXPECT_EQ(blue->GetViceLeader(2)->lastName, "Ashdown");
+  EXPECT_EQ(game.carriedNews->GetCount(), 0);
+
+  // Hall: 50 committed and 40 leaning join the 200 leaning (290), 30
+  // undecided and 20 alienated come as they are; 80 % of 290 = 232 commit
+  // (332 committed, 58 leaning). Ashdown: 10 + 60 more leaning (128), 5
+  // alienated; 80 % of 128 = 102.4 commit.
+  const auto votes = [&](int c) { return people.GetVotes(kettering, c, nullptr); };
+  EXPECT_NEAR(votes(0), 434.4, 1e-9);
+  EXPECT_NEAR(votes(1), 25.6, 1e-9);
+  EXPECT_NEAR(votes(2), 30, 1e-9);
+  EXPECT_NEAR(votes(3), 25, 1e-9);
+  EXPECT_DOUBLE_EQ(nationalVotes(game, hall), 0);
+  EXPECT_DOUBLE_EQ(nationalVotes(game, ashdown), 0);
+}
+
+TEST_F(Conventions, AOneDayConventionIsHeldWithoutAnOpeningStory) {
+  TGameXml& game = Build();
+  TParty* blue = blueParty(game);
+  holdBlueContests(game, 5, 40);
+  blue->convention->endDate = blue->convention->startDate;
+  game.today = blue->convention->startDate;
+  game.announceConventions();
+  EXPECT_TRUE(blue->conventionHeld);
+  EXPECT_FALSE(blue->conventionAnnounced);
+  ASSERT_GE(game.todaysNews->GetCount(), 1);
+  for (int i = 0; i < game.todaysNews->GetCount(); ++i)
+    EXPECT_EQ(game.todaysNews->GetStory(i)->GetHeadline().find("Convention starts!"), std::string::npos);
 }

@@ -287,7 +287,7 @@ TEST_F(Deals, DelegatesAreSharedByClosenessWithTheRemainderToTheFirst) {
   EXPECT_EQ(caucus->seats->GetSeats(near), 0);
 }
 
-TEST_F(Deals, OffersAreSettledOnTheFirstDayAndAComputersAreFreed) {
+TEST_F(Deals, OffersAreSettledOnTheFirstDay) {
   TGameXml& game = Build();
   TLeader* computer = leaderOf(game, kBlue2);
   TLeader* human = leaderOf(game, kBlue1);
@@ -314,9 +314,45 @@ TEST_F(Deals, OffersAreSettledOnTheFirstDayAndAComputersAreFreed) {
   EXPECT_EQ(human->relations->offers.front()->state, TOffer::kRejected);
   EXPECT_EQ(human->relations->GetPIPs(human), humanOwn + 2);
   EXPECT_TRUE(game.getPlayer(kBlue2)->outOfRace);
-  EXPECT_TRUE(computer->relations->offers.empty());
+  ASSERT_EQ(computer->relations->offers.size(), 1u);
+  EXPECT_EQ(computer->relations->offers.front()->state, TOffer::kAccepted);
   // The human's offer waits for his start-of-turn report.
   EXPECT_EQ(human->relations->offers.size(), 1u);
+}
+
+TEST_F(Deals, AComputersOffersStayAndAreSettledAgainEachTurn) {
+  TGameXml& game = Build();
+  game.daysPerTurn = 7;
+  TLeader* red = leaderOf(game, kRed1);
+  TLeader* human = leaderOf(game, kBlue1);
+  TLeader* blue2 = leaderOf(game, kBlue2);
+  // Red's endorsement waits for the human's answer; none yet, so refused.
+  red->relations->offers.push_back(makeOffer(red, human));
+  red->relations->offers.back()->giveEndorsement = true;
+  // An offer with PIPs that Blue2 made while his player was a human's.
+  auto left = makeOffer(blue2, leaderOf(game, kRed2));
+  left->givenPips = pipList(blue2, 3);
+  left->askWithdrawal = true;
+  blue2->relations->offers.push_back(std::move(left));
+  const int blue2Own = blue2->relations->GetPIPs(blue2);
+
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+  game.today = game.startDate;
+  game.resolveOffers();
+  ASSERT_EQ(red->relations->offers.size(), 1u);
+  EXPECT_EQ(red->relations->offers.front()->state, TOffer::kRejected);
+  EXPECT_FALSE(game.getPlayer(kRed1)->outOfRace);
+  // Refused, its PIPs came back once and the offer is gone.
+  EXPECT_EQ(blue2->relations->GetPIPs(blue2), blue2Own + 3);
+  EXPECT_TRUE(blue2->relations->offers.empty());
+
+  // The human takes it; the next first day carries it out.
+  red->relations->offers.front()->state = TOffer::kAccepted;
+  game.today = game.startDate + 7;
+  game.resolveOffers();
+  EXPECT_TRUE(game.getPlayer(kRed1)->outOfRace);
+  EXPECT_EQ(lastHeadline(game), red->lastName + " Endorses " + human->lastName + ", Withdraws from Race");
+  EXPECT_EQ(blue2->relations->GetPIPs(blue2), blue2Own + 3);
 }
 
 TEST_F(Deals, CoalitionAnswersChangeRelationsAndMakeNews) {

@@ -306,6 +306,17 @@ TEST(SavedStateScenarios, BundledAndFixtureScenariosReadBackWhole) {
   kzt_test::TakeReports();
 }
 
+// A candidate of the party that holds office is marked so, in a new game
+// and in a saved one from before the mark was set.
+TEST_F(SavedState, TheIncumbentPartysCandidatesAreMarked) {
+  TGameXml& game = Build();
+  const int expected[] = {1, 1, 0, 0};  // Blue holds office, Red does not
+  for (int i = 0; i < game.getNumPlayers(); ++i) EXPECT_EQ(game.players[i]->incumbentParty, expected[i]) << i;
+  for (const auto& player : game.players) player->incumbentParty = 0;
+  auto loaded = readGame(gameText(game), data.get());
+  for (int i = 0; i < loaded->getNumPlayers(); ++i) EXPECT_EQ(loaded->players[i]->incumbentParty, expected[i]) << i;
+}
+
 TEST_F(SavedState, ReadingTakesTheFallbacksForBadIndexes) {
   TGameXml& game = Build();
   playSome(game);

@@ -6,7 +6,10 @@
 
 #include <fstream>
 
+#include "data/elections/ballot.h"
+#include "data/elections/election_event.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
 #include "engine/game_xml.h"
 #include "platform/gfx/canvas.h"
 #include "shared/xml/xml_node.h"
@@ -87,6 +90,14 @@ const BrokenCase kCases[] = {
      "scenario.xml: interviewer 2: duplicated interviewer name \"Ann Vox\""},
     {"UnknownRelation", "relations.xml", "to=\"RED1\"", "to=\"RED7\"",
      "relations.xml: relation 1: unknown candidate id \"RED7\""},
+    {"UnknownWrappedBallotParty", "political_units.xml", "<ballot><party id=\"BLU\"/><party id=\"RED\"/></ballot>",
+     "<ballot><party id=\"BLU\"/><group><party id=\"GRN\"/></group></ballot>",
+     "political_units.xml: region \"NOR\", election event 1: unknown party id \"GRN\""},
+    // The readers find a party's candidates at the first `party` element with
+    // its id, here one inside Blue's.
+    {"PartyElementShadowed", "parties.xml", "<picture>blu.bmp</picture>",
+     "<picture>blu.bmp</picture><allies><party id=\"RED\"/></allies>",
+     "parties.xml: party \"RED\": is not the first <party> element with its id"},
 };
 
 class BrokenScenario : public ::testing::TestWithParam<BrokenCase> {};
@@ -138,6 +149,46 @@ TEST(ScenarioValidator, TheBundledAndMiniScenariosHaveNoFault) {
       EXPECT_TRUE(validator.errors.empty()) << source << ": " << validator.errors.front().text;
       EXPECT_TRUE(validator.warnings.empty()) << source;
     }
+}
+
+// Forms the readers accept pass the validator too, and read as meant.
+TEST(ScenarioValidator, WhatTheReadersAcceptPasses) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"ballot parties wrapped, beside another element",
+       "<type>GENERAL</type><seat><type>FPP</type><number>10</number></seat><ballot><party id=\"BLU\"/><party "
+       "id=\"RED\"/></ballot>",
+       "<type>GENERAL</type><seat><type>FPP</type><number>10</number></seat><ballot><note/><group><party "
+       "id=\"BLU\"/></group><list><more><party id=\"RED\"/></more></list></ballot>"},
+      {"a contest type in lower case", "<type>GENERAL</type><seat><type>FPP</type><number>10</number>",
+       "<type>general</type><seat><type>FPP</type><number>10</number>"},
+      {"an unknown contest type, read as the general election",
+       "<type>GENERAL</type><seat><type>FPP</type><number>10</number>",
+       "<type>ELECTION</type><seat><type>FPP</type><number>10</number>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStagedScenario staged(MiniScenario());
+    staged.Replace("political_units.xml", c.from, c.to);
+    auto data = staged.Load();
+    TScenarioValidator validator(data.get());
+    EXPECT_TRUE(validator.errors.empty()) << validator.errors.front().text;
+    TGameXml game(data.get(), false);
+    TPoliticalUnit* north = game.getNation()->GetChildById("NOR");
+    ASSERT_TRUE(north);
+    const TElectionEvent* general = north->GetElectionEventForParty(nullptr);
+    ASSERT_TRUE(general);
+    for (const char* party : {"BLU", "RED"}) {
+      const TPartyOnBallot* entry = general->ballot->GetPartyOnBallotByName(party);
+      ASSERT_TRUE(entry) << party;
+      EXPECT_TRUE(entry->onBallot) << party;
+    }
+    kzt_test::TakeReports();
+  }
 }
 
 TEST(ScenarioValidator, MissingPicturesAreFaultsExceptTheSmallPortrait) {

@@ -167,6 +167,33 @@ TEST_F(Spin, SpiesInsideMayRescueAFailedSpin) {
   }
 }
 
+// Against a rival's story a spy's help counts for sure while fewer than two
+// spins have: after one own success the first spy helps for sure, the next
+// only with the 20 % roll.
+TEST_F(Spin, ASpysHelpCountsForSureUpToTwoSpins) {
+  for (int third : {kMiss, kHit}) {
+    TGameXml& game = BuildQuiet();
+    TNewsStory& story = AddStory(kGillan, 1, 3, TNewsStory::kOrdinary, "Gillan Opens Bridge");
+    game.getPlayer(kDunmere)->AddSpinPoints(&story, 5);  // 100 %
+    for (int n : {kKettering, kNettlefield}) {
+      TPlayer& p = *game.getPlayer(n);
+      p.AddSpinPoints(&story, 1);
+      p.leader->establishedLevel = 1;  // 0 % of his own
+      plantSpy(p, kGillan, true);
+    }
+    // Dunmere: resentment, spin. Kettering and Nettlefield: resentment,
+    // spin, the spy's 10 %; Nettlefield's help then needs the 20 % roll.
+    EXPECT_EQ(withDraws({kMiss, kMiss, kMiss, kMiss, 999, kMiss, kMiss, 999, third},
+                        [&] { game.spinNewsStories(); }),
+              9);
+    // Good news down (spin 0, profile 2), then up as bad news (-1, 3), then
+    // with the roll once more (-2, 4); clamped to -1 and aged by 1.
+    const TNewsStory& after = *game.todaysNews->GetStory(0);
+    EXPECT_EQ(after.GetSpin(), -1);
+    EXPECT_EQ(after.GetProfile(), third == kHit ? 3 : 2);
+  }
+}
+
 TEST_F(Spin, OnlyScandalsStaySpinnableUntilTheyExhaustThemselves) {
   TGameXml& game = BuildQuiet();
   AddStory(kGillan, -1, 9, TNewsStory::kScandal, "Gillan Scandal!!!");

@@ -297,3 +297,122 @@ TEST_F(SupportChange, NegativeMomentumCostsAtMostOneFootSoldierADay) {
             "Lost a footsoldier in " + game->getRegion(0)->description->name + " due to negative national momentum.");
   EXPECT_EQ(player.turnSummary[1], "");
 }
+
+// One sure round, 3000 voters in the region. Self-promotion takes
+// (how well known - 3, or 0.5) x k per cent of an undecided block; an attack
+// takes (how well known - 2, or 0.5) x k of the target's undecided on an odd
+// draw, 1 x k of his leaning on an even one; k is the intra-party
+// coefficient (2) between party fellows, the inter-party one (1) otherwise.
+TEST_F(SupportChange, VotesMovedByHowWellKnownTheActorIs) {
+  struct Case {
+    const char* what;
+    int wellKnown;
+    int target;  // -1: himself
+    int draw;
+    int fromPlayer, fromCategory;
+    double moved;
+  };
+  const Case cases[] = {
+      {"self-promotion, very well known", 5, -1, 0, 2, VoteCategory::kUndecided, 20},
+      {"self-promotion, well known", 4, -1, 0, 2, VoteCategory::kUndecided, 10},
+      {"self-promotion, middling: half", 3, -1, 0, 2, VoteCategory::kUndecided, 5},
+      {"attack on the undecided", 5, 2, 1, 2, VoteCategory::kUndecided, 30},
+      {"attack on the undecided, little known: half", 2, 2, 1, 2, VoteCategory::kUndecided, 5},
+      {"attack on the leaning", 5, 2, 0, 2, VoteCategory::kLeaning, 10},
+      {"attack on a party fellow's leaning", 5, 1, 0, 1, VoteCategory::kLeaning, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(false);
+    game->intra_party_coefficient = 2;
+    game->inter_party_coefficient = 1;
+    TPlayer* actor = game->getPlayer(0);
+    actor->control = 1;
+    actor->leader->wellKnownLevel = c.wellKnown;
+    actor->leader->appeal = 100;
+    TPeople& people = *game->getRegion(0)->people;
+    people.ClearPersons();
+    const auto add = [&](int player, int category, double votes) {
+      TPerson block;
+      block.votes = votes;
+      block.candidate = game->getPlayer(player)->leader.get();
+      block.party = block.candidate->party;
+      block.category = category;
+      people.AddPerson(block);
+    };
+    add(2, VoteCategory::kUndecided, 1000);
+    add(2, VoteCategory::kLeaning, 1000);
+    add(1, VoteCategory::kLeaning, 1000);
+    people.UpdateVoterTotal();
+    const TLeader* from = game->getPlayer(c.fromPlayer)->leader.get();
+    TScopedRandom scripted(std::vector<int>{c.draw});
+    const double result = game->changeSupport({0, 10, kSlot, 0, c.target, 0});
+    EXPECT_NEAR(people.GetVotes(from, c.fromCategory, nullptr), 1000 - c.moved, 1e-9);
+    EXPECT_NEAR(result, c.moved / 3000 * 100, 1e-9);
+  }
+}
+
+// Issue distance: each issue's |difference| x its national importance,
+// truncated before adding; 432 at most, and the percentage of that.
+TEST_F(SupportChange, IssueDistanceAndTheFarthestCandidate) {
+  TPoliticalUnitIssues& national = *game->nation->issues;
+  const auto place = [&](int player, int at) {
+    for (int s = 4; s < 22; ++s) game->getPlayer(player)->leader->GetIssuePosition(s)->position = at;
+  };
+  for (int p = 0; p < game->getNumPlayers(); ++p) place(p, 4);
+  for (int s = 4; s < 22; ++s) national.GetIssue(s)->importance = 4;
+  TLeader* a = game->getPlayer(0)->leader.get();
+  TLeader* b = game->getPlayer(1)->leader.get();
+  place(0, 1);
+  place(1, 7);
+  EXPECT_EQ(game->getIssueDistance(a, b), 432);
+  EXPECT_EQ(game->getIssueDistancePercent(a, b), 100);
+  place(0, 4);
+  place(1, 4);
+  for (int s = 4; s < 22; ++s) national.GetIssue(s)->importance = 1;
+  national.GetIssue(4)->importance = 2.5;
+  national.GetIssue(5)->importance = 1.9;
+  b->GetIssuePosition(4)->position = 7;  // 3 x 2.5 = 7.5 -> 7
+  b->GetIssuePosition(5)->position = 3;  // 1 x 1.9 -> 1
+  EXPECT_EQ(game->getIssueDistance(a, b), 8);
+  EXPECT_EQ(game->getIssueDistancePercent(a, b), 1);  // 8 / 432 = 1.85 %
+  // Players 1 and 3 stand as far from 0; the first of them is the farthest.
+  game->getPlayer(3)->leader->GetIssuePosition(4)->position = 1;
+  game->getPlayer(3)->leader->GetIssuePosition(6)->position = 3;  // 7 + 1
+  EXPECT_EQ(game->findFarthestCandidate(0), 1);
+  game->getPlayer(3)->leader->GetIssuePosition(6)->position = 2;  // 7 + 2
+  EXPECT_EQ(game->findFarthestCandidate(0), 3);
+}
+
+// A scenario bonus of 2 in North: 2 % of every other candidate's undecided,
+// leaning and committed voters there come over in their category, whoever
+// he is and whatever the appeal.
+TEST_F(SupportChange, APercentageBonusTakesFromEveryOtherCandidate) {
+  TPlayer& hall = *game->getPlayer(0);
+  hall.leader->appeal = 0;
+  TPoliticalUnit* north = game->getRegion(0);
+  ASSERT_EQ(north->id, "NOR");
+  TPeople& people = *north->people;
+  people.ClearPersons();
+  const auto add = [&](int player, int category, double votes) {
+    TPerson block;
+    block.votes = votes;
+    block.candidate = game->getPlayer(player)->leader.get();
+    block.party = block.candidate->party;
+    block.category = category;
+    people.AddPerson(block);
+  };
+  add(2, VoteCategory::kUndecided, 1000);
+  add(2, VoteCategory::kLeaning, 500);
+  add(2, VoteCategory::kCommitted, 200);
+  add(2, VoteCategory::kAlienated, 300);
+  add(1, VoteCategory::kCommitted, 100);
+  game->getPlayer(1)->outOfRace = true;
+  people.UpdateVoterTotal();
+  game->applyLeaderBonuses(&hall);
+  const TLeader* me = hall.leader.get();
+  EXPECT_NEAR(people.GetVotes(me, VoteCategory::kUndecided, nullptr), 20, 1e-9);
+  EXPECT_NEAR(people.GetVotes(me, VoteCategory::kLeaning, nullptr), 10, 1e-9);
+  EXPECT_NEAR(people.GetVotes(me, VoteCategory::kCommitted, nullptr), 6, 1e-9);
+  EXPECT_NEAR(people.GetVotes(me, VoteCategory::kAlienated, nullptr), 0, 1e-9);
+}

@@ -7,6 +7,9 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "data/news_polls/poll_data.h"
 #include "mini_game.h"
 
@@ -189,4 +192,51 @@ TEST_F(TurnDays, CommandPointsInUse) {
   player.hq->cpSpent = 99;
   game.countHqUsage();
   EXPECT_EQ(player.hq->cpSpent, 99);
+}
+
+// Appeal = 100 - A + B + 10 x momentum, clamped to 0..100: A from the issue
+// positions' squared distance from the centre, weighted by the whole part of
+// each issue's importance, over 18 issues; B from the attributes' signed
+// squares, the first four weighted by their real importance, over 6.
+TEST_F(TurnDays, AppealFromPositionsAttributesAndMomentum) {
+  struct Case {
+    const char* what;
+    int slot4, slot5;  // positions, every other issue at 4
+    int leadership, integrity, charisma, stamina;
+    double momentum;
+    int appeal;
+  };
+  const Case cases[] = {
+      {"neutral", 4, 4, 3, 3, 3, 3, 0, 100},
+      // (9 x 2 x 10 + 9 x 1 x 10) / 18 = 15
+      {"two issues off the centre", 7, 1, 3, 3, 3, 3, 0, 85},
+      // B = (trunc(1.5 x 4 x 10) + trunc(1.25 x -4 x 10) + 10 x 1 + 10 x -4) / 6 = -20 / 6 = -3
+      {"strong and weak attributes", 7, 1, 5, 1, 4, 1, 0, 82},
+      // + 10 x 0.75 = 7.5, truncated with the rest
+      {"momentum", 7, 1, 3, 3, 3, 3, 0.75, 92},
+      // 100 - 15 - 31 - 100: below 0
+      {"far from everything", 1, 7, 1, 1, 1, 1, -10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPoliticalUnitIssues& issues = *game.getNation()->issues;
+    for (int s = 0; s < issues.GetIssueCount(); ++s) issues.GetIssue(s)->importance = 1.0;
+    issues.GetIssue(0)->importance = 1.5;
+    issues.GetIssue(1)->importance = 1.25;
+    issues.GetIssue(4)->importance = 2.7;
+    TLeader& leader = *game.getPlayer(0)->leader;
+    for (int s = 4; s < issues.GetIssueCount(); ++s) leader.GetIssuePosition(s)->position = 4;
+    leader.GetIssuePosition(4)->position = c.slot4;
+    leader.GetIssuePosition(5)->position = c.slot5;
+    leader.leadership = c.leadership;
+    leader.integrity = c.integrity;
+    leader.experience = 3;
+    leader.issueFamiliarity = 3;
+    leader.charisma = c.charisma;
+    leader.stamina = c.stamina;
+    issues.SetWeightedMomentum(&leader, c.momentum);
+    game.computeLeaderAppeal();
+    EXPECT_EQ(leader.appeal, c.appeal);
+  }
 }

@@ -318,3 +318,27 @@ TEST(HeadlessGame, TenTurnsOfTheSmallScenarioAreTheSameForTheSameSeed) {
   EXPECT_NE(texts[0], texts[2]);
   kzt_test::TakeReports();
 }
+
+// The day's 64 steps, in their order; the repeated profile and leader steps
+// keep their places.
+TEST(DaySteps, RunInTheirOrder) {
+  const char* const expected[] = {
+      "checkEndOfPrimaries", "markFirstDayOfTurn", "removeWithdrawnPlayers", "addDaySummaryHeader",
+      "resolveOffers", "aiDailyDecisions", "updateHumanStrategies", "decayIssueProfiles", "computeLeaderAppeal",
+      "doDailyFundraising", "spinNewsStories", "emptyStepAfterSpin", "applyPlatformChanges", "checkOutOfMoney",
+      "runFootSoldiers", "applyHomeRegionBonus", "doCampaignActivities", "runAdCampaigns", "runScandals",
+      "runSpies", "themeAttacksSourRelations", "doDailyProduction", "updateSkills", "checkNegativeTheme",
+      "driftRelations", "changeCrusadersRandomly", "applyEventEffects", "copyPointsToLastTurn",
+      "updateNationalIssueProfile", "popConcert", "runInterviews", "runPacAds", "runDebates",
+      "updateNationalIssueProfile", "updateRegionIssueLeaders", "updateEconomy", "checkScenarioEvents",
+      "updateCoalitions", "updateNationalIssueProfile", "updateRegionIssueLeaders", "checkBigMo",
+      "applyNewsStories", "updateNationalIssueProfile", "updateRegionIssueLeaders", "doMomentumEffects",
+      "updateNationalIssueProfile", "takeWeeklyPoll", "processPrivatePolls", "announceDebates",
+      "setHqMomentumValues", "loseFootSoldiersToMomentum", "announceElectionStart", "reportHqProduction",
+      "announceConventions", "updateContestCalendar", "addNewEndorsers", "updateNewsBox", "applyNewsToLeaders",
+      "aiMakeOffers", "checkGeneralElectionStart", "updateHqUpkeep", "emptyStepBeforeNewDay", "advanceDate",
+      "archiveNewsBox"};
+  const auto& steps = TGameXml::daySteps();
+  ASSERT_EQ(steps.size(), std::size(expected));
+  for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_STREQ(steps[i].name, expected[i]) << "step " << i + 1;
+}

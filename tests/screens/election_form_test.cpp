@@ -17,6 +17,7 @@
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
+#include "click.h"
 #include "mini_game.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
@@ -257,6 +258,40 @@ TEST_F(ElectionScreen, PauseFastForwardAndCallMessagesKeepTheTimersStraight) {
   form->DisplayCallMessagesButtonClick(nullptr);
   EXPECT_FALSE(form->night().showCallMessages);
   EXPECT_EQ(log.back(), "Messages will no longer be displayed when a region is called.");
+}
+
+// A press and release on a button of the top band is the button's click:
+// no drag outline, the form stays where it is. A press on the band beside
+// the buttons still drags.
+TEST_F(ElectionScreen, APressOnATopBandButtonClicksItAndNeverDrags) {
+  std::unique_ptr<TinvisibleBorderForm> outline;
+  if (!invisibleBorderForm) outline = std::make_unique<TinvisibleBorderForm>(nullptr);
+  auto form = Open();
+  form->FormShow(form.get());
+  form->SetBounds(40, 30, form->Width, form->Height);
+  TTimer& vote = *form->graphicalTimer;
+  using screen_test::mouseAt;
+  for (const TImage* button : {form->FastForwardImage, form->FastForwardImage, form->PauseImage, form->PauseImage}) {
+    const int x = button->Left + 12, y = button->Top + 12;
+    const int before = vote.Interval;
+    mouseAt(*form, QEvent::MouseButtonPress, x, y);
+    EXPECT_FALSE(formKit.dragging);
+    EXPECT_FALSE(invisibleBorderForm->Visible);
+    mouseAt(*form, QEvent::MouseButtonRelease, x, y);
+    EXPECT_NE(vote.Interval, before) << "the click reached the button at " << x << "," << y;
+    EXPECT_EQ(form->Left, 40);
+    EXPECT_EQ(form->Top, 30);
+  }
+  EXPECT_EQ(vote.Interval, 200);
+  // The band between the pause picture and the ticker drags the screen.
+  mouseAt(*form, QEvent::MouseButtonPress, 95, 36);
+  EXPECT_TRUE(formKit.dragging);
+  EXPECT_TRUE(invisibleBorderForm->Visible);
+  mouseAt(*form, QEvent::MouseButtonRelease, 105, 40);
+  EXPECT_FALSE(formKit.dragging);
+  EXPECT_FALSE(invisibleBorderForm->Visible);
+  EXPECT_EQ(form->Left, 50);
+  EXPECT_EQ(form->Top, 34);
 }
 
 TEST_F(ElectionScreen, ClosingEarlyAsksAndClosingAfterHandsOverTheWinners) {

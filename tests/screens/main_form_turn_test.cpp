@@ -25,6 +25,7 @@
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
@@ -135,6 +136,17 @@ class MainScreenTurns : public ::testing::Test {
     return n;
   }
   bool curtainPainted() { return form->screenBitmap->Canvas->GetPixel(400, 300) == clNavy; }
+  // Pixels under the curtain (below the title bar, inside the octagon's
+  // rim) that show anything but the curtain.
+  std::vector<std::string> throughCurtain() {
+    std::vector<std::string> seen;
+    TCanvas* c = form->screenBitmap->Canvas;
+    for (int y = 23; y < form->ClientHeight - 11; ++y)
+      for (int x = 3; x < form->ClientWidth - 3; ++x)
+        if (c->GetPixel(x, y) != clNavy && seen.size() < 5)
+          seen.push_back(std::to_string(x) + "," + std::to_string(y));
+    return seen;
+  }
 
   TSetUpFolder folder{{"vantmark"}};
   std::optional<BoxRecorder> boxes;
@@ -222,6 +234,8 @@ TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) 
     for (int i = 0; i < box.messageLines()->Count(); ++i) text += (text.empty() ? "" : " ") + box.messageLines()->Get(i);
     seen.push_back(text);
     if (text == "Click 'OK' for " + first + "'s turn") {
+      // Nothing of the last player's screen, his region's badge among it.
+      EXPECT_EQ(throughCurtain(), std::vector<std::string>{});
       curtainUnderPrompt = curtainPainted();
       SavePicture(*box.backBuffer(), "hot_seat_prompt.png");
       SavePicture(*form->screenBitmap, "main_under_curtain.png");
@@ -232,6 +246,43 @@ TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) 
   EXPECT_TRUE(curtainUnderPrompt) << ::testing::PrintToString(seen);
   EXPECT_FALSE(curtainPainted());
   onBox = nullptr;
+  stopAnswering();
+  SetMessageDialogMaker(old);
+}
+
+// A new game's first questions (the block grant, without primaries) and its
+// summary stand over the main screen: the window is up and painted with the
+// new game's face, not still on its way to the screen.
+TEST_F(MainScreenTurns, TheFirstTurnsQuestionsStandOverThePaintedMainScreen) {
+  boxes.reset();
+  const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
+  std::vector<std::string> seen;
+  auto behind = [&](const std::string& what) {
+    seen.push_back(what);
+    EXPECT_TRUE(form->Visible) << what;
+    ASSERT_NE(form->game, nullptr);
+    // The face holds the done button's picture and the player's name.
+    TBitmap done;
+    form->buttonOffImages->GetBitmap(9, &done);
+    const TControl* button = form->doneButton;
+    EXPECT_EQ(form->screenBitmap->Canvas->GetPixel(button->Left + 50, button->Top + 11), done.Canvas->GetPixel(50, 11))
+        << what;
+    EXPECT_NE(form->screenBitmap->Canvas->GetPixel(400, 300), clBlack) << what;
+    SavePicture(*form->screenBitmap, "main_behind_first_" + what + ".png");
+  };
+  onBox = [&](TmessageForm&) {
+    if (seen.empty()) behind("question");
+  };
+  inTurnSummary = [&](TForm& f) {
+    if (dynamic_cast<TturnSummaryForm*>(&f)) behind("summary");
+  };
+  newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(game().primaries_on);
+  EXPECT_EQ(seen, (std::vector<std::string>{"question", "summary"}));
+  onBox = nullptr;
+  inTurnSummary = nullptr;
   stopAnswering();
   SetMessageDialogMaker(old);
 }

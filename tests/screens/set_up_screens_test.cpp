@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "click.h"
 #include "picture_output.h"
+#include "text_fit.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
@@ -206,6 +208,51 @@ TEST_F(SetUpScreens, ScenarioScreenChangesScenarioAndShowsCandidateInfo) {
   EXPECT_EQ(screen.scenarioNameLabel->Caption, "Federation of Ostria");
   EXPECT_EQ(screen.blurbLength, 0);
   EXPECT_FALSE(screen.nextPartyButton->ShowHint);  // six candidates: a second page
+  screen.Hide();
+}
+
+// The screens before the first turn, for each bundled scenario with and
+// without primaries, as a person sees them: every text fits its box and its
+// picture, none on another or in a button.
+TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
+  screen_test::TextFit fit;
+  auto check = [&](const std::string& name, const TForm& f, const TBitmap* face) {
+    for (const std::string& problem : fit.Problems(f, &face->Image())) ADD_FAILURE() << name << ": " << problem;
+    EXPECT_GT(fit.Count(&face->Image()), 0) << name;
+    SavePicture(*face, "texts_" + name + ".png");
+    fit.Forget();
+  };
+  {
+    TstartForm start(nullptr);
+    start.Show();
+    check("start", start, start.backBuffer());
+    start.Hide();
+  }
+  TselectScenarioForm screen(nullptr);
+  screen.Show();
+  for (const int entry : {0, 1}) {
+    Application->ScriptModal([entry](TForm& f) {
+      auto& list = dynamic_cast<TloadForm&>(f);
+      list.listBox->ItemIndex = entry;
+      list.okOnImageClick(nullptr);
+    });
+    // The pointer on Change Scenario shows its hint; the list opened and
+    // closed, the pointer is elsewhere and the hint gone.
+    const TControl* change = screen.loadScenarioButton;
+    screen.FormMouseMove(&screen, 0, change->Left + 5, change->Top + 5);
+    EXPECT_EQ(screen.helpLabel->Caption, "Change the scenario selected.");
+    screen_test::click(screen, change);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    EXPECT_EQ(screen.helpLabel->Caption, "");
+    for (int primaries = 0; primaries < 2; ++primaries) {
+      fit.Forget();
+      screen.primariesButton->OnClick(nullptr);
+      check("select_scenario_" + screen.setup.scenarioFolder + "_" + std::to_string(primaries), screen,
+            screen.backBuffer());
+    }
+    // "Timed Game:" keeps a space before its clock.
+    EXPECT_GT(screen.TimePerTurnLabel->Left, screen.TimedGameLabel->Left + screen.TimedGameLabel->Width);
+  }
   screen.Hide();
 }
 

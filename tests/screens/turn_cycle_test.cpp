@@ -397,6 +397,32 @@ TEST_F(TurnCycle, FirstTurnWelcomesThenOffersAndTheInterview) {
   EXPECT_EQ(Only({"summary", "refreshHud", "drawScreen"}), (Lines{"summary", "refreshHud", "drawScreen"}));
 }
 
+// The goal line names the goals; a scenario without one says nothing of a
+// goal rather than "Your party goal is: .".
+TEST_F(TurnCycle, TheWelcomeNamesTheGoalOnlyWhenThereIsOne) {
+  TGameXml& g = Start(false);
+  TPlayer& p = *g.getPlayer(0);
+  p.goals.clear();
+  p.AddGoal("percentage", "45");
+  p.AddGoal("seats", "270");
+  p.turnSummary.Clear();
+  addWelcomeLines(g, p);
+  ASSERT_GE(p.turnSummary.Count(), 5);
+  EXPECT_EQ(p.turnSummary.Get(1), "");
+  EXPECT_EQ(p.turnSummary.Get(2), "Your party goal is: Win at least 45% Nationally and 270 Electoral Votes.");
+  EXPECT_EQ(p.turnSummary.Get(3), "");
+  const int withGoal = p.turnSummary.Count();
+
+  p.goals.clear();
+  p.AddGoal("seats", "-1");
+  p.turnSummary.Clear();
+  addWelcomeLines(g, p);
+  EXPECT_EQ(p.turnSummary.Count(), withGoal - 2);
+  EXPECT_EQ(p.turnSummary.Get(1), "");
+  EXPECT_EQ(p.turnSummary.Get(2), "This screen is where you will receive daily updates on what is happening in the campaign.");
+  for (int i = 0; i < p.turnSummary.Count(); ++i) EXPECT_EQ(p.turnSummary.Get(i).find("goal"), std::string::npos);
+}
+
 TEST_F(TurnCycle, AdBanNoticeOnItsFirstDay) {
   TGameXml& g = Start(true);
   g.ban_days_before_election = -2;

@@ -234,7 +234,7 @@ void TPoliticalUnit::sumChildSeats(TElectionEvent& contest) {
 double TPoliticalUnit::MoveVotes(TLeader* toLeader, TLeader* fromLeader, int toCategory, int fromCategory,
                                  double percent, TParty* party, bool scaleByAppeal) {
   if (people) {
-    // The design scales in this order; the other grouping differs in the last bit.
+    // Scaled in this order; the other grouping differs in the last bit.
     if (scaleByAppeal && toLeader) percent = percent * toLeader->appeal * 0.01;
     return people->MoveVotes(toLeader, fromLeader, party, percent, fromCategory, toCategory);
   }

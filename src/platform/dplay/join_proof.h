@@ -11,7 +11,7 @@
 
 namespace net {
 
-// The longest password the design's join dialog passes on.
+// The longest password the join dialog passes on.
 inline constexpr std::size_t kMaxPasswordChars = 29;
 
 Bytes joinProof(std::string_view password, const Nonce& nonce);

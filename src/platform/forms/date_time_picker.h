@@ -1,10 +1,10 @@
 // A date picker: a date field with a drop-down calendar.
 //
-// Change event (the design leaves it open; decided here): OnChange fires
-// only when the user changes the date, never when code sets Date. Filling
-// a panel from data therefore writes nothing back, whatever the previous
-// date was; a user's change is written once. Setting the same date again
-// fires nothing either way.
+// Change event: OnChange fires only when the user changes the date, never
+// when code sets Date. Filling a panel from data therefore writes nothing
+// back, whatever the previous date was; a user's change is written once.
+// Setting the same date again fires nothing either way, so a panel that
+// refreshes itself never hears its own writes.
 #pragma once
 
 #include "platform/forms/widget_control.h"

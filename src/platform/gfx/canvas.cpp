@@ -9,8 +9,24 @@
 #include <utility>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/drawn_text.h"
 
 namespace {
+
+TDrawnTextWatch& drawnTextWatch() {
+  static TDrawnTextWatch watch;
+  return watch;
+}
+
+void tellWipe(const QImage* target) {
+  if (!drawnTextWatch()) return;
+  TDrawnText wiped;
+  wiped.target = target;
+  wiped.targetWidth = target->width();
+  wiped.targetHeight = target->height();
+  wiped.wipe = true;
+  drawnTextWatch()(wiped);
+}
 
 QString qtext(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
@@ -327,6 +343,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 
 void TCanvas::FillRect(const TRect& r) {
   if (!hasImage() || !brushFills()) return;
+  if (r.Left <= 0 && r.Top <= 0 && r.Right >= target_->width() && r.Bottom >= target_->height()) tellWipe(target_);
   for (int y = r.Top; y < r.Bottom; ++y) fillSpan(r.Left, r.Right, y);
   changed();
 }
@@ -346,6 +363,8 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
   if (!hasImage() || !brushFills()) return;
   const int w = target_->width(), h = target_->height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
+  // The skinned screens start each compose with a fill from the corner.
+  if (x == 0 && y == 0) tellWipe(target_);
   std::vector<QRgb*> rows(static_cast<size_t>(h));
   for (int py = 0; py < h; ++py) rows[static_cast<size_t>(py)] = reinterpret_cast<QRgb*>(target_->scanLine(py));
   const QRgb key = ToQRgb(color) & kRgbMask;
@@ -405,7 +424,7 @@ QString shownText(const TFont& font, const std::string& text) {
 }
 
 // Text is laid out glyph by glyph on whole pixels, each advance rounded by
-// itself, as the screens' design measured it: a text is exactly as wide as
+// itself, as the screens' layouts measure it: a text is exactly as wide as
 // its parts, so wrapping and fitting can measure pieces and add them up.
 template <class F>
 int layoutGlyphs(const QFontMetricsF& fm, const QString& s, F&& each) {
@@ -428,6 +447,22 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
   const QFont font = canvas.Font->toQFont();
   const QFontMetrics fm(font);
   const QString s = shownText(*canvas.Font, text);
+  if (drawnTextWatch() && !text.empty()) {
+    TDrawnText drawn;
+    drawn.target = target;
+    drawn.targetWidth = target->width();
+    drawn.targetHeight = target->height();
+    drawn.text = text;
+    // The cell of the letters: spaces around them mark nothing.
+    const QString letters = s.trimmed();
+    const int lead = letters.isEmpty() ? 0 : glyphWidth(font, s.left(s.indexOf(letters.at(0))));
+    drawn.cell = Bounds(x + lead, y, glyphWidth(font, letters), fm.height());
+    drawn.clipped = clip != nullptr;
+    if (clip) drawn.clip = *clip;
+    drawn.fontName = canvas.Font->Name;
+    drawn.fontHeight = fm.height();
+    drawnTextWatch()(drawn);
+  }
   QPainter p(target);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -444,6 +479,11 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
   layoutGlyphs(QFontMetricsF(font), s, [&](int gx, const QString& glyph) { p.drawText(gx, ascent, glyph); });
 }
 }  // namespace
+
+TDrawnTextWatch SetDrawnTextWatch(TDrawnTextWatch watch) {
+  std::swap(watch, drawnTextWatch());
+  return watch;
+}
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (hasImage()) {
@@ -472,6 +512,7 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
   const int sw = sourceRect.Width(), sh = sourceRect.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const int targetW = target_->width(), targetH = target_->height();
+  if (!keyed && dest.Left <= 0 && dest.Top <= 0 && dest.Right >= targetW && dest.Bottom >= targetH) tellWipe(target_);
   if (dw == sw && dh == sh) {
     // A plain copy (the skinned screens draw every picture at its own
     // size): the clipped span of each row, without scaling arithmetic.

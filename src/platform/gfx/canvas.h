@@ -1,4 +1,4 @@
-// Drawing on a 32-bit image with the pixel rules the screens were designed
+// Drawing on a 32-bit image with the pixel rules the screens are laid out
 // for: no anti-aliasing, rectangles without their right and bottom edge,
 // lines without their end point, 4-connected flood fills with exact colours.
 #pragma once

@@ -1,4 +1,4 @@
-// Colours as the design stores them: 0x00BBGGRR, plus a few system colours
+// Colours as the game stores them: 0x00BBGGRR, plus a few system colours
 // (high byte 0x80) and the "use the default" marker.
 #pragma once
 

@@ -1,5 +1,5 @@
 // A value member with a getter and a setter, so that screen code reads like
-// its design (`bitmap->Width = 85;`, `int w = label->Width;`) while a change
+// plain fields (`bitmap->Width = 85;`, `int w = label->Width;`) while a change
 // can resize a bitmap, restart a timer or end a modal loop.
 #pragma once
 

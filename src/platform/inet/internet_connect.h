@@ -17,7 +17,7 @@ struct TInternetSettings {
 
 class TSInternetConnect {
  public:
-  // Sets the connect timeout (the design's one setting) on top of the others.
+  // Sets the connect timeout (the one setting the game makes) on top of the others.
   void open(long connectTimeoutMs);
   void setSettings(const TInternetSettings& settings) { settings_ = settings; }
   const TInternetSettings& settings() const { return settings_; }

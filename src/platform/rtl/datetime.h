@@ -1,4 +1,4 @@
-// Dates as the design keeps them: a real counting days from 30 December 1899,
+// Dates as the game keeps them: a real counting days from 30 December 1899,
 // compared and saved by whole days.
 #pragma once
 

@@ -81,7 +81,7 @@ bool PlaySound(const std::string& path, unsigned flags) {
   const bool loop = (flags & SND_LOOP) && (flags & SND_ASYNC);
   if (Mix_PlayChannel(0, chunk, loop ? -1 : 0) < 0) return false;
   if (!(flags & SND_ASYNC)) {
-    // Blocks as the design does, without pumping messages; the limit guards
+    // A synchronous sound blocks without pumping messages; the limit guards
     // against a device that stops consuming.
     const int bytesPerSecond = std::max(mixer().frequency(), 1);
     const Uint64 limit = SDL_GetTicks64() + static_cast<Uint64>(chunk->alen) * 1000 / bytesPerSecond + 1000;

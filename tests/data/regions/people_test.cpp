@@ -176,7 +176,7 @@ TEST_F(PeopleTest, LookedUpBlocksFollowTheBlocksMovesMake) {
   EXPECT_TRUE(people().BlocksOf(bob) == bobs);
 
   // A lookup made before he had any block finds the one a move made, as
-  // the design's search would: two moves into him fill one block.
+  // a search from the start would: two moves into him fill one block.
   TLeader* dan = addLeader(red, "dan");
   const TPeople::TCandidateBlocks none = people().BlocksOf(dan);
   ASSERT_FALSE(none);

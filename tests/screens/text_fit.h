@@ -1,0 +1,142 @@
+// Watches the texts a screen draws and tells what a person would see wrong
+// with them: a text cut by its box, one running off its picture, two texts
+// on one another, a text running into a button. Each text is measured in
+// its own font where it was drawn; a fill over a whole picture forgets what
+// was drawn on it before, so only the last compose of a picture counts.
+#pragma once
+
+#include <QCheckBox>
+#include <QImage>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms/check_box.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/gfx/drawn_text.h"
+
+namespace screen_test {
+
+class TextFit {
+ public:
+  TextFit() {
+    old_ = SetDrawnTextWatch([this](const TDrawnText& d) {
+      order_[d.target] = ++drawnCount_;
+      std::vector<TDrawnText>& drawn = drawn_[d.target];
+      if (d.wipe) {
+        drawn.clear();
+        return;
+      }
+      // The same text at the same place again is one text on the picture.
+      for (TDrawnText& seen : drawn)
+        if (seen.text == d.text && seen.cell == d.cell) {
+          seen = d;
+          return;
+        }
+      drawn.push_back(d);
+    });
+  }
+  ~TextFit() { SetDrawnTextWatch(old_); }
+  TextFit(const TextFit&) = delete;
+  TextFit& operator=(const TextFit&) = delete;
+
+  void Forget() {
+    drawn_.clear();
+    order_.clear();
+  }
+  // The picture of that size drawn on last (a picture drawn on may be gone:
+  // it is only compared, never read).
+  const QImage* PictureOfSize(int width, int height) const {
+    const QImage* found = nullptr;
+    long last = -1;
+    for (const auto& [picture, texts] : drawn_)
+      for (const TDrawnText& t : texts)
+        if (t.targetWidth == width && t.targetHeight == height && order_.at(picture) > last) {
+          found = picture;
+          last = order_.at(picture);
+        }
+    return found;
+  }
+  int Count(const QImage* picture) const {
+    const auto it = drawn_.find(picture);
+    return it == drawn_.end() ? 0 : static_cast<int>(it->second.size());
+  }
+
+  // What is wrong with the texts drawn on the form's face (its back buffer)
+  // and on every other picture drawn since the last Forget, and with the
+  // captions of its check boxes.
+  std::vector<std::string> Problems(const TForm& form, const QImage* face) const {
+    std::vector<std::string> out;
+    for (const auto& [picture, texts] : drawn_) {
+      const bool onFace = picture == face;
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const TDrawnText& t = texts[i];
+        const TRect& c = t.cell;
+        if (t.clipped && (c.Left < t.clip.Left || c.Right > t.clip.Right))
+          out.push_back("cut: \"" + t.text + "\" is " + std::to_string(c.Width()) + " wide in a box of " +
+                        std::to_string(t.clip.Width()) + at(c));
+        else if (c.Left < 0 || c.Right > t.targetWidth)
+          out.push_back("off its picture: \"" + t.text + "\"" + at(c) + " on " + std::to_string(t.targetWidth));
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          if (overlap(t, texts[j]) && !t.text.empty() && t.text.find_first_not_of(' ') != std::string::npos &&
+              texts[j].text.find_first_not_of(' ') != std::string::npos)
+            out.push_back("on one another: \"" + t.text + "\"" + at(c) + " and \"" + texts[j].text + "\"" +
+                          at(texts[j].cell));
+        if (!onFace) continue;
+        for (int k = 0; k < form.ComponentCount(); ++k) {
+          const auto* control = dynamic_cast<const TControl*>(form.Components(k));
+          if (!control || control->Cursor != 2 || control->ShowHint || control->Width <= 0 || control->Height <= 0)
+            continue;
+          const TRect b = Bounds(control->Left, control->Top, control->Width, control->Height);
+          const bool within = c.Left >= b.Left && c.Right <= b.Right && c.Top >= b.Top - 2 && c.Bottom <= b.Bottom + 2;
+          if (!within && area(inset(c), b) > 0)
+            out.push_back("into a button: \"" + t.text + "\"" + at(c) + " runs into the button" + at(b) +
+                          (control->Hint.empty() ? "" : " (" + control->Hint + ")"));
+        }
+      }
+    }
+    for (int k = 0; k < form.ComponentCount(); ++k)
+      if (const auto* box = dynamic_cast<const TCheckBox*>(form.Components(k)); box && box->Visible) {
+        const int needs = box->Box()->sizeHint().width();
+        if (needs > box->Width)
+          out.push_back("cut: the check box \"" + box->Caption() + "\" needs " + std::to_string(needs) +
+                        " and has " + std::to_string(box->Width));
+      }
+    // An outlined text is drawn several times a pixel apart: one line each.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+                return a.substr(0, a.find(" at ")) == b.substr(0, b.find(" at ")) &&
+                       a.substr(a.rfind('"')) == b.substr(b.rfind('"'));
+              }),
+              out.end());
+    return out;
+  }
+
+ private:
+  static std::string at(const TRect& r) {
+    return " at " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) + "x" +
+           std::to_string(r.Height());
+  }
+  // A text cell holds the line's spacing above and below the letters.
+  static TRect inset(const TRect& r) { return {r.Left + 1, r.Top + 2, r.Right - 1, r.Bottom - 2}; }
+  static int area(const TRect& a, const TRect& b) {
+    const int w = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const int h = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    return w > 0 && h > 0 ? w * h : 0;
+  }
+  static bool overlap(const TDrawnText& a, const TDrawnText& b) {
+    // An outlined or shadowed text is drawn a pixel or two around itself.
+    if (a.text == b.text && std::abs(a.cell.Left - b.cell.Left) <= 2 && std::abs(a.cell.Top - b.cell.Top) <= 2)
+      return false;
+    return area(inset(a.cell), inset(b.cell)) > 0;
+  }
+
+  std::map<const QImage*, std::vector<TDrawnText>> drawn_;
+  std::map<const QImage*, long> order_;
+  long drawnCount_ = 0;
+  TDrawnTextWatch old_;
+};
+
+}  // namespace screen_test
