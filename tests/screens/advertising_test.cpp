@@ -15,6 +15,8 @@
 #include "data/elections/seats.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "fake_main_screen.h"
 #include "info_screen_fixture.h"
 #include "picture_output.h"
@@ -308,8 +310,12 @@ TEST_F(Advertising, TheAveragePowerWeighsEachRegionByItsSeats) {
   };
   seatsOf(0) = 1;
   seatsOf(2) = 9;
-  const int p0 = game->getAdPower(0, 0, 0, 0, box->GetPower(ad), 2);
-  const int p2 = game->getAdPower(0, 0, 0, 2, box->GetPower(ad), 2);
+  // An issue ad, the two regions' voters far apart on it: their powers differ.
+  box->SetFocus(ad, 5);
+  game->getRegion(0)->issues->GetIssue(5)->centre = -4;
+  game->getRegion(2)->issues->GetIssue(5)->centre = 4;
+  const int p0 = game->getAdPower(5, 0, 0, 0, box->GetPower(ad), 2);
+  const int p2 = game->getAdPower(5, 0, 0, 2, box->GetPower(ad), 2);
   ASSERT_NE(p0, p2);
   // (p0 x 1 + p2 x 9) / 10 in tenths, truncated.
   const int expected = (p0 * 1 + p2 * 9) * 10 / 10;

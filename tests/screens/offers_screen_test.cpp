@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <set>
-#include <QHelpEvent>
-#include <QToolTip>
-#include <QWidget>
 
 #include "box_recorder.h"
 #include "campaign_screen_fixture.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/candidates/vice_leader.h"
 #include "data/world/offer.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
@@ -33,12 +30,7 @@ inline void RightClick(TForm& form, const TControl* c) {
 }
 
 // The tooltip the window shows when the pointer rests at a client point.
-std::string TooltipAt(TForm& form, int x, int y) {
-  QWidget* window = form.Handle();
-  QHelpEvent help(QEvent::ToolTip, QPoint(x, y + form.ClientOffsetY()), window->mapToGlobal(QPoint(x, y)));
-  QCoreApplication::sendEvent(window, &help);
-  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
-}
+std::string TooltipAt(TForm& form, int x, int y) { return form.TooltipAt(x, y); }
 
 class Offers : public CampaignScreen {
  protected:
@@ -215,8 +207,12 @@ TEST_F(Offers, ChanceOnlyForComputerTargetsAndNeverBelowMinusHundred) {
 }
 
 TEST_F(Offers, EachFavourReachesTheChanceAsItsOwnFlag) {
-  // After the primaries every nomination is settled: no favour is refused.
+  // After the primaries every nomination is settled; with no running
+  // mates yet, no favour is refused.
   TPlayer& p = Start(false);
+  for (int i = 0; i < game->getNumPlayers(); ++i) game->getPlayer(i)->viceLeader.reset();
+  // The offer the items ride on: 3 points given, 2 asked.
+  p.leader->relations->AddPIPs(p.leader.get(), 3);
   TOffersPresenter presenter(*game, p);
   presenter.step(true, 1);
   TLeader* to = &Leader(2);
@@ -232,8 +228,6 @@ TEST_F(Offers, EachFavourReachesTheChanceAsItsOwnFlag) {
                                          {TItem::AskWithdrawal, 2},  {TItem::GiveWithdrawal, 3},
                                          {TItem::AskEndorsement, 4}, {TItem::GiveEndorsement, 5},
                                          {TItem::Pact, 6}};
-  // The offer the items ride on: 3 points given, 2 asked.
-  p.leader->relations->AddPIPs(p.leader.get(), 3);
   presenter.givePip(true);
   presenter.givePip(true);
   presenter.givePip(true);
