@@ -148,7 +148,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   spareFlag = r.Flag();
   endorserCount = r.Int();
 
-  parties = std::make_unique<TParties>(this, 101, 101);
+  parties = TParties::TPartiesForLoading(this);
   r.MoveTo(parties->Load(list, r.Position()));
   // Nothing below adds or drops a candidate of the parties.
   TParties::TIdIndex ids(*parties);

@@ -241,9 +241,11 @@ void TLobby::sendCandidates(DPNID target) {
 
 void TLobby::refreshPlayers() {
   playerLines.clear();
+  playerIds.clear();
   bool allReady = true;
   for (int i = 0; i < mp_.getPlayerCount(); ++i) {
     const DP_PLAYERINFO_TYPE* r = mp_.getPlayer(i);
+    playerIds.push_back(r->dpnid);
     if (r->status == kStatusReady)
       playerLines.push_back(r->playerName + ": " + r->candidateName + (r->host ? " (Host)" : ""));
     else

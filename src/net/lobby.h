@@ -50,6 +50,7 @@ class TLobby {
   bool candidateChoiceVisible = false;  // combo, "i" and Request
   bool startVisible = false, startEnabled = false, removeVisible = false, connInfoVisible = false;
   std::vector<std::string> playerLines;    // one per record, in record order
+  std::vector<DPNID> playerIds;            // the record of each line
   std::vector<std::string> candidateItems;  // the combo's texts
   std::vector<std::string> chatLines;
 

@@ -96,9 +96,17 @@ void TLobbyForm::showState() {
   RemovePlayerButton->Visible = l.removeVisible;
   ConnInfoButton->Visible = l.connInfoVisible;
 
+  // The selection follows its player, not its line: "Remove Player" must
+  // never reach whoever moved up into the line of one who left.
   const int selectedLine = PlayersListBox->ItemIndex;
+  const DPNID selected = selectedLine >= 0 && selectedLine < static_cast<int>(shownPlayers_.size())
+                             ? shownPlayers_[static_cast<std::size_t>(selectedLine)]
+                             : 0;
   fill(PlayersListBox->Items, l.playerLines);
-  if (selectedLine < PlayersListBox->Items->Count()) PlayersListBox->ItemIndex = selectedLine;
+  shownPlayers_ = l.playerIds;
+  PlayersListBox->ItemIndex = -1;
+  for (std::size_t i = 0; selected != 0 && i < shownPlayers_.size(); ++i)
+    if (shownPlayers_[i] == selected) PlayersListBox->ItemIndex = static_cast<int>(i);
 
   // The combo keeps the chosen candidate by its id across a new list.
   const int chosen = CandidatesComboBox->ItemIndex;
@@ -116,6 +124,30 @@ void TLobbyForm::showState() {
 
 void TLobbyForm::onNetworkMessage() {
   if (multiPlayer) multiPlayer->processMessages();
+}
+
+void TLobbyForm::buildCandidates() {
+  if (lobby_) lobby_->buildCandidates();
+}
+
+void TLobbyForm::refreshPlayers() {
+  if (lobby_) lobby_->refreshPlayers();
+}
+
+void TLobbyForm::refreshCandidates() {
+  if (lobby_) lobby_->refreshCandidates();
+}
+
+void TLobbyForm::replaceLeaderId(const std::string& oldId, const std::string& newId) {
+  if (lobby_) lobby_->replaceLeaderId(oldId, newId);
+}
+
+void TLobbyForm::releaseCandidate(DPNID player) {
+  if (lobby_) lobby_->releaseCandidate(player);
+}
+
+void TLobbyForm::onSelectCandidate(DPNID sender, const std::string& leaderId) {
+  if (lobby_) lobby_->onSelectCandidate(sender, leaderId);
 }
 
 void TLobbyForm::RequestCandidateButtonClick(TObject*) {

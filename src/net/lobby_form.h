@@ -4,7 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "net/net_messages.h"
 #include "platform/forms/form.h"
 
 class TButton;
@@ -49,6 +52,13 @@ class TLobbyForm : public TForm {
   void ConnInfoButtonClick(TObject* sender);
   // Window message 1034: the network pump.
   void onNetworkMessage();
+  // The host's candidate work, done by the lobby.
+  void buildCandidates();
+  void refreshPlayers();
+  void refreshCandidates();
+  void replaceLeaderId(const std::string& oldId, const std::string& newId);
+  void releaseCandidate(DPNID player);
+  void onSelectCandidate(DPNID sender, const std::string& leaderId);
 
   TLobby* lobby() const { return lobby_.get(); }
 
@@ -57,4 +67,6 @@ class TLobbyForm : public TForm {
   void showState();
 
   std::unique_ptr<TLobby> lobby_;
+  // The player of each line shown.
+  std::vector<DPNID> shownPlayers_;
 };

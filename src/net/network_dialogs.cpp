@@ -17,6 +17,10 @@
 
 namespace {
 
+// The longest turn a game takes: a day. The scenario chooser offers up to an
+// hour; a longer figure from a scenario or a listed game is cut to this.
+constexpr int kMaxSecondsPerTurn = 24 * 60 * 60;
+
 template <typename T>
 T* place(TForm* form, int left, int top, int width, int height) {
   T* c = form->make<T>();
@@ -126,7 +130,6 @@ void TJoinGameForm::onGameList() {
   const TXmlNode* root = list ? list->root.get() : nullptr;
   int count = 0;
   for (int i = 0; root && i < root->getChildCount(); ++i) {
-    if (!root->getChild(i)->getChildByName("name")) continue;
     GamesListBox->Items->Add(shown(childText(*root->getChild(i), "name")));
     ++count;
   }
@@ -137,13 +140,12 @@ void TJoinGameForm::onGameList() {
 
 namespace {
 
-// The list document's game of that list line (lines skip entries without a
-// name, as onGameList does); none when the list changed under it.
+// The list document's game of that list line (one line per game, a game
+// without a name as an empty line); none when the list changed under it.
 const TXmlNode* gameOfLine(TMultiPlayer* mp, int line, int* rootIndex) {
   const TXmlDom* list = mp ? mp->gameList() : nullptr;
   const TXmlNode* root = list ? list->root.get() : nullptr;
   for (int i = 0, shownLine = 0; root && i < root->getChildCount(); ++i) {
-    if (!root->getChild(i)->getChildByName("name")) continue;
     if (shownLine++ == line) {
       if (rootIndex) *rootIndex = i;
       return root->getChild(i);
@@ -194,9 +196,9 @@ void TJoinGameForm::JoinGameButtonClick(TObject*) {
     Application->MessageBox(multiPlayer->lastErrorText, "Error", MB_OK);
     return;
   }
-  if (auto seconds = wholeNumberIn(TimePerTurnEdit->Text, 1, 86400)) {
+  if (auto seconds = wholeNumberIn(TimePerTurnEdit->Text, 1, 999999999)) {
     multiPlayer->timedGame = true;
-    multiPlayer->secondsPerTurn = *seconds;
+    multiPlayer->secondsPerTurn = std::min(*seconds, kMaxSecondsPerTurn);
   }
   ModalResult = mrOk;
 }
@@ -285,7 +287,7 @@ void TCreateGameForm::scenarioChosen(TScenarioData* data, int humans, int comput
   computerCount = computers;
   const TXmlNode* settings = data ? data->getScenario() : nullptr;
   const TXmlNode* timed = settings ? settings->getChildByName("timed_game") : nullptr;
-  const int seconds = std::clamp(timed ? timed->getInt() : 0, 0, 600);
+  const int seconds = std::clamp(timed ? timed->getInt() : 0, 0, kMaxSecondsPerTurn);
   TimePerTurnUpDown->Position = seconds;
   TimePerTurnEdit->Text = std::to_string(seconds);
   for (TControl* c :
@@ -316,9 +318,9 @@ void TCreateGameForm::CreateButtonClick(TObject*) {
     Application->MessageBox("The port must be a whole number from 0 to 65535.", "Error", MB_OK);
     return;
   }
-  auto seconds = wholeNumberIn(TimePerTurnEdit->Text, 0, 600);
+  auto seconds = wholeNumberIn(TimePerTurnEdit->Text, 0, kMaxSecondsPerTurn);
   if (!seconds) {
-    Application->MessageBox("The time per turn must be a whole number of seconds from 0 to 600.", "Error", MB_OK);
+    Application->MessageBox("The time per turn must be a whole number of seconds from 0 to 86400.", "Error", MB_OK);
     return;
   }
   multiPlayer->port = static_cast<std::uint16_t>(*port);

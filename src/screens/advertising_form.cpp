@@ -256,9 +256,7 @@ void TadvertisingForm::updateTexts() {
       c->ShowHint = empty;
     runHaltButton[r]->ShowHint = true;
   }
-  adUpButton->ShowHint = !p.upArrowShown();
-  adDownButton->ShowHint = !p.downArrowShown();
-  viewAdsShape->ShowHint = adUpButton->ShowHint && adDownButton->ShowHint;
+  updatePageArrows();
 
   const TAdInfoTexts info = p.infoTexts();
   adInfoProductionCostLabel->Caption = info.productionCost;
@@ -330,9 +328,18 @@ void TadvertisingForm::deleteLabel0Click(TObject* sender) {
   act([this, row] { presenter_->deleteAd(row); });
 }
 
-void TadvertisingForm::adInfoButtonClick(TObject* sender) {
-  const int row = static_cast<TControl*>(sender)->Tag;
+void TadvertisingForm::adInfoButtonClick(TObject* sender) { showAdInfo(static_cast<TControl*>(sender)->Tag); }
+
+void TadvertisingForm::showAdInfo(int row) {
   act([this, row] { presenter_->showInfo(row); });
+}
+
+int TadvertisingForm::getAveragePower(int ad) const { return presenter_->averagePower(ad); }
+
+void TadvertisingForm::updatePageArrows() {
+  adUpButton->ShowHint = !presenter_->upArrowShown();
+  adDownButton->ShowHint = !presenter_->downArrowShown();
+  viewAdsShape->ShowHint = adUpButton->ShowHint && adDownButton->ShowHint;
 }
 
 void TadvertisingForm::doneImageClick(TObject*) {

@@ -94,6 +94,12 @@ class TadvertisingForm : public TForm {
 
   void updateTexts();
   void drawScreen();
+  // The info panel for a row's ad.
+  void showAdInfo(int row);
+  // Tenths of an ad's power, weighted by the seats of the regions it is on
+  // air in (regionalism games).
+  int getAveragePower(int ad) const;
+  void updatePageArrows();
 
  private:
   void act(const std::function<void()>& action);

@@ -20,6 +20,7 @@
 #include "platform/forms/shape.h"
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/form_kit.h"
@@ -42,6 +43,9 @@ constexpr int kMapTop = 40;
 constexpr int kMapWidth = 501;
 constexpr int kMapHeight = 381;
 const int kPanelLeft[4] = {25, 215, 403, 592};
+constexpr int kPanelWidth = 182;
+// The candidate table's right-justified columns end here.
+constexpr int kVoteRight = 697, kPercentRight = 732, kEvRight = 768;
 const int kColourBoxLeft[4] = {99, 216, 404, 593};
 const int kPortraitLeft[4] = {26, 322, 510, 699};
 const int kCentreLeft[4] = {101, 214, 404, 594};
@@ -213,10 +217,18 @@ void TelectionForm::buildControls() {
   for (int r = 0; r < 16; ++r) {
     const int top = 149 + 16 * r;
     candidateNameTableLabel[r] = label(535, top, "Arial", 11, clWhite);
-    VoteTableLabel[r] = label(697, top, "Arial", 11, clWhite);
-    PercentTableLabel[r] = label(732, top, "Arial", 11, clWhite);
-    EvTableLabel[r] = label(768, top, "Arial", 11, clWhite);
-    for (TLabel* l : {VoteTableLabel[r], PercentTableLabel[r], EvTableLabel[r]}) l->Alignment = taRightJustify;
+    VoteTableLabel[r] = label(0, top, "Arial", 11, clWhite);
+    PercentTableLabel[r] = label(0, top, "Arial", 11, clWhite);
+    EvTableLabel[r] = label(0, top, "Arial", 11, clWhite);
+    // Right-justified on their right edges: placed once justified, so the
+    // edge is kept as the captions change.
+    const int right[3] = {kVoteRight, kPercentRight, kEvRight};
+    TLabel* column[3] = {VoteTableLabel[r], PercentTableLabel[r], EvTableLabel[r]};
+    for (int k = 0; k < 3; ++k) {
+      column[k]->Alignment = taRightJustify;
+      column[k]->Caption = " ";
+      column[k]->Left = right[k] - column[k]->Width;
+    }
     for (TLabel* l : {candidateNameTableLabel[r], VoteTableLabel[r], PercentTableLabel[r], EvTableLabel[r]})
       tableLabels_.push_back(l);
   }
@@ -233,7 +245,7 @@ void TelectionForm::buildControls() {
       panelShapes_.push_back(s);
       return s;
     };
-    p.frame = shape(kPanelLeft[n], 459, 182, 88, kFormColour, clBlue);
+    p.frame = shape(kPanelLeft[n], 459, kPanelWidth, 88, kFormColour, clBlue);
     p.frame->Brush->Style = bsClear;
     p.percentBar = shape(kPanelLeft[n], 553, 184, 19, clBlue, clNavy);
     p.voteBar = shape(kPanelLeft[n], 571, 184, 19, clBlue, clNavy);
@@ -363,13 +375,19 @@ void TelectionForm::showMessage(const std::string& text, TElectionNight::TMessag
   auto box = MakeMessageDialog(this);
   box->setMessage(text, true);
   if (auto* form = dynamic_cast<TForm*>(box.get()); form && kind == TElectionNight::TMessageKind::RegionCall) {
-    // Under the map, centred on the space right of the first panel.
-    const int e = Width - (kPanelLeft[0] + 182) - 20;
-    form->Top = Top + (Height - ClientHeight) + kMapTop + kMapHeight + 8;
-    form->Left = Left + kPanelLeft[0] + 182 + e / 2 - form->Width / 2;
+    const TPoint place = regionCallBoxPlace(form->Width);
+    form->Left = place.x;
+    form->Top = place.y;
   }
   box->ShowModal();
   if (pause) restoreTimers(vote, banner);
+}
+
+TPoint TelectionForm::regionCallBoxPlace(int boxWidth) const {
+  // Under the map, centred on the space right of the second panel.
+  const int e = Width - (kPanelLeft[1] + kPanelWidth) - 20;
+  return TPoint{Left + kPanelLeft[1] + kPanelWidth + e / 2 - boxWidth / 2,
+                Top + (Height - ClientHeight) + kMapTop + kMapHeight + 8};
 }
 
 void TelectionForm::PauseButtonClick(TObject*) {
@@ -401,7 +419,7 @@ void TelectionForm::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int 
     button->OnClick(button);
     return;
   }
-  if (x > kMapLeft && x < kMapLeft + kMapWidth && y > kMapTop && y < kMapTop + kMapHeight)
+  if (x >= kMapLeft && x < kMapLeft + kMapWidth && y >= kMapTop && y < kMapTop + kMapHeight)
     MapImageMouseUp(x - kMapLeft, y - kMapTop);
 }
 
@@ -422,6 +440,9 @@ void TelectionForm::MapImageMouseUp(int x, int y) {
   night_->refreshCalls();
   refreshMap();
   showUnitStatus();
+  // A click re-evaluates the calls, so a deciding call is made now rather
+  // than at the next refresh of the count (never, while paused).
+  night_->checkNationalCall();
   refreshPanels();
   composeScreen();
   Repaint();
@@ -591,7 +612,9 @@ void TelectionForm::loadUnitPicture() {
   const std::string logo = unit->description ? unit->description->logo : "";
   TBitmap* bitmap = PoliticalUnitPanelImage->Picture->Bitmap;
   try {
-    if (logo.empty()) throw std::runtime_error("no picture");
+    // A name that would leave the scenario's folder is no picture of it
+    // (the main screen has said so when the game started).
+    if (logo.empty() || !IsSafeRelativePath(logo)) throw std::runtime_error("no picture");
     bitmap->LoadFromFile("scenarios/" + scenarioFolder_ + "/region_images/" + logo);
     resizeBitmap(bitmap, 38, 28);
   } catch (const std::exception&) {
@@ -605,7 +628,6 @@ void TelectionForm::loadUnitPicture() {
 
 void TelectionForm::showCandidatePanels() {
   const std::vector<TLeader*> ranking = night_->ranking();
-  const TPercentages& tally = *night_->getNationalSeats()->GetPercentages();
   EVNeededLabel->Caption = std::to_string(night_->votesNeeded) +
                            " E.V. NEEDED : " + std::to_string(night_->votesUpInTheAir) + " UP IN THE AIR";
   EVNeededLabel->Left = ClientWidth / 2 - EVNeededLabel->Width / 2;
@@ -618,35 +640,51 @@ void TelectionForm::showCandidatePanels() {
       c->ShowHint = !shown;
     if (!shown) continue;
     const TLeader* c = ranking[static_cast<size_t>(n)];
-    TPlayer* player = night_->playerOf(c);
-    const int h = kCentreWidth / 2;
-    p.name->Caption =
-        fitTextToWidth(UpperCase(c->lastName), "...", kCentreWidth, p.name->Font->Name, p.name->Font->Size);
-    p.party->Caption =
-        fitTextToWidth(c->party ? c->party->name : "", "...", kCentreWidth, p.party->Font->Name, p.party->Font->Size);
-    p.electoralVotes->Caption = night_->countStarted() ? std::to_string(night_->projectedFor(c)) : "0";
-    p.calledVotes->Caption = " / " + std::to_string(night_->calledFor(c));
-    p.percent->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1)) + "%";
-    p.votes->Caption = thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
-    p.name->Left = p.centreLeft + h - p.name->Width / 2;
-    p.party->Left = p.centreLeft + h - p.party->Width / 2;
-    p.electoralVotes->Left = p.centreLeft + h - (p.electoralVotes->Width + p.calledVotes->Width) / 2;
-    p.calledVotes->Left = p.electoralVotes->Left + p.electoralVotes->Width;
-    p.percent->Left = p.centreLeft + h - p.percent->Width / 2 + 30;
-    p.votes->Left = p.centreLeft + h - p.votes->Width / 2 + 25;
-    TBitmap* portrait = p.portrait->Picture->Bitmap;
-    portrait->SetSize(75, 87);
-    if (player) game_->drawPlayerGraphicPlain(1, player->playerIndex, portrait, 0, 0, false);
-    TBitmap* box = p.colourBox->Picture->Bitmap;
-    box->SetSize(108, 87);
-    box->Canvas->Brush->Style = bsSolid;
-    box->Canvas->Brush->Color = player ? player->GetDarkColour() : kGrey;
-    box->Canvas->FillRect(TRect{0, 0, 108, 20});
-    box->Canvas->Brush->Color = player ? player->GetColour() : kGrey;
-    box->Canvas->FillRect(TRect{0, 20, 108, 87});
+    setPanelNames(p, c);
+    setPanelFigures(p, c);
+    layoutPanel(p);
+    setPanelPicture(p, night_->playerOf(c));
   }
   CheckMarkLabel0->Caption = "\xC3\xBC";  // character 252 of the symbol font
   CheckMarkLabel0->ShowHint = !night_->electionCalled;
+}
+
+void TelectionForm::setPanelNames(TCandidatePanel& p, const TLeader* c) {
+  p.name->Caption =
+      fitTextToWidth(UpperCase(c->lastName), "...", kCentreWidth, p.name->Font->Name, p.name->Font->Size);
+  p.party->Caption =
+      fitTextToWidth(c->party ? c->party->name : "", "...", kCentreWidth, p.party->Font->Name, p.party->Font->Size);
+}
+
+void TelectionForm::setPanelFigures(TCandidatePanel& p, const TLeader* c) {
+  const TPercentages& tally = *night_->getNationalSeats()->GetPercentages();
+  p.electoralVotes->Caption = night_->countStarted() ? std::to_string(night_->projectedFor(c)) : "0";
+  p.calledVotes->Caption = " / " + std::to_string(night_->calledFor(c));
+  p.percent->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1)) + "%";
+  p.votes->Caption = thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
+}
+
+void TelectionForm::layoutPanel(TCandidatePanel& p) {
+  const int h = kCentreWidth / 2;
+  p.name->Left = p.centreLeft + h - p.name->Width / 2;
+  p.party->Left = p.centreLeft + h - p.party->Width / 2;
+  p.electoralVotes->Left = p.centreLeft + h - (p.electoralVotes->Width + p.calledVotes->Width) / 2;
+  p.calledVotes->Left = p.electoralVotes->Left + p.electoralVotes->Width;
+  p.percent->Left = p.centreLeft + h - p.percent->Width / 2 + 30;
+  p.votes->Left = p.centreLeft + h - p.votes->Width / 2 + 25;
+}
+
+void TelectionForm::setPanelPicture(TCandidatePanel& p, TPlayer* player) {
+  TBitmap* portrait = p.portrait->Picture->Bitmap;
+  portrait->SetSize(75, 87);
+  if (player) game_->drawPlayerGraphicPlain(1, player->playerIndex, portrait, 0, 0, false);
+  TBitmap* box = p.colourBox->Picture->Bitmap;
+  box->SetSize(108, 87);
+  box->Canvas->Brush->Style = bsSolid;
+  box->Canvas->Brush->Color = player ? player->GetDarkColour() : kGrey;
+  box->Canvas->FillRect(TRect{0, 0, 108, 20});
+  box->Canvas->Brush->Color = player ? player->GetColour() : kGrey;
+  box->Canvas->FillRect(TRect{0, 20, 108, 87});
 }
 
 // --- the map ---
@@ -671,14 +709,7 @@ void TelectionForm::refreshMap() {
   TBitmap work;
   work.Assign(mapCopy_.get());
   TCanvas* c = work.Canvas;
-  for (int i = 0; i < night_->regionCount(); ++i) {
-    const TPoliticalUnitDescription* d = night_->region(i).region->description.get();
-    if (!d) continue;
-    c->Brush->Style = bsSolid;
-    c->Brush->Color = regionColour(i);
-    for (const TPoint& seed : d->fill_positions)
-      if (seed.x != -1) c->FloodFill(seed.x, seed.y, clBlack, fsBorder);
-  }
+  for (int i = 0; i < night_->regionCount(); ++i) fillRegion(c, i);
   if (!nationSelected()) {
     if (const TPoliticalUnitDescription* d = night_->region(selectedUnit).region->description.get()) {
       const int x = d->abbreviation_position.x, y = d->abbreviation_position.y;
@@ -690,6 +721,15 @@ void TelectionForm::refreshMap() {
   }
   drawRegionLabels(work);
   MapImage->Picture->Assign(&work);
+}
+
+void TelectionForm::fillRegion(TCanvas* c, int i) {
+  const TPoliticalUnitDescription* d = night_->region(i).region->description.get();
+  if (!d) return;
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = regionColour(i);
+  for (const TPoint& seed : d->fill_positions)
+    if (seed.x != -1) c->FloodFill(seed.x, seed.y, clBlack, fsBorder);
 }
 
 void TelectionForm::drawRegionLabels(TBitmap& work) {
@@ -722,8 +762,12 @@ void TelectionForm::composeScreen() {
   formKit.skin().paintFrame(canvas, true, false, this);
   drawScreenTitle(canvas, "", ClientWidth);
   composeHotSpots(canvas, {.shapes = &panelShapes_, .images = &colourBoxes_, .labels = &sideLabels_});
-  composeHotSpots(canvas, THotSpotFace{.labels = &tableLabels_});
+  drawLabels(canvas, tableLabels_);
   for (TControl* f : frames_) drawShapeOnCanvas(canvas, static_cast<TShape*>(f));
   composeHotSpots(canvas, THotSpotFace{.images = &portraits_, .labels = &panelLabels_});
   composeHotSpots(canvas, THotSpotFace{.images = &fixedImages_});
+}
+
+void TelectionForm::drawLabels(TCanvas* canvas, const THotSpotList& labels) {
+  composeHotSpots(canvas, THotSpotFace{.labels = &labels});
 }

@@ -19,6 +19,7 @@
 
 class TBanner;
 class TBitmap;
+class TCanvas;
 class TGameXml;
 class TImage;
 class TLabel;
@@ -127,6 +128,9 @@ class TelectionForm : public TForm {
   void showUnitStatus();
   std::string statusText(int kind) const;
   void composeScreen();
+  // Where a box of that width stands when it tells of a region's call (and
+  // of the call messages' switch), in screen coordinates.
+  TPoint regionCallBoxPlace(int boxWidth) const;
   // The outcome sentence the winner screen shows a losing candidate.
   bool isCoalitionPartnerOfWinner(const TPlayer* player) const;
   bool isOfficialOpposition(const TPlayer* player) const;
@@ -144,6 +148,13 @@ class TelectionForm : public TForm {
   void drawRegionLabels(TBitmap& work);
   void fillCandidateTable(const TSeats& seats);
   void showCandidatePanels();
+  void setPanelNames(TCandidatePanel& panel, const TLeader* candidate);
+  void setPanelFigures(TCandidatePanel& panel, const TLeader* candidate);
+  void layoutPanel(TCandidatePanel& panel);
+  void setPanelPicture(TCandidatePanel& panel, TPlayer* player);
+  void fillRegion(TCanvas* canvas, int region);
+  // Labels skipping the hidden, each in its own font with a clear brush.
+  void drawLabels(TCanvas* canvas, const THotSpotList& labels);
   void loadUnitPicture();
   bool nationSelected() const { return selectedUnit >= night_->regionCount(); }
 

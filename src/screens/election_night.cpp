@@ -19,6 +19,7 @@
 #include "screens/news_ticker.h"
 #include "shared/chance.h"
 #include "shared/messages.h"
+#include "shared/number_list.h"
 
 namespace {
 
@@ -277,8 +278,11 @@ std::vector<TLeader*> TElectionNight::ranking() const {
         break;
       }
   }
-  std::stable_sort(list.begin(), list.end(),
-                   [this](const TLeader* a, const TLeader* b) { return projectedFor(a) > projectedFor(b); });
+  // The number list's own sort: its order of equal totals is the panels'.
+  TNumberList<int> order;
+  for (TLeader* candidate : list) order.Add(projectedFor(candidate), candidate);
+  order.SortDescending();
+  for (int i = 0; i < order.Count(); ++i) list[static_cast<size_t>(i)] = static_cast<TLeader*>(order.GetData(i));
   return list;
 }
 

@@ -104,8 +104,9 @@ class TElectionNight {
   TSeats* getNationalSeats() const { return nationalSeats.get(); }
   int projectedFor(const TLeader* candidate) const;
   int calledFor(const TLeader* candidate) const;
-  // Each party's candidate in play, most projected votes first (ties keep
-  // the parties' order); parties with nobody in play are left out.
+  // Each party's candidate in play, most projected votes first (ties in
+  // the number list's descending order); parties with nobody in play are
+  // left out.
   std::vector<TLeader*> ranking() const;
   TPlayer* playerOf(const TLeader* candidate) const;
   // The whole popular share (committed and leaning plus undecided, each to

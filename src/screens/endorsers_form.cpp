@@ -59,10 +59,10 @@ TendorsersForm::TendorsersForm(TComponent* owner, const TMainScreenView& view)
       afterAction();
     };
   }
-  upButton = addSkinImage(*this, spots_.buttons, 414, 116, 110, 23, "View the previous players.", true);
-  downButton = addSkinImage(*this, spots_.buttons, 528, 116, 110, 23, "View the next players.", true);
-  upEndorsersButton = addSkinImage(*this, spots_.buttons, 414, 64, 110, 23, "View the previous endorsers.", true);
-  downEndorsersButton = addSkinImage(*this, spots_.buttons, 528, 64, 110, 23, "View the next endorsers.", true);
+  upButton = addSkinImage(*this, spots_.buttons, 414, 116, 110, 23, "", true);
+  downButton = addSkinImage(*this, spots_.buttons, 528, 116, 110, 23, "", true);
+  upEndorsersButton = addSkinImage(*this, spots_.buttons, 414, 64, 110, 23, "", true);
+  downEndorsersButton = addSkinImage(*this, spots_.buttons, 528, 64, 110, 23, "", true);
   upButton->OnClick = [this](TObject*) { presenter_->scrollPlayers(-1), afterAction(); };
   downButton->OnClick = [this](TObject*) { presenter_->scrollPlayers(1), afterAction(); };
   upEndorsersButton->OnClick = [this](TObject*) { presenter_->scrollEndorsers(-1), afterAction(); };
@@ -290,11 +290,15 @@ void TendorsersForm::doneImageClick(TObject*) {
   ModalResult = mrOk;
 }
 
+TendorsersForm* endorsersForm = nullptr;
+
 void endorsersButtonClick(TMainScreenHost& host) {
   if (!host.game()) return;
   {
     TendorsersForm form(host.mainForm(), host.screenView());
+    endorsersForm = &form;
     form.ShowModal();
+    endorsersForm = nullptr;
   }
   host.refreshHud();
 }

@@ -80,5 +80,8 @@ class TendorsersForm : public TForm {
   TMouseButton lastButton_ = mbLeft;
 };
 
+// The screen while the main screen's Endorsers command shows it.
+extern TendorsersForm* endorsersForm;
+
 // The main screen's Endorsers command.
 void endorsersButtonClick(TMainScreenHost& host);

@@ -11,6 +11,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/strings.h"
+#include "screens/close_picture.h"
 #include "screens/form_kit.h"
 #include "screens/load_form.h"
 #include "screens/main_screen_host.h"
@@ -35,7 +36,10 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
   HelpContext = 700;
 
   backgroundImage = addSkinImage(*this, spots_.images, 43, 101, 357, 239);
-  doneImage = addDoneImage(*this, spots_.images);
+  // The skin's own 24 x 24 close picture, not the main screen's.
+  doneImage = addSkinImage(*this, spots_.images, 0, 0, 24, 24, "", true);
+  formKit.enterProgramFolder();
+  loadClosePicture(doneImage);
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
   for (int row = 0; row < 5; ++row)
     crusaderImage[row] = addSkinImage(*this, spots_.images, 48, 108 + kRowPitch * row, 32, 32);
@@ -53,8 +57,8 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
   crusadersCPLabel = addSkinLabel(*this, spots_.labels, 186, 68, clWhite);
   // Our font runs wider than the layout allows: the cost and length
   // labels stand a little further right so the three texts do not touch.
-  PipCostLabel = addSkinLabel(*this, spots_.labels, 254, 68, clWhite);
-  LastsForLabel = addSkinLabel(*this, spots_.labels, 300, 68, clWhite);
+  PipCostLabel = addSkinLabel(*this, spots_.labels, 245, 68, clWhite);
+  LastsForLabel = addSkinLabel(*this, spots_.labels, 285, 68, clWhite);
   for (int row = 0; row < 5; ++row) {
     crusaderActivityLabel[row] = addSkinLabel(*this, spots_.labels, 88, 116 + kRowPitch * row, clAqua);
     crusaderNameLabel[row] = addSkinLabel(*this, spots_.labels, 88, 102 + kRowPitch * row, clWhite);

@@ -241,7 +241,7 @@ const LabelSpot kLabels[] = {
     {&TmainForm::kelmLabel, 400, 8},
     {&TmainForm::applicationTitleLabel, 26, 6, 10, kTitleBlue, true},
     {&TmainForm::displayHelpLabel, 24, 580},
-    {&TmainForm::partyNameLabel, 565, 117, 8, clWhite, true},
+    {&TmainForm::partyNameLabel, 565, 117},
     {&TmainForm::HighscoreLabel, 380, 520},
     {&TmainForm::TimeRemainingLabel, 600, 8},
 };

@@ -1,5 +1,7 @@
 #include "screens/offers_form.h"
 
+#include <algorithm>
+
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
@@ -71,6 +73,9 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   OfferImage = picture(*this, spots_.images, 40, 376, 85, 23, "Offer", "");
   RemoveImage = picture(*this, spots_.images, 140, 376, 85, 23, "Remove", "");
   doneImage = addDoneImage(*this, spots_.images);
+  OffersUpImage = picture(*this, spots_.images, kListLeft + kListWidth + 2, kListTop, 20, 16, "^", "");
+  OffersDownImage =
+      picture(*this, spots_.images, kListLeft + kListWidth + 2, kListTop + kLineHeight * kListLines - 16, 20, 16, "v", "");
 
   for (int i = 0; i < 4; ++i)
     CandidateSelector[i] = addSkinShape(*this, spots_.shapes, 54, 106 + 16 * i, 200, 16, clAqua, clNone);
@@ -79,7 +84,7 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   for (int i = 0; i < 8; ++i)
     itemSelector[i] = addSkinShape(*this, spots_.shapes, (i < 4 ? kGiveLeft : kAskLeft) - 2,
                                    kItemTop + kItemPitch * (i % 4 + 1) - 2, 37, 37, clYellow, clNone);
-  addSkinShape(*this, spots_.shapes, kListLeft - 2, kListTop - 2, kListWidth + 4, kLineHeight * kListLines + 4, clBlue,
+  addSkinShape(*this, spots_.shapes, kListLeft - 2, kListTop - 2, kListWidth + 26, kLineHeight * kListLines + 4, clBlue,
                clNone);
 
   auto fixed = [this](int left, int top, const std::string& text, TColor colour) {
@@ -114,7 +119,12 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   }
   TotalPIPsOfferedLabel = addSkinLabel(*this, spots_.labels, kGiveLeft + 40, kItemTop + 10, clYellow);
   TotalPIPsInReturnLabel = addSkinLabel(*this, spots_.labels, kAskLeft + 40, kItemTop + 10, clYellow);
-  hintLabel = addSkinLabel(*this, spots_.labels, 0, 0, clYellow);
+  // The totals answer clicks as their pictures do.
+  for (TLabel* total : {TotalPIPsOfferedLabel, TotalPIPsInReturnLabel}) {
+    total->SetBounds(total->Left, total->Top, 40, 14);
+    total->Cursor = 2;
+    spots_.images.push_back(total);
+  }
 
   PreviousPartyImage->OnClick = [this](TObject*) { presenter_->step(true, -1), afterAction(); };
   NextPartyImage->OnClick = [this](TObject*) { presenter_->step(true, 1), afterAction(); };
@@ -124,6 +134,10 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   NextLeaderPIPImage->OnClick = [this](TObject*) { presenter_->pagePips(1), afterAction(); };
   PIPOfferImage->OnClick = [this](TObject*) { presenter_->givePip(left()), afterAction(); };
   RxPIPImage->OnClick = [this](TObject*) { presenter_->askPip(left()), afterAction(); };
+  TotalPIPsOfferedLabel->OnClick = PIPOfferImage->OnClick;
+  TotalPIPsInReturnLabel->OnClick = RxPIPImage->OnClick;
+  OffersUpImage->OnClick = [this](TObject*) { scrollList(-1); };
+  OffersDownImage->OnClick = [this](TObject*) { scrollList(1); };
   TImage* itemImages[8] = {NonAggressionPactImage, ViceLeadershipImage, EndorsementImage, WithdrawalImage,
                            RxNonAggressionPactImage, RxViceLeadershipImage, RxEndorsementImage, RxWithdrawalImage};
   for (int i = 0; i < 8; ++i) itemImages[i]->OnClick = [this, i](TObject*) { toggleItem(kItems[i]); };
@@ -142,11 +156,12 @@ TOffersForm::TOffersForm(TComponent* owner, TGameXml* game)
   doneImage->OnClick = [this](TObject* s) { doneImageClick(s); };
 
   TFormMouse mouse;
-  mouse.hover = [this](int x, int y) { return hoverHint(x, y); };
+  mouse.hover = [this](int x, int y) { return hover(x, y); };
   mouse.compose = [this] { drawScreen(); };
   mouse.click = [this](TMouseButton button, int x, int y) { click(button, x, y); };
   wireSkinnedForm(
       this, [this](TObject* s) { FormShow(s); }, backBuffer_, std::move(mouse));
+  OnTooltip = [this](int x, int y) { return tooltipAt(x, y); };
 
   if (game_ && game_->currentPlayer && game_->currentPlayer->leader)
     presenter_ = std::make_unique<TOffersPresenter>(*game_, *game_->currentPlayer);
@@ -165,7 +180,6 @@ void TOffersForm::FormShow(TObject*) {
   centreFormOnScreen(this);
   setOctagonWindowRegion(this);
   MainGraphics::placeDoneImage(doneImage, this);
-  formKit.skin().placeHelpLabel(hintLabel, this);
   refresh();
   drawScreen();
 }
@@ -201,7 +215,16 @@ void TOffersForm::refresh() {
   OddsOfAcceptingTitleLabel->Caption = title;
   OddsOfAcceptingLabel->Caption = chance;
   lines_ = p.offerLines();
-  if (selectedLine_ >= static_cast<int>(lines_.size())) selectedLine_ = -1;
+  const int count = static_cast<int>(lines_.size());
+  if (selectedLine_ >= count) selectedLine_ = -1;
+  topLine_ = std::clamp(topLine_, 0, std::max(0, count - kListLines));
+  OffersUpImage->ShowHint = topLine_ <= 0;
+  OffersDownImage->ShowHint = topLine_ + kListLines >= count;
+}
+
+void TOffersForm::scrollList(int lines) {
+  topLine_ += lines;
+  afterAction();
 }
 
 void TOffersForm::drawScreen() {
@@ -214,8 +237,9 @@ void TOffersForm::drawScreen() {
   spots_.compose(c);
   c->Font->Name = "Arial";
   c->Font->Size = 8;
-  for (int i = 0; i < kListLines && i < static_cast<int>(lines_.size()); ++i) {
-    const int top = kListTop + kLineHeight * i;
+  for (int row = 0; row < kListLines && topLine_ + row < static_cast<int>(lines_.size()); ++row) {
+    const int i = topLine_ + row;
+    const int top = kListTop + kLineHeight * row;
     if (i == selectedLine_) {
       c->Brush->Style = bsSolid;
       c->Brush->Color = clBlue;
@@ -248,20 +272,29 @@ void TOffersForm::doneImageClick(TObject*) {
   ModalResult = mrOk;
 }
 
-bool TOffersForm::hoverHint(int x, int y) {
-  // The images' hints stand in for tooltips in the help line.
-  std::string hint;
-  for (TControl* c : spots_.images)
-    if (!c->ShowHint && x > c->Left && x < c->Left + c->Width && y > c->Top && y < c->Top + c->Height) hint = c->Hint;
-  Screen->Cursor = hint.empty() ? 1 : 2;
-  if (hint == hintLabel->Caption) return false;
-  hintLabel->Caption = hint;
-  return true;
+namespace {
+
+const TControl* shownAt(const THotSpotList& controls, int x, int y) {
+  for (const TControl* c : controls)
+    if (!c->ShowHint && x >= c->Left && x < c->Left + c->Width && y >= c->Top && y < c->Top + c->Height) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TOffersForm::hover(int x, int y) {
+  Screen->Cursor = shownAt(spots_.images, x, y) ? 2 : 1;
+  return false;
+}
+
+std::string TOffersForm::tooltipAt(int x, int y) const {
+  const TControl* c = shownAt(spots_.images, x, y);
+  return c ? c->Hint : std::string();
 }
 
 void TOffersForm::click(TMouseButton button, int x, int y) {
   if (x >= kListLeft && x < kListLeft + kListWidth && y >= kListTop && y < kListTop + kLineHeight * kListLines) {
-    const int line = (y - kListTop) / kLineHeight;
+    const int line = topLine_ + (y - kListTop) / kLineHeight;
     selectedLine_ = button == mbRight || line >= static_cast<int>(lines_.size()) ? -1 : line;
     drawScreen();
     Repaint();

@@ -22,7 +22,9 @@ class TShape;
 
 class TOffersForm : public TForm {
  public:
-  static constexpr int kListLeft = 30, kListTop = 402, kListWidth = 420, kLineHeight = 13, kListLines = 4;
+  // The offers list: four lines in view, scrolled by the arrows at its
+  // right for as many offers as the turn holds.
+  static constexpr int kListLeft = 30, kListTop = 402, kListWidth = 400, kLineHeight = 13, kListLines = 4;
 
   TOffersForm(TComponent* owner, TGameXml* game);
   ~TOffersForm() override;
@@ -46,6 +48,8 @@ class TOffersForm : public TForm {
   TImage* OfferImage;
   TImage* RemoveImage;
   TImage* doneImage;
+  TImage* OffersUpImage;
+  TImage* OffersDownImage;
   TShape* CandidateSelector[4];
   TShape* OfferedPIPsSelector;
   TShape* RxPIPsSelector;
@@ -59,13 +63,14 @@ class TOffersForm : public TForm {
   TLabel* candidateAmountTableLabel[4];
   TLabel* TotalPIPsOfferedLabel;
   TLabel* TotalPIPsInReturnLabel;
-  TLabel* hintLabel;
 
   TOffersPresenter* presenter() const { return presenter_.get(); }
   const TBitmap* backBuffer() const { return backBuffer_.get(); }
   // The offers list: its lines and the selected one (-1 none).
   const std::vector<TOffersPresenter::TOfferLine>& offerLines() const { return lines_; }
   int selectedLine() const { return selectedLine_; }
+  // The first line in view.
+  int topLine() const { return topLine_; }
   const std::vector<TOffer*>& networkOffers() const;
 
   void FormShow(TObject* sender);
@@ -74,8 +79,11 @@ class TOffersForm : public TForm {
   void drawScreen();
 
  private:
-  // The help line follows the images' hints; true when it changed.
-  bool hoverHint(int x, int y);
+  // The pointing cursor over what takes clicks; never a new face.
+  bool hover(int x, int y);
+  // The hint of the picture under a point, as its tooltip.
+  std::string tooltipAt(int x, int y) const;
+  void scrollList(int lines);
   // A line of the list is selected (a right click clears it); elsewhere the
   // images answer.
   void click(TMouseButton button, int x, int y);
@@ -88,6 +96,7 @@ class TOffersForm : public TForm {
   std::unique_ptr<TBitmap> backBuffer_;
   std::vector<TOffersPresenter::TOfferLine> lines_;
   int selectedLine_ = -1;
+  int topLine_ = 0;
   TScreenHotSpots spots_;
   TMouseButton lastButton_ = mbLeft;
 };

@@ -80,20 +80,37 @@ bool TOffersPresenter::settle(int& party, int& candidate) const {
   return false;
 }
 
-bool TOffersPresenter::canStep(bool party, int direction) const {
+bool TOffersPresenter::stepTo(bool party, int direction, int& toParty, int& toCandidate) const {
   if (!target_ || !game_.parties) return false;
-  int p = party ? party_ + direction : party_;
-  int c = party ? 0 : candidate_ + direction;
-  if (p < 0 || p >= game_.parties->GetCount() || c < 0 || c >= game_.parties->GetParty(p)->GetLeaderCount())
+  const int parties = game_.parties->GetCount();
+  if (party) {
+    // A party left without candidates by withdrawals, or with none but the
+    // current candidate, is passed over in either direction.
+    for (int p = party_ + direction; p >= 0 && p < parties; p += direction)
+      for (int c = 0; c < game_.parties->GetParty(p)->GetLeaderCount(); ++c)
+        if (TLeader* l = leaderAt(p, c); l && l != own()) {
+          toParty = p;
+          toCandidate = c;
+          return true;
+        }
     return false;
-  return settle(p, c) && leaderAt(p, c) != target_;
+  }
+  int p = party_, c = candidate_ + direction;
+  if (c < 0 || c >= game_.parties->GetParty(p)->GetLeaderCount() || !settle(p, c) || leaderAt(p, c) == target_)
+    return false;
+  toParty = p;
+  toCandidate = c;
+  return true;
+}
+
+bool TOffersPresenter::canStep(bool party, int direction) const {
+  int p = 0, c = 0;
+  return stepTo(party, direction, p, c);
 }
 
 void TOffersPresenter::step(bool party, int direction) {
-  if (!canStep(party, direction)) return;
-  int p = party ? party_ + direction : party_;
-  int c = party ? 0 : candidate_ + direction;
-  settle(p, c);
+  int p = 0, c = 0;
+  if (!stepTo(party, direction, p, c)) return;
   party_ = p;
   candidate_ = c;
   target_ = leaderAt(p, c);
@@ -273,7 +290,10 @@ void TOffersPresenter::removeOffer(TOffer* offer) {
 }
 
 void TOffersPresenter::discardProposal() {
-  returnGivenPips();
+  // A discarded proposal pays back into the candidate's own stock, whoever
+  // the points were taken from.
+  if (pipsGiven_ > 0) own()->relations->AddPIPs(own(), pipsGiven_);
+  pipsGiven_ = 0;
   resetProposal();
 }
 

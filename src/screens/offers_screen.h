@@ -4,8 +4,9 @@
 // two command points each, and taking one back.
 //
 // Influence points are never made or lost here: what a proposal takes
-// from a source goes into the offer made, or back to that same source when
-// the proposal is discarded or given up for a removal.
+// from a source goes into the offer made, back to that same source when the
+// proposal is given up for a removal or the screen goes, or into the
+// candidate's own stock when he discards it on closing.
 #pragma once
 
 #include <array>
@@ -54,7 +55,8 @@ class TOffersPresenter {
   const std::vector<TOffer*>& networkOffers() const { return networkOffers_; }
 
   // Navigation: an arrow is offered only when following it changes the
-  // target (it never leads to the current candidate or nowhere).
+  // target (it never leads to the current candidate or nowhere); the party
+  // arrows pass over parties with nobody else left in them.
   bool canStep(bool party, int direction) const;
   void step(bool party, int direction);
   bool canPagePips(int direction) const;
@@ -76,7 +78,8 @@ class TOffersPresenter {
   std::vector<TOfferLine> offerLines() const;
   // Takes back the offer of a line: its 2 CPs and its PIPs per source.
   void removeOffer(TOffer* offer);
-  // Closing with a proposal in progress: its PIPs back to their sources.
+  // Closing with a proposal in progress: its PIPs go to the candidate's
+  // own entry, from whichever sources they were taken.
   void discardProposal();
 
  private:
@@ -85,6 +88,8 @@ class TOffersPresenter {
   // Where a step from (party, candidate) settles once the current candidate
   // is passed over; false when nobody other than him is reached.
   bool settle(int& party, int& candidate) const;
+  // Where an arrow leads; false when it would not change the target.
+  bool stepTo(bool party, int direction, int& toParty, int& toCandidate) const;
   void resetProposal();
   void returnGivenPips();
   int stockAtStart(const TLeader* source) const;

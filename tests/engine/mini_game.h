@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/game_xml.h"
 #include "platform/rtl/random.h"
@@ -10,6 +11,8 @@
 class MiniGame : public ::testing::Test {
  protected:
   MiniGame() : staged(MiniScenario()) {}
+  // Another scenario folder staged under a folder name.
+  MiniGame(const std::string& source, const std::string& name) : staged(source, name) {}
   ~MiniGame() override { kzt_test::TakeReports(); }
 
   TGameXml& Build(bool primaries = true, bool networked = false) {

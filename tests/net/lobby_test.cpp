@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "fake_game_list_server.h"
 #include "memory_transport.h"
 #include "net/lobby_form.h"
 #include "network_machines.h"
@@ -198,6 +199,59 @@ TEST_F(LobbyTest, TheWindowSendsChatOnEnterAndShowsTheLobby) {
   pump();
   EXPECT_FALSE(form.CandidatesComboBox->Visible);
   EXPECT_EQ(host.mp->findPlayer(alice.id())->status, kStatusReady);
+}
+
+TEST_F(LobbyTest, TheHostsSelectionFollowsItsPlayerWhenOneAboveLeaves) {
+  TLobbyForm form(nullptr);
+  form.multiPlayer = host.mp.get();
+  form.scenarioData = scenario.get();
+  form.FormShow(&form);
+  pump();
+  open(alice);
+  joinBob();
+  ASSERT_EQ(form.PlayersListBox->Items->Count(), 3);
+  form.PlayersListBox->ItemIndex = 2;  // Bob
+  hub.leave(alice.id());
+  pump();
+  ASSERT_EQ(form.PlayersListBox->Items->Count(), 2);
+  EXPECT_EQ(form.PlayersListBox->ItemIndex, 1);
+  EXPECT_EQ(form.PlayersListBox->Items->Strings(1), std::string("Bob: ") + TLobby::kWaitingText);
+  // The host's own candidate work is reachable from the window.
+  const int blue = mentionsEverywhere("BLU2");
+  ASSERT_GT(blue, 0);
+  form.replaceLeaderId("BLU2", "x");
+  EXPECT_EQ(mentionsEverywhere("x"), blue);
+  form.replaceLeaderId("x", "BLU2");
+
+  // The one who left takes his selection with him.
+  form.PlayersListBox->ItemIndex = 0;
+  form.RemovePlayerButton->Click();
+  pump();
+  EXPECT_EQ(host.mp->getPlayerCount(), 2);
+  form.PlayersListBox->ItemIndex = 1;
+  form.RemovePlayerButton->Click();
+  pump();
+  EXPECT_EQ(host.mp->getPlayerCount(), 1);
+  EXPECT_EQ(form.PlayersListBox->ItemIndex, -1);
+}
+
+TEST_F(LobbyTest, EveryWayOutCancelsAndTheHostsCancelDelistsTheGame) {
+  FakeGameListServer service;
+  host.mp->gameListSettings.server = service.server();
+  open(host);
+  open(alice);
+  joinBob();
+  alice.lobby->onSessionTerminated();
+  EXPECT_EQ(alice.lobbyResult, mrCancel);
+  EXPECT_EQ(alice.lobbyBoxes, (std::vector<std::string>{"Error: Game has been terminated by host."}));
+  bob.lobby->onHostMigrated(bob.id());
+  EXPECT_EQ(bob.lobbyResult, mrCancel);
+  EXPECT_TRUE(bob.lobbyBoxes.empty());
+  EXPECT_TRUE(service.queries().empty());
+  host.lobby->cancel();
+  EXPECT_EQ(host.lobbyResult, mrCancel);
+  ASSERT_EQ(service.queries().size(), 1u);
+  EXPECT_EQ(service.queries()[0], (Query{{"methodname", "startgame"}, {"gamename", "Lobby game"}}));
 }
 
 }  // namespace

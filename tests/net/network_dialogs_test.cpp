@@ -14,6 +14,7 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/track_bar.h"
 #include "shared/xml/scenario_data.h"
+#include "staged_scenario.h"
 
 namespace net_test {
 namespace {
@@ -161,8 +162,90 @@ TEST(NetworkDialogs, CreateChecksItsFieldsAndNumbers) {
   form.PortEdit->Text = "0";
   form.TimePerTurnEdit->Text = "9O";
   form.CreateButtonClick(nullptr);
-  EXPECT_EQ(boxes.seen.back(), "Error: The time per turn must be a whole number of seconds from 0 to 600.");
+  EXPECT_EQ(boxes.seen.back(), "Error: The time per turn must be a whole number of seconds from 0 to 86400.");
   EXPECT_EQ(hub.host(), 0u);
+}
+
+TEST(NetworkDialogs, CreateKeepsTheScenariosTimeAndCountsEveryCandidate) {
+  // The chooser offers up to an hour a turn: twenty minutes stay twenty.
+  for (const auto& [timed, timedGame] : {std::pair{"1200", true}, std::pair{"0", false}}) {
+    SystemBoxes boxes;
+    FakeGameListServer service;
+    MemoryHub hub;
+    auto mp = hub.machine("host");
+    mp->gameListSettings.server = service.server();
+    TStagedScenario staged(MiniScenario(), "mini");
+    auto data = staged.Load();
+    TStagedScenario::SetSetting(*data, "timed_game", timed);
+    TCreateGameForm form(nullptr);
+    form.multiPlayer = mp.get();
+    form.FormShow(nullptr);
+    form.scenarioChosen(data.get(), 1, 3);
+    EXPECT_EQ(std::string(form.TimePerTurnEdit->Text), timed);
+    form.PlayerNameEdit->Text = "Hana";
+    form.GameNameEdit->Text = "Long turns";
+    form.CreateButton->Click();
+    EXPECT_EQ(form.ModalResult, mrOk) << timed;
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(mp->timedGame, timedGame);
+    EXPECT_EQ(mp->secondsPerTurn, timedGame ? 1200 : 0);
+    ASSERT_EQ(service.games().size(), 1u);
+    EXPECT_EQ(service.games()[0].maxPlayers, 4);  // one human and three computers
+    EXPECT_EQ(service.games()[0].secondsPerTurn, timedGame ? 1200 : 0);
+    EXPECT_EQ(hub.host(), mp->getLocalPlayerId());
+  }
+}
+
+TEST(NetworkDialogs, JoiningTimesTheGameForAnyTimeAboveZero) {
+  // Listed time per turn, then the joiner's timed flag and seconds.
+  const struct {
+    int listed;
+    bool timed;
+    int seconds;
+  } cases[] = {{0, false, 0}, {1, true, 1}, {3600, true, 3600}, {100000, true, 86400}};
+  for (const auto& c : cases) {
+    SystemBoxes boxes;
+    FakeGameListServer service;
+    MemoryHub hub;
+    auto hostMp = hub.machine("host");
+    ASSERT_TRUE(hostMp->transport().hostSession("Hana", "Open", 4, ""));
+    service.add({"Open", "Hana", "127.0.0.1", 4, 2302, c.listed});
+    auto mp = hub.machine("joiner");
+    mp->gameListSettings.server = service.server();
+    TJoinGameForm form(nullptr);
+    form.multiPlayer = mp.get();
+    form.FormShow(nullptr);
+    form.GamesListBox->ItemIndex = 0;
+    form.GamesListBoxClick(nullptr);
+    form.PlayerNameEdit->Text = "Cleo";
+    form.JoinGameButton->Click();
+    EXPECT_EQ(form.ModalResult, mrOk) << c.listed;
+    EXPECT_EQ(mp->timedGame, c.timed) << c.listed;
+    EXPECT_EQ(mp->secondsPerTurn, c.seconds) << c.listed;
+    form.FormDestroy(nullptr);
+  }
+}
+
+TEST(NetworkDialogs, AGameWithoutANameIsListedToo) {
+  FakeGameListServer service;
+  MemoryHub hub;
+  auto mp = hub.machine("joiner");
+  mp->gameListSettings.server = service.server();
+  service.answer("gamelist", kzt_test::HttpReply{200,
+                                                 "<games><game><createdby>Nobody</createdby></game>"
+                                                 "<game><name private=\"0\">Beta</name><createdby>Ben</createdby>"
+                                                 "</game></games>",
+                                                 {}});
+  TJoinGameForm form(nullptr);
+  form.multiPlayer = mp.get();
+  form.FormShow(nullptr);
+  EXPECT_EQ(form.NumGamesLabel->Caption, "2 Games Listed");
+  ASSERT_EQ(form.GamesListBox->Items->Count(), 2);
+  EXPECT_EQ(form.GamesListBox->Items->Strings(0), "");
+  form.GamesListBox->ItemIndex = 1;
+  form.GamesListBoxClick(nullptr);
+  EXPECT_EQ(std::string(form.CreatedByEdit->Text), "Ben");
+  form.FormDestroy(nullptr);
 }
 
 TEST(NetworkDialogs, ChatRecipientsAndSending) {

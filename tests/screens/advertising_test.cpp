@@ -11,7 +11,12 @@
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_types.h"
 #include "data/candidates/leader.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "fake_main_screen.h"
 #include "info_screen_fixture.h"
 #include "picture_output.h"
@@ -292,6 +297,39 @@ TEST_F(Advertising, RowAndInformationTexts) {
   EXPECT_EQ(p.infoTexts().powerRatio, "Power Ratio (Power/$/person): " + formatRealThousands(ratio, ratio >= 10 ? 0 : 2));
   game->regionalism_on = false;
   EXPECT_EQ(p.rowTexts(0).power, "Power: " + std::to_string(game->getAdPower(0, 0, 0, 0, box->GetPower(ad), 2)));
+}
+
+TEST_F(Advertising, TheAveragePowerWeighsEachRegionByItsSeats) {
+  const int ad = addFinished();
+  TAdvertising p = presenter();
+  p.show();
+  box->GetAd(ad)->onAir.setValue(0, 1);
+  box->GetAd(ad)->onAir.setValue(2, 1);
+  auto seatsOf = [&](int region) -> int& {
+    return game->getRegion(region)->GetElectionEventForParty(nullptr)->GetSeats()->totalSeats;
+  };
+  seatsOf(0) = 1;
+  seatsOf(2) = 9;
+  // An issue ad, the two regions' voters far apart on it: their powers differ.
+  box->SetFocus(ad, 5);
+  game->getRegion(0)->issues->GetIssue(5)->centre = -4;
+  game->getRegion(2)->issues->GetIssue(5)->centre = 4;
+  const int p0 = game->getAdPower(5, 0, 0, 0, box->GetPower(ad), 2);
+  const int p2 = game->getAdPower(5, 0, 0, 2, box->GetPower(ad), 2);
+  ASSERT_NE(p0, p2);
+  // (p0 x 1 + p2 x 9) / 10 in tenths, truncated.
+  const int expected = (p0 * 1 + p2 * 9) * 10 / 10;
+  ASSERT_NE(expected, (p0 + p2) * 10 / 2);
+  EXPECT_EQ(p.averagePower(ad), expected);
+  EXPECT_EQ(p.rowTexts(0).power, averagePowerText(expected));
+}
+
+TEST_F(Advertising, AnAttackAdsCaptionCarriesItsBonusAndBackfireChance) {
+  TAdvertising p = presenter();
+  p.show();
+  startAd(p, 2, 11);
+  // The mini scenario's first ad type: attack power bonus 2, backfire 10 %.
+  EXPECT_EQ(p.productionTexts().caption, game->getFocusTargetText(2, 11) + ", +2 Power (Attack), Backfire 10%");
 }
 
 TEST_F(Advertising, TheFacePaintsTheProductionAndTheRowsAndFitsAnAttackCaption) {

@@ -13,6 +13,7 @@
 
 class CampaignScreen : public InfoScreen {
  protected:
+  using InfoScreen::InfoScreen;
   TPlayer& Start(bool primaries = true, int cp = 20) {
     view = BuildView(primaries);
     for (int i = 0; i < game->getNumPlayers(); ++i) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,95 @@ TEST_F(ElectionScreen, APressOnATopBandButtonClicksItAndNeverDrags) {
   EXPECT_FALSE(invisibleBorderForm->Visible);
   EXPECT_EQ(form->Left, 50);
   EXPECT_EQ(form->Top, 34);
+}
+
+TEST_F(ElectionScreen, StatusLinesTableEdgesAndTheMapsEdgesAsLaidOut) {
+  // South an exact tie; the map's left frame line rubbed out, so North
+  // reaches the map's first column.
+  TSeats* south = game->getNation()->GetChild(1)->GetElectionEventForParty(nullptr)->GetSeats();
+  south->GetPercentages()->Clear();
+  south->GetPercentages()->AddVotes(a, 0, 500);
+  south->GetPercentages()->AddVotes(b, 0, 500);
+  map.Canvas->Pen->Color = clWhite;
+  map.Canvas->MoveTo(0, 101);
+  map.Canvas->LineTo(0, 299);
+  auto form = Open();
+  form->FormShow(form.get());
+  CountOn(*form, 1200);  // 7:40 PM: North and South counting, East's polls open
+  ASSERT_FALSE(form->night().fullyReported(1));
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 23 + 190, 40 + 182);
+  ASSERT_EQ(form->selectedUnit, 1);
+  const TPercentages& reported = *form->night().region(1).reportedSeats->GetPercentages();
+  // Counted at random, the two stay within the four points of a tie.
+  ASSERT_LT(std::abs(reported.GetVotes(a, 0) - reported.GetVotes(b, 0)), 0.04 * reported.grandTotal);
+  // Reported share as a whole percentage of South's 1000 votes.
+  const int percent = static_cast<int>(std::lround(std::trunc(reported.grandTotal) / 1000 * 100));
+  ASSERT_GT(percent, 0);
+  EXPECT_EQ(form->statusKind, 2);
+  EXPECT_EQ(form->PoliticalUnitStatusLabel->Caption, "TOO CLOSE TO CALL - " + std::to_string(percent) + "% REPORTING");
+  // The map answers from its first column and first row on.
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 23, 40 + 182);
+  EXPECT_EQ(form->selectedUnit, 0);
+  EXPECT_EQ(form->statusKind, 3);
+  EXPECT_EQ(form->PoliticalUnitStatusLabel->Caption.rfind(UpperCase(a->lastName) + " WINNING - ", 0), 0u)
+      << form->PoliticalUnitStatusLabel->Caption;
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 23 + 190, 40);
+  EXPECT_EQ(form->selectedUnit, 3);  // the sea: the nation
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 23 + 190, 40 + 182);
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 22, 40 + 182);  // the frame: no click on the map
+  EXPECT_EQ(form->selectedUnit, 1);
+
+  // The table's right-justified columns end at 697, 732 and 768.
+  form->MapImageMouseUp(450, 20);
+  ASSERT_FALSE(form->VoteTableLabel[0]->Caption.empty());
+  for (int r : {0, 1}) {
+    EXPECT_EQ(form->VoteTableLabel[r]->Left + form->VoteTableLabel[r]->Width, 697) << r;
+    EXPECT_EQ(form->PercentTableLabel[r]->Left + form->PercentTableLabel[r]->Width, 732) << r;
+    EXPECT_EQ(form->EvTableLabel[r]->Left + form->EvTableLabel[r]->Width, 768) << r;
+  }
+  // The call box: 8 below the map, centred on the room right of the second
+  // panel (215 + 182 and half of 800 - 397 - 20).
+  const TPoint place = form->regionCallBoxPlace(200);
+  EXPECT_EQ(place.x, form->Left + 215 + 182 + 191 - 100);
+  EXPECT_EQ(place.y, form->Top + (form->Height - form->ClientHeight) + 40 + 381 + 8);
+}
+
+TEST_F(ElectionScreen, AMapClickMakesTheDecidingCallAtOnce) {
+  auto form = Open();
+  form->FormShow(form.get());
+  CountOn(*form, 10000);
+  ASSERT_TRUE(form->night().finished);
+  TPlayer* pa = game->getPlayer(game->getPlayerNumber(a));
+  ASSERT_EQ(form->night().winner, pa);
+  // As if the count had just called a's regions: no call stands yet.
+  form->night().winner = nullptr;
+  form->night().electionCalled = false;
+  log.clear();
+  form->FormMouseUp(form.get(), mbLeft, TShiftState(), 23 + 62, 40 + 182);
+  EXPECT_EQ(form->night().winner, pa);
+  EXPECT_TRUE(form->night().electionCalled);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "We are going to call the election ...");
+  EXPECT_FALSE(form->CheckMarkLabel0->ShowHint);
+}
+
+TEST_F(ElectionScreen, TheTableListsSixteenCandidatesAtMost) {
+  auto form = Open();
+  form->FormShow(form.get());
+  std::vector<std::unique_ptr<TLeader>> many;
+  TPercentages& tally = *form->night().getNationalSeats()->GetPercentages();
+  tally.Clear();
+  for (int i = 0; i < 18; ++i) {
+    many.push_back(std::make_unique<TLeader>(game->getNumRegions(), -1));
+    many.back()->lastName = "C" + std::to_string(i);
+    tally.AddVotes(many.back().get(), 0, 1000 - i);
+  }
+  ASSERT_EQ(tally.GetCount(4), 18);
+  form->showUnitPanel();
+  for (int r = 0; r < 16; ++r)
+    EXPECT_EQ(form->candidateNameTableLabel[r]->Caption, tally.GetCandidateAt(r, 4)->lastName) << r;
+  EXPECT_EQ(tally.GetCandidateAt(15, 4)->lastName, "C15");
+  tally.Clear();
 }
 
 TEST_F(ElectionScreen, ClosingEarlyAsksAndClosingAfterHandsOverTheWinners) {

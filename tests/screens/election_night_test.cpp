@@ -248,6 +248,107 @@ TEST_F(ElectionNight, TheNationalCallDecidesFromCalledAndProjectedVotes) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(ElectionNight, ARegionIsCalledByItsStatusAndTheShareReported) {
+  SetResult({{600, 400, 3, 1900}, {500, 450, 5, 1900}, {300, 700, 2, 1900}});
+  // North's reported votes for a and b, then the draw the chance gets; the
+  // share reported is of North's 1000 votes, to a whole percent.
+  struct Case {
+    const char* what;
+    double reportedA, reportedB;
+    std::vector<int> draws;
+    bool called;
+  };
+  const Case cases[] = {
+      {"country (lead 20), 1 % in", 6, 4, {}, true},
+      {"country, 0.4 % in rounds to 0", 3, 1, {}, false},
+      {"solid (lead 12), 1 % in, the 10 % chance met", 5.6, 4.4, {999}, true},
+      {"solid, 1 % in, the chance missed", 5.6, 4.4, {1000}, false},
+      {"ahead (lead 10), 1 % in: not yet", 5.5, 4.5, {0}, false},
+      {"ahead, 2 % in, the 2 % chance met", 11, 9, {199}, true},
+      {"ahead, 2 % in, the chance missed", 11, 9, {200}, false},
+      {"edge (lead 6), half in", 265, 235, {0}, false},
+      {"tie, half in", 250, 250, {0}, false},
+  };
+  for (const Case& c : cases) {
+    TScriptedRandom random(c.draws);
+    auto night = Open(&random);
+    TPercentages& reported = *night->regions[0].reportedSeats->GetPercentages();
+    reported.Clear();
+    reported.AddVotes(a, 0, c.reportedA);
+    reported.AddVotes(b, 0, c.reportedB);
+    ASSERT_FALSE(night->fullyReported(0));
+    EXPECT_EQ(night->shouldCallRegion(0), c.called) << c.what;
+    // Fully reported, any region is called.
+    night->regions[0].stepsLeft = 0;
+    EXPECT_TRUE(night->shouldCallRegion(0)) << c.what;
+  }
+}
+
+TEST_F(ElectionNight, OnlyATieBeforeTheFullReportUncallsARegion) {
+  SetResult({{600, 400, 3, 1900}, {500, 450, 5, 1900}, {300, 700, 2, 1900}});
+  TScriptedRandom random(std::vector<int>(50, 9999));
+  auto night = Open(&random);
+  night->clock = 2000 * 36;  // every poll closed
+  const struct {
+    double reportedA, reportedB;
+    int stepsLeft;
+    bool stillCalled;
+  } cases[] = {{265, 235, 100, true}, {250, 250, 100, false}, {250, 250, 0, true}};
+  for (const auto& c : cases) {
+    TPercentages& reported = *night->regions[0].reportedSeats->GetPercentages();
+    reported.Clear();
+    reported.AddVotes(a, 0, c.reportedA);
+    reported.AddVotes(b, 0, c.reportedB);
+    night->regions[0].stepsLeft = c.stepsLeft;
+    night->regions[0].called = true;
+    night->refreshCalls();
+    EXPECT_EQ(night->region(0).called, c.stillCalled) << c.reportedA << " " << c.stepsLeft;
+  }
+  EXPECT_TRUE(messages.empty());  // uncalled without a word
+}
+
+TEST_F(ElectionNight, TheChamberChoosesAmongThoseAtOrAboveTheThirdTotal) {
+  SetResult({{600, 400, 3, 1900}, {500, 450, 5, 1900}, {300, 700, 2, 1900}});
+  ASSERT_EQ(game->getNumPlayers(), 4);
+  game->getNation()->description->party_with_existing_majority = "";
+  // Raw draw 3: below the three in the running it picks the first, below
+  // four (were the third total ignored) the last.
+  TScriptedRandom random({3});
+  auto night = Open(&random);
+  night->projectedVotes = {1, 3, 5, 4};
+  night->runContingentElection();
+  EXPECT_EQ(night->winner, game->getPlayer(2));
+  EXPECT_FALSE(night->electionCalled);
+}
+
+// The shipped scenario of three parties.
+class ElectionNightThreeParties : public MiniGame {
+ protected:
+  ElectionNightThreeParties() : MiniGame(BundledScenario("vantmark"), "vantmark") {}
+};
+
+TEST_F(ElectionNightThreeParties, TiedCandidatesRankInTheNumberListsDescendingOrder) {
+  Build(false);
+  TSeededRandom random(1);
+  TElectionNight night(game.get(), &random);
+  night.showMessage = [](const std::string&, TElectionNight::TMessageKind) {};
+  night.resetNight();
+  std::vector<TLeader*> first;
+  for (int p = 0; p < game->getParties()->GetCount(); ++p)
+    for (TLeader* c : game->getParties()->GetParty(p)->leaders)
+      if (night.playerOf(c)) {
+        first.push_back(c);
+        break;
+      }
+  ASSERT_EQ(first.size(), 3u);
+  night.projectedVotes.assign(static_cast<size_t>(game->getNumPlayers()), 0);
+  const int totals[3] = {5, 5, 7};
+  for (int i = 0; i < 3; ++i) night.projectedVotes[static_cast<size_t>(game->getPlayerNumber(first[i]))] = totals[i];
+  // The all-pairs exchange over (5, 5, 7): only i = 2, j = 0 swaps, giving
+  // (7, 5, 5) with the second party before the first.
+  EXPECT_EQ(night.ranking(), (std::vector<TLeader*>{first[2], first[1], first[0]}));
+}
+
 TEST_F(ElectionNight, ARegionWithoutVotesIsCalledOnlyWhenFullyReported) {
   SetResult({{600, 400, 3, 1900}, {0, 0, 5, 1900}, {300, 700, 2, 1900}});
   TSeededRandom random(4);

@@ -6,6 +6,9 @@
 #include "campaign_screen_fixture.h"
 #include "data/ads/endorser_offer_box.h"
 #include "data/ads/endorsers.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "fake_main_screen.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
@@ -103,6 +106,30 @@ TEST_F(Endorsers, NameAndBonusLinesFollowTheStance) {
   TEndorsersPresenter presenter(*game, p, game->getNumRegions());
   EXPECT_EQ(presenter.influence(0), "This endorser has already endorsed someone!");
   EXPECT_EQ(presenter.selected(), -1);
+}
+
+TEST_F(Endorsers, TheBonusLineSaysWhatTheEndorsementGivesInTheRegion) {
+  TPlayer& p = Start();
+  const int e = TEndorsersPresenter(*game, p, 0).row(0).endorser;
+  ASSERT_GE(e, 0);
+  TEndorser& endorser = Endorser(e);
+  endorser.SetStatus("open", -1);
+  endorser.endorsedCandidate = -1;
+  endorser.monetaryBonus = 12345;
+  ASSERT_TRUE(endorser.momentum.setValue(0, 7));
+  ASSERT_TRUE(endorser.footSoldiers.setValue(0, 4000));
+  ASSERT_TRUE(endorser.soldierChance.setValue(0, 30));
+  TPoliticalUnitIssues& issues = *game->getRegion(0)->issues;
+  for (int i = 0; i < issues.GetIssueCount(); ++i) issues.GetIssue(i)->importance = 0.25;
+  // Momentum 7 x 0.25 rounds to 2; foot soldiers 30 % of 4000.
+  const std::string financial = "Endorsement gives ... Financial (" + game->currency_symbol + " 12,345), ";
+  endorser.issue = 1;
+  EXPECT_EQ(TEndorsersPresenter(*game, p, 0).row(0).bonus, financial + "Momentum (+2), Footsoldiers (1,200) ");
+  endorser.issue = -1;  // a general endorser: the slots' average weight, an estimate
+  EXPECT_EQ(TEndorsersPresenter(*game, p, 0).row(0).bonus, financial + "Momentum (+2 est.), Footsoldiers (1,200) ");
+  endorser.monetaryBonus = 0;
+  endorser.momentum.setValue(0, 0);
+  EXPECT_EQ(TEndorsersPresenter(*game, p, 0).row(0).bonus, "Endorsement gives ... Footsoldiers (1,200) ");
 }
 
 TEST_F(Endorsers, CommandPointsAtMostFiveATurnOverAllEndorsers) {

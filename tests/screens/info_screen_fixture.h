@@ -26,6 +26,7 @@ inline void Click(TForm& form, const TControl* c) {
 
 class InfoScreen : public MiniGame {
  protected:
+  using MiniGame::MiniGame;
   class RecordedBox : public TMessageDialog {
    public:
     explicit RecordedBox(std::vector<std::string>& log) : log_(log) {}

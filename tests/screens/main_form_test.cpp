@@ -22,6 +22,7 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/elections/election_event.h"
 #include "data/elections/seats.h"
 #include "box_recorder.h"
 #include "data/news_polls/poll_data.h"
@@ -382,6 +383,41 @@ TEST_F(MainScreen, PollPanelPagesTheCandidatesAndRightAlignsThePercentages) {
   EXPECT_EQ(form->partyNameLabel->Caption, party->name + " Primaries");
   EXPECT_EQ(form->electoralVotesTextLabel->Caption, "Est. Delegates");
   EXPECT_FALSE(form->LockedSeatsButton->ShowHint);
+}
+
+TEST_F(MainScreen, ThePrimariesHeaderNamesTheContestOfTheSelectedRegion) {
+  TGameXml& g = Show("vantmark", true);
+  TParty* party = g.currentPlayer->leader->party;
+  party->name = "P";
+  form->pollMode = 1;
+  form->partyList = {party};
+  form->selectedParty = party;
+  form->selectedRegion = 0;
+  TElectionEvent* contest = g.getRegion(0)->GetElectionEventForParty(party);
+  ASSERT_NE(contest, nullptr);
+  contest->date = EncodeDate(2008, 3, 4);
+  const struct {
+    int type;
+    bool closed, held;
+    const char* header;
+  } cases[] = {
+      {TElectionEvent::kPrimary, true, false, "P \"Closed\" Primary - 03/04/2008"},
+      {TElectionEvent::kPrimary, false, false, "P \"Open\" Primary - 03/04/2008"},
+      {TElectionEvent::kPrimary + 1, true, false, "P Caucuses - 03/04/2008"},
+      {TElectionEvent::kPrimary, false, true, "P Primary Finished!"},
+      {TElectionEvent::kPrimary + 1, false, true, "P Caucuses Finished!"},
+  };
+  for (const auto& c : cases) {
+    contest->electionType = c.type;
+    contest->closed = c.closed;
+    contest->held = c.held;
+    form->refreshHud();
+    EXPECT_EQ(form->partyNameLabel->Caption, c.header);
+  }
+  // The form's label font: Arial, light green, not bold.
+  EXPECT_EQ(form->partyNameLabel->Font->Name, "Arial");
+  EXPECT_EQ(form->partyNameLabel->Font->Color, RGB(128, 255, 128));
+  EXPECT_FALSE(form->partyNameLabel->Font->Style.Contains(fsBold));
 }
 
 TEST_F(MainScreen, GeneralViewNamesPartiesAndShowsPublicFiguresOnlyWithAPrivatePoll) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "box_recorder.h"
 #include "campaign_screen_fixture.h"
+#include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/candidates/vice_leader.h"
 #include "data/world/offer.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
@@ -19,8 +23,18 @@ namespace {
 
 using TItem = TOffersPresenter::TItem;
 
+inline void RightClick(TForm& form, const TControl* c) {
+  const int x = c->Left + c->Width / 2, y = c->Top + c->Height / 2;
+  form.MouseDown(mbRight, 0, x, y);
+  form.MouseUp(mbRight, 0, x, y);
+}
+
+// The tooltip the window shows when the pointer rests at a client point.
+std::string TooltipAt(TForm& form, int x, int y) { return form.TooltipAt(x, y); }
+
 class Offers : public CampaignScreen {
  protected:
+  using CampaignScreen::CampaignScreen;
   // PIPs the candidate holds plus those his open offers carry.
   int PipsEverywhere() const {
     int total = AllPips();
@@ -102,17 +116,19 @@ TEST_F(Offers, InfluencePointsAreConservedThroughEveryPath) {
   EXPECT_EQ(p.hq->cpSpent, 0);
   EXPECT_FALSE(presenter->proposalInProgress());
 
-  // A discard gives other candidates' PIPs back to them, not to his own.
+  // A discard pays into his own entry, even for points taken from another.
   presenter->selectSource(1);
   presenter->givePip(true);
+  presenter->givePip(true);
   presenter->discardProposal();
-  EXPECT_EQ(From(2), 4);
-  EXPECT_EQ(OwnPips(), own);
+  EXPECT_EQ(From(2), 2);
+  EXPECT_EQ(OwnPips(), own + 2);
+  EXPECT_EQ(PipsEverywhere(), total);
 
-  // A proposal left when the screen goes is given back as well.
+  // A proposal left when the screen goes is given back to its source.
   presenter->givePip(true);
   presenter.reset();
-  EXPECT_EQ(From(2), 4);
+  EXPECT_EQ(From(2), 2);
   EXPECT_EQ(PipsEverywhere(), total);
 }
 
@@ -190,6 +206,45 @@ TEST_F(Offers, ChanceOnlyForComputerTargetsAndNeverBelowMinusHundred) {
   EXPECT_EQ(presenter.chanceTexts(), std::make_pair(std::string(), std::string()));
 }
 
+TEST_F(Offers, EachFavourReachesTheChanceAsItsOwnFlag) {
+  // After the primaries every nomination is settled; with no running
+  // mates yet, no favour is refused.
+  TPlayer& p = Start(false);
+  for (int i = 0; i < game->getNumPlayers(); ++i) game->getPlayer(i)->viceLeader.reset();
+  // The offer the items ride on: 3 points given, 2 asked.
+  p.leader->relations->AddPIPs(p.leader.get(), 3);
+  TOffersPresenter presenter(*game, p);
+  presenter.step(true, 1);
+  TLeader* to = &Leader(2);
+  ASSERT_EQ(presenter.target(), to);
+  // The engine's flags in its order: ask and give running mate, ask and
+  // give withdrawal, ask and give endorsement, pact.
+  auto chance = [&](int flag) {
+    bool f[7] = {};
+    if (flag >= 0) f[flag] = true;
+    return game->getOfferAcceptanceChance(p.leader.get(), to, f[0], f[1], f[2], f[3], f[4], f[5], f[6], 2, 3);
+  };
+  const std::pair<TItem, int> items[] = {{TItem::AskViceLeader, 0},  {TItem::GiveViceLeader, 1},
+                                         {TItem::AskWithdrawal, 2},  {TItem::GiveWithdrawal, 3},
+                                         {TItem::AskEndorsement, 4}, {TItem::GiveEndorsement, 5},
+                                         {TItem::Pact, 6}};
+  presenter.givePip(true);
+  presenter.givePip(true);
+  presenter.givePip(true);
+  presenter.askPip(true);
+  presenter.askPip(true);
+  std::set<int> seen;
+  for (const auto& [item, flag] : items) {
+    const int expected = chance(flag);
+    seen.insert(expected);
+    presenter.toggle(item);
+    ASSERT_EQ(presenter.item(), item) << flag;
+    EXPECT_EQ(presenter.chanceTexts().second, std::to_string(std::max(expected, -100)) + "%") << flag;
+  }
+  // Every flag moves the chance its own way, so a mix-up shows.
+  EXPECT_GE(seen.size(), 5u);
+}
+
 TEST_F(Offers, OfferLinesAndNetworkOffers) {
   TPlayer& p = Start();
   game->networked = true;
@@ -235,6 +290,22 @@ TEST_F(Offers, ScreenAsksBeforeDiscardingAProposal) {
   EXPECT_FALSE(form.itemSelector[4]->ShowHint);  // the pact shows on both sides
   SavePicture(*form.backBuffer(), "offers_form.png");
 
+  // The total takes clicks as its picture does: right takes one back.
+  Click(form, form.TotalPIPsOfferedLabel);
+  EXPECT_EQ(form.TotalPIPsOfferedLabel->Caption, "2");
+  RightClick(form, form.TotalPIPsOfferedLabel);
+  EXPECT_EQ(form.TotalPIPsOfferedLabel->Caption, "1");
+  Click(form, form.TotalPIPsInReturnLabel);
+  Click(form, form.TotalPIPsInReturnLabel);
+  RightClick(form, form.TotalPIPsInReturnLabel);
+  EXPECT_EQ(form.TotalPIPsInReturnLabel->Caption, "1");
+  EXPECT_FALSE(form.RxPIPsSelector->ShowHint);
+  RightClick(form, form.RxPIPImage);
+  RightClick(form, form.TotalPIPsInReturnLabel);
+  EXPECT_EQ(form.TotalPIPsInReturnLabel->Caption, "0");
+  EXPECT_TRUE(form.RxPIPsSelector->ShowHint);
+
+  const int own = OwnPips();
   boxes.answers = {7, 6};
   Click(form, form.doneImage);
   EXPECT_EQ(form.ModalResult, 0);
@@ -242,7 +313,9 @@ TEST_F(Offers, ScreenAsksBeforeDiscardingAProposal) {
   Click(form, form.doneImage);
   EXPECT_EQ(boxes.game, (std::vector<std::string>(2, "Are you sure you wish to discard the current offer? [Yes/No]")));
   EXPECT_EQ(form.ModalResult, 1);
-  EXPECT_EQ(From(2), 2);
+  // Discarded into his own entry, though taken from another's.
+  EXPECT_EQ(From(2), 1);
+  EXPECT_EQ(OwnPips(), own + 1);
 
   // Made, then selected in the list and removed through the screen.
   form.ModalResult = 0;
@@ -250,23 +323,12 @@ TEST_F(Offers, ScreenAsksBeforeDiscardingAProposal) {
   ASSERT_EQ(form.offerLines().size(), 1u);
   form.MouseUp(mbLeft, 0, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3);
   EXPECT_EQ(form.selectedLine(), 0);
-  // The help line follows the pointer over the pictures, and leaves with it.
-  const TControl* pips = form.PIPOfferImage;
-  form.MouseMove(0, pips->Left + pips->Width / 2, pips->Top + pips->Height / 2);
-  EXPECT_FALSE(pips->Hint.empty());
-  EXPECT_EQ(form.hintLabel->Caption, pips->Hint);
-  // The face is composed again with the line on it.
-  const TLabel* line = form.hintLabel;
-  auto yellowInLine = [&] {
-    for (int x = line->Left; x < line->Left + 200; ++x)
-      for (int y = line->Top; y < line->Top + 12; ++y)
-        if (form.backBuffer()->Canvas->Pixels[x][y] == clYellow) return true;
-    return false;
-  };
-  EXPECT_TRUE(yellowInLine());
-  form.MouseMove(0, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3);
-  EXPECT_EQ(form.hintLabel->Caption, "");
-  EXPECT_FALSE(yellowInLine());
+  // The pictures' hints are their tooltips, and nothing else has one.
+  for (const TControl* c : {static_cast<const TControl*>(form.PIPOfferImage), static_cast<const TControl*>(form.RxWithdrawalImage)})
+    EXPECT_EQ(TooltipAt(form, c->Left + 1, c->Top + c->Height - 1), c->Hint);
+  EXPECT_EQ(form.PIPOfferImage->Hint, "Offer Political Influence Points to Selected Candidate.");
+  EXPECT_EQ(form.RxWithdrawalImage->Hint, "Ask Selected Candidate to Withdraw from the Race.");
+  EXPECT_EQ(TooltipAt(form, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3), "");
   Click(form, form.RemoveImage);
   EXPECT_TRUE(form.offerLines().empty());
   EXPECT_EQ(p.hq->cpSpent, 0);
@@ -286,6 +348,95 @@ TEST_F(Offers, OpenFunctionAnswersTheNetworkOffers) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->toLeader, &Leader(1));
   EXPECT_EQ(player->leader->relations->offers.at(0).get(), sent[0]);
+}
+
+// The shipped scenario of seven candidates in three parties.
+class OffersInVantmark : public Offers {
+ protected:
+  OffersInVantmark() : Offers(BundledScenario("vantmark"), "vantmark") {}
+};
+
+TEST_F(OffersInVantmark, EveryOfferOfTheTurnIsListedSelectableAndRemovable) {
+  TPlayer& p = Start();
+  BoxRecorder boxes;
+  TOffersForm form(nullptr, game.get());
+  form.Show();
+  const int own = OwnPips();
+  ASSERT_GE(own, 6);
+  // One point to every other candidate, walking the arrows.
+  std::vector<std::string> targets;
+  for (;;) {
+    targets.push_back(form.CandidateOfferedToLabel->Caption);
+    Click(form, form.PIPOfferImage);
+    Click(form, form.OfferImage);
+    if (!form.NextLeaderImage->ShowHint)
+      Click(form, form.NextLeaderImage);
+    else if (!form.NextPartyImage->ShowHint)
+      Click(form, form.NextPartyImage);
+    else
+      break;
+  }
+  ASSERT_EQ(targets.size(), 6u);
+  ASSERT_EQ(form.offerLines().size(), 6u);
+  EXPECT_EQ(p.hq->cpSpent, 12);
+  EXPECT_EQ(OwnPips(), own - 6);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(form.offerLines()[i].text, "To: " + targets[i] + ", 1 PIPs     Cost: 2 CPs");
+
+  // Four lines in view; the arrow beside the list brings the rest in.
+  EXPECT_TRUE(form.OffersUpImage->ShowHint);
+  ASSERT_FALSE(form.OffersDownImage->ShowHint);
+  Click(form, form.OffersDownImage);
+  Click(form, form.OffersDownImage);
+  EXPECT_EQ(form.topLine(), 2);
+  EXPECT_TRUE(form.OffersDownImage->ShowHint);
+  EXPECT_FALSE(form.OffersUpImage->ShowHint);
+  const int lastRow = TOffersForm::kListTop + 3 * TOffersForm::kLineHeight;
+  form.MouseDown(mbLeft, 0, TOffersForm::kListLeft + 10, lastRow + 3);
+  form.MouseUp(mbLeft, 0, TOffersForm::kListLeft + 10, lastRow + 3);
+  ASSERT_EQ(form.selectedLine(), 5);
+  EXPECT_EQ(form.backBuffer()->Canvas->Pixels[TOffersForm::kListLeft + 1][lastRow + 1], clBlue);
+  SavePicture(*form.backBuffer(), "offers_form_six_offers.png");
+
+  // Each removed from the bottom of the view: its 2 CPs and its point back.
+  for (int left = 5; left >= 0; --left) {
+    const int row = left - form.topLine();
+    ASSERT_GE(row, 0);
+    const int y = TOffersForm::kListTop + row * TOffersForm::kLineHeight + 3;
+    form.MouseDown(mbLeft, 0, TOffersForm::kListLeft + 10, y);
+    form.MouseUp(mbLeft, 0, TOffersForm::kListLeft + 10, y);
+    ASSERT_EQ(form.selectedLine(), left);
+    Click(form, form.RemoveImage);
+    ASSERT_EQ(form.offerLines().size(), static_cast<size_t>(left));
+    EXPECT_EQ(p.hq->cpSpent, 2 * left);
+    EXPECT_EQ(OwnPips(), own - left);
+  }
+  EXPECT_TRUE(p.leader->relations->offers.empty());
+  form.Hide();
+}
+
+TEST_F(OffersInVantmark, PartyArrowsPassOverAPartyEmptiedByWithdrawals) {
+  Start();
+  TOffersForm form(nullptr, game.get());
+  form.Show();
+  TParties& parties = *game->parties;
+  ASSERT_EQ(parties.GetCount(), 3);
+  ASSERT_EQ(player->leader->party, parties.GetParty(0));
+  // Every candidate of the middle party withdraws.
+  TParty& middle = *parties.GetParty(1);
+  for (int i = game->getNumPlayers() - 1; i >= 0; --i)
+    if (game->getPlayer(i)->leader->party == &middle) middle.RemovePlayer(game->getPlayer(i));
+  ASSERT_EQ(middle.GetLeaderCount(), 0);
+  form.refresh();
+  ASSERT_FALSE(form.NextPartyImage->ShowHint);
+  Click(form, form.NextPartyImage);
+  EXPECT_EQ(form.PartyOfferingToLabel->Caption, parties.GetParty(2)->name);
+  EXPECT_EQ(form.CandidateOfferedToLabel->Caption, parties.GetParty(2)->GetLeader(0)->lastName);
+  EXPECT_TRUE(form.NextPartyImage->ShowHint);
+  ASSERT_FALSE(form.PreviousPartyImage->ShowHint);
+  Click(form, form.PreviousPartyImage);
+  EXPECT_EQ(form.PartyOfferingToLabel->Caption, parties.GetParty(0)->name);
+  EXPECT_EQ(form.CandidateOfferedToLabel->Caption, parties.GetParty(0)->GetLeader(1)->lastName);
+  form.Hide();
 }
 
 }  // namespace

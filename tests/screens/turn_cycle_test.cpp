@@ -142,6 +142,17 @@ TEST_F(TurnCycle, ElectionNightComesOnTheFirstTurnPastElectionDayAndEndsTheGame)
   EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"electionNight", "freeGame", "startFlow"}));
 }
 
+TEST_F(TurnCycle, ElectionNightWaitsForTheDayAfterElectionDay) {
+  TGameXml& g = Start(false);
+  const TDateTime day = g.today;
+  // Days after election day, and whether the turn's end opens the night.
+  for (const auto& [after, night] : {std::pair{-1, false}, std::pair{0, false}, std::pair{1, true}}) {
+    g.electionDay = day - after;
+    EXPECT_EQ(checkElectionDay(host), night) << after;
+    if (night) EXPECT_EQ(host.timeline().back(), "startFlow");
+  }
+}
+
 // --- the outcome of the primaries ---
 
 class Primaries : public TurnCycle {

@@ -25,6 +25,10 @@ std::unique_ptr<TImageList> makeLogoList(int width, int height) {
 TParties::TParties(TGameServices* game, int logoWidth, int logoHeight)
     : game(game), logos(makeLogoList(logoWidth, logoHeight)), logoWidth(logoWidth), logoHeight(logoHeight) {}
 
+std::unique_ptr<TParties> TParties::TPartiesForLoading(TGameServices* game) {
+  return std::make_unique<TParties>(game, 101, 101);
+}
+
 TParties::~TParties() = default;
 
 int TParties::AddParty(std::unique_ptr<TParty> party) {

@@ -24,6 +24,9 @@ class TParties {
   static constexpr int kMaxLoadedParties = 1000;
 
   TParties(TGameServices* game, int logoWidth, int logoHeight);
+  // The parties a saved game is read into: only the owning game is known;
+  // Load fills the rest, the logo size included.
+  static std::unique_ptr<TParties> TPartiesForLoading(TGameServices* game);
   ~TParties();
   TParties(const TParties&) = delete;
   TParties& operator=(const TParties&) = delete;

@@ -382,6 +382,7 @@ void TForm::PostMessage(unsigned msg, intptr_t wParam, intptr_t lParam) {
 }
 
 std::string TForm::TooltipAt(int x, int y) const {
+  if (OnTooltip) return OnTooltip(x, y);
   if (!ShowHint) return {};
   const TControl* c = ControlAtPos(x, y);
   return c && c->ShowHint ? c->Hint : std::string();

@@ -83,6 +83,10 @@ class TForm : public TWinControl {
   TCloseEvent OnClose;
   // Messages posted to the form, handled on the GUI thread in post order.
   TMessageEvent OnMessage;
+  // The tooltip at a client point, for a form whose controls are records
+  // painted by the form itself; when set it answers in place of the
+  // controls' own hints.
+  std::function<std::string(int x, int y)> OnTooltip;
 
   void Show();
   void Hide();
@@ -111,8 +115,9 @@ class TForm : public TWinControl {
   void PostMessage(unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
   QWidget* ContainerWidget() const override;
   int ClientOffsetY() const override { return menuHeight_; }
-  // The text a tooltip shows at a client point: the hint of the control
-  // under it when both the form's and the control's ShowHint are set.
+  // The text a tooltip shows at a client point: OnTooltip's answer, else
+  // the hint of the control under it when both the form's and the
+  // control's ShowHint are set.
   std::string TooltipAt(int x, int y) const;
 
   // What the window shows, for tests and for copying the face.
