@@ -140,6 +140,9 @@ void TEditPanel::chooseColour(TImage* image) {
 void TEditPanel::integerFilter(char& key, bool decimals) {
   // A "." in a whole number, or a ",", makes a text the game reads as 0.
   if ((key >= '0' && key <= '9') || key == '\b' || key == '-' || (decimals && key == '.')) return;
+  // Control keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z) type nothing: they keep
+  // their editing meaning.
+  if (static_cast<unsigned char>(key) < 0x20) return;
   key = 0;
 }
 

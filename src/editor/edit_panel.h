@@ -85,7 +85,8 @@ class TEditPanel : public TForm {
   void chooseColour(TImage* image);
 
   // Digits, backspace and "-" only (and "." with `decimals`); every other
-  // character is dropped.
+  // printable character is dropped. Control keys (Ctrl+A, Ctrl+V, ...)
+  // pass and keep their editing meaning.
   static void integerFilter(char& key, bool decimals = false);
 
  private:

@@ -55,6 +55,9 @@ class TApplication : public TComponent {
   // Deferred: the loops end when they next run; modal screens answer 2.
   void Terminate();
 
+  // Shows system boxes and standard dialogs even on a headless platform,
+  // where by default nobody could answer them (tests answer them with keys).
+  bool ShowBoxesHeadless = false;
   // A modal system box; the answer is IDOK, IDCANCEL, IDYES or IDNO.
   int MessageBox(const std::string& text, const std::string& caption, int flags);
   // Answers system boxes instead of showing them (tests); empty restores.
