@@ -77,14 +77,14 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
     *pickers[i] = picker;
   }
 
-  PartyImageLabel = makeLabel(this, "Click Images To Change", 360, 4);
+  PartyImageLabel = makeLabel(this, "Click Images To Change", 344, 4);
   PartyImageLabel->OnClick = [this](TObject* s) { PartyImageClick(s); };
   PartyImage = make<TImage>();
   PartyImage->Parent = this;
   PartyImage->SetBounds(360, 20, kPictureSize, kPictureSize);
   PartyImage->Stretch = true;
   PartyImage->OnClick = [this](TObject* s) { PartyImageClick(s); };
-  PartyColorLabel = makeLabel(this, "Click Party Color To Change", 350, 128);
+  PartyColorLabel = makeLabel(this, "Click Party Color To Change", 332, 128);
   PartyColorLabel->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
   PartyColorImage = make<TImage>();
   PartyColorImage->Parent = this;

@@ -29,6 +29,7 @@
 #include "platform/forms/page_control.h"
 #include "platform/forms/panels.h"
 #include "platform/forms/screen.h"
+#include "platform/gfx/bitmap.h"
 #include "staged_scenario.h"
 #include "support/test_support.h"
 
@@ -46,7 +47,14 @@ std::string plain(std::string caption) {
   return out;
 }
 
+// Measured as the control draws it: a label on its parent's canvas, a
+// native control by Qt.
 int textWidth(const TControl* c, const std::string& text) {
+  if (dynamic_cast<const TLabel*>(c)) {
+    TBitmap scratch;
+    scratch.Canvas->Font->Assign(*c->Font);
+    return scratch.Canvas->TextWidth(text);
+  }
   return QFontMetrics(c->Font->toQFont()).horizontalAdvance(QString::fromUtf8(text.c_str()));
 }
 

@@ -10,7 +10,8 @@
 //
 // A button with a ModalResult ends its modal form. On a form that shows
 // native buttons, Enter clicks the focused button, else the visible,
-// enabled Default one; Escape clicks the Cancel one.
+// enabled Default one; Escape clicks the Cancel one (a framed modal form
+// without one closes as by its close box).
 #pragma once
 
 #include <QPointer>

@@ -444,11 +444,18 @@ void TForm::KeyDown(unsigned short key, TShiftState shift, char character) {
   if (OnKeyDown) OnKeyDown(this, key, shift);
   // Enter and Escape answer for the native buttons (focused, Default,
   // Cancel); a skinned screen has none.
-  if ((key == VK_RETURN || key == VK_ESCAPE) && !(shift & (ssCtrl | ssAlt)))
+  if ((key == VK_RETURN || key == VK_ESCAPE) && !(shift & (ssCtrl | ssAlt))) {
     if (TButton* button = KeyButton(this, key == VK_ESCAPE)) {
       button->Click();
       return;
     }
+    // A framed modal dialog without a Cancel button closes on Escape as by
+    // its close box.
+    if (key == VK_ESCAPE && loop_ && !Parent() && BorderStyle != bsNone) {
+      Close();
+      return;
+    }
+  }
   if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {
     Application->HelpContext(HelpContext);
     return;

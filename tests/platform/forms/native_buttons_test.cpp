@@ -100,6 +100,19 @@ TEST(NativeButtons, AFramedFormDrawsThemAndEnterEscapeClickAndTabAnswer) {
     EXPECT_EQ(d.okClicks, 0);
   }
   {
+    // Without a Cancel button, Escape closes the dialog as its close box
+    // does (result 2), clicking nothing.
+    Dialog d;
+    d.cancel->Cancel = false;
+    int cancelClicks = 0;
+    d.cancel->OnClick = [&](TObject*) { ++cancelClicks; };
+    EXPECT_EQ(d.run([&](QWidget* w) {
+      ClickAt(w, CentreIn(w, d.list->List()->viewport()));
+      PressKey(w, Qt::Key_Escape);
+    }), 2);
+    EXPECT_EQ(cancelClicks, 0);
+  }
+  {
     // A click at the centre of the drawn button.
     Dialog d;
     EXPECT_EQ(d.run([&](QWidget* w) { ClickAt(w, CentreIn(w, d.cancel->Handle())); }), mrCancel);
