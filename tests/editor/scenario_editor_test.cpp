@@ -568,4 +568,53 @@ TEST_F(EditorFixture, ARunningMateLeavesItsOldPartysChoicesWhenMovedOrDeleted) {
   EXPECT_TRUE(choices().empty());
 }
 
+TEST_F(EditorFixture, NewPersonsHoldTheDefaultTexts) {
+  openMine();
+  editor.select(folder(0, 0));
+  editor.addLeader();
+  editor.select(folder(0, 1));
+  editor.addViceLeader();
+  TXmlNode* leader = folder(0, 0)->child(1)->element;
+  TXmlNode* mate = folder(0, 1)->child(1)->element;
+  const auto text = [](TXmlNode* e, const std::string& path) {
+    for (std::string_view rest = path; e && !rest.empty();) {
+      const size_t slash = rest.find('/');
+      e = e->getChildByName(rest.substr(0, slash));
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return e ? e->getText() : std::string("(missing)");
+  };
+  const std::pair<const char*, const char*> leaderTexts[] = {
+      {"default_on", "0"},
+      {"title", ""},
+      {"firstname", "New"},
+      {"lastname", "Leader"},
+      {"primaries_description", "Enter Primaries Description"},
+      {"generalelection_description", "Enter General Election Description"},
+      {"leader_color", "red"},
+      {"goals/percentage", "-1"},
+      {"goals/seats", "0"},
+      {"image_large", "default_large.bmp"},
+      {"image_small", "default_small.bmp"},
+      {"sex", "male"},
+      {"age", "50"},
+      {"starting_funds", "100000"},
+      {"language_bonus", "-1"},
+      {"how_well_known", "medium"},
+      {"established_primaries", "3"},
+      {"political_influence_points", "10"},
+  };
+  for (const auto& [path, expected] : leaderTexts) EXPECT_EQ(text(leader, path), expected) << path;
+  const std::pair<const char*, const char*> mateTexts[] = {
+      {"firstname", "New"},   {"lastname", "ViceLeader"},   {"sex", "male"},
+      {"age", "50"},          {"language_bonus", "-1"},     {"how_well_known", "medium"},
+      {"political_points_cost", "1"}, {"percentage_bonuses/political_unit/bonus", "0"},
+  };
+  for (const auto& [path, expected] : mateTexts) EXPECT_EQ(text(mate, path), expected) << path;
+  for (const char* a : {"leadership", "integrity", "experience", "issue_familiarity", "charisma", "stamina", "debating"}) {
+    EXPECT_EQ(text(leader, std::string("attributes/") + a), "3") << a;
+    EXPECT_EQ(text(mate, std::string("attributes/") + a), "3") << a;
+  }
+}
+
 }  // namespace
