@@ -77,7 +77,8 @@ TEdit* TEditPanel::makeEdit(TWinControl* parent, const std::string& caption, int
 TEdit* TEditPanel::makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width,
                                   bool decimals) {
   TEdit* edit = makeEdit(parent, caption, left, top, width);
-  edit->OnKeyPress = [decimals](TObject*, char& key) { integerFilter(key, decimals); };
+  if (decimals) decimalEdits_.push_back(edit);
+  edit->OnKeyPress = [this](TObject* sender, char& key) { IntegerEditEditKeyPress(sender, key); };
   return edit;
 }
 
@@ -140,7 +141,14 @@ void TEditPanel::chooseColour(TImage* image) {
 void TEditPanel::integerFilter(char& key, bool decimals) {
   // A "." in a whole number, or a ",", makes a text the game reads as 0.
   if ((key >= '0' && key <= '9') || key == '\b' || key == '-' || (decimals && key == '.')) return;
+  // Control keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z) type nothing: they keep
+  // their editing meaning.
+  if (static_cast<unsigned char>(key) < 0x20) return;
   key = 0;
+}
+
+void TEditPanel::IntegerEditEditKeyPress(TObject* sender, char& key) {
+  integerFilter(key, std::find(decimalEdits_.begin(), decimalEdits_.end(), sender) != decimalEdits_.end());
 }
 
 TXmlNode* childOf(const TXmlNode* element, const char* name) {
@@ -156,7 +164,7 @@ std::vector<TXmlNode*> homeRegions(const TScenarioData& data) {
   return regions;
 }
 
-TPlatformRows::TPlatformRows(TEditPanel& panel, TWinControl* page)
+TPlatformRows::TPlatformRows(TEditPanel& panel, TWinControl* page, std::function<void(TObject*)> onBarChange)
     : panel_(panel), entries_(kRows, nullptr), issues_(kRows, nullptr) {
   for (int r = 0; r < kRows; ++r) {
     const int top = 2 + r * 17;
@@ -169,7 +177,7 @@ TPlatformRows::TPlatformRows(TEditPanel& panel, TWinControl* page)
     bar->Min = 1;
     bar->Max = 7;
     bar->Position = 4;
-    bar->OnChange = [this, r](TObject*) { barChanged(r); };
+    bar->OnChange = onBarChange;
     TLabel* description = panel.makeLabel(page, "", 256, top + 2);
     description->Name = "IssueDescriptionLabel" + std::to_string(r + 1);
     description->ShowHint = true;
@@ -210,6 +218,12 @@ void TPlatformRows::load(TXmlNode* platform, TXmlNode* issuesRoot) {
       issueDescriptions[row]->Hint = issueDescriptions[row]->Caption;
     }
   }
+}
+
+void TPlatformRows::barChanged(TObject* bar) {
+  const auto found =
+      std::find_if(issueBars.begin(), issueBars.end(), [bar](const TTrackBar* b) { return b == bar; });
+  if (found != issueBars.end()) barChanged(static_cast<int>(found - issueBars.begin()));
 }
 
 void TPlatformRows::barChanged(int row) {

@@ -68,8 +68,9 @@ class TEditPanel : public TForm {
   TLabel* makeLabel(TWinControl* parent, const std::string& caption, int left, int top);
   // An edit writing its text into its element on every change.
   TEdit* makeEdit(TWinControl* parent, const std::string& caption, int left, int top, int width, int maxLength = 0);
-  // As makeEdit, passing only the characters a whole number needs (a
-  // decimal point too with `decimals`: the game reads shares as reals).
+  // As makeEdit, its key presses through IntegerEditEditKeyPress: only the
+  // characters a whole number needs (a decimal point too with `decimals`:
+  // the game reads shares as reals).
   TEdit* makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width = 80,
                         bool decimals = false);
   // A read-only edit stepped by an up-down within min..max.
@@ -85,12 +86,17 @@ class TEditPanel : public TForm {
   void chooseColour(TImage* image);
 
   // Digits, backspace and "-" only (and "." with `decimals`); every other
-  // character is dropped.
+  // printable character is dropped. Control keys (Ctrl+A, Ctrl+V, ...)
+  // pass and keep their editing meaning.
   static void integerFilter(char& key, bool decimals = false);
+  // The integer key filter of the number fields.
+  void IntegerEditEditKeyPress(TObject* sender, char& key);
 
  private:
   friend class TPlatformRows;
   std::unordered_map<const TObject*, TXmlNode*> bound_;
+  // The number fields that take a decimal point.
+  std::vector<const TObject*> decimalEdits_;
   int filling_ = 0;
 };
 
@@ -106,7 +112,8 @@ std::vector<TXmlNode*> homeRegions(const TScenarioData& data);
 class TPlatformRows {
  public:
   static constexpr int kRows = 18;
-  TPlatformRows(TEditPanel& panel, TWinControl* page);
+  // Each bar's change goes to `onBarChange` (the panel's handler).
+  TPlatformRows(TEditPanel& panel, TWinControl* page, std::function<void(TObject*)> onBarChange);
 
   // Shows the entries of a platform element (null: none).
   void load(TXmlNode* platform, TXmlNode* issuesRoot);
@@ -115,6 +122,10 @@ class TPlatformRows {
   std::vector<TLabel*> issueLabels;
   std::vector<TTrackBar*> issueBars;
   std::vector<TLabel*> issueDescriptions;
+
+  // A moved bar: writes its position word into the row's entry (a bar not
+  // of these rows, or of a blank row, writes nothing).
+  void barChanged(TObject* bar);
 
   // The entry of row r; null for a blank row.
   TXmlNode* entry(int row) const { return entries_[static_cast<size_t>(row)]; }

@@ -126,7 +126,7 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   LeaderColorImage->Parent = attributes;
   LeaderColorImage->SetBounds(250, 156, 42, 42);
   LeaderColorImage->OnClick = [this](TObject* s) { LeaderColorImageClick(s); };
-  platformRows = std::make_unique<TPlatformRows>(*this, sheets[1]);
+  platformRows = std::make_unique<TPlatformRows>(*this, sheets[1], [this](TObject* s) { IssuePositionBarChange(s); });
   buildListPages(sheets[2], sheets[3], sheets[4]);
 
   OnShow = [this](TObject* s) { FormShow(s); };
@@ -168,8 +168,12 @@ void TLeaderEditForm::load() {
   bind(RegionList, childOf(leaderNode, "home_political_unit"));
   fillRegionList(RegionList, scenarioData, boundTo(RegionList));
   loadPictures();
+  loadPages();
+}
+
+void TLeaderEditForm::loadPages() {
   loadAttributes();
-  platformRows->load(childOf(leaderNode, "platform"), scenarioData ? scenarioData->getIssues() : nullptr);
+  loadPlatform();
   loadViceLeaders();
   loadCrusaders();
   loadPercentages();
@@ -247,3 +251,9 @@ void TLeaderEditForm::pickPicture(TImage* image, const char* suffix) {
   image->Invalidate();
   element->setText(stored);
 }
+
+void TLeaderEditForm::loadPlatform() {
+  platformRows->load(childOf(leaderNode, "platform"), scenarioData ? scenarioData->getIssues() : nullptr);
+}
+
+void TLeaderEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }

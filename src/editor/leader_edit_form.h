@@ -87,6 +87,12 @@ class TLeaderEditForm : public TEditPanel {
 
   void FormShow(TObject* sender);
   void load();
+  // The Platform page's rows from the bound element's platform.
+  void loadPlatform();
+  // Any of the eighteen bars moved.
+  void IssuePositionBarChange(TObject* sender);
+  // The pages in order: Attributes, Platform, then the three list pages.
+  void loadPages();
   void GenderListChange(TObject* sender);
   void RegionListChange(TObject* sender);
   void HowWellKnownListChange(TObject* sender);

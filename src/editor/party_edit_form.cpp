@@ -77,14 +77,14 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
     *pickers[i] = picker;
   }
 
-  PartyImageLabel = makeLabel(this, "Click Images To Change", 360, 4);
+  PartyImageLabel = makeLabel(this, "Click Images To Change", 344, 4);
   PartyImageLabel->OnClick = [this](TObject* s) { PartyImageClick(s); };
   PartyImage = make<TImage>();
   PartyImage->Parent = this;
   PartyImage->SetBounds(360, 20, kPictureSize, kPictureSize);
   PartyImage->Stretch = true;
   PartyImage->OnClick = [this](TObject* s) { PartyImageClick(s); };
-  PartyColorLabel = makeLabel(this, "Click Party Color To Change", 350, 128);
+  PartyColorLabel = makeLabel(this, "Click Party Color To Change", 332, 128);
   PartyColorLabel->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
   PartyColorImage = make<TImage>();
   PartyColorImage->Parent = this;
@@ -105,7 +105,7 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
   AdvertisingSheet = make<TTabSheet>();
   AdvertisingSheet->Caption = "Advertising";
   AdvertisingSheet->PageControl = PageControl;
-  platformRows = std::make_unique<TPlatformRows>(*this, PlatformSheet);
+  platformRows = std::make_unique<TPlatformRows>(*this, PlatformSheet, [this](TObject* s) { IssuePositionBarChange(s); });
 
   makeLabel(AdvertisingSheet, "Available Ad Types", 8, 8);
   AvailableAdTypeList = make<TListBox>();
@@ -172,7 +172,7 @@ void TPartyEditForm::load() {
   bind(PartyImage, childOf(partyNode, "picture"));
   showPicture();
   paintSwatch(PartyColorImage, childOf(partyNode, "color"));
-  platformRows->load(childOf(partyNode, "platform"), scenarioData ? scenarioData->getIssues() : nullptr);
+  loadPlatform();
   loadAdvertising();
 }
 
@@ -280,3 +280,9 @@ void TPartyEditForm::PartyImageClick(TObject*) {
 }
 
 void TPartyEditForm::PartyColorImageClick(TObject*) { chooseColour(PartyColorImage); }
+
+void TPartyEditForm::loadPlatform() {
+  platformRows->load(childOf(partyNode, "platform"), scenarioData ? scenarioData->getIssues() : nullptr);
+}
+
+void TPartyEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }

@@ -57,6 +57,10 @@ class TPartyEditForm : public TEditPanel {
   void FormShow(TObject* sender);
   // Fills every control from the bound party.
   void load();
+  // The Platform page's rows from the bound element's platform.
+  void loadPlatform();
+  // Any of the eighteen bars moved.
+  void IssuePositionBarChange(TObject* sender);
   void AddAdTypeClick(TObject* sender);
   void RemoveAdTypeClick(TObject* sender);
   void SelectedAdTypeListClick(TObject* sender);

@@ -193,3 +193,45 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
     to->addChild(from->removeChild(entry));
   });
 }
+
+namespace {
+
+// Frees every child of `list` that `names` picks.
+void removeChildren(TXmlNode* list, const std::function<bool(const TXmlNode&)>& names) {
+  for (int i = list ? list->getChildCount() - 1 : -1; i >= 0; --i)
+    if (names(*list->getChild(i))) list->removeChild(list->getChild(i));
+}
+
+std::string attributeOf(const TXmlNode& element, const char* name) {
+  const TXmlAttribute* a = element.getAttributeByName(name);
+  return a ? a->value : std::string();
+}
+
+}  // namespace
+
+void forgetCandidate(const TScenarioData& data, const std::string& leaderId) {
+  if (leaderId.empty()) return;
+  forEachRegion(data, [&](TXmlNode& region) {
+    TXmlNode* parties = region.getChildByName("parties");
+    for (int p = 0; parties && p < parties->getChildCount(); ++p) {
+      TXmlNode* primaries = parties->getChild(p)->getChildByName("primaries");
+      removeChildren(primaries ? primaries->getChildByName("leaders") : nullptr,
+                     [&](const TXmlNode& e) { return e.name == "leader" && idOf(&e) == leaderId; });
+    }
+  });
+  if (TXmlNode* relations = data.getRelations())
+    removeChildren(relations->getChildByName("leaders"), [&](const TXmlNode& e) {
+      return attributeOf(e, "from") == leaderId || attributeOf(e, "to") == leaderId;
+    });
+  if (TXmlNode* endorsers = data.getEndorsers())
+    for (int i = 0; i < endorsers->getChildCount(); ++i)
+      removeChildren(endorsers->getChild(i)->getChildByName("leader_stance"),
+                     [&](const TXmlNode& e) { return idOf(&e) == leaderId; });
+}
+
+void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
+  TXmlNode* leaders = party.getChildByName("leaders");
+  for (int i = 0; leaders && i < leaders->getChildCount(); ++i)
+    removeChildren(leaders->getChild(i)->getChildByName("viceleaders"),
+                   [&](const TXmlNode& e) { return idOf(&e) == mateId; });
+}

@@ -33,6 +33,14 @@ void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, 
 void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
                           const std::string& newPartyId);
 
+// Removes what names a candidate about to be deleted: its entries in
+// percentages.xml, its relations and the endorsers' stances on it, which
+// the game refuses once the candidate is gone.
+void forgetCandidate(const TScenarioData& data, const std::string& leaderId);
+// Removes a running mate from the lists of mates its party's candidates may
+// choose (the mate is deleted, or moved to another party).
+void forgetRunningMate(TXmlNode& party, const std::string& mateId);
+
 // The seven attributes of a person, in the order the panels show them, and
 // their captions.
 extern const char* const kPersonAttributes[7];

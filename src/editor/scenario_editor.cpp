@@ -261,6 +261,12 @@ void TScenarioEditor::deleteSelected() {
     return;
   TXmlNode* person = node->element;
   TScenarioNode* folder = node->parent;
+  // What names the person goes with it, so that the game can still load the
+  // scenario.
+  if (person->name == "leader")
+    forgetCandidate(*data_, idOf(person));
+  else if (person->parent && person->parent->parent)
+    forgetRunningMate(*person->parent->parent, idOf(person));
   dropPerson(person);
   person->parent->removeChild(person);
   select(folder);
@@ -299,7 +305,11 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   auto copy = std::make_unique<TXmlNode>(folder);
   copy->copyFrom(*person);
   TXmlNode* moved = folder->getChild(folder->addChild(std::move(copy)));
-  if (candidate) movePrimariesEntries(*data_, idOf(person), idOf(person->parent->parent), idOf(folder->parent));
+  if (candidate)
+    movePrimariesEntries(*data_, idOf(person), idOf(person->parent->parent), idOf(folder->parent));
+  else if (person->parent->parent)
+    // The old party's candidates can no longer choose a mate of another party.
+    forgetRunningMate(*person->parent->parent, idOf(person));
 
   TScenarioNode* movedNode = nullptr;
   if (folderNode && !folderNode->children.empty())

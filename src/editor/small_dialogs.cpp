@@ -43,6 +43,10 @@ TSelectScenarioForm::TSelectScenarioForm(TComponent* owner) : TForm(owner) {
   btnOK->Default = true;
   btnCancel = makeButton(this, "Cancel", 220, 282, mrCancel);
   btnCancel->Cancel = true;
+  // A double click on a line chooses it, as in any file chooser.
+  lstScenarios->OnDblClick = [this](TObject*) {
+    if (lstScenarios->ItemIndex >= 0) ModalResult = mrOk;
+  };
   OnShow = [this](TObject* sender) { FormShow(sender); };
 }
 

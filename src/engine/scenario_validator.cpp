@@ -552,8 +552,12 @@ void TScenarioValidator::checkEvents() {
         const TXmlNode* subject = condition->getChild(0);
         const bool who = LowerCase(attributeOf(condition, "type")) != "event_occurred" &&
                          LowerCase(attributeOf(condition, "type")) != "event_not_occurred";
-        if (subject)
-          needKnown(kEvents, where, idOf(subject), who ? ids.candidates : ids.events, who ? "candidate" : "event");
+        // The game finds no such candidate and the condition never holds
+        // (the event never occurs), as for a candidate out of the race.
+        if (subject && who && !ids.candidates.count(idOf(subject)))
+          warn(kEvents, where, "unknown candidate id \"" + idOf(subject) + "\": the event never occurs");
+        else if (subject && !who)
+          needKnown(kEvents, where, idOf(subject), ids.events, "event");
       }
     if (const TXmlNode* outcomes = childAt(e, "outcomes"))
       for (int k = 0; k < outcomes->getChildCount(); ++k) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <filesystem>
 
 #include "data/candidates/leader.h"
@@ -34,6 +35,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "staged_scenario.h"
+#include "support/input_events.h"
 
 namespace {
 
@@ -533,6 +535,86 @@ TEST_F(EditPanels, WhatThePanelsSaveIsTheGameThatLoads) {
   ASSERT_NE(edda, nullptr);
   EXPECT_EQ(edda->lastName, "Gillan-Moor");
   EXPECT_EQ(edda->pipCost, 4);
+}
+
+// The up-down beside an edit, found as a person finds it: the control drawn
+// at the edit's right edge.
+TUpDown* stepperOf(TForm& panel, TEdit* edit) {
+  for (int i = 0; i < panel.ComponentCount(); ++i)
+    if (auto* u = dynamic_cast<TUpDown*>(panel.Components(i)); u && u->Associate == edit) return u;
+  return nullptr;
+}
+
+// One click on the up (or down) arrow where it is drawn.
+void step(TUpDown* stepper, bool up) {
+  QWidget* w = stepper->Handle();
+  QWidget* window = w->window();
+  const QPoint at = w->mapTo(window, QPoint(w->width() / 2, up ? w->height() / 4 : w->height() * 3 / 4));
+  kzt_test::ClickAt(window, at);
+}
+
+TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
+  TLeaderEditForm& panel = *form->leaderPanel;
+  // Each stepped field: its element, the range by hand (age and influence
+  // 0..100, language bonus -4..4, the rest 1..5).
+  struct Case {
+    TEdit* edit;
+    const char* path;
+    int min, max;
+  };
+  const Case cases[] = {
+      {panel.AgeEdit, "age", 0, 100},
+      {panel.PIPsEdit, "political_influence_points", 0, 100},
+      {panel.LanguageBonusEdit, "language_bonus", -4, 4},
+      {panel.EstablishedEdit, "established_primaries", 1, 5},
+      {panel.LeaderShipEdit, "attributes/leadership", 1, 5},
+      {panel.IntegrityEdit, "attributes/integrity", 1, 5},
+      {panel.ExperienceEdit, "attributes/experience", 1, 5},
+      {panel.IssueFamiliarityEdit, "attributes/issue_familiarity", 1, 5},
+      {panel.CharismaEdit, "attributes/charisma", 1, 5},
+      {panel.StaminaEdit, "attributes/stamina", 1, 5},
+      {panel.DebatingEdit, "attributes/debating", 1, 5},
+  };
+  for (const Case& c : cases) {
+    TXmlNode* stored = child("leader", "BLU1", c.path);
+    ASSERT_NE(stored, nullptr) << c.path;
+    for (const bool up : {true, false}) {
+      // From the end of the range a step outward stays there; one inward
+      // writes the next number.
+      const int end = up ? c.max : c.min;
+      stored->setText(std::to_string(end));
+      showParty(0);
+      showLeader(0, 0);
+      TUpDown* stepper = stepperOf(panel, c.edit);
+      ASSERT_NE(stepper, nullptr) << c.path;
+      step(stepper, up);
+      EXPECT_EQ(stored->getText(), std::to_string(end)) << c.path << (up ? " up" : " down");
+      step(stepper, !up);
+      EXPECT_EQ(stored->getText(), std::to_string(up ? end - 1 : end + 1)) << c.path << (up ? " up" : " down");
+    }
+  }
+
+  // Typed texts stop at their lengths: title 15, names 20, descriptions 450.
+  showLeader(0, 0);
+  const std::string longText(500, 'x');
+  const struct {
+    TEdit* edit;
+    const char* path;
+    size_t length;
+  } edits[] = {{panel.TitleEdit, "title", 15}, {panel.FirstNameEdit, "firstname", 20}, {panel.LastNameEdit, "lastname", 20}};
+  for (const auto& e : edits) {
+    e.edit->LineEdit()->clear();
+    type(e.edit, longText);
+    EXPECT_EQ(child("leader", "BLU1", e.path)->getText(), std::string(e.length, 'x')) << e.path;
+  }
+  for (TMemo* memo : {panel.PrimariesDescriptionMemo, panel.GeneralElectionMemo}) {
+    memo->Text = "";
+    memo->SetFocus();
+    QTest::keyClicks(memo->TextEdit(), QString::fromStdString(longText));
+    EXPECT_EQ(std::string(memo->Text).size(), 450u);
+  }
+  EXPECT_EQ(child("leader", "BLU1", "primaries_description")->getText(), std::string(450, 'x'));
+  EXPECT_EQ(child("leader", "BLU1", "generalelection_description")->getText(), std::string(450, 'x'));
 }
 
 }  // namespace

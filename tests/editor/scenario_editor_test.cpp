@@ -413,6 +413,14 @@ TEST_F(EditorFixture, CopyRepeatsThePersonAndItsPrimariesUnderANewId) {
 }
 
 TEST_F(EditorFixture, DeleteAsksThenFreesThePersonAndUnbindsItsPanel) {
+  // Relations and endorsers that name the candidate, and one that does not.
+  WriteFileBytes(scenarios + "/mine/relations.xml",
+                 "<relations>\n   <leaders>\n      <relation from=\"l1\" to=\"l2\">GOOD</relation>\n"
+                 "      <relation from=\"l2\" to=\"l1\">BAD</relation>\n"
+                 "      <relation from=\"l2\" to=\"l3\">NORMAL</relation>\n   </leaders>\n</relations>\n");
+  WriteFileBytes(scenarios + "/mine/endorsers.xml",
+                 "<endorsers>\n   <endorser id=\"e1\"><leader_stance><leader id=\"l1\"/><leader id=\"l2\"/>"
+                 "</leader_stance></endorser>\n</endorsers>\n");
   openMine();
   TScenarioNode* leaders = folder(0, 0);
   editor.select(leaders->child(0));
@@ -429,10 +437,16 @@ TEST_F(EditorFixture, DeleteAsksThenFreesThePersonAndUnbindsItsPanel) {
   EXPECT_EQ(editor.panel(), TEditorPanel::None);
   EXPECT_EQ(editor.panelElement(), nullptr);
   EXPECT_EQ(editor.selected(), leaders);
-  // Its primaries entries stay (the game reads entries by candidate, so an
-  // entry naming nobody is never read).
-  EXPECT_NE(primariesEntry("east", "p1", "l1"), nullptr);
-  EXPECT_NE(primariesEntry("west", "p1", "l1"), nullptr);
+  // What named the candidate goes with it (the game refuses a scenario
+  // that names a candidate it lacks); what did not stays.
+  EXPECT_EQ(primariesEntry("east", "p1", "l1"), nullptr);
+  EXPECT_EQ(primariesEntry("west", "p1", "l1"), nullptr);
+  TXmlNode* relations = editor.scenario()->getRelations()->getChildByName("leaders");
+  ASSERT_EQ(relations->getChildCount(), 1);
+  EXPECT_EQ(relations->getChild(0)->getAttributeByName("to")->value, "l3");
+  TXmlNode* stances = editor.scenario()->getEndorsers()->getChild(0)->getChildByName("leader_stance");
+  ASSERT_EQ(stances->getChildCount(), 1);
+  EXPECT_EQ(stances->getChild(0)->getAttributeByName("id")->value, "l2");
 }
 
 TEST_F(EditorFixture, DragOverAcceptsAPersonOnlyOnAPartyOrItsOwnKindOfFolder) {
@@ -525,6 +539,82 @@ TEST_F(EditorFixture, DroppingARunningMateMovesOnlyTheElement) {
   TStringList after;
   editor.scenario()->getPercentages()->writeLines(after);
   EXPECT_EQ(kzt_test::LinesOf(after), kzt_test::LinesOf(before));
+}
+
+TEST_F(EditorFixture, ARunningMateLeavesItsOldPartysChoicesWhenMovedOrDeleted) {
+  WriteFileBytes(scenarios + "/mine/parties.xml",
+                 "<parties>\n   <party id=\"p1\">\n      <name>Reds</name>\n      <leaders>\n"
+                 "         <leader id=\"l1\"><firstname>Ann</firstname><lastname>Lee</lastname>"
+                 "<viceleaders><viceleader id=\"v1\"/><viceleader id=\"v2\"/></viceleaders></leader>\n"
+                 "      </leaders>\n      <viceleaders>\n"
+                 "         <viceleader id=\"v1\"><firstname>Bo</firstname><lastname>Ray</lastname></viceleader>\n"
+                 "         <viceleader id=\"v2\"><firstname>Di</firstname><lastname>Fox</lastname></viceleader>\n"
+                 "      </viceleaders>\n   </party>\n   <party id=\"p2\">\n      <name>Blues</name>\n"
+                 "      <leaders></leaders>\n      <viceleaders></viceleaders>\n   </party>\n</parties>\n");
+  openMine();
+  const auto choices = [&] {
+    std::vector<std::string> ids;
+    TXmlNode* list = folder(0, 0)->child(0)->element->getChildByName("viceleaders");
+    for (int i = 0; i < list->getChildCount(); ++i) ids.push_back(list->getChild(i)->getAttributeByName("id")->value);
+    return ids;
+  };
+  ASSERT_EQ(choices(), (std::vector<std::string>{"v1", "v2"}));
+  editor.select(folder(0, 1)->child(0));
+  editor.drop(party(1));
+  EXPECT_EQ(choices(), (std::vector<std::string>{"v2"}));
+  editor.select(folder(0, 1)->child(0));
+  prompts.yesNo = {true};
+  editor.deleteSelected();
+  EXPECT_TRUE(choices().empty());
+}
+
+TEST_F(EditorFixture, NewPersonsHoldTheDefaultTexts) {
+  openMine();
+  editor.select(folder(0, 0));
+  editor.addLeader();
+  editor.select(folder(0, 1));
+  editor.addViceLeader();
+  TXmlNode* leader = folder(0, 0)->child(1)->element;
+  TXmlNode* mate = folder(0, 1)->child(1)->element;
+  const auto text = [](TXmlNode* e, const std::string& path) {
+    for (std::string_view rest = path; e && !rest.empty();) {
+      const size_t slash = rest.find('/');
+      e = e->getChildByName(rest.substr(0, slash));
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return e ? e->getText() : std::string("(missing)");
+  };
+  const std::pair<const char*, const char*> leaderTexts[] = {
+      {"default_on", "0"},
+      {"title", ""},
+      {"firstname", "New"},
+      {"lastname", "Leader"},
+      {"primaries_description", "Enter Primaries Description"},
+      {"generalelection_description", "Enter General Election Description"},
+      {"leader_color", "red"},
+      {"goals/percentage", "-1"},
+      {"goals/seats", "0"},
+      {"image_large", "default_large.bmp"},
+      {"image_small", "default_small.bmp"},
+      {"sex", "male"},
+      {"age", "50"},
+      {"starting_funds", "100000"},
+      {"language_bonus", "-1"},
+      {"how_well_known", "medium"},
+      {"established_primaries", "3"},
+      {"political_influence_points", "10"},
+  };
+  for (const auto& [path, expected] : leaderTexts) EXPECT_EQ(text(leader, path), expected) << path;
+  const std::pair<const char*, const char*> mateTexts[] = {
+      {"firstname", "New"},   {"lastname", "ViceLeader"},   {"sex", "male"},
+      {"age", "50"},          {"language_bonus", "-1"},     {"how_well_known", "medium"},
+      {"political_points_cost", "1"}, {"percentage_bonuses/political_unit/bonus", "0"},
+  };
+  for (const auto& [path, expected] : mateTexts) EXPECT_EQ(text(mate, path), expected) << path;
+  for (const char* a : {"leadership", "integrity", "experience", "issue_familiarity", "charisma", "stamina", "debating"}) {
+    EXPECT_EQ(text(leader, std::string("attributes/") + a), "3") << a;
+    EXPECT_EQ(text(mate, std::string("attributes/") + a), "3") << a;
+  }
 }
 
 }  // namespace

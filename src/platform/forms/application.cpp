@@ -104,7 +104,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   const int buttons = flags & 0xF;
   const int firstAnswer = buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
   const QString platform = QGuiApplication::platformName();
-  if (!qApp || platform == "offscreen" || platform == "minimal") {
+  if (!qApp || (!ShowBoxesHeadless && (platform == "offscreen" || platform == "minimal"))) {
     // Nobody could answer a headless box: report it and take the first button.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return firstAnswer;
@@ -176,7 +176,7 @@ bool TApplication::RunDialog(const TDialogRequest& request, std::string& answer)
     return hook(request, answer);
   }
   const QString platform = QGuiApplication::platformName();
-  if (!qApp || platform == "offscreen" || platform == "minimal") {
+  if (!qApp || (!ShowBoxesHeadless && (platform == "offscreen" || platform == "minimal"))) {
     // Nobody could answer a headless dialog: report it and cancel.
     std::fprintf(stderr, "%s: no answer without a display\n", request.caption.c_str());
     return false;

@@ -58,6 +58,9 @@ class TApplication : public TComponent {
   // next runs; a second signal before then ends it at once.
   void TerminateOnSignals();
 
+  // Shows system boxes and standard dialogs even on a headless platform,
+  // where by default nobody could answer them (tests answer them with keys).
+  bool ShowBoxesHeadless = false;
   // A modal system box; the answer is IDOK, IDCANCEL, IDYES or IDNO.
   int MessageBox(const std::string& text, const std::string& caption, int flags);
   // Answers system boxes instead of showing them (tests); empty restores.

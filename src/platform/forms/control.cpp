@@ -47,7 +47,7 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* c = *it;
     // Controls with a window of their own take their input from Qt.
-    if (dynamic_cast<const TWinControl*>(c)) continue;
+    if (c->HasOwnWindow()) continue;
     if (c->Visible && c->Enabled && x >= c->Left && x < c->Left + c->Width && y >= c->Top && y < c->Top + c->Height)
       return c;
   }
@@ -56,7 +56,7 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
 
 void TWinControl::PaintControls(TCanvas* canvas) {
   for (TControl* c : controls_)
-    if (c->Visible && !dynamic_cast<TWinControl*>(c)) c->Paint(canvas);
+    if (c->Visible && !c->HasOwnWindow()) c->Paint(canvas);
 }
 
 void TWinControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -79,6 +79,9 @@ class TControl : public TComponent {
   // parent sees the moves).
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+  // True for a control that paints and takes its input through a window of
+  // its own; its parent neither paints it nor routes the mouse to it.
+  virtual bool HasOwnWindow() const { return false; }
 
  protected:
   // After Parent changed (controls with a window move into the new one).

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/button.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/screen.h"
@@ -182,6 +183,9 @@ void TForm::applyGeometry() {
     return;
   }
   widget_->setGeometry(Left, Top, Width, Height);
+  // The menu bar spans the window whatever its width.
+  if (menu_)
+    if (QMenuBar* bar = menu_->Bar(widget_.get())) bar->setGeometry(0, 0, Width, menuHeight_);
   if (BorderStyle == bsSingle || BorderStyle == bsDialog || BorderStyle == bsToolWindow)
     widget_->setFixedSize(Width, Height);
   if (TControl::getVisible() && !widget_->isVisible()) widget_->show();
@@ -226,6 +230,7 @@ void TForm::parentChanged() {
   widget_->setParent(host);
   applyWindowStyle();
   applyGeometry();
+  SyncButtons(this);
   if (shown && (Width > 0 && Height > 0))
     widget_->show();
   else if (host)
@@ -238,6 +243,7 @@ void TForm::setVisible(bool visible) {
   if (visible == TControl::getVisible()) return;
   if (visible) {
     if (OnShow) OnShow(this);
+    SyncButtons(this);
     widget_->setWindowTitle(QString::fromUtf8(Caption.c_str()));
     applyWindowStyle();
     TControl::setVisible(true);
@@ -309,6 +315,8 @@ int TForm::ShowModal() {
   Application->EnterLoop(&loop);
   widget_->setWindowModality(Qt::ApplicationModal);
   Show();
+  // A modal window takes the keyboard, as window managers give it.
+  if (!Parent()) widget_->activateWindow();
   // The class library clears the result after showing: one set in OnShow
   // does not end the loop.
   modalResult_ = 0;
@@ -435,6 +443,20 @@ void TForm::KeyDown(unsigned short key, TShiftState shift, char character) {
   if (!Enabled) return;
   if (menu_ && key && menu_->DispatchShortCut(ShortCut(key, shift), nullptr)) return;
   if (OnKeyDown) OnKeyDown(this, key, shift);
+  // Enter and Escape answer for the native buttons (focused, Default,
+  // Cancel); a skinned screen has none.
+  if ((key == VK_RETURN || key == VK_ESCAPE) && !(shift & (ssCtrl | ssAlt))) {
+    if (TButton* button = KeyButton(this, key == VK_ESCAPE)) {
+      button->Click();
+      return;
+    }
+    // A framed modal dialog without a Cancel button closes on Escape as by
+    // its close box.
+    if (key == VK_ESCAPE && loop_ && !Parent() && BorderStyle != bsNone) {
+      Close();
+      return;
+    }
+  }
   if (key == VK_F1 && !(shift & (ssCtrl | ssAlt))) {
     Application->HelpContext(HelpContext);
     return;

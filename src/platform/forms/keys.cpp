@@ -79,7 +79,13 @@ unsigned short VirtualKeyOf(const QKeyEvent& e) {
 char KeyCharOf(const QKeyEvent& e) {
   const QString text = e.text();
   if (text.size() != 1 || text[0].unicode() >= 256 || text[0].unicode() == 0x7F) return 0;
-  return static_cast<char>(text[0].unicode());
+  const char16_t c = text[0].unicode();
+  // Ctrl with a letter types its control code (Ctrl+A is 1), whatever text
+  // the window system attaches.
+  if ((e.modifiers() & Qt::ControlModifier) && !(e.modifiers() & Qt::AltModifier) &&
+      ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+    return static_cast<char>(c & 0x1F);
+  return static_cast<char>(c);
 }
 
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {

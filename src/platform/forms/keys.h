@@ -8,6 +8,7 @@
 
 // The virtual key of a key event; 0 for a key that has none.
 unsigned short VirtualKeyOf(const QKeyEvent& e);
-// The character typed, 0 when none or outside Latin-1.
+// The character typed, 0 when none or outside Latin-1; Ctrl with a letter
+// types its control code (Ctrl+A is 1).
 char KeyCharOf(const QKeyEvent& e);
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);

@@ -121,6 +121,10 @@ void TListBox::itemsChanged(TItemStrings::Change change, int index) {
       list_->insertItem(index, qtext(Items->Get(index)));
       break;
     case TItemStrings::Deleted:
+      // A deleted focused item leaves no item focused or selected, where the
+      // view would move both to a neighbour the user never picked.
+      if (list_->currentRow() == index)
+        list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
       delete list_->takeItem(index);
       break;
     case TItemStrings::Replaced:

@@ -1,6 +1,7 @@
 // Lists of items: the visible list box and the combo box. Items is a
 // string list whose Objects travel with their lines; the control shows the
-// lines as they change.
+// lines as they change. Deleting the focused item leaves a list box with no
+// item focused or selected (ItemIndex -1) until the user picks one again.
 //
 // Change events:
 // - TListBox::OnClick fires on the user's selecting (a click, even on the

@@ -45,7 +45,14 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::updateText() {
-  action_->setSeparator(caption_ == "-");
+  // A separator shows no text (some styles draw a separator's text as a
+  // section title).
+  const bool separator = caption_ == "-";
+  action_->setSeparator(separator);
+  if (separator) {
+    action_->setText({});
+    return;
+  }
   // The shortcut is shown, not registered with Qt: the form dispatches it.
   std::string text = caption_;
   if (shortCut_) text += "\t" + ShortCutToText(shortCut_);

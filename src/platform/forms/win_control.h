@@ -14,6 +14,7 @@ class TWinControl : public TControl {
  public:
   using TControl::TControl;
   ~TWinControl() override;
+  bool HasOwnWindow() const override { return true; }
 
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }

@@ -1,0 +1,150 @@
+// The editor's window as a person has it: a real program folder, system
+// boxes and dialogs shown (not scripted), and every action an input event at
+// the point where its control is drawn. Modal windows are answered by a
+// helper that waits for a window of the expected title and acts on it with
+// keys and clicks, as a person at the keyboard does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/main_form.h"
+#include "editor/utils.h"
+#include "platform/forms/application.h"
+#include "platform/forms/menus.h"
+#include "platform/forms/tree_view.h"
+#include "support/input_events.h"
+
+class PersonAtTheEditor {
+ public:
+  std::unique_ptr<TForm1> form;
+
+  explicit PersonAtTheEditor(const std::string& programFolder) {
+    Application->ShowBoxesHeadless = true;
+    setElementIdClock([] { return 46000.5; });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start(10);
+    form = std::make_unique<TForm1>(nullptr, programFolder);
+    // The splash closes by itself after its ticks.
+    form->Show();
+  }
+  ~PersonAtTheEditor() {
+    timer_.stop();
+    form.reset();
+    setElementIdClock({});
+    Application->ShowBoxesHeadless = false;
+  }
+
+  QWidget* window() const { return form->Handle(); }
+
+  // Answers the next modal window titled `title` with `act` (which must not
+  // block); answers queue in order.
+  void whenShown(const std::string& title, std::function<void(QWidget*)> act) {
+    answers_.push_back({title, std::move(act)});
+  }
+  bool allAnswered() const { return answers_.empty(); }
+
+  // Clicks a menu title on the bar, then an item of its drop-down.
+  void chooseMenu(TMenuItem* top, TMenuItem* item) {
+    QMenuBar* bar = form->MainMenu->Bar(window());
+    kzt_test::ClickAt(window(), bar->mapTo(window(), bar->actionGeometry(top->Action()).center()));
+    QMenu* menu = top->Action()->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible()) << top->getCaption();
+    kzt_test::ClickAt(menu, menu->actionGeometry(item->Action()).center());
+  }
+
+  // The tree's node with this caption under a node; null if none.
+  TTreeNode* child(TTreeNode* parent, const std::string& caption) const {
+    for (int i = 0; parent && i < parent->Count(); ++i)
+      if (parent->Item(i)->getText() == caption) return parent->Item(i);
+    return nullptr;
+  }
+  TTreeNode* root() const { return form->PartyTreeView->Items->GetFirstNode(); }
+  QPoint nodePoint(TTreeNode* node) const {
+    QTreeWidget* tree = form->PartyTreeView->Tree();
+    tree->scrollToItem(node->WidgetItem());
+    return tree->viewport()->mapTo(window(), tree->visualItemRect(node->WidgetItem()).center());
+  }
+  // Clicks a node (selecting it).
+  void clickNode(TTreeNode* node) const { kzt_test::ClickAt(window(), nodePoint(node)); }
+  // Clicks a node and opens it with the Right key.
+  void openNode(TTreeNode* node) const {
+    clickNode(node);
+    kzt_test::PressKey(window(), Qt::Key_Right);
+  }
+  // Follows captions from the root, opening each node on the way.
+  TTreeNode* path(std::initializer_list<std::string> captions) const {
+    TTreeNode* n = root();
+    for (const std::string& c : captions) {
+      if (!n) return nullptr;
+      if (!n->Expanded) openNode(n);
+      n = child(n, c);
+    }
+    return n;
+  }
+  // The captions below a node, opening it first.
+  std::vector<std::string> captions(TTreeNode* n) const {
+    if (n && !n->Expanded) openNode(n);
+    std::vector<std::string> out;
+    for (int i = 0; n && i < n->Count(); ++i) out.push_back(n->Item(i)->getText());
+    return out;
+  }
+  // Drags one node onto another with the mouse.
+  void drag(TTreeNode* from, TTreeNode* to) const {
+    QWidget* view = form->PartyTreeView->Tree()->viewport();
+    const QPoint a = view->mapFrom(window(), nodePoint(from)), b = view->mapFrom(window(), nodePoint(to));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(view, b);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, b);
+  }
+
+  // Clicks a widget's centre, selects its text and types over it.
+  void typeInto(QWidget* field, const std::string& text) const {
+    kzt_test::ClickAt(window(), kzt_test::CentreIn(window(), field));
+    kzt_test::PressKey(window(), Qt::Key_A, Qt::ControlModifier);
+    kzt_test::TypeText(window(), text);
+  }
+
+ private:
+  struct Answer {
+    std::string title;
+    std::function<void(QWidget*)> act;
+  };
+
+  void tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) {
+      stuck_.invalidate();
+      return;
+    }
+    if (!answers_.empty() && modal->windowTitle().toStdString() == answers_.front().title) {
+      stuck_.invalidate();
+      const Answer answer = std::move(answers_.front());
+      answers_.pop_front();
+      answer.act(modal);
+      return;
+    }
+    // A window nobody answers would hang the test: fail and close it.
+    if (!stuck_.isValid()) stuck_.start();
+    if (stuck_.elapsed() > 30000) {
+      ADD_FAILURE() << "unanswered window \"" << modal->windowTitle().toStdString() << "\"";
+      stuck_.invalidate();
+      modal->close();
+    }
+  }
+
+  QTimer timer_;
+  QElapsedTimer stuck_;
+  std::deque<Answer> answers_;
+};
