@@ -1,18 +1,23 @@
 // A turn at the design's limits: a scenario generated from the engine's mini
 // fixture with 150 regions and 32 candidates in two parties, played by the
-// computer. Measures a whole 7-day turn and the day's vote movement.
+// computer. Measures a whole 7-day primaries turn and the day's vote
+// movement.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../tests/engine/scenario_pictures.h"
 #include "data/candidates/leader.h"
+#include "data/elections/election_event.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
@@ -175,18 +180,52 @@ struct LimitsGame {
   std::unique_ptr<TGameXml> game;
 };
 
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Primaries turns with every one of the 32 candidates still in the race,
+// the turns that hold the contests and the one that ends the primaries
+// included: a game is built anew whenever a candidate has left or the
+// primaries are over. Reports the typical (median) and the worst turn, and
+// the worst of the turns that held contests.
 void BM_SevenDayTurn(benchmark::State& state) {
-  LimitsGame limits;
-  TGameXml& game = *limits.game;
+  std::unique_ptr<LimitsGame> limits;
+  std::vector<double> turns;
+  double worstContestTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    if (!limits || !limits->game->primaries_on || limits->game->getNumPlayers() != 2 * kPerParty) {
+      limits.reset();
+      limits = std::make_unique<LimitsGame>();
+    }
+    TGameXml& game = *limits->game;
     stirMomentum(game);
+    int heldBefore = 0;
+    for (TPoliticalUnit* region : game.regions)
+      for (const auto& contest : region->electionEvents) heldBefore += contest->held;
     state.ResumeTiming();
+    const double start = threadMilliseconds();
     game.processTurn();
+    const double spent = threadMilliseconds() - start;
+    state.PauseTiming();
+    turns.push_back(spent);
+    int heldAfter = 0;
+    for (TPoliticalUnit* region : game.regions)
+      for (const auto& contest : region->electionEvents) heldAfter += contest->held;
+    if (heldAfter != heldBefore) worstContestTurn = std::max(worstContestTurn, spent);
     if (game.daysPerTurn != 7) state.SkipWithError("the turn was not seven days");
+    state.ResumeTiming();
   }
+  if (turns.empty()) return;
+  std::sort(turns.begin(), turns.end());
+  state.counters["typical_ms"] = turns[turns.size() / 2];
+  state.counters["worst_ms"] = turns.back();
+  state.counters["contest_worst_ms"] = worstContestTurn;
 }
-BENCHMARK(BM_SevenDayTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SevenDayTurn)->Unit(benchmark::kMillisecond)->Iterations(24);
 
 void BM_DayVoteMovement(benchmark::State& state) {
   LimitsGame limits;

@@ -555,6 +555,7 @@ class TGameXml : public TGameServices {
   void updateContestCalendar();
   void holdContests(const std::vector<TElectionEvent*>& contests);
   void recordContestResult(TElectionEvent* contest);
+  void finishContestResults(TParty& party);
   void sumPollUpTree(TPollData* poll, TPoliticalUnit* region);
   // Winners with their delegates of the day, most first.
   void announceContestWins(TNumberList<int>& tally);

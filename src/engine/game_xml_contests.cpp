@@ -77,9 +77,12 @@ void TGameXml::updateContestCalendar() {
 
 void TGameXml::holdContests(const std::vector<TElectionEvent*>& contests) {
   TNumberList<int> tally;
+  std::vector<TParty*> recorded;
   for (TElectionEvent* contest : contests) {
     contest->Hold();
     recordContestResult(contest);
+    if (contest->held && contest->party && std::find(recorded.begin(), recorded.end(), contest->party) == recorded.end())
+      recorded.push_back(contest->party);
     TSeats& seats = *contest->seats;
     TLeader* winner = seats.GetPercentages()->GetRankedCandidate(1);
     if (!winner) continue;
@@ -100,6 +103,7 @@ void TGameXml::holdContests(const std::vector<TElectionEvent*>& contests) {
     }
     messageHumanPlayers(detail + ")");
   }
+  for (TParty* party : recorded) finishContestResults(*party);
   tally.SetSorted(1);
   announceContestWins(tally);
   if (tally.Count() > 0) addPlayerMessage(-1, "", false);
@@ -121,14 +125,25 @@ void TGameXml::replaceRegionResult(TPollData* poll, TElectionEvent* contest) {
   }
 }
 
+// Only the contest's own region changes here; the sums over the regions
+// and the candidates' copies of the party's poll follow once the day's
+// contests are all held (finishContestResults), which gives the same polls
+// as doing both after every contest.
 void TGameXml::recordContestResult(TElectionEvent* contest) {
   if (!contest || !contest->held || !contest->party) return;
   TParty& party = *contest->party;
-  TPollData* latest = party.GetLatestPoll();
-  if (latest) {
-    replaceRegionResult(latest, contest);
-    sumPollUpTree(latest, nation.get());
+  if (TPollData* latest = party.GetLatestPoll()) replaceRegionResult(latest, contest);
+  for (TLeader* candidate : party.leaders) {
+    TPlayer* player = candidate->player;
+    if (!player || !player->primaryPoll || !(player->privatePollsOrdered && player->privatePollsRunning)) continue;
+    replaceRegionResult(player->primaryPoll.get(), contest);
+    if (TSeats* entry = player->primaryPoll->GetRegionSeats(contest->region)) entry->Allocate(false, 0);
   }
+}
+
+void TGameXml::finishContestResults(TParty& party) {
+  TPollData* latest = party.GetLatestPoll();
+  sumPollUpTree(latest, nation.get());
   for (TLeader* candidate : party.leaders) {
     TPlayer* player = candidate->player;
     if (!player || !player->primaryPoll) continue;
@@ -136,8 +151,6 @@ void TGameXml::recordContestResult(TElectionEvent* contest) {
       if (latest) player->primaryPoll->CopyFrom(*latest);
       continue;
     }
-    replaceRegionResult(player->primaryPoll.get(), contest);
-    if (TSeats* entry = player->primaryPoll->GetRegionSeats(contest->region)) entry->Allocate(false, 0);
     sumPollUpTree(player->primaryPoll.get(), nation.get());
   }
 }

@@ -13,6 +13,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Application->Title = "Stumpwick";
+  // Ctrl+C and a session's logout end the game as its Exit does.
+  Application->TerminateOnSignals();
   try {
     // F1 on any screen opens our help viewer at that screen's page.
     installHelpHandler();

@@ -145,9 +145,16 @@ class TNumberList {
 
   // Takes the other's entries and its kept-sorted flag, but keeps this
   // list's own direction.
+  // The arrays are reused where they have room: polls copy seat lists over
+  // and over.
   void Assign(const TNumberList& other) requires std::is_same_v<T, int> {
     if (&other == this) return;
-    Clear();
+    values_.clear();
+    data_.clear();
+    count_ = 0;
+    capacity_ = 0;
+    keptSorted_ = false;
+    layoutChanged();
     if (other.count_ == 0) return;
     capacity_ = other.capacity_;
     count_ = other.count_;

@@ -6,11 +6,17 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 
@@ -42,6 +48,39 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   Terminated = true;
   for (QEventLoop* loop : loops_) loop->quit();
+}
+
+namespace {
+// The handler only writes a byte; the loop reads it and terminates.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+  errno = saved;
+  // A program stuck outside its loop still ends on the next signal.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+}  // namespace
+
+void TApplication::TerminateOnSignals() {
+  if (signalPipe[0] >= 0 || !qApp) return;
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, [this] {
+    char bytes[16];
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    Terminate();
+  });
+  struct sigaction action = {};
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 void TApplication::EnterLoop(QEventLoop* loop) { loops_.push_back(loop); }

@@ -55,6 +55,9 @@ class TApplication : public TComponent {
   void Run();
   // Deferred: the loops end when they next run; modal screens answer 2.
   void Terminate();
+  // SIGINT and SIGTERM end the program as Terminate does, once the loop
+  // next runs; a second signal before then ends it at once.
+  void TerminateOnSignals();
 
   // A modal system box; the answer is IDOK, IDCANCEL, IDYES or IDNO.
   int MessageBox(const std::string& text, const std::string& caption, int flags);

@@ -526,14 +526,19 @@ void TCanvas::Draw(int x, int y, const TBitmap* bitmap) {
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
   if (!hasImage() || !source || !source->hasImage()) return;
-  const QImage copy = source->target_->copy();
-  blit(dest, copy, sourceRect, false, 0);
+  // Copying within one picture reads from a copy; another picture is read
+  // in place.
+  QImage copy;
+  if (source->target_ == target_) copy = source->target_->copy();
+  blit(dest, copy.isNull() ? *source->target_ : copy, sourceRect, false, 0);
   changed();
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
   if (!hasImage() || !bitmap || bitmap->Empty()) return;
-  const QImage copy = bitmap->Image().copy();
+  QImage own;
+  if (&bitmap->Image() == target_) own = bitmap->Image().copy();
+  const QImage& copy = own.isNull() ? bitmap->Image() : own;
   const QRgb keyRgb = ToQRgb(key) & kRgbMask;
   blit(dest, copy, source, true, keyRgb);
   const int dw = dest.Width(), dh = dest.Height(), sw = source.Width(), sh = source.Height();

@@ -29,6 +29,9 @@ class Mixer {
   bool ready() {
     if (tried_) return open_;
     tried_ = true;
+    // SDL would otherwise turn SIGINT and SIGTERM into quit events nobody
+    // reads: the program keeps its own handling of them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
