@@ -249,10 +249,14 @@ int TGameXml::getIssueDistancePercent(const TLeader* a, const TLeader* b) const 
 }
 
 void TGameXml::computeIssueDistances() {
+  // Each list rebuilt whole in player order, so that equal distances rank
+  // the same in a game read back from a save, which holds no lists. A
+  // candidate out of the race keeps a list too, until he is removed: the
+  // removal hands his votes on by it.
   for (const auto& p : players) {
-    if (p->outOfRace) continue;
+    p->leader->distances.Clear();
     for (const auto& q : players)
-      if (q != p && !q->outOfRace && q->leader.get() != p->leader.get())
+      if (q != p && q->leader.get() != p->leader.get())
         p->leader->SetDistanceTo(q->leader.get(), getIssueDistance(p->leader.get(), q->leader.get()));
   }
 }

@@ -2,6 +2,7 @@
 // and the turn text (what a network host sends after each turn). Every owned
 // object writes and reads its own lines; this unit fixes their order, the
 // game's own values and the links between the objects.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -169,8 +170,10 @@ int TGameXml::loadState(const TStrings& list, int first) {
     if (player->incumbentParty == 0 && party && party->incumbent) player->incumbentParty = 1;
     players.push_back(std::move(player));
   }
-  if (!isValidPlayerIndex(hotSeatIndex)) hotSeatIndex = 0;
-  currentPlayer = getPlayer(hotSeatIndex);
+  // -1: saved before anyone's turn; the rotation then starts at the first
+  // candidate, as it would have in the game saved.
+  if (hotSeatIndex != -1 && !isValidPlayerIndex(hotSeatIndex)) hotSeatIndex = 0;
+  currentPlayer = getPlayer(std::max(hotSeatIndex, 0));
   parties->ResolveRegions(nation.get());
 
   leaderDebates = loadList<TDebate>(r, kMaxLoadedDebates);
@@ -222,8 +225,6 @@ int TGameXml::loadState(const TStrings& list, int first) {
     }
   }
   computeIssueDistances();
-  nation->RecalculateVotes();
-  nation->RecalculateSeats();
   restorePartyCoefficients();
   // Only now: a refused text must not change the money of the game in play.
   SetMoneyScale(money_coefficient);

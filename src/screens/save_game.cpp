@@ -55,7 +55,10 @@ TSaveHeader readHeader(const TStrings& lines, const std::string& path) {
     throw ESaveFileError(kUnableToRead, path + ": the file ends at line " + std::to_string(lines.Count()) +
                                             ", inside the " + std::to_string(kHeaderLines) + "-line header");
   TSaveHeader h;
+  // The scenario screens leave a "/" after the folder's name.
   h.scenarioFolder = lines[1];
+  if (h.scenarioFolder.size() > 1 && (h.scenarioFolder.back() == '/' || h.scenarioFolder.back() == '\\'))
+    h.scenarioFolder.pop_back();
   h.scenarioGraphicsFolder = lines[14];
   h.selectedPartyId = lines[16];
   for (const NumberLine& n : kNumbers)
@@ -64,7 +67,7 @@ TSaveHeader readHeader(const TStrings& lines, const std::string& path) {
   // Both name folders the game reads pictures and XML from: a crafted save
   // must not point them outside the game folder.
   if (!IsSafeName(h.scenarioFolder))
-    throw ESaveFileError(kUnableToRead, at(path, 1) + "\"" + h.scenarioFolder + "\" is not a scenario folder name");
+    throw ESaveFileError(kUnableToRead, at(path, 1) + "\"" + lines[1] + "\" is not a scenario folder name");
   if (!h.scenarioGraphicsFolder.empty() && !IsSafeRelativePath(h.scenarioGraphicsFolder))
     throw ESaveFileError(kUnableToRead,
                          at(path, 14) + "the picture folder \"" + h.scenarioGraphicsFolder + "\" leaves the game folder");

@@ -41,7 +41,8 @@ bool saveGame(TMainScreenHost& host, const std::string& path, bool quiet) {
     writeSaveFile(path, host.saveHeader(), *game);
   } catch (const ESaveFileError& e) {
     if (!quiet) host.closeStatusBox();
-    fileError(e, MB_OK);
+    // The game's own box, for the autosave as well; the game goes on.
+    showMessageBox(e.text, host.mainForm());
     return false;
   }
   if (!quiet) {

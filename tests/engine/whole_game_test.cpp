@@ -200,45 +200,70 @@ bool anyConventionHeld(const TGameXml& game) {
 
 }  // namespace
 
-// Saved in the primaries, in the week of the first convention and in the
-// general election, read into a fresh game and played on: the same end as
-// the game that went on without the save.
-TEST(WholeGame, AGameReadBackPlaysOnToTheSameEnd) {
-  TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
-  TWholeGame original(staged, true, 8);
-  std::vector<std::pair<std::string, TStringList>> saves;
-  bool conventionSaved = false, generalSaved = false;
-  original.PlayToTheEnd(8, [&](TGameXml& game) {
-    if (game.turnNumber == 3) saves.emplace_back("in the primaries", gameText(game));
-    // The turn to come holds a convention.
-    const bool conventionNext = std::any_of(game.parties->parties.begin(), game.parties->parties.end(), [&](const auto& party) {
-      return party->convention && !party->conventionHeld &&
-             WholeDay(party->convention->endDate) < WholeDay(game.today) + game.daysPerTurn;
+// A game saved between turns and read into a fresh game is the game that
+// was saved: played on, it ends in the same saved text as the game that went
+// on without the save. Saved early (where the shares and seats between weekly
+// polls, ties of issue distances and offers without PIPs once parted the
+// games), in the turn of the first convention, on the day the primaries end
+// and the day before election day.
+struct ResumeCase {
+  const char* scenario;
+  bool primaries;
+};
+
+class SavedGameResume : public ::testing::TestWithParam<ResumeCase> {};
+
+TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
+  const ResumeCase c = GetParam();
+  TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
+  for (std::uint64_t seed : {8u, 17u, 29u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    // Before any turn, and one early turn a seed.
+    const int early = 1 + static_cast<int>(seed % 12);
+    TWholeGame original(staged, c.primaries, seed);
+    std::vector<std::pair<std::string, TStringList>> saves;
+    saves.emplace_back("before the first turn", gameText(*original.game));
+    bool conventionSaved = false, primariesEndSaved = false, lastSaved = false;
+    original.PlayToTheEnd(seed, [&](TGameXml& game) {
+      const std::string turn = "turn " + std::to_string(game.turnNumber);
+      if (game.turnNumber == early) saves.emplace_back(turn, gameText(game));
+      if (!conventionSaved && anyConventionHeld(game)) {
+        saves.emplace_back(turn + ", after the first convention", gameText(game));
+        conventionSaved = true;
+      }
+      if (c.primaries && !primariesEndSaved && WholeDay(game.today) >= WholeDay(game.generalElectionStart)) {
+        saves.emplace_back(turn + ", the primaries ended", gameText(game));
+        primariesEndSaved = true;
+      }
+      if (!lastSaved && WholeDay(game.electionDay) - WholeDay(game.today) <= 1) {
+        saves.emplace_back(turn + ", the day before election day", gameText(game));
+        lastSaved = true;
+      }
     });
-    if (conventionNext && !conventionSaved) {
-      saves.emplace_back("before a convention", gameText(game));
-      conventionSaved = true;
-    }
-    if (!game.primaries_on && !generalSaved && WholeDay(game.electionDay) - WholeDay(game.today) < 20) {
-      saves.emplace_back("in the general election", gameText(game));
-      generalSaved = true;
-    }
-  });
-  if (HasFatalFailure()) return;
-  ASSERT_EQ(saves.size(), 3u);
-  const TStringList end = gameText(*original.game);
-  for (const auto& [when, text] : saves) {
-    SCOPED_TRACE(when);
-    TWholeGame read(staged, text);
-    // Nobody's turn (-1) reads back as the first candidate's: the loader
-    // opens a turn anyway.
-    read.game->hotSeatIndex = -1;
-    read.PlayToTheEnd(8);
     if (HasFatalFailure()) return;
-    expectSameText(gameText(*read.game), end, "the end");
+    EXPECT_TRUE(lastSaved);
+    EXPECT_EQ(primariesEndSaved, c.primaries);
+    const TStringList end = gameText(*original.game);
+    for (const auto& [when, text] : saves) {
+      SCOPED_TRACE(when);
+      TWholeGame read(staged, text);
+      // Read back, the text is the one saved, nobody's turn (-1) included.
+      expectSameText(gameText(*read.game), text, "read back");
+      read.PlayToTheEnd(seed);
+      if (HasFatalFailure()) return;
+      expectSameText(gameText(*read.game), end, "the end");
+      if (HasFatalFailure()) return;
+    }
   }
   kzt_test::TakeReports();
 }
+
+INSTANTIATE_TEST_SUITE_P(Bundled, SavedGameResume,
+                         ::testing::Values(ResumeCase{"vantmark", true}, ResumeCase{"vantmark", false},
+                                           ResumeCase{"ostria", true}, ResumeCase{"ostria", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.scenario) + (info.param.primaries ? "Primaries" : "General");
+                         });
 
 // A network client starts from the host's game text and follows each turn
 // by the turn text alone, through the conventions and into the general

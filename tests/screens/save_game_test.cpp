@@ -134,6 +134,18 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
     ASSERT_EQ(boxes.system.size(), 1u) << c.box;
     EXPECT_EQ(boxes.system[0].substr(0, c.box.size()), c.box);
   }
+  // The scenario screens leave a "/" after the folder: it loads, and the
+  // folder is read without it.
+  TBitmap(12, 9).SaveToFile(staged.File("map.bmp"));
+  {
+    WriteFileBytes(path, with(1, folder + "/"));
+    const TLoadedSave save = readSaveFile(path);
+    EXPECT_EQ(save.header.scenarioFolder, folder);
+    for (const std::string& away : {std::string("../"), std::string("/"), folder + "//", "../" + folder + "/"}) {
+      WriteFileBytes(path, with(1, away));
+      EXPECT_THROW(readSaveFile(path), ESaveFileError) << away;
+    }
+  }
   // A version 1.9 loads and is handed over.
   TBitmap(12, 9).SaveToFile(staged.File("map.bmp"));
   WriteFileBytes(path, with(0, "1.9"));
@@ -163,9 +175,13 @@ TEST_F(SaveGame, SavingReportsAndAFailedSaveKeepsTheOldFile) {
   // A folder in the way of the temporary file: the write fails, quiet or not, and the save stays.
   std::filesystem::create_directory("savegames/autosave.sav.tmp");
   game->turnNumber = 9;
+  host.takeLog();
   for (bool quiet : {true, false}) EXPECT_FALSE(saveGame(host, "savegames/autosave.sav", quiet));
-  ASSERT_EQ(boxes.system.size(), 2u);
-  EXPECT_EQ(boxes.system[0].substr(0, 57), "File Error: Unable to write to specified save game file.\n");
+  // The game's own OK box, the autosave's too; no system box.
+  EXPECT_TRUE(boxes.system.empty());
+  EXPECT_EQ(boxes.game, (std::vector<std::string>{"Game saved. [OK]", "Unable to write to specified save game file. [OK]",
+                                                  "Unable to write to specified save game file. [OK]"}));
+  EXPECT_EQ(host.takeLog(), (std::vector<std::string>{"status Saving game ... Please wait.", "close status"}));
   EXPECT_EQ(ReadFileBytes("savegames/autosave.sav"), before);
 }
 
@@ -192,6 +208,7 @@ TEST_F(SaveGame, SaveAsProposesTheDefaultFileAndKeepsTheCurrentFolder) {
   EXPECT_EQ(asked[0].kind, "save");
   EXPECT_EQ(asked[0].caption, "Save Game As");
   EXPECT_EQ(asked[0].initial, cwd + "/savegames");
+  EXPECT_EQ(asked[0].fileName, cwd + "/savegames/gorvane.sav");
   EXPECT_TRUE(FileExists(chosen));
   EXPECT_FALSE(FileExists("savegames/gorvane.sav"));
 }

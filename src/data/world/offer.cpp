@@ -114,7 +114,9 @@ void TOffer::Load(TLineReader& r, TParties* parties) {
   read.state = r.Int();
   read.spareNumber = r.Int();
   const int n = r.Count(kMaxPipEntries);
-  read.givenPips = std::make_unique<TNumberList<int>>();
+  // A computer's offer gives no PIPs and holds no list; one read back must
+  // not grow an empty one, which settling the deal tells apart.
+  if (n > 0) read.givenPips = std::make_unique<TNumberList<int>>();
   for (int i = 0; i < n; ++i) {
     const int amount = r.Int();
     // PIPs from a candidate nobody holds cannot be handed over.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -183,16 +184,22 @@ bool TApplication::RunDialog(const TDialogRequest& request, std::string& answer)
   }
   const QString caption = QString::fromUtf8(request.caption.c_str());
   const QString initial = QString::fromUtf8(request.initial.c_str());
+  // The proposed file, in the starting folder unless it names its own.
+  QString start = initial;
+  if (!request.fileName.empty()) {
+    const QString name = QString::fromUtf8(request.fileName.c_str());
+    start = initial.isEmpty() || QDir::isAbsolutePath(name) ? name : QDir(initial).filePath(name);
+  }
   QString chosen;
   bool ok = false;
   if (request.kind == "input" || request.kind == "password") {
     chosen = QInputDialog::getText(nullptr, caption, QString::fromUtf8(request.prompt.c_str()),
                                    request.kind == "password" ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
   } else if (request.kind == "save") {
-    chosen = QFileDialog::getSaveFileName(nullptr, caption, initial, qtFilter(request.filter));
+    chosen = QFileDialog::getSaveFileName(nullptr, caption, start, qtFilter(request.filter));
     ok = !chosen.isEmpty();
   } else {
-    chosen = QFileDialog::getOpenFileName(nullptr, caption, initial, qtFilter(request.filter));
+    chosen = QFileDialog::getOpenFileName(nullptr, caption, start, qtFilter(request.filter));
     ok = !chosen.isEmpty();
   }
   if (ok) answer = chosen.toStdString();

@@ -32,6 +32,7 @@ struct TDialogRequest {
   std::string prompt;   // input box prompt
   std::string initial;  // starting folder (file dialogs) or default text
   std::string filter;   // "desc|pattern|..." (file dialogs)
+  std::string fileName;  // the file the dialog proposes (file dialogs)
 };
 // A scripted answer: true with the chosen path or typed text, false to
 // cancel. Pending events run first, as they would while a dialog opens.

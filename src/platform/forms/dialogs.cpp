@@ -23,6 +23,7 @@ bool TOpenDialog::Execute() {
   request.caption = Title.empty() ? (request.kind == "save" ? "Save As" : "Open") : Title;
   request.initial = InitialDir;
   request.filter = Filter;
+  request.fileName = FileName;
   std::string chosen;
   if (!Application->RunDialog(request, chosen) || chosen.empty()) return false;
   const std::string ext = extensionOf(DefaultExt);
@@ -32,7 +33,7 @@ bool TOpenDialog::Execute() {
 }
 
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  TDialogRequest request{"input", caption, prompt, value, ""};
+  TDialogRequest request{"input", caption, prompt, value, "", ""};
   std::string typed = value;
   if (!Application->RunDialog(request, typed)) return false;
   value = typed;
@@ -46,7 +47,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt, cons
 }
 
 bool InputPassword(const std::string& caption, const std::string& prompt, std::string& value) {
-  TDialogRequest request{"password", caption, prompt, "", ""};
+  TDialogRequest request{"password", caption, prompt, "", "", ""};
   std::string typed;
   if (!Application->RunDialog(request, typed)) return false;
   value = typed;

@@ -18,7 +18,8 @@ class TOpenDialog : public TComponent {
   // Added (with a dot) to a chosen name that has no extension; "bmp",
   // ".bmp" and "*.bmp" all mean the same.
   std::string DefaultExt;
-  // The chosen path after Execute returns true.
+  // The file proposed when the dialog opens (a name, or a path that names
+  // its folder too); the chosen path after Execute returns true.
   std::string FileName;
 
   // Shows the dialog; false when cancelled (FileName is then unchanged).
