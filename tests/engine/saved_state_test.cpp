@@ -322,7 +322,7 @@ TEST_F(SavedState, ReadingTakesTheFallbacksForBadIndexes) {
   playSome(game);
   game.newsHistory.push_back(std::make_unique<TNewsBox>());
   game.todaysNews = game.newsHistory.back().get();
-  for (int bad : {4, 40, -1}) {
+  for (int bad : {4, 40, -2}) {
     game.hotSeatIndex = bad;
     TStringList text = gameText(game);
     // Today's box is saved as 1 of 2; point it past the history.
