@@ -141,7 +141,9 @@ bool TmainForm::startNetworkFlow() {
     return false;
   }
   networkGame = true;
-  openFirstTurnOnScreen();
+  // The peers' turns start together: the host's first turn cannot wait for
+  // its window.
+  turnHost().turnGuard().openFirstTurn(turnHost());
   return true;
 }
 

@@ -104,7 +104,10 @@ class TInvariants {
         ASSERT_GE(player.viceLeader->energy, 0) << who;
         ASSERT_LE(player.viceLeader->energy, 100) << who;
       }
-      ASSERT_GE(player.hq->GetAvailableCP(), 0) << who;
+      // Commitments can outgrow a shrinking capacity; the overload costs
+      // energy each day instead, so only the counts themselves are bounded.
+      ASSERT_GE(player.hq->cpSpent, 0) << who;
+      ASSERT_GE(player.hq->cpTotal, 0) << who;
       for (int slot = 0; slot < Theme::kSlots; ++slot)
         ASSERT_TRUE(validPlayer(player.theme->GetSlotWho(slot), n)) << who << " theme " << slot;
       for (int ad = 0; ad < player.adBox->GetCount(); ++ad)
