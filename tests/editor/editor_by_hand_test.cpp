@@ -81,10 +81,7 @@ void setUpAsTheGameDoes(TScenarioData& data) {
 
 TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   kzt_test::TempDir dir;
-  const std::string scenarios = dir.Path() + "/scenarios";
-  fs::create_directories(scenarios);
-  fs::copy(BundledScenario("vantmark"), scenarios + "/vantmark", fs::copy_options::recursive);
-  fs::copy_file(BundledScenario("vantmark") + "/../scenarios.txt", scenarios + "/scenarios.txt");
+  const std::string scenarios = StageVantmark(dir.Path());
   PersonAtTheEditor person(dir.Path());
   TForm1& form = *person.form;
   QWidget* window = person.window();

@@ -14,16 +14,29 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "editor/main_form.h"
 #include "editor/utils.h"
+#include "staged_scenario.h"
 #include "platform/forms/application.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/tree_view.h"
 #include "support/input_events.h"
+
+// A program folder holding a copy of the bundled Vantmark and the scenario
+// list; returns its scenarios folder.
+inline std::string StageVantmark(const std::string& programFolder) {
+  namespace fs = std::filesystem;
+  const std::string scenarios = programFolder + "/scenarios";
+  fs::create_directories(scenarios);
+  fs::copy(BundledScenario("vantmark"), scenarios + "/vantmark", fs::copy_options::recursive);
+  fs::copy_file(BundledScenario("vantmark") + "/../scenarios.txt", scenarios + "/scenarios.txt");
+  return scenarios;
+}
 
 class PersonAtTheEditor {
  public:

@@ -48,6 +48,16 @@ bool hasLine(const TStringList& lines, const std::string& text) {
   return false;
 }
 
+// A voter block of the player's candidate and party, in one category.
+void addVoters(const TGameXml& game, TPeople& people, int player, int category, double votes) {
+  TPerson block;
+  block.votes = votes;
+  block.candidate = game.getPlayer(player)->leader.get();
+  block.party = block.candidate->party;
+  block.category = category;
+  people.AddPerson(block);
+}
+
 }  // namespace
 
 class SupportChange : public MiniGame {
@@ -332,14 +342,7 @@ TEST_F(SupportChange, VotesMovedByHowWellKnownTheActorIs) {
     actor->leader->appeal = 100;
     TPeople& people = *game->getRegion(0)->people;
     people.ClearPersons();
-    const auto add = [&](int player, int category, double votes) {
-      TPerson block;
-      block.votes = votes;
-      block.candidate = game->getPlayer(player)->leader.get();
-      block.party = block.candidate->party;
-      block.category = category;
-      people.AddPerson(block);
-    };
+    const auto add = [&](int player, int category, double votes) { addVoters(*game, people, player, category, votes); };
     add(2, VoteCategory::kUndecided, 1000);
     add(2, VoteCategory::kLeaning, 1000);
     add(1, VoteCategory::kLeaning, 1000);
@@ -394,14 +397,7 @@ TEST_F(SupportChange, APercentageBonusTakesFromEveryOtherCandidate) {
   ASSERT_EQ(north->id, "NOR");
   TPeople& people = *north->people;
   people.ClearPersons();
-  const auto add = [&](int player, int category, double votes) {
-    TPerson block;
-    block.votes = votes;
-    block.candidate = game->getPlayer(player)->leader.get();
-    block.party = block.candidate->party;
-    block.category = category;
-    people.AddPerson(block);
-  };
+  const auto add = [&](int player, int category, double votes) { addVoters(*game, people, player, category, votes); };
   add(2, VoteCategory::kUndecided, 1000);
   add(2, VoteCategory::kLeaning, 500);
   add(2, VoteCategory::kCommitted, 200);
