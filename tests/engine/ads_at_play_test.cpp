@@ -236,8 +236,10 @@ TEST_F(AdsAtPlay, TheReachOfAnAttackAdIsTheChanceOfAFallingOut) {
     TLeader& aimedAt = *game.getPlayer(2)->leader;
     game.setRelationBothWays(&maker, &aimedAt, 50);
     ranAd(game, c.target, c.regions);
+    const int ownLevel = maker.relations->GetRelationLevel(0);
     TScopedRandom scripted(std::vector<int>{c.draw});
     game.runAdCampaigns();
+    EXPECT_EQ(maker.relations->GetRelationLevel(0), ownLevel);
     EXPECT_EQ(maker.relations->GetRelationLevel(2), 50 - c.loss);
     EXPECT_EQ(aimedAt.relations->GetRelationLevel(0), 50 - c.loss);
   }
