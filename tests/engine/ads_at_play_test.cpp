@@ -198,7 +198,7 @@ namespace {
 
 // An ad about the target that has run before (no backfire roll), on air at
 // once in the given regions, in a game with a nation of 2,000,000 people
-// (North 1,000,000, East 600,000, South 400,000).
+// (North 1,000,000, South 600,000, East 400,000).
 int ranAd(TGameXml& game, int target, const std::vector<int>& regions) {
   game.daysPerTurn = 1;
   game.ban_days_before_election = -1;
@@ -223,9 +223,9 @@ TEST_F(AdsAtPlay, TheReachOfAnAttackAdIsTheChanceOfAFallingOut) {
   const Case cases[] = {
       {2, {0}, 4999, 1},     // North: 1,000,000 of 2,000,000, 50 %
       {2, {0}, 5000, 0},
-      {2, {0, 1}, 7999, 1},  // North and East: 80 %
+      {2, {0, 1}, 7999, 1},  // North and South: 80 %
       {2, {0, 1}, 8000, 0},
-      {2, {2}, 1999, 1},     // South: 20 %
+      {2, {2}, 1999, 1},     // East: 20 %
       {2, {2}, 2000, 0},
       {0, {0, 1, 2}, 0, 0},  // about himself
   };
@@ -294,15 +294,15 @@ TEST_F(AdsAtPlay, AnAttackAdThatDoesNotBackfireMayStillBeControversial) {
 TEST_F(AdsAtPlay, OverspentFreeCreditsSwitchRegionsOffFromTheLast) {
   struct Case {
     const char* credits;
-    std::vector<bool> onAir;  // North, East, South after the run
+    std::vector<bool> onAir;  // North, South, East after the run
     bool told;
   };
   // Used: 0.5 + 0.3 + 0.2 logged by the run, plus the share still on
-  // credits (1.0, 0.8 after South, 0.5 after East).
+  // credits (1.0, 0.8 after East, 0.5 after South).
   const Case cases[] = {
       {"2.0", {true, true, true}, false},
       {"1.8", {true, true, false}, true},   // 1.8 - 1.8 = 0: stop
-      {"1.5", {true, false, false}, true},  // -0.3 after South, 0 after East
+      {"1.5", {true, false, false}, true},  // -0.3 after East, 0 after South
       {"0.1", {false, false, false}, true},
   };
   for (const Case& c : cases) {

@@ -546,8 +546,8 @@ void weightedAd(AdBox& box, double costCoefficient) {
 
 // Ads are placed region by region while what earlier ads cost and the
 // region's cost stay below 0.3 x the funds. An ad's level is 2: a region
-// costs (2 x 2 x 1.5 + 1) x its people x 5 / 1000: North 35,000, East
-// 21,000, South 14,000; once on air an ad of weight 1 costs (2 x 2 x 3 x 0.5
+// costs (2 x 2 x 1.5 + 1) x its people x 5 / 1000: North 35,000, South
+// 21,000, East 14,000; once on air an ad of weight 1 costs (2 x 2 x 3 x 0.5
 // + 1) x 0.00005 = 0.00035 a person a turn, one of weight 100 0.035 (70,000
 // on all three regions).
 TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
@@ -555,13 +555,13 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
     const char* what;
     int funds;
     bool heavyFirst;  // an ad of weight 100 on air everywhere comes first
-    std::vector<bool> onAir;  // the last ad's North, East, South
+    std::vector<bool> onAir;  // the last ad's North, South, East
   };
   const Case cases[] = {
-      {"30,000: not North; East 21,000; South 210 + 14,000", 100000, false, {false, true, true}},
+      {"30,000: not North; South 21,000; East 210 + 14,000", 100000, false, {false, true, true}},
       {"36,000: North 35,000 too", 120000, false, {true, true, true}},
-      {"18,000: South alone", 60000, false, {false, false, true}},
-      // 90,000: after the first ad's 70,000, only South's 14,000 fits.
+      {"18,000: East alone", 60000, false, {false, false, true}},
+      // 90,000: after the first ad's 70,000, only East's 14,000 fits.
       {"what the first ad costs counts", 300000, true, {false, false, true}},
   };
   for (const Case& c : cases) {
@@ -621,7 +621,7 @@ TEST_F(ComputerPlayers, FootSoldiersAreRecruitedByChanceAndStanding) {
   struct Case {
     const char* what;
     int established;
-    int soldiers;  // already in East
+    int soldiers;  // already in South
     bool recruiting;
     int draw25, drawLevel, draw30;
     bool recruits, fundraise;
@@ -633,7 +633,7 @@ TEST_F(ComputerPlayers, FootSoldiersAreRecruitedByChanceAndStanding) {
       {"60 % at level 3 lost", 3, 0, false, 0, 6000, 0, false, false},
       {"level 5 always", 5, 0, false, 0, 9999, 0, true, true},
       {"four and room for one", 3, 4, false, 0, 0, 0, true, true},
-      {"East is full", 3, 5, false, 0, 0, 0, false, false},
+      {"South is full", 3, 5, false, 0, 0, 0, false, false},
       {"already recruiting", 3, 0, true, 0, 0, 0, true, false},
   };
   for (const Case& c : cases) {
@@ -642,14 +642,14 @@ TEST_F(ComputerPlayers, FootSoldiersAreRecruitedByChanceAndStanding) {
     TPlayer& player = readyComputer(game, 0);
     player.leader->establishedLevel = c.established;
     for (int r = 0; r < game.getNumRegions(); ++r) game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), 100);
-    FootSoldiersBox& east = *player.GetRegionInfo(1)->GetFootSoldiersBox();
-    for (int i = 0; i < c.soldiers; ++i) east.AddFootSoldier(false);
-    if (c.recruiting) east.ToggleRecruiting(false);
-    // random(3) = 1 starts the walk at East, worth 100: taken.
+    FootSoldiersBox& south = *player.GetRegionInfo(1)->GetFootSoldiersBox();
+    for (int i = 0; i < c.soldiers; ++i) south.AddFootSoldier(false);
+    if (c.recruiting) south.ToggleRecruiting(false);
+    // random(3) = 1 starts the walk at South, worth 100: taken.
     TScopedRandom draws({1, kHit, c.draw25, c.drawLevel, c.draw30});
     game.aiCreateFootSoldiers(0);
-    EXPECT_EQ(east.IsRecruiting(), c.recruits);
-    EXPECT_EQ(east.autoFundraise, c.fundraise);
+    EXPECT_EQ(south.IsRecruiting(), c.recruits);
+    EXPECT_EQ(south.autoFundraise, c.fundraise);
     for (int r : {0, 2}) EXPECT_FALSE(player.GetRegionInfo(r)->GetFootSoldiersBox()->IsRecruiting()) << r;
   }
 }
