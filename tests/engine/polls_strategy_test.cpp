@@ -1,6 +1,7 @@
 // The weekly poll's weekday and the electoral strategies filled from polls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -333,4 +334,57 @@ TEST_F(PollsAndStrategies, ARunningMateIsSentByHisOwnVisits) {
   EXPECT_EQ(game.pickTargetRegion(0, 3), 2) << "the candidate's own visits count for him";
   player.viceLeader->AddRegionVisits(1, 10);
   EXPECT_EQ(game.pickViceLeaderRegion(0), 2);
+}
+
+// Strategy kinds in the primaries, for Dunmere (Blue, with Kettering): his
+// primaries poll holds 20 delegates (majority 11); the general poll 20
+// seats (majority 11), North 11, South 6, East 3 of them.
+TEST_F(PollsAndStrategies, StrategyKindsByDelegatesAndSeatsInLead) {
+  struct Case {
+    const char* what;
+    int projected;
+    int wonInNorth;  // -1: North's party contest not held
+    bool raisesOwnFunds;
+    std::vector<int> blueLeads;  // regions where Blue leads by 40
+    int primaryKind, generalKind;
+  };
+  const Case cases[] = {
+      {"12 projected: leading", 12, -1, true, {}, 1, 3},
+      {"11 projected: chasing", 11, -1, true, {}, 2, 3},
+      {"10 won of 12: still leading", 12, 10, true, {}, 1, 3},
+      {"11 won: secured; 11 seats in lead are no more than the majority", 12, 11, true, {0}, 0, 1},
+      {"secured; 17 seats in lead", 12, 11, true, {0, 1}, 0, 0},
+      {"secured; the party pays", 12, 11, false, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build(true);
+    TPlayer& player = *game.getPlayer(0);
+    TLeader* dunmere = player.leader.get();
+    dunmere->raisesOwnFunds = c.raisesOwnFunds;
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(2));
+      game.takePoll(nullptr);
+      game.takePoll(&player);
+    }
+    TPollData& general = *player.generalPoll;
+    TPollData& primary = *player.primaryPoll;
+    primary.GetRegionSeats(game.nation.get())->totalSeats = 20;
+    primary.GetRegionSeats(game.nation.get())->SetSeats(c.projected, dunmere);
+    general.GetRegionSeats(game.nation.get())->totalSeats = 20;
+    const int seats[] = {11, 6, 3};
+    for (int r = 0; r < 3; ++r) {
+      TPoliticalUnit* region = game.getRegion(r);
+      general.GetRegionSeats(region)->totalSeats = seats[r];
+      const bool leads = std::find(c.blueLeads.begin(), c.blueLeads.end(), r) != c.blueLeads.end();
+      setShares(general, region, dunmere, leads ? 70 : 30, game.getPlayer(2)->leader.get());
+    }
+    if (c.wonInNorth >= 0) {
+      game.getRegion(0)->GetElectionEventForParty(dunmere->party)->held = true;
+      primary.GetRegionSeats(game.getRegion(0))->SetSeats(c.wonInNorth, dunmere);
+    }
+    EXPECT_FALSE(game.updateStrategyKind(&player));
+    EXPECT_EQ(player.primaryStrategyKind, c.primaryKind);
+    EXPECT_EQ(player.generalStrategyKind, c.generalKind);
+  }
 }
