@@ -412,3 +412,69 @@ TEST_F(SupportChange, APercentageBonusTakesFromEveryOtherCandidate) {
   EXPECT_NEAR(people.GetVotes(me, VoteCategory::kCommitted, nullptr), 6, 1e-9);
   EXPECT_NEAR(people.GetVotes(me, VoteCategory::kAlienated, nullptr), 0, 1e-9);
 }
+
+// A pop concert: a 1 % roll for every candidate, in the race or not; only
+// one in the race then draws the story's issue.
+TEST_F(SupportChange, PopConcertsForCandidatesInTheRace) {
+  game->getPlayer(1)->outOfRace = true;
+  game->todaysNews->Clear();
+  for (int p = 0; p < game->getNumPlayers(); ++p) game->getPlayer(p)->turnSummary.Clear();
+  // Dunmere 99 (won), issue 5; Kettering 99 (won, but out); Gillan 100
+  // (lost); Nettlefield 0 (won), issue 29 mod 22 = 7.
+  auto source = std::make_unique<TScriptedRandom>(std::vector<int>{99, 5, 99, 100, 0, 29});
+  TScriptedRandom* draws = source.get();
+  TScopedRandom scoped(std::move(source));
+  game->popConcert();
+  EXPECT_EQ(draws->Drawn(), 6);
+  ASSERT_EQ(game->todaysNews->GetCount(), 2);
+  const int who[] = {0, 3}, issue[] = {5, 7};
+  for (int i = 0; i < 2; ++i) {
+    const TNewsStory& story = *game->todaysNews->GetStory(i);
+    EXPECT_EQ(story.whoAbout, who[i]);
+    EXPECT_EQ(story.issueFocus, issue[i]);
+    EXPECT_EQ(story.profile, 1);
+    EXPECT_EQ(story.spin, 1);
+    EXPECT_EQ(story.kind, 0);
+    EXPECT_EQ(story.headline, "Pop Artists Have Concert For " + game->getPlayer(who[i])->leader->lastName + "!");
+  }
+  for (int p = 0; p < game->getNumPlayers(); ++p)
+    EXPECT_EQ(hasLine(game->getPlayer(p)->turnSummary, "Pop artists have held a concert for our campaign!"),
+              p == 0 || p == 3)
+        << p;
+}
+
+// The day's news moves its subject's momentum on its issue in every region,
+// power profile x spin, with nobody acting: a profile 2 bad story is one
+// round at 20 % a region. Stories about nobody or no issue are passed over.
+// Good stories (spin x profile above 0) make their subject better known.
+TEST_F(SupportChange, TheDaysNewsMovesMomentumAndMakesCandidatesKnown) {
+  game->todaysNews->Clear();
+  game->todaysNews->AddStory(-1, kSlot, 5, 1, "About nobody", 0);
+  game->todaysNews->AddStory(2, -1, 5, 1, "About no issue", 0);
+  game->todaysNews->AddStory(2, kSlot, 2, -1, "Bad for Gillan", 0);
+  game->todaysNews->AddStory(0, 3, 3, 1, "Good for Dunmere", 0);
+  for (int r = 0; r < 3; ++r) {
+    slot(r)->SetMomentum(2, 0);
+    game->getRegion(r)->issues->GetIssue(3)->SetMomentum(0, 0);
+  }
+  // Gillan's story: North won (1999), South lost (2000), East won. Then
+  // Dunmere's, power 3: North, South, East all lost (3000).
+  auto source = std::make_unique<TScriptedRandom>(std::vector<int>{1999, 2000, 1999, 3000, 3000, 3000});
+  TScriptedRandom* draws = source.get();
+  TScopedRandom scoped(std::move(source));
+  game->applyNewsStories();
+  EXPECT_EQ(draws->Drawn(), 6);
+  const double gillan[] = {-1, 0, -1};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(slot(r)->GetMomentum(2), gillan[r]) << r;
+    EXPECT_EQ(game->getRegion(r)->issues->GetIssue(3)->GetMomentum(0), 0) << r;
+  }
+
+  TLeader& dunmere = *game->getPlayer(0)->leader;
+  TLeader& gillanLeader = *game->getPlayer(2)->leader;
+  dunmere.wellKnownProgress = 10;
+  gillanLeader.wellKnownProgress = 10;
+  game->applyNewsToLeaders();
+  EXPECT_EQ(dunmere.wellKnownProgress, 13);
+  EXPECT_EQ(gillanLeader.wellKnownProgress, 15);  // "About no issue" is good news too
+}
