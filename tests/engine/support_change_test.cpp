@@ -472,9 +472,13 @@ TEST_F(SupportChange, TheDaysNewsMovesMomentumAndMakesCandidatesKnown) {
 
   TLeader& dunmere = *game->getPlayer(0)->leader;
   TLeader& gillanLeader = *game->getPlayer(2)->leader;
+  TLeader& kettering = *game->getPlayer(1)->leader;
   dunmere.wellKnownProgress = 10;
   gillanLeader.wellKnownProgress = 10;
+  kettering.wellKnownProgress = 10;
+  game->todaysNews->AddStory(1, kSlot, 1, 1, "A little good for Kettering", 0);
   game->applyNewsToLeaders();
+  EXPECT_EQ(kettering.wellKnownProgress, 11);
   EXPECT_EQ(dunmere.wellKnownProgress, 13);
   EXPECT_EQ(gillanLeader.wellKnownProgress, 15);  // "About no issue" is good news too
 }
