@@ -482,3 +482,56 @@ TEST_F(SupportChange, TheDaysNewsMovesMomentumAndMakesCandidatesKnown) {
   EXPECT_EQ(dunmere.wellKnownProgress, 13);
   EXPECT_EQ(gillanLeader.wellKnownProgress, 15);  // "About no issue" is good news too
 }
+
+// Supporters lost to a platform change. Dunmere's committed share 1.5 % with
+// 3 % leaning: below 2 the larger leaning share is the source, v = 3,
+// u = |3 - 1| = 2, lowered to 1; random(3) = 2 makes q1 = 1: 1 % x 1.0 (the
+// farthest, Gillan, is of the other party) of his 30 leaning voters, 0.3,
+// become Gillan's leaning ones; q2 = 2 - random(2) = 2 moves 1 div 2 = 0.
+// With 1 % leaning the committed 1.5 % is the source, u = 1 - 0, lowered to
+// 0: nothing moves.
+TEST_F(SupportChange, SupportersLostToAPlatformChangeComeFromTheLargerShare) {
+  struct Case {
+    double leaning;
+    double committedAfter, leaningAfter, gillanLeaning;
+  };
+  for (const Case& c : {Case{30, 15, 29.7, 0.3}, Case{10, 15, 10, 0}}) {
+    SCOPED_TRACE(c.leaning);
+    SetUp();
+    TPlayer* player = game->getPlayer(0);
+    {
+      TScopedRandom scripted(std::vector<int>{9999});
+      game->applyPlatformChanges();
+    }
+    // Gillan stands farthest from Dunmere; only Dunmere's stand on one
+    // issue moves, by one step.
+    for (int p = 0; p < game->getNumPlayers(); ++p)
+      for (int s = 4; s < 22; ++s) {
+        TIssue* stand = game->getPlayer(p)->leader->GetIssuePosition(s);
+        stand->position = stand->previousPosition = p == 0 ? 1 : p == 2 ? 7 : 4;
+      }
+    game->getPlayer(0)->leader->GetIssuePosition(kSlot)->position = 2;
+    TLeader* gillan = game->getPlayer(2)->leader.get();
+    gillan->appeal = 100;
+    game->inter_party_coefficient = 1.0;
+    for (int r = 0; r < 3; ++r) {
+      TPeople& people = *game->getRegion(r)->people;
+      people.ClearPersons();
+      addVoters(*game, people, 0, VoteCategory::kCommitted, 15);
+      addVoters(*game, people, 0, VoteCategory::kLeaning, c.leaning);
+      addVoters(*game, people, 2, VoteCategory::kCommitted, 985 - c.leaning);
+      people.UpdateVoterTotal();
+    }
+    game->nation->RecalculateVotes();
+    // The 20 % roll won, then in each region random(3) and random(2).
+    TScopedRandom scripted(std::vector<int>{0, 2, 0, 2, 0, 2, 0});
+    game->applyPlatformChanges();
+    for (int r = 0; r < 3; ++r) {
+      const TPeople& people = *game->getRegion(r)->people;
+      const TLeader* dunmere = player->leader.get();
+      EXPECT_NEAR(people.GetVotes(dunmere, VoteCategory::kCommitted, nullptr), c.committedAfter, 1e-9) << r;
+      EXPECT_NEAR(people.GetVotes(dunmere, VoteCategory::kLeaning, nullptr), c.leaningAfter, 1e-9) << r;
+      EXPECT_NEAR(people.GetVotes(gillan, VoteCategory::kLeaning, nullptr), c.gillanLeaning, 1e-9) << r;
+    }
+  }
+}
