@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/activities/theme.h"
 #include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
@@ -534,4 +535,34 @@ TEST_F(SupportChange, SupportersLostToAPlatformChangeComeFromTheLargerShare) {
       EXPECT_NEAR(people.GetVotes(gillan, VoteCategory::kLeaning, nullptr), c.gillanLeaning, 1e-9) << r;
     }
   }
+}
+
+// Theme bonuses grow a point a slot with 50 / days-per-turn per cent (7 days:
+// 7.14 %, a draw of 714 wins, 715 loses) below level 3; four points make a
+// level, and each level reached is announced between two empty lines.
+TEST_F(SupportChange, ThemeBonusesGrowByChanceAndAnnounceNewLevels) {
+  game->daysPerTurn = 7;
+  TPlayer& player = *game->getPlayer(0);
+  player.theme = std::make_unique<Theme>();
+  Theme& theme = *player.theme;
+  const int points[] = {3, 0, 5};
+  for (int slot = 0; slot < Theme::kSlots; ++slot) {
+    ASSERT_TRUE(theme.SetSlotIssue(10 + slot, slot));
+    theme.issuePoints.setValue(10 + slot, points[slot]);
+  }
+  theme.UpdateLevels();
+  for (int p = 0; p < game->getNumPlayers(); ++p) game->getPlayer(p)->turnSummary.Clear();
+  // A separator is written only after some line.
+  player.turnSummary.Add("Earlier");
+  std::vector<int> draws = {714, 715, 714};
+  draws.resize(12, 9999);  // the other three candidates' slots lose
+  TScopedRandom scripted(draws);
+  game->growThemeBonuses();
+  const int after[] = {4, 0, 6};
+  for (int slot = 0; slot < Theme::kSlots; ++slot) EXPECT_EQ(theme.issuePoints.getValue(10 + slot), after[slot]) << slot;
+  const std::vector<std::string> expected = {"Earlier", "", "Theme " + game->getIssueNameOrRandom(10) + " bonus increased.", ""};
+  std::vector<std::string> lines;
+  for (int i = 0; i < player.turnSummary.Count(); ++i) lines.push_back(player.turnSummary[i]);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(game->getPlayer(1)->turnSummary.Count(), 0) << "no level reached, no lines";
 }
