@@ -145,6 +145,19 @@ void TEditPanel::memoChange(TObject* sender) {
   write(memo, text);
 }
 
+void TEditPanel::nameEditChange(TObject* sender) {
+  editChange(sender);
+  if (!filling() && boundTo(sender) && onRecaption) onRecaption(element());
+}
+
+void TEditPanel::genderChange(TComboBox* list) {
+  if (list->ItemIndex >= 0) write(list, list->ItemIndex == 0 ? "male" : "female");
+}
+
+void TEditPanel::wordListChange(TComboBox* list) {
+  if (list->ItemIndex >= 0) write(list, list->Text);
+}
+
 void TEditPanel::checkBoxClick(TObject* sender) {
   if (auto* box = dynamic_cast<TCheckBox*>(sender)) write(box, box->Checked ? "1" : "0");
 }

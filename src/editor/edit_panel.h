@@ -89,6 +89,12 @@ class TEditPanel : public TForm {
   // it did (the cleaned text has then been written).
   bool keepNumber(TEdit* edit);
   void memoChange(TObject* sender);
+  // A name field: written, then the tree's node of the element recaptioned.
+  void nameEditChange(TObject* sender);
+  // "M" writes "male", "F" "female".
+  void genderChange(TComboBox* list);
+  // The chosen word itself.
+  void wordListChange(TComboBox* list);
   void checkBoxClick(TObject* sender);
   // Routes a control's change event to a named handler of the panel.
   template <class Panel, class Control>

@@ -216,19 +216,6 @@ void TLeaderEditForm::loadAttributes() {
   paintSwatch(LeaderColorImage, childOf(leaderNode, "leader_color"));
 }
 
-void TLeaderEditForm::FirstNameEditChange(TObject* sender) {
-  editChange(sender);
-  if (!filling() && boundTo(FirstNameEdit) && onRecaption) onRecaption(leaderNode);
-}
-
-void TLeaderEditForm::LastNameEditChange(TObject* sender) {
-  editChange(sender);
-  if (!filling() && boundTo(LastNameEdit) && onRecaption) onRecaption(leaderNode);
-}
-
-void TLeaderEditForm::GenderListChange(TObject*) {
-  if (GenderList->ItemIndex >= 0) write(GenderList, GenderList->ItemIndex == 0 ? "male" : "female");
-}
 
 void TLeaderEditForm::RegionListChange(TObject*) {
   TXmlNode* home = boundTo(RegionList);
@@ -237,9 +224,6 @@ void TLeaderEditForm::RegionListChange(TObject*) {
   home->setAttribute("id", idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index))));
 }
 
-void TLeaderEditForm::HowWellKnownListChange(TObject*) {
-  if (HowWellKnownList->ItemIndex >= 0) write(HowWellKnownList, HowWellKnownList->Text);
-}
 
 void TLeaderEditForm::LargeImageClick(TObject*) { pickPicture(LargeImage, "_large"); }
 void TLeaderEditForm::SmallImageClick(TObject*) { pickPicture(SmallImage, "_small"); }

@@ -110,14 +110,14 @@ class TLeaderEditForm : public TEditPanel {
   void DebatingEditChange(TObject* sender) { editChange(sender); }
   void PercentageGoalEditChange(TObject* sender) { editChange(sender); }
   void SeatsGoalEditChange(TObject* sender) { editChange(sender); }
-  void FirstNameEditChange(TObject* sender);
-  void LastNameEditChange(TObject* sender);
+  void FirstNameEditChange(TObject* sender) { nameEditChange(sender); }
+  void LastNameEditChange(TObject* sender) { nameEditChange(sender); }
   void PrimariesDescriptionMemoChange(TObject* sender) { memoChange(sender); }
   void GeneralElectionMemoChange(TObject* sender) { memoChange(sender); }
   void DefaultOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
-  void GenderListChange(TObject* sender);
+  void GenderListChange(TObject*) { genderChange(GenderList); }
   void RegionListChange(TObject* sender);
-  void HowWellKnownListChange(TObject* sender);
+  void HowWellKnownListChange(TObject*) { wordListChange(HowWellKnownList); }
   void LargeImageClick(TObject* sender);
   void SmallImageClick(TObject* sender);
   void LeaderColorImageClick(TObject* sender);

@@ -141,11 +141,6 @@ void TPartyEditForm::setNode(TXmlNode* party) {
 
 void TPartyEditForm::clearElement() { partyNode = nullptr; }
 
-void TPartyEditForm::PartyNameEditChange(TObject* sender) {
-  editChange(sender);
-  if (!filling() && boundTo(PartyNameEdit) && onRecaption) onRecaption(partyNode);
-}
-
 void TPartyEditForm::DatePickerChange(TObject* sender) {
   if (auto* picker = dynamic_cast<TDateTimePicker*>(sender))
     write(picker, FormatDateTime("mm/dd/yyyy", picker->Date));

@@ -63,7 +63,7 @@ class TPartyEditForm : public TEditPanel {
   void IssuePositionBarChange(TObject* sender);
   // Each field writes its value into its element; the name also
   // recaptions the tree's selected node.
-  void PartyNameEditChange(TObject* sender);
+  void PartyNameEditChange(TObject* sender) { nameEditChange(sender); }
   void PartyFundsEditChange(TObject* sender) { editChange(sender); }
   void BlockGrantEditChange(TObject* sender) { editChange(sender); }
   void AbbreviationEditChange(TObject* sender) { editChange(sender); }

@@ -96,24 +96,6 @@ void TVeepEditForm::load() {
   for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], childOf(attributes, kPersonAttributes[i]));
 }
 
-void TVeepEditForm::FirstNameEditChange(TObject* sender) {
-  editChange(sender);
-  if (!filling() && boundTo(FirstNameEdit) && onRecaption) onRecaption(viceLeaderNode);
-}
-
-void TVeepEditForm::LastNameEditChange(TObject* sender) {
-  editChange(sender);
-  if (!filling() && boundTo(LastNameEdit) && onRecaption) onRecaption(viceLeaderNode);
-}
-
-void TVeepEditForm::GenderListChange(TObject*) {
-  if (GenderList->ItemIndex >= 0) write(GenderList, GenderList->ItemIndex == 0 ? "male" : "female");
-}
-
-void TVeepEditForm::HowWellKnownListChange(TObject*) {
-  if (HowWellKnownList->ItemIndex >= 0) write(HowWellKnownList, HowWellKnownList->Text);
-}
-
 void TVeepEditForm::RegionListChange(TObject*) {
   TXmlNode* home = boundTo(RegionList);
   const int index = RegionList->ItemIndex;

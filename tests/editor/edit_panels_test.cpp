@@ -588,22 +588,28 @@ void expectRanges(TForm& panel, const std::vector<StepCase>& cases, const std::f
   }
 }
 
+// The seven attribute fields, each 1..5, in the order the panels hold them.
+std::vector<StepCase> attributeCases(TEdit* const (&edits)[7], TXmlNode* attributes) {
+  const char* const names[7] = {"leadership", "integrity", "experience", "issue_familiarity",
+                                "charisma",   "stamina",   "debating"};
+  std::vector<StepCase> cases;
+  for (int i = 0; i < 7; ++i) cases.push_back({edits[i], attributes->getChildByName(names[i]), 1, 5});
+  return cases;
+}
+
 TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
   TLeaderEditForm& panel = *form->leaderPanel;
   // Age and influence 0..100, language bonus -4..4, the rest 1..5.
+  expectRanges(panel, attributeCases(panel.AttributeEdits, child("leader", "BLU1", "attributes")), [this] {
+    showParty(0);
+    showLeader(0, 0);
+  });
   expectRanges(panel,
                {
                    {panel.AgeEdit, child("leader", "BLU1", "age"), 0, 100},
                    {panel.PIPsEdit, child("leader", "BLU1", "political_influence_points"), 0, 100},
                    {panel.LanguageBonusEdit, child("leader", "BLU1", "language_bonus"), -4, 4},
                    {panel.EstablishedEdit, child("leader", "BLU1", "established_primaries"), 1, 5},
-                   {panel.LeaderShipEdit, child("leader", "BLU1", "attributes/leadership"), 1, 5},
-                   {panel.IntegrityEdit, child("leader", "BLU1", "attributes/integrity"), 1, 5},
-                   {panel.ExperienceEdit, child("leader", "BLU1", "attributes/experience"), 1, 5},
-                   {panel.IssueFamiliarityEdit, child("leader", "BLU1", "attributes/issue_familiarity"), 1, 5},
-                   {panel.CharismaEdit, child("leader", "BLU1", "attributes/charisma"), 1, 5},
-                   {panel.StaminaEdit, child("leader", "BLU1", "attributes/stamina"), 1, 5},
-                   {panel.DebatingEdit, child("leader", "BLU1", "attributes/debating"), 1, 5},
                },
                [this] {
                  showParty(0);
@@ -663,18 +669,15 @@ TEST_F(EditPanels, PartyAndRunningMateStepsKeepToTheirRangesAndTextsToTheirLengt
                    {mate.AgeEdit, child("viceleader", "BLUV1", "age"), 0, 100},
                    {mate.PIPsCostEdit, child("viceleader", "BLUV1", "political_points_cost"), 0, 5},
                    {mate.HomeRegionBonusEdit, bonus, 0, 100},
-                   {mate.LeadershipEdit, child("viceleader", "BLUV1", "attributes/leadership"), 1, 5},
-                   {mate.IntegrityEdit, child("viceleader", "BLUV1", "attributes/integrity"), 1, 5},
-                   {mate.ExperienceEdit, child("viceleader", "BLUV1", "attributes/experience"), 1, 5},
-                   {mate.IssueFamiliarityEdit, child("viceleader", "BLUV1", "attributes/issue_familiarity"), 1, 5},
-                   {mate.CharismaEdit, child("viceleader", "BLUV1", "attributes/charisma"), 1, 5},
-                   {mate.StaminaEdit, child("viceleader", "BLUV1", "attributes/stamina"), 1, 5},
-                   {mate.DebatingEdit, child("viceleader", "BLUV1", "attributes/debating"), 1, 5},
                },
                [this] {
                  showMate(0, 1);
                  showMate(0, 0);
                });
+  expectRanges(mate, attributeCases(mate.AttributeEdits, child("viceleader", "BLUV1", "attributes")), [this] {
+    showMate(0, 1);
+    showMate(0, 0);
+  });
 }
 
 TEST_F(EditPanels, TheLeaderColourOpensOnTheStoredWordAndWritesTheChoice) {
