@@ -14,6 +14,7 @@
 #include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/news_polls/poll_data.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
 #include "engine/game_xml.h"
@@ -131,12 +132,16 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   for (TPoliticalUnit* region : regions) {
     const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(region) : 0;
     ranking.RemoveAll();
+    // The region's entry, found once for every rival.
+    const TPercentages* shares = poll->GetRegionPercentages(region);
+    const auto percent = [shares](const TLeader* rival, int category) {
+      return shares ? shares->GetPercentage(rival, category, -1) : 0.0;
+    };
     for (TLeader* rival : party.leaders) {
       if (rival == own) continue;
       const int number = rival->player ? rival->player->playerIndex : -1;
       const double score = roundTo(5 * region->issues->GetWeightedMomentum(number), 1) +
-                           roundTo(poll->GetPercent(rival, region, 4, -1), 1) +
-                           roundTo(poll->GetPercent(rival, region, 2, -1), 1);
+                           roundTo(percent(rival, 4), 1) + roundTo(percent(rival, 2), 1);
       ranking.Add(score, rival);
     }
     ranking.SetSorted(1);
