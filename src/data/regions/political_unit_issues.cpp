@@ -313,10 +313,13 @@ void TPoliticalUnitIssues::DecayMomentum() {
     for (const TList& list : lists) {
       if (i >= list.count) continue;
       double& m = list.values[i];
-      if (m > 0 && chance(40))
-        m -= step;
-      else if (m < 0 && chance(40))
-        m += step;
+      // One draw for any momentum but none; the sign of the momentum and
+      // the draw's outcome then choose the change without a jump, as both
+      // are a toss-up and mispredicted jumps cost most of this loop.
+      if (!(m > 0 || m < 0)) continue;
+      const double toward = m > 0 ? -step : step;
+      const bool hit = chance(40);
+      m += hit ? toward : 0.0;
     }
 }
 
