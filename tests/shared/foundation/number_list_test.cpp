@@ -18,6 +18,17 @@ std::string order(const TNumberList<int>& l, const char* objects) {
   return s;
 }
 
+// The all-pairs exchange written out, whole: what the list's sort must
+// give, ties included.
+template <typename T>
+void exchangeSort(std::vector<std::pair<T, char*>>& entries, bool descending) {
+  const int n = static_cast<int>(entries.size());
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (descending ? entries[i].first > entries[j].first : entries[i].first < entries[j].first)
+        std::swap(entries[i], entries[j]);
+}
+
 }  // namespace
 
 TEST(NumberList, EmptyListAnswersNeutrally) {
@@ -71,10 +82,7 @@ TEST(NumberList, LongListsSortInTheExchangeOrder) {
         exchange.emplace_back(values[i], &objects[i]);
       }
       const int n = static_cast<int>(exchange.size());
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-          if (descending ? exchange[i].first > exchange[j].first : exchange[i].first < exchange[j].first)
-            std::swap(exchange[i], exchange[j]);
+      exchangeSort(exchange, descending);
       if (descending)
         fast.SortDescending();
       else
@@ -103,10 +111,7 @@ TEST(NumberList, TiedListsOfEveryLengthSortInTheExchangeOrder) {
           list.Add(value, &objects[i]);
           exchange.emplace_back(value, &objects[i]);
         }
-        for (int i = 0; i < n; ++i)
-          for (int j = 0; j < n; ++j)
-            if (descending ? exchange[i].first > exchange[j].first : exchange[i].first < exchange[j].first)
-              std::swap(exchange[i], exchange[j]);
+        exchangeSort(exchange, descending);
         if (descending)
           list.SortDescending();
         else
