@@ -43,6 +43,10 @@ TEST(SavedStateBuffer, WrittenLinesAreTheConversionsOfOld) {
     EXPECT_EQ(lines[static_cast<size_t>(i)], RealToText(StrToFloat(lines[static_cast<size_t>(i)])));
   EXPECT_EQ(lines[7], "0.1");
   EXPECT_EQ(lines[9], "1e-07");
+  // The shortest text that reads back to the same double: 16 digits here.
+  EXPECT_EQ(lines[8], "0.3333333333333333");
+  EXPECT_EQ(lines[10], "123456789012345680");
+  EXPECT_EQ(lines[11], "2.5e+300");
   EXPECT_EQ(lines[14], "a  b");
 }
 
