@@ -392,8 +392,11 @@ void TLeader::readFull(TLineReader& r) {
   for (bool* flag : {&raisesOwnFunds, &nominee, &computerNominee}) *flag = r.Flag();
   for (auto& table : spareRegionTable) readTable(r, table, true);
   for (std::string* text : {&firstName, &lastName, &title, &largeImage, &smallImage, &spareText}) *text = r.Text();
-  for (int* value : {&homeRegion, &energy, &location, &destination, &spare1, &startingFunds, &fundsChangeToday, &age,
-                     &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity, &experience})
+  for (int* value : {&homeRegion, &energy, &location, &destination, &spare1})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
+  startingFunds = r.Int(-kSavedMoney, kSavedMoney);
+  for (int* value : {&fundsChangeToday, &age, &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity,
+                     &experience})
     *value = r.Int(-kSavedNumber, kSavedNumber);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
   for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress, &languageBonus})
