@@ -124,8 +124,9 @@ TEST(PicturePayload, EachSideIsBoundedAsAPictureFromAFile) {
     std::string error;
     const auto header = checkPicture(pictureOfSize(c.id, c.width, c.height), &error);
     EXPECT_EQ(header.has_value(), c.taken) << c.id << ": " << c.width << " x " << c.height << " " << error;
-    if (!c.taken)
+    if (!c.taken) {
       EXPECT_EQ(error, "picture size " + std::to_string(c.width) + " x " + std::to_string(c.height) + " out of range");
+    }
   }
 }
 
