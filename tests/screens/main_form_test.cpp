@@ -25,9 +25,11 @@
 #include "data/elections/election_event.h"
 #include "data/elections/seats.h"
 #include "box_recorder.h"
+#include "click.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
 #include "engine/game_xml.h"
 #include "picture_output.h"
@@ -623,7 +625,15 @@ TEST_F(MainScreen, PollPanelTargetingAndDelegateButtonsRunTheirCommands) {
 TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   TGameXml& g = Show("vantmark", true);
   ForceDirectories(folder.Path() + "/options");
-  form->selectedRegion = 2;
+  // The player picks the third region on the map.
+  const TPoint seed = g.getRegion(2)->description->GetFillPosition(0);
+  const auto clickMap = [&](TPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      screen_test::mouseAt(*form, type, form->mapImage->Left + at.x, form->mapImage->Top + at.y);
+  };
+  clickMap(seed);
+  ASSERT_EQ(form->selectedRegion, 2);
+  const std::string regionTitle = form->regionLabel->Caption;
   g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
   const std::vector<std::string> saved = gameText(g);
   const std::string path = folder.Path() + "/savegames/mine.sav";
@@ -652,14 +662,17 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   ASSERT_TRUE(FileExists(path));
 
   // Play on, then load the save over the changed game.
-  form->selectedRegion = 0;
+  clickMap(g.getRegion(0)->description->GetFillPosition(0));
+  ASSERT_EQ(form->selectedRegion, 0);
   player().hq->cpSpent += 1;
   ASSERT_NE(firstDifference(gameText(g), saved), "");
   answerDialog("open", true);
   chooseInMenu(&ToptionsForm::loadGameButton);
   ASSERT_NE(form->game.get(), &g) << ::testing::PrintToString(boxes.system);
   EXPECT_EQ(firstDifference(gameText(*form->game), saved), "");
-  EXPECT_EQ(form->selectedRegion, form->game->getNumRegions()) << "the redraw opens on the whole country";
+  EXPECT_EQ(form->selectedRegion, 2) << "the region the game was saved on";
+  EXPECT_EQ(form->regionLabel->Caption, regionTitle);
+  SavePicture(*form->screenBitmap, "main_loaded_on_a_region.png");
   EXPECT_EQ(form->pollMode, 1);
   EXPECT_EQ(form->selectedParty, form->currentPlayer()->leader->party);
   EXPECT_EQ(form->partyList[form->selectedPartyIndex], form->selectedParty);
