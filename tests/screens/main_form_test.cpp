@@ -841,11 +841,21 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
  protected:
   TGameXml& MidGame() {
     TGameXml& g = Show(GetParam(), true);
+    // The first player plays his weeks as the computer does, so that his
+    // screens hold ads, crusaders and the rest; then he is a person again.
+    TPlayer* first = g.getPlayer(0);
+    const int control = first->control;
+    first->control = first->leader->control = 1;
     {
       TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
-      for (int turn = 0; turn < 3; ++turn) g.processTurn();
+      for (int turn = 0; turn < 4; ++turn) g.processTurn();
     }
-    g.currentPlayer = g.getPlayer(0);
+    first->control = first->leader->control = control;
+    // An ad on air with the longest of names, and one still being made.
+    first->adBox->CreateAd(-1, 0, "Economic Recovery Spot", 250000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+    for (int r = 0; r < g.getNumRegions(); ++r) first->adBox->GetAd(0)->onAir.setValue(r, 1);
+    first->adBox->CreateAd(-1, 1, "Attack", 1000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+    g.currentPlayer = first;
     form->redrawAll();
     fit.Forget();
     return g;
