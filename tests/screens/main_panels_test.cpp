@@ -120,4 +120,8 @@ TEST(MainPanels, EconomyLineHiddenWhenOff) {
   updateEconomyLine({&label, &shape, &button}, true, "Weak");
   EXPECT_EQ(label.Font->Size, 7);
   EXPECT_EQ(label.Left, 632 + 76 - label.Width / 2);
+  // Two pixels a side to spare is too close to the frame's edges.
+  shape.Width = label.Width + 4;
+  updateEconomyLine({&label, &shape, &button}, true, "Weak");
+  EXPECT_EQ(label.Font->Size, 6);
 }
