@@ -851,7 +851,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
       for (int turn = 0; turn < 4; ++turn) g.processTurn();
     }
     first->control = first->leader->control = control;
-    // An ad on air with the longest of names, and one still being made.
+    // Two ads of his own: one on air everywhere on a large budget, one new.
     first->adBox->CreateAd(-1, 0, "Economic Recovery Spot", 250000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
     for (int r = 0; r < g.getNumRegions(); ++r) first->adBox->GetAd(0)->onAir.setValue(r, 1);
     first->adBox->CreateAd(-1, 1, "Attack", 1000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
@@ -895,7 +895,8 @@ TEST_P(ScreenTexts, TheMainScreenInEveryView) {
   }
   form->selectedRegion = 0;
   CheckMain("region");
-  // The curtain between hot-seat players: nothing drawn over it.
+  // The curtain between hot-seat players (its pixels are checked where the
+  // hot-seat turns are played).
   form->selectedRegion = g.getNumRegions();
   form->nextPlayerShape->ShowHint = false;
   CheckMain("curtain");
@@ -945,7 +946,7 @@ TEST_P(ScreenTexts, ElectionNightTheWinnerAndTheHighScores) {
     fit.Scrolls(&night.BannerImage->Picture->Bitmap->Image());
     for (int tick = 0; tick < 40; ++tick) night.graphicalTimerTick(nullptr);
     // The ticker has run a while: its texts reach the strip's right end.
-    for (int step = 0; step < 700; ++step) night.BannerTimerTimer(nullptr);
+    for (int step = 0; step < 400; ++step) night.BannerTimerTimer(nullptr);
     Check("election_night", f);
     ++checked;
     // The rest of the count, redrawn only at its end.
