@@ -4,6 +4,7 @@
 
 #include "editor/small_dialogs.h"
 #include "editor/utils.h"
+#include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -70,7 +71,7 @@ TEdit* TEditPanel::makeEdit(TWinControl* parent, const std::string& caption, int
   edit->Parent = parent;
   edit->SetBounds(left, top + 14, width, 21);
   edit->MaxLength = maxLength;
-  edit->OnChange = [this, edit](TObject*) { write(edit, edit->Text); };
+  edit->OnChange = [this](TObject* sender) { editChange(sender); };
   return edit;
 }
 
@@ -78,6 +79,7 @@ TEdit* TEditPanel::makeNumberEdit(TWinControl* parent, const std::string& captio
                                   bool decimals) {
   TEdit* edit = makeEdit(parent, caption, left, top, width);
   if (decimals) decimalEdits_.push_back(edit);
+  numberEdits_.push_back(edit);
   edit->OnKeyPress = [this](TObject* sender, char& key) { IntegerEditEditKeyPress(sender, key); };
   return edit;
 }
@@ -111,15 +113,53 @@ TMemo* TEditPanel::makeMemo(TWinControl* parent, const std::string& caption, int
   memo->SetBounds(left, top + 14, width, height);
   memo->MaxLength = maxLength;
   memo->WordWrap = true;
+  memo->OnChange = [this](TObject* sender) { memoChange(sender); };
+  return memo;
+}
+
+void TEditPanel::editChange(TObject* sender) {
+  auto* edit = dynamic_cast<TEdit*>(sender);
+  if (!edit || keepNumber(edit)) return;
+  write(edit, edit->Text);
+}
+
+bool TEditPanel::keepNumber(TEdit* edit) {
+  if (filling() || std::find(numberEdits_.begin(), numberEdits_.end(), edit) == numberEdits_.end()) return false;
+  const std::string text = edit->Text;
+  const std::string kept =
+      integerCharacters(text, std::find(decimalEdits_.begin(), decimalEdits_.end(), edit) != decimalEdits_.end());
+  if (kept == text) return false;
+  // The kept text's own change event writes it.
+  edit->Text = kept;
+  return true;
+}
+
+void TEditPanel::memoChange(TObject* sender) {
+  auto* memo = dynamic_cast<TMemo*>(sender);
+  if (!memo) return;
   // Element texts hold no line breaks: a typed break is kept as a blank so
   // the words on either side stay apart.
-  memo->OnChange = [this, memo](TObject*) {
-    std::string text = memo->Text;
-    text = StringReplaceAll(text, "\r\n", " ");
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    write(memo, text);
-  };
-  return memo;
+  const std::string typed = memo->Text;
+  std::string text = StringReplaceAll(typed, "\r\n", " ");
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  write(memo, text);
+}
+
+void TEditPanel::nameEditChange(TObject* sender) {
+  editChange(sender);
+  if (!filling() && boundTo(sender) && onRecaption) onRecaption(element());
+}
+
+void TEditPanel::genderChange(TComboBox* list) {
+  if (list->ItemIndex >= 0) write(list, list->ItemIndex == 0 ? "male" : "female");
+}
+
+void TEditPanel::wordListChange(TComboBox* list) {
+  if (list->ItemIndex >= 0) write(list, list->Text);
+}
+
+void TEditPanel::checkBoxClick(TObject* sender) {
+  if (auto* box = dynamic_cast<TCheckBox*>(sender)) write(box, box->Checked ? "1" : "0");
 }
 
 void TEditPanel::paintSwatch(TImage* image, TXmlNode* element) {
@@ -145,6 +185,17 @@ void TEditPanel::integerFilter(char& key, bool decimals) {
   // their editing meaning.
   if (static_cast<unsigned char>(key) < 0x20) return;
   key = 0;
+}
+
+std::string TEditPanel::integerCharacters(const std::string& text, bool decimals) {
+  std::string kept;
+  for (char c : text) {
+    char key = c;
+    integerFilter(key, decimals);
+    // Only what types a character: a pasted control character is dropped.
+    if (key != 0 && static_cast<unsigned char>(key) >= 0x20) kept += key;
+  }
+  return kept;
 }
 
 void TEditPanel::IntegerEditEditKeyPress(TObject* sender, char& key) {

@@ -81,14 +81,36 @@ class TEditPanel : public TForm {
   TMemo* makeMemo(TWinControl* parent, const std::string& caption, int left, int top, int width, int height,
                   int maxLength);
 
+  // The change handlers every bound control shares: the control's value
+  // goes into its element. A number field first drops what its key filter
+  // would not have let through (a paste or a drop), so it stays a number.
+  void editChange(TObject* sender);
+  // Cleans a number field holding characters its filter refuses; true when
+  // it did (the cleaned text has then been written).
+  bool keepNumber(TEdit* edit);
+  void memoChange(TObject* sender);
+  // A name field: written, then the tree's node of the element recaptioned.
+  void nameEditChange(TObject* sender);
+  // "M" writes "male", "F" "female".
+  void genderChange(TComboBox* list);
+  // The chosen word itself.
+  void wordListChange(TComboBox* list);
+  void checkBoxClick(TObject* sender);
+  // Routes a control's change event to a named handler of the panel.
+  template <class Panel, class Control>
+  void onChange(Control* control, void (Panel::*handler)(TObject*));
+
   // The colour swatch of a colour word, and the chooser that changes it.
   void paintSwatch(TImage* image, TXmlNode* element);
   void chooseColour(TImage* image);
 
   // Digits, backspace and "-" only (and "." with `decimals`); every other
   // printable character is dropped. Control keys (Ctrl+A, Ctrl+V, ...)
-  // pass and keep their editing meaning.
+  // pass and keep their editing meaning; what a paste brings is filtered
+  // by editChange.
   static void integerFilter(char& key, bool decimals = false);
+  // The characters of a text that the filter lets through.
+  static std::string integerCharacters(const std::string& text, bool decimals = false);
   // The integer key filter of the number fields.
   void IntegerEditEditKeyPress(TObject* sender, char& key);
 
@@ -97,8 +119,16 @@ class TEditPanel : public TForm {
   std::unordered_map<const TObject*, TXmlNode*> bound_;
   // The number fields that take a decimal point.
   std::vector<const TObject*> decimalEdits_;
+  // Every number field (decimal ones too).
+  std::vector<const TObject*> numberEdits_;
   int filling_ = 0;
 };
+
+template <class Panel, class Control>
+void TEditPanel::onChange(Control* control, void (Panel::*handler)(TObject*)) {
+  auto* panel = static_cast<Panel*>(this);
+  control->OnChange = [panel, handler](TObject* sender) { (panel->*handler)(sender); };
+}
 
 // The child of an element by name; null for a null element.
 TXmlNode* childOf(const TXmlNode* element, const char* name);

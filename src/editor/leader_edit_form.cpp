@@ -19,12 +19,6 @@
 
 const char* const kHowWellKnownWords[5] = {"Very Low", "Low", "Medium", "High", "Very High"};
 
-namespace {
-
-
-
-}  // namespace
-
 void fillRegionList(TComboBox* list, const TScenarioData* data, const TXmlNode* home) {
   list->Items->Clear();
   const std::string id = idOf(home);
@@ -52,14 +46,13 @@ void showHowWellKnown(TComboBox* list, const TXmlNode* known) {
 
 TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Selected Leader", 489, 537) {
   TitleEdit = makeEdit(this, "Title", 8, 4, 60, 15);
+  onChange(TitleEdit, &TLeaderEditForm::TitleEditChange);
   FirstNameEdit = makeEdit(this, "First", 74, 4, 100, 20);
+  onChange(FirstNameEdit, &TLeaderEditForm::FirstNameEditChange);
   LastNameEdit = makeEdit(this, "Last", 180, 4, 100, 20);
-  for (TEdit* edit : {FirstNameEdit, LastNameEdit})
-    edit->OnChange = [this, edit](TObject*) {
-      write(edit, edit->Text);
-      if (!filling() && boundTo(edit) && onRecaption) onRecaption(leaderNode);
-    };
+  onChange(LastNameEdit, &TLeaderEditForm::LastNameEditChange);
   AgeEdit = makeStepEdit(this, "Age", 8, 40, 0, 100);
+  onChange(AgeEdit, &TLeaderEditForm::AgeEditChange);
   makeLabel(this, "Gender", 70, 40);
   GenderList = makeDropDown(this, 70, 54, 45);
   GenderList->Items->Add("M");
@@ -69,9 +62,13 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   RegionList = makeDropDown(this, 122, 54, 158);
   RegionList->OnChange = [this](TObject* s) { RegionListChange(s); };
   PIPsEdit = makeStepEdit(this, "Political Influence Points", 8, 76, 0, 100);
+  onChange(PIPsEdit, &TLeaderEditForm::PIPsEditChange);
   StartingFundsEdit = makeNumberEdit(this, "Starting Funds", 150, 76, 130);
+  onChange(StartingFundsEdit, &TLeaderEditForm::StartingFundsEditChange);
   PrimariesDescriptionMemo = makeMemo(this, "Primaries Description", 8, 112, 136, 70, 450);
+  onChange(PrimariesDescriptionMemo, &TLeaderEditForm::PrimariesDescriptionMemoChange);
   GeneralElectionMemo = makeMemo(this, "General Election Description", 150, 112, 136, 70, 450);
+  onChange(GeneralElectionMemo, &TLeaderEditForm::GeneralElectionMemoChange);
 
   makeLabel(this, "Click To Change", 300, 4)->OnClick = [this](TObject* s) { LargeImageClick(s); };
   LargeImage = make<TImage>();
@@ -89,7 +86,7 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   DefaultOnCheckBox->Parent = this;
   DefaultOnCheckBox->Caption = "On By Default";
   DefaultOnCheckBox->SetBounds(300, 120, 120, 17);
-  DefaultOnCheckBox->OnClick = [this](TObject*) { write(DefaultOnCheckBox, DefaultOnCheckBox->Checked ? "1" : "0"); };
+  DefaultOnCheckBox->OnClick = [this](TObject* s) { DefaultOnCheckBoxClick(s); };
 
   PageControl = make<TPageControl>();
   PageControl->Parent = this;
@@ -107,7 +104,9 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   for (const char* word : kHowWellKnownWords) HowWellKnownList->Items->Add(word);
   HowWellKnownList->OnChange = [this](TObject* s) { HowWellKnownListChange(s); };
   EstablishedEdit = makeStepEdit(attributes, "How Well Established", 120, 8, 1, 5);
+  onChange(EstablishedEdit, &TLeaderEditForm::EstablishedEditChange);
   LanguageBonusEdit = makeStepEdit(attributes, "Language Bonus", 250, 8, -4, 4);
+  onChange(LanguageBonusEdit, &TLeaderEditForm::LanguageBonusEditChange);
   for (int i = 0; i < 7; ++i)
     AttributeEdits[i] = makeStepEdit(attributes, kPersonAttributeCaptions[i], 8 + (i % 4) * 115, 50 + (i / 4) * 40, 1, 5);
   LeaderShipEdit = AttributeEdits[0];
@@ -117,8 +116,16 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   CharismaEdit = AttributeEdits[4];
   StaminaEdit = AttributeEdits[5];
   DebatingEdit = AttributeEdits[6];
+  void (TLeaderEditForm::*attributeHandlers[7])(TObject*) = {
+      &TLeaderEditForm::LeaderShipEditChange,       &TLeaderEditForm::IntegrityEditChange,
+      &TLeaderEditForm::ExperienceEditChange,       &TLeaderEditForm::IssueFamiliarityEditChange,
+      &TLeaderEditForm::CharismaEditChange,         &TLeaderEditForm::StaminaEditChange,
+      &TLeaderEditForm::DebatingEditChange};
+  for (int i = 0; i < 7; ++i) onChange(AttributeEdits[i], attributeHandlers[i]);
   PercentageGoalEdit = makeNumberEdit(attributes, "Percentage Goal", 8, 140);
+  onChange(PercentageGoalEdit, &TLeaderEditForm::PercentageGoalEditChange);
   SeatsGoalEdit = makeNumberEdit(attributes, "Seats Goal", 120, 140);
+  onChange(SeatsGoalEdit, &TLeaderEditForm::SeatsGoalEditChange);
   makeLabel(attributes, "Click Leader Color To Change", 250, 140)->OnClick = [this](TObject* s) {
     LeaderColorImageClick(s);
   };
@@ -209,9 +216,6 @@ void TLeaderEditForm::loadAttributes() {
   paintSwatch(LeaderColorImage, childOf(leaderNode, "leader_color"));
 }
 
-void TLeaderEditForm::GenderListChange(TObject*) {
-  if (GenderList->ItemIndex >= 0) write(GenderList, GenderList->ItemIndex == 0 ? "male" : "female");
-}
 
 void TLeaderEditForm::RegionListChange(TObject*) {
   TXmlNode* home = boundTo(RegionList);
@@ -220,9 +224,6 @@ void TLeaderEditForm::RegionListChange(TObject*) {
   home->setAttribute("id", idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index))));
 }
 
-void TLeaderEditForm::HowWellKnownListChange(TObject*) {
-  if (HowWellKnownList->ItemIndex >= 0) write(HowWellKnownList, HowWellKnownList->Text);
-}
 
 void TLeaderEditForm::LargeImageClick(TObject*) { pickPicture(LargeImage, "_large"); }
 void TLeaderEditForm::SmallImageClick(TObject*) { pickPicture(SmallImage, "_small"); }

@@ -93,9 +93,31 @@ class TLeaderEditForm : public TEditPanel {
   void IssuePositionBarChange(TObject* sender);
   // The pages in order: Attributes, Platform, then the three list pages.
   void loadPages();
-  void GenderListChange(TObject* sender);
+  // Each field writes its value into its element; the names also
+  // recaption the tree's selected node.
+  void TitleEditChange(TObject* sender) { editChange(sender); }
+  void AgeEditChange(TObject* sender) { editChange(sender); }
+  void PIPsEditChange(TObject* sender) { editChange(sender); }
+  void StartingFundsEditChange(TObject* sender) { editChange(sender); }
+  void EstablishedEditChange(TObject* sender) { editChange(sender); }
+  void LanguageBonusEditChange(TObject* sender) { editChange(sender); }
+  void LeaderShipEditChange(TObject* sender) { editChange(sender); }
+  void IntegrityEditChange(TObject* sender) { editChange(sender); }
+  void ExperienceEditChange(TObject* sender) { editChange(sender); }
+  void IssueFamiliarityEditChange(TObject* sender) { editChange(sender); }
+  void CharismaEditChange(TObject* sender) { editChange(sender); }
+  void StaminaEditChange(TObject* sender) { editChange(sender); }
+  void DebatingEditChange(TObject* sender) { editChange(sender); }
+  void PercentageGoalEditChange(TObject* sender) { editChange(sender); }
+  void SeatsGoalEditChange(TObject* sender) { editChange(sender); }
+  void FirstNameEditChange(TObject* sender) { nameEditChange(sender); }
+  void LastNameEditChange(TObject* sender) { nameEditChange(sender); }
+  void PrimariesDescriptionMemoChange(TObject* sender) { memoChange(sender); }
+  void GeneralElectionMemoChange(TObject* sender) { memoChange(sender); }
+  void DefaultOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
+  void GenderListChange(TObject*) { genderChange(GenderList); }
   void RegionListChange(TObject* sender);
-  void HowWellKnownListChange(TObject* sender);
+  void HowWellKnownListChange(TObject*) { wordListChange(HowWellKnownList); }
   void LargeImageClick(TObject* sender);
   void SmallImageClick(TObject* sender);
   void LeaderColorImageClick(TObject* sender);

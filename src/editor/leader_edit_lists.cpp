@@ -248,7 +248,7 @@ void TLeaderEditForm::PercentageRegionsListClick(TObject*) {
 }
 
 void TLeaderEditForm::percentageChanged(int field) {
-  if (filling()) return;
+  if (filling() || keepNumber(PercentageEdits[field])) return;
   const std::string text = PercentageEdits[field]->Text;
   for (int i = 0; i < PercentageRegionsList->Items->Count(); ++i) {
     if (!PercentageRegionsList->Selected(i)) continue;

@@ -53,14 +53,15 @@ TButton* makeButton(TComponent* owner, TWinControl* parent, const char* caption,
 
 TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Selected Party", 489, 537) {
   PartyNameEdit = makeEdit(this, "Name", 8, 8, 150, 20);
-  PartyNameEdit->OnChange = [this](TObject*) {
-    write(PartyNameEdit, PartyNameEdit->Text);
-    if (!filling() && boundTo(PartyNameEdit) && onRecaption) onRecaption(partyNode);
-  };
+  onChange(PartyNameEdit, &TPartyEditForm::PartyNameEditChange);
   PartyFundsEdit = makeNumberEdit(this, "Funds", 8, 48, 150);
+  onChange(PartyFundsEdit, &TPartyEditForm::PartyFundsEditChange);
   BlockGrantEdit = makeNumberEdit(this, "General Election Block Grant", 8, 88, 150);
+  onChange(BlockGrantEdit, &TPartyEditForm::BlockGrantEditChange);
   AbbreviationEdit = makeEdit(this, "Abbreviation", 8, 128, 60, 3);
+  onChange(AbbreviationEdit, &TPartyEditForm::AbbreviationEditChange);
   EstablishedEdit = makeStepEdit(this, "Established", 90, 128, 1, 5, &EstablishedUpDown);
+  onChange(EstablishedEdit, &TPartyEditForm::EstablishedEditChange);
 
   auto* convention = make<TGroupBox>();
   convention->Parent = this;
@@ -68,12 +69,15 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
   convention->SetBounds(170, 4, 170, 150);
   TDateTimePicker** pickers[] = {&StartDatePicker, &EndDatePicker, &NominationDatePicker};
   const char* captions[] = {"Start Date", "End Date", "Nomination Date"};
+  void (TPartyEditForm::*handlers[])(TObject*) = {&TPartyEditForm::StartDatePickerChange,
+                                                  &TPartyEditForm::EndDatePickerChange,
+                                                  &TPartyEditForm::NominationDatePickerChange};
   for (int i = 0; i < 3; ++i) {
     makeLabel(convention, captions[i], 8, 16 + i * 44);
     auto* picker = make<TDateTimePicker>();
     picker->Parent = convention;
     picker->SetBounds(8, 30 + i * 44, 150, 21);
-    picker->OnChange = [this, picker](TObject*) { write(picker, FormatDateTime("mm/dd/yyyy", picker->Date)); };
+    picker->OnChange = [this, handler = handlers[i]](TObject* sender) { (this->*handler)(sender); };
     *pickers[i] = picker;
   }
 
@@ -93,8 +97,8 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
 
   DefaultOnCheckBox = makeCheckBox(this, this, "On By Default", 8, 172);
   IncumbentCheckBox = makeCheckBox(this, this, "Incumbent Party", 170, 172);
-  for (TCheckBox* box : {DefaultOnCheckBox, IncumbentCheckBox})
-    box->OnClick = [this, box](TObject*) { write(box, box->Checked ? "1" : "0"); };
+  DefaultOnCheckBox->OnClick = [this](TObject* s) { DefaultOnCheckBoxClick(s); };
+  IncumbentCheckBox->OnClick = [this](TObject* s) { IncumbentCheckBoxClick(s); };
 
   PageControl = make<TPageControl>();
   PageControl->Parent = this;
@@ -121,8 +125,9 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
   RemoveAdTypeButton = makeButton(this, AdvertisingSheet, "<", 188, 120);
   RemoveAdTypeButton->OnClick = [this](TObject* s) { RemoveAdTypeClick(s); };
   AdCreditsEdit = makeStepEdit(AdvertisingSheet, "Ad Credits", 240, 232, 0, 100, &AdCreditsUpDown);
+  onChange(AdCreditsEdit, &TPartyEditForm::AdCreditsEditChange);
   PACAdOnCheckBox = makeCheckBox(this, AdvertisingSheet, "PAC Advertising", 8, 240);
-  PACAdOnCheckBox->OnClick = [this](TObject*) { write(PACAdOnCheckBox, PACAdOnCheckBox->Checked ? "1" : "0"); };
+  PACAdOnCheckBox->OnClick = [this](TObject* s) { PACAdOnCheckBoxClick(s); };
 
   OnShow = [this](TObject* s) { FormShow(s); };
 }
@@ -135,6 +140,11 @@ void TPartyEditForm::setNode(TXmlNode* party) {
 }
 
 void TPartyEditForm::clearElement() { partyNode = nullptr; }
+
+void TPartyEditForm::DatePickerChange(TObject* sender) {
+  if (auto* picker = dynamic_cast<TDateTimePicker*>(sender))
+    write(picker, FormatDateTime("mm/dd/yyyy", picker->Date));
+}
 
 void TPartyEditForm::FormShow(TObject*) {
   PageControl->ActivePage = PlatformSheet;

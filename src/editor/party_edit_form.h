@@ -61,6 +61,22 @@ class TPartyEditForm : public TEditPanel {
   void loadPlatform();
   // Any of the eighteen bars moved.
   void IssuePositionBarChange(TObject* sender);
+  // Each field writes its value into its element; the name also
+  // recaptions the tree's selected node.
+  void PartyNameEditChange(TObject* sender) { nameEditChange(sender); }
+  void PartyFundsEditChange(TObject* sender) { editChange(sender); }
+  void BlockGrantEditChange(TObject* sender) { editChange(sender); }
+  void AbbreviationEditChange(TObject* sender) { editChange(sender); }
+  void EstablishedEditChange(TObject* sender) { editChange(sender); }
+  void AdCreditsEditChange(TObject* sender) { editChange(sender); }
+  void StartDatePickerChange(TObject* sender) { DatePickerChange(sender); }
+  void EndDatePickerChange(TObject* sender) { DatePickerChange(sender); }
+  void NominationDatePickerChange(TObject* sender) { DatePickerChange(sender); }
+  // The picked date as mm/dd/yyyy.
+  void DatePickerChange(TObject* sender);
+  void DefaultOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
+  void IncumbentCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
+  void PACAdOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
   void AddAdTypeClick(TObject* sender);
   void RemoveAdTypeClick(TObject* sender);
   void SelectedAdTypeListClick(TObject* sender);

@@ -8,33 +8,22 @@
 #include "platform/forms/track_bar.h"
 #include "shared/xml/xml_node.h"
 
-namespace {
-
-
-
-}  // namespace
-
 TVeepEditForm::TVeepEditForm(TComponent* owner) : TEditPanel(owner, "Edit Selected Vice President", 481, 535) {
   auto* information = make<TGroupBox>();
   information->Parent = this;
   information->Caption = "Information";
   information->SetBounds(8, 8, 465, 200);
   FirstNameEdit = makeEdit(information, "First Name", 8, 16, 140);
+  onChange(FirstNameEdit, &TVeepEditForm::FirstNameEditChange);
   LastNameEdit = makeEdit(information, "Last Name", 160, 16, 140);
-  for (TEdit* edit : {FirstNameEdit, LastNameEdit})
-    edit->OnChange = [this, edit](TObject*) {
-      write(edit, edit->Text);
-      if (!filling() && boundTo(edit) && onRecaption) onRecaption(viceLeaderNode);
-    };
+  onChange(LastNameEdit, &TVeepEditForm::LastNameEditChange);
   makeLabel(information, "Gender", 310, 16);
   GenderList = makeDropDown(information, 310, 30, 45);
   GenderList->Items->Add("M");
   GenderList->Items->Add("F");
-  GenderList->OnChange = [this](TObject*) {
-    if (GenderList->ItemIndex >= 0) write(GenderList, GenderList->ItemIndex == 0 ? "male" : "female");
-  };
-  AgeEdit = makeEdit(information, "Age", 8, 58, 41);
-  AgeEdit->OnKeyPress = [](TObject*, char& key) { integerFilter(key); };
+  GenderList->OnChange = [this](TObject* s) { GenderListChange(s); };
+  AgeEdit = makeNumberEdit(information, "Age", 8, 58, 41);
+  onChange(AgeEdit, &TVeepEditForm::AgeEditChange);
   AgeUpDown = make<TUpDown>();
   AgeUpDown->Parent = information;
   AgeUpDown->Min = 0;
@@ -46,10 +35,9 @@ TVeepEditForm::TVeepEditForm(TComponent* owner) : TEditPanel(owner, "Edit Select
   makeLabel(information, "How Well Known", 250, 58);
   HowWellKnownList = makeDropDown(information, 250, 72, 100);
   for (const char* word : kHowWellKnownWords) HowWellKnownList->Items->Add(word);
-  HowWellKnownList->OnChange = [this](TObject*) {
-    if (HowWellKnownList->ItemIndex >= 0) write(HowWellKnownList, HowWellKnownList->Text);
-  };
+  HowWellKnownList->OnChange = [this](TObject* s) { HowWellKnownListChange(s); };
   PIPsCostEdit = makeStepEdit(information, "Political Points Cost", 8, 100, 0, 5);
+  onChange(PIPsCostEdit, &TVeepEditForm::PIPsCostEditChange);
   HomeRegionBonusEdit = makeStepEdit(information, "Home Bonus", 160, 100, 0, 100, &HomeRegionBonusUpDown);
   HomeRegionBonusEdit->OnChange = [this](TObject* s) { HomeRegionBonusEditChange(s); };
 
@@ -66,6 +54,12 @@ TVeepEditForm::TVeepEditForm(TComponent* owner) : TEditPanel(owner, "Edit Select
   CharismaEdit = AttributeEdits[4];
   StaminaEdit = AttributeEdits[5];
   DebatingEdit = AttributeEdits[6];
+  void (TVeepEditForm::*attributeHandlers[7])(TObject*) = {
+      &TVeepEditForm::LeadershipEditChange, &TVeepEditForm::IntegrityEditChange,
+      &TVeepEditForm::ExperienceEditChange, &TVeepEditForm::IssueFamiliarityEditChange,
+      &TVeepEditForm::CharismaEditChange,   &TVeepEditForm::StaminaEditChange,
+      &TVeepEditForm::DebatingEditChange};
+  for (int i = 0; i < 7; ++i) onChange(AttributeEdits[i], attributeHandlers[i]);
 
   OnShow = [this](TObject* s) { FormShow(s); };
 }

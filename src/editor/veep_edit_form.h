@@ -38,6 +38,21 @@ class TVeepEditForm : public TEditPanel {
 
   void FormShow(TObject* sender);
   void load();
+  // Each field writes its value into its element; the names also
+  // recaption the tree's selected node.
+  void FirstNameEditChange(TObject* sender) { nameEditChange(sender); }
+  void LastNameEditChange(TObject* sender) { nameEditChange(sender); }
+  void AgeEditChange(TObject* sender) { editChange(sender); }
+  void PIPsCostEditChange(TObject* sender) { editChange(sender); }
+  void LeadershipEditChange(TObject* sender) { editChange(sender); }
+  void IntegrityEditChange(TObject* sender) { editChange(sender); }
+  void ExperienceEditChange(TObject* sender) { editChange(sender); }
+  void IssueFamiliarityEditChange(TObject* sender) { editChange(sender); }
+  void CharismaEditChange(TObject* sender) { editChange(sender); }
+  void StaminaEditChange(TObject* sender) { editChange(sender); }
+  void DebatingEditChange(TObject* sender) { editChange(sender); }
+  void GenderListChange(TObject*) { genderChange(GenderList); }
+  void HowWellKnownListChange(TObject*) { wordListChange(HowWellKnownList); }
   void RegionListChange(TObject* sender);
   void HomeRegionBonusEditChange(TObject* sender);
 

@@ -532,8 +532,6 @@ void TelectionForm::showUnitPanel() {
   PoliticalUnitNameLabel->Caption = regionName(unit);
   totalVotesForPoliticalUnitLabel->Caption =
       thousandsText(static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)));
-  // Our fonts run wide: the figure never overlaps its caption.
-  totalVotesForPoliticalUnitLabel->Left = std::max(644, totalVotesStaticLabel->Left + totalVotesStaticLabel->Width + 2);
   showUnitStatus();
   const bool whole = nation || night_->fullyReported(selectedUnit);
   NumRacesAndEVLabel->Caption =

@@ -329,9 +329,9 @@ void TElectionNight::checkNationalCall() {
       winner = nullptr;
       continue;
     }
-    // The same leader short of called votes keeps the call: announcing it
-    // again on every pass until his regions are called tells nobody anything.
-    if (topPlayer == winner) return;
+    // The standing winner short of called votes but still projected to a
+    // majority is "reversed" to himself, on every pass until his called
+    // votes reach the majority again.
     message("We are reversing our call ...");
     const std::string text = announcement(top);
     message(text);

@@ -79,7 +79,9 @@ TEST(Skin, EveryWordedFaceSaysWhatItDoesInWordsThatFit) {
     EXPECT_NE(caption, b.name);
     EXPECT_EQ(caption.find('-'), std::string::npos);
     // Words start with a capital; a one-letter mark ("i", "?") is a sign.
-    if (caption.size() > 1) EXPECT_FALSE(std::islower(static_cast<unsigned char>(caption[0])));
+    if (caption.size() > 1) {
+      EXPECT_FALSE(std::islower(static_cast<unsigned char>(caption[0])));
+    }
     if (const auto it = named.find(b.folder + b.name); it != named.end()) {
       EXPECT_EQ(caption, it->second);
       ++seen;

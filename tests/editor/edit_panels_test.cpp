@@ -3,6 +3,7 @@
 // they saved.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -12,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <filesystem>
+#include <functional>
+#include <tuple>
 
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
@@ -28,6 +31,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
+#include "platform/forms/page_control.h"
 #include "platform/forms/track_bar.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
@@ -117,6 +121,21 @@ struct EditPanels : ::testing::Test {
   void showLeader(int p, int i) { window->select(window->node({p, 0, i})); }
   void showMate(int p, int i) { window->select(window->node({p, 1, i})); }
   std::string pictures() const { return staged.Folder() + "/party_images"; }
+  // A running mate's first bonus entry, on a region, with bonus 0.
+  TXmlNode* addHomeBonus(const char* mateId, const char* region) {
+    TXmlNode* mate = element("viceleader", mateId);
+    auto bonuses = std::make_unique<TXmlNode>(mate);
+    bonuses->name = "percentage_bonuses";
+    auto unit = std::make_unique<TXmlNode>(bonuses.get());
+    unit->name = "political_unit";
+    unit->setAttribute("id", region);
+    auto bonus = std::make_unique<TXmlNode>(unit.get());
+    bonus->name = "bonus";
+    bonus->setText("0");
+    unit->addChild(std::move(bonus));
+    bonuses->addChild(std::move(unit));
+    return mate->getChild(mate->addChild(std::move(bonuses)))->getChild(0);
+  }
 };
 
 TEST_F(EditPanels, APartyFillsEveryControlAndViewingWritesNothing) {
@@ -475,18 +494,7 @@ TEST_F(EditPanels, ARunningMateFillsAndItsHomeBonusFollowsTheHomeRegion) {
   EXPECT_EQ(linesOf(element("viceleader", "BLUV1")), before);
 
   // With an entry on the home region, a new home takes the bonus along.
-  TXmlNode* mate = element("viceleader", "BLUV1");
-  auto bonuses = std::make_unique<TXmlNode>(mate);
-  bonuses->name = "percentage_bonuses";
-  auto unit = std::make_unique<TXmlNode>(bonuses.get());
-  unit->name = "political_unit";
-  unit->setAttribute("id", "BRK");
-  auto bonus = std::make_unique<TXmlNode>(unit.get());
-  bonus->name = "bonus";
-  bonus->setText("0");
-  unit->addChild(std::move(bonus));
-  bonuses->addChild(std::move(unit));
-  TXmlNode* entry = mate->getChild(mate->addChild(std::move(bonuses)))->getChild(0);
+  TXmlNode* entry = addHomeBonus("BLUV1", "BRK");
   showMate(0, 1);
   showMate(0, 0);
   EXPECT_EQ(entry->getAttributeByName("id")->value, "BRK");  // filling wrote nothing
@@ -553,46 +561,60 @@ void step(TUpDown* stepper, bool up) {
   kzt_test::ClickAt(window, at);
 }
 
-TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
-  TLeaderEditForm& panel = *form->leaderPanel;
-  // Each stepped field: its element, the range by hand (age and influence
-  // 0..100, language bonus -4..4, the rest 1..5).
-  struct Case {
-    TEdit* edit;
-    const char* path;
-    int min, max;
-  };
-  const Case cases[] = {
-      {panel.AgeEdit, "age", 0, 100},
-      {panel.PIPsEdit, "political_influence_points", 0, 100},
-      {panel.LanguageBonusEdit, "language_bonus", -4, 4},
-      {panel.EstablishedEdit, "established_primaries", 1, 5},
-      {panel.LeaderShipEdit, "attributes/leadership", 1, 5},
-      {panel.IntegrityEdit, "attributes/integrity", 1, 5},
-      {panel.ExperienceEdit, "attributes/experience", 1, 5},
-      {panel.IssueFamiliarityEdit, "attributes/issue_familiarity", 1, 5},
-      {panel.CharismaEdit, "attributes/charisma", 1, 5},
-      {panel.StaminaEdit, "attributes/stamina", 1, 5},
-      {panel.DebatingEdit, "attributes/debating", 1, 5},
-  };
-  for (const Case& c : cases) {
-    TXmlNode* stored = child("leader", "BLU1", c.path);
-    ASSERT_NE(stored, nullptr) << c.path;
+// A stepped field: its element and its range, by hand.
+struct StepCase {
+  TEdit* edit;
+  TXmlNode* stored;
+  int min, max;
+};
+
+// From each end of its range a step outward stays there and one inward
+// writes the next number; `refill` shows the element afresh.
+void expectRanges(TForm& panel, const std::vector<StepCase>& cases, const std::function<void()>& refill) {
+  for (const StepCase& c : cases) {
+    ASSERT_NE(c.stored, nullptr);
+    const std::string what = c.stored->name;
     for (const bool up : {true, false}) {
-      // From the end of the range a step outward stays there; one inward
-      // writes the next number.
       const int end = up ? c.max : c.min;
-      stored->setText(std::to_string(end));
-      showParty(0);
-      showLeader(0, 0);
+      c.stored->setText(std::to_string(end));
+      refill();
       TUpDown* stepper = stepperOf(panel, c.edit);
-      ASSERT_NE(stepper, nullptr) << c.path;
+      ASSERT_NE(stepper, nullptr) << what;
       step(stepper, up);
-      EXPECT_EQ(stored->getText(), std::to_string(end)) << c.path << (up ? " up" : " down");
+      EXPECT_EQ(c.stored->getText(), std::to_string(end)) << what << (up ? " up" : " down");
       step(stepper, !up);
-      EXPECT_EQ(stored->getText(), std::to_string(up ? end - 1 : end + 1)) << c.path << (up ? " up" : " down");
+      EXPECT_EQ(c.stored->getText(), std::to_string(up ? end - 1 : end + 1)) << what << (up ? " up" : " down");
     }
   }
+}
+
+// The seven attribute fields, each 1..5, in the order the panels hold them.
+std::vector<StepCase> attributeCases(TEdit* const (&edits)[7], TXmlNode* attributes) {
+  const char* const names[7] = {"leadership", "integrity", "experience", "issue_familiarity",
+                                "charisma",   "stamina",   "debating"};
+  std::vector<StepCase> cases;
+  for (int i = 0; i < 7; ++i) cases.push_back({edits[i], attributes->getChildByName(names[i]), 1, 5});
+  return cases;
+}
+
+TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
+  TLeaderEditForm& panel = *form->leaderPanel;
+  // Age and influence 0..100, language bonus -4..4, the rest 1..5.
+  expectRanges(panel, attributeCases(panel.AttributeEdits, child("leader", "BLU1", "attributes")), [this] {
+    showParty(0);
+    showLeader(0, 0);
+  });
+  expectRanges(panel,
+               {
+                   {panel.AgeEdit, child("leader", "BLU1", "age"), 0, 100},
+                   {panel.PIPsEdit, child("leader", "BLU1", "political_influence_points"), 0, 100},
+                   {panel.LanguageBonusEdit, child("leader", "BLU1", "language_bonus"), -4, 4},
+                   {panel.EstablishedEdit, child("leader", "BLU1", "established_primaries"), 1, 5},
+               },
+               [this] {
+                 showParty(0);
+                 showLeader(0, 0);
+               });
 
   // Typed texts stop at their lengths: title 15, names 20, descriptions 450.
   showLeader(0, 0);
@@ -615,6 +637,101 @@ TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
   }
   EXPECT_EQ(child("leader", "BLU1", "primaries_description")->getText(), std::string(450, 'x'));
   EXPECT_EQ(child("leader", "BLU1", "generalelection_description")->getText(), std::string(450, 'x'));
+}
+
+TEST_F(EditPanels, PartyAndRunningMateStepsKeepToTheirRangesAndTextsToTheirLengths) {
+  TPartyEditForm& party = *form->partyPanel;
+  // Established 1..5; credits of a chosen ad type 0..100.
+  TXmlNode* credits = child("party", "BLU", "advertising/ad_credits")->getChild(0)->getChildByName("credits");
+  expectRanges(party,
+               {{party.EstablishedEdit, child("party", "BLU", "established"), 1, 5},
+                {party.AdCreditsEdit, credits, 0, 100}},
+               [this, &party] {
+                 showParty(1);
+                 showParty(0);
+                 party.PageControl->ActivePage = party.AdvertisingSheet;
+                 clickEntry(party.SelectedAdTypeList, 0);
+               });
+  // Typed texts stop at their lengths: name 20, abbreviation 3.
+  showParty(0);
+  for (const auto& [edit, path, length] : {std::tuple{party.PartyNameEdit, "name", size_t{20}},
+                                           std::tuple{party.AbbreviationEdit, "abbreviation", size_t{3}}}) {
+    edit->LineEdit()->clear();
+    type(edit, std::string(30, 'x'));
+    EXPECT_EQ(child("party", "BLU", path)->getText(), std::string(length, 'x')) << path;
+  }
+
+  // The running mate: age 0..100, cost 0..5, home bonus 0..100, the rest 1..5.
+  TVeepEditForm& mate = *form->veepPanel;
+  TXmlNode* bonus = addHomeBonus("BLUV1", "BRK")->getChildByName("bonus");
+  expectRanges(mate,
+               {
+                   {mate.AgeEdit, child("viceleader", "BLUV1", "age"), 0, 100},
+                   {mate.PIPsCostEdit, child("viceleader", "BLUV1", "political_points_cost"), 0, 5},
+                   {mate.HomeRegionBonusEdit, bonus, 0, 100},
+               },
+               [this] {
+                 showMate(0, 1);
+                 showMate(0, 0);
+               });
+  expectRanges(mate, attributeCases(mate.AttributeEdits, child("viceleader", "BLUV1", "attributes")), [this] {
+    showMate(0, 1);
+    showMate(0, 0);
+  });
+}
+
+TEST_F(EditPanels, TheLeaderColourOpensOnTheStoredWordAndWritesTheChoice) {
+  TLeaderEditForm& panel = *form->leaderPanel;
+  showLeader(0, 0);
+  TXmlNode* colour = child("leader", "BLU1", "leader_color");
+  const std::string stored = colour->getText();
+  ASSERT_NE(stored, "brown");
+  QWidget* window = form->Handle();
+  TControl* swatch = panel.LeaderColorImage;
+  const QPoint at = swatch->Parent()->ContainerWidget()->mapTo(
+      window, QPoint(swatch->Left + swatch->Width / 2, swatch->Top + swatch->Height / 2));
+  // Cancel keeps the word; OK writes the chosen one and repaints.
+  for (const bool ok : {false, true}) {
+    std::string opened;
+    Application->ScriptModal([&](TForm& f) {
+      auto& chooser = dynamic_cast<TChangeColourForm&>(f);
+      opened = chooser.colourName;
+      chooser.ListBox1->ItemIndex = 11;
+      chooser.ListBox1Click(nullptr);
+      (ok ? chooser.OkButton : chooser.CancelButton)->Click();
+    });
+    kzt_test::ClickAt(window, at);
+    EXPECT_EQ(opened, stored) << ok;
+    EXPECT_EQ(colour->getText(), ok ? "brown" : stored);
+  }
+  // The swatch: the lightened colour above, the plain one below.
+  TCanvas& drawn = *panel.LeaderColorImage->Picture->Bitmap->Canvas;
+  EXPECT_EQ(drawn.Pixels[20][1], colourFromName("brown", 0));
+  EXPECT_EQ(drawn.Pixels[20][40], colourFromName("brown", 1));
+  EXPECT_NE(colourFromName("brown", 0), colourFromName("brown", 1));
+}
+
+TEST_F(EditPanels, APasteIntoANumberFieldKeepsItANumber) {
+  TLeaderEditForm& panel = *form->leaderPanel;
+  showLeader(0, 0);
+  QWidget* window = form->Handle();
+  // Ctrl+V, as typed: what the key filter would drop is dropped.
+  QApplication::clipboard()->setText("1,250 000 $");
+  kzt_test::ClickAt(window, kzt_test::CentreIn(window, panel.StartingFundsEdit->LineEdit()));
+  kzt_test::PressKey(window, Qt::Key_A, Qt::ControlModifier);
+  kzt_test::PressKey(window, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(panel.StartingFundsEdit->getText(), "1250000");
+  EXPECT_EQ(child("leader", "BLU1", "starting_funds")->getText(), "1250000");
+  // The edit menu's paste: a whole number takes no decimal point.
+  QApplication::clipboard()->setText("-12.5x");
+  panel.StartingFundsEdit->LineEdit()->selectAll();
+  panel.StartingFundsEdit->LineEdit()->paste();
+  EXPECT_EQ(child("leader", "BLU1", "starting_funds")->getText(), "-125");
+  // A text field takes a paste as it is.
+  QApplication::clipboard()->setText("Dr.");
+  panel.TitleEdit->LineEdit()->selectAll();
+  panel.TitleEdit->LineEdit()->paste();
+  EXPECT_EQ(child("leader", "BLU1", "title")->getText(), "Dr.");
 }
 
 }  // namespace

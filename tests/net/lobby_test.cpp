@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "fake_game_list_server.h"
 #include "memory_transport.h"
@@ -252,6 +255,65 @@ TEST_F(LobbyTest, EveryWayOutCancelsAndTheHostsCancelDelistsTheGame) {
   EXPECT_EQ(host.lobbyResult, mrCancel);
   ASSERT_EQ(service.queries().size(), 1u);
   EXPECT_EQ(service.queries()[0], (Query{{"methodname", "startgame"}, {"gamename", "Lobby game"}}));
+}
+
+// Three machines on 127.0.0.1 with the real session transport: the ends
+// of a session reach the lobbies as the session reports them.
+TEST(LobbyOnLoopback, ARemovedPlayerIsToldTheHostEndedItAndTheHostsGoingClosesTheRest) {
+  using namespace std::chrono_literals;
+  FakeGameListServer service;
+  TStagedScenario staged(MiniScenario(), "mini");
+  auto scenario = staged.Load();
+  Machine host, alice, bob;
+  for (Machine* m : {&host, &alice, &bob}) {
+    m->mp = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(quickConfig(), ""));
+    m->mp->initialize();
+    m->mp->gameListSettings.server = service.server();
+  }
+  ASSERT_TRUE(host.mp->createGame("Hana", "Loop lobby", false, 0, 4, "")) << host.mp->lastErrorText;
+  // Each joiner reads the list (a consumer fetches it at once), then joins.
+  for (auto [m, name] : {std::pair{&alice, "Alice"}, std::pair{&bob, "Bob"}}) {
+    m->mp->setGameListCallback([] {});
+    m->mp->setGameListCallback(nullptr);
+    ASSERT_TRUE(m->mp->joinGame(name, "Loop lobby", "", 0)) << m->mp->lastErrorText;
+  }
+  SystemBoxes boxes;
+  const auto until = [&](const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < end) {
+      for (Machine* m : {&host, &alice, &bob}) m->mp->processMessages();
+      if (done()) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(until([&] {
+    return host.mp->getPlayerCount() == 3 && alice.mp->getPlayerCount() == 3 && bob.mp->getPlayerCount() == 3;
+  }));
+  host.openLobby(scenario.get());
+  alice.openLobby(nullptr);
+  bob.openLobby(nullptr);
+
+  // The host removes Bob: his session ends, his lobby says so and closes.
+  int line = -1;
+  for (int i = 0; i < host.mp->getPlayerCount(); ++i)
+    if (host.mp->getPlayer(i)->dpnid == bob.id()) line = i;
+  ASSERT_GE(line, 0);
+  host.lobby->removePlayer(line);
+  ASSERT_TRUE(until([&] { return bob.lobbyResult != 0; }));
+  EXPECT_EQ(bob.lobbyResult, mrCancel);
+  EXPECT_EQ(bob.lobbyBoxes, (std::vector<std::string>{"Error: Game has been terminated by host."}));
+  EXPECT_EQ(alice.lobbyResult, 0);
+
+  // The host goes: the session moves to Alice, and her lobby closes
+  // without a word.
+  host.lobby->cancel();
+  host.mp->transport().closeSession();
+  ASSERT_TRUE(until([&] { return alice.lobbyResult != 0; }));
+  EXPECT_EQ(alice.lobbyResult, mrCancel);
+  EXPECT_TRUE(alice.lobbyBoxes.empty());
+  EXPECT_TRUE(alice.mp->isHost);
+  EXPECT_TRUE(boxes.seen.empty());
 }
 
 }  // namespace

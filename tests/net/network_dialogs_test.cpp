@@ -168,7 +168,13 @@ TEST(NetworkDialogs, CreateChecksItsFieldsAndNumbers) {
 
 TEST(NetworkDialogs, CreateKeepsTheScenariosTimeAndCountsEveryCandidate) {
   // The chooser offers up to an hour a turn: twenty minutes stay twenty.
-  for (const auto& [timed, timedGame] : {std::pair{"1200", true}, std::pair{"0", false}}) {
+  // Room for every candidate: humans plus computers (1 + 3, 2 + 5).
+  const struct {
+    const char* timed;
+    bool timedGame;
+    int humans, computers, maxPlayers;
+  } cases[] = {{"1200", true, 1, 3, 4}, {"0", false, 2, 5, 7}};
+  for (const auto& [timed, timedGame, humans, computers, maxPlayers] : cases) {
     SystemBoxes boxes;
     FakeGameListServer service;
     MemoryHub hub;
@@ -180,7 +186,7 @@ TEST(NetworkDialogs, CreateKeepsTheScenariosTimeAndCountsEveryCandidate) {
     TCreateGameForm form(nullptr);
     form.multiPlayer = mp.get();
     form.FormShow(nullptr);
-    form.scenarioChosen(data.get(), 1, 3);
+    form.scenarioChosen(data.get(), humans, computers);
     EXPECT_EQ(std::string(form.TimePerTurnEdit->Text), timed);
     form.PlayerNameEdit->Text = "Hana";
     form.GameNameEdit->Text = "Long turns";
@@ -190,7 +196,7 @@ TEST(NetworkDialogs, CreateKeepsTheScenariosTimeAndCountsEveryCandidate) {
     EXPECT_EQ(mp->timedGame, timedGame);
     EXPECT_EQ(mp->secondsPerTurn, timedGame ? 1200 : 0);
     ASSERT_EQ(service.games().size(), 1u);
-    EXPECT_EQ(service.games()[0].maxPlayers, 4);  // one human and three computers
+    EXPECT_EQ(service.games()[0].maxPlayers, maxPlayers);
     EXPECT_EQ(service.games()[0].secondsPerTurn, timedGame ? 1200 : 0);
     EXPECT_EQ(hub.host(), mp->getLocalPlayerId());
   }

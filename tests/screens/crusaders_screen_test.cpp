@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "box_recorder.h"
 #include "campaign_screen_fixture.h"
 #include "data/activities/theme.h"
@@ -232,6 +234,71 @@ TEST_F(Crusaders, OpenerShowsTheScreenThenRefreshesThePanels) {
   crusadersButtonClick(host);
   EXPECT_TRUE(shown);
   EXPECT_EQ(host.takeLog(), (std::vector<std::string>{"refreshHud"}));
+}
+
+// The box around the pixels that differ between two pictures; empty
+// when none do.
+TRect Changed(TBitmap& a, TBitmap& b) {
+  TRect box{10000, 10000, -1, -1};
+  for (int y = 0; y < a.getHeight(); ++y)
+    for (int x = 0; x < a.getWidth(); ++x)
+      if (a.Canvas->Pixels[x][y] != b.Canvas->Pixels[x][y]) {
+        box.Left = std::min(box.Left, x);
+        box.Top = std::min(box.Top, y);
+        box.Right = std::max(box.Right, x + 1);
+        box.Bottom = std::max(box.Bottom, y + 1);
+      }
+  return box;
+}
+
+TEST_F(Crusaders, CostAndLengthAreDrawnAtTheirPlacesAndTheCloseImageStandsAt398) {
+  Start();
+  TcrusaderForm form(nullptr, view);
+  form.pick = Pick(0);
+  form.Show();
+  Click(form, form.createCrusaderImage);
+  ASSERT_EQ(form.PipCostLabel->Caption, "2 PIPs");
+  // Each label's text, drawn and then not: its first pixels stand just
+  // right of and below its place (cost at 245, 68; length at 285, 68).
+  for (TLabel* label : {form.PipCostLabel, form.LastsForLabel}) {
+    form.drawScreen();
+    TBitmap with;
+    with.Assign(form.backBuffer());
+    const std::string caption = label->Caption;
+    label->Caption = "";
+    form.drawScreen();
+    TBitmap without;
+    without.Assign(form.backBuffer());
+    const TRect drawn = Changed(with, without);
+    label->Caption = caption;
+    const int left = label == form.PipCostLabel ? 245 : 285;
+    EXPECT_GE(drawn.Left, left) << caption;
+    EXPECT_LE(drawn.Left, left + 2) << caption;
+    EXPECT_GE(drawn.Top, 68) << caption;
+    EXPECT_LE(drawn.Top, 68 + 4) << caption;
+  }
+  // The cost line ends before the length line starts.
+  form.LastsForLabel->Caption = "";
+  form.drawScreen();
+  TBitmap both;
+  both.Assign(form.backBuffer());
+  form.PipCostLabel->Caption = "";
+  form.drawScreen();
+  TBitmap neither;
+  neither.Assign(form.backBuffer());
+  EXPECT_LT(Changed(both, neither).Right, 285);
+  form.updateTexts();
+
+  // The close picture, 24 x 24 at 398: a hot spot answers strictly inside
+  // its edges, so from 399 to 421.
+  const int y = form.doneImage->Top + 12;
+  for (const auto& [x, closes] : {std::pair{398, false}, {399, true}, {421, true}, {422, false}}) {
+    form.ModalResult = 0;
+    form.MouseDown(mbLeft, 0, x, y);
+    form.MouseUp(mbLeft, 0, x, y);
+    EXPECT_EQ(form.ModalResult, closes ? 1 : 0) << x;
+  }
+  form.Hide();
 }
 
 }  // namespace

@@ -340,6 +340,12 @@ TEST_F(ElectionScreen, StatusLinesTableEdgesAndTheMapsEdgesAsLaidOut) {
     EXPECT_EQ(form->PercentTableLabel[r]->Left + form->PercentTableLabel[r]->Width, 732) << r;
     EXPECT_EQ(form->EvTableLabel[r]->Left + form->EvTableLabel[r]->Width, 768) << r;
   }
+  // The total votes figure stands at 644 however wide its caption draws.
+  form->totalVotesStaticLabel->Caption = "Total Votes Counted So Far: ";
+  form->showUnitPanel();
+  EXPECT_EQ(form->totalVotesForPoliticalUnitLabel->Left, 644);
+  EXPECT_EQ(form->totalVotesForPoliticalUnitLabel->Top, 89);
+  form->totalVotesStaticLabel->Caption = "Total Votes: ";
   // The call box: 8 below the map, centred on the room right of the second
   // panel (215 + 182 and half of 800 - 397 - 20).
   const TPoint place = form->regionCallBoxPlace(200);
@@ -432,6 +438,41 @@ TEST_F(ElectionScreen, ClosingEarlyAsksAndClosingAfterHandsOverTheWinners) {
   EXPECT_EQ(scores[0].totalElectoralVotes, 10);
   EXPECT_EQ(scores[0].popularPercent, 49);
   EXPECT_EQ(scores[0].portraitPath, game->scenariopath + "//party_images//candidates//" + a->smallImage);
+}
+
+TEST_F(ElectionScreen, AHumanLoserSeesHisScreenOnlyWhenHeMetHisGoals) {
+  // b loses; the game's own result (which the night does not write) gives
+  // him no seats: a goal of 1 seat is missed, one of 0 met.
+  for (const char* goal : {"1", "0"}) {
+    auto form = Open();
+    form->FormShow(form.get());
+    CountOn(*form, 10000);
+    ASSERT_TRUE(form->night().finished);
+    TPlayer* human = game->getPlayer(game->getPlayerNumber(b));
+    ASSERT_NE(form->night().winner, human);
+    for (int i = 0; i < game->getNumPlayers(); ++i) game->getPlayer(i)->control = game->getPlayer(i) == human ? 0 : 1;
+    human->goals = {{"seats", goal}};
+    std::vector<TGameEndScore> scores;
+    form->onGameEnded = [&](const TGameEndScore& s) { scores.push_back(s); };
+    int shown = 0;
+    const bool met = std::string(goal) == "0";
+    if (met)
+      Application->ScriptModal([&](TForm& f) {
+        shown += dynamic_cast<TwinnerForm*>(&f) != nullptr;
+        f.ModalResult = 1;
+      });
+    const TControl* close = form->continueImage;
+    const int x = close->Left + close->Width / 2, y = close->Top + close->Height / 2;
+    screen_test::mouseAt(*form, QEvent::MouseButtonPress, x, y);
+    screen_test::mouseAt(*form, QEvent::MouseButtonRelease, x, y);
+    EXPECT_EQ(form->ModalResult, 1) << goal;
+    EXPECT_EQ(Application->PendingModalSteps(), 0) << goal;
+    EXPECT_EQ(shown, met ? 1 : 0) << goal;
+    ASSERT_EQ(scores.size(), met ? 1u : 0u) << goal;
+    if (met) {
+      EXPECT_EQ(scores[0].player, human);
+    }
+  }
 }
 
 // --- the winner screen ---

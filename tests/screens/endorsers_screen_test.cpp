@@ -16,6 +16,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
 #include "screens/endorsers_form.h"
 #include "shared/messages.h"
 #include "shared/number_list.h"
@@ -296,6 +297,48 @@ TEST_F(Endorsers, OpenerShowsTheScreenThenRefreshesThePanels) {
   endorsersButtonClick(host);
   EXPECT_EQ(caption, "Endorsers for North");
   EXPECT_EQ(host.takeLog(), (std::vector<std::string>{"refreshHud"}));
+}
+
+// A text of exactly `width` pixels in the canvas's font.
+std::string TextOfWidth(TCanvas& canvas, int width) {
+  for (int e = 0; e < 30; ++e)
+    for (int i = 0; i < 12; ++i)
+      for (int r = 0; r < 4; ++r) {
+        const std::string text = std::string(static_cast<size_t>(e), 'e') + std::string(static_cast<size_t>(i), 'i') +
+                                 std::string(static_cast<size_t>(r), 'r');
+        if (canvas.TextWidth(text) == width) return text;
+      }
+  ADD_FAILURE() << "no text of width " << width;
+  return "";
+}
+
+TEST_F(Endorsers, AScoreColumnCutsTheNameOnlyWhenItPassesItsRoom) {
+  TPlayer& p = Start();
+  ASSERT_GE(game->getNumPlayers(), 4);
+  TendorsersForm form(nullptr, view);
+  form.Show();
+  TBitmap scratch(1, 1);
+  scratch.Canvas->Font->Assign(*form.endorserScoreLabel[0][0]->Font);
+  // The room by hand: the next portrait's left edge (36 + 152 (c + 1)) less
+  // the score label's (78 + 152 c) less 8 gives 102 for columns 0 to 2; the
+  // row band's right edge (24 + 618) less 534 less 8 gives 100 for column 3.
+  const int rooms[4] = {102, 102, 102, 100};
+  for (int c = 0; c < 4; ++c) {
+    const std::string caption = form.endorserScoreLabel[0][c]->Caption;
+    const std::string tail = caption.substr(caption.rfind(": "));
+    for (const int over : {0, 1}) {
+      const std::string name = TextOfWidth(*scratch.Canvas, rooms[c] - scratch.Canvas->TextWidth(tail) + over);
+      for (int i = 0; i < game->getNumPlayers(); ++i) game->getPlayer(i)->leader->lastName = name;
+      form.refreshRows();
+      const std::string shown = form.endorserScoreLabel[0][c]->Caption;
+      if (over == 0)
+        EXPECT_EQ(shown, name + tail) << "column " << c;
+      else
+        EXPECT_EQ(shown.substr(shown.size() - tail.size() - 3), ".. " + tail) << "column " << c;
+    }
+  }
+  (void)p;
+  form.Hide();
 }
 
 }  // namespace
