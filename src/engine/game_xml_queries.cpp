@@ -14,6 +14,7 @@
 #include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/news_polls/poll_data.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
 #include "engine/game_xml.h"
@@ -130,17 +131,39 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   TNumberList<double> ranking;
   for (TPoliticalUnit* region : regions) {
     const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(region) : 0;
+    // Nothing to add: whoever leads here changes no total.
+    if (v == 0) continue;
     ranking.RemoveAll();
+    // The region's entry, found once for every rival.
+    const TPercentages* shares = poll->GetRegionPercentages(region);
+    const auto percent = [shares](const TLeader* rival, int category) {
+      return shares ? shares->GetPercentage(rival, category, -1) : 0.0;
+    };
     for (TLeader* rival : party.leaders) {
       if (rival == own) continue;
       const int number = rival->player ? rival->player->playerIndex : -1;
       const double score = roundTo(5 * region->issues->GetWeightedMomentum(number), 1) +
-                           roundTo(poll->GetPercent(rival, region, 4, -1), 1) +
-                           roundTo(poll->GetPercent(rival, region, 2, -1), 1);
+                           roundTo(percent(rival, 4), 1) + roundTo(percent(rival, 2), 1);
       ranking.Add(score, rival);
     }
-    ranking.SetSorted(1);
-    const int first = totals.IndexOfData(ranking.GetData(0));
+    // Only the first place counts. A single best score is first however the
+    // list sorts; a tie for it is settled by the list's own sort.
+    const double* scores = ranking.Values();
+    int best = 0;
+    int level = 1;
+    for (int i = 1; i < ranking.Count(); ++i) {
+      if (scores[i] > scores[best]) {
+        best = i;
+        level = 1;
+      } else if (scores[i] == scores[best]) {
+        ++level;
+      }
+    }
+    if (level > 1) {
+      ranking.SetSorted(1);
+      best = 0;
+    }
+    const int first = totals.IndexOfData(ranking.GetData(best));
     totals.SetValue(first, totals.GetValue(first) + v);
   }
   totals.SetSorted(1);

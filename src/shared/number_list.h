@@ -74,17 +74,13 @@ class TNumberList {
   void SortAscending() {
     layoutChanged();
     if (sortWithoutTies(false)) return;
-    for (int i = 0; i < count_; ++i)
-      for (int j = 0; j < count_; ++j)
-        if (values_[i] < values_[j]) swapEntries(i, j);
+    exchange([](T a, T b) { return a < b; });
   }
 
   void SortDescending() {
     layoutChanged();
     if (sortWithoutTies(true)) return;
-    for (int i = 0; i < count_; ++i)
-      for (int j = 0; j < count_; ++j)
-        if (values_[i] > values_[j]) swapEntries(i, j);
+    exchange([](T a, T b) { return a > b; });
   }
 
   T GetValue(int index) const { return inRange(index) ? values_[index] : T(-1); }
@@ -211,6 +207,33 @@ class TNumberList {
       SortDescending();
     else
       SortAscending();
+  }
+
+  // The all-pairs exchange: for every i, for every j, entries i and j swap
+  // when i's value lies ahead of j's. The first pass leaves the value that
+  // sorts last at entry 0; from then on pass i carries along entry i only
+  // values that sort later, so it ends holding that last value, which lies
+  // ahead of no later entry: the passes after the first stop at j = i.
+  // A NaN lies ahead of nothing and breaks that chain: with one, every pass
+  // runs whole.
+  template <typename Ahead>
+  void exchange(Ahead ahead) {
+    if constexpr (std::is_floating_point_v<T>)
+      if (std::any_of(values_.begin(), values_.begin() + count_, [](T v) { return v != v; })) {
+        for (int i = 0; i < count_; ++i)
+          for (int j = 0; j < count_; ++j)
+            if (ahead(values_[i], values_[j])) swapEntries(i, j);
+        return;
+      }
+    for (int j = 0; j < count_; ++j)
+      if (ahead(values_[0], values_[j])) swapEntries(0, j);
+    // The entries before i stay in sorted order, so the first that entry i
+    // lies ahead of is found by halving; none before it swaps.
+    for (int i = 1; i < count_; ++i) {
+      const T* first = std::upper_bound(values_.data(), values_.data() + i, values_[i], ahead);
+      for (int j = static_cast<int>(first - values_.data()); j < i; ++j)
+        if (ahead(values_[i], values_[j])) swapEntries(i, j);
+    }
   }
 
   // Sorts and returns true when no two values are equal; otherwise (and for

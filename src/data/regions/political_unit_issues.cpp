@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "data/game_services.h"
 #include "data/world/issue.h"
@@ -297,13 +298,28 @@ void TPoliticalUnitIssues::DecayMomentum() {
   if (!game) return;
   // A turn has at least one day.
   const double step = 1.0 / std::max(game->getDaysPerTurn(), 1);
-  for (int i = 0; i < game->getNumPlayers(); ++i)
-    for (const auto& slot : issueSlots) {
-      const double m = slot->GetMomentum(i);
-      if (m > 0 && chance(40))
-        slot->SetMomentum(i, m - step);
-      else if (m < 0 && chance(40))
-        slot->SetMomentum(i, m + step);
+  // The slots' lists, read in place; a player past a list's end has no
+  // momentum there and draws nothing. Player by player, slot by slot: the
+  // order of the draws.
+  struct TList {
+    double* values;
+    int count;
+  };
+  std::vector<TList> lists;
+  lists.reserve(issueSlots.size());
+  for (const auto& slot : issueSlots) lists.push_back({slot->momentum.Values(), slot->momentum.Count()});
+  const int numPlayers = game->getNumPlayers();
+  for (int i = 0; i < numPlayers; ++i)
+    for (const TList& list : lists) {
+      if (i >= list.count) continue;
+      double& m = list.values[i];
+      // One draw for any momentum but none; the sign of the momentum and
+      // the draw's outcome then choose the change without a jump, as both
+      // are a toss-up and mispredicted jumps cost most of this loop.
+      if (!(m > 0 || m < 0)) continue;
+      const double toward = m > 0 ? -step : step;
+      const bool hit = chance(40);
+      m += hit ? toward : 0.0;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,17 @@ std::string order(const TNumberList<int>& l, const char* objects) {
   for (int i = 0; i < l.Count(); ++i) s += *static_cast<const char*>(l.GetData(i));
   (void)objects;
   return s;
+}
+
+// The all-pairs exchange written out, whole: what the list's sort must
+// give, ties included.
+template <typename T>
+void exchangeSort(std::vector<std::pair<T, char*>>& entries, bool descending) {
+  const int n = static_cast<int>(entries.size());
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (descending ? entries[i].first > entries[j].first : entries[i].first < entries[j].first)
+        std::swap(entries[i], entries[j]);
 }
 
 }  // namespace
@@ -70,10 +82,7 @@ TEST(NumberList, LongListsSortInTheExchangeOrder) {
         exchange.emplace_back(values[i], &objects[i]);
       }
       const int n = static_cast<int>(exchange.size());
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-          if (descending ? exchange[i].first > exchange[j].first : exchange[i].first < exchange[j].first)
-            std::swap(exchange[i], exchange[j]);
+      exchangeSort(exchange, descending);
       if (descending)
         fast.SortDescending();
       else
@@ -85,6 +94,31 @@ TEST(NumberList, LongListsSortInTheExchangeOrder) {
   for (int v : {4, 9, 1, 12, 7, 3, 15, 0, 8, 2, 11, 6, 13}) plain.AddValue(v);
   plain.SortDescending();
   for (int i = 1; i < plain.Count(); ++i) EXPECT_GT(plain.GetValue(i - 1), plain.GetValue(i));
+}
+
+// Rankings of regions and candidates tie often: lists of every length with
+// few distinct values must come out as the exchange leaves them.
+TEST(NumberList, TiedListsOfEveryLengthSortInTheExchangeOrder) {
+  std::mt19937 draw(7);
+  std::vector<char> objects(200);
+  for (int n = 1; n <= 160; n += (n < 20 ? 1 : 7))
+    for (int distinct : {1, 2, 3, 10, 1000})
+      for (bool descending : {false, true}) {
+        TNumberList<int> list;
+        std::vector<std::pair<int, char*>> exchange;
+        for (int i = 0; i < n; ++i) {
+          const int value = static_cast<int>(draw() % distinct) - distinct / 2;
+          list.Add(value, &objects[i]);
+          exchange.emplace_back(value, &objects[i]);
+        }
+        exchangeSort(exchange, descending);
+        if (descending)
+          list.SortDescending();
+        else
+          list.SortAscending();
+        for (int i = 0; i < n; ++i)
+          ASSERT_EQ(list.GetData(i), exchange[i].second) << n << " " << distinct << (descending ? " desc " : " asc ") << i;
+      }
 }
 
 TEST(NumberList, KeptSortedAddReturnsThePlaceBeforeTheSort) {
