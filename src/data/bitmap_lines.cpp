@@ -24,5 +24,5 @@ void ReadBitmapLines(TLineReader& reader, TBitmap& bitmap, int maxSide) {
                 " pixels is larger than the text");
   bitmap.SetSize(width, height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) bitmap.Canvas->SetPixel(x, y, reader.Int());
+    for (int x = 0; x < width; ++x) bitmap.Canvas->SetPixel(x, y, reader.Int(0, 0xFFFFFF));
 }

@@ -16,6 +16,7 @@
 #include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/elections/seats.h"
+#include "data/world/money_scale.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/sysutils.h"
@@ -72,8 +73,8 @@ void TGameXml::readScenarioSettings() {
   max_per_player = intAt(s, "advertising/max_per_player");
   pac = intAt(s, "advertising/pac");
   ban_days_before_election = intAt(s, "advertising/ban_days_before_election");
-  setMoneyCoefficient(intAt(s, "money_coefficient"));
-  fundraising_coefficient = intAt(s, "fundraising_coefficient");
+  setMoneyCoefficient(intAt(s, "money_coefficient", 1, kMaxMoneyCoefficient));
+  fundraising_coefficient = intAt(s, "fundraising_coefficient", 1, kMaxMoneyCoefficient);
   if (primaries_on) {
     intra_party_coefficient = realAt(s, "intra_party_coefficient");
     inter_party_coefficient = realAt(s, "inter_party_coefficient");

@@ -130,25 +130,25 @@ int TGameXml::loadState(const TStrings& list, int first) {
        {&name, &scenariopath, &position, &institution, &appointed_by, &spareText1, &currency_symbol, &spareText2})
     *text = r.Text();
   const int pathLine = first + 2;
-  max_per_player = r.Int();
-  pac = r.Int();
-  ban_days_before_election = r.Int();
+  max_per_player = r.Int(-kSavedNumber, kSavedNumber);
+  pac = r.Int(-kSavedNumber, kSavedNumber);
+  ban_days_before_election = r.Int(-kSavedNumber, kSavedNumber);
   // Both divide the computer players' ad arithmetic.
-  money_coefficient = r.Int(1, INT_MAX);
-  fundraising_coefficient = r.Int(1, INT_MAX);
+  money_coefficient = r.Int(1, kMaxMoneyCoefficient);
+  fundraising_coefficient = r.Int(1, kMaxMoneyCoefficient);
   pollresults_day = r.Int(0, 7);
   computer_difficulty = r.Int(0, 2);
-  spareNumber = r.Int();
-  base_cp = r.Int();
-  hotSeatIndex = r.Int();
-  turnNumber = r.Int();
+  spareNumber = r.Int(-kSavedNumber, kSavedNumber);
+  base_cp = r.Int(-kSavedNumber, kSavedNumber);
+  hotSeatIndex = r.Int(-kSavedNumber, kSavedNumber);
+  turnNumber = r.Int(-kSavedNumber, kSavedNumber);
   for (bool* flag : {&economy_on, &spies_on, &fogofwar_on, &primaries_on, &dynamism_on, &regionalism_on,
                      &hasFrenchDebate, &coalition_offers, &endorsement_offers, &non_aggression_offers,
                      &viceleader_offers, &random_events, &savedFlag1, &savedFlag2, &savedFlag3, &savedFlag4})
     *flag = r.Flag();
   for (TDateTime* date : {&startDate, &generalElectionStart, &electionDay, &today}) *date = r.Date();
   spareFlag = r.Flag();
-  endorserCount = r.Int();
+  endorserCount = r.Int(-kSavedNumber, kSavedNumber);
 
   parties = TParties::TPartiesForLoading(this);
   r.MoveTo(parties->Load(list, r.Position()));
@@ -194,14 +194,15 @@ int TGameXml::loadState(const TStrings& list, int first) {
   adTypes = std::make_unique<TAdTypes>();
   r.MoveTo(adTypes->Load(list, r.Position()));
 
-  const int todaysIndex = r.Int();
+  const int todaysIndex = r.Int(-kSavedNumber, kSavedNumber);
   carriedNews = std::make_unique<TNewsBox>();
   r.MoveTo(carriedNews->Load(list, r.Position()));
   newsHistory = loadNewsBoxes(r);
   for (const auto& box : newsHistory)
     for (const auto& story : box->stories)
       for (const auto& player : players)
-        if (const int points = r.Int(); points > 0) player->AddSpinPoints(story.get(), points);
+        if (const int points = r.Int(-kSavedNumber, kSavedNumber); points > 0)
+          player->AddSpinPoints(story.get(), points);
   pickTodaysNews(todaysIndex);
 
   endorsers = TEndorsersBox::TEndorsersBoxForLoading(this);
@@ -284,7 +285,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   daysPerTurn = r.Int(1, kMaxDaysPerTurn);
   ReadTextsBlock(r, crusaderNames);
 
-  const int todaysIndex = r.Int();
+  const int todaysIndex = r.Int(-kSavedNumber, kSavedNumber);
   auto carried = std::make_unique<TNewsBox>();
   r.MoveTo(carried->Load(list, r.Position()));
   auto history = loadNewsBoxes(r);

@@ -107,7 +107,8 @@ std::optional<TPictureHeader> checkPicture(std::span<const std::uint8_t> payload
   h.height = static_cast<std::int32_t>(r.u32());
   if (!r.ok()) return fail("picture shorter than its header");
   const std::int64_t w = h.width, ht = h.height;
-  if (w < 1 || ht < 1 || w > TPictureHeader::kMaxSide || ht > TPictureHeader::kMaxSide)
+  const std::int64_t widest = TPictureHeader::IsStrip(h.id) ? TPictureHeader::kMaxStripWidth : TPictureHeader::kMaxSide;
+  if (w < 1 || ht < 1 || w > widest || ht > TPictureHeader::kMaxSide)
     return fail("picture size " + std::to_string(w) + " x " + std::to_string(ht) + " out of range");
   if (w * ht > TPictureHeader::kMaxPixels) return fail("picture of more than 16 M pixels");
   const std::int64_t expected = 16 + 4 * w * ht;

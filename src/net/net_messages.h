@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dplay/bytes.h"
+#include "platform/gfx/jpeg_file.h"
 
 class TBitmap;
 class TStrings;
@@ -88,12 +89,19 @@ std::size_t lineCountOfPayload(std::span<const std::uint8_t> payload);
 // Picture: i32 id, i32 width, i32 height, width x height i32 colours
 // (0x00BBGGRR, rows from the top), 4 zero bytes.
 struct TPictureHeader {
-  static constexpr std::int64_t kMaxSide = 65535;
+  // A strip of pictures side by side (the candidates' graphics, one picture
+  // per issue or region) may be this wide; everything sent is one picture
+  // tall, and a picture alone (the map) is as narrow as one read from a file.
+  static constexpr std::int64_t kMaxStripWidth = 65535;
+  static constexpr std::int64_t kMaxSide = kMaxPictureSide;
   static constexpr std::int64_t kMaxPixels = 16 << 20;
+  // Ids 0 to 2 are strips.
+  static bool IsStrip(std::int32_t id) { return id >= 0 && id <= 2; }
   std::int32_t id = 0, width = 0, height = 0;
 };
 net::Bytes encodePicture(int id, const TBitmap& bitmap);
-// Sides 1 to 65535, at most 16 M pixels, and a payload of exactly
+// Heights 1 to kMaxSide, widths 1 to kMaxSide (a strip: kMaxStripWidth), at
+// most 16 M pixels, and a payload of exactly
 // 16 + 4 x width x height bytes (computed in 64 bits); `error` says why not.
 std::optional<TPictureHeader> checkPicture(std::span<const std::uint8_t> payload, std::string* error = nullptr);
 // The picture's pixels into the bitmap (resized); the payload must have

@@ -12,14 +12,11 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/track_bar.h"
 #include "screens/select_scenario_form.h"
+#include "screens/turn_timer.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_dom.h"
 
 namespace {
-
-// The longest turn a game takes: a day. The scenario chooser offers up to an
-// hour; a longer figure from a scenario or a listed game is cut to this.
-constexpr int kMaxSecondsPerTurn = 24 * 60 * 60;
 
 template <typename T>
 T* place(TForm* form, int left, int top, int width, int height) {

@@ -24,6 +24,7 @@
 #include "platform/forms/check_box.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
+#include "platform/gfx/jpeg_file.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
@@ -368,6 +369,8 @@ bool TNetworkGame::stripToImageList(const TBitmap& strip, int count, bool masked
   // A strip that does not cut evenly is refused before the list changes.
   if (count <= 0 || strip.Width < count || strip.Width % count != 0) return false;
   const int w = strip.Width / count, h = strip.Height;
+  // Each piece is a picture a screen draws: no larger than one from a file.
+  if (w > kMaxPictureSide || h > kMaxPictureSide) return false;
   list.Masked = masked;
   list.Width = w;
   list.Height = h;
@@ -399,6 +402,11 @@ void TNetworkGame::applyGraphic(int id, const TBitmap& picture) {
   TGameXml* game = host_.game();
   switch (id) {
     case 0:
+      // The graphics of every candidate the game can hold, and no more.
+      if (picture.Width > TGameXml::stripSectionStart(TGameXml::kStripSections, TGameXml::kMaxPlayers)) {
+        refuse("colour strip of width " + std::to_string(picture.Width));
+        break;
+      }
       if (!game->colourStrip) game->colourStrip = std::make_unique<TBitmap>();
       game->colourStrip->Assign(&picture);
       break;

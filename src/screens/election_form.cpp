@@ -192,6 +192,9 @@ void TelectionForm::buildControls() {
   totalVotesStaticLabel = label(580, 89, "Arial", 11, clWhite);
   totalVotesStaticLabel->Caption = "Total Votes: ";
   totalVotesForPoliticalUnitLabel = label(644, 89, "Arial", 11, clWhite);
+  // Our fonts run wide: the caption gives way to the figure, which stands
+  // where it is laid out, its trailing blank between them.
+  totalVotesStaticLabel->Left = std::min<int>(580, totalVotesForPoliticalUnitLabel->Left - totalVotesStaticLabel->Width);
   PoliticalUnitStatusLabel = label(536, 104, "Arial", 11, clWhite);
   NumRacesAndEVLabel = label(536, 117, "Arial", 11, clWhite);
   EVNeededLabel = label(0, 432, "Arial", 12, kHeading);

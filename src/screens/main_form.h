@@ -127,6 +127,9 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   void drawScreen();
   void refreshHud();
   void redrawAll();
+  // The full redraw opens on the whole country; a loaded game then goes back
+  // to the region it was saved on, when that is one of the game's regions.
+  void redrawAllOnRegion(int region);
   void drawSeatBar();
   void drawLeaderButtonIcon();
   void drawRunningMateButtonIcon();

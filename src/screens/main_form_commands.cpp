@@ -242,7 +242,7 @@ void TmainForm::adoptLoadedGame(TLoadedSave save) {
   if (save.capitol && !save.capitol->Empty()) capitolImage->Picture->Assign(save.capitol.get());
 
   takeLoadedView(h, game.get(), *this);
-  redrawAll();
+  redrawAllOnRegion(h.selectedRegion);
   startTurnTimer();
 }
 

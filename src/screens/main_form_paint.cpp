@@ -233,6 +233,13 @@ void TmainForm::redrawAll() {
   Repaint();
 }
 
+void TmainForm::redrawAllOnRegion(int region) {
+  redrawAll();
+  if (!game || region < 0 || region >= game->getNumRegions()) return;
+  selectedRegion = region;
+  refreshMap();
+}
+
 // --- the map and the mouse ----------------------------------------------------
 
 void TmainForm::syncMapView() {

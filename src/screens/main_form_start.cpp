@@ -124,7 +124,7 @@ void TmainForm::showLoadedGame() {
   loadCapitolImage();
   Width = normalWidth;
   rebuildPrimaryPartyList();
-  redrawAll();
+  redrawAllOnRegion(selectedRegion);
   // No turn summary for a loaded game: its dialogs come at the next turn.
   startTurnTimer();
 }

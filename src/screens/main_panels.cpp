@@ -15,6 +15,9 @@ void setHidden(TControl* control, bool hidden) {
 }
 
 // Halves truncate toward zero, as every centring of the screen does.
+constexpr int kEconomyFontSize = 7;
+constexpr int kEconomyMargin = 3;
+
 int centredLeft(const TControl* over, int width) { return over->Left + over->Width / 2 - width / 2; }
 
 }  // namespace
@@ -79,5 +82,11 @@ void updateEconomyLine(const TEconomyControls& controls, bool economyOn, const s
   setHidden(controls.button, !economyOn);
   if (!economyOn) return;
   controls.label->Caption = "Economic Indicators: " + word;
+  // The longest word does not fit the frame in the designed size: the line
+  // steps down a size at a time until it clears the frame's edges.
+  TFont* font = controls.label->Font;
+  font->Size = kEconomyFontSize;
+  while (controls.label->Width > controls.shape->Width - kEconomyMargin * 2 && font->Size > kEconomyFontSize - 2)
+    font->Size = font->Size - 1;
   controls.label->Left = centredLeft(controls.shape, controls.label->Width);
 }

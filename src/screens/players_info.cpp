@@ -209,7 +209,9 @@ void TPlayersInfoPresenter::showCandidate() {
   text[kFunds] = "Current funds: " + money(c->GetFunds());
   text[kEstablished] = "How Well Established: " + number(c->establishedLevel);
   text[kWellKnown] = "How Well Known: " + number(c->wellKnownLevel);
-  text[kPartyGoal] = "Party goal for this election: " + goalText(p);
+  // Nothing is said of a goal the scenario does not set.
+  const std::string goal = goalText(p);
+  text[kPartyGoal] = goal.empty() ? "" : "Party goal for this election: " + goal;
   text[kInformationFor].clear();
   text[kElectability] = "Electability: " + number(c->appeal);
   text[kFundsRaised] = "Funds Raised: " + money(p->fundsRaisedTotal);

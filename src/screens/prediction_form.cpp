@@ -93,7 +93,7 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   tableColumns_[1].push_back(undecidedVotesLabel);
   tableColumns_[2].push_back(undecidedPercentLabel);
   tableColumns_[3].push_back(undecidedSeatsLabel);
-  partyNameLabel = text(kNameX, 203, clWhite);
+  partyNameLabel = text(kNameX, 205, clWhite);
   text(kNameX, kEditTop - 16, kHeadColour, "CANDIDATE");
   editColumn_.push_back(text(kBoxX, kEditTop - 16, kHeadColour, "%"));
   editColumn_.push_back(text(kBoxX + 30, kEditTop - 16, kHeadColour, "..."));
@@ -118,7 +118,7 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   PercentEditBoxUndecided = box(undecidedEditTop);
   TLabel* plus = text(kBoxX - 12, undecidedEditTop + 20, clWhite, "+          ");
   plus->Font->Style = TFontStyles{fsUnderline};
-  lblSumOfPercentages = text(kBoxX, undecidedEditTop + 36, clWhite);
+  lblSumOfPercentages = text(kBoxX, undecidedEditTop + 34, clWhite);
   for (TControl* c : {static_cast<TControl*>(PercentEditBoxUndecided), static_cast<TControl*>(plus),
                       static_cast<TControl*>(lblSumOfPercentages)})
     editColumn_.push_back(c);
@@ -139,8 +139,9 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   ResetButton = button(kMapLeft + 137, 424);
   butCommitButton = button(kMapLeft + 2 * 137, 424);
   closeButton = button(ClientWidth - 137 - 20, 424);
-  PreviousButton = button(kNameX, 200, 40, 21);
-  NextButton = button(kPanelRight - 44, 200, 40, 21);
+  // The arrows sit under the undecided row, inside the panel's frame.
+  PreviousButton = button(kNameX, 202, 40, 21);
+  NextButton = button(kPanelRight - 44, 202, 40, 21);
   UpButton = button(kBoxX + 80, kEditTop, 40, 21);
   DownButton = button(kBoxX + 80, kEditTop + 3 * kEditStep, 40, 21);
   TogglePrimariesButton->OnClick = [this](TObject* s) { TogglePrimariesButtonClick(s); };

@@ -1,11 +1,15 @@
 #include "screens/save_game.h"
 
+#include "data/candidates/party.h"
+#include "data/world/money_scale.h"
 #include "engine/game_xml.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "screens/turn_timer.h"
+#include "shared/options_file.h"
 #include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
 
@@ -24,19 +28,30 @@ std::string at(const std::string& path, int lineIndex) {
   return path + ", line " + std::to_string(lineIndex + 1) + ": ";
 }
 
-// The header's numeric members, by line.
+// The header's numeric members, by line, each with its range. Switches and
+// the renderer's settings keep a small number as the options file does.
 struct NumberLine {
   int line;
   int TSaveHeader::*member;
+  int low, high;
 };
+constexpr int kSwitch = kMaxOptionValue;
 constexpr NumberLine kNumbers[] = {
-    {2, &TSaveHeader::pollMode},           {3, &TSaveHeader::selectedRegion},
-    {4, &TSaveHeader::mapMode},            {5, &TSaveHeader::soundOn},
-    {6, &TSaveHeader::hoverHelpOn},        {7, &TSaveHeader::autosave},
-    {8, &TSaveHeader::timedGame},          {9, &TSaveHeader::secondsPerTurn},
-    {10, &TSaveHeader::moneyCoefficient},  {11, &TSaveHeader::hareNiemeyer},
-    {12, &TSaveHeader::twoPartyPreferred}, {13, &TSaveHeader::reservedMapSetting},
-    {15, &TSaveHeader::pollListOffset},
+    {2, &TSaveHeader::pollMode, 0, 1},
+    // The region count stands for the nation.
+    {3, &TSaveHeader::selectedRegion, 0, TGameXml::kMaxRegions},
+    {4, &TSaveHeader::mapMode, -kSwitch, kSwitch},
+    {5, &TSaveHeader::soundOn, -kSwitch, kSwitch},
+    {6, &TSaveHeader::hoverHelpOn, -kSwitch, kSwitch},
+    {7, &TSaveHeader::autosave, -kSwitch, kSwitch},
+    {8, &TSaveHeader::timedGame, -kSwitch, kSwitch},
+    {9, &TSaveHeader::secondsPerTurn, 0, kMaxSecondsPerTurn},
+    {10, &TSaveHeader::moneyCoefficient, 1, kMaxMoneyCoefficient},
+    {11, &TSaveHeader::hareNiemeyer, -kSwitch, kSwitch},
+    {12, &TSaveHeader::twoPartyPreferred, -kSwitch, kSwitch},
+    {13, &TSaveHeader::reservedMapSetting, -kSwitch, kSwitch},
+    // The primaries' list scrolls among a party's candidates.
+    {15, &TSaveHeader::pollListOffset, 0, TParty::kMaxLoadedItems},
 };
 
 void checkVersion(const TStrings& lines, const std::string& path) {
@@ -62,9 +77,13 @@ TSaveHeader readHeader(const TStrings& lines, const std::string& path) {
     h.scenarioFolder.pop_back();
   h.scenarioGraphicsFolder = lines[14];
   h.selectedPartyId = lines[16];
-  for (const NumberLine& n : kNumbers)
+  for (const NumberLine& n : kNumbers) {
     if (!TryStrToInt(lines[n.line], h.*n.member))
       throw ESaveFileError(kUnableToRead, at(path, n.line) + "\"" + lines[n.line] + "\" is not a whole number");
+    if (h.*n.member < n.low || h.*n.member > n.high)
+      throw ESaveFileError(kUnableToRead, at(path, n.line) + lines[n.line] + " is outside " + std::to_string(n.low) +
+                                              " .. " + std::to_string(n.high));
+  }
   // Both name folders the game reads pictures and XML from: a crafted save
   // must not point them outside the game folder.
   if (!IsSafeName(h.scenarioFolder))

@@ -15,6 +15,11 @@ class TLabel;
 class TMainScreenHost;
 class TTimer;
 
+// The longest turn a game takes: a day. The scenario chooser offers up to an
+// hour; a longer figure from a scenario, a listed game or a save is cut to
+// this or refused.
+constexpr int kMaxSecondsPerTurn = 24 * 60 * 60;
+
 // 75 -> "01:15", 600 -> "10:00", 6000 -> "100:00".
 std::string formatMinutesSeconds(int seconds);
 

@@ -34,9 +34,11 @@ std::string parse(const std::vector<ValueLine>& values, const std::string& path,
   int autosave = 0;
   for (size_t i = 0; i < values.size() && i < 5; ++i) {
     int& target = i < 4 ? *targets[i] : autosave;
-    if (!TryStrToInt(values[i].text, target))
-      return path + ", line " + std::to_string(values[i].lineNumber) + ": \"" + values[i].text +
-             "\" is not a whole number.";
+    const std::string at = path + ", line " + std::to_string(values[i].lineNumber) + ": ";
+    if (!TryStrToInt(values[i].text, target)) return at + "\"" + values[i].text + "\" is not a whole number.";
+    if (target < -kMaxOptionValue || target > kMaxOptionValue)
+      return at + values[i].text + " is outside " + std::to_string(-kMaxOptionValue) + " .. " +
+             std::to_string(kMaxOptionValue) + ".";
   }
   options.autosave = autosave != 0;
   return {};

@@ -8,6 +8,10 @@
 
 class TStrings;
 
+// A value is a small whole number, -kMaxOptionValue .. kMaxOptionValue; a
+// larger one makes the file broken. Saves carry the same switches.
+constexpr int kMaxOptionValue = 9;
+
 struct TGameOptions {
   // Kept as read: any value other than 0 counts as on (2 stays 2 until the
   // options screen writes the file again).

@@ -98,9 +98,9 @@ void QUIBintArray::load(TLineReader& r) {
   // read everything before replacing anything.
   const int n = r.Count(kMaxLoadedCells);
   std::vector<int> loaded(n);
-  for (int& c : loaded) c = r.Int();
-  const int newMin = r.Int();
-  const int newMax = r.Int();
+  for (int& c : loaded) c = r.Int(-kSavedNumber, kSavedNumber);
+  const int newMin = r.Int(-kSavedNumber, kSavedNumber);
+  const int newMax = r.Int(-kSavedNumber, kSavedNumber);
   const bool newHasMin = r.Flag();
   const bool newHasMax = r.Flag();
   cells = std::move(loaded);

@@ -11,6 +11,15 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/strings.h"
 
+// Ranges of saved numbers that many readers share.
+// A number with no narrower rule: the scenario reader's bound, so that the
+// sums and products the game forms of a few such numbers stay in an int.
+constexpr int kSavedNumber = 100'000'000;
+// Money held, paid or raised: the game weighs 100 x funds in an int.
+constexpr int kSavedMoney = 20'000'000;
+// A percentage or a chance in percent.
+constexpr int kSavedPercent = 100;
+
 class ESavedStateError : public std::runtime_error {
  public:
   ESavedStateError(int line, const std::string& what);

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "data/ads/ad_types.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
@@ -163,6 +165,60 @@ TEST_F(HostileValues, ASaveWithAHugeSlotMomentumOrImportanceIsRefused) {
     changed.Put(line, value);
     EXPECT_THROW(readGame(changed, data.get()), ESavedStateError) << value;
   }
+}
+
+// Plain lines of a save: each number within what the game computes with.
+// Refused past its range naming the line and the value; at its edge read
+// and played.
+TEST_F(HostileValues, ASavesPlainNumbersHaveRangesAndTheirEdgesPlay) {
+  TGameXml& game = Build();
+  game.beginGame();
+  TLeader* leader = game.getPlayer(0)->leader.get();
+  TAdType* radio = game.adTypes->GetType(0);
+  ASSERT_NE(radio, nullptr);
+  const auto save = [&](TStrings& lines) { game.saveState(lines); };
+  struct Field {
+    const char* what;
+    int line;
+    const char* outside;
+    const char* message;
+    const char* edge;
+  };
+  const Field fields[] = {
+      {"a leader's funds", changedLine(save, [&] { leader->funds = 12345; }), "20000001",
+       "20000001 is outside -20000000 .. 20000000", "20000000"},
+      {"a leader's starting funds", changedLine(save, [&] { leader->startingFunds = 54321; }), "-2147483648",
+       "-2147483648 is outside -20000000 .. 20000000", "-20000000"},
+      {"a leader's appeal", changedLine(save, [&] { leader->appeal = 37; }), "101", "101 is outside 0 .. 100", "100"},
+      {"a party's funds", changedLine(save, [&] { leader->party->funds = 4242; }), "2147483647",
+       "2147483647 is outside -20000000 .. 20000000", "-20000000"},
+      {"a leader's energy", changedLine(save, [&] { leader->energy = 77; }), "100000001",
+       "100000001 is outside -100000000 .. 100000000", "100000000"},
+      {"an ad type's cost coefficient", changedLine(save, [&] { radio->costCoefficient = 2.5; }), "1e308",
+       "1e+308 is outside -1e+08 .. 1e+08", "3.25"},
+      {"an ad type's backfire chance", changedLine(save, [&] { radio->backfireChance = 13; }), "2147483647",
+       "2147483647 is outside -100000000 .. 100000000", "100"},
+  };
+  TStringList text;
+  game.saveState(text);
+  for (const Field& f : fields) {
+    ASSERT_GE(f.line, 0) << f.what;
+    TStringList changed;
+    changed.Assign(text);
+    changed.Put(f.line, f.outside);
+    try {
+      readGame(changed, data.get());
+      ADD_FAILURE() << f.what << ": " << f.outside << " was read";
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(e.Line(), f.line) << f.what;
+      EXPECT_EQ(std::string(e.what()), "saved state line " + std::to_string(f.line + 1) + ": " + f.message) << f.what;
+    }
+  }
+  // Every edge at once, then two turns.
+  for (const Field& f : fields) text.Put(f.line, f.edge);
+  auto read = readGame(text, data.get());
+  EXPECT_EQ(read->getPlayer(0)->leader->appeal, 100);
+  playTwoTurns(*read);
 }
 
 // A peer's orders carry his candidate's issue stands, whose differences

@@ -202,68 +202,119 @@ bool anyConventionHeld(const TGameXml& game) {
 
 // A game saved between turns and read into a fresh game is the game that
 // was saved: played on, it ends in the same saved text as the game that went
-// on without the save. Saved early (where the shares and seats between weekly
-// polls, ties of issue distances and offers without PIPs once parted the
-// games), in the turn of the first convention, on the day the primaries end
-// and the day before election day.
+// on without the save. Saved before the first turn and after each of the
+// first twelve (where the shares and seats between weekly polls, ties of
+// issue distances and offers without PIPs once parted the games), in the turn
+// before the first convention and in its own, in the turn before the
+// primaries end and in their last, and the day before election day. The
+// uninterrupted game is played once a seed; its texts at the save points
+// stay in memory. Each case plays one share of the save points to the end,
+// so that the cases run side by side.
 struct ResumeCase {
   const char* scenario;
   bool primaries;
+  std::uint64_t seed;
+  int part;
+  int parts;
 };
 
 class SavedGameResume : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
   const ResumeCase c = GetParam();
+  constexpr int kEveryTurnUpTo = 12;
   TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
-  for (std::uint64_t seed : {8u, 17u, 29u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    // Before any turn, and one early turn a seed.
-    const int early = 1 + static_cast<int>(seed % 12);
-    TWholeGame original(staged, c.primaries, seed);
-    std::vector<std::pair<std::string, TStringList>> saves;
-    saves.emplace_back("before the first turn", gameText(*original.game));
-    bool conventionSaved = false, primariesEndSaved = false, lastSaved = false;
-    original.PlayToTheEnd(seed, [&](TGameXml& game) {
-      const std::string turn = "turn " + std::to_string(game.turnNumber);
-      if (game.turnNumber == early) saves.emplace_back(turn, gameText(game));
-      if (!conventionSaved && anyConventionHeld(game)) {
-        saves.emplace_back(turn + ", after the first convention", gameText(game));
-        conventionSaved = true;
-      }
-      if (c.primaries && !primariesEndSaved && WholeDay(game.today) >= WholeDay(game.generalElectionStart)) {
-        saves.emplace_back(turn + ", the primaries ended", gameText(game));
-        primariesEndSaved = true;
-      }
-      if (!lastSaved && WholeDay(game.electionDay) - WholeDay(game.today) <= 1) {
-        saves.emplace_back(turn + ", the day before election day", gameText(game));
-        lastSaved = true;
-      }
-    });
-    if (HasFatalFailure()) return;
-    EXPECT_TRUE(lastSaved);
-    EXPECT_EQ(primariesEndSaved, c.primaries);
-    const TStringList end = gameText(*original.game);
-    for (const auto& [when, text] : saves) {
-      SCOPED_TRACE(when);
-      TWholeGame read(staged, text);
-      // Read back, the text is the one saved, nobody's turn (-1) included.
-      expectSameText(gameText(*read.game), text, "read back");
-      read.PlayToTheEnd(seed);
-      if (HasFatalFailure()) return;
-      expectSameText(gameText(*read.game), end, "the end");
-      if (HasFatalFailure()) return;
+  std::vector<std::pair<std::string, TStringList>> saves;
+  std::vector<int> savedTurns;
+  const auto save = [&](const std::string& when, const TGameXml& game) {
+    const int turn = game.turnNumber;
+    if (std::find(savedTurns.begin(), savedTurns.end(), turn) != savedTurns.end()) return;
+    savedTurns.push_back(turn);
+    saves.emplace_back("turn " + std::to_string(turn) + ", " + when, gameText(game));
+  };
+  TWholeGame original(staged, c.primaries, c.seed);
+  save("before the first turn", *original.game);
+  int conventionTurn = -1, primariesEndTurn = -1;
+  bool lastSaved = false;
+  original.PlayToTheEnd(c.seed, [&](TGameXml& game) {
+    if (game.turnNumber <= kEveryTurnUpTo) save("one of the first twelve", game);
+    if (conventionTurn < 0 && anyConventionHeld(game)) {
+      save("the first convention", game);
+      conventionTurn = game.turnNumber;
     }
+    if (c.primaries && primariesEndTurn < 0 && WholeDay(game.today) >= WholeDay(game.generalElectionStart)) {
+      save("the primaries ended", game);
+      primariesEndTurn = game.turnNumber;
+    }
+    if (!lastSaved && WholeDay(game.electionDay) - WholeDay(game.today) <= 1) {
+      save("the day before election day", game);
+      lastSaved = true;
+    }
+  });
+  if (HasFatalFailure()) return;
+  // Without primaries no party holds a convention.
+  EXPECT_EQ(conventionTurn >= 0, c.primaries);
+  EXPECT_EQ(primariesEndTurn >= 0, c.primaries);
+  EXPECT_TRUE(lastSaved);
+  EXPECT_GE(saves.size(), static_cast<size_t>(kEveryTurnUpTo + 2));
+  const TStringList end = gameText(*original.game);
+  // The turns before the convention and the primaries' end, where the read
+  // game plays them itself: the same seed plays the same game up to there,
+  // so a second run saves them without a text at every turn of the first.
+  // Only a case that plays one of them runs it.
+  const auto mine = [&c](size_t index) { return index % static_cast<size_t>(c.parts) == static_cast<size_t>(c.part); };
+  if (std::max(conventionTurn, primariesEndTurn) > kEveryTurnUpTo + 1 &&
+      (mine(saves.size()) || mine(saves.size() + 1))) {
+    TWholeGame again(staged, c.primaries, c.seed);
+    again.PlayToTheEnd(
+        c.seed,
+        [&](TGameXml& game) {
+          if (game.turnNumber == conventionTurn - 1) save("the turn before the first convention", game);
+          if (game.turnNumber == primariesEndTurn - 1) save("the turn before the primaries end", game);
+        },
+        std::max(conventionTurn, primariesEndTurn) - 1);
+    if (HasFatalFailure()) return;
+  }
+  for (size_t i = static_cast<size_t>(c.part); i < saves.size(); i += static_cast<size_t>(c.parts)) {
+    const auto& [when, text] = saves[i];
+    SCOPED_TRACE(when);
+    TWholeGame read(staged, text);
+    // Read back, the text is the one saved, nobody's turn (-1) included.
+    expectSameText(gameText(*read.game), text, "read back");
+    read.PlayToTheEnd(c.seed);
+    if (HasFatalFailure()) return;
+    expectSameText(gameText(*read.game), end, "the end");
+    if (HasFatalFailure()) return;
   }
   kzt_test::TakeReports();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, SavedGameResume,
-                         ::testing::Values(ResumeCase{"vantmark", true}, ResumeCase{"vantmark", false},
-                                           ResumeCase{"ostria", true}, ResumeCase{"ostria", false}),
-                         [](const auto& info) {
-                           return std::string(info.param.scenario) + (info.param.primaries ? "Primaries" : "General");
-                         });
+namespace {
+
+// Each bundled scenario with and without its primaries, three seeds each;
+// the longer games split their save points over more cases.
+std::vector<ResumeCase> resumeCases() {
+  struct Config {
+    const char* scenario;
+    bool primaries;
+    int parts;
+  };
+  const Config configs[] = {{"vantmark", true, 2}, {"vantmark", false, 1}, {"ostria", true, 4}, {"ostria", false, 2}};
+  std::vector<ResumeCase> cases;
+  for (const Config& config : configs)
+    for (std::uint64_t seed : {8u, 17u, 29u})
+      for (int part = 0; part < config.parts; ++part)
+        cases.push_back({config.scenario, config.primaries, seed, part, config.parts});
+  return cases;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Bundled, SavedGameResume, ::testing::ValuesIn(resumeCases()), [](const auto& info) {
+  const ResumeCase& c = info.param;
+  return std::string(c.scenario) + (c.primaries ? "Primaries" : "General") + "_seed" + std::to_string(c.seed) +
+         "_part" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
+});
 
 // A network client starts from the host's game text and follows each turn
 // by the turn text alone, through the conventions and into the general

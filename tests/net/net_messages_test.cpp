@@ -98,6 +98,38 @@ TEST(PicturePayload, SizesAndPixelsRoundTrip) {
     for (int x : {0, 31, 99}) EXPECT_EQ(back.Canvas->Pixels[x][y], (x * 2) | (y << 8));
 }
 
+// Only the header and the length are looked at, so a payload of the right
+// size is enough.
+net::Bytes pictureOfSize(int id, std::int64_t width, std::int64_t height) {
+  net::Bytes p;
+  net::ByteWriter w(p);
+  w.u32(static_cast<std::uint32_t>(id));
+  w.u32(static_cast<std::uint32_t>(width));
+  w.u32(static_cast<std::uint32_t>(height));
+  p.resize(static_cast<std::size_t>(16 + 4 * width * height));
+  return p;
+}
+
+TEST(PicturePayload, EachSideIsBoundedAsAPictureFromAFile) {
+  struct Case {
+    int id;
+    std::int64_t width, height;
+    bool taken;
+  };
+  const Case cases[] = {
+      {3, 4096, 1, true},  {3, 4097, 1, false},  {3, 1, 4096, true},   {3, 1, 4097, false}, {0, 7744, 101, true},
+      {2, 65535, 1, true}, {2, 65536, 1, false}, {1, 30, 4097, false}, {4, 4097, 2, false}, {3, 4096, 4096, true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto header = checkPicture(pictureOfSize(c.id, c.width, c.height), &error);
+    EXPECT_EQ(header.has_value(), c.taken) << c.id << ": " << c.width << " x " << c.height << " " << error;
+    if (!c.taken) {
+      EXPECT_EQ(error, "picture size " + std::to_string(c.width) + " x " + std::to_string(c.height) + " out of range");
+    }
+  }
+}
+
 TEST(FilePayload, LayoutAndRefusals) {
   const std::string body = "BM12345";
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());

@@ -429,7 +429,11 @@ TEST(NetworkGameParts, StripsCutIntoTheCountTheGameHolds) {
   // refused and the list stays.
   EXPECT_FALSE(TNetworkGame::stripToImageList(strip, 22, true, back));
   EXPECT_FALSE(TNetworkGame::stripToImageList(strip, 0, true, back));
-  EXPECT_EQ(back.Count(), 5);
+  // Each piece no larger than a picture read from a file.
+  EXPECT_TRUE(TNetworkGame::stripToImageList(TBitmap(2 * 4096, 2), 2, false, back));
+  EXPECT_FALSE(TNetworkGame::stripToImageList(TBitmap(2 * 4097, 2), 2, false, back));
+  EXPECT_FALSE(TNetworkGame::stripToImageList(TBitmap(3, 4097), 1, false, back));
+  EXPECT_EQ(back.Count(), 2);
 }
 
 TEST(NetworkGameParts, AClientWithTheHostsPictureFolderAsksForNothing) {

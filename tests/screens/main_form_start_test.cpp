@@ -9,6 +9,8 @@
 #include "click.h"
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "engine/game_xml.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
@@ -171,6 +173,12 @@ TEST_F(MainScreenStart, OptionsAreReadBeforeTheIntroAndLoadGameOnTheStartScreenP
   EXPECT_EQ(boxes, std::vector<std::string>{});
   ASSERT_NE(form->game, nullptr);
 
+  // The player picks the second region on the map before saving.
+  const TPoint seed = form->game->getRegion(1)->description->GetFillPosition(0);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    screen_test::mouseAt(*form, type, form->mapImage->Left + seed.x, form->mapImage->Top + seed.y);
+  ASSERT_EQ(form->selectedRegion, 1);
+  const std::string regionTitle = form->regionLabel->Caption;
   ForceDirectories(folder.Root() + "/savegames");
   const std::string path = folder.Root() + "/savegames/start.sav";
   ASSERT_TRUE(saveGame(form->host(), path, true));
@@ -209,6 +217,8 @@ TEST_F(MainScreenStart, OptionsAreReadBeforeTheIntroAndLoadGameOnTheStartScreenP
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(form->LeaderNameLabel->Caption, player->leader->firstName + " " + player->leader->lastName);
   EXPECT_EQ(form->selectedParty, player->leader->party);
+  EXPECT_EQ(form->selectedRegion, 1) << "the region the game was saved on";
+  EXPECT_EQ(form->regionLabel->Caption, regionTitle);
   EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 

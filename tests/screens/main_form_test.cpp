@@ -25,12 +25,15 @@
 #include "data/elections/election_event.h"
 #include "data/elections/seats.h"
 #include "box_recorder.h"
+#include "click.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
 #include "engine/game_xml.h"
 #include "picture_output.h"
+#include "text_fit.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
@@ -44,6 +47,8 @@
 #include "platform/rtl/random.h"
 #include "screens/activity_panel.h"
 #include "screens/advertising_form.h"
+#include "screens/election_form.h"
+#include "screens/election_night_opener.h"
 #include "screens/electoral_strategy_form.h"
 #include "screens/endorsers_form.h"
 #include "screens/form_kit.h"
@@ -623,7 +628,15 @@ TEST_F(MainScreen, PollPanelTargetingAndDelegateButtonsRunTheirCommands) {
 TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   TGameXml& g = Show("vantmark", true);
   ForceDirectories(folder.Path() + "/options");
-  form->selectedRegion = 2;
+  // The player picks the third region on the map.
+  const TPoint seed = g.getRegion(2)->description->GetFillPosition(0);
+  const auto clickMap = [&](TPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      screen_test::mouseAt(*form, type, form->mapImage->Left + at.x, form->mapImage->Top + at.y);
+  };
+  clickMap(seed);
+  ASSERT_EQ(form->selectedRegion, 2);
+  const std::string regionTitle = form->regionLabel->Caption;
   g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
   const std::vector<std::string> saved = gameText(g);
   const std::string path = folder.Path() + "/savegames/mine.sav";
@@ -652,14 +665,17 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   ASSERT_TRUE(FileExists(path));
 
   // Play on, then load the save over the changed game.
-  form->selectedRegion = 0;
+  clickMap(g.getRegion(0)->description->GetFillPosition(0));
+  ASSERT_EQ(form->selectedRegion, 0);
   player().hq->cpSpent += 1;
   ASSERT_NE(firstDifference(gameText(g), saved), "");
   answerDialog("open", true);
   chooseInMenu(&ToptionsForm::loadGameButton);
   ASSERT_NE(form->game.get(), &g) << ::testing::PrintToString(boxes.system);
   EXPECT_EQ(firstDifference(gameText(*form->game), saved), "");
-  EXPECT_EQ(form->selectedRegion, form->game->getNumRegions()) << "the redraw opens on the whole country";
+  EXPECT_EQ(form->selectedRegion, 2) << "the region the game was saved on";
+  EXPECT_EQ(form->regionLabel->Caption, regionTitle);
+  SavePicture(*form->screenBitmap, "main_loaded_on_a_region.png");
   EXPECT_EQ(form->pollMode, 1);
   EXPECT_EQ(form->selectedParty, form->currentPlayer()->leader->party);
   EXPECT_EQ(form->partyList[form->selectedPartyIndex], form->selectedParty);
@@ -829,5 +845,149 @@ TEST_P(MainScreenPictures, PaintsTheWholeFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantmark", "ostria"));
+
+// Every game screen on a bundled scenario a few turns into the game, as a
+// person sees it: each text drawn fits its box and its picture, none stands
+// on another or runs into a button. Each screen's picture is kept.
+class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std::string> {
+ protected:
+  TGameXml& MidGame() {
+    TGameXml& g = Show(GetParam(), true);
+    // The first player plays his weeks as the computer does, so that his
+    // screens hold ads, crusaders and the rest; then he is a person again.
+    TPlayer* first = g.getPlayer(0);
+    const int control = first->control;
+    first->control = first->leader->control = 1;
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+      for (int turn = 0; turn < 4; ++turn) g.processTurn();
+    }
+    first->control = first->leader->control = control;
+    // Two ads of his own: one on air everywhere on a large budget, one new.
+    first->adBox->CreateAd(-1, 0, "Economic Recovery Spot", 250000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+    for (int r = 0; r < g.getNumRegions(); ++r) first->adBox->GetAd(0)->onAir.setValue(r, 1);
+    first->adBox->CreateAd(-1, 1, "Attack", 1000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+    g.currentPlayer = first;
+    form->redrawAll();
+    fit.Forget();
+    return g;
+  }
+  // The screen's face is the picture of its client size drawn on last: its
+  // back buffer, or the window's own face when it paints there.
+  void Check(const std::string& name, TForm& f) {
+    f.Repaint();
+    const QImage* face = fit.PictureOfSize(f.ClientWidth, f.ClientHeight);
+    EXPECT_NE(face, nullptr) << name << ": no text drawn on its face";
+    f.Face().save(QString::fromStdString(kzt_test::PicturesFolder() + "/seen_" + GetParam() + "_" + name + ".png"),
+                  "PNG");
+    for (const std::string& problem : fit.Problems(f, face)) ADD_FAILURE() << name << ": " << problem;
+    fit.Forget();
+  }
+  void CheckMain(const std::string& name) {
+    fit.Forget();
+    form->redrawAll();
+    Check("main_" + name, *form);
+  }
+  screen_test::TextFit fit;
+};
+
+TEST_P(ScreenTexts, TheMainScreenInEveryView) {
+  TGameXml& g = MidGame();
+  CheckMain("nation");
+  for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
+           {"fs", form->fsViewingModeButton},
+           {"ads", form->adViewingModeButton},
+           {"momentum", form->momentumViewingModeButton},
+           {"ballot", form->ballotViewingModeButton},
+           {"targeted", form->MainViewModeButton},
+           {"poll_mode", form->PollModeButton}}) {
+    ASSERT_FALSE(button->ShowHint) << name;
+    click(button);
+    CheckMain(name);
+  }
+  form->selectedRegion = 0;
+  CheckMain("region");
+  // The curtain between hot-seat players (its pixels are checked where the
+  // hot-seat turns are played).
+  form->selectedRegion = g.getNumRegions();
+  form->nextPlayerShape->ShowHint = false;
+  CheckMain("curtain");
+  form->nextPlayerShape->ShowHint = true;
+}
+
+TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
+  MidGame();
+  for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
+           {"theme", form->themeButton},
+           {"graphs", form->graphsButton},
+           {"prediction", form->PredictionToolButton},
+           {"players", form->playersButton},
+           {"polling", form->pollingButton},
+           {"recap", form->recapButton},
+           {"crusaders", form->crusadersButton},
+           {"endorsers", form->endorsersButton},
+           {"research", form->researchButton},
+           {"platform", form->platformButton},
+           {"momentum", form->regionalMomentumButton},
+           {"strategy", form->strategyButton},
+           {"ads", form->adsButton},
+           {"fs", form->fsButton},
+           {"spin", form->spinButton},
+           {"options", form->optionsButton}}) {
+    bool shown = false;
+    Application->ScriptModal([&, name = std::string(name)](TForm& f) {
+      shown = true;
+      Check(name, f);
+      f.ModalResult = 2;
+    });
+    fit.Forget();
+    click(button);
+    EXPECT_TRUE(shown) << name;
+    EXPECT_EQ(Application->PendingModalSteps(), 0) << name;
+  }
+}
+
+// Election night as it counts and when it is over, then the winner and the
+// high scores.
+TEST_P(ScreenTexts, ElectionNightTheWinnerAndTheHighScores) {
+  TGameXml& g = MidGame();
+  BoxRecorder boxes;
+  int checked = 0;
+  Application->ScriptModal([&](TForm& f) {
+    auto& night = dynamic_cast<TelectionForm&>(f);
+    fit.Scrolls(&night.BannerImage->Picture->Bitmap->Image());
+    for (int tick = 0; tick < 40; ++tick) night.graphicalTimerTick(nullptr);
+    // The ticker has run a while: its texts reach the strip's right end.
+    for (int step = 0; step < 400; ++step) night.BannerTimerTimer(nullptr);
+    Check("election_night", f);
+    ++checked;
+    // The rest of the count, redrawn only at its end.
+    const auto redraw = night.night().refreshed;
+    night.night().refreshed = nullptr;
+    for (int tick = 0; tick < 100000 && !night.night().finished; ++tick)
+      night.graphicalTimerTick(nullptr);
+    night.night().refreshed = redraw;
+    redraw();
+    night.BannerTimerTimer(nullptr);
+    Check("election_night_end", f);
+    ++checked;
+    ASSERT_NE(night.night().winner, nullptr);
+    // The winner, played by a person, sees his screen and enters the table.
+    for (int i = 0; i < g.getNumPlayers(); ++i)
+      g.getPlayer(i)->control = g.getPlayer(i) == night.night().winner ? 0 : 1;
+    for (const char* name : {"winner", "highscores"})
+      Application->ScriptModal([&, name](TForm& screen) {
+        Check(name, screen);
+        ++checked;
+        screen.ModalResult = 1;
+      });
+    screen_test::click(f, night.continueImage);
+  });
+  openElectionNight(form.get(), &g, &form->mapView->mapBitmap, GetParam(), form->scenarioGraphicsFolder, false);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+  EXPECT_EQ(checked, 4) << "the night, its end, the winner and the high scores";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScreenTexts, ::testing::Values("vantmark", "ostria"));
 
 }  // namespace

@@ -109,4 +109,19 @@ TEST(MainPanels, EconomyLineHiddenWhenOff) {
   EXPECT_FALSE(label.ShowHint || shape.ShowHint || button.ShowHint);
   EXPECT_EQ(label.Caption, "Economic Indicators: Very Strong");
   EXPECT_EQ(label.Left, 200 + 90 - label.Width / 2);
+  // In the main screen's frame the longest word takes a size less and
+  // clears the frame's edges by 3 pixels; a short one keeps the size.
+  shape.SetBounds(632, 385, 152, 20);
+  label.Font->Size = 7;
+  updateEconomyLine({&label, &shape, &button}, true, "Very Strong");
+  EXPECT_EQ(label.Font->Size, 6);
+  EXPECT_LE(label.Width, 152 - 6);
+  EXPECT_GE(label.Left, 632 + 3);
+  updateEconomyLine({&label, &shape, &button}, true, "Weak");
+  EXPECT_EQ(label.Font->Size, 7);
+  EXPECT_EQ(label.Left, 632 + 76 - label.Width / 2);
+  // Two pixels a side to spare is too close to the frame's edges.
+  shape.Width = label.Width + 4;
+  updateEconomyLine({&label, &shape, &button}, true, "Weak");
+  EXPECT_EQ(label.Font->Size, 6);
 }

@@ -112,6 +112,17 @@ TEST_F(PlayersInfo, OwnPageShowsEveryValueAndNoActionOnHimself) {
   EXPECT_EQ(p->text[P::kRelationsTitle], "                 Relations");
 }
 
+TEST_F(PlayersInfo, TheGoalLineSaysNothingOfAGoalTheScenarioDoesNotSet) {
+  Start();
+  viewer->goals.clear();
+  viewer->AddGoal("majority_government", "0");
+  viewer->AddGoal("percentage", "-1");
+  EXPECT_EQ(PageOf(0)->text[P::kPartyGoal], "");
+  viewer->AddGoal("seats", "12");
+  EXPECT_EQ(PageOf(0)->text[P::kPartyGoal].rfind("Party goal for this election: ", 0), 0u);
+  EXPECT_GT(PageOf(0)->text[P::kPartyGoal].size(), std::string("Party goal for this election: ").size());
+}
+
 TEST_F(PlayersInfo, AnotherCandidatesHiddenValuesNeedAnInfiltratedSpy) {
   Start();
   struct Case {

@@ -114,6 +114,15 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
       {with(0, "17"), "File Error: Save game file is from older version of game.\n\nbroken.sav, line 1: version \"17\""},
       {with(5, "on"), read + ", line 6: \"on\" is not a whole number"},
       {with(15, ""), read + ", line 16: \"\" is not a whole number"},
+      // Each header number within what the screens compute with.
+      {with(2, "2147483647"), read + ", line 3: 2147483647 is outside 0 .. 1"},
+      {with(3, "151"), read + ", line 4: 151 is outside 0 .. 150"},
+      {with(3, "-1"), read + ", line 4: -1 is outside 0 .. 150"},
+      {with(5, "10"), read + ", line 6: 10 is outside -9 .. 9"},
+      {with(9, "86401"), read + ", line 10: 86401 is outside 0 .. 86400"},
+      {with(10, "0"), read + ", line 11: 0 is outside 1 .. 1000"},
+      {with(10, "1001"), read + ", line 11: 1001 is outside 1 .. 1000"},
+      {with(15, "-4"), read + ", line 16: -4 is outside 0 .. 10000"},
       {with(1, "../" + folder), read + ", line 2: \"../" + folder + "\" is not a scenario folder name"},
       {with(14, "/etc/"), read + ", line 15: the picture folder \"/etc/\" leaves the game folder"},
       {with(1, "nowhere"), read + ", line 2: the scenario cannot be read"},
@@ -145,6 +154,21 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
       WriteFileBytes(path, with(1, away));
       EXPECT_THROW(readSaveFile(path), ESaveFileError) << away;
     }
+  }
+  // The edges of the header's ranges are read.
+  TBitmap(12, 9).SaveToFile(staged.File("map.bmp"));
+  {
+    TStringList edges;
+    edges.Assign(good);
+    for (auto [line, text] :
+         std::vector<std::pair<int, std::string>>{{3, "150"}, {5, "-9"}, {9, "86400"}, {10, "1000"}, {15, "10000"}})
+      edges.Put(line, text);
+    const TLoadedSave save = readSaveLines(edges, path);
+    EXPECT_EQ(save.header.selectedRegion, 150);
+    EXPECT_EQ(save.header.soundOn, -9);
+    EXPECT_EQ(save.header.secondsPerTurn, 86400);
+    EXPECT_EQ(save.header.moneyCoefficient, 1000);
+    EXPECT_EQ(save.header.pollListOffset, 10000);
   }
   // A version 1.9 loads and is handed over.
   TBitmap(12, 9).SaveToFile(staged.File("map.bmp"));

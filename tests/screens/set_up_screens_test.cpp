@@ -252,6 +252,17 @@ TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
     }
     // "Timed Game:" keeps a space before its clock.
     EXPECT_GT(screen.TimePerTurnLabel->Left, screen.TimedGameLabel->Left + screen.TimedGameLabel->Width);
+    // The candidate screen of the first party, and its running mate.
+    TselectPlayerForm candidate(nullptr);
+    candidate.selection.scenarioData = screen.setup.scenarioData.get();
+    candidate.selection.scenarioFolder = screen.setup.scenarioFolder;
+    candidate.scenarioGraphicsFolder = screen.setup.scenarioGraphicsFolder();
+    fit.Forget();
+    candidate.Show();
+    check("select_player_" + screen.setup.scenarioFolder, candidate, candidate.backBuffer());
+    screen_test::click(candidate, candidate.ViceLeaderDataButton);
+    check("select_player_veep_" + screen.setup.scenarioFolder, candidate, candidate.backBuffer());
+    candidate.Hide();
   }
   screen.Hide();
 }

@@ -15,6 +15,7 @@
 #include "platform/forms/check_box.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/shape.h"
 #include "platform/gfx/drawn_text.h"
 
 namespace screen_test {
@@ -29,9 +30,11 @@ class TextFit {
         drawn.clear();
         return;
       }
-      // The same text at the same place again is one text on the picture.
+      // The same text at the same place again is one text on the picture;
+      // on a scrolling picture, wherever it has moved to.
+      const bool scrolling = std::find(scrolls_.begin(), scrolls_.end(), d.target) != scrolls_.end();
       for (TDrawnText& seen : drawn)
-        if (seen.text == d.text && seen.cell == d.cell) {
+        if (seen.text == d.text && (seen.cell == d.cell || scrolling)) {
           seen = d;
           return;
         }
@@ -46,6 +49,9 @@ class TextFit {
     drawn_.clear();
     order_.clear();
   }
+  // A picture whose texts scroll through it, such as a news ticker: a text
+  // entering at one end or leaving at the other is its rule, not a fault.
+  void Scrolls(const QImage* picture) { scrolls_.push_back(picture); }
   // The picture of that size drawn on last (a picture drawn on may be gone:
   // it is only compared, never read).
   const QImage* PictureOfSize(int width, int height) const {
@@ -77,7 +83,8 @@ class TextFit {
         if (t.clipped && (c.Left < t.clip.Left || c.Right > t.clip.Right))
           out.push_back("cut: \"" + t.text + "\" is " + std::to_string(c.Width()) + " wide in a box of " +
                         std::to_string(t.clip.Width()) + at(c));
-        else if (c.Left < 0 || c.Right > t.targetWidth)
+        else if ((c.Left < 0 || c.Right > t.targetWidth) &&
+                 std::find(scrolls_.begin(), scrolls_.end(), picture) == scrolls_.end())
           out.push_back("off its picture: \"" + t.text + "\"" + at(c) + " on " + std::to_string(t.targetWidth));
         for (size_t j = i + 1; j < texts.size(); ++j)
           if (overlap(t, texts[j]) && !t.text.empty() && t.text.find_first_not_of(' ') != std::string::npos &&
@@ -85,6 +92,16 @@ class TextFit {
             out.push_back("on one another: \"" + t.text + "\"" + at(c) + " and \"" + texts[j].text + "\"" +
                           at(texts[j].cell));
         if (!onFace) continue;
+        // A text that starts inside a frame ends inside it, or inside a
+        // larger frame around both (a bar's fill under its figures).
+        const std::vector<TRect> frames = framesOf(form);
+        const TRect l = inset(c);
+        for (const TRect& f : frames)
+          if (l.Left > f.Left && l.Left < f.Right && l.Top > f.Top && l.Top < f.Bottom &&
+              (l.Right > f.Right || l.Bottom > f.Bottom) &&
+              std::none_of(frames.begin(), frames.end(),
+                           [&](const TRect& g) { return contains(g, f) && contains(g, l) && !(g == f); }))
+            out.push_back("out of its frame: \"" + t.text + "\"" + at(c) + " leaves the frame" + at(f));
         for (int k = 0; k < form.ComponentCount(); ++k) {
           const auto* control = dynamic_cast<const TControl*>(form.Components(k));
           if (!control || control->Cursor != 2 || control->ShowHint || control->Width <= 0 || control->Height <= 0)
@@ -119,6 +136,18 @@ class TextFit {
     return " at " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " + std::to_string(r.Width()) + "x" +
            std::to_string(r.Height());
   }
+  static std::vector<TRect> framesOf(const TForm& form) {
+    std::vector<TRect> out;
+    for (int k = 0; k < form.ComponentCount(); ++k)
+      if (const auto* shape = dynamic_cast<const TShape*>(form.Components(k));
+          shape && !shape->ShowHint && shape->Width > 0 && shape->Height > 0)
+        out.push_back(Bounds(shape->Left, shape->Top, shape->Width, shape->Height));
+    return out;
+  }
+  static bool contains(const TRect& outer, const TRect& inner) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+  }
   // A text cell holds the line's spacing above and below the letters.
   static TRect inset(const TRect& r) { return {r.Left + 1, r.Top + 2, r.Right - 1, r.Bottom - 2}; }
   static int area(const TRect& a, const TRect& b) {
@@ -136,6 +165,7 @@ class TextFit {
   std::map<const QImage*, std::vector<TDrawnText>> drawn_;
   std::map<const QImage*, long> order_;
   long drawnCount_ = 0;
+  std::vector<const QImage*> scrolls_;
   TDrawnTextWatch old_;
 };
 

@@ -116,7 +116,7 @@ int TActivity::Load(const TStrings& list, int first) {
 
 void TActivity::Read(TLineReader& r) {
   TActivity loaded;
-  loaded.kind = r.Int();
+  loaded.kind = r.Int(-kSavedNumber, kSavedNumber);
   loaded.name = r.Text();
   // The size comes from a file or a peer: its pixels must be in the text
   // before the picture is made, so a forged size cannot force a huge one.
@@ -127,26 +127,26 @@ void TActivity::Read(TLineReader& r) {
     r.Fail("activity picture of " + std::to_string(width) + " x " + std::to_string(height) +
            " pixels is larger than the text");
   ReadBitmapLines(r, *loaded.picture, kMaxPictureSide);
-  loaded.energyPoints = r.Int();
-  loaded.commandPoints = r.Int();
-  loaded.cost = r.Real();
-  loaded.basePower = r.Int();
-  loaded.themePower = r.Int();
-  loaded.speechPower = r.Int();
-  loaded.spareTerm = r.Int();
-  loaded.regionTerm = r.Int();
-  loaded.targetTerm = r.Int();
-  loaded.focusPower = r.Int();
-  loaded.establishedTerm = r.Int();
-  loaded.nationalNewsChance = r.Int();
-  loaded.backfireChance = r.Int();
-  loaded.focus = r.Int();
-  loaded.targetPlayer = r.Int();
-  loaded.focusChosen = r.Int();
-  loaded.region = r.Int();
+  loaded.energyPoints = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.commandPoints = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.cost = r.Real(-kSavedNumber, kSavedNumber);
+  loaded.basePower = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.themePower = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.speechPower = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.spareTerm = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.regionTerm = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.targetTerm = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.focusPower = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.establishedTerm = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.nationalNewsChance = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.backfireChance = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.focus = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.targetPlayer = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.focusChosen = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.region = r.Int(-kSavedNumber, kSavedNumber);
   loaded.hasIssueFocus = r.Flag();
-  loaded.wellKnownLevel = r.Int();
-  loaded.charismaTerm = r.Int();
+  loaded.wellKnownLevel = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.charismaTerm = r.Int(-kSavedNumber, kSavedNumber);
   loaded.date = r.Date();
   loaded.spareFlag = r.Flag();
   loaded.movable = r.Flag();

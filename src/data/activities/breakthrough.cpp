@@ -49,15 +49,15 @@ int Breakthrough::Load(const TStrings& list, int first) {
 
 void Breakthrough::Read(TLineReader& r) {
   Breakthrough loaded;
-  loaded.scandal = r.Int();
-  loaded.beingResearched = r.Int();
-  loaded.progress = r.Int();
-  loaded.paused = r.Int();
+  loaded.scandal = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.beingResearched = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.progress = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.paused = r.Int(-kSavedNumber, kSavedNumber);
   // Callers index 22-slot tables with the subject.
   loaded.subject = r.Int(0, 21);
-  loaded.target = r.Int();
-  loaded.inUse = r.Int();
-  loaded.usedWhere = r.Int();
-  loaded.damage = r.Int();
+  loaded.target = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.inUse = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.usedWhere = r.Int(-kSavedNumber, kSavedNumber);
+  loaded.damage = r.Int(-kSavedNumber, kSavedNumber);
   *this = loaded;
 }

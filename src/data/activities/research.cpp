@@ -223,11 +223,11 @@ void Research::Read(TLineReader& r) {
     found.back()->Read(r);
   }
   QUIBintArray newFocusTable = ReadIntArrayBlock(r);
-  const int newReserved1 = r.Int();
-  const int newReserved2 = r.Int();
-  const int newResearchedPlayer = r.Int();
+  const int newReserved1 = r.Int(-kSavedNumber, kSavedNumber);
+  const int newReserved2 = r.Int(-kSavedNumber, kSavedNumber);
+  const int newResearchedPlayer = r.Int(-kSavedNumber, kSavedNumber);
   QUIBintArray newProgressTable = ReadIntArrayBlock(r);
-  const int newRate = r.Int();
+  const int newRate = r.Int(-kSavedNumber, kSavedNumber);
   breakthroughs = std::move(found);
   focusTable = std::move(newFocusTable);
   reserved1 = newReserved1;

@@ -185,10 +185,10 @@ int AdBox::Load(const TStrings& lines, int first) {
   for (const auto& ad : loaded)
     for (const QUIBintArray* a : {&ad->onAir, &ad->runs, &ad->startCountdown, &ad->stopCountdown, &ad->freeCredits})
       if (a->getNumCells() != cells) r.Fail("an ad's region table does not match the box's " + IntToStr(cells));
-  const int factor = r.Int();
-  const int divisor = r.Int();
-  if (divisor == 0) r.Fail("the ads' regional divisor is 0");
-  const int regional = r.Int();
+  const int factor = r.Int(-kSavedNumber, kSavedNumber);
+  // The one-region cost divides by it.
+  const int divisor = r.Int(1, kSavedNumber);
+  const int regional = r.Int(-kSavedNumber, kSavedNumber);
   if (r.AtEnd()) r.Fail("missing line, expected the free-credit table");
   auto table = loadOptionalList(r, kMaxTableLines);
   if (r.AtEnd()) r.Fail("missing line, expected the free-credit log");

@@ -185,20 +185,21 @@ void AdCampaign::Save(TLineWriter& w) const {
 void AdCampaign::Load(TLineReader& r) {
   for (int* v : {&successful, &highlySuccessful, &focus, &targetPlayer, &productionBudget, &daysToMake,
                  &totalDaysToMake, &power, &reservedHundred, &chanceOfSuccess, &universal})
-    *v = r.Int();
-  costCoefficient = r.Real();
+    *v = r.Int(-kSavedNumber, kSavedNumber);
+  costCoefficient = r.Real(-kSavedNumber, kSavedNumber);
   for (int* v : {&basePower, &backfireChance, &attackPowerBonus, &turnsToStart, &turnsToCancel, &maxTurnsCanRun, &level,
                  &reservedZero, &usesInsight})
-    *v = r.Int();
+    *v = r.Int(-kSavedNumber, kSavedNumber);
   for (QUIBintArray* a : {&onAir, &runs, &startCountdown, &stopCountdown}) a->load(r);
   // Squared in every cost.
   if (level < 0 || level > kMaxLevel) r.Fail("an ad's level " + IntToStr(level) + " is outside 0 .. " + IntToStr(kMaxLevel));
-  for (int* v : {&productionBegun, &halted, &regionalFactor, &regionalDivisor, &lifeCounter}) *v = r.Int();
+  for (int* v : {&productionBegun, &halted, &regionalFactor}) *v = r.Int(-kSavedNumber, kSavedNumber);
   // The one-region cost divides by it.
-  if (regionalDivisor == 0) r.Fail("an ad's regional divisor is 0");
+  regionalDivisor = r.Int(1, kSavedNumber);
+  lifeCounter = r.Int(-kSavedNumber, kSavedNumber);
   name = r.Text();
-  adType = r.Int();
-  quality = r.Int();
+  adType = r.Int(-kSavedNumber, kSavedNumber);
+  quality = r.Int(-kSavedNumber, kSavedNumber);
   freeCredits.load(r);
-  for (int* v : {&productionPaid, &backfired, &powerBonus}) *v = r.Int();
+  for (int* v : {&productionPaid, &backfired, &powerBonus}) *v = r.Int(-kSavedNumber, kSavedNumber);
 }

@@ -53,20 +53,20 @@ void TAdType::Load(TLineReader& r) {
   name = r.Text();
   description = r.Text();
   universal = r.Flag();
-  costCoefficient = r.Real();
-  basePower = r.Int();
-  backfireChance = r.Int();
-  attackPowerBonus = r.Int();
-  turnsToStart = r.Int();
-  turnsToCancel = r.Int();
-  maxTurnsCanRun = r.Int();
-  immediatelyAvailable = r.Int();
+  costCoefficient = r.Real(-kSavedNumber, kSavedNumber);
+  basePower = r.Int(-kSavedNumber, kSavedNumber);
+  backfireChance = r.Int(-kSavedNumber, kSavedNumber);
+  attackPowerBonus = r.Int(-kSavedNumber, kSavedNumber);
+  turnsToStart = r.Int(-kSavedNumber, kSavedNumber);
+  turnsToCancel = r.Int(-kSavedNumber, kSavedNumber);
+  maxTurnsCanRun = r.Int(-kSavedNumber, kSavedNumber);
+  immediatelyAvailable = r.Int(-kSavedNumber, kSavedNumber);
   const int n = r.Count(kMaxQualities);
   for (int i = 0; i < n; ++i) {
     const std::string qualityName = r.Text();
-    const int budget = r.Int();
-    const int turns = r.Int();
-    const int chance = r.Int();
+    const int budget = r.Int(-kSavedNumber, kSavedNumber);
+    const int turns = r.Int(-kSavedNumber, kSavedNumber);
+    const int chance = r.Int(-kSavedNumber, kSavedNumber);
     AddQuality(qualityName, budget, turns, chance);
   }
 }

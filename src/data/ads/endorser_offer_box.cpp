@@ -54,7 +54,7 @@ void EndorserOfferBox::Save(TStrings& lines) const {
 
 int EndorserOfferBox::Load(const TStrings& lines, int first) {
   TLineReader r(lines, first);
-  const int left = r.Int();
+  const int left = r.Int(-kSavedNumber, kSavedNumber);
   // Read into copies so that a malformed text leaves the box as it was.
   QUIBintArray made, offered, scores;
   int next = made.load(lines, r.Position());

@@ -47,10 +47,10 @@ void TEndorsementOffer::Load(TLineReader& r, const TParties* parties, TEndorser*
   pips = std::make_unique<TNumberList<int>>();
   const int n = r.Count(kMaxPipEntries);
   for (int i = 0; i < n; ++i) {
-    const int amount = r.Int();
+    const int amount = r.Int(-kSavedNumber, kSavedNumber);
     pips->Add(amount, leaderById(parties, r.Text()));
   }
-  cpAmount = r.Int();
+  cpAmount = r.Int(-kSavedNumber, kSavedNumber);
 }
 
 TEndorser::TEndorser(int regionCount_, int issue_, int favoredPosition_, int monetaryBonus_, std::string name_,
@@ -177,23 +177,23 @@ void TEndorser::Load(TLineReader& r, const TParties* parties) {
   reservedText = r.Text();
   offers = loadOffers(r, parties);
   regionCount = r.Int(0, kMaxRegions);
-  issue = r.Int();
-  favoredPosition = r.Int();
-  monetaryBonus = r.Int();
+  issue = r.Int(-kSavedNumber, kSavedNumber);
+  favoredPosition = r.Int(-kSavedNumber, kSavedNumber);
+  monetaryBonus = r.Int(-kSavedNumber, kSavedNumber);
   momentum.load(r);
   endorsedCandidate = readPlayerNumber(r);
   name = r.Text();
   hasEndDate = r.Flag();
   endDate = r.Date();
-  ppEffect = r.Int();
-  ppEffectPerOffer = r.Int();
+  ppEffect = r.Int(-kSavedNumber, kSavedNumber);
+  ppEffectPerOffer = r.Int(-kSavedNumber, kSavedNumber);
   status = r.Text();
   statusCandidate = readPlayerNumber(r);
   footSoldiers.load(r);
   soldierChance.load(r);
   description = r.Text();
   startDate = r.Date();
-  totalFootSoldiers = r.Int();
+  totalFootSoldiers = r.Int(-kSavedNumber, kSavedNumber);
 }
 
 void TEndorser::SaveTurnData(TLineWriter& w) const {

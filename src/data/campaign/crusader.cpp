@@ -61,14 +61,14 @@ int Crusader::Load(const TStrings& list, int first) {
 
 void Crusader::Load(TLineReader& r) {
   Crusader c{ForLoading{}};
-  c.daysLeft = r.Int();
-  c.basePower = r.Int();
+  c.daysLeft = r.Int(-kSavedNumber, kSavedNumber);
+  c.basePower = r.Int(-kSavedNumber, kSavedNumber);
   c.energy = r.Int(0, kMaxEnergy);
-  c.mode = r.Int();
+  c.mode = r.Int(-kSavedNumber, kSavedNumber);
   c.name = r.Text();
-  c.reserved = r.Int();
-  c.costValue = r.Int();
-  c.status = r.Int();
+  c.reserved = r.Int(-kSavedNumber, kSavedNumber);
+  c.costValue = r.Int(-kSavedNumber, kSavedNumber);
+  c.status = r.Int(-kSavedNumber, kSavedNumber);
   c.region = r.Int(0, kMaxRegion);
   c.regionVisits = ReadIntArrayBlock(r, -1, "regionVisits");
   *this = std::move(c);

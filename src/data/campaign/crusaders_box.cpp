@@ -183,9 +183,9 @@ void CrusadersBox::Load(TLineReader& r) {
   // A hire under way must have room to join the list.
   if (box.IsHiring() && !box.CanHire()) r.Fail("a crusader hire is under way with a full list");
   box.regionCount = r.Int(0, kMaxRegions);
-  box.hiringDays = r.Int();
+  box.hiringDays = r.Int(-kSavedNumber, kSavedNumber);
   box.pendingName = r.Text();
-  box.pendingBasePower = r.Int();
-  box.pendingDays = r.Int();
+  box.pendingBasePower = r.Int(-kSavedNumber, kSavedNumber);
+  box.pendingDays = r.Int(-kSavedNumber, kSavedNumber);
   *this = std::move(box);
 }

@@ -39,12 +39,12 @@ int FootSoldier::Load(const TStrings& list, int first) {
 
 void FootSoldier::Load(TLineReader& r) {
   FootSoldier f{ForLoading{}};
-  f.strength = r.Int();
-  f.task = r.Int();
-  f.focus = r.Int();
-  f.targetPlayer = r.Int();
-  f.dailyCost = r.Int();
-  f.lastTaskIndex = r.Int();
-  f.daysLeft = r.Int();
+  f.strength = r.Int(-kSavedNumber, kSavedNumber);
+  f.task = r.Int(-kSavedNumber, kSavedNumber);
+  f.focus = r.Int(-kSavedNumber, kSavedNumber);
+  f.targetPlayer = r.Int(-kSavedNumber, kSavedNumber);
+  f.dailyCost = r.Int(-kSavedNumber, kSavedNumber);
+  f.lastTaskIndex = r.Int(-kSavedNumber, kSavedNumber);
+  f.daysLeft = r.Int(-kSavedNumber, kSavedNumber);
   *this = f;
 }

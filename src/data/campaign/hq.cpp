@@ -22,7 +22,7 @@ HQ::TRegionTable loadTable(TLineReader& r) {
   const int rows = r.Count(HQ::kRegionRows);
   for (int i = 0; i < rows; ++i) {
     const int width = r.Count(HQ::kRowWidth);
-    for (int j = 0; j < width; ++j) table[i][j] = r.Int();
+    for (int j = 0; j < width; ++j) table[i][j] = r.Int(-kSavedNumber, kSavedNumber);
   }
   return table;
 }
@@ -151,9 +151,9 @@ void HQ::Load(TLineReader& r) {
   hq.morale = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
   hq.cpTotal = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
   hq.cpSpent = r.Int(-kMaxCommandPoints, kMaxCommandPoints);
-  hq.reserved1 = r.Int();
-  hq.reserved2 = r.Int();
-  hq.fixedThree = r.Int();
+  hq.reserved1 = r.Int(-kSavedNumber, kSavedNumber);
+  hq.reserved2 = r.Int(-kSavedNumber, kSavedNumber);
+  hq.fixedThree = r.Int(-kSavedNumber, kSavedNumber);
   hq.text1 = r.Text();
   hq.text2 = r.Text();
   hq.crusaders = CrusadersBox::CrusadersBoxForLoading();

@@ -82,6 +82,6 @@ void SpiesBox::Load(TLineReader& r) {
     s->Load(r);
     box.spies.push_back(std::move(s));
   }
-  box.costUnit = r.Int();
+  box.costUnit = r.Int(-kSavedNumber, kSavedNumber);
   *this = std::move(box);
 }

@@ -35,9 +35,9 @@ int Spy::Load(const TStrings& list, int first) {
 void Spy::Load(TLineReader& r) {
   Spy s;
   s.targetPlayer = r.Int(0, kMaxPlayers - 1);
-  s.successes = r.Int();
-  s.upkeep = r.Int();
-  s.infiltrated = r.Int();
-  s.infiltrationChance = r.Int();
+  s.successes = r.Int(-kSavedNumber, kSavedNumber);
+  s.upkeep = r.Int(-kSavedNumber, kSavedNumber);
+  s.infiltrated = r.Int(-kSavedNumber, kSavedNumber);
+  s.infiltrationChance = r.Int(-kSavedNumber, kSavedNumber);
   *this = s;
 }

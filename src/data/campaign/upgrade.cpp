@@ -80,15 +80,15 @@ void Upgrade::Load(TLineReader& r) {
   Upgrade u;
   u.levelCount = r.Int(0, kMaxLevels);
   u.level = r.Int(0, u.levelCount);
-  u.levelValue = r.Int();
+  u.levelValue = r.Int(-kSavedNumber, kSavedNumber);
   // Bounded so that a day's step can never overflow the progress.
   u.progress = r.Int(0, kMaxProgress);
   u.threshold = r.Int(0, kMaxProgress);
   u.progressPerStep = r.Int(0, kMaxProgress);
-  u.active = r.Int();
-  u.reserved1 = r.Int();
-  u.continueAfterLevel = r.Int();
-  u.reserved2 = r.Int();
+  u.active = r.Int(-kSavedNumber, kSavedNumber);
+  u.reserved1 = r.Int(-kSavedNumber, kSavedNumber);
+  u.continueAfterLevel = r.Int(-kSavedNumber, kSavedNumber);
+  u.reserved2 = r.Int(-kSavedNumber, kSavedNumber);
   u.levelNames = loadList(r, false);
   u.thresholds = loadList(r, true);
   u.levelValues = loadList(r, true);

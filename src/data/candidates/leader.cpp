@@ -288,7 +288,7 @@ void readTable(TLineReader& r, std::array<int, TLeader::kRegionRows>& table, boo
   const int rows = r.Count(TLeader::kRegionRows);
   const int columns = withColumns ? r.Count(1) : 1;
   for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column) table[row] = r.Int();
+    for (int column = 0; column < columns; ++column) table[row] = r.Int(-kSavedNumber, kSavedNumber);
 }
 
 }  // namespace
@@ -333,9 +333,17 @@ void TLeader::Save(TStrings& list) const {
 
 namespace {
 
+// The play keeps appeal a percentage; it scales momentum and support.
+void readStanding(TLineReader& r, TLeader& leader) {
+  for (int* value :
+       {&leader.establishedLevel, &leader.establishedProgress, &leader.wellKnownLevel, &leader.wellKnownProgress})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
+  leader.appeal = r.Int(0, kSavedPercent);
+}
+
 void readFamiliarity(TLineReader& r, int& issueFamiliarity, std::array<int, TLeader::kSpareFamiliarity>& spares) {
   const int count = r.Count(1 + TLeader::kSpareFamiliarity);
-  for (int i = 0; i < count; ++i) (i == 0 ? issueFamiliarity : spares[i - 1]) = r.Int();
+  for (int i = 0; i < count; ++i) (i == 0 ? issueFamiliarity : spares[i - 1]) = r.Int(-kSavedNumber, kSavedNumber);
 }
 
 }  // namespace
@@ -366,8 +374,8 @@ void TLeader::readFull(TLineReader& r) {
     // An empty list still exists.
     if (!viceLeaderIds) viceLeaderIds = std::make_unique<TStringList>();
   }
-  control = r.Int();
-  funds = r.Int();
+  control = r.Int(-kSavedNumber, kSavedNumber);
+  funds = r.Int(-kSavedMoney, kSavedMoney);
   colourWord = r.Text();
   regionVisits = ReadIntArrayBlock(r);
   const int crusaders = r.Count(kMaxLoadedCrusaders);
@@ -375,25 +383,28 @@ void TLeader::readFull(TLineReader& r) {
   for (int i = 0; i < crusaders; ++i) {
     CrusaderStruct crusader;
     crusader.name = r.Text();
-    crusader.cost = r.Int();
-    crusader.basePower = r.Int();
-    crusader.days = r.Int();
+    crusader.cost = r.Int(-kSavedNumber, kSavedNumber);
+    crusader.basePower = r.Int(-kSavedNumber, kSavedNumber);
+    crusader.days = r.Int(-kSavedNumber, kSavedNumber);
     crusaderTemplates.push_back(crusader);
   }
-  for (int* value : {&establishedLevel, &establishedProgress, &wellKnownLevel, &wellKnownProgress, &appeal})
-    *value = r.Int();
+  readStanding(r, *this);
   for (bool* flag : {&raisesOwnFunds, &nominee, &computerNominee}) *flag = r.Flag();
   for (auto& table : spareRegionTable) readTable(r, table, true);
   for (std::string* text : {&firstName, &lastName, &title, &largeImage, &smallImage, &spareText}) *text = r.Text();
-  for (int* value : {&homeRegion, &energy, &location, &destination, &spare1, &startingFunds, &fundsChangeToday, &age,
-                     &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity, &experience})
-    *value = r.Int();
+  for (int* value : {&homeRegion, &energy, &location, &destination, &spare1})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
+  startingFunds = r.Int(-kSavedMoney, kSavedMoney);
+  for (int* value : {&fundsChangeToday, &age, &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity,
+                     &experience})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
-  for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress, &languageBonus}) *value = r.Int();
+  for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress, &languageBonus})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
   percentageBonuses.Read(r);
   focusModifiers = ReadIntArrayBlock(r, kFocusSlots, "focusModifiers");
   spareArray = ReadIntArrayBlock(r, 4, "spareArray");
-  for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int();
+  for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int(-kSavedNumber, kSavedNumber);
   ReadTextsBlock(r, spareTexts);
   networkHuman = r.Flag();
 }
@@ -454,11 +465,10 @@ void TLeader::readTurn(TLineReader& r) {
       issue->position = current;
     }
   }
-  funds = r.Int();
+  funds = r.Int(-kSavedMoney, kSavedMoney);
   colourWord = r.Text();
   regionVisits = ReadIntArrayBlock(r);
-  for (int* value : {&establishedLevel, &establishedProgress, &wellKnownLevel, &wellKnownProgress, &appeal})
-    *value = r.Int();
+  readStanding(r, *this);
   raisesOwnFunds = r.Flag();
   const bool announced = r.Flag();
   const bool held = r.Flag();
@@ -469,12 +479,14 @@ void TLeader::readTurn(TLineReader& r) {
   nominee = r.Flag();
   computerNominee = r.Flag();
   for (auto& table : spareRegionTable) readTable(r, table, false);
-  for (int* value : {&energy, &location, &destination, &startingFunds, &fundsChangeToday, &turnStamina})
-    *value = r.Int();
+  for (int* value : {&energy, &location, &destination}) *value = r.Int(-kSavedNumber, kSavedNumber);
+  startingFunds = r.Int(-kSavedMoney, kSavedMoney);
+  for (int* value : {&fundsChangeToday, &turnStamina}) *value = r.Int(-kSavedNumber, kSavedNumber);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
-  for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress}) *value = r.Int();
+  for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
   focusModifiers = ReadIntArrayBlock(r, kFocusSlots, "focusModifiers");
   spareArray = ReadIntArrayBlock(r, 4, "spareArray");
-  for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int();
+  for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int(-kSavedNumber, kSavedNumber);
   ReadTextsBlock(r, spareTexts);
 }

@@ -283,9 +283,9 @@ int TParty::readFull(const TStrings& list, int first, TParties* allParties) {
     leaders.push_back(leader.get());
     loadedLeaders.push_back(std::move(leader));
   }
-  funds = r.Int();
-  established = r.Int();
-  fundraisingCoefficient = r.Real();
+  funds = r.Int(-kSavedMoney, kSavedMoney);
+  established = r.Int(-kSavedNumber, kSavedNumber);
+  fundraisingCoefficient = r.Real(-kSavedNumber, kSavedNumber);
   const int debateCount = r.Count(kMaxLoadedItems);
   debates.clear();
   for (int i = 0; i < debateCount; ++i) {
@@ -303,13 +303,13 @@ int TParty::readFull(const TStrings& list, int first, TParties* allParties) {
   auto newLogo = std::make_unique<TBitmap>();
   ReadBitmapLines(r, *newLogo, kMaxLogoSide);
   logo = std::move(newLogo);
-  spareNumber1 = r.Int();
-  spareNumber2 = r.Int();
+  spareNumber1 = r.Int(-kSavedNumber, kSavedNumber);
+  spareNumber2 = r.Int(-kSavedNumber, kSavedNumber);
   colour = r.Text();
   conventionHeld = r.Flag();
   conventionAnnounced = r.Flag();
-  index = r.Int();
-  blockGrant = r.Real();
+  index = r.Int(-kSavedNumber, kSavedNumber);
+  blockGrant = r.Real(-kSavedMoney, kSavedMoney);
   incumbent = r.Flag();
   return r.Position();
 }
@@ -397,8 +397,8 @@ int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
     mate->ResolvePercentageBonusRegions(nation);
     read.push_back(std::move(mate));
   }
-  const int newFunds = r.Int();
-  const int newEstablished = r.Int();
+  const int newFunds = r.Int(-kSavedMoney, kSavedMoney);
+  const int newEstablished = r.Int(-kSavedNumber, kSavedNumber);
   std::unique_ptr<TPollData> poll;
   if (!r.Null()) {
     poll = std::make_unique<TPollData>(nullptr, game);

@@ -80,15 +80,15 @@ int TViceLeader::Load(const TStrings& list, int first, TParty* ownParty) {
   id = r.Text();
   regionVisits = ReadIntArrayBlock(r);
   activities.Read(r);
-  for (int* value : {&wellKnownLevel, &age, &languageBonus, &pipCost}) *value = r.Int();
+  for (int* value : {&wellKnownLevel, &age, &languageBonus, &pipCost}) *value = r.Int(-kSavedNumber, kSavedNumber);
   percentageBonuses.Read(r);
-  homeRegion = r.Int();
+  homeRegion = r.Int(-kSavedNumber, kSavedNumber);
   firstName = r.Text();
   lastName = r.Text();
   for (int* value : {&roams,      &location,         &destination, &spare1,  &spare2,     &spare3,
                      &spare4,     &spare5,           &spare6,      &spare7,  &leadership, &integrity,
                      &experience, &issueFamiliarity, &charisma,    &stamina, &debating,   &debatingProgress,
                      &cityIndex,  &energy,           &turnStamina, &sex})
-    *value = r.Int();
+    *value = r.Int(-kSavedNumber, kSavedNumber);
   return r.Position();
 }

@@ -115,7 +115,7 @@ int TElectionEvent::Load(const TStrings& list, int index, TParties* parties) {
   }
   held = reader.Flag();
   closed = reader.Flag();
-  profileBonus = reader.Int();
+  profileBonus = reader.Int(-kSavedNumber, kSavedNumber);
   return reader.Position();
 }
 
@@ -128,6 +128,6 @@ void TElectionEvent::SaveTurnData(TStrings& list) const {
 int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*parties*/) {
   TLineReader reader(list, index);
   held = reader.Flag();
-  profileBonus = reader.Int();
+  profileBonus = reader.Int(-kSavedNumber, kSavedNumber);
   return reader.Position();
 }

@@ -17,7 +17,7 @@ void TDebate::Save(TStrings& list) const {
 int TDebate::Load(const TStrings& list, int first) {
   TLineReader r(list, first);
   date = r.Date();
-  percentToQualify = r.Int();
-  french = r.Int();
+  percentToQualify = r.Int(-kSavedNumber, kSavedNumber);
+  french = r.Int(-kSavedNumber, kSavedNumber);
   return r.Position();
 }

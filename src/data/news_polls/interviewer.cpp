@@ -28,8 +28,8 @@ void TInterviewer::Save(TStrings& list) const {
 int TInterviewer::Load(const TStrings& list, int first) {
   TLineReader r(list, first);
   name = r.Text();
-  stance = r.Int();
-  visibility = r.Int();
-  contentiousness = r.Int();
+  stance = r.Int(-kSavedNumber, kSavedNumber);
+  visibility = r.Int(-kSavedNumber, kSavedNumber);
+  contentiousness = r.Int(-kSavedNumber, kSavedNumber);
   return r.Position();
 }

@@ -177,7 +177,7 @@ int TNewsBox::Load(const TStrings& list, int first) {
   std::array<int, kReservedCount> reserved = reservedValues;
   const int reservedCount = r.Count(kMaxLoadedReserved);
   for (int i = 0; i < reservedCount; ++i) {
-    const int value = r.Int();
+    const int value = r.Int(-kSavedNumber, kSavedNumber);
     if (i < kReservedCount) reserved[i] = value;
   }
   const int count = r.Count(kMaxLoadedStories);

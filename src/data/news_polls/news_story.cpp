@@ -33,16 +33,16 @@ void TNewsStory::Save(TStrings& list) const {
 
 int TNewsStory::Load(const TStrings& list, int first) {
   TLineReader r(list, first);
-  kind = r.Int();
-  whoAbout = r.Int();
-  issueFocus = r.Int();
-  profile = r.Int();
-  spin = r.Int();
-  reserved1 = r.Int();
-  reserved2 = r.Int();
+  kind = r.Int(-kSavedNumber, kSavedNumber);
+  whoAbout = r.Int(-kSavedNumber, kSavedNumber);
+  issueFocus = r.Int(-kSavedNumber, kSavedNumber);
+  profile = r.Int(-kSavedNumber, kSavedNumber);
+  spin = r.Int(-kSavedNumber, kSavedNumber);
+  reserved1 = r.Int(-kSavedNumber, kSavedNumber);
+  reserved2 = r.Int(-kSavedNumber, kSavedNumber);
   headline = r.Text();
-  reserved3 = r.Int();
-  reserved4 = r.Int();
+  reserved3 = r.Int(-kSavedNumber, kSavedNumber);
+  reserved4 = r.Int(-kSavedNumber, kSavedNumber);
   spinnable = r.Flag() ? 1 : 0;
   newStory = r.Flag() ? 1 : 0;
   return r.Position();

@@ -353,7 +353,7 @@ int TPollData::Load(const TStrings& list, int index, TParties* parties) {
   auto current = loadPoll(list, position, parties);
   auto previous = loadPoll(list, position, parties);
   TLineReader r(list, position);
-  const int age = r.Int();
+  const int age = r.Int(-kSavedNumber, kSavedNumber);
   currentPoll = std::move(current);
   previousPoll = std::move(previous);
   pollAge = age;

@@ -414,7 +414,7 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   if (full) {
     for (int* size : {&mapIconWidth, &mapIconHeight, &largePortraitWidth, &largePortraitHeight, &smallPortraitWidth,
                       &smallPortraitHeight, &partyLogoWidth, &partyLogoHeight, &viceMapIconWidth, &viceMapIconHeight})
-      *size = r.Int();
+      *size = r.Int(-kSavedNumber, kSavedNumber);
     goals.resize(r.Count(kMaxLoadedGoals));
     for (PlayerGoal& goal : goals) {
       goal.key = r.Text();
@@ -436,7 +436,7 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
     const std::string name = r.Text();
     interviewer = game ? game->getInterviewerByName(name) : nullptr;
   }
-  interviewChance = r.Int();
+  interviewChance = r.Int(-kSavedNumber, kSavedNumber);
   if (full) {
     generalPoll = std::make_unique<TPollData>(this, game);
     r.MoveTo(generalPoll->Load(list, r.Position(), parties));
@@ -445,14 +445,14 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   }
   generalStrategy = readStrategy(r, nation);
   primaryStrategy = readStrategy(r, nation);
-  generalStrategyKind = r.Int();
-  primaryStrategyKind = r.Int();
-  spare1 = r.Int();
+  generalStrategyKind = r.Int(-kSavedNumber, kSavedNumber);
+  primaryStrategyKind = r.Int(-kSavedNumber, kSavedNumber);
+  spare1 = r.Int(-kSavedNumber, kSavedNumber);
   playerIndex = r.Int(-1, kMaxPlayers - 1);
   if (full) {
-    control = r.Int();
-    spare2 = r.Int();
-    networkHuman = r.Int();
+    control = r.Int(-kSavedNumber, kSavedNumber);
+    spare2 = r.Int(-kSavedNumber, kSavedNumber);
+    networkHuman = r.Int(-kSavedNumber, kSavedNumber);
     colourWord = r.Text();
   }
   hq = HQ::HQForLoading(this, game);
@@ -479,28 +479,29 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   const int texts = full ? r.Count(kMaxPlayers) : kMaxPlayers;
   for (int i = 0; i < texts; ++i) whereabouts[i] = r.Text();
   ReadTextsBlock(r, turnSummary);
-  privatePollsOrdered = r.Int();
-  buyPoll = r.Int();
-  privatePollsRunning = r.Int();
-  privatePollTaken = r.Int();
+  privatePollsOrdered = r.Int(-kSavedNumber, kSavedNumber);
+  buyPoll = r.Int(-kSavedNumber, kSavedNumber);
+  privatePollsRunning = r.Int(-kSavedNumber, kSavedNumber);
+  privatePollTaken = r.Int(-kSavedNumber, kSavedNumber);
   if (full) {
-    spare3 = r.Int();
-    spare4 = r.Int();
+    spare3 = r.Int(-kSavedNumber, kSavedNumber);
+    spare4 = r.Int(-kSavedNumber, kSavedNumber);
   }
-  bigMoAnnounced = r.Int();
-  outOfMoneyAnnounced = r.Int();
-  if (full) incumbentParty = r.Int();
-  spare5 = r.Int();
-  spare6 = r.Int();
+  bigMoAnnounced = r.Int(-kSavedNumber, kSavedNumber);
+  outOfMoneyAnnounced = r.Int(-kSavedNumber, kSavedNumber);
+  if (full) incumbentParty = r.Int(-kSavedNumber, kSavedNumber);
+  spare5 = r.Int(-kSavedNumber, kSavedNumber);
+  spare6 = r.Int(-kSavedNumber, kSavedNumber);
   ReadTextsBlock(r, adCredits);
-  spare7 = r.Int();
+  spare7 = r.Int(-kSavedNumber, kSavedNumber);
   ReadTextsBlock(r, spareTexts);
   ReadTextsBlock(r, messages);
   takeOverPending = r.Flag();
   viceLeaderChosen = r.Flag();
   if (full) {
-    fundsRaisedTotal = r.Int();
-    fundsRaisedTurn = r.Int();
+    // Tallies that play cuts to an int rather than overflow.
+    fundsRaisedTotal = r.Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    fundsRaisedTurn = r.Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   }
   if (claim) SetLeader(claim->party->TakeLoadedLeader(claim));
 }

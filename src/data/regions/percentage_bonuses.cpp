@@ -59,7 +59,7 @@ void TPercentageBonuses::Read(TLineReader& r) {
   TNumberList<int> read;
   std::vector<std::string> ids;
   for (int i = 0; i < count; ++i) {
-    const int bonus = r.Int();
+    const int bonus = r.Int(-kSavedNumber, kSavedNumber);
     std::string id = r.Text();
     if (read.Add(bonus, nullptr) < 0) r.Fail("no room for a percentage bonus");
     ids.push_back(std::move(id));

@@ -1,5 +1,7 @@
 #include "data/regions/political_unit_description.h"
 
+#include <limits>
+
 #include "shared/saved_state.h"
 
 namespace {
@@ -45,20 +47,21 @@ int TPoliticalUnitDescription::Load(const TStrings& list, int index) {
 
 void TPoliticalUnitDescription::Load(TLineReader& r) {
   for (std::string* text : {&layer, &name, &abbreviation}) *text = r.Text();
-  population = r.Int();
-  eligible_voters = r.Int();
+  // As the scenario reader takes them.
+  population = r.Int(0, std::numeric_limits<int>::max());
+  eligible_voters = r.Int(0, std::numeric_limits<int>::max());
   for (std::string* text : {&capital, &flag, &motto, &logo, &party_with_existing_majority}) *text = r.Text();
   const int nCities = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < nCities; ++i) AddCity(r.Text());
   for (std::string* text : {&nickname, &blurb, &displayName}) *text = r.Text();
-  year_of_entry = r.Int();
+  year_of_entry = r.Int(-kSavedNumber, kSavedNumber);
   party_with_governor = r.Text();
-  poll_open_time = r.Int();
+  poll_open_time = r.Int(-kSavedNumber, kSavedNumber);
   const int nFill = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < nFill; ++i) {
-    const int x = r.Int();
-    AddFillPosition({x, r.Int()});
+    const int x = r.Int(-kSavedNumber, kSavedNumber);
+    AddFillPosition({x, r.Int(-kSavedNumber, kSavedNumber)});
   }
-  abbreviation_position.x = r.Int();
-  abbreviation_position.y = r.Int();
+  abbreviation_position.x = r.Int(-kSavedNumber, kSavedNumber);
+  abbreviation_position.y = r.Int(-kSavedNumber, kSavedNumber);
 }

@@ -358,8 +358,8 @@ void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
     const std::string id = r.Text();
     loaded.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
   }
-  const int newIssueLeader = r.Int();
-  const int newSpare = r.Int();
+  const int newIssueLeader = r.Int(-kSavedNumber, kSavedNumber);
+  const int newSpare = r.Int(-kSavedNumber, kSavedNumber);
   weightedMomentum = std::move(loaded);
   issueLeader = newIssueLeader;
   spareNumber = newSpare;

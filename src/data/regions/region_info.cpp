@@ -30,7 +30,7 @@ int RegionInfo::Load(const TStrings& list, int first) {
 void RegionInfo::Load(TLineReader& r) {
   auto command = Upgrade::UpgradeForLoading();
   command->Load(r);
-  for (int i = 1; i < kBoxSlots; ++i) r.Int();
+  for (int i = 1; i < kBoxSlots; ++i) r.Int(-kSavedNumber, kSavedNumber);
   // The first slot must hold a box; there are no more slots than four.
   const int boxes = r.Int(1, kBoxSlots);
   std::array<std::unique_ptr<FootSoldiersBox>, kBoxSlots> loaded;

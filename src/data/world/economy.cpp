@@ -94,16 +94,16 @@ int TEconomy::Load(const TStrings& list, int index) {
 }
 
 void TEconomy::Load(TLineReader& r) {
-  const int newValue = r.Int();
-  const int newStep = r.Int();
-  const int newWeight = r.Int();
+  const int newValue = r.Int(-kSavedNumber, kSavedNumber);
+  const int newStep = r.Int(-kSavedNumber, kSavedNumber);
+  const int newWeight = r.Int(-kSavedNumber, kSavedNumber);
   const int n = r.Count(kMaxLoadedTrends);
   std::vector<std::unique_ptr<EconomyTrend>> newTrends;
   for (int i = 0; i < n; ++i) {
     auto t = std::make_unique<EconomyTrend>();
-    t->targetValue = r.Int();
-    t->weight = r.Int();
-    t->speed = r.Int();
+    t->targetValue = r.Int(-kSavedNumber, kSavedNumber);
+    t->weight = r.Int(-kSavedNumber, kSavedNumber);
+    t->speed = r.Int(-kSavedNumber, kSavedNumber);
     newTrends.push_back(std::move(t));
   }
   // The current trend must be one of those just read.

@@ -22,6 +22,6 @@ int TEventCondition::Load(const TStrings& list, int index) {
 }
 
 void TEventCondition::Load(TLineReader& r) {
-  kind = r.Int();
+  kind = r.Int(-kSavedNumber, kSavedNumber);
   subjectId = r.Text();
 }

@@ -28,7 +28,7 @@ int TEventOutcome::Load(const TStrings& list, int index, const TIssueLookup& nat
 
 void TEventOutcome::Load(TLineReader& r, const TIssueLookup& nationIssues) {
   for (int* v : {&chance, &profileChange, &centreMoveChance, &centreMoveDistance, &targetCentre, &momentumChange})
-    *v = r.Int();
+    *v = r.Int(-kSavedNumber, kSavedNumber);
   headline = r.Text();
   const std::string issueId = r.Text();
   issue = lookupIssue(nationIssues, issueId);

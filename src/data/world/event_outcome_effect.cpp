@@ -29,8 +29,8 @@ int TEventOutcomeEffect::Load(const TStrings& list, int index) {
 }
 
 void TEventOutcomeEffect::Load(TLineReader& r) {
-  target = r.Int();
-  kind = r.Int();
+  target = r.Int(-kSavedNumber, kSavedNumber);
+  kind = r.Int(-kSavedNumber, kSavedNumber);
   targetId = r.Text();
-  amount = r.Int();
+  amount = r.Int(-kSavedNumber, kSavedNumber);
 }

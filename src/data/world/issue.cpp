@@ -167,8 +167,8 @@ int TIssue::Load(const TStrings& list, int index, TParties* parties) {
 void TIssue::Load(TLineReader& r, TParties* parties) {
   id = r.Text();
   name = r.Text();
-  slotIndex = r.Int();
-  isIssue = r.Int();
+  slotIndex = r.Int(-kSavedNumber, kSavedNumber);
+  isIssue = r.Int(-kSavedNumber, kSavedNumber);
   positions =
       loadOptionalList<TIssuePosition>(r, kMaxLoadedEntries, [](TLineReader& rd, TIssuePosition& p) { p.Load(rd); });
   loadNumbers(r, parties);
@@ -202,7 +202,7 @@ void TIssue::loadNumbers(TLineReader& r, TParties* parties) {
   const int newPrevious = r.Int(0, kUnknownKeyword);
   const int newPosition = r.Int(0, kUnknownKeyword);
   const double newImportance = r.Real(0, kMaxIssueImportance);
-  const double newDelay = r.Real();
+  const double newDelay = r.Real(-kSavedNumber, kSavedNumber);
   TMomentumList newWeighted = loadMomentum(r, parties, kMaxWeightedMomentum);
   TMomentumList newMomentum = loadMomentum(r, parties, kMaxIssueMomentum);
   centre = newCentre;

@@ -38,5 +38,5 @@ void TIssuePosition::Load(TLineReader& reader) {
   scaleName = reader.Text();
   description = reader.Text();
   position = static_cast<unsigned int>(reader.Int(0, std::numeric_limits<int>::max()));
-  fundraising = reader.Int();
+  fundraising = reader.Int(-kSavedNumber, kSavedNumber);
 }

@@ -111,18 +111,18 @@ void TOffer::Load(TLineReader& r, TParties* parties) {
   read.toLeaderId = r.Text();
   read.fromLeader = find(read.fromLeaderId);
   read.toLeader = find(read.toLeaderId);
-  read.state = r.Int();
-  read.spareNumber = r.Int();
+  read.state = r.Int(-kSavedNumber, kSavedNumber);
+  read.spareNumber = r.Int(-kSavedNumber, kSavedNumber);
   const int n = r.Count(kMaxPipEntries);
   // A computer's offer gives no PIPs and holds no list; one read back must
   // not grow an empty one, which settling the deal tells apart.
   if (n > 0) read.givenPips = std::make_unique<TNumberList<int>>();
   for (int i = 0; i < n; ++i) {
-    const int amount = r.Int();
+    const int amount = r.Int(-kSavedNumber, kSavedNumber);
     // PIPs from a candidate nobody holds cannot be handed over.
     if (TLeader* source = find(r.Text())) read.givenPips->Add(amount, source);
   }
-  read.askedPips = r.Int();
+  read.askedPips = r.Int(-kSavedNumber, kSavedNumber);
   for (bool* flag : {&read.givePact, &read.askPact, &read.giveViceLeader, &read.askViceLeader, &read.giveEndorsement,
                      &read.askEndorsement, &read.giveWithdrawal, &read.askWithdrawal})
     *flag = r.Flag();

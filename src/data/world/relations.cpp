@@ -59,7 +59,7 @@ std::array<int, TRelations::kSlots> loadTable(TLineReader& r) {
   std::array<int, TRelations::kSlots> table{};
   const int n = r.Count(std::max(0, r.Lines().Count() - r.Position()));
   for (int i = 0; i < n; ++i) {
-    const int v = r.Int();
+    const int v = r.Int(-kSavedNumber, kSavedNumber);
     if (i < TRelations::kSlots) table[i] = v;
   }
   return table;
@@ -268,7 +268,7 @@ void TRelations::readAll(TLineReader& r, TParties* parties) {
   auto pips = std::make_unique<TNumberList<int>>();
   const int nPips = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < nPips; ++i) {
-    const int amount = r.Int();
+    const int amount = r.Int(-kSavedNumber, kSavedNumber);
     if (TLeader* source = findLeader(parties, r.Text())) pips->Add(amount, source);
   }
   const auto levels = loadTable(r);
@@ -286,7 +286,7 @@ void TRelations::readAll(TLineReader& r, TParties* parties) {
   const int nPacts = r.Count(kMaxLoadedEntries);
   for (int i = 0; i < nPacts; ++i) {
     TLeader* partner = findLeader(parties, r.Text());
-    const int turns = r.Int();
+    const int turns = r.Int(-kSavedNumber, kSavedNumber);
     if (partner) newPacts.push_back({partner, turns});
   }
   // -1 until the game gives the owner his player number.

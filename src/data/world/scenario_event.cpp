@@ -51,16 +51,16 @@ int TScenarioEvent::Load(const TStrings& list, int index, const TIssueLookup& na
 
 void TScenarioEvent::Load(TLineReader& r, const TIssueLookup& nationIssues) {
   id = r.Text();
-  timesCanOccur = r.Int();
+  timesCanOccur = r.Int(-kSavedNumber, kSavedNumber);
   willOccur = r.Flag();
-  chanceOccurs = r.Int();
+  chanceOccurs = r.Int(-kSavedNumber, kSavedNumber);
   startDate = r.Date();
   endDate = r.Date();
   conditions =
       loadOptionalList<TEventCondition>(r, kMaxLoadedEntries, [](TLineReader& rd, TEventCondition& c) { c.Load(rd); });
   outcomes = loadOptionalList<TEventOutcome>(
       r, kMaxLoadedEntries, [&nationIssues](TLineReader& rd, TEventOutcome& o) { o.Load(rd, nationIssues); });
-  totalChance = r.Int();
+  totalChance = r.Int(-kSavedNumber, kSavedNumber);
 }
 
 void TScenarioEvent::SaveTurnData(TStrings& list) const {
@@ -76,7 +76,7 @@ int TScenarioEvent::LoadTurnData(const TStrings& list, int index) {
 }
 
 void TScenarioEvent::LoadTurnData(TLineReader& r) {
-  const int times = r.Int();
-  totalChance = r.Int();
+  const int times = r.Int(-kSavedNumber, kSavedNumber);
+  totalChance = r.Int(-kSavedNumber, kSavedNumber);
   timesCanOccur = times;
 }

@@ -457,6 +457,9 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
     const QString letters = s.trimmed();
     const int lead = letters.isEmpty() ? 0 : glyphWidth(font, s.left(s.indexOf(letters.at(0))));
     drawn.cell = Bounds(x + lead, y, glyphWidth(font, letters), fm.height());
+    // Text turned upward runs from its start towards the top.
+    if (canvas.Font->Orientation == 900)
+      drawn.cell = {x, y - lead - drawn.cell.Width(), x + fm.height(), y - lead};
     drawn.clipped = clip != nullptr;
     if (clip) drawn.clip = *clip;
     drawn.fontName = canvas.Font->Name;

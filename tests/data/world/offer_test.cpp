@@ -106,6 +106,16 @@ TEST_F(OfferTest, LoadKeepsUnknownIdsButNoCandidateAndDropsTheirPips) {
   EXPECT_EQ(again[0], "ghost");
 }
 
+// A computer's offer gives no PIPs and holds no list; read back it must hold
+// none either, or settling the deal takes it for a human's offer.
+TEST_F(OfferTest, AnOfferWithoutPipsReadsBackWithoutAList) {
+  TStringList lines = MakeLines({"ann", "bob", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
+  TOffer offer;
+  EXPECT_EQ(offer.Load(lines, 0, &parties), 14);
+  EXPECT_EQ(offer.givenPips, nullptr);
+  EXPECT_EQ(offer.GetGivenPipsTotal(), 0);
+}
+
 TEST_F(OfferTest, MalformedMessageIsRefused) {
   const std::vector<std::vector<std::string>> broken = {
       {"ann", "bob", "1", "0", "-2"},                                                    // negative count

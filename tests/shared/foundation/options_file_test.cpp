@@ -26,6 +26,7 @@ TEST(OptionsFile, ReadsFourOrFiveValuesWithCommentsAnywhereAndKeepsTheNumbers) {
            Case{"// sound\r\n1\r\n1\r\n0\r\n1\r\n1\r\n", {1, 1, 0, 1, 1}},
            Case{"\n  // top\n 2 \n\n// between\n0\n0\n   \n0\n// before autosave\n7\n// end\n", {2, 0, 0, 0, 1}},
            Case{"0\n0\n0\n0\n0\nanything after the fifth\n", {0, 0, 0, 0, 0}},
+           Case{"9\n-9\n0\n1\n-9\n", {9, -9, 0, 1, 1}},
        }) {
     TempDir dir;
     const std::string path = dir.Write("options.kzt", c.text);
@@ -46,6 +47,10 @@ TEST(OptionsFile, ABrokenFileGivesDefaultsAClearProblemAndIsRewritten) {
            Case{"// sound\n1\n1\n0\n", "options.kzt: 3 option values where at least 4 are needed."},
            Case{"// sound\n1\non\n0\n0\n", "options.kzt, line 3: \"on\" is not a whole number."},
            Case{"1\n1\n0\n0\n\n// x\nyes\n", "options.kzt, line 7: \"yes\" is not a whole number."},
+           Case{"1\n10\n0\n0\n", "options.kzt, line 2: 10 is outside -9 .. 9."},
+           Case{"1\n1\n-10\n0\n", "options.kzt, line 3: -10 is outside -9 .. 9."},
+           Case{"1\n1\n0\n0\n2147483647\n", "options.kzt, line 5: 2147483647 is outside -9 .. 9."},
+           Case{"1\n1\n0\n99999999999\n", "options.kzt, line 4: \"99999999999\" is not a whole number."},
        }) {
     TempDir dir;
     const std::string path = dir.Write("options.kzt", c.text);

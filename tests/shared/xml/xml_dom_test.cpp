@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -340,20 +341,43 @@ TEST(XmlDomTest, AttributesAreReplacedInPlaceAndRenumberedOnRemoval) {
   EXPECT_EQ(node.getAttribute(0)->index, 0);
 }
 
+// Seconds to parse the text, the best of two tries (a busy machine slows a
+// try, never speeds one up).
+double bestParseSeconds(const std::string& text) {
+  double best = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto start = std::chrono::steady_clock::now();
+    TXmlDom dom;
+    EXPECT_TRUE(dom.parseText(text)) << dom.errorText;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best = attempt == 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
+
 // 40,000 attributes once took 26 s and 100,000 more than five minutes:
-// each was searched for among all before it. Found by name, the same
-// element reads in well under a second, a few seconds under the sanitizers
-// on a busy machine; the bound leaves room for that and none for a square.
+// each was searched for among all before it. The same attributes spread over
+// elements of eight (each found among a few) are the parser's linear work on
+// this machine, measured beside it under the same load; one element of them
+// all must cost no more than a few times that, where a search among all
+// before would cost thousands of times more.
 TEST(XmlDomTest, AnElementOfAHundredThousandAttributesReadsInLinearTime) {
   constexpr int kCount = 100000;
   std::string text = "<e";
-  for (int i = 0; i < kCount; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  std::string spread = "<r><e";
+  for (int i = 0; i < kCount; ++i) {
+    const std::string attribute = " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    text += attribute;
+    if (i > 0 && i % 8 == 0) spread += "/><e";
+    spread += attribute;
+  }
   text += "/>";
-  const auto start = std::chrono::steady_clock::now();
+  spread += "/></r>";
+  const double linear = bestParseSeconds(spread);
+  const double one = bestParseSeconds(text);
+  EXPECT_LT(one, 10 * linear + 0.5) << "one element " << one << " s, spread " << linear << " s";
   TXmlDom dom;
   ASSERT_TRUE(dom.parseText(text)) << dom.errorText;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 60.0);
   ASSERT_EQ(dom.root->getAttributeCount(), kCount);
   EXPECT_EQ(dom.root->indexOfAttribute("a99999"), 99999);
   EXPECT_EQ(dom.root->getAttributeByName("a4711")->value, "4711");
