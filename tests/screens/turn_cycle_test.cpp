@@ -149,7 +149,9 @@ TEST_F(TurnCycle, ElectionNightWaitsForTheDayAfterElectionDay) {
   for (const auto& [after, night] : {std::pair{-1, false}, std::pair{0, false}, std::pair{1, true}}) {
     g.electionDay = day - after;
     EXPECT_EQ(checkElectionDay(host), night) << after;
-    if (night) EXPECT_EQ(host.timeline().back(), "startFlow");
+    if (night) {
+      EXPECT_EQ(host.timeline().back(), "startFlow");
+    }
   }
 }
 
