@@ -3,7 +3,9 @@
 # one sitting, and prints their figures side by side: the primaries turn
 # (typical, worst, worst contest turn), save, load, the map click and the
 # time to the first screen. The "before" build is of an older commit with
-# today's bench/ sources copied in, so both time the same thing.
+# today's bench/ sources copied in, so both time the same thing; a commit
+# older than the line buffer keeps its own engine_game_bench.cpp, whose
+# texts are string lists as that commit's save file and network used.
 #   bench/before_after.sh BEFORE_BUILD AFTER_BUILD GAME_FOLDER
 set -euo pipefail
 before=$1 after=$2 folder=$3

@@ -11,6 +11,7 @@
 #include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
 #include "shared/xml/scenario_data.h"
@@ -62,7 +63,7 @@ void BM_SaveAndLoadMidGame(benchmark::State& state) {
   MidGame mid;
   int lines = 0;
   for (auto _ : state) {
-    TStringList text;
+    TLineBuffer text;
     mid.large.game->saveState(text);
     TGameXml read;
     read.scenarioData = &mid.data;
@@ -76,11 +77,12 @@ void BM_SaveAndLoadMidGame(benchmark::State& state) {
 BENCHMARK(BM_SaveAndLoadMidGame)->Unit(benchmark::kMillisecond);
 
 // The two halves apart: writing the text, and reading it into a new game.
+// The text is a line buffer, as the save file and the network start use.
 void BM_SaveMidGame(benchmark::State& state) {
   SetErrorSink([](const std::string&, const std::string&) {});
   MidGame mid;
   for (auto _ : state) {
-    TStringList text;
+    TLineBuffer text;
     mid.large.game->saveState(text);
     benchmark::DoNotOptimize(text.Count());
   }
@@ -91,7 +93,7 @@ BENCHMARK(BM_SaveMidGame)->Unit(benchmark::kMillisecond);
 void BM_LoadMidGame(benchmark::State& state) {
   SetErrorSink([](const std::string&, const std::string&) {});
   MidGame mid;
-  TStringList text;
+  TLineBuffer text;
   mid.large.game->saveState(text);
   if (getenv("DUMP")) text.SaveToFile(getenv("DUMP"));
   for (auto _ : state) {

@@ -28,6 +28,7 @@
 #include "engine/game_xml.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
 
@@ -260,7 +261,7 @@ int TGameXml::loadTurnData(const TStrings& list) {
   // halfway would leave the game part old, part new: it is read into a copy
   // of this game first, and applied here only when the copy took it whole.
   {
-    TStringList whole;
+    TLineBuffer whole;
     saveState(whole);
     TGameXml trial;
     trial.networked = true;

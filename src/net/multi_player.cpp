@@ -7,6 +7,7 @@
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "shared/xml/xml_dom.h"
 
@@ -262,7 +263,8 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     return Outcome::Handled;
   };
   const std::string text = textOfPayload(f.payload);
-  TStringList lines;
+  // Game and turn texts run to hundreds of thousands of lines.
+  TLineBuffer lines;
   switch (f.type) {
     case DP_USERMSG_CHAT:
       return call(chatCallback, f.sender, displayText(text));

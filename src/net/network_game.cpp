@@ -25,6 +25,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/network_game_host.h"
@@ -46,7 +47,7 @@ std::string lastComponent(std::string path) {
 // A copy of the game to try a peer's text on first: a text refused halfway
 // must not leave the running game part changed.
 std::unique_ptr<TGameXml> trialCopy(const TGameXml& game) {
-  TStringList whole;
+  TLineBuffer whole;
   game.saveState(whole);
   auto trial = std::make_unique<TGameXml>();
   trial->networked = true;
@@ -166,7 +167,7 @@ void TNetworkGame::hostBuildAndSend() {
 
   mp_.sendScenarioGraphicsLocation(host_.scenarioGraphicsFolder());
   broadcastStatus(kStatusGameData);
-  TStringList state;
+  TLineBuffer state;
   g->saveState(state);
   mp_.sendStartGame(state);
   TBitmap strip;
@@ -251,7 +252,7 @@ void TNetworkGame::sendTurn() {
   TGameXml* game = host_.game();
   if (!game) return;
   broadcastStatus(kStatusTurnData);
-  TStringList turn;
+  TLineBuffer turn;
   game->saveTurnData(turn);
   mp_.sendStartTurn(turn);
   game->settleTurnData();

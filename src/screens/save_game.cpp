@@ -3,6 +3,7 @@
 #include "engine/game_xml.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
@@ -99,7 +100,7 @@ void writeSaveLines(const TSaveHeader& h, const TGameXml& game, TStrings& lines)
 }
 
 void writeSaveFile(const std::string& path, const TSaveHeader& header, const TGameXml& game) {
-  TStringList lines;
+  TLineBuffer lines;
   writeSaveLines(header, game, lines);
   try {
     lines.SaveToFile(path);
@@ -109,7 +110,7 @@ void writeSaveFile(const std::string& path, const TSaveHeader& header, const TGa
 }
 
 TLoadedSave readSaveFile(const std::string& path) {
-  TStringList lines;
+  TLineBuffer lines;
   try {
     lines.LoadFromFile(path);
   } catch (const std::exception& e) {

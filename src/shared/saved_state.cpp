@@ -1,19 +1,48 @@
 #include "shared/saved_state.h"
 
+#include <charconv>
 #include <cmath>
+#include <typeinfo>
 
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
+
+namespace {
+
+// A saved text is a line buffer: its lines are read in place. Other lists
+// hand out their own strings.
+std::string_view lineAt(const TStrings& lines, int index) {
+  if (typeid(lines) == typeid(TLineBuffer)) return static_cast<const TLineBuffer&>(lines).View(index);
+  return lines.Get(index);
+}
+
+// Numbers are formatted on the stack and the line appended from there: a
+// line buffer copies it into its text, a list of strings makes its string.
+template <typename T>
+void addNumber(TStrings& lines, T value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  (void)ec;  // 32 characters hold any long long and the shortest form of any double
+  lines.Add(std::string_view(text, static_cast<size_t>(end - text)));
+}
+
+}  // namespace
 
 ESavedStateError::ESavedStateError(int line, const std::string& what)
     : std::runtime_error("saved state line " + std::to_string(line + 1) + ": " + what), line_(line) {}
 
-void TLineWriter::Int(long long value) { lines_.Add(IntToStr(value)); }
+void TLineWriter::Int(long long value) { addNumber(lines_, value); }
 
 void TLineWriter::Flag(bool value) { lines_.Add(value ? "1" : "0"); }
 
-void TLineWriter::Real(double value) { lines_.Add(RealToText(value)); }
+// The same shortest round-trip form as RealToText.
+void TLineWriter::Real(double value) { addNumber(lines_, value); }
 
 void TLineWriter::Text(std::string_view value) {
+  if (value.find_first_of("\r\n") == std::string_view::npos) {
+    lines_.Add(value);
+    return;
+  }
   std::string s(value);
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
@@ -26,18 +55,22 @@ void TLineWriter::Null() { lines_.Add("NULL"); }
 
 void TLineReader::Fail(const std::string& what) const { throw ESavedStateError(pos_, what); }
 
-const std::string& TLineReader::next(const char* what) {
-  if (pos_ < 0 || pos_ >= lines_.Count()) Fail(std::string("missing line, expected ") + what);
-  return lines_.Get(pos_++);
+namespace {
+
+// The reader's next line, not yet consumed.
+std::string_view nextLine(const TLineReader& r, const char* what) {
+  const int at = r.Position();
+  if (at < 0 || at >= r.Lines().Count()) r.Fail(std::string("missing line, expected ") + what);
+  return lineAt(r.Lines(), at);
 }
 
+}  // namespace
+
 int TLineReader::Int() {
-  const std::string& line = next("an integer");
+  const std::string_view line = nextLine(*this, "an integer");
   int v = 0;
-  if (!TryStrToInt(line, v)) {
-    --pos_;
-    Fail("'" + line + "' is not an integer");
-  }
+  if (!TryStrToInt(line, v)) Fail("'" + std::string(line) + "' is not an integer");
+  ++pos_;
   return v;
 }
 
@@ -53,12 +86,10 @@ int TLineReader::Int(int low, int high) {
 bool TLineReader::Flag() { return Int() != 0; }
 
 double TLineReader::Real() {
-  const std::string& line = next("a number");
+  const std::string_view line = nextLine(*this, "a number");
   double v = 0;
-  if (!TryStrToFloat(line, v)) {
-    --pos_;
-    Fail("'" + line + "' is not a number");
-  }
+  if (!TryStrToFloat(line, v)) Fail("'" + std::string(line) + "' is not a number");
+  ++pos_;
   return v;
 }
 
@@ -74,7 +105,8 @@ double TLineReader::Real(double low, double high) {
 std::string TLineReader::Text() { return std::string(View()); }
 
 std::string_view TLineReader::View() {
-  std::string_view s = next("a text");
+  std::string_view s = nextLine(*this, "a text");
+  ++pos_;
   if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
   return s;
 }
@@ -95,7 +127,7 @@ int TLineReader::Count(int limit) {
 
 bool TLineReader::PeekNull() const {
   if (pos_ < 0 || pos_ >= lines_.Count()) return false;
-  const std::string& line = lines_.Get(pos_);
+  const std::string_view line = lineAt(lines_, pos_);
   return line == "NULL" || line == "NULL\r";
 }
 

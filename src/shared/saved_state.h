@@ -91,7 +91,6 @@ class TLineReader {
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
-  const std::string& next(const char* what);
   const TStrings& lines_;
   int pos_;
 };

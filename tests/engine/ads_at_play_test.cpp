@@ -12,6 +12,7 @@
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
+#include "data/world/relations.h"
 #include "mini_game.h"
 
 using AdsAtPlay = MiniGame;
@@ -190,5 +191,142 @@ TEST_F(AdsAtPlay, PacAdsByChanceOfPopulationAndStanding) {
     TScopedRandom scripted(std::move(source));
     game.runPacAds(true);
     EXPECT_EQ(draws->Drawn(), 0) << pac << " " << population;
+  }
+}
+
+namespace {
+
+// An ad about the target that has run before (no backfire roll), on air at
+// once in the given regions, in a game with a nation of 2,000,000 people
+// (North 1,000,000, South 600,000, East 400,000).
+int ranAd(TGameXml& game, int target, const std::vector<int>& regions) {
+  game.daysPerTurn = 1;
+  game.ban_days_before_election = -1;
+  game.getNation()->description->population = 2000000;
+  game.getPlayer(0)->leader->funds = 1000000;
+  const int ad = airAd(game, 0, target, -1, 0, 0, regions);
+  game.getPlayer(0)->adBox->AddRunInRegion(ad, game.getNumRegions());
+  return ad;
+}
+
+}  // namespace
+
+// An attack ad sours the target on its maker with a chance of the share of
+// the nation it reached; a positive ad never does.
+TEST_F(AdsAtPlay, TheReachOfAnAttackAdIsTheChanceOfAFallingOut) {
+  struct Case {
+    int target;
+    std::vector<int> regions;
+    int draw;  // every draw of the run
+    int loss;
+  };
+  const Case cases[] = {
+      {2, {0}, 4999, 1},     // North: 1,000,000 of 2,000,000, 50 %
+      {2, {0}, 5000, 0},
+      {2, {0, 1}, 7999, 1},  // North and South: 80 %
+      {2, {0, 1}, 8000, 0},
+      {2, {2}, 1999, 1},     // East: 20 %
+      {2, {2}, 2000, 0},
+      {0, {0, 1, 2}, 0, 0},  // about himself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "regions " << c.regions.size() << " draw " << c.draw);
+    TGameXml& game = Build();
+    TLeader& maker = *game.getPlayer(0)->leader;
+    TLeader& aimedAt = *game.getPlayer(2)->leader;
+    game.setRelationBothWays(&maker, &aimedAt, 50);
+    ranAd(game, c.target, c.regions);
+    const int ownLevel = maker.relations->GetRelationLevel(0);
+    TScopedRandom scripted(std::vector<int>{c.draw});
+    game.runAdCampaigns();
+    EXPECT_EQ(maker.relations->GetRelationLevel(0), ownLevel);
+    EXPECT_EQ(maker.relations->GetRelationLevel(2), 50 - c.loss);
+    EXPECT_EQ(aimedAt.relations->GetRelationLevel(0), 50 - c.loss);
+  }
+}
+
+// Before its first run an attack ad that does not backfire (chance b) may
+// still make the news about its target (chance 2 x b).
+TEST_F(AdsAtPlay, AnAttackAdThatDoesNotBackfireMayStillBeControversial) {
+  struct Case {
+    int backfire;
+    int draw;
+    bool backfired;
+    bool controversial;
+  };
+  const Case cases[] = {
+      {10, 999, true, false},    // 10 %: backfires
+      {10, 1000, false, true},   // 20 %: controversial
+      {10, 1999, false, true},
+      {10, 2000, false, false},
+      {30, 5999, false, true},
+      {0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.backfire << " " << c.draw);
+    TGameXml& game = Build();
+    game.daysPerTurn = 1;
+    game.ban_days_before_election = -1;
+    game.getPlayer(0)->leader->funds = 1000000;
+    const int ad = airAd(game, 0, 2, -1, 1, c.backfire, {1});
+    TScopedRandom scripted(std::vector<int>{c.draw});
+    game.runAdCampaigns();
+    AdBox& box = *game.getPlayer(0)->adBox;
+    EXPECT_EQ(box.HasBackfired(ad) != 0, c.backfired);
+    EXPECT_EQ(box.IsHalted(ad) != 0, c.backfired);
+    ASSERT_EQ(game.todaysNews->GetCount(), c.backfired || c.controversial ? 1 : 0);
+    if (c.controversial) {
+      const TNewsStory& story = *game.todaysNews->GetStory(0);
+      EXPECT_EQ(story.headline, "Dunmere Releases Controversial Attack Ad On Gillan");
+      EXPECT_EQ(story.whoAbout, 2);
+      EXPECT_EQ(story.issueFocus, 5);
+      EXPECT_EQ(story.profile, 3);
+      EXPECT_EQ(story.spin, 0);
+      EXPECT_EQ(story.kind, 0);
+    }
+  }
+}
+
+// Free credits spent past their grant: the ad is taken off them from the
+// last region backwards until the credits left are 0 or more. The run uses
+// each region's share of the nation, and the ad's share on credits counts
+// as used as well.
+TEST_F(AdsAtPlay, OverspentFreeCreditsSwitchRegionsOffFromTheLast) {
+  struct Case {
+    const char* credits;
+    std::vector<bool> onAir;  // North, South, East after the run
+    bool told;
+  };
+  // Used: 0.5 + 0.3 + 0.2 logged by the run, plus the share still on
+  // credits (1.0, 0.8 after East, 0.5 after South).
+  const Case cases[] = {
+      {"2.0", {true, true, true}, false},
+      {"1.8", {true, true, false}, true},   // 1.8 - 1.8 = 0: stop
+      {"1.5", {true, false, false}, true},  // -0.3 after East, 0 after South
+      {"0.1", {false, false, false}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.credits);
+    TGameXml& game = Build();
+    TPlayer& player = *game.getPlayer(0);
+    auto table = std::make_unique<TStringList>();
+    for (const char* line : {"Spot0", "@num_credits", c.credits}) table->Add(line);
+    player.adBox = std::make_unique<AdBox>(game.getNumRegions() + 1, 5, 1000, 1, std::move(table), &game);
+    const int ad = ranAd(game, 0, {});
+    AdBox& box = *player.adBox;
+    ASSERT_EQ(box.GetName(ad), "Spot0");
+    for (int r = 0; r < game.getNumRegions(); ++r) {
+      box.ScheduleRegion(ad, r, 1);
+      box.SetUsesFreeCreditsInRegion(ad, r, true);
+    }
+    player.turnSummary.Clear();
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(7));
+    game.runAdCampaigns();
+    for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(ad, r), c.onAir[r]) << r;
+    int told = 0;
+    for (int i = 0; i < player.turnSummary.Count(); ++i)
+      told += player.turnSummary[i] ==
+              "Some ad campaigns running in some regions have been turned off due to lack of free credits.";
+    EXPECT_EQ(told, c.told ? 1 : 0);
   }
 }

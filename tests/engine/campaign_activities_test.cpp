@@ -3,6 +3,7 @@
 
 #include "data/activities/activity.h"
 #include "data/activities/policy_speeches_box.h"
+#include "data/activities/research.h"
 #include "data/activities/theme.h"
 #include "data/campaign/crusader.h"
 #include "data/campaign/crusaders_box.h"
@@ -417,4 +418,156 @@ TEST_F(CampaignActivities, AnAttackingSpeechMayBackfire) {
     }
   }
   EXPECT_TRUE(backfired);
+}
+
+namespace {
+
+// A theme on issues 10, 11 and 12, every slot aimed at the given candidate.
+void themeAimedAt(TPlayer& player, int target) {
+  player.theme = std::make_unique<Theme>();
+  for (int slot = 0; slot < Theme::kSlots; ++slot) {
+    ASSERT_TRUE(player.theme->SetSlotIssue(10 + slot, slot));
+    player.theme->SetSlotWho(target, slot);
+  }
+}
+
+}  // namespace
+
+// The day's story: its headline from the campaigner's repertoire, its
+// subject the target of the theme issue drawn, profile 2 from established
+// level 4 on (else 1), spin +1 for the candidate himself, -1 for a rival.
+// The candidate is in East (Port East, his second city), his running mate
+// in South (its second city drawn), the crusader in North.
+TEST_F(CampaignActivities, TheNewsOfABarnstormingDay) {
+  struct Case {
+    int kind;
+    int subject;
+    int established;
+    int pick;  // the headline's draw
+    const char* headline;
+  };
+  const Case cases[] = {
+      {0, 0, 4, 0, "Dunmere Campaigns In East"},
+      {0, 0, 4, 1, "Dunmere Meets Voters In East"},
+      {0, 0, 4, 2, "Dunmere's Campaign Swings Through Port East"},
+      {0, 0, 4, 3, "Dunmere Rollin' On In East"},
+      {0, 0, 4, 4, "Dunmere Mixes With Crowds In Port East"},
+      {0, 2, 3, 0, "Dunmere Blasts Gillan At Rally In East"},
+      {0, 2, 3, 1, "Dunmere Hits Gillan On Campaign Trail"},
+      {0, 2, 3, 2, "Dunmere: Gillan An Extremist"},
+      {0, 2, 3, 3, "Dunmere's Message: Gillan Bad For Country"},
+      {0, 2, 3, 4, "Dunmere Mixes With Crowds In East, Slams Gillan"},
+      {1, 0, 5, 0, "Mate0 Campaigns For Dunmere In South"},
+      {1, 2, 3, 1, "Mate0 Campaigns Against Gillan In South"},
+      {1, 2, 3, 0, "Mate0 Slams Gillan In South"},
+      {2, 0, 3, 0, "Ada Blue Campaigns For Dunmere In North"},
+      {2, 2, 4, 1, "Ada Blue Campaigns Against Gillan In North"},
+      {2, 2, 4, 0, "Ada Blue Slams Gillan In North"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headline);
+    TGameXml& game = BuildWithMates();
+    TPlayer& player = *game.getPlayer(0);
+    themeAimedAt(player, c.subject);
+    TLeader& leader = *player.leader;
+    leader.energy = 100;
+    leader.establishedLevel = c.established;
+    leader.location = 2;
+    leader.cityIndex = 1;
+    player.viceLeader->location = 1;
+    CrusadersBox& crusaders = *player.hq->crusaders;
+    crusaders.crusaderList.push_back(std::make_unique<Crusader>(game.getNumRegions()));
+    crusaders.crusaderList[0]->SetName("Ada Blue");
+    crusaders.SetRegion(0, 0);
+    auto activity = c.kind == 0 ? game.copyLeaderActivity("Barnstorming") : game.copyViceLeaderActivity("Barnstorming");
+    activity->nationalNewsChance = 200;
+    // Three slots lost; random(3) = 1: issue 11; the news chance won; for
+    // a running mate or crusader a city of his region; the headline; then
+    // nothing more.
+    std::vector<int> draws = {kMiss, kMiss, kMiss, 1, kHit};
+    if (c.kind != 0) draws.push_back(1);
+    draws.push_back(c.pick);
+    for (int i = 0; i < 5; ++i) draws.push_back(kMiss);
+    TScopedRandom scripted(draws);
+    game.todaysNews->Clear();
+    game.barnStorm(0, c.kind, 2, c.kind == 2 ? 0 : -1, c.kind == 2 ? nullptr : activity.get());
+    ASSERT_EQ(game.todaysNews->GetCount(), 1);
+    const TNewsStory& story = *game.todaysNews->GetStory(0);
+    EXPECT_EQ(story.headline, c.headline);
+    EXPECT_EQ(story.whoAbout, c.subject);
+    EXPECT_EQ(story.issueFocus, 11);
+    EXPECT_EQ(story.profile, c.established >= 4 ? 2 : 1);
+    EXPECT_EQ(story.spin, c.subject == 0 ? 1 : -1);
+    EXPECT_EQ(story.kind, 0);
+  }
+}
+
+// Pie (1 %), protesters (5 %) and an insight (5 %) are drawn for every
+// campaigner but befall the candidate alone; only then are their issues
+// drawn (random(18) + 4).
+TEST_F(CampaignActivities, PiesProtestersAndInsightsBefallTheCandidateAlone) {
+  struct Case {
+    int kind;
+    int pie, protesters, insight;
+    int draws;
+    std::vector<std::string> headlines;
+    bool insightFound;
+  };
+  const Case cases[] = {
+      {0, 99, 499, 499, 11, {"Dunmere Hit With Pie!", "Noisy Protesters at Dunmere Event"}, true},
+      {0, 100, 500, 500, 9, {}, false},
+      {0, 100, 499, 500, 10, {"Noisy Protesters at Dunmere Event"}, false},
+      {1, 0, 0, 0, 8, {}, false},
+      {2, 0, 0, 0, 8, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kind << " " << c.pie << " " << c.protesters << " " << c.insight);
+    TGameXml& game = BuildWithMates();
+    TPlayer& player = *game.getPlayer(0);
+    themeAimedAt(player, 0);
+    player.leader->energy = 100;
+    CrusadersBox& crusaders = *player.hq->crusaders;
+    crusaders.crusaderList.push_back(std::make_unique<Crusader>(game.getNumRegions()));
+    auto activity = c.kind == 0 ? game.copyLeaderActivity("Barnstorming") : game.copyViceLeaderActivity("Barnstorming");
+    activity->nationalNewsChance = -200;
+    // Three slots lost, the news issue, no news; the candidate's gaffe
+    // gate (rested: a 10 % roll, lost); then pie, protesters with their
+    // issue 5 + 4, insight with its issue 7 + 4.
+    std::vector<int> draws = {kMiss, kMiss, kMiss, 0, kMiss};
+    if (c.kind == 0) draws.push_back(kMiss);
+    draws.push_back(c.pie);
+    draws.push_back(c.protesters);
+    if (c.kind == 0 && c.protesters < 500) draws.push_back(5);
+    draws.push_back(c.insight);
+    if (c.kind == 0 && c.insight < 500) draws.push_back(7);
+    draws.push_back(kMiss);
+    auto source = std::make_unique<TScriptedRandom>(draws);
+    TScriptedRandom* counted = source.get();
+    TScopedRandom scripted(std::move(source));
+    game.todaysNews->Clear();
+    player.turnSummary.Clear();
+    game.barnStorm(0, c.kind, 1, c.kind == 2 ? 0 : -1, c.kind == 2 ? nullptr : activity.get());
+    EXPECT_EQ(counted->Drawn(), c.draws);
+    std::vector<std::string> headlines;
+    for (int i = 0; i < game.todaysNews->GetCount(); ++i) {
+      const TNewsStory& story = *game.todaysNews->GetStory(i);
+      headlines.push_back(story.headline);
+      EXPECT_EQ(story.whoAbout, 0);
+      EXPECT_EQ(story.profile, 1);
+      if (story.headline.find("Pie") != std::string::npos) {
+        EXPECT_EQ(story.issueFocus, -1);
+        EXPECT_EQ(story.spin, 0);
+      } else {
+        EXPECT_EQ(story.issueFocus, 9);
+        EXPECT_EQ(story.spin, -1);
+      }
+    }
+    EXPECT_EQ(headlines, c.headlines);
+    EXPECT_EQ(player.research->CountInsights(11, -1), c.insightFound ? 1 : 0);
+    const std::string gained =
+        "You gained an Insight into the " + game.getIssueNameOrGeneral(11) + " issue while barnstorming!";
+    bool told = false;
+    for (int i = 0; i < player.turnSummary.Count(); ++i) told = told || player.turnSummary[i] == gained;
+    EXPECT_EQ(told, c.insightFound);
+  }
 }

@@ -14,6 +14,9 @@
 #include "data/ads/ad_campaign.h"
 #include "data/ads/endorser_offer_box.h"
 #include "data/ads/endorsers.h"
+#include "data/campaign/crusader.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
@@ -21,6 +24,7 @@
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/region_info.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
 
@@ -524,4 +528,224 @@ TEST_F(ComputerPlayers, ThemeSlotsAreAimedAtTheTopRival) {
         EXPECT_EQ(who, 0);
     }
   }
+}
+
+namespace {
+
+// A finished ad of the given cost weight (the running cost per person
+// grows with it), switched on at once where placed.
+void weightedAd(AdBox& box, double costCoefficient) {
+  box.CreateAd(0, 0, "Spot" + std::to_string(box.GetCount()), 100, 0, 50, 1, 0, costCoefficient, 1, 0, 0, -1, false,
+               0, 0);
+  box.FinishProduction(box.GetCount() - 1);
+  box.SetFocus(box.GetCount() - 1, 5);
+  box.GetAd(box.GetCount() - 1)->power = 5;
+}
+
+}  // namespace
+
+// Ads are placed region by region while what earlier ads cost and the
+// region's cost stay below 0.3 x the funds. An ad's level is 2: a region
+// costs (2 x 2 x 1.5 + 1) x its people x 5 / 1000: North 35,000, South
+// 21,000, East 14,000; once on air an ad of weight 1 costs (2 x 2 x 3 x 0.5
+// + 1) x 0.00005 = 0.00035 a person a turn, one of weight 100 0.035 (70,000
+// on all three regions).
+TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
+  struct Case {
+    const char* what;
+    int funds;
+    bool heavyFirst;  // an ad of weight 100 on air everywhere comes first
+    std::vector<bool> onAir;  // the last ad's North, South, East
+  };
+  const Case cases[] = {
+      {"30,000: not North; South 21,000; East 210 + 14,000", 100000, false, {false, true, true}},
+      {"36,000: North 35,000 too", 120000, false, {true, true, true}},
+      {"18,000: East alone", 60000, false, {false, false, true}},
+      // 90,000: after the first ad's 70,000, only East's 14,000 fits.
+      {"what the first ad costs counts", 300000, true, {false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    game.setMoneyCoefficient(1);
+    game.fundraising_coefficient = 10;  // 2200 div 10: the threshold is far below 0
+    player.leader->funds = c.funds;
+    player.generalStrategyKind = 1;
+    AdBox& box = *player.adBox;
+    if (c.heavyFirst) {
+      weightedAd(box, 100);
+      for (int r = 0; r < game.getNumRegions(); ++r) game.setAdInRegion(0, 0, r, 1, false);
+    }
+    weightedAd(box, 1);
+    game.daysPerTurn = 7;
+    game.today = game.startDate;
+    game.aiPlaceAds(0);
+    const int last = box.GetCount() - 1;
+    for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(last, r), c.onAir[r]) << r;
+    if (c.heavyFirst) {
+      for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_TRUE(box.IsRunningInRegion(0, r)) << r;
+    }
+  }
+}
+
+// An ad whose kind has free credits left is placed on them.
+TEST_F(ComputerPlayers, AnAdIsPlacedOnFreeCreditsWhileAnyAreLeft) {
+  for (const char* credits : {"5", "0", ""}) {
+    SCOPED_TRACE(credits);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    if (*credits) {
+      auto table = std::make_unique<TStringList>();
+      for (const char* line : {"Spot0", "@num_credits", credits}) table->Add(line);
+      player.adBox = std::make_unique<AdBox>(game.getNumRegions() + 1, 5, 1000, 1, std::move(table), &game);
+    }
+    player.leader->funds = 10000000;
+    player.generalStrategyKind = 1;
+    AdBox& box = *player.adBox;
+    weightedAd(box, 1);
+    game.daysPerTurn = 7;
+    game.today = game.startDate;
+    game.aiPlaceAds(0);
+    const bool free = std::string(credits) == "5";
+    for (int r = 0; r < game.getNumRegions(); ++r) {
+      EXPECT_TRUE(box.IsRunningInRegion(0, r)) << r;
+      EXPECT_EQ(box.UsesFreeCreditsInRegion(0, r), free) << r;
+    }
+  }
+}
+
+// Foot soldiers: in the region the strategy picks, with 25 %, room for one
+// more and 20 x the established level per cent; 30 % of them raise funds.
+TEST_F(ComputerPlayers, FootSoldiersAreRecruitedByChanceAndStanding) {
+  struct Case {
+    const char* what;
+    int established;
+    int soldiers;  // already in South
+    bool recruiting;
+    int draw25, drawLevel, draw30;
+    bool recruits, fundraise;
+  };
+  const Case cases[] = {
+      {"all three won, a fundraiser", 3, 0, false, 2499, 5999, 2999, true, true},
+      {"a campaigner", 3, 0, false, 2499, 5999, 3000, true, false},
+      {"25 % lost", 3, 0, false, 2500, 0, 0, false, false},
+      {"60 % at level 3 lost", 3, 0, false, 0, 6000, 0, false, false},
+      {"level 5 always", 5, 0, false, 0, 9999, 0, true, true},
+      {"four and room for one", 3, 4, false, 0, 0, 0, true, true},
+      {"South is full", 3, 5, false, 0, 0, 0, false, false},
+      {"already recruiting", 3, 0, true, 0, 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    player.leader->establishedLevel = c.established;
+    for (int r = 0; r < game.getNumRegions(); ++r) game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), 100);
+    FootSoldiersBox& south = *player.GetRegionInfo(1)->GetFootSoldiersBox();
+    for (int i = 0; i < c.soldiers; ++i) south.AddFootSoldier(false);
+    if (c.recruiting) south.ToggleRecruiting(false);
+    // random(3) = 1 starts the walk at South, worth 100: taken.
+    TScopedRandom draws({1, kHit, c.draw25, c.drawLevel, c.draw30});
+    game.aiCreateFootSoldiers(0);
+    EXPECT_EQ(south.IsRecruiting(), c.recruits);
+    EXPECT_EQ(south.autoFundraise, c.fundraise);
+    for (int r : {0, 2}) EXPECT_FALSE(player.GetRegionInfo(r)->GetFootSoldiersBox()->IsRecruiting()) << r;
+  }
+}
+
+// A crusader is hired with E x 0.2 x (regions on the ballot div 2) per cent
+// (three regions: div 2 is 1), halved for each one he has, once ten days
+// have passed and while more than twice the ten days of hiring remain.
+TEST_F(ComputerPlayers, CrusadersAreHiredByChanceOnceTheCampaignIsUnderWay) {
+  struct Case {
+    const char* what;
+    int established;
+    int crusaders;
+    int daysSinceStart;
+    int draw;
+    bool hires;
+  };
+  const Case cases[] = {
+      {"level 5: 1 %", 5, 0, 10, 99, true},
+      {"level 5: 1 % lost", 5, 0, 10, 100, false},
+      {"level 2: 0.4 %", 2, 0, 10, 39, true},
+      {"level 2: 0.4 % lost", 2, 0, 10, 40, false},
+      {"one crusader: 0.5 %", 5, 1, 10, 49, true},
+      {"one crusader: 0.5 % lost", 5, 1, 10, 50, false},
+      {"nine days in", 5, 0, 9, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build(false);
+    TPlayer& player = readyComputer(game, 0);
+    TLeader& leader = *player.leader;
+    leader.establishedLevel = c.established;
+    leader.relations->AddPIPs(&leader, 100);
+    CrusadersBox& box = *player.hq->crusaders;
+    for (int i = 0; i < c.crusaders; ++i) box.crusaderList.push_back(std::make_unique<Crusader>(game.getNumRegions()));
+    game.daysPerTurn = 1;
+    game.today = game.startDate + c.daysSinceStart;
+    ASSERT_GT(game.getTurnsUntilContest(nullptr), 20);
+    TStringList names;
+    game.getAvailableCrusaders(0, names);
+    ASSERT_EQ(names.Count(), 2);
+    const int available = player.hq->GetAvailableCP();
+    // The chance, then random(2) = 1: the second name.
+    TScopedRandom draws({c.draw, 1});
+    game.aiManageCrusaders(0);
+    EXPECT_EQ(box.IsHiring(), c.hires);
+    if (!c.hires) continue;
+    EXPECT_EQ(box.pendingName, "Jory Jessop");
+    EXPECT_EQ(player.hq->GetAvailableCP(), available - box.GetHiringCPPerDay());
+  }
+
+  // Too late: twenty turns or fewer before the general election.
+  TGameXml& game = Build(false);
+  TPlayer& player = readyComputer(game, 0);
+  player.leader->establishedLevel = 5;
+  player.leader->relations->AddPIPs(player.leader.get(), 100);
+  game.daysPerTurn = 1;
+  for (game.today = game.startDate + 10; game.getTurnsUntilContest(nullptr) > 21; game.today = game.today + 1) {
+  }
+  for (const auto& [turns, hires] : {std::pair{21, true}, std::pair{20, false}}) {
+    SCOPED_TRACE(turns);
+    ASSERT_EQ(game.getTurnsUntilContest(nullptr), turns);
+    TScopedRandom draws({kHit});
+    game.aiManageCrusaders(0);
+    EXPECT_EQ(player.hq->crusaders->IsHiring(), hires);
+    game.dismissCrusader(0, "");
+    game.today = game.today + 1;
+  }
+}
+
+// The day's decisions run in their order: the spin of every computer
+// candidate first (its points leave none for an activity), and the ads
+// are placed before idle ones are deleted (placed ads are not idle).
+TEST_F(ComputerPlayers, TheDaysDecisionsRunInTheirOrder) {
+  TGameXml& game = Build();
+  TPlayer& player = readyComputer(game, 0);
+  TLeader& leader = *player.leader;
+  leader.establishedLevel = 3;
+  leader.energy = 100;
+  leader.funds = 10000000;
+  leader.raisesOwnFunds = false;
+  leader.debatingProgress = 50;
+  leader.issueFamiliarityProgress = 50;
+  player.hq->cpSpent = player.hq->cpTotal - 1;
+  AdBox& box = *player.adBox;
+  for (int i = 0; i < 6; ++i) weightedAd(box, 1);
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  game.firstDayOfTurn = true;
+  game.todaysNews->Clear();
+  game.todaysNews->AddStory(0, -1, 1, 0, "Story", 0);
+  game.todaysNews->SetSpinnable(0, 1);
+  // Every chance below 100 lost: the spin scores 1 (his own story), and
+  // alone he would barnstorm.
+  TScopedRandom draws({kMiss});
+  game.aiDailyDecisions();
+  EXPECT_EQ(player.GetSpinPoints(game.todaysNews->GetStory(0)), 1);
+  EXPECT_EQ(leader.GetActivityCount(), 0);
+  EXPECT_EQ(box.GetCount(), 6);
 }

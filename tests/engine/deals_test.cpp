@@ -17,8 +17,11 @@
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/people.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
+#include "data/regions/vote_categories.h"
+#include "data/world/issue.h"
 #include "data/world/offer.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
@@ -431,4 +434,61 @@ TEST_F(Deals, WillingnessFromTheDelegatesOfTheHeldContests) {
   // Before any delegate is won: at most -50.
   north->held = false;
   EXPECT_LE(game.getOfferWillingness(&player), -50);
+}
+
+// Branch B with ranks from the target's primaries poll (same party). Issue
+// positions 4 and 6 on all eighteen issues of importance 1: distance 36,
+// 8 %; relation 50 (a quarter: 12). The target is "behind" when not first
+// and his turns to the contest + 5 fall below half his margin.
+TEST_F(Deals, AcceptanceChanceByTheRanksOfThePoll) {
+  struct Case {
+    const char* name;
+    bool offererFirst;
+    bool behind;
+    bool askedPlace, offeredPlace, offeredEndorsement, offeredPact;
+    int expected;
+  };
+  const Case cases[] = {
+      {"pact, target second", true, false, false, false, false, true, 12 - 45},
+      {"pact, target second and behind", true, true, false, false, false, true, -10},
+      {"pact, target first", false, true, false, false, false, true, 12 - 45},
+      {"the first offers his ticket", true, false, false, true, false, false, 50 + 12 - 8},
+      {"the second offers his ticket", false, false, false, true, false, false, -100},
+      {"the first asks for the place", true, false, true, false, false, false, 75 + 12},
+      {"the second asks the first", false, false, true, false, false, false, 25 + 12},
+      {"an endorsement for nothing", true, false, false, false, true, false, 12 - 4 * 8 + 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameXml& game = Build();
+    TLeader* f = leaderOf(game, kBlue1);
+    TLeader* t = leaderOf(game, kBlue2);
+    t->relations->SetRelationLevel(kBlue1, 50);
+    for (int s = 4; s < 22; ++s) {
+      game.nation->issues->GetIssue(s)->importance = 1;
+      f->GetIssuePosition(s)->position = 4;
+      t->GetIssuePosition(s)->position = 6;
+    }
+    ASSERT_EQ(game.getIssueDistancePercent(f, t), 8);
+    TPlayer& target = *game.getPlayer(kBlue2);
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(2));
+      game.takePoll(nullptr);
+      game.takePoll(&target);
+    }
+    TSeats& nation = *target.primaryPoll->GetRegionSeats(game.nation.get());
+    nation.SetSeats(c.offererFirst ? 30 : 10, f);
+    nation.SetSeats(c.offererFirst ? 10 : 30, t);
+    ASSERT_EQ(nation.GetRank(f), c.offererFirst ? 1 : 2);
+    // A margin of 2 x (turns + 5) is not behind; 2 more is.
+    const int o = game.getTurnsUntilContest(t->party);
+    const double margin = 2 * (o + 5) + (c.behind ? 2 : 0);
+    TPercentages& shares = *nation.GetPercentages();
+    shares.Clear();
+    shares.AddVotes(f, VoteCategory::kCommitted, 50 + margin / 2);
+    shares.AddVotes(t, VoteCategory::kCommitted, 50 - margin / 2);
+    EXPECT_EQ(game.getOfferAcceptanceChance(f, t, c.askedPlace, c.offeredPlace, false, false, false,
+                                            c.offeredEndorsement, c.offeredPact, 0, 0),
+              c.expected);
+  }
 }

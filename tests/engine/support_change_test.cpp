@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/activities/theme.h"
 #include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
@@ -411,4 +412,157 @@ TEST_F(SupportChange, APercentageBonusTakesFromEveryOtherCandidate) {
   EXPECT_NEAR(people.GetVotes(me, VoteCategory::kLeaning, nullptr), 10, 1e-9);
   EXPECT_NEAR(people.GetVotes(me, VoteCategory::kCommitted, nullptr), 6, 1e-9);
   EXPECT_NEAR(people.GetVotes(me, VoteCategory::kAlienated, nullptr), 0, 1e-9);
+}
+
+// A pop concert: a 1 % roll for every candidate, in the race or not; only
+// one in the race then draws the story's issue.
+TEST_F(SupportChange, PopConcertsForCandidatesInTheRace) {
+  game->getPlayer(1)->outOfRace = true;
+  game->todaysNews->Clear();
+  for (int p = 0; p < game->getNumPlayers(); ++p) game->getPlayer(p)->turnSummary.Clear();
+  // Dunmere 99 (won), issue 5; Kettering 99 (won, but out); Gillan 100
+  // (lost); Nettlefield 0 (won), issue 29 mod 22 = 7.
+  auto source = std::make_unique<TScriptedRandom>(std::vector<int>{99, 5, 99, 100, 0, 29});
+  TScriptedRandom* draws = source.get();
+  TScopedRandom scoped(std::move(source));
+  game->popConcert();
+  EXPECT_EQ(draws->Drawn(), 6);
+  ASSERT_EQ(game->todaysNews->GetCount(), 2);
+  const int who[] = {0, 3}, issue[] = {5, 7};
+  for (int i = 0; i < 2; ++i) {
+    const TNewsStory& story = *game->todaysNews->GetStory(i);
+    EXPECT_EQ(story.whoAbout, who[i]);
+    EXPECT_EQ(story.issueFocus, issue[i]);
+    EXPECT_EQ(story.profile, 1);
+    EXPECT_EQ(story.spin, 1);
+    EXPECT_EQ(story.kind, 0);
+    EXPECT_EQ(story.headline, "Pop Artists Have Concert For " + game->getPlayer(who[i])->leader->lastName + "!");
+  }
+  for (int p = 0; p < game->getNumPlayers(); ++p)
+    EXPECT_EQ(hasLine(game->getPlayer(p)->turnSummary, "Pop artists have held a concert for our campaign!"),
+              p == 0 || p == 3)
+        << p;
+}
+
+// The day's news moves its subject's momentum on its issue in every region,
+// power profile x spin, with nobody acting: a profile 2 bad story is one
+// round at 20 % a region. Stories about nobody or no issue are passed over.
+// Good stories (spin x profile above 0) make their subject better known.
+TEST_F(SupportChange, TheDaysNewsMovesMomentumAndMakesCandidatesKnown) {
+  game->todaysNews->Clear();
+  game->todaysNews->AddStory(-1, kSlot, 5, 1, "About nobody", 0);
+  game->todaysNews->AddStory(2, -1, 5, 1, "About no issue", 0);
+  game->todaysNews->AddStory(2, kSlot, 2, -1, "Bad for Gillan", 0);
+  game->todaysNews->AddStory(0, 3, 3, 1, "Good for Dunmere", 0);
+  for (int r = 0; r < 3; ++r) {
+    slot(r)->SetMomentum(2, 0);
+    game->getRegion(r)->issues->GetIssue(3)->SetMomentum(0, 0);
+  }
+  // Gillan's story: North won (1999), South lost (2000), East won. Then
+  // Dunmere's, power 3: North, South, East all lost (3000).
+  auto source = std::make_unique<TScriptedRandom>(std::vector<int>{1999, 2000, 1999, 3000, 3000, 3000});
+  TScriptedRandom* draws = source.get();
+  TScopedRandom scoped(std::move(source));
+  game->applyNewsStories();
+  EXPECT_EQ(draws->Drawn(), 6);
+  const double gillan[] = {-1, 0, -1};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(slot(r)->GetMomentum(2), gillan[r]) << r;
+    EXPECT_EQ(game->getRegion(r)->issues->GetIssue(3)->GetMomentum(0), 0) << r;
+  }
+
+  TLeader& dunmere = *game->getPlayer(0)->leader;
+  TLeader& gillanLeader = *game->getPlayer(2)->leader;
+  TLeader& kettering = *game->getPlayer(1)->leader;
+  dunmere.wellKnownProgress = 10;
+  gillanLeader.wellKnownProgress = 10;
+  kettering.wellKnownProgress = 10;
+  game->todaysNews->AddStory(1, kSlot, 1, 1, "A little good for Kettering", 0);
+  game->applyNewsToLeaders();
+  EXPECT_EQ(kettering.wellKnownProgress, 11);
+  EXPECT_EQ(dunmere.wellKnownProgress, 13);
+  EXPECT_EQ(gillanLeader.wellKnownProgress, 15);  // "About no issue" is good news too
+}
+
+// Supporters lost to a platform change. Dunmere's committed share 1.5 % with
+// 3 % leaning: below 2 the larger leaning share is the source, v = 3,
+// u = |3 - 1| = 2, lowered to 1; random(3) = 2 makes q1 = 1: 1 % x 1.0 (the
+// farthest, Gillan, is of the other party) of his 30 leaning voters, 0.3,
+// become Gillan's leaning ones; q2 = 2 - random(2) = 2 moves 1 div 2 = 0.
+// With 1 % leaning the committed 1.5 % is the source, u = 1 - 0, lowered to
+// 0: nothing moves.
+TEST_F(SupportChange, SupportersLostToAPlatformChangeComeFromTheLargerShare) {
+  struct Case {
+    double leaning;
+    double committedAfter, leaningAfter, gillanLeaning;
+  };
+  for (const Case& c : {Case{30, 15, 29.7, 0.3}, Case{10, 15, 10, 0}}) {
+    SCOPED_TRACE(c.leaning);
+    SetUp();
+    TPlayer* player = game->getPlayer(0);
+    {
+      TScopedRandom scripted(std::vector<int>{9999});
+      game->applyPlatformChanges();
+    }
+    // Gillan stands farthest from Dunmere; only Dunmere's stand on one
+    // issue moves, by one step.
+    for (int p = 0; p < game->getNumPlayers(); ++p)
+      for (int s = 4; s < 22; ++s) {
+        TIssue* stand = game->getPlayer(p)->leader->GetIssuePosition(s);
+        stand->position = stand->previousPosition = p == 0 ? 1 : p == 2 ? 7 : 4;
+      }
+    game->getPlayer(0)->leader->GetIssuePosition(kSlot)->position = 2;
+    TLeader* gillan = game->getPlayer(2)->leader.get();
+    gillan->appeal = 100;
+    game->inter_party_coefficient = 1.0;
+    for (int r = 0; r < 3; ++r) {
+      TPeople& people = *game->getRegion(r)->people;
+      people.ClearPersons();
+      addVoters(*game, people, 0, VoteCategory::kCommitted, 15);
+      addVoters(*game, people, 0, VoteCategory::kLeaning, c.leaning);
+      addVoters(*game, people, 2, VoteCategory::kCommitted, 985 - c.leaning);
+      people.UpdateVoterTotal();
+    }
+    game->nation->RecalculateVotes();
+    // The 20 % roll won, then in each region random(3) and random(2).
+    TScopedRandom scripted(std::vector<int>{0, 2, 0, 2, 0, 2, 0});
+    game->applyPlatformChanges();
+    for (int r = 0; r < 3; ++r) {
+      const TPeople& people = *game->getRegion(r)->people;
+      const TLeader* dunmere = player->leader.get();
+      EXPECT_NEAR(people.GetVotes(dunmere, VoteCategory::kCommitted, nullptr), c.committedAfter, 1e-9) << r;
+      EXPECT_NEAR(people.GetVotes(dunmere, VoteCategory::kLeaning, nullptr), c.leaningAfter, 1e-9) << r;
+      EXPECT_NEAR(people.GetVotes(gillan, VoteCategory::kLeaning, nullptr), c.gillanLeaning, 1e-9) << r;
+    }
+  }
+}
+
+// Theme bonuses grow a point a slot with 50 / days-per-turn per cent (7 days:
+// 7.14 %, a draw of 714 wins, 715 loses) below level 3; four points make a
+// level, and each level reached is announced between two empty lines.
+TEST_F(SupportChange, ThemeBonusesGrowByChanceAndAnnounceNewLevels) {
+  game->daysPerTurn = 7;
+  TPlayer& player = *game->getPlayer(0);
+  player.theme = std::make_unique<Theme>();
+  Theme& theme = *player.theme;
+  const int points[] = {3, 0, 5};
+  for (int slot = 0; slot < Theme::kSlots; ++slot) {
+    ASSERT_TRUE(theme.SetSlotIssue(10 + slot, slot));
+    theme.issuePoints.setValue(10 + slot, points[slot]);
+  }
+  theme.UpdateLevels();
+  for (int p = 0; p < game->getNumPlayers(); ++p) game->getPlayer(p)->turnSummary.Clear();
+  // A separator is written only after some line.
+  player.turnSummary.Add("Earlier");
+  std::vector<int> draws = {714, 715, 714};
+  draws.resize(12, 9999);  // the other three candidates' slots lose
+  TScopedRandom scripted(draws);
+  game->growThemeBonuses();
+  const int after[] = {4, 0, 6};
+  for (int slot = 0; slot < Theme::kSlots; ++slot) EXPECT_EQ(theme.issuePoints.getValue(10 + slot), after[slot]) << slot;
+  const std::vector<std::string> expected = {"Earlier", "", "Theme " + game->getIssueNameOrRandom(10) + " bonus increased.", ""};
+  std::vector<std::string> lines;
+  for (int i = 0; i < player.turnSummary.Count(); ++i) lines.push_back(player.turnSummary[i]);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(game->getPlayer(1)->turnSummary.Count(), 0) << "no level reached, no lines";
 }

@@ -49,8 +49,8 @@ void adopt(TPeople& people, const TLoadedPeople& loaded, bool replace) {
 void TPerson::Save(TStrings& list) const {
   TLineWriter w(list);
   w.Real(votes);
-  w.Text(candidate ? candidate->id : std::string());
-  w.Text(party ? party->id : std::string());
+  w.Text(candidate ? std::string_view(candidate->id) : std::string_view());
+  w.Text(party ? std::string_view(party->id) : std::string_view());
   w.Int(category);
 }
 

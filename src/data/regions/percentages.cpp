@@ -83,7 +83,7 @@ void saveList(TLineWriter& w, const TVoteList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     w.Real(list.GetValue(i));
     const auto* candidate = static_cast<const TLeader*>(list.GetData(i));
-    w.Text(candidate ? candidate->id : std::string());
+    w.Text(candidate ? std::string_view(candidate->id) : std::string_view());
   }
 }
 

@@ -339,7 +339,7 @@ void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {
   for (int i = 0; i < weightedMomentum.Count(); ++i) {
     w.Real(weightedMomentum.GetValue(i));
     const auto* candidate = static_cast<const TLeader*>(weightedMomentum.GetData(i));
-    w.Text(candidate ? candidate->id : std::string());
+    w.Text(candidate ? std::string_view(candidate->id) : std::string_view());
   }
   w.Int(issueLeader);
   w.Int(spareNumber);

@@ -56,7 +56,7 @@ void saveMomentum(TLineWriter& w, const TMomentumList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     w.Real(list.GetValue(i));
     const auto* leader = static_cast<const TLeader*>(list.GetData(i));
-    w.Text(leader ? leader->id : std::string());
+    w.Text(leader ? std::string_view(leader->id) : std::string_view());
   }
 }
 

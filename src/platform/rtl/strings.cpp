@@ -1,6 +1,9 @@
 #include "platform/rtl/strings.h"
 
+#include <typeinfo>
+
 #include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
 
 int TStrings::AddObject(std::string_view text, void* object) {
@@ -33,6 +36,9 @@ void TStrings::AddStrings(const TStrings& other) {
 }
 
 std::string TStrings::Text() const {
+  // A line buffer holds the joined text already (a save file, a network
+  // payload); going line by line would copy every line out first.
+  if (typeid(*this) == typeid(TLineBuffer)) return static_cast<const TLineBuffer&>(*this).Text();
   std::string out;
   for (int i = 0; i < Count(); ++i) {
     out += Get(i);

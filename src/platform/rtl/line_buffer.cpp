@@ -1,0 +1,171 @@
+#include "platform/rtl/line_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+#include "platform/rtl/sysutils.h"
+
+namespace {
+
+// One size for the blocks of text and the pages of places.
+constexpr size_t kBlockBytes = 48 * 1024;
+// Blocks kept for later texts, about three saves of a large game.
+constexpr size_t kPoolLimit = 1024;
+
+std::mutex poolLock;
+std::vector<std::unique_ptr<std::byte[]>>& pool() {
+  static std::vector<std::unique_ptr<std::byte[]>> blocks;
+  return blocks;
+}
+
+std::unique_ptr<std::byte[]> takeBlock() {
+  {
+    std::lock_guard lock(poolLock);
+    if (!pool().empty()) {
+      auto block = std::move(pool().back());
+      pool().pop_back();
+      return block;
+    }
+  }
+  return std::make_unique_for_overwrite<std::byte[]>(kBlockBytes);
+}
+
+void giveBlock(std::unique_ptr<std::byte[]> block) {
+  std::lock_guard lock(poolLock);
+  if (pool().size() < kPoolLimit) pool().push_back(std::move(block));
+}
+
+}  // namespace
+
+TLineBuffer::TLineBuffer(TLineBuffer&& other) noexcept { *this = std::move(other); }
+
+TLineBuffer::~TLineBuffer() { Clear(); }
+
+TLineBuffer& TLineBuffer::operator=(TLineBuffer&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    blocks_ = std::move(other.blocks_);
+    pages_ = std::move(other.pages_);
+    count_ = std::exchange(other.count_, 0);
+    objects_ = std::move(other.objects_);
+    copies_ = std::move(other.copies_);
+    other.Clear();
+  }
+  return *this;
+}
+
+void TLineBuffer::check(int index) const {
+  if (index < 0 || index >= count_) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+const std::string& TLineBuffer::Get(int index) const {
+  const std::string_view line = View(index);
+  auto [copy, made] = copies_.try_emplace(index);
+  if (made) copy->second.assign(line);
+  return copy->second;
+}
+
+void TLineBuffer::Append(std::string_view text) {
+  static_assert(sizeof(TPlace) * kPageSize <= kBlockBytes);
+  if (count_ == std::numeric_limits<int>::max() || text.size() > std::numeric_limits<uint32_t>::max() - 2)
+    throw EListError("List capacity exceeded");
+  const size_t need = text.size() + 2;
+  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < need) {
+    // The text may lie in the current block: it stays where it is, as
+    // blocks never move.
+    TBlock block;
+    block.capacity = std::max(kBlockBytes, need);
+    block.text = block.capacity == kBlockBytes ? takeBlock() : std::make_unique_for_overwrite<std::byte[]>(need);
+    blocks_.push_back(std::move(block));
+  }
+  TBlock& block = blocks_.back();
+  char* out = reinterpret_cast<char*>(block.text.get()) + block.size;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\r';
+  out[text.size() + 1] = '\n';
+  if ((count_ & (kPageSize - 1)) == 0) pages_.push_back(takeBlock());
+  lastPage()[static_cast<size_t>(count_ & (kPageSize - 1))] = {
+      static_cast<uint32_t>(blocks_.size() - 1), static_cast<uint32_t>(block.size), static_cast<uint32_t>(text.size())};
+  block.size += need;
+  ++count_;
+  if (!objects_.empty()) objects_.push_back(nullptr);
+}
+
+std::vector<std::string> TLineBuffer::copyLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(count_));
+  for (int i = 0; i < count_; ++i) lines.emplace_back(View(i));
+  return lines;
+}
+
+void TLineBuffer::rebuild(std::vector<std::string> lines) {
+  std::vector<void*> objects = std::move(objects_);
+  Clear();
+  for (const std::string& line : lines) Append(line);
+  objects_ = std::move(objects);
+}
+
+void TLineBuffer::Put(int index, std::string_view text) {
+  check(index);
+  std::vector<std::string> lines = copyLines();
+  lines[static_cast<size_t>(index)] = std::string(text);
+  rebuild(std::move(lines));
+}
+
+void* TLineBuffer::GetObject(int index) const {
+  check(index);
+  return objects_.empty() ? nullptr : objects_[static_cast<size_t>(index)];
+}
+
+void TLineBuffer::PutObject(int index, void* object) {
+  check(index);
+  if (objects_.empty()) {
+    if (!object) return;
+    objects_.assign(static_cast<size_t>(count_), nullptr);
+  }
+  objects_[static_cast<size_t>(index)] = object;
+}
+
+void TLineBuffer::Insert(int index, std::string_view text, void* object) {
+  if (index < 0 || index > count_) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index == count_) {
+    Append(text);
+  } else {
+    std::vector<std::string> lines = copyLines();
+    lines.insert(lines.begin() + index, std::string(text));
+    if (!objects_.empty()) objects_.insert(objects_.begin() + index, nullptr);
+    rebuild(std::move(lines));
+  }
+  if (object) PutObject(index, object);
+}
+
+void TLineBuffer::Delete(int index) {
+  check(index);
+  std::vector<std::string> lines = copyLines();
+  lines.erase(lines.begin() + index);
+  if (!objects_.empty()) objects_.erase(objects_.begin() + index);
+  rebuild(std::move(lines));
+}
+
+void TLineBuffer::Clear() {
+  for (TBlock& block : blocks_)
+    if (block.capacity == kBlockBytes) giveBlock(std::move(block.text));
+  for (auto& page : pages_) giveBlock(std::move(page));
+  blocks_.clear();
+  pages_.clear();
+  count_ = 0;
+  objects_.clear();
+  copies_.clear();
+}
+
+std::string TLineBuffer::Text() const {
+  size_t size = 0;
+  for (const TBlock& block : blocks_) size += block.size;
+  std::string text;
+  text.reserve(size);
+  for (const TBlock& block : blocks_) text.append(reinterpret_cast<const char*>(block.text.get()), block.size);
+  return text;
+}

@@ -1,0 +1,78 @@
+#include "platform/rtl/line_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+using kzt_test::TempDir;
+
+// The same edits on a line buffer and a string list leave the same lines,
+// objects and joined text, across the boundaries of the buffer's blocks.
+TEST(LineBuffer, EditsLeaveWhatAStringListWouldHold) {
+  TLineBuffer b;
+  TStringList l;
+  int a = 0, c = 0;
+  const std::string wide(70000, 'w');  // longer than a block of text
+  auto both = [&](auto edit) {
+    edit(static_cast<TStrings&>(b));
+    edit(static_cast<TStrings&>(l));
+  };
+  for (int i = 0; i < 10000; ++i) both([&](TStrings& s) { s.Add(std::to_string(i)); });
+  both([&](TStrings& s) { s.Add(wide); });
+  both([&](TStrings& s) { s.Add(""); });
+  both([&](TStrings& s) { s.Insert(3, "inserted", &a); });
+  both([&](TStrings& s) { s.Put(9000, "put"); });
+  both([&](TStrings& s) { s.Delete(0); });
+  both([&](TStrings& s) { s.AddObject("last", &c); });
+  EXPECT_EQ(LinesOf(b), LinesOf(l));
+  EXPECT_EQ(b.Count(), 10003);
+  EXPECT_EQ(b.View(2), "inserted");
+  EXPECT_EQ(b.GetObject(2), &a);
+  EXPECT_EQ(b.GetObject(10002), &c);
+  EXPECT_EQ(b.GetObject(5), nullptr);
+  EXPECT_EQ(b.View(10000), wide);
+  EXPECT_EQ(b.View(10001), "");
+  EXPECT_EQ(b.Text(), l.Text());
+  EXPECT_EQ(static_cast<const TStrings&>(b).Text(), l.Text());
+  EXPECT_THROW(b.View(10003), EListError);
+  EXPECT_THROW(b.Get(-1), EListError);
+  EXPECT_THROW(b.Insert(10004, "x"), EListError);
+}
+
+// Get hands out a copy that stays valid while lines are appended, as a
+// string list's line does.
+TEST(LineBuffer, CopiesOfLinesOutliveAppends) {
+  TLineBuffer b;
+  b.Add("first");
+  const std::string& first = b.Get(0);
+  for (int i = 0; i < 20000; ++i) b.Add("more");
+  EXPECT_EQ(first, "first");
+  EXPECT_EQ(&b.Get(0), &first);
+  // A line added from a view into the buffer itself.
+  b.Add(b.View(0));
+  EXPECT_EQ(b.View(b.Count() - 1), "first");
+}
+
+TEST(LineBuffer, FilesAndMovesKeepTheLines) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/lines.txt";
+  TLineBuffer b;
+  b.SetText("a\r\nb\n\nc\rd");
+  EXPECT_EQ(LinesOf(b), (std::vector<std::string>{"a", "b", "", "c", "d"}));
+  b.SaveToFile(path);
+  EXPECT_EQ(ReadFileBytes(path), "a\r\nb\r\n\r\nc\r\nd\r\n");
+  TLineBuffer read;
+  read.LoadFromFile(path);
+  EXPECT_EQ(LinesOf(read), LinesOf(b));
+  TLineBuffer moved(std::move(read));
+  EXPECT_EQ(LinesOf(moved), LinesOf(b));
+  EXPECT_EQ(read.Count(), 0);  // NOLINT: a moved-from buffer is empty
+  read = std::move(moved);
+  EXPECT_EQ(read.View(4), "d");
+  read.Clear();
+  EXPECT_EQ(read.Count(), 0);
+  EXPECT_EQ(read.Text(), "");
+}

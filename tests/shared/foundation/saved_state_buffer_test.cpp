@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/rtl/line_buffer.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/saved_state.h"
+#include "support/test_support.h"
+
+using kzt_test::LinesOf;
+
+namespace {
+
+void writeAll(TStrings& lines) {
+  TLineWriter w(lines);
+  for (long long v : {0LL, -1LL, 2147483647LL, -2147483648LL, 9007199254740993LL}) w.Int(v);
+  for (double v :
+       {0.0, -0.0, 0.1, 1.0 / 3, 1e-7, 123456789012345678.0, 2.5e300, -4.9e-300, std::numeric_limits<double>::max()})
+    w.Real(v);
+  w.Text("a\r\nb");
+  w.Text("a text longer than any short string kept inside its object");
+  w.Flag(false);
+  w.Null();
+}
+
+}  // namespace
+
+// The writer's numbers are formatted in place; the lines are those of the
+// conversions the text has always been written with.
+TEST(SavedStateBuffer, WrittenLinesAreTheConversionsOfOld) {
+  TLineBuffer buffer;
+  TStringList list;
+  writeAll(buffer);
+  writeAll(list);
+  EXPECT_EQ(LinesOf(buffer), LinesOf(list));
+  const std::vector<std::string> lines = LinesOf(buffer);
+  EXPECT_EQ(lines[2], IntToStr(2147483647LL));
+  EXPECT_EQ(lines[4], "9007199254740993");
+  EXPECT_EQ(lines[5], "0");
+  EXPECT_EQ(lines[6], "-0");
+  for (int i = 5; i < 14; ++i)
+    EXPECT_EQ(lines[static_cast<size_t>(i)], RealToText(StrToFloat(lines[static_cast<size_t>(i)])));
+  EXPECT_EQ(lines[7], "0.1");
+  EXPECT_EQ(lines[9], "1e-07");
+  // The shortest text that reads back to the same double: 16 digits here.
+  EXPECT_EQ(lines[8], "0.3333333333333333");
+  EXPECT_EQ(lines[10], "123456789012345680");
+  EXPECT_EQ(lines[11], "2.5e+300");
+  EXPECT_EQ(lines[14], "a  b");
+}
+
+// Read in place from a line buffer: the same values, the same refusals at
+// the same lines as from a list of strings.
+TEST(SavedStateBuffer, ReaderTakesLinesInPlace) {
+  TLineBuffer buffer;
+  buffer.SetText("12\r\n2,5\r\n x\r\nNULL\r\ntext\r\n1e999\r\n7\r\n");
+  TLineReader r(buffer, 0);
+  EXPECT_EQ(r.Int(0, 20), 12);
+  EXPECT_EQ(r.Real(), 2.5);
+  try {
+    r.Int();
+    FAIL() << "' x' read as an integer";
+  } catch (const ESavedStateError& e) {
+    EXPECT_EQ(e.Line(), 2);
+  }
+  EXPECT_EQ(r.Position(), 2);
+  r.Skip();
+  EXPECT_TRUE(r.PeekNull());
+  EXPECT_TRUE(r.Null());
+  EXPECT_EQ(r.View(), "text");
+  EXPECT_THROW(r.Real(), ESavedStateError);  // out of a double's range
+  EXPECT_EQ(r.Position(), 5);
+  r.Skip();
+  EXPECT_THROW(r.Count(5), ESavedStateError);
+  EXPECT_EQ(r.Position(), 6);
+  EXPECT_EQ(r.Int(), 7);
+  EXPECT_THROW(r.Int(), ESavedStateError);  // past the end
+  EXPECT_TRUE(r.AtEnd());
+}
