@@ -300,6 +300,13 @@ void TGameXml::setRelationBothWays(TLeader* a, TLeader* b, int level) {
 
 TPlayer* TGameXml::playerOf(const TLeader* candidate) const {
   if (!candidate) return nullptr;
+  // Asked on every momentum try: the candidate's own player, when he is
+  // still in play at his number, is the one owner the search would find.
+  if (const TPlayer* own = candidate->player) {
+    const int at = own->playerIndex;
+    if (at >= 0 && at < static_cast<int>(players.size()) && players[at].get() == own && own->leader.get() == candidate)
+      return players[at].get();
+  }
   for (const auto& player : players)
     if (player->leader.get() == candidate) return player.get();
   return nullptr;
