@@ -63,6 +63,7 @@ struct Link : std::enable_shared_from_this<Link> {
   bool closeWhenFlushed = false;
   bool closed = false;
   bool overflowed = false;
+  bool writeBroken = false;  // sends dropped; the read side reports the end
   Clock::time_point lastReceived = Clock::now();
   Clock::time_point created = Clock::now();
   Clock::time_point lastPing = Clock::now();
@@ -416,7 +417,7 @@ class PeerSession::Impl {
   }
 
   void write(const std::shared_ptr<Link>& link, Bytes bytes) {
-    if (link->closed || link->overflowed) return;
+    if (link->closed || link->overflowed || link->writeBroken) return;
     link->queuedBytes += bytes.size();
     link->queue.push_back(std::move(bytes));
     if (link->queuedBytes > config_.maxQueuedBytes) {
@@ -436,7 +437,13 @@ class PeerSession::Impl {
       link->writing = false;
       if (link->closed) return;
       if (ec) {
-        linkFailed(link);
+        // A peer that left after its last frames may still have them unread
+        // here: stop sending and let the read side drain them and report the end.
+        link->writeBroken = true;
+        link->queue.clear();
+        link->queuedBytes = 0;
+        if (link->closeWhenFlushed) closeLink(link);
+        if (shutdownPromise_ && allFlushed()) finishShutdown();
         return;
       }
       link->queuedBytes -= link->queue.front().size();
