@@ -64,6 +64,7 @@ struct Link : std::enable_shared_from_this<Link> {
   bool closed = false;
   bool overflowed = false;
   bool writeBroken = false;  // sends dropped; the read side reports the end
+  bool draining = false;     // our side finished; reading until the peer closes
   Clock::time_point lastReceived = Clock::now();
   Clock::time_point created = Clock::now();
   Clock::time_point lastPing = Clock::now();
@@ -390,6 +391,15 @@ class PeerSession::Impl {
   void read(const std::shared_ptr<Link>& link) {
     link->socket.async_read_some(asio::buffer(link->readBuffer), [this, link](asio::error_code ec, std::size_t n) {
       if (link->closed) return;
+      if (link->draining) {
+        if (ec) {
+          closeLink(link);
+          if (shutdownPromise_ && allFlushed()) finishShutdown();
+        } else {
+          read(link);
+        }
+        return;
+      }
       if (ec) {
         linkFailed(link);
         return;
@@ -417,7 +427,7 @@ class PeerSession::Impl {
   }
 
   void write(const std::shared_ptr<Link>& link, Bytes bytes) {
-    if (link->closed || link->overflowed || link->writeBroken) return;
+    if (link->closed || link->overflowed || link->writeBroken || link->draining) return;
     link->queuedBytes += bytes.size();
     link->queue.push_back(std::move(bytes));
     if (link->queuedBytes > config_.maxQueuedBytes) {
@@ -449,7 +459,7 @@ class PeerSession::Impl {
       link->queuedBytes -= link->queue.front().size();
       link->queue.pop_front();
       if (link->queue.empty()) {
-        if (link->closeWhenFlushed) closeLink(link);
+        if (link->closeWhenFlushed) closeGracefully(link);
         if (shutdownPromise_ && allFlushed()) finishShutdown();
         return;
       }
@@ -458,7 +468,18 @@ class PeerSession::Impl {
   }
 
   void flushOrClose(const std::shared_ptr<Link>& link) {
-    if (!link->writing && link->queue.empty()) closeLink(link);
+    if (!link->writing && link->queue.empty()) closeGracefully(link);
+  }
+
+  // Closing a socket with unread input resets the connection, and a reset
+  // drops what the kernel has not sent yet: our last frames. So send the end
+  // of our stream and keep reading until the peer closes.
+  void closeGracefully(const std::shared_ptr<Link>& link) {
+    if (link->closed || link->draining) return;
+    link->draining = true;
+    asio::error_code ec;
+    link->socket.shutdown(tcp::socket::shutdown_send, ec);
+    if (ec) closeLink(link);
   }
 
   // Closes the socket without any report.
@@ -1053,7 +1074,7 @@ class PeerSession::Impl {
   }
 
   bool allFlushed() const {
-    return std::all_of(links_.begin(), links_.end(), [](const auto& l) { return l->queue.empty(); });
+    return std::all_of(links_.begin(), links_.end(), [](const auto& l) { return l->queue.empty() && !l->draining; });
   }
 
   void finishShutdown() {
