@@ -9,8 +9,6 @@
 #include "platform/rtl/sysutils.h"
 #include "shared/quib_int_array.h"
 
-bool chance(double percent) { return percent * 100 > Random(10000); }
-
 double clampSum(double a, double b, double low, double high) {
   double sum = a + b;
   if (!(sum >= low)) sum = low;

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
 
 class QUIBintArray;
 
 // True when percent x 100 is greater than a random integer below 10000.
-bool chance(double percent);
+inline bool chance(double percent) { return percent * 100 > Random(10000); }
 // a + b, raised to low, then lowered to high.
 double clampSum(double a, double b, double low, double high);
 // (x * 10^decimals + 0.5) cut toward zero, divided back: negatives are cut,

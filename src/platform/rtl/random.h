@@ -14,11 +14,21 @@ class TRandomSource {
 };
 
 // A fast, seedable generator whose sequence is the same on every machine.
-class TSeededRandom : public TRandomSource {
+class TSeededRandom final : public TRandomSource {
  public:
   explicit TSeededRandom(std::uint64_t seed) { Seed(seed); }
   void Seed(std::uint64_t seed);
-  int Next() override;
+  int Next() override { return Draw(); }
+  // Next without the virtual call: the simulation's hot loops draw through
+  // it.
+  int Draw() {
+    // splitmix64: small, fast and well spread.
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<int>(z >> 33);
+  }
 
  private:
   std::uint64_t state_ = 0;
@@ -37,10 +47,21 @@ class TScriptedRandom : public TRandomSource {
   int drawn_ = 0;
 };
 
+namespace random_detail {
+// The installed source when it is the seeded generator, else null; kept
+// with the source by RandSeed and SetRandomSource.
+extern TSeededRandom* seeded;
+int SourceNext();
+}  // namespace random_detail
+
 // The raw value; a random integer below n is the raw value modulo n, and 0
-// when n is 0 or less.
-int RawRandom();
-int Random(int n);
+// when n is 0 or less. Inline, so that loops drawing many values call
+// nothing for the seeded generator.
+inline int RawRandom() {
+  TSeededRandom* seeded = random_detail::seeded;
+  return seeded ? seeded->Draw() : random_detail::SourceNext();
+}
+inline int Random(int n) { return n <= 0 ? 0 : RawRandom() % n; }
 // Seeds the process-wide generator.
 void RandSeed(std::uint64_t seed);
 // Seeds it from the clock.
