@@ -110,7 +110,7 @@ void TGameXml::holdContests(const std::vector<TElectionEvent*>& contests) {
 }
 
 void TGameXml::replaceRegionResult(TPollData* poll, TElectionEvent* contest) {
-  TSeats* entry = poll ? poll->GetRegionSeats(contest->region) : nullptr;
+  TSeats* entry = poll ? poll->OwnRegionSeats(contest->region) : nullptr;
   if (!entry) return;
   entry->Reset();
   entry->GetPercentages()->Clear();
@@ -137,7 +137,7 @@ void TGameXml::recordContestResult(TElectionEvent* contest) {
     TPlayer* player = candidate->player;
     if (!player || !player->primaryPoll || !(player->privatePollsOrdered && player->privatePollsRunning)) continue;
     replaceRegionResult(player->primaryPoll.get(), contest);
-    if (TSeats* entry = player->primaryPoll->GetRegionSeats(contest->region)) entry->Allocate(false, 0);
+    if (TSeats* entry = player->primaryPoll->OwnRegionSeats(contest->region)) entry->Allocate(false, 0);
   }
 }
 
@@ -157,7 +157,7 @@ void TGameXml::finishContestResults(TParty& party) {
 
 void TGameXml::sumPollUpTree(TPollData* poll, TPoliticalUnit* region) {
   if (!poll || !region || region->children.empty()) return;
-  TSeats* sum = poll->GetRegionSeats(region);
+  TSeats* sum = poll->OwnRegionSeats(region);
   if (!sum) return;
   sum->Reset();
   sum->allocatedSeats = 0;
@@ -205,7 +205,7 @@ void TGameXml::announceContestWins(TNumberList<int>& tally) {
       profile += contest->profileBonus;
     }
     TPollData* poll = primaries_on && party ? party->GetLatestPoll() : getLatestPublicPoll();
-    TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
+    const TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
     const TLeader* leader = seats ? seats->GetRankedCandidate(1) : nullptr;
     const bool clinched = leader && poll->GetTotalSeats(leader, nullptr) >= seats->GetMajority();
     const bool runaway =

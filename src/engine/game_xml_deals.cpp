@@ -116,7 +116,7 @@ int TGameXml::getOfferAcceptanceChance(TLeader* from, TLeader* to, bool askedVic
   }
 
   TPollData* poll = sameParty ? toPlayer->primaryPoll.get() : toPlayer->generalPoll.get();
-  TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
+  const TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
   const int rankT = seats ? seats->GetRank(to) : 0;
   const int rankF = seats ? seats->GetRank(from) : 0;
   const int m = seats && seats->GetPercentages() ? std::abs(seats->GetPercentages()->GetMargin(to, 0)) : 0;
@@ -340,7 +340,7 @@ double TGameXml::redistributeSupport(TPoliticalUnit* region, TLeader* withdrawin
 
 double TGameXml::getOfferWillingness(TPlayer* player) {
   TPollData* poll = player ? player->primaryPoll.get() : nullptr;
-  TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
+  const TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
   TLeader* r1 = seats ? seats->GetRankedCandidate(1) : nullptr;
   TLeader* r2 = seats ? seats->GetRankedCandidate(2) : nullptr;
   if (!r1 || !r2 || r1 == player->leader.get()) return -1000;
@@ -359,7 +359,7 @@ void TGameXml::aiConsiderOffers(TPlayer* player) {
   if (!party || party->GetLeaderCount() <= 1) return;
   if (!party->convention || DaysBetween(today, party->convention->startDate) <= 7) return;
   TPollData* poll = player->primaryPoll.get();
-  TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
+  const TSeats* seats = poll ? poll->GetRegionSeats(nation.get()) : nullptr;
   TLeader* r1 = seats ? seats->GetRankedCandidate(1) : nullptr;
   TLeader* r2 = seats ? seats->GetRankedCandidate(2) : nullptr;
   if (!r1 || !r2 || r1 == own) return;

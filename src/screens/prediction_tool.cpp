@@ -34,7 +34,7 @@ namespace {
 void spreadCategory(const TPollData& original, TPollData& working, const TPoliticalUnit* region, TLeader* candidate,
                     double votes, int readCategory, int addCategory) {
   if (region->GetChildCount() == 0) {
-    if (TPercentages* shares = working.GetRegionPercentages(region)) shares->AddVotes(candidate, addCategory, votes);
+    if (TPercentages* shares = working.OwnRegionPercentages(region)) shares->AddVotes(candidate, addCategory, votes);
     return;
   }
   const TPercentages* here = original.GetRegionPercentages(region);
@@ -63,7 +63,7 @@ void spreadPredictionVotes(const TPollData& original, TPollData& working, const 
 
 void clearPredictionLeaves(TPollData& poll, const TPoliticalUnit* region) {
   if (region->GetChildCount() == 0) {
-    if (TPercentages* shares = poll.GetRegionPercentages(region)) shares->Clear();
+    if (TPercentages* shares = poll.OwnRegionPercentages(region)) shares->Clear();
     return;
   }
   for (int i = 0; i < region->GetChildCount(); ++i) clearPredictionLeaves(poll, region->GetChild(i));
@@ -90,7 +90,7 @@ void commitPrediction(TPollData& poll, const TPoliticalUnit* region, const std::
 
 void allocatePredictionLeaves(TPollData& poll, const TPoliticalUnit* region) {
   if (region->GetChildCount() == 0) {
-    if (TSeats* seats = poll.GetRegionSeats(region)) seats->Allocate(false, -1);
+    if (TSeats* seats = poll.OwnRegionSeats(region)) seats->Allocate(false, -1);
     return;
   }
   for (int i = 0; i < region->GetChildCount(); ++i) allocatePredictionLeaves(poll, region->GetChild(i));

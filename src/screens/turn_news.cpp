@@ -50,9 +50,9 @@ bool isPollNewsDay(const TGameXml& game) {
 }
 
 std::string leadChangeText(const TPollData& poll, const TPoliticalUnit* region, int pollMode, const TLeader* own) {
-  TPercentages* now = poll.GetRegionPercentages(region);
+  const TPercentages* now = poll.GetRegionPercentages(region);
   if (!now) return "";
-  TPercentages* before = poll.GetPreviousRegionPercentages(region);
+  const TPercentages* before = poll.GetPreviousRegionPercentages(region);
   const int status = poll.GetRegionStatus(region, pollMode == 1 ? 1 : 0);
   const int previousStatus = before ? poll.GetPreviousRegionStatus(region, pollMode == 1 ? 1 : 0) : -1;
   const std::string name = regionName(region);

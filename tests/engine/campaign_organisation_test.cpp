@@ -112,7 +112,7 @@ TEST_F(CampaignOrganisation, FootSoldiersCampaignUpToALeadOfNineAndFundraiseBeyo
   player.theme->SetSlotIssue(4, 0);
   player.theme->SetSlotWho(0, 0);
   game.takePoll(&player);
-  TPercentages* shares = player.generalPoll->GetRegionPercentages(game.getRegion(0));
+  TPercentages* shares = player.generalPoll->OwnRegionPercentages(game.getRegion(0));
   ASSERT_NE(shares, nullptr);
   FootSoldiersBox& box = *player.GetRegionInfo(0)->GetFootSoldiersBox();
   ASSERT_TRUE(box.AddFootSoldier(false));

@@ -132,7 +132,7 @@ TEST_F(DayNews, InThePrimariesOneOfTheCloseFrontRunnersIsCredited) {
   }
   TParty& blue = *game.parties->GetPartyByName("BLU");
   blue.TakePrimaryPoll(game.pollHistory.back().get(), game.nation.get(), 0);
-  TPercentages& shares = *blue.GetLatestPoll()->GetRegionPercentages(game.nation.get());
+  TPercentages& shares = *blue.GetLatestPoll()->OwnRegionPercentages(game.nation.get());
   shares.Clear();
   shares.AddVotes(game.getPlayer(kDunmere)->leader.get(), 0, 400);
   shares.AddVotes(game.getPlayer(kKettering)->leader.get(), 0, 380);

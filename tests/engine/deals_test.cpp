@@ -394,7 +394,7 @@ TEST_F(Deals, WillingnessFromTheDelegatesOfTheHeldContests) {
   north->held = true;
   // Held: North's 15 and 5; the nation's entry ranks them.
   for (TPoliticalUnit* region : {leaf(game, 0), game.getNation()}) {
-    TSeats* entry = player.primaryPoll->GetRegionSeats(region);
+    TSeats* entry = player.primaryPoll->OwnRegionSeats(region);
     ASSERT_NE(entry, nullptr);
     entry->SetSeats(15, first);
     entry->SetSeats(5, second);
@@ -476,7 +476,7 @@ TEST_F(Deals, AcceptanceChanceByTheRanksOfThePoll) {
       game.takePoll(nullptr);
       game.takePoll(&target);
     }
-    TSeats& nation = *target.primaryPoll->GetRegionSeats(game.nation.get());
+    TSeats& nation = *target.primaryPoll->OwnRegionSeats(game.nation.get());
     nation.SetSeats(c.offererFirst ? 30 : 10, f);
     nation.SetSeats(c.offererFirst ? 10 : 30, t);
     ASSERT_EQ(nation.GetRank(f), c.offererFirst ? 1 : 2);

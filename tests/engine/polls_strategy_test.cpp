@@ -235,7 +235,7 @@ TEST_F(PollsAndStrategies, FogOfWarErrsByFiveInPublicAndTwoInPrivate) {
 namespace {
 
 void setShares(TPollData& poll, const TPoliticalUnit* region, TLeader* a, double shareA, TLeader* b) {
-  TPercentages& shares = *poll.GetRegionPercentages(region);
+  TPercentages& shares = *poll.OwnRegionPercentages(region);
   shares.Clear();
   shares.AddVotes(a, VoteCategory::kCommitted, shareA);
   shares.AddVotes(b, VoteCategory::kCommitted, 100 - shareA);
@@ -270,8 +270,8 @@ TEST_F(PollsAndStrategies, TheStrategySumsOfSeats) {
     ASSERT_TRUE(general.GetRegionSeats(region) && primary.GetRegionSeats(region));
     setShares(general, region, dunmere, generalShares[r], gillan);
     setShares(primary, region, dunmere, primaryShares[r], kettering);
-    general.GetRegionSeats(region)->SetSeats(generalSeats[r], dunmere);
-    primary.GetRegionSeats(region)->SetSeats(primarySeats[r], dunmere);
+    general.OwnRegionSeats(region)->SetSeats(generalSeats[r], dunmere);
+    primary.OwnRegionSeats(region)->SetSeats(primarySeats[r], dunmere);
     region->GetElectionEventForParty(nullptr)->GetSeats()->totalSeats = atStake[r];
     region->GetElectionEventForParty(dunmere->party)->GetSeats()->totalSeats = partyAtStake[r];
   }
@@ -369,19 +369,19 @@ TEST_F(PollsAndStrategies, StrategyKindsByDelegatesAndSeatsInLead) {
     }
     TPollData& general = *player.generalPoll;
     TPollData& primary = *player.primaryPoll;
-    primary.GetRegionSeats(game.nation.get())->totalSeats = 20;
-    primary.GetRegionSeats(game.nation.get())->SetSeats(c.projected, dunmere);
-    general.GetRegionSeats(game.nation.get())->totalSeats = 20;
+    primary.OwnRegionSeats(game.nation.get())->totalSeats = 20;
+    primary.OwnRegionSeats(game.nation.get())->SetSeats(c.projected, dunmere);
+    general.OwnRegionSeats(game.nation.get())->totalSeats = 20;
     const int seats[] = {11, 6, 3};
     for (int r = 0; r < 3; ++r) {
       TPoliticalUnit* region = game.getRegion(r);
-      general.GetRegionSeats(region)->totalSeats = seats[r];
+      general.OwnRegionSeats(region)->totalSeats = seats[r];
       const bool leads = std::find(c.blueLeads.begin(), c.blueLeads.end(), r) != c.blueLeads.end();
       setShares(general, region, dunmere, leads ? 70 : 30, game.getPlayer(2)->leader.get());
     }
     if (c.wonInNorth >= 0) {
       game.getRegion(0)->GetElectionEventForParty(dunmere->party)->held = true;
-      primary.GetRegionSeats(game.getRegion(0))->SetSeats(c.wonInNorth, dunmere);
+      primary.OwnRegionSeats(game.getRegion(0))->SetSeats(c.wonInNorth, dunmere);
     }
     EXPECT_FALSE(game.updateStrategyKind(&player));
     EXPECT_EQ(player.primaryStrategyKind, c.primaryKind);

@@ -344,8 +344,8 @@ TEST_F(LeadChanges, AnnouncedOnlyWhenTheLeaderChangesOrATieBegins) {
       {0, red, own, 50, 49, red, own, 90, 10, "It is now a tie in North!"},
   };
   for (const Case& k : cases) {
-    Set(poll.GetRegionPercentages(north), k.nowA, k.a, k.nowB, k.b);
-    Set(poll.GetPreviousRegionPercentages(north), k.beforeA, k.pa, k.beforeB, k.pb);
+    Set(poll.OwnRegionPercentages(north), k.nowA, k.a, k.nowB, k.b);
+    Set(poll.OwnPreviousRegionPercentages(north), k.beforeA, k.pa, k.beforeB, k.pb);
     EXPECT_EQ(leadChangeText(poll, north, k.mode, own), k.text);
   }
 }

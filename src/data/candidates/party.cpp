@@ -339,7 +339,7 @@ void TParty::SaveTurnData(TStrings& list) const {
   const TPollData* latest = GetLatestPoll();
   // A poll without results would start with "NULL" too and could not be
   // told from no poll: only one with results travels.
-  if (game && game->getPollTakenThisTurn() && latest && latest->currentPoll)
+  if (game && game->getPollTakenThisTurn() && latest && latest->CurrentPoll())
     latest->Save(list);
   else
     w.Null();

@@ -1,5 +1,6 @@
 #include "data/news_polls/poll_data.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -41,7 +42,7 @@ TSeats* findEntry(const std::optional<TPollData::TPoll>& poll, const TPoliticalU
   return nullptr;
 }
 
-TPercentages* sharesOf(const TSeats* entry) { return entry ? entry->GetPercentages() : nullptr; }
+const TPercentages* sharesOf(const TSeats* entry) { return entry ? entry->GetPercentages() : nullptr; }
 
 // A new entry bound to the same contest (or to the same saved names), with
 // the other's values. A missing entry gives an empty one.
@@ -72,6 +73,41 @@ void copyInto(std::optional<TPollData::TPoll>& target, const std::optional<TPoll
     return;
   }
   for (std::size_t i = 0; i < source->size(); ++i) (*target)[i]->Assign(*(*source)[i]);
+}
+
+// A new entry with the binding of one entry and the values of another.
+std::unique_ptr<TSeats> rebound(const TSeats& binding, const TSeats& values) {
+  auto entry = std::make_unique<TSeats>(binding.electionEvent);
+  entry->savedRegionId = binding.savedRegionId;
+  entry->savedPartyName = binding.savedPartyName;
+  entry->idsRead = binding.idsRead;
+  entry->Assign(values);
+  return entry;
+}
+
+// Everything an entry holds, its binding and how its ids were read included.
+std::optional<TPollData::TPoll> exactCopy(const std::optional<TPollData::TPoll>& poll) {
+  if (!poll) return std::nullopt;
+  TPollData::TPoll copy;
+  copy.reserve(poll->size());
+  for (const auto& entry : *poll) copy.push_back(rebound(*entry, *entry));
+  return copy;
+}
+
+bool sameBinding(const TSeats& a, const TSeats& b) {
+  return a.electionEvent == b.electionEvent && a.idsRead == b.idsRead && a.savedRegionId == b.savedRegionId &&
+         a.savedPartyName == b.savedPartyName;
+}
+
+// Whether copyInto would leave the target holding what the source holds,
+// binding and all, so that the two may share the source's entries.
+bool copyGivesSource(const std::optional<TPollData::TPoll>& target, const std::optional<TPollData::TPoll>& source) {
+  if (!source) return !target;
+  if (!target || target->size() != source->size())
+    return std::none_of(source->begin(), source->end(), [](const auto& entry) { return entry->idsRead; });
+  for (std::size_t i = 0; i < source->size(); ++i)
+    if (!sameBinding(*(*target)[i], *(*source)[i])) return false;
+  return true;
 }
 
 std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TParties* parties) {
@@ -111,13 +147,10 @@ int leadSeats(const TSeats* entry, const TParty* party) {
   return marginStatusText(margin, "", "", held(*entry)).code != 0 ? entry->totalSeats : 0;
 }
 
-int regionStatus(const TSeats* entry, int mode, std::string* text) {
-  TPercentages* shares = sharesOf(entry);
+// The parties' race; the candidates' race is kept by the poll.
+int partiesStatus(const TSeats* entry, std::string* text) {
+  const TPercentages* shares = sharesOf(entry);
   if (!shares) return 0;
-  if (mode == 1) {
-    if (text) *text = shares->GetStatusText();
-    return shares->GetStatusCode();
-  }
   const TParty* first = shares->GetRankedParty(1);
   if (!first) return 0;
   const TParty* second = shares->GetRankedParty(2);
@@ -167,15 +200,48 @@ int standingOf(int a, double u) {
 
 }  // namespace
 
-TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region) {
+const TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region) {
   return poll ? poll->GetRegionSeats(region) : nullptr;
 }
 
-TPollData::TPollData(TPlayer* owner, TGameServices* game) : owner(owner), game(game) {}
+struct TPollData::TBody {
+  std::optional<TPoll> currentPoll;
+  std::optional<TPoll> previousPoll;
+  // The player these entries lost last, while nothing else has changed them:
+  // the other polls sharing them need not look for him again.
+  const TPlayer* removed = nullptr;
+};
+
+TPollData::TPollData(TPlayer* owner, TGameServices* game)
+    : owner(owner), game(game), body_(std::make_shared<TBody>()) {}
 
 TPollData::~TPollData() = default;
 
+TPollData::TBody& TPollData::own() const {
+  if (body_.use_count() > 1) {
+    auto copy = std::make_shared<TBody>();
+    copy->currentPoll = exactCopy(body_->currentPoll);
+    copy->previousPoll = exactCopy(body_->previousPoll);
+    body_ = std::move(copy);
+  }
+  body_->removed = nullptr;
+  return *body_;
+}
+
+const std::optional<TPollData::TPoll>& TPollData::CurrentPoll() const { return body_->currentPoll; }
+
+const std::optional<TPollData::TPoll>& TPollData::PreviousPoll() const { return body_->previousPoll; }
+
 void TPollData::SetNewPoll(const std::vector<TSeats*>& poll) {
+  if (body_.use_count() > 1) {
+    // Shared: the new entries are made at once rather than copied first and
+    // then overwritten.
+    body_ = std::make_shared<TBody>(shiftedBody(*body_, poll));
+    return;
+  }
+  TBody& body = own();
+  std::optional<TPoll>& currentPoll = body.currentPoll;
+  std::optional<TPoll>& previousPoll = body.previousPoll;
   if (currentPoll && previousPoll && currentPoll->size() == poll.size()) {
     const TSeats empty(nullptr);
     for (std::size_t i = 0; i < poll.size(); ++i) {
@@ -192,26 +258,74 @@ void TPollData::SetNewPoll(const std::vector<TSeats*>& poll) {
   }
 }
 
+// What SetNewPoll below makes of the given entries, as new entries.
+TPollData::TBody TPollData::shiftedBody(const TBody& body, const std::vector<TSeats*>& poll) {
+  TBody shifted;
+  const std::optional<TPoll>& currentPoll = body.currentPoll;
+  const std::optional<TPoll>& previousPoll = body.previousPoll;
+  if (currentPoll && previousPoll && currentPoll->size() == poll.size()) {
+    const TSeats empty(nullptr);
+    TPoll current, previous;
+    current.reserve(poll.size());
+    previous.reserve(poll.size());
+    for (std::size_t i = 0; i < poll.size(); ++i) {
+      previous.push_back(rebound(*(*previousPoll)[i], *(*currentPoll)[i]));
+      current.push_back(rebound(*(*currentPoll)[i], poll[i] ? *poll[i] : empty));
+    }
+    shifted.currentPoll = std::move(current);
+    shifted.previousPoll = std::move(previous);
+  } else if (currentPoll && previousPoll) {
+    shifted.previousPoll = exactCopy(currentPoll);
+    shifted.currentPoll = copyOfAll(poll);
+  } else {
+    shifted.currentPoll = copyOfAll(poll);
+    shifted.previousPoll = copyOfAll(*shifted.currentPoll);
+  }
+  return shifted;
+}
+
 TPollData* TPollData::CopyFrom(const TPollData& other) {
   if (&other == this) return this;
-  copyInto(currentPoll, other.currentPoll);
-  copyInto(previousPoll, other.previousPoll);
   pollAge = other.pollAge;
+  if (body_ == other.body_) return this;
+  const TBody& source = *other.body_;
+  if (copyGivesSource(body_->currentPoll, source.currentPoll) &&
+      copyGivesSource(body_->previousPoll, source.previousPoll)) {
+    body_ = other.body_;
+    return this;
+  }
+  TBody& target = own();
+  copyInto(target.currentPoll, source.currentPoll);
+  copyInto(target.previousPoll, source.previousPoll);
   return this;
 }
 
-TSeats* TPollData::GetRegionSeats(const TPoliticalUnit* region) const { return findEntry(currentPoll, region); }
-
-TSeats* TPollData::GetPreviousRegionSeats(const TPoliticalUnit* region) const {
-  return findEntry(previousPoll, region);
+const TSeats* TPollData::GetRegionSeats(const TPoliticalUnit* region) const {
+  return findEntry(body_->currentPoll, region);
 }
 
-TPercentages* TPollData::GetRegionPercentages(const TPoliticalUnit* region) const {
+const TSeats* TPollData::GetPreviousRegionSeats(const TPoliticalUnit* region) const {
+  return findEntry(body_->previousPoll, region);
+}
+
+const TPercentages* TPollData::GetRegionPercentages(const TPoliticalUnit* region) const {
   return sharesOf(GetRegionSeats(region));
 }
 
-TPercentages* TPollData::GetPreviousRegionPercentages(const TPoliticalUnit* region) const {
+const TPercentages* TPollData::GetPreviousRegionPercentages(const TPoliticalUnit* region) const {
   return sharesOf(GetPreviousRegionSeats(region));
+}
+
+TSeats* TPollData::OwnRegionSeats(const TPoliticalUnit* region) { return findEntry(own().currentPoll, region); }
+
+TPercentages* TPollData::OwnRegionPercentages(const TPoliticalUnit* region) {
+  TSeats* entry = OwnRegionSeats(region);
+  return entry ? entry->GetPercentages() : nullptr;
+}
+
+TPercentages* TPollData::OwnPreviousRegionPercentages(const TPoliticalUnit* region) {
+  TSeats* entry = findEntry(own().previousPoll, region);
+  return entry ? entry->GetPercentages() : nullptr;
 }
 
 double TPollData::GetPercent(const TLeader* leader, const TPoliticalUnit* region, int category, int decimals) const {
@@ -285,7 +399,7 @@ int TPollData::GetTotalSeats(const TLeader* leader, const TPoliticalUnit* region
     return entry && held(*entry) ? seatsOf(entry, leader) : 0;
   }
   int total = 0;
-  if (currentPoll)
+  if (const auto& currentPoll = body_->currentPoll)
     for (const auto& entry : *currentPoll) {
       const TPoliticalUnit* own = regionOf(*entry);
       if (held(*entry) && own && own->kind != TPoliticalUnit::kAggregate) total += seatsOf(entry.get(), leader);
@@ -306,19 +420,37 @@ int TPollData::seatsInLead(const std::optional<TPoll>& poll, const TParty* party
 }
 
 int TPollData::GetPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const {
-  return seatsInLead(currentPoll, party, region);
+  return seatsInLead(body_->currentPoll, party, region);
 }
 
 int TPollData::GetPreviousPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const {
-  return seatsInLead(previousPoll, party, region);
+  return seatsInLead(body_->previousPoll, party, region);
 }
 
 int TPollData::GetRegionStatus(const TPoliticalUnit* region, int mode, std::string* text) const {
-  return regionStatus(GetRegionSeats(region), mode, text);
+  if (mode == 1) return candidateStatus(false, region, text);
+  return partiesStatus(GetRegionSeats(region), text);
 }
 
 int TPollData::GetPreviousRegionStatus(const TPoliticalUnit* region, int mode, std::string* text) const {
-  return regionStatus(GetPreviousRegionSeats(region), mode, text);
+  if (mode == 1) return candidateStatus(true, region, text);
+  return partiesStatus(GetPreviousRegionSeats(region), text);
+}
+
+// The entry's status brought up to date; only a changed one makes the
+// entries this poll's own.
+int TPollData::candidateStatus(bool previous, const TPoliticalUnit* region, std::string* text) const {
+  const TPercentages* shares = sharesOf(previous ? GetPreviousRegionSeats(region) : GetRegionSeats(region));
+  if (!shares) return 0;
+  TMarginStatus status = shares->CurrentStatus(-1);
+  if (status.code != shares->statusCode || status.text != shares->statusText) {
+    TBody& body = own();
+    TPercentages* owned = findEntry(previous ? body.previousPoll : body.currentPoll, region)->GetPercentages();
+    owned->statusCode = status.code;
+    owned->statusText = status.text;
+  }
+  if (text) *text = std::move(status.text);
+  return status.code;
 }
 
 int TPollData::GetStanding(const TPoliticalUnit* region) const {
@@ -335,16 +467,18 @@ std::string TPollData::GetStandingText(const TPoliticalUnit* region) const {
 }
 
 void TPollData::RemovePlayer(TPlayer* player) {
+  if (!player || body_->removed == player) return;
   const auto remove = [player](TSeats& entry) { entry.RemovePlayer(player); };
-  forEachEntry(currentPoll, remove);
-  forEachEntry(previousPoll, remove);
+  forEachEntry(body_->currentPoll, remove);
+  forEachEntry(body_->previousPoll, remove);
+  body_->removed = player;
 }
 
 void TPollData::Save(TStrings& list) const {
   TLineWriter w(list);
   const auto save = [&list](const TSeats& entry) { entry.Save(list); };
-  saveOptionalList(w, currentPoll, save);
-  saveOptionalList(w, previousPoll, save);
+  saveOptionalList(w, body_->currentPoll, save);
+  saveOptionalList(w, body_->previousPoll, save);
   w.Int(pollAge);
 }
 
@@ -354,16 +488,18 @@ int TPollData::Load(const TStrings& list, int index, TParties* parties) {
   auto previous = loadPoll(list, position, parties);
   TLineReader r(list, position);
   const int age = r.Int(-kSavedNumber, kSavedNumber);
-  currentPoll = std::move(current);
-  previousPoll = std::move(previous);
+  body_ = std::make_shared<TBody>();
+  body_->currentPoll = std::move(current);
+  body_->previousPoll = std::move(previous);
   pollAge = age;
   return r.Position();
 }
 
 void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
   const auto relink = [root, parties](TSeats& entry) { entry.ResolveOwner(root, parties); };
-  forEachEntry(currentPoll, relink);
-  forEachEntry(previousPoll, relink);
+  TBody& body = own();
+  forEachEntry(body.currentPoll, relink);
+  forEachEntry(body.previousPoll, relink);
 }
 
 // The owner's candidate points back at him.

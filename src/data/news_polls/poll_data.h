@@ -2,6 +2,11 @@
 // the nation last) a copy of the contest's seats and vote shares, so that
 // screens and computer players read standings, leads, seats and their change
 // since the last poll.
+//
+// A copy shares the other's entries until one of the two changes: every
+// candidate of a party holds the party's weekly poll. Entries are read
+// through the const getters; a change goes through an Own getter (or
+// SetNewPoll), which first gives this poll entries of its own.
 #pragma once
 
 #include <memory>
@@ -35,14 +40,20 @@ class TPollData {
   // Copies the given entries (the caller keeps them) into the current poll;
   // the current one becomes the previous. The first poll fills both.
   void SetNewPoll(const std::vector<TSeats*>& poll);
+  // The other's polls and age; shares its entries where that gives the same
+  // entries a copy would.
   TPollData* CopyFrom(const TPollData& other);
 
   // A region's entry: the one whose contest's region has the region's id; a
   // null region asks for the nation (the last entry). Null when none.
-  TSeats* GetRegionSeats(const TPoliticalUnit* region) const;
-  TSeats* GetPreviousRegionSeats(const TPoliticalUnit* region) const;
-  TPercentages* GetRegionPercentages(const TPoliticalUnit* region) const;
-  TPercentages* GetPreviousRegionPercentages(const TPoliticalUnit* region) const;
+  const TSeats* GetRegionSeats(const TPoliticalUnit* region) const;
+  const TSeats* GetPreviousRegionSeats(const TPoliticalUnit* region) const;
+  const TPercentages* GetRegionPercentages(const TPoliticalUnit* region) const;
+  const TPercentages* GetPreviousRegionPercentages(const TPoliticalUnit* region) const;
+  // The same entries, to be changed: this poll's own from then on.
+  TSeats* OwnRegionSeats(const TPoliticalUnit* region);
+  TPercentages* OwnRegionPercentages(const TPoliticalUnit* region);
+  TPercentages* OwnPreviousRegionPercentages(const TPoliticalUnit* region);
 
   // Without an entry the numbers below are 0 and the candidates or parties
   // null. Categories 0, 1, 2 and 4; decimals -1 leaves a percentage unrounded.
@@ -73,7 +84,8 @@ class TPollData {
   int GetPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const;
   int GetPreviousPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const;
   // 0 toss-up .. 4 stronghold: mode 1 the candidates' race, any other mode
-  // the parties'. The sentence goes to `text` when one is given.
+  // the parties'. The sentence goes to `text` when one is given. Mode 1
+  // keeps the entry's status up to date, as the entry's own status does.
   int GetRegionStatus(const TPoliticalUnit* region, int mode, std::string* text = nullptr) const;
   int GetPreviousRegionStatus(const TPoliticalUnit* region, int mode, std::string* text = nullptr) const;
   // The owner's standing 0 (very poor) .. 4 (excellent); without an owner or
@@ -81,6 +93,8 @@ class TPollData {
   int GetStanding(const TPoliticalUnit* region) const;
   std::string GetStandingText(const TPoliticalUnit* region) const;
 
+  // A withdrawing player leaves every poll of the game together: entries
+  // shared by several polls lose him once, for all of them.
   void RemovePlayer(TPlayer* player);
 
   // The current poll ("NULL" before the first), the previous one, the age.
@@ -90,17 +104,28 @@ class TPollData {
   int Load(const TStrings& list, int index, TParties* parties);
   void RelinkRegions(TPoliticalUnit* root, TParties* parties);
 
-  std::optional<TPoll> currentPoll;
-  std::optional<TPoll> previousPoll;
+  const std::optional<TPoll>& CurrentPoll() const;
+  const std::optional<TPoll>& PreviousPoll() const;
+  // Whether the two polls hold the very same entries (tests).
+  bool SharesEntriesWith(const TPollData& other) const { return body_ == other.body_; }
+
   // Set to 1 by a new poll and advanced daily by the game.
   int pollAge = 0;
   TPlayer* owner = nullptr;
   TGameServices* game = nullptr;
 
  private:
+  struct TBody;
+  // Entries of its own, copied from the shared ones when shared. Const for
+  // the status a read of mode 1 keeps.
+  TBody& own() const;
+  static TBody shiftedBody(const TBody& body, const std::vector<TSeats*>& poll);
   TLeader* ownerLeader() const;
+  int candidateStatus(bool previous, const TPoliticalUnit* region, std::string* text) const;
   int seatsInLead(const std::optional<TPoll>& poll, const TParty* party, const TPoliticalUnit* region) const;
+
+  mutable std::shared_ptr<TBody> body_;
 };
 
 // The region's entry of a poll that may not exist yet: null for a null poll.
-TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region);
+const TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region);

@@ -460,19 +460,19 @@ bool TPercentages::GetCloseCandidates(std::vector<TLeader*>& out, bool exactTie,
   return true;
 }
 
-void TPercentages::UpdateStatus(int decimals) {
+TMarginStatus TPercentages::CurrentStatus(int decimals) const {
   const TLeader* leader = GetRankedCandidate(1);
-  if (!leader) {
-    // Nobody in the race: no sentence left over from earlier votes.
-    statusCode = 0;
-    statusText.clear();
-    return;
-  }
+  // Nobody in the race: no sentence left over from earlier votes.
+  if (!leader) return {};
   const TLeader* runnerUp = GetRankedCandidate(2);
-  const TMarginStatus status = marginStatusText(GetLeadOverNext(1, decimals), leader->lastName,
-                                                runnerUp ? runnerUp->lastName : std::string(), held());
+  return marginStatusText(GetLeadOverNext(1, decimals), leader->lastName,
+                          runnerUp ? runnerUp->lastName : std::string(), held());
+}
+
+void TPercentages::UpdateStatus(int decimals) {
+  TMarginStatus status = CurrentStatus(decimals);
   statusCode = status.code;
-  statusText = status.text;
+  statusText = std::move(status.text);
 }
 
 int TPercentages::GetStatusCode() {

@@ -121,6 +121,8 @@ class TPercentages {
   // the best-ranked candidate still in the race.
   bool GetCloseCandidates(std::vector<TLeader*>& out, bool exactTie, int decimals) const;
 
+  // The status UpdateStatus would store.
+  TMarginStatus CurrentStatus(int decimals) const;
   void UpdateStatus(int decimals);
   int GetStatusCode();
   std::string GetStatusText();

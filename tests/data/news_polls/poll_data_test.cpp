@@ -278,7 +278,7 @@ TEST_F(PollTest, CopyIsIndependentAndKeepsAge) {
   TPollData copy(nullptr, &game);
   EXPECT_EQ(copy.CopyFrom(poll), &copy);
   EXPECT_EQ(copy.pollAge, 3);
-  EXPECT_NE(copy.GetRegionSeats(north), poll.GetRegionSeats(north));
+  EXPECT_TRUE(copy.SharesEntriesWith(poll));
   EXPECT_EQ(copy.GetRegionSeats(north)->electionEvent, northContest);
   EXPECT_EQ(copy.GetFrontRunner(north), b);
   EXPECT_EQ(copy.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
@@ -310,12 +310,78 @@ TEST_F(PollTest, CopyOntoAPollOfTheSameLayoutTakesBothPollsValues) {
   poll.pollAge = 6;
 
   target.CopyFrom(poll);
-  EXPECT_EQ(target.GetRegionSeats(north), ownEntry);
+  EXPECT_NE(target.GetRegionSeats(north), ownEntry);
+  EXPECT_TRUE(target.SharesEntriesWith(poll));
   EXPECT_EQ(target.GetRegionSeats(north)->electionEvent, northContest);
   EXPECT_EQ(target.GetFrontRunner(north), b);
   EXPECT_EQ(target.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
   EXPECT_EQ(target.GetPercent(c, north, kTotal, -1), 0);
   EXPECT_EQ(target.pollAge, 6);
+}
+
+// A copy reads the other's entries until one of the two changes them.
+TEST_F(PollTest, SharedEntriesAreCopiedBeforeEitherPollChangesThem) {
+  poll.SetNewPoll(contests());
+  TPollData copy(nullptr, &game);
+  copy.CopyFrom(poll);
+  ASSERT_TRUE(copy.SharesEntriesWith(poll));
+  copy.OwnRegionSeats(north)->SetSeats(5, c);
+  EXPECT_FALSE(copy.SharesEntriesWith(poll));
+  EXPECT_EQ(copy.GetSeats(c, north), 5);
+  EXPECT_EQ(poll.GetSeats(c, north), 0);
+
+  // The source's own change leaves the copy as it was.
+  copy.CopyFrom(poll);
+  ASSERT_TRUE(copy.SharesEntriesWith(poll));
+  poll.OwnRegionPercentages(north)->AddVotes(c, kCommitted, 500);
+  EXPECT_EQ(poll.GetFrontRunner(north), c);
+  EXPECT_EQ(copy.GetFrontRunner(north), a);
+
+  // A read of the candidates' race keeps the reader's status only; a status
+  // already up to date changes nothing and keeps the entries shared.
+  copy.CopyFrom(poll);
+  ASSERT_EQ(copy.GetRegionPercentages(north)->statusCode, 0);
+  EXPECT_EQ(copy.GetRegionStatus(north, 1), 4);
+  EXPECT_FALSE(copy.SharesEntriesWith(poll));
+  EXPECT_EQ(copy.GetRegionPercentages(north)->statusCode, 4);
+  EXPECT_EQ(poll.GetRegionPercentages(north)->statusCode, 0);
+  copy.CopyFrom(poll);
+  EXPECT_EQ(copy.GetPreviousRegionStatus(north, 1), 4);
+  EXPECT_EQ(poll.GetPreviousRegionPercentages(north)->statusCode, 0);
+  poll.GetRegionStatus(north, 1);
+  copy.CopyFrom(poll);
+  EXPECT_EQ(copy.GetRegionStatus(north, 1), 4);
+  EXPECT_TRUE(copy.SharesEntriesWith(poll));
+
+  // A next poll shifts the copy's own entries.
+  copy.SetNewPoll(contests());
+  EXPECT_FALSE(copy.SharesEntriesWith(poll));
+  EXPECT_EQ(poll.GetFrontRunner(north), c);
+}
+
+// Entries read from a text but not yet bound to their contests keep their
+// binding when values are copied onto them, as a copy in place does.
+TEST_F(PollTest, CopyOntoUnboundEntriesKeepsTheirBinding) {
+  poll.SetNewPoll(contests());
+  TStringList lines;
+  poll.Save(lines);
+  TPollData loaded(nullptr, &game);
+  loaded.Load(lines, 0, &parties);
+  votes(northContest, {{b, 70, 0}});
+  poll.SetNewPoll(contests());
+
+  loaded.CopyFrom(poll);
+  EXPECT_FALSE(loaded.SharesEntriesWith(poll));
+  EXPECT_EQ(loaded.GetRegionSeats(north), nullptr);
+  loaded.RelinkRegions(nation.get(), &parties);
+  EXPECT_EQ(loaded.GetFrontRunner(north), b);
+  EXPECT_EQ(loaded.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+  // A fresh poll takes the text's ids along with the values.
+  TPollData fresh(nullptr, &game);
+  TPollData unbound(nullptr, &game);
+  unbound.Load(lines, 0, &parties);
+  fresh.CopyFrom(unbound);
+  EXPECT_FALSE(fresh.SharesEntriesWith(unbound));
 }
 
 TEST_F(PollTest, NewPollOfAnotherLayoutReplacesInsteadOfMixing) {
@@ -338,8 +404,14 @@ TEST_F(PollTest, WithdrawnCandidateLeavesBothPolls) {
   poll.SetNewPoll(contests());
   poll.SetNewPoll(contests());
   ASSERT_DOUBLE_EQ(poll.GetPreviousPercent(d, north, kTotal, -1), 30);
+  TPollData copy(nullptr, &game);
+  copy.CopyFrom(poll);
   poll.RemovePlayer(leaving.get());
-  for (TPercentages* shares : {poll.GetRegionPercentages(north), poll.GetPreviousRegionPercentages(north)}) {
+  copy.RemovePlayer(leaving.get());
+  // Shared entries lose him once, for both polls.
+  EXPECT_TRUE(copy.SharesEntriesWith(poll));
+  for (const TPercentages* shares : {poll.GetRegionPercentages(north), poll.GetPreviousRegionPercentages(north),
+                                     copy.GetRegionPercentages(north)}) {
     EXPECT_EQ(shares->GetCount(kTotal), 2);
     EXPECT_EQ(shares->GetVotes(d, kUndecided), 0);
   }
@@ -354,8 +426,8 @@ TEST_F(PollTest, NoPollSavesAsTwoNullsAndTheAge) {
   TPollData loaded(nullptr, &game);
   loaded.SetNewPoll(contests());
   EXPECT_EQ(loaded.Load(lines, 0, &parties), 3);
-  EXPECT_FALSE(loaded.currentPoll.has_value());
-  EXPECT_FALSE(loaded.previousPoll.has_value());
+  EXPECT_FALSE(loaded.CurrentPoll().has_value());
+  EXPECT_FALSE(loaded.PreviousPoll().has_value());
   EXPECT_EQ(loaded.pollAge, 4);
 }
 
