@@ -52,7 +52,7 @@ inline void addPublicPoll(TGameXml& game, const std::vector<double>& shares) {
     TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
     game.takePoll(nullptr);
   }
-  TPercentages& nation = *game.pollHistory.back()->GetRegionPercentages(game.nation.get());
+  TPercentages& nation = *game.pollHistory.back()->OwnRegionPercentages(game.nation.get());
   nation.Clear();
   double decided = 0;
   for (int p = 0; p < game.getNumPlayers(); ++p) {
