@@ -432,7 +432,8 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
     EXPECT_GT(count(*paint(), clWhite, leftOfName), 5);
   }
   // A clear gain for the candidate in the newer poll.
-  TPercentages& shares = *poll.OwnRegionPercentages(north);
+  // The shown poll is the game's, which the view only reads.
+  TPercentages& shares = *const_cast<TPollData&>(poll).OwnRegionPercentages(north);
   shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
   ASSERT_EQ(change().substr(0, 1), "+");
   EXPECT_GT(count(*paint(), clWhite, leftOfName), 5) << change();

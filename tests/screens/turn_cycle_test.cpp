@@ -360,11 +360,11 @@ TEST_F(LeadChanges, ComeOnThePollNewsDayBelowTheMapAndLeaveTheNationSelected) {
   g.today = g.startDate + 1;
   while (DayOfWeek(g.today) != 6) g.today += 1;
   EXPECT_TRUE(isPollNewsDay(g));
-  Set(poll.GetRegionPercentages(g.getRegion(1)), &Leader(2), 60, &Leader(0), 40);
-  Set(poll.GetPreviousRegionPercentages(g.getRegion(1)), &Leader(0), 60, &Leader(2), 40);
+  Set(poll.OwnRegionPercentages(g.getRegion(1)), &Leader(2), 60, &Leader(0), 40);
+  Set(poll.OwnPreviousRegionPercentages(g.getRegion(1)), &Leader(0), 60, &Leader(2), 40);
   for (int r : {0, 2}) {
-    Set(poll.GetRegionPercentages(g.getRegion(r)), &Leader(0), 60, &Leader(2), 40);
-    Set(poll.GetPreviousRegionPercentages(g.getRegion(r)), &Leader(0), 60, &Leader(2), 40);
+    Set(poll.OwnRegionPercentages(g.getRegion(r)), &Leader(0), 60, &Leader(2), 40);
+    Set(poll.OwnPreviousRegionPercentages(g.getRegion(r)), &Leader(0), 60, &Leader(2), 40);
   }
   host.state.selectedRegion = 0;
   showTurnNews(host);
