@@ -239,7 +239,10 @@ void writeText(const std::filesystem::path& file, const TLineBuffer& text) {
   ASSERT_TRUE(out.good()) << file;
 }
 
-void readText(const std::filesystem::path& file, int lines, TLineBuffer& text) {
+// The writer's scenario folder, a temporary one of its own, becomes the
+// reader's wherever a line names it.
+void readText(const std::filesystem::path& file, int lines, const std::string& writersFolder,
+              const std::string& folder, TLineBuffer& text) {
   std::ifstream in(file, std::ios::binary);
   ASSERT_TRUE(in) << file << " is missing: run the seed's ResumePoints case first";
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -247,7 +250,12 @@ void readText(const std::filesystem::path& file, int lines, TLineBuffer& text) {
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = bytes.find("\r\n", start);
     ASSERT_NE(end, std::string::npos) << file << " ends inside a line";
-    text.Append(std::string_view(bytes).substr(start, end - start));
+    const std::string_view line = std::string_view(bytes).substr(start, end - start);
+    const size_t at = line.find(writersFolder);
+    if (at == std::string_view::npos)
+      text.Append(line);
+    else
+      text.Append(std::string(line.substr(0, at)) + folder + std::string(line.substr(at + writersFolder.size())));
     start = end + 2;
   }
   ASSERT_EQ(text.Count(), lines) << file;
@@ -263,8 +271,9 @@ struct TSavePoint {
   int lines = 0;
 };
 
-// The list of save points: one line each, its line count then when it was
-// saved; the final text's line count first.
+// The list of save points: the writer's scenario folder and the final
+// text's line count first, then one line each, its line count then when it
+// was saved.
 constexpr const char* kSavePointList = "save_points.txt";
 
 std::string savePointFile(size_t index) { return "save_" + std::to_string(index) + ".txt"; }
@@ -342,7 +351,7 @@ TEST_P(ResumePoints, TheUninterruptedGameWritesItsSavePoints) {
   if (HasFatalFailure()) return;
   // The list last, so that a game stopped on the way leaves none.
   std::ofstream list(folder / kSavePointList, std::ios::trunc);
-  list << text.Count() << '\n';
+  list << staged.Folder() << '\n' << text.Count() << '\n';
   for (const TSavePoint& point : saves) list << point.lines << ' ' << point.when << '\n';
   ASSERT_TRUE(list.good());
   kzt_test::TakeReports();
@@ -355,19 +364,22 @@ TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
   const std::filesystem::path folder = resumeFolder(c);
   std::ifstream list(folder / kSavePointList);
   ASSERT_TRUE(list) << folder / kSavePointList << " is missing: run the seed's ResumePoints case first";
+  std::string writersFolder;
   int endLines = 0;
+  std::getline(list, writersFolder);
   list >> endLines;
+  ASSERT_FALSE(writersFolder.empty());
   std::vector<TSavePoint> saves;
   for (TSavePoint point; list >> point.lines && std::getline(list >> std::ws, point.when);) saves.push_back(point);
   ASSERT_GE(saves.size(), static_cast<size_t>(c.parts));
-  TLineBuffer end;
-  readText(folder / "end.txt", endLines, end);
-  if (HasFatalFailure()) return;
   TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
+  TLineBuffer end;
+  readText(folder / "end.txt", endLines, writersFolder, staged.Folder(), end);
+  if (HasFatalFailure()) return;
   TLineBuffer text, again;
   for (size_t i = static_cast<size_t>(c.part); i < saves.size(); i += static_cast<size_t>(c.parts)) {
     SCOPED_TRACE(saves[i].when);
-    readText(folder / savePointFile(i), saves[i].lines, text);
+    readText(folder / savePointFile(i), saves[i].lines, writersFolder, staged.Folder(), text);
     if (HasFatalFailure()) return;
     TWholeGame read(staged, text);
     // Read back, the text is the one saved, nobody's turn (-1) included.
