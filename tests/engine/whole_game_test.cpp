@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-#include <utility>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/activities/research.h"
@@ -36,6 +39,7 @@
 #include "data/regions/vote_categories.h"
 #include "engine/game_xml.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
 #include "shared/number_list.h"
 #include "game_invariants.h"
@@ -43,8 +47,8 @@
 
 namespace {
 
-TStringList gameText(const TGameXml& game) {
-  TStringList lines;
+TLineBuffer gameText(const TGameXml& game) {
+  TLineBuffer lines;
   game.saveState(lines);
   return lines;
 }
@@ -138,9 +142,9 @@ class TWholeGame {
 };
 
 // Line by line: a diff of whole texts would be too large to print.
-void expectSameText(const TStrings& a, const TStrings& b, const std::string& what) {
+void expectSameText(const TLineBuffer& a, const TLineBuffer& b, const std::string& what) {
   for (int line = 0; line < std::min(a.Count(), b.Count()); ++line)
-    ASSERT_EQ(a[line], b[line]) << what << ", line " << line + 1;
+    ASSERT_EQ(a.View(line), b.View(line)) << what << ", line " << line + 1;
   ASSERT_EQ(a.Count(), b.Count()) << what;
 }
 
@@ -180,7 +184,7 @@ TEST(WholeGame, BundledScenariosPlayToElectionNight) {
 // The same seed plays the same game to its end.
 TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
   TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
-  TStringList texts[2];
+  TLineBuffer texts[2];
   for (int i = 0; i < 2; ++i) {
     TWholeGame run(staged, true, 5);
     run.PlayToTheEnd(5);
@@ -191,25 +195,20 @@ TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
   kzt_test::TakeReports();
 }
 
-namespace {
-
-bool anyConventionHeld(const TGameXml& game) {
-  return std::any_of(game.parties->parties.begin(), game.parties->parties.end(),
-                     [](const auto& party) { return party->conventionHeld; });
-}
-
-}  // namespace
-
 // A game saved between turns and read into a fresh game is the game that
 // was saved: played on, it ends in the same saved text as the game that went
 // on without the save. Saved before the first turn and after each of the
 // first twelve (where the shares and seats between weekly polls, ties of
 // issue distances and offers without PIPs once parted the games), in the turn
 // before the first convention and in its own, in the turn before the
-// primaries end and in their last, and the day before election day. The
-// uninterrupted game is played once a seed; its texts at the save points
-// stay in memory. Each case plays one share of the save points to the end,
-// so that the cases run side by side.
+// primaries end and in their last, and the day before election day.
+//
+// The uninterrupted game of a seed is played once (ResumePoints), writing
+// its texts at the save points and its final text into a folder; each
+// SavedGameResume case then reads one share of the save points from there
+// and plays them to the end, so that the shares run side by side. CTest
+// runs the writer first; run by hand, run the writer of a seed before its
+// shares.
 struct ResumeCase {
   const char* scenario;
   bool primaries;
@@ -218,31 +217,111 @@ struct ResumeCase {
   int parts;
 };
 
-class SavedGameResume : public ::testing::TestWithParam<ResumeCase> {};
+namespace {
 
-TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
+std::string resumeSetting(const ResumeCase& c) {
+  return std::string(c.scenario) + (c.primaries ? "Primaries" : "General") + "_seed" + std::to_string(c.seed);
+}
+
+// The folder of a seed's save points, below the folder the test starts in
+// (staging a scenario moves the working folder).
+std::filesystem::path resumeFolder(const ResumeCase& c) {
+  return std::filesystem::current_path() / "saved_game_resume" / resumeSetting(c);
+}
+
+// Texts go to files byte for byte: every line followed by CR LF, as the
+// line buffer joins them. A line that itself held a line break would come
+// back as two, which the line count in the list of save points catches.
+void writeText(const std::filesystem::path& file, const TLineBuffer& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const std::string bytes = text.Text();
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << file;
+}
+
+// The writer's scenario folder, a temporary one of its own, becomes the
+// reader's wherever a line names it.
+void readText(const std::filesystem::path& file, int lines, const std::string& writersFolder,
+              const std::string& folder, TLineBuffer& text) {
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << file << " is missing: run the seed's ResumePoints case first";
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.Clear();
+  for (size_t start = 0; start < bytes.size();) {
+    const size_t end = bytes.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << file << " ends inside a line";
+    const std::string_view line = std::string_view(bytes).substr(start, end - start);
+    const size_t at = line.find(writersFolder);
+    if (at == std::string_view::npos)
+      text.Append(line);
+    else
+      text.Append(std::string(line.substr(0, at)) + folder + std::string(line.substr(at + writersFolder.size())));
+    start = end + 2;
+  }
+  ASSERT_EQ(text.Count(), lines) << file;
+}
+
+bool anyConventionHeld(const TGameXml& game) {
+  return std::any_of(game.parties->parties.begin(), game.parties->parties.end(),
+                     [](const auto& party) { return party->conventionHeld; });
+}
+
+struct TSavePoint {
+  std::string when;
+  int lines = 0;
+};
+
+// The list of save points: the writer's scenario folder and the final
+// text's line count first, then one line each, its line count then when it
+// was saved.
+constexpr const char* kSavePointList = "save_points.txt";
+
+std::string savePointFile(size_t index) { return "save_" + std::to_string(index) + ".txt"; }
+
+}  // namespace
+
+class ResumePoints : public ::testing::TestWithParam<ResumeCase> {};
+
+TEST_P(ResumePoints, TheUninterruptedGameWritesItsSavePoints) {
   const ResumeCase c = GetParam();
   constexpr int kEveryTurnUpTo = 12;
+  const std::filesystem::path folder = resumeFolder(c);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
-  std::vector<std::pair<std::string, TStringList>> saves;
+  std::vector<TSavePoint> saves;
   std::vector<int> savedTurns;
-  const auto save = [&](const std::string& when, const TGameXml& game) {
-    const int turn = game.turnNumber;
+  TLineBuffer text;
+  const auto write = [&](const std::string& when, int turn, const TLineBuffer& lines) {
     if (std::find(savedTurns.begin(), savedTurns.end(), turn) != savedTurns.end()) return;
     savedTurns.push_back(turn);
-    saves.emplace_back("turn " + std::to_string(turn) + ", " + when, gameText(game));
+    writeText(folder / savePointFile(saves.size()), lines);
+    saves.push_back({"turn " + std::to_string(turn) + ", " + when, lines.Count()});
+  };
+  const auto save = [&](const std::string& when, const TGameXml& game) {
+    if (std::find(savedTurns.begin(), savedTurns.end(), game.turnNumber) != savedTurns.end()) return;
+    text.Clear();
+    game.saveState(text);
+    write(when, game.turnNumber, text);
   };
   TWholeGame original(staged, c.primaries, c.seed);
   save("before the first turn", *original.game);
   int conventionTurn = -1, primariesEndTurn = -1;
   bool lastSaved = false;
+  // The turn before the first convention and the one before the primaries
+  // end are known only a turn later: until both are seen, each turn's text
+  // is kept until the next.
+  TLineBuffer previous;
+  int previousTurn = -1;
   original.PlayToTheEnd(c.seed, [&](TGameXml& game) {
     if (game.turnNumber <= kEveryTurnUpTo) save("one of the first twelve", game);
     if (conventionTurn < 0 && anyConventionHeld(game)) {
+      if (previousTurn == game.turnNumber - 1) write("the turn before the first convention", previousTurn, previous);
       save("the first convention", game);
       conventionTurn = game.turnNumber;
     }
     if (c.primaries && primariesEndTurn < 0 && WholeDay(game.today) >= WholeDay(game.generalElectionStart)) {
+      if (previousTurn == game.turnNumber - 1) write("the turn before the primaries end", previousTurn, previous);
       save("the primaries ended", game);
       primariesEndTurn = game.turnNumber;
     }
@@ -250,40 +329,68 @@ TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
       save("the day before election day", game);
       lastSaved = true;
     }
+    if (c.primaries && game.turnNumber >= kEveryTurnUpTo && (conventionTurn < 0 || primariesEndTurn < 0)) {
+      previous.Clear();
+      game.saveState(previous);
+      previousTurn = game.turnNumber;
+    }
   });
   if (HasFatalFailure()) return;
   // Without primaries no party holds a convention.
   EXPECT_EQ(conventionTurn >= 0, c.primaries);
   EXPECT_EQ(primariesEndTurn >= 0, c.primaries);
+  if (c.primaries) {
+    EXPECT_TRUE(std::find(savedTurns.begin(), savedTurns.end(), conventionTurn - 1) != savedTurns.end());
+    EXPECT_TRUE(std::find(savedTurns.begin(), savedTurns.end(), primariesEndTurn - 1) != savedTurns.end());
+  }
   EXPECT_TRUE(lastSaved);
   EXPECT_GE(saves.size(), static_cast<size_t>(kEveryTurnUpTo + 2));
-  const TStringList end = gameText(*original.game);
-  // The turns before the convention and the primaries' end, where the read
-  // game plays them itself: the same seed plays the same game up to there,
-  // so a second run saves them without a text at every turn of the first.
-  // Only a case that plays one of them runs it.
-  const auto mine = [&c](size_t index) { return index % static_cast<size_t>(c.parts) == static_cast<size_t>(c.part); };
-  if (std::max(conventionTurn, primariesEndTurn) > kEveryTurnUpTo + 1 &&
-      (mine(saves.size()) || mine(saves.size() + 1))) {
-    TWholeGame again(staged, c.primaries, c.seed);
-    again.PlayToTheEnd(
-        c.seed,
-        [&](TGameXml& game) {
-          if (game.turnNumber == conventionTurn - 1) save("the turn before the first convention", game);
-          if (game.turnNumber == primariesEndTurn - 1) save("the turn before the primaries end", game);
-        },
-        std::max(conventionTurn, primariesEndTurn) - 1);
-    if (HasFatalFailure()) return;
-  }
+  text.Clear();
+  original.game->saveState(text);
+  writeText(folder / "end.txt", text);
+  if (HasFatalFailure()) return;
+  // The list last, so that a game stopped on the way leaves none.
+  std::ofstream list(folder / kSavePointList, std::ios::trunc);
+  list << staged.Folder() << '\n' << text.Count() << '\n';
+  for (const TSavePoint& point : saves) list << point.lines << ' ' << point.when << '\n';
+  ASSERT_TRUE(list.good());
+  kzt_test::TakeReports();
+}
+
+class SavedGameResume : public ::testing::TestWithParam<ResumeCase> {};
+
+TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
+  const ResumeCase c = GetParam();
+  const std::filesystem::path folder = resumeFolder(c);
+  std::ifstream list(folder / kSavePointList);
+  ASSERT_TRUE(list) << folder / kSavePointList << " is missing: run the seed's ResumePoints case first";
+  std::string writersFolder;
+  int endLines = 0;
+  std::getline(list, writersFolder);
+  list >> endLines;
+  ASSERT_FALSE(writersFolder.empty());
+  std::vector<TSavePoint> saves;
+  for (TSavePoint point; list >> point.lines && std::getline(list >> std::ws, point.when);) saves.push_back(point);
+  ASSERT_GE(saves.size(), static_cast<size_t>(c.parts));
+  TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
+  TLineBuffer end;
+  readText(folder / "end.txt", endLines, writersFolder, staged.Folder(), end);
+  if (HasFatalFailure()) return;
+  TLineBuffer text, again;
   for (size_t i = static_cast<size_t>(c.part); i < saves.size(); i += static_cast<size_t>(c.parts)) {
-    const auto& [when, text] = saves[i];
-    SCOPED_TRACE(when);
+    SCOPED_TRACE(saves[i].when);
+    readText(folder / savePointFile(i), saves[i].lines, writersFolder, staged.Folder(), text);
+    if (HasFatalFailure()) return;
     TWholeGame read(staged, text);
     // Read back, the text is the one saved, nobody's turn (-1) included.
-    expectSameText(gameText(*read.game), text, "read back");
+    again.Clear();
+    read.game->saveState(again);
+    expectSameText(again, text, "read back");
     read.PlayToTheEnd(c.seed);
     if (HasFatalFailure()) return;
-    expectSameText(gameText(*read.game), end, "the end");
+    again.Clear();
+    read.game->saveState(again);
+    expectSameText(again, end, "the end");
     if (HasFatalFailure()) return;
   }
   kzt_test::TakeReports();
@@ -292,8 +399,9 @@ TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
 namespace {
 
 // Each bundled scenario with and without its primaries, three seeds each;
-// the longer games split their save points over more cases.
-std::vector<ResumeCase> resumeCases() {
+// the longer games split their save points over more cases. With wholeGames,
+// one case a seed (the uninterrupted game).
+std::vector<ResumeCase> resumeCases(bool wholeGames) {
   struct Config {
     const char* scenario;
     bool primaries;
@@ -303,17 +411,19 @@ std::vector<ResumeCase> resumeCases() {
   std::vector<ResumeCase> cases;
   for (const Config& config : configs)
     for (std::uint64_t seed : {8u, 17u, 29u})
-      for (int part = 0; part < config.parts; ++part)
+      for (int part = 0; part < (wholeGames ? 1 : config.parts); ++part)
         cases.push_back({config.scenario, config.primaries, seed, part, config.parts});
   return cases;
 }
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Bundled, SavedGameResume, ::testing::ValuesIn(resumeCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Bundled, ResumePoints, ::testing::ValuesIn(resumeCases(true)),
+                         [](const auto& info) { return resumeSetting(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Bundled, SavedGameResume, ::testing::ValuesIn(resumeCases(false)), [](const auto& info) {
   const ResumeCase& c = info.param;
-  return std::string(c.scenario) + (c.primaries ? "Primaries" : "General") + "_seed" + std::to_string(c.seed) +
-         "_part" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
+  return resumeSetting(c) + "_part" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
 });
 
 // A network client starts from the host's game text and follows each turn
@@ -339,7 +449,7 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
         // The client drops the candidates who left, as it does after
         // sending its orders, then takes the host's turn.
         client->removeWithdrawnPlayers();
-        TStringList turn;
+        TLineBuffer turn;
         game.saveTurnData(turn);
         client->loadTurnData(turn);
         ASSERT_EQ(client->getNumPlayers(), game.getNumPlayers()) << "turn " << game.turnNumber;
@@ -348,7 +458,7 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
         // the host does when the next turn starts.
         client->pollTakenThisTurn = game.pollTakenThisTurn;
         game.computeStrategyRegionValues();
-        TStringList expected, again;
+        TLineBuffer expected, again;
         game.saveTurnData(expected);
         client->saveTurnData(again);
         expectSameText(again, expected, "the client's turn " + std::to_string(game.turnNumber));
