@@ -1,5 +1,6 @@
 #include "shared/saved_state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <typeinfo>
@@ -52,7 +53,8 @@ void TLineWriter::Flag(bool value) { add(value ? "1" : "0"); }
 void TLineWriter::Real(double value) { number(value); }
 
 void TLineWriter::Text(std::string_view value) {
-  if (value.find_first_of("\r\n") == std::string_view::npos) {
+  // One pass over the text (find_first_of searches the set for each character).
+  if (std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {
     add(value);
     return;
   }

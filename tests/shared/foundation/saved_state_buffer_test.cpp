@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
@@ -77,4 +79,52 @@ TEST(SavedStateBuffer, ReaderTakesLinesInPlace) {
   EXPECT_EQ(r.Int(), 7);
   EXPECT_THROW(r.Int(), ESavedStateError);  // past the end
   EXPECT_TRUE(r.AtEnd());
+}
+
+// Integers read the same from a line buffer as from a list of strings, in
+// every form the conversion takes and refuses.
+TEST(SavedStateBuffer, IntegersReadAsTheConversionReadsThem) {
+  const struct {
+    const char* line;
+    std::optional<int> value;
+  } cases[] = {
+      {"0", 0},
+      {"7", 7},
+      {"-0", 0},
+      {"-12", -12},
+      {"999999999", 999999999},
+      {"-999999999", -999999999},
+      {"000000000012", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"+5", 5},
+      {" 5", 5},
+      {"5 ", 5},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"--1", std::nullopt},
+      {"1.5", std::nullopt},
+      {"12a", std::nullopt},
+      {"/", std::nullopt},
+      {":", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.line + "'");
+    TLineBuffer buffer;
+    buffer.Append(c.line);
+    TStringList list;
+    list.Add(c.line);
+    for (const TStrings* lines : {static_cast<const TStrings*>(&buffer), static_cast<const TStrings*>(&list)}) {
+      TLineReader r(*lines, 0);
+      if (c.value) {
+        EXPECT_EQ(r.Int(), *c.value);
+      } else {
+        EXPECT_THROW(r.Int(), ESavedStateError);
+        EXPECT_EQ(r.Position(), 0);
+      }
+    }
+  }
 }
