@@ -30,6 +30,21 @@ bool plainInt(std::string_view line, int& value) {
   return true;
 }
 
+// Reals as the writer writes them: a digit or "-" first, a digit last (so
+// nothing to trim and no "+"), read whole with a point (a comma stops the
+// reading short). Anything else goes to the general conversion, which reads
+// these the same way.
+bool plainReal(std::string_view line, double& value) {
+  if (line.size() < 2 && (line.empty() || line[0] == '-')) return false;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!(digit(line.front()) || line.front() == '-') || !digit(line.back())) return false;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v);
+  if (ec != std::errc() || end != line.data() + line.size() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
 }  // namespace
 
 // Numbers are formatted on the stack and the line appended from there: a
@@ -98,7 +113,7 @@ bool TLineReader::Flag() { return Int() != 0; }
 double TLineReader::Real() {
   const std::string_view line = next("a number");
   double v = 0;
-  if (!TryStrToFloat(line, v)) Fail("'" + std::string(line) + "' is not a number");
+  if (!plainReal(line, v) && !TryStrToFloat(line, v)) Fail("'" + std::string(line) + "' is not a number");
   ++pos_;
   return v;
 }
