@@ -37,20 +37,14 @@ class TNumberList {
         count_(other.count_),
         capacity_(other.capacity_),
         growthStep_(other.growthStep_) {
-    if (capacity_ > 0) {
-      block_ = makeBlock(capacity_);
-      room_ = capacity_;
-    }
+    blockFor(capacity_);
     copyEntries(other);
   }
 
   // Reuses this list's block when it has room: polls copy lists over and over.
   TNumberList& operator=(const TNumberList& other) {
     if (&other == this) return *this;
-    if (other.capacity_ > room_) {
-      block_ = makeBlock(other.capacity_);
-      room_ = other.capacity_;
-    }
+    blockFor(other.capacity_);
     layoutVerdict_ = other.layoutVerdict_;
     keptSorted_ = other.keptSorted_;
     descending_ = other.descending_;
@@ -194,10 +188,7 @@ class TNumberList {
     keptSorted_ = false;
     layoutChanged();
     if (other.count_ == 0) return;
-    if (other.capacity_ > room_) {
-      block_ = makeBlock(other.capacity_);
-      room_ = other.capacity_;
-    }
+    blockFor(other.capacity_);
     capacity_ = other.capacity_;
     count_ = other.count_;
     keptSorted_ = other.keptSorted_;
@@ -251,6 +242,14 @@ class TNumberList {
     }
     block_ = std::move(block);
     room_ = room;
+  }
+
+  // A block of room for n entries, unless this one has it; what it held is
+  // dropped.
+  void blockFor(int n) {
+    if (n <= room_) return;
+    block_ = makeBlock(n);
+    room_ = n;
   }
 
   // The other's entries and whether it keeps data pointers; the block has
