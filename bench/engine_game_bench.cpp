@@ -3,7 +3,10 @@
 // saving plus reading back that game in the middle of its primaries.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "../tests/engine/scenario_pictures.h"
@@ -15,6 +18,21 @@
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
 #include "shared/xml/scenario_data.h"
+
+// Every allocation of the program is counted, so that the reading
+// benchmark can report how many a load makes (the count, unlike the time,
+// does not move with the machine's load).
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -96,12 +114,16 @@ void BM_LoadMidGame(benchmark::State& state) {
   TLineBuffer text;
   mid.large.game->saveState(text);
   if (getenv("DUMP")) text.SaveToFile(getenv("DUMP"));
+  long long made = 0;
   for (auto _ : state) {
     TGameXml read;
     read.scenarioData = &mid.data;
+    const long long before = allocations.load(std::memory_order_relaxed);
     read.loadState(text, 0);
+    made = allocations.load(std::memory_order_relaxed) - before;
     benchmark::DoNotOptimize(read.getNumPlayers());
   }
+  state.counters["allocations"] = static_cast<double>(made);
   SetErrorSink({});
 }
 BENCHMARK(BM_LoadMidGame)->Unit(benchmark::kMillisecond);

@@ -7,10 +7,17 @@
 // ties, so it must not be replaced by std::sort. Without equal values there
 // is only one sorted order, which a fast sort finds as well; it runs first
 // and leaves the list alone when it meets a tie.
+//
+// The values and the data pointers share one block: the model holds many
+// thousands of short lists (every poll holds six for each region), and a
+// saved game makes and frees them all when it is read.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -21,20 +28,51 @@ template <typename T>
 class TNumberList {
  public:
   TNumberList() = default;
+  ~TNumberList() = default;
+
+  TNumberList(const TNumberList& other)
+      : layoutVerdict_(other.layoutVerdict_),
+        keptSorted_(other.keptSorted_),
+        descending_(other.descending_),
+        count_(other.count_),
+        capacity_(other.capacity_),
+        growthStep_(other.growthStep_) {
+    blockFor(capacity_);
+    copyEntries(other);
+  }
+
+  // Reuses this list's block when it has room: polls copy lists over and over.
+  TNumberList& operator=(const TNumberList& other) {
+    if (&other == this) return *this;
+    blockFor(other.capacity_);
+    layoutVerdict_ = other.layoutVerdict_;
+    keptSorted_ = other.keptSorted_;
+    descending_ = other.descending_;
+    count_ = other.count_;
+    capacity_ = other.capacity_;
+    growthStep_ = other.growthStep_;
+    copyEntries(other);
+    return *this;
+  }
+
+  // The other list is left empty.
+  TNumberList(TNumberList&& other) noexcept { take(other); }
+  TNumberList& operator=(TNumberList&& other) noexcept {
+    if (&other != this) take(other);
+    return *this;
+  }
 
   // Appends; returns the position used before any re-sort, -1 when no room
   // could be made.
   int Add(T value, void* dataPointer) {
     if (!makeRoom()) return -1;
-    if (data_.empty()) {
-      try {
-        data_.assign(capacity_, nullptr);
-      } catch (const std::bad_alloc&) {
-        return -1;
-      }
+    if (!hasData_) {
+      // The entries so far carry no object.
+      std::fill_n(pointers(), count_, nullptr);
+      hasData_ = true;
     }
-    values_[count_] = value;
-    data_[count_] = dataPointer;
+    values()[count_] = value;
+    pointers()[count_] = dataPointer;
     layoutChanged();
     return added();
   }
@@ -42,8 +80,8 @@ class TNumberList {
   // As Add without a data pointer; never makes the data array.
   int AddValue(T value) requires std::is_same_v<T, int> {
     if (!makeRoom()) return -1;
-    values_[count_] = value;
-    if (!data_.empty()) data_[count_] = nullptr;
+    values()[count_] = value;
+    if (hasData_) pointers()[count_] = nullptr;
     layoutChanged();
     return added();
   }
@@ -51,8 +89,9 @@ class TNumberList {
   void Grow() {
     if (count_ != capacity_) return;
     const int newCapacity = growthStep_ * (count_ / growthStep_ + 1);
-    values_.resize(newCapacity);
-    if (!data_.empty()) data_.resize(newCapacity, nullptr);
+    // Doubling beyond what a Reserve made room for keeps long lists built
+    // one entry at a time from being copied at every step.
+    if (newCapacity > room_) moveTo(std::max(newCapacity, 2 * capacity_));
     capacity_ = newCapacity;
   }
 
@@ -60,9 +99,8 @@ class TNumberList {
   // it; what the list holds and reports stays as it is.
   void Reserve(int n) {
     if (n <= capacity_) return;
-    const std::size_t room = static_cast<std::size_t>(growthStep_) * (n / growthStep_ + 1);
-    values_.reserve(room);
-    data_.reserve(room);
+    const int room = growthStep_ * (n / growthStep_ + 1);
+    if (room > room_) moveTo(room);
   }
 
   void SetSorted(int direction) {
@@ -83,29 +121,29 @@ class TNumberList {
     exchange([](T a, T b) { return a > b; });
   }
 
-  T GetValue(int index) const { return inRange(index) ? values_[index] : T(-1); }
-  void* GetData(int index) const { return inRange(index) && !data_.empty() ? data_[index] : nullptr; }
+  T GetValue(int index) const { return inRange(index) ? values()[index] : T(-1); }
+  void* GetData(int index) const { return inRange(index) && hasData_ ? pointers()[index] : nullptr; }
 
   // No re-sort, even when kept sorted.
   void SetValue(int index, T value) {
-    if (inRange(index)) values_[index] = value;
+    if (inRange(index)) values()[index] = value;
   }
 
   void SetData(int index, void* dataPointer) requires std::is_same_v<T, int> {
-    if (inRange(index) && !data_.empty()) data_[index] = dataPointer;
+    if (inRange(index) && hasData_) pointers()[index] = dataPointer;
     layoutChanged();
   }
 
   int IndexOfData(const void* dataPointer) const {
-    if (data_.empty()) return -1;
+    if (!hasData_) return -1;
     for (int i = 0; i < count_; ++i)
-      if (data_[i] == dataPointer) return i;
+      if (pointers()[i] == dataPointer) return i;
     return -1;
   }
 
   T Sum() const {
     T sum = 0;
-    for (int i = 0; i < count_; ++i) sum += values_[i];
+    for (int i = 0; i < count_; ++i) sum += values()[i];
     return sum;
   }
 
@@ -113,18 +151,17 @@ class TNumberList {
     if (!inRange(index)) return;
     layoutChanged();
     for (int i = index; i < count_ - 1; ++i) {
-      values_[i] = values_[i + 1];
-      if (!data_.empty()) data_[i] = data_[i + 1];
+      values()[i] = values()[i + 1];
+      if (hasData_) pointers()[i] = pointers()[i + 1];
     }
     --count_;
   }
 
   // Also stops keeping the list sorted; the direction stays.
   void Clear() {
-    values_.clear();
-    data_.clear();
-    values_.shrink_to_fit();
-    data_.shrink_to_fit();
+    block_.reset();
+    room_ = 0;
+    hasData_ = false;
     count_ = 0;
     capacity_ = 0;
     keptSorted_ = false;
@@ -145,18 +182,17 @@ class TNumberList {
   // and over.
   void Assign(const TNumberList& other) requires std::is_same_v<T, int> {
     if (&other == this) return;
-    values_.clear();
-    data_.clear();
+    hasData_ = false;
     count_ = 0;
     capacity_ = 0;
     keptSorted_ = false;
     layoutChanged();
     if (other.count_ == 0) return;
+    blockFor(other.capacity_);
     capacity_ = other.capacity_;
     count_ = other.count_;
     keptSorted_ = other.keptSorted_;
-    values_ = other.values_;
-    data_ = other.data_;
+    copyEntries(other);
     layoutVerdict_ = other.layoutVerdict_;
   }
 
@@ -172,10 +208,10 @@ class TNumberList {
   void SetLayoutVerdict(std::uint64_t key, bool holds) const { layoutVerdict_ = {key, holds}; }
 
   // The first Count() values, in place: for loops over whole lists.
-  const T* Values() const { return values_.data(); }
-  T* Values() { return values_.data(); }
+  const T* Values() const { return values(); }
+  T* Values() { return values(); }
   // The data pointers likewise; null when the list keeps none.
-  void* const* DataPointers() const { return data_.empty() ? nullptr : data_.data(); }
+  void* const* DataPointers() const { return hasData_ ? pointers() : nullptr; }
 
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
@@ -184,6 +220,58 @@ class TNumberList {
 
  private:
   bool inRange(int index) const { return index >= 0 && index < count_; }
+
+  // Where the data pointers start in a block of `room` entries.
+  static std::size_t pointersAt(int room) {
+    const std::size_t values = static_cast<std::size_t>(room) * sizeof(T);
+    return (values + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+  }
+  static std::unique_ptr<std::byte[]> makeBlock(int room) {
+    return std::make_unique_for_overwrite<std::byte[]>(pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*));
+  }
+  T* values() const { return reinterpret_cast<T*>(block_.get()); }
+  void** pointers() const { return reinterpret_cast<void**>(block_.get() + pointersAt(room_)); }
+
+  // A block of `room` entries holding the entries so far.
+  void moveTo(int room) {
+    auto block = makeBlock(room);
+    if (count_ > 0) {
+      std::memcpy(block.get(), values(), static_cast<std::size_t>(count_) * sizeof(T));
+      if (hasData_)
+        std::memcpy(block.get() + pointersAt(room), pointers(), static_cast<std::size_t>(count_) * sizeof(void*));
+    }
+    block_ = std::move(block);
+    room_ = room;
+  }
+
+  // A block of room for n entries, unless this one has it; what it held is
+  // dropped.
+  void blockFor(int n) {
+    if (n <= room_) return;
+    block_ = makeBlock(n);
+    room_ = n;
+  }
+
+  // The other's entries and whether it keeps data pointers; the block has
+  // room for them.
+  void copyEntries(const TNumberList& other) {
+    hasData_ = other.hasData_;
+    if (count_ == 0) return;
+    std::memcpy(values(), other.values(), static_cast<std::size_t>(count_) * sizeof(T));
+    if (hasData_) std::memcpy(pointers(), other.pointers(), static_cast<std::size_t>(count_) * sizeof(void*));
+  }
+
+  void take(TNumberList& other) {
+    block_ = std::move(other.block_);
+    room_ = std::exchange(other.room_, 0);
+    hasData_ = std::exchange(other.hasData_, false);
+    layoutVerdict_ = other.layoutVerdict_;
+    keptSorted_ = other.keptSorted_;
+    descending_ = other.descending_;
+    count_ = std::exchange(other.count_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    growthStep_ = other.growthStep_;
+  }
 
   bool makeRoom() {
     if (count_ == capacity_) {
@@ -219,20 +307,21 @@ class TNumberList {
   template <typename Ahead>
   void exchange(Ahead ahead) {
     if constexpr (std::is_floating_point_v<T>)
-      if (std::any_of(values_.begin(), values_.begin() + count_, [](T v) { return v != v; })) {
+      if (std::any_of(values(), values() + count_, [](T v) { return v != v; })) {
         for (int i = 0; i < count_; ++i)
           for (int j = 0; j < count_; ++j)
-            if (ahead(values_[i], values_[j])) swapEntries(i, j);
+            if (ahead(values()[i], values()[j])) swapEntries(i, j);
         return;
       }
+    T* const v = values();
     for (int j = 0; j < count_; ++j)
-      if (ahead(values_[0], values_[j])) swapEntries(0, j);
+      if (ahead(v[0], v[j])) swapEntries(0, j);
     // The entries before i stay in sorted order, so the first that entry i
     // lies ahead of is found by halving; none before it swaps.
     for (int i = 1; i < count_; ++i) {
-      const T* first = std::upper_bound(values_.data(), values_.data() + i, values_[i], ahead);
-      for (int j = static_cast<int>(first - values_.data()); j < i; ++j)
-        if (ahead(values_[i], values_[j])) swapEntries(i, j);
+      const T* first = std::upper_bound(v, v + i, v[i], ahead);
+      for (int j = static_cast<int>(first - v); j < i; ++j)
+        if (ahead(v[i], v[j])) swapEntries(i, j);
     }
   }
 
@@ -245,8 +334,8 @@ class TNumberList {
     std::vector<std::pair<T, void*>> entries(count_);
     for (int i = 0; i < count_; ++i) {
       if constexpr (std::is_floating_point_v<T>)
-        if (values_[i] != values_[i]) return false;
-      entries[i] = {values_[i], data_.empty() ? nullptr : data_[i]};
+        if (values()[i] != values()[i]) return false;
+      entries[i] = {values()[i], hasData_ ? pointers()[i] : nullptr};
     }
     if (descending)
       std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -255,8 +344,8 @@ class TNumberList {
     for (int i = 1; i < count_; ++i)
       if (entries[i - 1].first == entries[i].first) return false;
     for (int i = 0; i < count_; ++i) {
-      values_[i] = entries[i].first;
-      if (!data_.empty()) data_[i] = entries[i].second;
+      values()[i] = entries[i].first;
+      if (hasData_) pointers()[i] = entries[i].second;
     }
     return true;
   }
@@ -264,12 +353,16 @@ class TNumberList {
   void layoutChanged() { layoutVerdict_.key = 0; }
 
   void swapEntries(int i, int j) {
-    std::swap(values_[i], values_[j]);
-    if (!data_.empty()) std::swap(data_[i], data_[j]);
+    std::swap(values()[i], values()[j]);
+    if (hasData_) std::swap(pointers()[i], pointers()[j]);
   }
 
-  std::vector<T> values_;
-  std::vector<void*> data_;
+  std::unique_ptr<std::byte[]> block_;
+  // Entries the block holds; at least capacity_.
+  int room_ = 0;
+  // False until an entry is added with Add: lists filled by AddValue keep
+  // no data pointers.
+  bool hasData_ = false;
   struct TLayoutVerdict {
     std::uint64_t key = 0;
     bool holds = false;

@@ -1,5 +1,6 @@
 #include "shared/saved_state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <typeinfo>
@@ -9,67 +10,91 @@
 
 namespace {
 
-// A saved text is a line buffer: its lines are read in place. Other lists
-// hand out their own strings.
-std::string_view lineAt(const TStrings& lines, int index) {
-  if (typeid(lines) == typeid(TLineBuffer)) return static_cast<const TLineBuffer&>(lines).View(index);
-  return lines.Get(index);
+// Most integers of a saved text are a few plain digits: read here without
+// the general conversion's trimming and signs. Anything else goes to it, so
+// the forms accepted are the same.
+bool plainInt(std::string_view line, int& value) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Nine digits always fit an int.
+  if (p == end || end - p > 9) return false;
+  int v = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit > 9) return false;
+    v = v * 10 + static_cast<int>(digit);
+  }
+  value = negative ? -v : v;
+  return true;
 }
 
-// Numbers are formatted on the stack and the line appended from there: a
-// line buffer copies it into its text, a list of strings makes its string.
-template <typename T>
-void addNumber(TStrings& lines, T value) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 characters hold any long long and the shortest form of any double
-  lines.Add(std::string_view(text, static_cast<size_t>(end - text)));
+// Reals as the writer writes them: a digit or "-" first, a digit last (so
+// nothing to trim and no "+"), read whole with a point (a comma stops the
+// reading short). Anything else goes to the general conversion, which reads
+// these the same way.
+bool plainReal(std::string_view line, double& value) {
+  if (line.size() < 2 && (line.empty() || line[0] == '-')) return false;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!(digit(line.front()) || line.front() == '-') || !digit(line.back())) return false;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v);
+  if (ec != std::errc() || end != line.data() + line.size() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 }  // namespace
 
+// Numbers are formatted on the stack and the line appended from there: a
+// line buffer copies it into its text, a list of strings makes its string.
+template <typename T>
+void TLineWriter::number(T value) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  (void)ec;  // 32 characters hold any long long and the shortest form of any double
+  add(std::string_view(text, static_cast<size_t>(end - text)));
+}
+
 ESavedStateError::ESavedStateError(int line, const std::string& what)
     : std::runtime_error("saved state line " + std::to_string(line + 1) + ": " + what), line_(line) {}
 
-void TLineWriter::Int(long long value) { addNumber(lines_, value); }
+void TLineWriter::Int(long long value) { number(value); }
 
-void TLineWriter::Flag(bool value) { lines_.Add(value ? "1" : "0"); }
+void TLineWriter::Flag(bool value) { add(value ? "1" : "0"); }
 
 // The same shortest round-trip form as RealToText.
-void TLineWriter::Real(double value) { addNumber(lines_, value); }
+void TLineWriter::Real(double value) { number(value); }
 
 void TLineWriter::Text(std::string_view value) {
-  if (value.find_first_of("\r\n") == std::string_view::npos) {
-    lines_.Add(value);
+  // One pass over the text (find_first_of searches the set for each character).
+  if (std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+    add(value);
     return;
   }
   std::string s(value);
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
-  lines_.Add(s);
+  add(s);
 }
 
 void TLineWriter::Date(TDateTime value) { Int(WholeDay(value)); }
 
-void TLineWriter::Null() { lines_.Add("NULL"); }
+void TLineWriter::Null() { add("NULL"); }
 
 void TLineReader::Fail(const std::string& what) const { throw ESavedStateError(pos_, what); }
 
-namespace {
-
-// The reader's next line, not yet consumed.
-std::string_view nextLine(const TLineReader& r, const char* what) {
-  const int at = r.Position();
-  if (at < 0 || at >= r.Lines().Count()) r.Fail(std::string("missing line, expected ") + what);
-  return lineAt(r.Lines(), at);
+// Lists other than a line buffer hand out their own strings.
+std::string_view TLineReader::nextOther(const char* what) const {
+  if (pos_ < 0 || pos_ >= count()) Fail(std::string("missing line, expected ") + what);
+  return buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
 }
 
-}  // namespace
-
 int TLineReader::Int() {
-  const std::string_view line = nextLine(*this, "an integer");
+  const std::string_view line = next("an integer");
   int v = 0;
-  if (!TryStrToInt(line, v)) Fail("'" + std::string(line) + "' is not an integer");
+  if (!plainInt(line, v) && !TryStrToInt(line, v)) Fail("'" + std::string(line) + "' is not an integer");
   ++pos_;
   return v;
 }
@@ -86,9 +111,9 @@ int TLineReader::Int(int low, int high) {
 bool TLineReader::Flag() { return Int() != 0; }
 
 double TLineReader::Real() {
-  const std::string_view line = nextLine(*this, "a number");
+  const std::string_view line = next("a number");
   double v = 0;
-  if (!TryStrToFloat(line, v)) Fail("'" + std::string(line) + "' is not a number");
+  if (!plainReal(line, v) && !TryStrToFloat(line, v)) Fail("'" + std::string(line) + "' is not a number");
   ++pos_;
   return v;
 }
@@ -105,7 +130,7 @@ double TLineReader::Real(double low, double high) {
 std::string TLineReader::Text() { return std::string(View()); }
 
 std::string_view TLineReader::View() {
-  std::string_view s = nextLine(*this, "a text");
+  std::string_view s = next("a text");
   ++pos_;
   if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
   return s;
@@ -126,8 +151,8 @@ int TLineReader::Count(int limit) {
 }
 
 bool TLineReader::PeekNull() const {
-  if (pos_ < 0 || pos_ >= lines_.Count()) return false;
-  const std::string_view line = lineAt(lines_, pos_);
+  if (pos_ < 0 || pos_ >= count()) return false;
+  const std::string_view line = buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
   return line == "NULL" || line == "NULL\r";
 }
 
@@ -138,11 +163,11 @@ bool TLineReader::Null() {
 }
 
 void TLineReader::Skip(int lines) {
-  if (lines < 0 || pos_ + lines > lines_.Count()) Fail("missing line");
+  if (lines < 0 || pos_ + lines > count()) Fail("missing line");
   pos_ += lines;
 }
 
 void TLineReader::MoveTo(int next) {
-  if (next < pos_ || next > lines_.Count()) Fail("a reader returned line " + std::to_string(next + 1));
+  if (next < pos_ || next > count()) Fail("a reader returned line " + std::to_string(next + 1));
   pos_ = next;
 }

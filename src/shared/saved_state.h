@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 
 // Ranges of saved numbers that many readers share.
@@ -46,7 +47,7 @@ void ReadOrRestore(Save save, Read read, Restore restore) {
 
 class TLineWriter {
  public:
-  explicit TLineWriter(TStrings& lines) : lines_(lines) {}
+  explicit TLineWriter(TStrings& lines) : lines_(lines), buffer_(AsLineBuffer(lines)) {}
 
   void Int(long long value);
   void Flag(bool value);
@@ -60,13 +61,24 @@ class TLineWriter {
   TStrings& Lines() { return lines_; }
 
  private:
+  void add(std::string_view line) {
+    if (buffer_)
+      buffer_->Append(line);
+    else
+      lines_.Add(line);
+  }
+  template <typename T>
+  void number(T value);
+
   TStrings& lines_;
+  // The same list when it is a line buffer: appended to directly.
+  TLineBuffer* buffer_;
 };
 
 class TLineReader {
  public:
   // Reads from the line `start` on.
-  TLineReader(const TStrings& lines, int start) : lines_(lines), pos_(start) {}
+  TLineReader(const TStrings& lines, int start) : lines_(lines), buffer_(AsLineBuffer(lines)), pos_(start) {}
 
   int Int();
   // Within low .. high, else the typed error.
@@ -91,7 +103,7 @@ class TLineReader {
   // Continues at the line a sub-object's own reader returned (Load(list,
   // first) -> next line), which must lie between here and the end.
   void MoveTo(int next);
-  bool AtEnd() const { return pos_ >= lines_.Count(); }
+  bool AtEnd() const { return pos_ >= count(); }
 
   // The line after the last one read.
   int Position() const { return pos_; }
@@ -100,6 +112,16 @@ class TLineReader {
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
+  int count() const { return buffer_ ? buffer_->Count() : lines_.Count(); }
+  // The next line, not consumed; the typed error when there is none.
+  std::string_view next(const char* what) const {
+    if (pos_ >= 0 && buffer_ && pos_ < buffer_->Count()) return buffer_->ViewInRange(pos_);
+    return nextOther(what);
+  }
+  std::string_view nextOther(const char* what) const;
+
   const TStrings& lines_;
+  // The same list when it is a line buffer: its lines are read in place.
+  const TLineBuffer* buffer_;
   int pos_;
 };

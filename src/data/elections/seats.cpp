@@ -18,11 +18,22 @@
 
 namespace {
 
+// The first direct sub-region of that id. Every entry of every saved poll
+// is looked up here, and region ids mostly differ in their last character
+// ("S01" .. "S50"): that is compared before the whole id.
+TPoliticalUnit* childById(const TPoliticalUnit* region, const std::string& id) {
+  for (const auto& child : region->children) {
+    const std::string& own = child->id;
+    if (own.size() == id.size() && (id.empty() || own.back() == id.back()) && own == id) return child.get();
+  }
+  return nullptr;
+}
+
 // The nation's direct sub-region of that id first (the usual two-level
 // tree); deeper regions are searched after, so polls of a deeper region find
 // their own region instead of the nation.
 TPoliticalUnit* findRegion(TPoliticalUnit* region, const std::string& id) {
-  if (TPoliticalUnit* child = region->GetChildById(id)) return child;
+  if (TPoliticalUnit* child = childById(region, id)) return child;
   for (int i = 0; i < region->GetChildCount(); ++i)
     if (TPoliticalUnit* found = findRegion(region->GetChild(i), id)) return found;
   return nullptr;

@@ -119,6 +119,7 @@ std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TP
   const int count = r.Count(TPollData::kMaxLoadedEntries);
   position = r.Position();
   TPollData::TPoll poll;
+  poll.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     auto entry = std::make_unique<TSeats>(nullptr);
     position = entry->Load(list, position, parties);

@@ -87,14 +87,27 @@ void saveList(TLineWriter& w, const TVoteList& list) {
   }
 }
 
-TVoteList loadList(TLineReader& r, TParties* parties) {
+// The four lists of a saved entry nearly always name the same candidates in
+// the same order: the candidate at the same place of the list read before
+// is tried first, and the table of ids asked only when he is not the one.
+// That list's candidates were found by their ids in the same table, so the
+// table would give him again.
+TLeader* leaderNamed(std::string_view id, TParties* parties, const TVoteList* before, int i) {
+  if (!parties || id.empty()) return nullptr;
+  if (before) {
+    auto* same = static_cast<TLeader*>(before->GetData(i));
+    if (same && same->id == id) return same;
+  }
+  return parties->GetLeaderByName(id);
+}
+
+TVoteList loadList(TLineReader& r, TParties* parties, const TVoteList* before = nullptr) {
   TVoteList list;
   const int n = r.Count(TPercentages::kMaxLoadedEntries);
   list.Reserve(n);
   for (int i = 0; i < n; ++i) {
     const double value = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
-    const std::string_view id = r.View();
-    list.Add(value, parties && !id.empty() ? parties->GetLeaderByName(id) : nullptr);
+    list.Add(value, leaderNamed(r.View(), parties, before, i));
   }
   return list;
 }
@@ -509,9 +522,9 @@ int TPercentages::Load(const TStrings& list, int index, TParties* parties) {
 // they were.
 void TPercentages::Load(TLineReader& r, TParties* parties) {
   TVoteList total = loadList(r, parties);
-  TVoteList undecided = loadList(r, parties);
-  TVoteList leaning = loadList(r, parties);
-  TVoteList committed = loadList(r, parties);
+  TVoteList undecided = loadList(r, parties, &total);
+  TVoteList leaning = loadList(r, parties, &undecided);
+  TVoteList committed = loadList(r, parties, &leaning);
   const double newGrandTotal = r.Real(-kMaxLoadedVotes, kMaxLoadedVotes);
   totalVotes = std::move(total);
   undecidedVotes = std::move(undecided);

@@ -68,7 +68,7 @@ const std::string& TLineBuffer::Get(int index) const {
   return copy->second;
 }
 
-void TLineBuffer::Append(std::string_view text) {
+void TLineBuffer::appendMore(std::string_view text) {
   static_assert(sizeof(TPlace) * kPageSize <= kBlockBytes);
   if (count_ == std::numeric_limits<int>::max() || text.size() > std::numeric_limits<uint32_t>::max() - 2)
     throw EListError("List capacity exceeded");

@@ -13,9 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -40,11 +42,34 @@ class TLineBuffer final : public TStrings {
   // The line in place; valid until the list changes other than by appending.
   std::string_view View(int index) const {
     check(index);
+    return ViewInRange(index);
+  }
+  // As View, for a caller that has checked 0 <= index < Count().
+  std::string_view ViewInRange(int index) const {
     const TPlace& p = place(index);
     return std::string_view(reinterpret_cast<const char*>(blocks_[p.block].text.get()) + p.start, p.length);
   }
-  // Appends one line (a line break in it stays inside the line).
-  void Append(std::string_view text);
+  // Appends one line (a line break in it stays inside the line). Saved
+  // texts append every line through here: the usual case, room in the
+  // current block and page, is kept inline.
+  void Append(std::string_view text) {
+    if (!blocks_.empty() && objects_.empty() && (count_ & (kPageSize - 1)) != 0 && count_ != kMaxCount &&
+        blocks_.back().capacity - blocks_.back().size >= 2 &&
+        text.size() <= blocks_.back().capacity - blocks_.back().size - 2) {
+      TBlock& block = blocks_.back();
+      char* out = reinterpret_cast<char*>(block.text.get()) + block.size;
+      std::memcpy(out, text.data(), text.size());
+      out[text.size()] = '\r';
+      out[text.size() + 1] = '\n';
+      lastPage()[count_ & (kPageSize - 1)] = {static_cast<uint32_t>(blocks_.size() - 1),
+                                              static_cast<uint32_t>(block.size),
+                                              static_cast<uint32_t>(text.size())};
+      block.size += text.size() + 2;
+      ++count_;
+      return;
+    }
+    appendMore(text);
+  }
 
   // The lines joined with CR LF, each followed by one (TStrings::Text()
   // and SaveToFile() come here for a line buffer).
@@ -65,8 +90,11 @@ class TLineBuffer final : public TStrings {
   // text, so that both come from the same reused blocks.
   static constexpr int kPageShift = 12;
   static constexpr int kPageSize = 1 << kPageShift;
+  static constexpr int kMaxCount = 0x7fffffff;
 
   void check(int index) const;
+  // Append with a new block or page, an object list, or at the limits.
+  void appendMore(std::string_view text);
   const TPlace& place(int index) const {
     return reinterpret_cast<const TPlace*>(
         pages_[static_cast<size_t>(index >> kPageShift)].get())[static_cast<size_t>(index & (kPageSize - 1))];
@@ -84,3 +112,12 @@ class TLineBuffer final : public TStrings {
   // Copies handed out by Get(); node-based, so earlier copies stay put.
   mutable std::unordered_map<int, std::string> copies_;
 };
+
+// The list as a line buffer, or null for any other list: for readers and
+// writers that go through a whole text line by line.
+inline const TLineBuffer* AsLineBuffer(const TStrings& lines) {
+  return typeid(lines) == typeid(TLineBuffer) ? static_cast<const TLineBuffer*>(&lines) : nullptr;
+}
+inline TLineBuffer* AsLineBuffer(TStrings& lines) {
+  return typeid(lines) == typeid(TLineBuffer) ? static_cast<TLineBuffer*>(&lines) : nullptr;
+}

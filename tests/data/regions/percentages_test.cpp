@@ -342,6 +342,30 @@ TEST_F(PercentagesTest, SavedLinesRoundTrip) {
   EXPECT_DOUBLE_EQ(back.grandTotal, 5);
 }
 
+// Each list of a saved entry finds its own candidates, whatever order and
+// whichever candidates the list before it named.
+TEST_F(PercentagesTest, EachSavedListFindsItsOwnCandidates) {
+  // Total: ann, cy; undecided: cy, ann (swapped); leaning: cy, bob (a new
+  // one in the second place); committed: bob, nobody, "" (none).
+  const TStringList lines = kzt_test::MakeLines(
+      {"2", "1", "ann", "2", "cy", "2", "3", "cy", "4", "ann", "2", "5", "cy", "6", "bob", "3", "7", "bob", "8", "nobody",
+       "9", "", "3"});
+  TPercentages p;
+  EXPECT_EQ(p.Load(lines, 0, &parties), lines.Count());
+  const struct {
+    int category, index;
+    const TLeader* candidate;
+    double votes;
+  } expected[] = {{kTotal, 0, ann, 1},     {kTotal, 1, cy, 2},      {kUndecided, 0, cy, 3},  {kUndecided, 1, ann, 4},
+                  {kLeaning, 0, cy, 5},    {kLeaning, 1, bob, 6},   {kCommitted, 0, bob, 7}, {kCommitted, 1, nullptr, 8},
+                  {kCommitted, 2, nullptr, 9}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(std::to_string(e.category) + "/" + std::to_string(e.index));
+    EXPECT_EQ(p.GetCandidateAt(e.index, e.category), e.candidate);
+    EXPECT_DOUBLE_EQ(p.GetVotesAt(e.index, e.category), e.votes);
+  }
+}
+
 // A peer's poll may hold any numbers: values beyond any electorate are
 // refused, and margins of the largest accepted ones saturate instead of
 // overflowing the int they are cut to.

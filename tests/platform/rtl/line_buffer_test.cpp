@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "support/test_support.h"
@@ -40,6 +43,28 @@ TEST(LineBuffer, EditsLeaveWhatAStringListWouldHold) {
   EXPECT_THROW(b.View(10003), EListError);
   EXPECT_THROW(b.Get(-1), EListError);
   EXPECT_THROW(b.Insert(10004, "x"), EListError);
+}
+
+// Lines that fill a block of text to its last byte, or to one short of it,
+// go whole into the block or whole into the next one.
+TEST(LineBuffer, LinesThatFillABlockToTheEndStayWhole) {
+  for (const size_t first : {46u, 45u}) {  // 48 bytes a line with its break: 1024 fill a block
+    SCOPED_TRACE(first);
+    TLineBuffer b;
+    std::vector<std::string> lines;
+    lines.push_back(std::string(first, 'f'));
+    for (int i = 0; i < 5000; ++i) {
+      std::string line = std::to_string(i);
+      line.resize(46, static_cast<char>('a' + i % 26));
+      lines.push_back(line);
+    }
+    for (const std::string& line : lines) b.Append(line);
+    ASSERT_EQ(b.Count(), static_cast<int>(lines.size()));
+    for (int i = 0; i < b.Count(); ++i) ASSERT_EQ(b.View(i), lines[static_cast<size_t>(i)]) << i;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    EXPECT_EQ(b.Text(), text);
+  }
 }
 
 // Get hands out a copy that stays valid while lines are appended, as a

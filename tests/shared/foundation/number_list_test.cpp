@@ -175,6 +175,82 @@ TEST(NumberList, DeleteClearAndAssign) {
   EXPECT_EQ(copy.GetValue(2), 5);
 }
 
+// Copies and moves carry the entries, the objects (or their absence) and
+// the settings, and share nothing with the list they came from.
+TEST(NumberList, CopiesAndMovesStandAlone) {
+  char objects[30];
+  TNumberList<int> source;
+  source.SetSorted(1);
+  for (int i = 0; i < 25; ++i) source.Add(i % 7, &objects[i]);  // past two growth steps
+  const std::vector<std::pair<int, void*>> entries = [&] {
+    std::vector<std::pair<int, void*>> e;
+    for (int i = 0; i < source.Count(); ++i) e.emplace_back(source.GetValue(i), source.GetData(i));
+    return e;
+  }();
+  const auto holds = [&](const TNumberList<int>& l) {
+    if (l.Count() != static_cast<int>(entries.size()) || !l.KeptSorted() || l.Descending() != 1) return false;
+    for (int i = 0; i < l.Count(); ++i)
+      if (l.GetValue(i) != entries[static_cast<size_t>(i)].first || l.GetData(i) != entries[static_cast<size_t>(i)].second)
+        return false;
+    return true;
+  };
+
+  TNumberList<int> copied(source);
+  TNumberList<int> roomy;  // its own block is larger and is reused
+  for (int i = 0; i < 60; ++i) roomy.AddValue(i);
+  roomy = source;
+  TNumberList<int> small;  // its own block is too small
+  small.Add(1, &objects[0]);
+  small = source;
+  source.SetValue(0, 99);
+  source.Delete(3);
+  source.Add(50, &objects[29]);
+  EXPECT_TRUE(holds(copied));
+  EXPECT_TRUE(holds(roomy));
+  EXPECT_TRUE(holds(small));
+  small.Add(-1, nullptr);
+  EXPECT_TRUE(holds(copied));
+
+  TNumberList<int> moved(std::move(copied));
+  EXPECT_TRUE(holds(moved));
+  EXPECT_EQ(copied.Count(), 0);  // NOLINT: a moved-from list is empty
+  copied.AddValue(4);
+  EXPECT_EQ(copied.GetValue(0), 4);
+  roomy = std::move(moved);
+  EXPECT_TRUE(holds(roomy));
+
+  // A list of plain values copies without objects; one added later leaves
+  // the earlier entries without one.
+  TNumberList<int> plain;
+  for (int i = 0; i < 12; ++i) plain.AddValue(i);
+  TNumberList<int> plainCopy(plain);
+  EXPECT_EQ(plainCopy.DataPointers(), nullptr);
+  EXPECT_EQ(plainCopy.IndexOfData(nullptr), -1);
+  plainCopy.Add(12, &objects[0]);
+  EXPECT_EQ(plainCopy.GetData(0), nullptr);
+  EXPECT_EQ(plainCopy.GetData(11), nullptr);
+  EXPECT_EQ(plainCopy.GetData(12), &objects[0]);
+  EXPECT_EQ(plainCopy.GetValue(11), 11);
+  EXPECT_EQ(plain.DataPointers(), nullptr);
+}
+
+// Room made ahead changes nothing the list reports, and the entries added
+// into it, and past it, stay as added.
+TEST(NumberList, ReservedRoomKeepsTheEntries) {
+  char objects[40];
+  TNumberList<double> l;
+  l.Add(0.5, &objects[0]);
+  l.Reserve(35);
+  EXPECT_EQ(l.Capacity(), 10);
+  EXPECT_EQ(l.Count(), 1);
+  for (int i = 1; i < 40; ++i) l.Add(i + 0.5, &objects[i]);
+  EXPECT_EQ(l.Capacity(), 40);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(l.GetValue(i), i + 0.5);
+    EXPECT_EQ(l.GetData(i), &objects[i]);
+  }
+}
+
 // A finding about the layout lasts until anything may have moved a data
 // pointer or changed the count; writing values leaves it.
 TEST(NumberList, ALayoutFindingLastsUntilTheLayoutChanges) {

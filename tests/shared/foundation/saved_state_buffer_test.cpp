@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
@@ -77,4 +79,96 @@ TEST(SavedStateBuffer, ReaderTakesLinesInPlace) {
   EXPECT_EQ(r.Int(), 7);
   EXPECT_THROW(r.Int(), ESavedStateError);  // past the end
   EXPECT_TRUE(r.AtEnd());
+}
+
+// Numbers read the same from a line buffer as from a list of strings, in
+// every form the conversions take and refuse.
+TEST(SavedStateBuffer, NumbersReadAsTheConversionsReadThem) {
+  const struct {
+    const char* line;
+    std::optional<int> value;
+  } cases[] = {
+      {"0", 0},
+      {"7", 7},
+      {"-0", 0},
+      {"-12", -12},
+      {"999999999", 999999999},
+      {"-999999999", -999999999},
+      {"000000000012", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"+5", 5},
+      {" 5", 5},
+      {"5 ", 5},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"--1", std::nullopt},
+      {"1.5", std::nullopt},
+      {"12a", std::nullopt},
+      {"/", std::nullopt},
+      {":", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.line + "'");
+    TLineBuffer buffer;
+    buffer.Append(c.line);
+    TStringList list;
+    list.Add(c.line);
+    for (const TStrings* lines : {static_cast<const TStrings*>(&buffer), static_cast<const TStrings*>(&list)}) {
+      TLineReader r(*lines, 0);
+      if (c.value) {
+        EXPECT_EQ(r.Int(), *c.value);
+      } else {
+        EXPECT_THROW(r.Int(), ESavedStateError);
+        EXPECT_EQ(r.Position(), 0);
+      }
+    }
+  }
+
+  const struct {
+    const char* line;
+    std::optional<double> value;
+  } reals[] = {
+      {"0", 0.0},
+      {"7", 7.0},
+      {"-2.5", -2.5},
+      {"0.1", 0.1},
+      {"1606271.2491391276", 1606271.2491391276},
+      {"1e-07", 1e-7},
+      {"2.5e+300", 2.5e300},
+      {"2,5", 2.5},
+      {"+4", 4.0},
+      {" 3", 3.0},
+      {"3 ", 3.0},
+      {"5.", 5.0},
+      {".5", 0.5},
+      {"-", std::nullopt},
+      {"", std::nullopt},
+      {"1e999", std::nullopt},
+      {"-1e999", std::nullopt},
+      {"1.5x", std::nullopt},
+      {"1,5.0", std::nullopt},
+      {"nan", std::nullopt},
+      {"-inf", std::nullopt},
+      {"0x10", std::nullopt},
+  };
+  for (const auto& c : reals) {
+    SCOPED_TRACE(std::string("'") + c.line + "'");
+    TLineBuffer buffer;
+    buffer.Append(c.line);
+    TStringList list;
+    list.Add(c.line);
+    for (const TStrings* lines : {static_cast<const TStrings*>(&buffer), static_cast<const TStrings*>(&list)}) {
+      TLineReader r(*lines, 0);
+      if (c.value) {
+        EXPECT_EQ(r.Real(), *c.value);
+      } else {
+        EXPECT_THROW(r.Real(), ESavedStateError);
+        EXPECT_EQ(r.Position(), 0);
+      }
+    }
+  }
 }
