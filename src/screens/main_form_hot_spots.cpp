@@ -220,7 +220,8 @@ const LabelSpot kLabels[] = {
     {&TmainForm::numElectVotes3rdLabel, 547, 303, 9},
     {&TmainForm::numElectVotes4thLabel, 547, 324, 9},
     {&TmainForm::numElectVotesTooCloseLabel, 547, 345, 9, clWhite},
-    {&TmainForm::numConstituenciesTotalLabel, 560, 368},
+    // Below the battleground mark, which stands at the right of its row.
+    {&TmainForm::numConstituenciesTotalLabel, 560, 374},
     {&TmainForm::changeElectVotes1stLabel, 595, 261},
     {&TmainForm::changeElectVotes2ndLabel, 595, 282},
     {&TmainForm::changeElectVotes3rdLabel, 595, 303},
@@ -229,7 +230,8 @@ const LabelSpot kLabels[] = {
     {&TmainForm::economyLabel, 640, 389, 7},
     {&TmainForm::LeaderNameLabel, 360, 413, 8, clWhite, true},
     {&TmainForm::ViceLeaderNameLabel, 132, 553, 8, clWhite, true},
-    {&TmainForm::cpTitleLabel, 282, 479},
+    // A size smaller, so that it ends before the portrait.
+    {&TmainForm::cpTitleLabel, 282, 479, 7},
     {&TmainForm::cpLabel, 282, 493},
     {&TmainForm::moneyLabel, 282, 447},
     {&TmainForm::moneyChangeLabel, 282, 461},
@@ -285,7 +287,8 @@ void drawIconCell(TCanvas* c, int index) {
     case 1: disc(RGB(0, 160, 0), 6, 6, 26, 26); letter("F", clWhite); break;
     case 2: box(RGB(255, 255, 128), 6, 8, 26, 24); letter("A", clBlack); break;
     case 3: disc(RGB(160, 0, 160), 6, 6, 26, 26); letter("C", clWhite); break;
-    case 4: box(RGB(255, 255, 255), 8, 8, 24, 24); letter("!", clRed); break;
+    // The battleground mark ends above the seat total's line.
+    case 4: box(RGB(255, 255, 255), 8, 8, 24, 22); letter("!", clRed, 11); break;
     case 5: case 6: case 7: case 8: {
       const char* marks[] = {"F", "C", "A", "R"};
       box(RGB(0, 96, 160), 3, 3, 29, 29);

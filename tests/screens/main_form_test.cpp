@@ -58,6 +58,7 @@
 #include "screens/information_openers.h"
 #include "screens/load_form.h"
 #include "screens/main_commands.h"
+#include "screens/news_ticker.h"
 #include "screens/message_form.h"
 #include "screens/options_form.h"
 #include "screens/platform_form.h"
@@ -872,6 +873,25 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
     fit.Forget();
     return g;
   }
+  // The game played to its end by the computer: the primaries and the
+  // conventions are over and the general election is held.
+  TGameXml& PlayedGame() {
+    TGameXml& g = Show(GetParam(), true);
+    for (const auto& p : g.players) p->control = p->leader->control = 1;
+    g.beginGame();
+    for (int turn = 0; !g.isGameOver() && turn < 1000; ++turn) {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(100 + turn));
+      g.processTurn();
+    }
+    EXPECT_TRUE(g.isGameOver());
+    for (const auto& party : g.parties->parties) EXPECT_TRUE(party->conventionHeld) << party->name;
+    EXPECT_TRUE(g.getRegion(0)->GetElectionEventForParty(nullptr)->held);
+    g.currentPlayer = g.getPlayer(0);
+    form->pollMode = 0;
+    form->redrawAll();
+    fit.Forget();
+    return g;
+  }
   // The screen's face is the picture of its client size drawn on last: its
   // back buffer, or the window's own face when it paints there.
   void Check(const std::string& name, TForm& f) {
@@ -947,27 +967,31 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
   }
 }
 
-// Election night as it counts and when it is over, then the winner and the
-// high scores.
+// Election night of a game played to its end, as it counts and when it is
+// over, then the winner and the high scores.
 TEST_P(ScreenTexts, ElectionNightTheWinnerAndTheHighScores) {
-  TGameXml& g = MidGame();
+  TGameXml& g = PlayedGame();
   BoxRecorder boxes;
   int checked = 0;
   Application->ScriptModal([&](TForm& f) {
     auto& night = dynamic_cast<TelectionForm&>(f);
     fit.Scrolls(&night.BannerImage->Picture->Bitmap->Image());
-    for (int tick = 0; tick < 40; ++tick) night.graphicalTimerTick(nullptr);
+    // The count goes on as it does on the screen; the screen is redrawn
+    // from it only at the end of each stretch (a redraw draws it whole).
+    const auto countOn = [&night](int ticks) {
+      const auto redraw = night.night().refreshed;
+      night.night().refreshed = nullptr;
+      for (int tick = 0; tick < ticks && !night.night().finished; ++tick) night.graphicalTimerTick(nullptr);
+      night.night().refreshed = redraw;
+      redraw();
+    };
+    countOn(40);
     // The ticker has run a while: its texts reach the strip's right end.
-    for (int step = 0; step < 400; ++step) night.BannerTimerTimer(nullptr);
+    for (int step = 1; step < 400; ++step) night.ticker()->tick();
+    night.BannerTimerTimer(nullptr);
     Check("election_night", f);
     ++checked;
-    // The rest of the count, redrawn only at its end.
-    const auto redraw = night.night().refreshed;
-    night.night().refreshed = nullptr;
-    for (int tick = 0; tick < 100000 && !night.night().finished; ++tick)
-      night.graphicalTimerTick(nullptr);
-    night.night().refreshed = redraw;
-    redraw();
+    countOn(100000);
     night.BannerTimerTimer(nullptr);
     Check("election_night_end", f);
     ++checked;

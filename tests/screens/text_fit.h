@@ -1,6 +1,8 @@
 // Watches the texts a screen draws and tells what a person would see wrong
 // with them: a text cut by its box, one running off its picture, two texts
-// on one another, a text running into a button. Each text is measured in
+// on one another, a text running into a button or into a picture drawn on
+// the same face (measured by the pixels the picture covers, so an icon's
+// transparent margin is no fault). Each text is measured in
 // its own font where it was drawn; a fill over a whole picture forgets what
 // was drawn on it before, so only the last compose of a picture counts.
 #pragma once
@@ -25,9 +27,15 @@ class TextFit {
   TextFit() {
     old_ = SetDrawnTextWatch([this](const TDrawnText& d) {
       order_[d.target] = ++drawnCount_;
+      std::vector<TRect>& pictures = pictures_[d.target];
+      if (d.picture) {
+        if (std::find(pictures.begin(), pictures.end(), d.cell) == pictures.end()) pictures.push_back(d.cell);
+        return;
+      }
       std::vector<TDrawnText>& drawn = drawn_[d.target];
       if (d.wipe) {
         drawn.clear();
+        pictures.clear();
         return;
       }
       // The same text at the same place again is one text on the picture;
@@ -47,6 +55,7 @@ class TextFit {
 
   void Forget() {
     drawn_.clear();
+    pictures_.clear();
     order_.clear();
   }
   // A picture whose texts scroll through it, such as a news ticker: a text
@@ -91,6 +100,12 @@ class TextFit {
               texts[j].text.find_first_not_of(' ') != std::string::npos)
             out.push_back("on one another: \"" + t.text + "\"" + at(c) + " and \"" + texts[j].text + "\"" +
                           at(texts[j].cell));
+        // A text wholly on a picture is written on it (a caption on its
+        // face, a label over the map); one that runs over its edge is not.
+        if (const auto pictures = pictures_.find(picture); pictures != pictures_.end())
+          for (const TRect& p : pictures->second)
+            if (area(inset(c), p) > 0 && !contains(p, inset(c)))
+              out.push_back("into a picture: \"" + t.text + "\"" + at(c) + " runs into the picture" + at(p));
         if (!onFace) continue;
         // A text that starts inside a frame ends inside it, or inside a
         // larger frame around both (a bar's fill under its figures).
@@ -163,6 +178,7 @@ class TextFit {
   }
 
   std::map<const QImage*, std::vector<TDrawnText>> drawn_;
+  std::map<const QImage*, std::vector<TRect>> pictures_;
   std::map<const QImage*, long> order_;
   long drawnCount_ = 0;
   std::vector<const QImage*> scrolls_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +30,16 @@ void tellWipe(const QImage* target) {
   wiped.targetHeight = target->height();
   wiped.wipe = true;
   drawnTextWatch()(wiped);
+}
+
+void tellPicture(const QImage* target, const TRect& covered) {
+  TDrawnText drawn;
+  drawn.target = target;
+  drawn.targetWidth = target->width();
+  drawn.targetHeight = target->height();
+  drawn.picture = true;
+  drawn.cell = covered;
+  drawnTextWatch()(drawn);
 }
 
 QString qtext(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
@@ -703,7 +714,9 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
   const int sw = sourceRect.Width(), sh = sourceRect.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const int targetW = target_->width(), targetH = target_->height();
-  if (!keyed && dest.Left <= 0 && dest.Top <= 0 && dest.Right >= targetW && dest.Bottom >= targetH) tellWipe(target_);
+  const bool wipes = !keyed && dest.Left <= 0 && dest.Top <= 0 && dest.Right >= targetW && dest.Bottom >= targetH;
+  if (wipes) tellWipe(target_);
+  if (!wipes && drawnTextWatch()) tellCovered(dest, source, sourceRect, keyed, key);
   if (dw == sw && dh == sh) {
     // A plain copy (the skinned screens draw every picture at its own
     // size): the clipped span of each row, without scaling arithmetic.
@@ -738,6 +751,32 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
       trow[tx] = c | 0xFF000000u;
     }
   }
+}
+
+// The bounds of the pixels a blit changes, for the watch: a keyed picture
+// covers only where it is not its key colour, and a margin of the colour
+// already under it shows nothing.
+void TCanvas::tellCovered(const TRect& dest, const QImage& source, const TRect& sourceRect, bool keyed,
+                          QRgb key) const {
+  const int dw = dest.Width(), dh = dest.Height(), sw = sourceRect.Width(), sh = sourceRect.Height();
+  TRect covered{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (int dy = 0; dy < dh; ++dy) {
+    const int ty = dest.Top + dy;
+    const int sy = sourceRect.Top + static_cast<int>(static_cast<long long>(dy) * sh / dh);
+    if (ty < 0 || ty >= target_->height() || sy < 0 || sy >= source.height()) continue;
+    const QRgb* srow = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+    const QRgb* trow = reinterpret_cast<const QRgb*>(target_->constScanLine(ty));
+    for (int dx = 0; dx < dw; ++dx) {
+      const int tx = dest.Left + dx;
+      const int sx = sourceRect.Left + static_cast<int>(static_cast<long long>(dx) * sw / dw);
+      if (tx < 0 || tx >= target_->width() || sx < 0 || sx >= source.width()) continue;
+      const QRgb c = srow[sx] & kRgbMask;
+      if ((keyed && c == key) || c == (trow[tx] & kRgbMask)) continue;
+      covered = {std::min(covered.Left, tx), std::min(covered.Top, ty), std::max(covered.Right, tx + 1),
+                 std::max(covered.Bottom, ty + 1)};
+    }
+  }
+  if (covered.Left < covered.Right) tellPicture(target_, covered);
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap* bitmap) {

@@ -124,6 +124,7 @@ class TCanvas : public TObject {
   bool solidBrush() const;
   void setupPainter(QPainter& p) const;
   void blit(const TRect& dest, const QImage& source, const TRect& sourceRect, bool keyed, QRgb key);
+  void tellCovered(const TRect& dest, const QImage& source, const TRect& sourceRect, bool keyed, QRgb key) const;
 
   QImage* target_;
   int dashPhase_ = 0;

@@ -2,6 +2,8 @@
 // screen shows: where each text's cell lies on its picture, the clip it was
 // drawn in, and the font. A fill or a picture over a whole picture (the
 // start of a compose) comes as a wipe: what was drawn on it before is gone.
+// A smaller picture drawn on one comes as a picture: its cell is the bounds
+// of the pixels it covered (a transparent icon's mark, not its whole cell).
 #pragma once
 
 #include <QImage>
@@ -17,6 +19,7 @@ struct TDrawnText {
   int targetWidth = 0;
   int targetHeight = 0;
   bool wipe = false;
+  bool picture = false;
   std::string text;
   TRect cell;
   bool clipped = false;

@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/drawn_text.h"
 
 namespace {
 
@@ -622,5 +623,40 @@ TEST(Canvas, BrushCopyPaintsTheKeyColourInTheBrush) {
   b.Canvas->Pixels[2][2] = clLime;
   b.Canvas->BrushCopy(Rect(2, 2, 10, 6), &source, Rect(0, 0, 4, 2), clFuchsia);
   EXPECT_EQ(b.Canvas->Pixels[2][2], clLime);
+}
+
+// The text watch tells of a picture by the pixels it changed: a keyed
+// icon's transparent margin and a margin of the colour already under it
+// cover nothing; a picture over the whole target is a wipe.
+TEST(Canvas, TheTextWatchBoundsAPictureByThePixelsItChanges) {
+  TBitmap face(20, 20);
+  std::vector<TDrawnText> told;
+  const TDrawnTextWatch old = SetDrawnTextWatch([&](const TDrawnText& d) {
+    if (d.target == &face.Image()) told.push_back(d);
+  });
+  TBitmap icon(8, 8);  // white, a red mark at 2..4 x 3..5 on a fuchsia key
+  icon.Canvas->Brush->Color = clFuchsia;
+  icon.Canvas->FillRect(Rect(0, 0, 8, 8));
+  icon.Canvas->Brush->Color = kRed;
+  icon.Canvas->FillRect(Rect(2, 3, 5, 6));
+  icon.Transparent = true;
+  icon.TransparentColor = clFuchsia;
+  face.Canvas->Draw(10, 4, &icon);
+  // Opaque: the fuchsia is drawn, but a white margin on white is not seen.
+  icon.Canvas->Brush->Color = clWhite;
+  icon.Canvas->FillRect(Rect(0, 0, 8, 2));
+  icon.Transparent = false;
+  face.Canvas->Draw(1, 1, &icon);
+  TBitmap whole(20, 20);
+  face.Canvas->Draw(0, 0, &whole);
+  SetDrawnTextWatch(old);
+
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_TRUE(told[0].picture);
+  EXPECT_EQ(told[0].cell, Rect(12, 7, 15, 10));
+  EXPECT_TRUE(told[1].picture);
+  EXPECT_EQ(told[1].cell, Rect(1, 3, 9, 9));
+  EXPECT_TRUE(told[2].wipe);
+  EXPECT_FALSE(told[2].picture);
 }
 }  // namespace
