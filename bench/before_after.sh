@@ -2,7 +2,8 @@
 # Runs the same benchmarks from two Release builds one after the other, in
 # one sitting, and prints their figures side by side: the primaries turn
 # (typical, worst, worst contest turn), save, load, the map click and the
-# time to the first screen. The "before" build is of an older commit with
+# time to the first painted screens (bench/startup_time.sh, which needs a
+# game that writes its paintings when KZT_STARTUP_TRACE is set). The "before" build is of an older commit with
 # today's bench/ sources copied in, so both time the same thing; a commit
 # older than the line buffer keeps its own engine_game_bench.cpp, whose
 # texts are string lists as that commit's save file and network used.
@@ -30,9 +31,9 @@ def median(side, kind, name):
     return next(b["cpu_time"] for b in runs if b["name"] == name)
 def counter(side, name):
     return bench(side, "turn")[0][name]
-def start(side, what):
+def start(side, what, screen="first screen"):
     for line in open(f"/tmp/kzt-{side}-start.txt"):
-        if line.startswith(f"first screen, {what}"):
+        if line.startswith(f"{screen}, {what}"):
             return line.split(":")[1].strip()
 rows = [
     ("primaries turn, typical (ms CPU)", lambda s: "%.1f" % counter(s, "typical_ms")),
@@ -41,8 +42,11 @@ rows = [
     ("save mid-game (ms CPU, median)", lambda s: "%.1f" % median(s, "game", "BM_SaveMidGame")),
     ("load mid-game (ms CPU, median)", lambda s: "%.1f" % median(s, "game", "BM_LoadMidGame")),
     ("map click: refresh and repaint (ms CPU, median)", lambda s: "%.1f" % median(s, "click", "BM_RefreshAndRepaint")),
-    ("first screen, wall min / median (ms)", lambda s: start(s, "wall")),
-    ("first screen, CPU min / median (ms)", lambda s: start(s, "cpu")),
+    ("first screen (the intro) painted, wall min / median (ms)", lambda s: start(s, "wall")),
+    ("first screen (the intro) painted, CPU min / median (ms)", lambda s: start(s, "cpu")),
+    ("start screen painted, wall min / median (ms)", lambda s: start(s, "wall", "start screen")),
+    ("start screen painted after the intro's end, wall min / median (ms)", lambda s: start(s, "wall", "start screen after the intro")),
+    ("start screen painted, CPU min / median (ms)", lambda s: start(s, "cpu", "start screen")),
 ]
 print("| measure | before | after |\n|---|---|---|")
 for name, get in rows:

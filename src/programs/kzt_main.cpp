@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     // Network play is whole behind the start screen's Networking button,
     // which stays hidden.
     TmainForm::networkFactory = mainNetworkFactory();
+    // The intro shows first; what only the main screen needs comes while it
+    // waits.
+    TmainForm::picturesDuringIntro = true;
     TmainForm form(nullptr);
     TinvisibleBorderForm outline(nullptr);
     Application->MainForm = &form;

@@ -1,5 +1,7 @@
 #include "screens/intro_form.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/forms/image.h"
@@ -55,7 +57,15 @@ void TintroForm::Timer1Timer(TObject*) {
   if (old == 1) {
     Timer1->Enabled = false;
     Hide();
-    formKit.sleep(1000);
+    int pause = 1000;
+    if (duringPause) {
+      const auto start = std::chrono::steady_clock::now();
+      duringPause();
+      const auto spent = std::chrono::steady_clock::now() - start;
+      pause -= static_cast<int>(std::min<long long>(
+          pause, std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
+    }
+    formKit.sleep(pause);
     ModalResult = mrOk;
   }
   if (ticks_ == 1) {

@@ -4,6 +4,8 @@
 // or a click shortens only the gap before the closing tick.
 #pragma once
 
+#include <functional>
+
 #include "platform/forms/form.h"
 
 class TImage;
@@ -13,6 +15,10 @@ class TintroForm : public TForm {
  public:
   explicit TintroForm(TComponent* owner);
   ~TintroForm() override;
+
+  // Work done while the window waits out of sight; its time comes off the
+  // wait.
+  std::function<void()> duringPause;
 
   TImage* backgroundImage;
   TTimer* Timer1;

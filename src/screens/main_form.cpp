@@ -154,7 +154,6 @@ void TmainForm::FormCreate(TObject*) {
   formKit.enterProgramFolder();
   formKit.mainScreen = this;
   setTitle();
-  loadButtonPictures();
   setLabelTexts();
   if (!FileExists(kBackground)) Application->Terminate();
   viewMode = 0;
@@ -169,6 +168,7 @@ void TmainForm::FormCreate(TObject*) {
   setLayout(Screen->Width, Screen->Height);
   closeButton->Left = ClientWidth - closeButton->Width - 20;
   createGraphics();
+  if (!picturesDuringIntro) loadScreenPictures();
   regionImage = std::make_unique<TBitmap>();
   partyList.clear();
   game.reset();
@@ -210,14 +210,8 @@ void TmainForm::createGraphics() {
   graphics->loadSkin();
   graphics->regionImages = regionImages.get();
   formKit.graphics = graphics.get();
-
-  // The backdrop: the frame bands and the background tile over the screen.
-  TBitmap* backdrop = backgroundImage->Picture->Bitmap;
-  backdrop->SetSize(800, 600);
-  graphics->paintFrame(backdrop->Canvas, true, true, this);
-
+  // Sized with the screen's other pictures.
   screenBitmap = std::make_unique<TBitmap>();
-  screenBitmap->SetSize(ClientWidth, ClientHeight);
 
   mapView = std::make_unique<TMapView>(*graphics->mainMap);
   mapView->mapImage = mapImage;
@@ -238,9 +232,26 @@ void TmainForm::createGraphics() {
   };
 }
 
-void TmainForm::showIntro() {
+void TmainForm::loadScreenPictures() {
+  if (screenPicturesLoaded_) return;
+  screenPicturesLoaded_ = true;
+  loadButtonPictures();
+  // The backdrop: the frame bands and the background tile over the screen.
+  TBitmap* backdrop = backgroundImage->Picture->Bitmap;
+  backdrop->SetSize(800, 600);
+  graphics->paintFrame(backdrop->Canvas, true, true, this);
+  screenBitmap->SetSize(ClientWidth, ClientHeight);
+}
+
+void TmainForm::showIntro(const std::function<void()>& duringPause) {
   TintroForm intro(this);
+  intro.duringPause = [&] {
+    loadScreenPictures();
+    if (duringPause) duringPause();
+  };
   intro.ShowModal();
+  // Had the intro ended before its pause, nothing else makes them.
+  loadScreenPictures();
 }
 
 void TmainForm::FormShow(TObject*) {

@@ -81,7 +81,12 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   void setLayout(int screenWidth, int screenHeight);
   bool checkScreenSize(int screenWidth, int screenHeight) const;
   void createGraphics();
-  void showIntro() override;
+  void showIntro(const std::function<void()>& duringPause) override;
+  // Set by the game's entry: the pictures only the main screen shows (its
+  // buttons, backdrop and back buffer) are made while the intro waits out
+  // of sight, not before the intro shows.
+  static inline bool picturesDuringIntro = false;
+  void loadScreenPictures();
 
   // --- start flow (the start screens until a game runs) -----------------------
   // Shows the start screen (the intro first on the first run) and whatever
@@ -312,6 +317,7 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
  private:
   void openFirstTurnOnScreen();
   bool firstTurnWaiting_ = false;
+  bool screenPicturesLoaded_ = false;
   std::unique_ptr<TMainScreenHost> host_;
   // Holds the timer over host_, so it goes first.
   std::unique_ptr<TTurnHost> turn_;

@@ -12,8 +12,11 @@
 
 TStartFlow::TStartFlow(TStartFlowHost& host) : host_(host) {}
 
+TStartFlow::~TStartFlow() = default;
+
 TStartFlow::TOutcome TStartFlow::run() {
-  if (firstStartScreen) host_.showIntro();
+  if (firstStartScreen)
+    host_.showIntro([this] { madeDuringIntro_ = std::make_unique<TstartForm>(host_.startFormsOwner()); });
   TOutcome outcome = TOutcome::exit;
   while (!runOnce(outcome)) {
   }
@@ -23,14 +26,22 @@ TStartFlow::TOutcome TStartFlow::run() {
 bool TStartFlow::runOnce(TOutcome& outcome) {
   host_.resetForStartFlow();
   TComponent* owner = host_.startFormsOwner();
-  // Made in this order and freed in the reverse one: the start screen's
-  // buttons reach the other two.
-  auto players = std::make_unique<TselectPlayerForm>(owner);
-  auto scenarios = std::make_unique<TselectScenarioForm>(owner);
-  scenarios->selectPlayer = players.get();
-  auto start = std::make_unique<TstartForm>(owner);
+  // The scenario and player screens are made when New Game is first
+  // pressed, so that the start screen shows without waiting for them; all
+  // three go together after it.
+  std::unique_ptr<TselectPlayerForm> players;
+  std::unique_ptr<TselectScenarioForm> scenarios;
+  std::unique_ptr<TstartForm> start =
+      madeDuringIntro_ ? std::move(madeDuringIntro_) : std::make_unique<TstartForm>(owner);
   start->firstStartScreen = firstStartScreen;
-  start->scenarioScreen = scenarios.get();
+  start->scenarioScreen = [&] {
+    if (!scenarios) {
+      players = std::make_unique<TselectPlayerForm>(owner);
+      scenarios = std::make_unique<TselectScenarioForm>(owner);
+      scenarios->selectPlayer = players.get();
+    }
+    return scenarios.get();
+  };
   start->loadGame = [this] { return host_.loadGame(); };
   start->showHighscores = [](TComponent* opener) {
     ThighscoresForm screen(opener);
@@ -51,7 +62,7 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
   switch (result) {
     case TstartForm::kNewGame: {
       const bool started =
-          scenarios->setup.scenarioData && startNewGame(scenarios->setup.scenarioData, scenarios->setup.scenarioFolder,
+          scenarios && scenarios->setup.scenarioData && startNewGame(scenarios->setup.scenarioData, scenarios->setup.scenarioFolder,
                                                         scenarios->scenarioGraphicsFolder);
       freeStartScreens();
       if (!started) return false;

@@ -6,10 +6,12 @@
 // game) just calls run().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class TComponent;
+class TstartForm;
 class TGameXml;
 class TScenarioData;
 
@@ -19,8 +21,9 @@ class TStartFlowHost {
   virtual ~TStartFlowHost() = default;
   // The owner of the start screens (and of their dialogs).
   virtual TComponent* startFormsOwner() = 0;
-  // The splash, shown before the first start screen of a run.
-  virtual void showIntro() = 0;
+  // The splash, shown before the first start screen of a run. It runs
+  // duringPause while it waits out of sight before closing.
+  virtual void showIntro(const std::function<void()>& duringPause) = 0;
   // View offsets 0, no network game, not quitting, untimed turns, the
   // network object freed; the main window out of sight while the start
   // screens show, yet still able to own modal dialogs.
@@ -59,6 +62,7 @@ class TStartFlow {
   enum class TOutcome { newGame, loadedGame, networkGame, exit };
 
   explicit TStartFlow(TStartFlowHost& host);
+  ~TStartFlow();
 
   // Runs until a game runs or the player leaves.
   TOutcome run();
@@ -75,4 +79,6 @@ class TStartFlow {
   bool startNewGame(std::unique_ptr<TScenarioData>& data, const std::string& folder, const std::string& graphicsFolder);
 
   TStartFlowHost& host_;
+  // The first start screen, made while the intro waits out of sight.
+  std::unique_ptr<TstartForm> madeDuringIntro_;
 };

@@ -297,7 +297,8 @@ void TstartForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, 
 void TstartForm::drumRoll() const { playSound(kDrumRoll, 9, formKit.soundOn); }
 
 void TstartForm::newGameButtonClick(TObject*) {
-  if (scenarioScreen && scenarioScreen->ShowModal() != 2) ModalResult = kNewGame;
+  TselectScenarioForm* scenarios = scenarioScreen ? scenarioScreen() : nullptr;
+  if (scenarios && scenarios->ShowModal() != 2) ModalResult = kNewGame;
 }
 
 void TstartForm::loadGameButtonClick(TObject*) {

@@ -34,7 +34,8 @@ class TstartForm : public TForm {
 
   // Set by the start flow before the screen shows.
   bool firstStartScreen = true;
-  TselectScenarioForm* scenarioScreen = nullptr;
+  // The scenario selection screen; made when New Game is first pressed.
+  std::function<TselectScenarioForm*()> scenarioScreen;
   std::function<bool()> loadGame;
   // The high-score and about screens come with their own screens; until a
   // runner is set their buttons only roll the drum.

@@ -551,7 +551,7 @@ struct GameHost : TStartFlowHost {
   std::string folder, graphics;
   int region = -1;
   TComponent* startFormsOwner() override { return nullptr; }
-  void showIntro() override {}
+  void showIntro(const std::function<void()>&) override {}
   void resetForStartFlow() override {}
   bool loadGame() override { return false; }
   void showStatusBox(const std::string&) override {}

@@ -70,6 +70,31 @@ TEST_F(IntroForm, TicksRunInOrderAndAKeyOrClickOnlyShortensTheInterval) {
   ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
+// Work given to the pause runs once the window is out of sight, and its time
+// comes off the second's wait: the start screen still comes when it did.
+TEST_F(IntroForm, WorkDuringThePauseRunsHiddenAndShortensTheWait) {
+  formKit.soundOn = false;
+  for (int work : {60, 1300}) {
+    waits.clear();
+    TintroForm intro(nullptr);
+    bool ranHidden = false;
+    intro.duringPause = [&] {
+      ranHidden = !intro.Visible;
+      usleep(static_cast<useconds_t>(work) * 1000);
+    };
+    EXPECT_EQ(intro.ShowModal(), 1);
+    EXPECT_TRUE(ranHidden);
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0], 2000);
+    if (work < 1000) {
+      EXPECT_LE(waits[1], 1000 - work);
+      EXPECT_GT(waits[1], 500);
+    } else {
+      EXPECT_EQ(waits[1], 0);
+    }
+  }
+}
+
 TEST_F(IntroForm, ShowsTheSplash) {
   formKit.soundOn = false;
   TintroForm intro(nullptr);

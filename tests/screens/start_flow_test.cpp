@@ -36,7 +36,11 @@ struct FakeMainScreen : TStartFlowHost {
   bool networkAnswer = false;
 
   TComponent* startFormsOwner() override { return nullptr; }
-  void showIntro() override { calls.push_back("intro"); }
+  // As the intro does: the pause's work runs before it closes.
+  void showIntro(const std::function<void()>& duringPause) override {
+    calls.push_back("intro");
+    if (duringPause) duringPause();
+  }
   void resetForStartFlow() override {
     calls.push_back("reset");
     timed = 0;

@@ -12,6 +12,10 @@
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <typeinfo>
 
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
@@ -36,6 +40,21 @@ class TPostedMessage : public QEvent {
   unsigned msg;
   intptr_t wParam, lParam;
 };
+
+// With KZT_STARTUP_TRACE set, each form's first painting on screen and the
+// end of each modal showing are written to standard error with the wall
+// clock and the process's CPU time, so that bench/startup_time.sh can time
+// launch to a painted screen.
+void traceForm(const char* what, const TForm& form) {
+  static const bool on = std::getenv("KZT_STARTUP_TRACE") != nullptr;
+  if (!on) return;
+  timespec wall{}, cpu{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  std::fprintf(stderr, "%s %s wall_ns %lld cpu_us %lld\n", what, typeid(form).name(),
+               static_cast<long long>(wall.tv_sec) * 1000000000 + wall.tv_nsec,
+               static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
+}
 
 }  // namespace
 
@@ -75,6 +94,10 @@ class TFormWidget : public QWidget {
     if (!form_->region_.Empty()) p.setClipRegion(form_->region_.qregion());
     p.translate(0, form_->menuHeight_);
     p.drawImage(0, 0, form_->backing_);
+    if (!painted_) {
+      painted_ = true;
+      traceForm("first paint", *form_);
+    }
   }
   QPoint clientPos(const QMouseEvent* e) const { return e->position().toPoint() - QPoint(0, form_->menuHeight_); }
   void mousePressEvent(QMouseEvent* e) override {
@@ -108,6 +131,7 @@ class TFormWidget : public QWidget {
 
  private:
   TForm* form_;
+  bool painted_ = false;
 };
 
 TForm::TForm(TComponent* owner)
@@ -333,6 +357,7 @@ int TForm::ShowModal() {
   widget_->setWindowModality(Qt::NonModal);
   Application->LeaveLoop(&loop);
   loop_ = nullptr;
+  traceForm("modal end", *this);
   return modalResult_;
 }
 

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/gfx/bitmap.h"
@@ -434,30 +437,202 @@ QString shownText(const TFont& font, const std::string& text) {
   return s;
 }
 
+struct QStringHash {
+  size_t operator()(const QString& s) const { return qHash(s); }
+};
+
+// The Qt font of a canvas font, made only when a glyph must be measured or
+// drawn: most texts are made of glyphs met before.
+class TLazyFont {
+ public:
+  explicit TLazyFont(const TFont& font) : font_(font) {}
+  const QFont& get() {
+    if (!made_) made_ = font_.toQFont();
+    return *made_;
+  }
+
+ private:
+  const TFont& font_;
+  std::optional<QFont> made_;
+};
+
+// What makes one Qt font of a canvas font (TFont::toQFont).
+struct TFontKey {
+  std::string name;
+  int pitch = 0, height = 0, style = 0;
+  bool operator==(const TFontKey&) const = default;
+};
+
+struct TFontKeyHash {
+  size_t operator()(const TFontKey& k) const {
+    size_t h = std::hash<std::string>()(k.name);
+    for (int v : {k.pitch, k.height, k.style}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+  }
+};
+
+TFontKey fontKey(const TFont& font) {
+  int style = 0;
+  for (TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if (font.Style.Contains(s)) style |= 1 << s;
+  return {font.Name, static_cast<int>(font.Pitch), font.Height, style};
+}
+
+// A glyph as text is drawn: its rounded advance and, once drawn, its pixels
+// (on or off: text is never anti-aliased) from the glyph's origin at the top
+// of the text cell.
+struct TGlyph {
+  int advance = 0;
+  bool drawn = false;
+  // Every pixel fully on or off, so copying them is the same as drawing.
+  bool exact = false;
+  int left = 0, top = 0;
+  QImage pixels;
+};
+
+// The glyphs of one font. Shaping a glyph costs far more than copying its
+// pixels, and the screens draw the same names and figures on every repaint.
+// No Qt font is kept: fonts may not outlive the application, and the cache
+// does.
+class TGlyphFont {
+ public:
+  explicit TGlyphFont(const QFont& font) {
+    const QFontMetrics fm(font);
+    ascent = fm.ascent();
+    height = fm.height();
+  }
+
+  // Any text may come by: the cache is bounded, and emptied only between
+  // texts, while no glyph of it is in use.
+  void trim() {
+    if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
+  }
+
+  TGlyph& glyph(TLazyFont& font, const QString& g) {
+    auto [at, added] = glyphs_.try_emplace(g);
+    if (added) at->second.advance = qRound(QFontMetricsF(font.get()).horizontalAdvance(g));
+    return at->second;
+  }
+
+  const TGlyph& drawnGlyph(TLazyFont& font, const QString& g) {
+    TGlyph& found = glyph(font, g);
+    if (!found.drawn) draw(font.get(), g, found);
+    return found;
+  }
+
+  int ascent = 0, height = 0;
+
+ private:
+  static constexpr size_t kMaxGlyphs = 4096;
+
+  void draw(const QFont& font, const QString& g, TGlyph& glyph) const {
+    glyph.drawn = true;
+    // Slanted and accented glyphs reach past their cell.
+    const int margin = height;
+    QImage cell(glyph.advance + 2 * margin + 1, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(0);
+    {
+      QPainter p(&cell);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.setFont(font);
+      p.setPen(QColor(Qt::white));
+      p.drawText(margin, margin + ascent, g);
+    }
+    int left = cell.width(), top = cell.height(), right = -1, bottom = -1;
+    glyph.exact = true;
+    for (int py = 0; py < cell.height(); ++py) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(cell.constScanLine(py));
+      for (int px = 0; px < cell.width(); ++px) {
+        const int alpha = qAlpha(row[px]);
+        if (alpha == 0) continue;
+        if (alpha != 255) glyph.exact = false;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+      }
+    }
+    if (right < 0) return;
+    glyph.left = left - margin;
+    glyph.top = top - margin;
+    glyph.pixels = cell.copy(left, top, right - left + 1, bottom - top + 1);
+  }
+
+  std::unordered_map<QString, TGlyph, QStringHash> glyphs_;
+};
+
+// Per thread: headless games draw on their own threads.
+TGlyphFont& glyphFont(const TFont& font, TLazyFont& qfont) {
+  thread_local std::unordered_map<TFontKey, std::unique_ptr<TGlyphFont>, TFontKeyHash> fonts;
+  TFontKey key = fontKey(font);
+  auto found = fonts.find(key);
+  if (found == fonts.end()) {
+    if (fonts.size() >= 256) fonts.clear();
+    found = fonts.emplace(std::move(key), std::make_unique<TGlyphFont>(qfont.get())).first;
+  }
+  found->second->trim();
+  return *found->second;
+}
+
 // Text is laid out glyph by glyph on whole pixels, each advance rounded by
 // itself, as the screens' layouts measure it: a text is exactly as wide as
 // its parts, so wrapping and fitting can measure pieces and add them up.
 template <class F>
-int layoutGlyphs(const QFontMetricsF& fm, const QString& s, F&& each) {
+int layoutGlyphs(TLazyFont& font, TGlyphFont& glyphs, const QString& s, F&& each) {
   int x = 0;
   for (qsizetype i = 0; i < s.size(); ++i) {
     const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
     const QString glyph = s.mid(i, n);
     each(x, glyph);
-    x += qRound(fm.horizontalAdvance(glyph));
+    x += glyphs.glyph(font, glyph).advance;
     i += n - 1;
   }
   return x;
 }
 
-int glyphWidth(const QFont& font, const QString& s) {
-  return layoutGlyphs(QFontMetricsF(font), s, [](int, const QString&) {});
+int glyphWidth(const TFont& font, const QString& s) {
+  TLazyFont qfont(font);
+  return layoutGlyphs(qfont, glyphFont(font, qfont), s, [](int, const QString&) {});
+}
+
+bool opaqueRgb(const QImage& image) {
+  const QImage::Format f = image.format();
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Upright text on a 32-bit picture, its glyphs' pixels copied from the
+// font's cache; false (nothing drawn) when a glyph is not all on or off.
+bool copyGlyphs(QImage* target, TLazyFont& font, TGlyphFont& glyphs, const QString& s, int x, int y, QRgb colour,
+                QRect area) {
+  std::vector<std::pair<int, const TGlyph*>> placed;
+  bool exact = true;
+  layoutGlyphs(font, glyphs, s, [&](int gx, const QString& g) {
+    const TGlyph& glyph = glyphs.drawnGlyph(font, g);
+    exact = exact && glyph.exact;
+    placed.emplace_back(gx, &glyph);
+  });
+  if (!exact) return false;
+  area &= target->rect();
+  for (const auto& [gx, glyph] : placed) {
+    if (glyph->pixels.isNull()) continue;
+    const QRect at(x + gx + glyph->left, y + glyph->top, glyph->pixels.width(), glyph->pixels.height());
+    const QRect shown = at & area;
+    for (int py = shown.top(); py <= shown.bottom(); ++py) {
+      const QRgb* from = reinterpret_cast<const QRgb*>(glyph->pixels.constScanLine(py - at.top())) - at.left();
+      QRgb* to = reinterpret_cast<QRgb*>(target->scanLine(py));
+      for (int px = shown.left(); px <= shown.right(); ++px)
+        if (from[px]) to[px] = colour;
+    }
+  }
+  return true;
 }
 
 void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::string& text, const TRect* clip) {
-  const QFont font = canvas.Font->toQFont();
-  const QFontMetrics fm(font);
-  const QString s = shownText(*canvas.Font, text);
+  const TFont& tfont = *canvas.Font;
+  TLazyFont font(tfont);
+  TGlyphFont& glyphs = glyphFont(tfont, font);
+  const QString s = shownText(tfont, text);
   if (drawnTextWatch() && !text.empty()) {
     TDrawnText drawn;
     drawn.target = target;
@@ -466,31 +641,41 @@ void drawTextOn(QImage* target, const TCanvas& canvas, int x, int y, const std::
     drawn.text = text;
     // The cell of the letters: spaces around them mark nothing.
     const QString letters = s.trimmed();
-    const int lead = letters.isEmpty() ? 0 : glyphWidth(font, s.left(s.indexOf(letters.at(0))));
-    drawn.cell = Bounds(x + lead, y, glyphWidth(font, letters), fm.height());
+    const int lead = letters.isEmpty() ? 0 : glyphWidth(tfont, s.left(s.indexOf(letters.at(0))));
+    drawn.cell = Bounds(x + lead, y, glyphWidth(tfont, letters), glyphs.height);
     // Text turned upward runs from its start towards the top.
-    if (canvas.Font->Orientation == 900)
-      drawn.cell = {x, y - lead - drawn.cell.Width(), x + fm.height(), y - lead};
+    if (tfont.Orientation == 900) drawn.cell = {x, y - lead - drawn.cell.Width(), x + glyphs.height, y - lead};
     drawn.clipped = clip != nullptr;
     if (clip) drawn.clip = *clip;
-    drawn.fontName = canvas.Font->Name;
-    drawn.fontHeight = fm.height();
+    drawn.fontName = tfont.Name;
+    drawn.fontHeight = glyphs.height;
     drawnTextWatch()(drawn);
+  }
+  const QRect area = clip ? QRect(clip->Left, clip->Top, clip->Width(), clip->Height()) : target->rect();
+  if (!tfont.Orientation && opaqueRgb(*target)) {
+    // The cell as the painter below fills it; should the glyphs not copy
+    // exactly, it fills the same cell again.
+    if (canvas.Brush->Style == bsSolid) {
+      const QRect cell = QRect(x, y, glyphWidth(tfont, s), glyphs.height) & area & target->rect();
+      const QRgb brush = 0xFF000000u | ToQRgb(canvas.Brush->Color);
+      for (int py = cell.top(); py <= cell.bottom(); ++py)
+        std::fill_n(reinterpret_cast<QRgb*>(target->scanLine(py)) + cell.left(), cell.width(), brush);
+    }
+    if (copyGlyphs(target, font, glyphs, s, x, y, 0xFF000000u | ToQRgb(tfont.Color), area)) return;
   }
   QPainter p(target);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
-  if (clip) p.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
-  p.setFont(font);
+  if (clip) p.setClipRect(area);
+  p.setFont(font.get());
   p.translate(x, y);
-  if (canvas.Font->Orientation) p.rotate(-canvas.Font->Orientation / 10.0);
+  if (tfont.Orientation) p.rotate(-tfont.Orientation / 10.0);
   // Only a solid brush paints the text cell; a hatch or clear brush leaves
   // what is behind the glyphs.
   if (canvas.Brush->Style == bsSolid)
-    p.fillRect(QRect(0, 0, glyphWidth(font, s), fm.height()), QColor(ToQRgb(canvas.Brush->Color)));
-  p.setPen(QColor(ToQRgb(canvas.Font->Color)));
-  const int ascent = fm.ascent();
-  layoutGlyphs(QFontMetricsF(font), s, [&](int gx, const QString& glyph) { p.drawText(gx, ascent, glyph); });
+    p.fillRect(QRect(0, 0, glyphWidth(tfont, s), glyphs.height), QColor(ToQRgb(canvas.Brush->Color)));
+  p.setPen(QColor(ToQRgb(tfont.Color)));
+  layoutGlyphs(font, glyphs, s, [&](int gx, const QString& glyph) { p.drawText(gx, glyphs.ascent, glyph); });
 }
 }  // namespace
 
@@ -514,10 +699,13 @@ void TCanvas::TextRect(const TRect& clip, int x, int y, const std::string& text)
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  return glyphWidth(Font->toQFont(), shownText(*Font, text));
+  return glyphWidth(*Font, shownText(*Font, text));
 }
 
-int TCanvas::TextHeight(const std::string&) const { return QFontMetrics(Font->toQFont()).height(); }
+int TCanvas::TextHeight(const std::string&) const {
+  TLazyFont font(*Font);
+  return glyphFont(*Font, font).height;
+}
 
 TPoint TCanvas::TextExtent(const std::string& text) const { return {TextWidth(text), TextHeight(text)}; }
 

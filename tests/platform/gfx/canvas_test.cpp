@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -412,6 +414,74 @@ TEST(Text, OnlyASolidBrushPaintsTheTextCell) {
     b.Canvas->TextOut(0, 0, "  ");
     EXPECT_EQ(b.Canvas->Pixels[1][1], expected) << style;
   }
+}
+
+// Text as the painter draws it, glyph by glyph on whole pixels: the pictures
+// the screens' tests were made with.
+QImage paintedText(const QImage& before, const TFont& f, const TBrush& brush, int x, int y, const QString& s,
+                   const QRect* clip) {
+  QImage image = before.copy();
+  const QFont font = f.toQFont();
+  const QFontMetrics fm(font);
+  const QFontMetricsF fmf(font);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  if (clip) p.setClipRect(*clip);
+  p.setFont(font);
+  p.translate(x, y);
+  int width = 0;
+  for (QChar c : s) width += qRound(fmf.horizontalAdvance(QString(c)));
+  if (brush.Style == bsSolid) p.fillRect(QRect(0, 0, width, fm.height()), QColor(ToQRgb(brush.Color)));
+  p.setPen(QColor(ToQRgb(f.Color)));
+  int gx = 0;
+  for (QChar c : s) {
+    p.drawText(gx, fm.ascent(), QString(c));
+    gx += qRound(fmf.horizontalAdvance(QString(c)));
+  }
+  return image;
+}
+
+// Glyphs are drawn once per font and then copied: every copy must be the
+// painter's own pixels, in every font, size and style the screens use, with
+// either brush, clipped, across the picture's edges and drawn again from the
+// cache.
+TEST(Text, CopiedGlyphsAreThePaintersPixels) {
+  const std::string text = "Hållo, Wörld! 1,234 $ gjpq%&@ ÆØ";
+  struct Place {
+    int x, y;
+    bool clipped;
+  };
+  const Place places[] = {{3, 4, false}, {-7, -5, false}, {150, 30, false}, {5, 6, true}, {40, 2, true}};
+  const TFontStyles styles[] = {{}, {fsBold}, {fsItalic}, {fsBold, fsItalic}, {fsUnderline}, {fsStrikeOut}};
+  for (const char* name : {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"})
+    for (int size : {8, 10, 16})
+      for (size_t styleIndex = 0; styleIndex < std::size(styles); ++styleIndex)
+        for (TBrushStyle brushStyle : {bsClear, bsSolid})
+          for (const Place& place : places)
+            for (int pass = 0; pass < 2; ++pass) {
+              TBitmap b(200, 44);
+              // Stripes behind the text, so a clear brush shows what it leaves.
+              for (int y = 0; y < 44; ++y)
+                for (int x = 0; x < 200; ++x) b.Canvas->Pixels[x][y] = (x / 3 + y) % 2 ? clWhite : RGB(0, 90, 0);
+              TCanvas* c = b.Canvas;
+              c->Font->Name = name;
+              c->Font->Size = size;
+              c->Font->Style = styles[styleIndex];
+              c->Font->Color = RGB(200, 30, 60);
+              c->Brush->Color = RGB(10, 20, 240);
+              c->Brush->Style = brushStyle;
+              const QRect clipRect(20, 8, 90, 20);
+              const QImage expected = paintedText(b.Image(), *c->Font, *c->Brush, place.x, place.y,
+                                                  QString::fromUtf8(text.c_str()), place.clipped ? &clipRect : nullptr);
+              if (place.clipped)
+                c->TextRect(Rect(20, 8, 110, 28), place.x, place.y, text);
+              else
+                c->TextOut(place.x, place.y, text);
+              ASSERT_TRUE(b.Image() == expected) << name << " " << size << " style " << styleIndex << " brush "
+                                                   << brushStyle << " at " << place.x << "," << place.y << " pass "
+                                                   << pass;
+            }
 }
 
 TEST(Text, WingdingsTickIsATickGlyph) {
