@@ -111,22 +111,27 @@ TEST(SavedStateBuffer, NumbersReadAsTheConversionsReadThem) {
       {"/", std::nullopt},
       {":", std::nullopt},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.line + "'");
-    TLineBuffer buffer;
-    buffer.Append(c.line);
-    TStringList list;
-    list.Add(c.line);
-    for (const TStrings* lines : {static_cast<const TStrings*>(&buffer), static_cast<const TStrings*>(&list)}) {
-      TLineReader r(*lines, 0);
-      if (c.value) {
-        EXPECT_EQ(r.Int(), *c.value);
-      } else {
-        EXPECT_THROW(r.Int(), ESavedStateError);
-        EXPECT_EQ(r.Position(), 0);
+  // Each form is read from a line buffer and from a string list alike; a
+  // refused form leaves the reader where it was.
+  const auto readEach = [](const auto& table, auto read) {
+    for (const auto& c : table) {
+      SCOPED_TRACE(std::string("'") + c.line + "'");
+      TLineBuffer buffer;
+      buffer.Append(c.line);
+      TStringList list;
+      list.Add(c.line);
+      for (const TStrings* lines : {static_cast<const TStrings*>(&buffer), static_cast<const TStrings*>(&list)}) {
+        TLineReader r(*lines, 0);
+        if (c.value) {
+          EXPECT_EQ(read(r), *c.value);
+        } else {
+          EXPECT_THROW(read(r), ESavedStateError);
+          EXPECT_EQ(r.Position(), 0);
+        }
       }
     }
-  }
+  };
+  readEach(cases, [](TLineReader& r) { return r.Int(); });
 
   const struct {
     const char* line;
@@ -155,20 +160,5 @@ TEST(SavedStateBuffer, NumbersReadAsTheConversionsReadThem) {
       {"-inf", std::nullopt},
       {"0x10", std::nullopt},
   };
-  for (const auto& c : reals) {
-    SCOPED_TRACE(std::string("'") + c.line + "'");
-    TLineBuffer buffer;
-    buffer.Append(c.line);
-    TStringList list;
-    list.Add(c.line);
-    for (const TStrings* lines : {static_cast<const TStrings*>(&buffer), static_cast<const TStrings*>(&list)}) {
-      TLineReader r(*lines, 0);
-      if (c.value) {
-        EXPECT_EQ(r.Real(), *c.value);
-      } else {
-        EXPECT_THROW(r.Real(), ESavedStateError);
-        EXPECT_EQ(r.Position(), 0);
-      }
-    }
-  }
+  readEach(reals, [](TLineReader& r) { return r.Real(); });
 }
