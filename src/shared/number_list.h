@@ -28,7 +28,7 @@ template <typename T>
 class TNumberList {
  public:
   TNumberList() = default;
-  ~TNumberList() = default;
+  ~TNumberList() { dropPlace(); }
 
   TNumberList(const TNumberList& other)
       : layoutVerdict_(other.layoutVerdict_),
@@ -159,6 +159,7 @@ class TNumberList {
 
   // Also stops keeping the list sorted; the direction stays.
   void Clear() {
+    dropPlace();
     block_.reset();
     room_ = 0;
     hasData_ = false;
@@ -207,6 +208,27 @@ class TNumberList {
   }
   void SetLayoutVerdict(std::uint64_t key, bool holds) const { layoutVerdict_ = {key, holds}; }
 
+  // Bytes of the list's block as it stands (0 without one): the room that
+  // PlaceIn takes.
+  std::size_t BlockBytes() const { return room_ == 0 ? 0 : blockBytes(room_); }
+  // Moves the entries into `place` (BlockBytes() bytes, aligned as
+  // std::max_align_t), which the caller keeps for as long as the list lies
+  // there: lists walked together are laid side by side in one block of
+  // their owner's. The list leaves for a block of its own when it needs
+  // more room, and never frees the place.
+  void PlaceIn(std::byte* place) {
+    if (room_ == 0) return;
+    if (count_ > 0) {
+      std::memcpy(place, values(), static_cast<std::size_t>(count_) * sizeof(T));
+      if (hasData_)
+        std::memcpy(place + pointersAt(room_), pointers(), static_cast<std::size_t>(count_) * sizeof(void*));
+    }
+    dropPlace();
+    block_.reset(place);
+    placed_ = true;
+  }
+  bool Placed() const { return placed_; }
+
   // The first Count() values, in place: for loops over whole lists.
   const T* Values() const { return values(); }
   T* Values() { return values(); }
@@ -226,8 +248,16 @@ class TNumberList {
     const std::size_t values = static_cast<std::size_t>(room) * sizeof(T);
     return (values + alignof(void*) - 1) / alignof(void*) * alignof(void*);
   }
+  static std::size_t blockBytes(int room) {
+    return pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*);
+  }
   static std::unique_ptr<std::byte[]> makeBlock(int room) {
-    return std::make_unique_for_overwrite<std::byte[]>(pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*));
+    return std::make_unique_for_overwrite<std::byte[]>(blockBytes(room));
+  }
+  // A placed block is its owner's: it is let go of, never freed.
+  void dropPlace() {
+    if (placed_) static_cast<void>(block_.release());
+    placed_ = false;
   }
   T* values() const { return reinterpret_cast<T*>(block_.get()); }
   void** pointers() const { return reinterpret_cast<void**>(block_.get() + pointersAt(room_)); }
@@ -240,6 +270,7 @@ class TNumberList {
       if (hasData_)
         std::memcpy(block.get() + pointersAt(room), pointers(), static_cast<std::size_t>(count_) * sizeof(void*));
     }
+    dropPlace();
     block_ = std::move(block);
     room_ = room;
   }
@@ -248,6 +279,7 @@ class TNumberList {
   // dropped.
   void blockFor(int n) {
     if (n <= room_) return;
+    dropPlace();
     block_ = makeBlock(n);
     room_ = n;
   }
@@ -262,7 +294,20 @@ class TNumberList {
   }
 
   void take(TNumberList& other) {
+    if (other.placed_) {
+      // Its place stays with its owner: the entries are copied out.
+      *this = other;
+      other.dropPlace();
+      other.block_.reset();
+      other.room_ = 0;
+      other.hasData_ = false;
+      other.count_ = 0;
+      other.capacity_ = 0;
+      return;
+    }
+    dropPlace();
     block_ = std::move(other.block_);
+    placed_ = std::exchange(other.placed_, false);
     room_ = std::exchange(other.room_, 0);
     hasData_ = std::exchange(other.hasData_, false);
     layoutVerdict_ = other.layoutVerdict_;
@@ -363,6 +408,8 @@ class TNumberList {
   // False until an entry is added with Add: lists filled by AddValue keep
   // no data pointers.
   bool hasData_ = false;
+  // The block is a place in an owner's block (PlaceIn).
+  bool placed_ = false;
   struct TLayoutVerdict {
     std::uint64_t key = 0;
     bool holds = false;

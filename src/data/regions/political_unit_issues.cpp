@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -44,7 +46,48 @@ std::uint64_t newPlayersKey() {
 
 TPoliticalUnitIssues::TPoliticalUnitIssues(TPoliticalUnit* region) : region(region) {}
 
-TPoliticalUnitIssues::~TPoliticalUnitIssues() = default;
+TPoliticalUnitIssues::~TPoliticalUnitIssues() {
+  issueSlots.clear();
+  weightedMomentum.Clear();
+}
+
+void TPoliticalUnitIssues::packMomentum() {
+  // Each list starts on a cache line's edge, counted from the block's start.
+  constexpr std::size_t kLine = 64;
+  const auto room = [](const TNumberList<double>& list) { return (list.BlockBytes() + kLine - 1) / kLine * kLine; };
+  const std::byte* begin = momentumBlock.get();
+  const std::byte* end = begin + momentumBytes;
+  bool packed = true;
+  std::size_t bytes = 0;
+  const auto visit = [&](const TNumberList<double>& list) {
+    if (list.BlockBytes() == 0) return;
+    const auto* at = reinterpret_cast<const std::byte*>(list.Values());
+    packed = packed && list.Placed() && at >= begin && at + list.BlockBytes() <= end;
+    bytes += room(list);
+  };
+  for (const auto& slot : issueSlots) {
+    visit(slot->momentum);
+    visit(slot->weightedMomentum);
+  }
+  visit(weightedMomentum);
+  if (packed) return;
+  // The lists leave the old block for the new one before it goes.
+  auto block = std::make_unique_for_overwrite<std::byte[]>(bytes);
+  std::byte* next = block.get();
+  const auto place = [&](TNumberList<double>& list) {
+    if (list.BlockBytes() == 0) return;
+    const std::size_t taken = room(list);
+    list.PlaceIn(next);
+    next += taken;
+  };
+  for (const auto& slot : issueSlots) {
+    place(slot->momentum);
+    place(slot->weightedMomentum);
+  }
+  place(weightedMomentum);
+  momentumBlock = std::move(block);
+  momentumBytes = bytes;
+}
 
 void TPoliticalUnitIssues::AddIssue(std::unique_ptr<TIssue> issue) {
   if (issue) issueSlots.push_back(std::move(issue));
@@ -244,6 +287,7 @@ class TPoliticalUnitIssues::TChildMeans {
 };
 
 void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
+  packMomentum();
   if (region && region->kind == TPoliticalUnit::kAggregate) {
     TChildMeans means(*this, players);
     for (const auto& child : region->children) {
@@ -296,6 +340,7 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
 void TPoliticalUnitIssues::DecayMomentum() {
   TGameServices* game = region ? region->game : nullptr;
   if (!game) return;
+  packMomentum();
   // A turn has at least one day.
   const double step = 1.0 / std::max(game->getDaysPerTurn(), 1);
   // The slots' lists, read in place; a player past a list's end has no
@@ -309,6 +354,35 @@ void TPoliticalUnitIssues::DecayMomentum() {
   lists.reserve(issueSlots.size());
   for (const auto& slot : issueSlots) lists.push_back({slot->momentum.Values(), slot->momentum.Count()});
   const int numPlayers = game->getNumPlayers();
+  constexpr double kPercent = 40;
+  if (TSeededRandom* seeded = SeededSource()) {
+    // The seeded generator stepped here: every entry computes a draw, and
+    // only one with momentum takes it. Neither the sign nor the outcome
+    // costs a jump, and both are a toss-up.
+    std::uint64_t state = seeded->State();
+    // Written with masks: the compiler turns plain conditions back into jumps.
+    constexpr std::uint64_t kSign = 0x8000'0000'0000'0000;
+    constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
+    // chance(kPercent) succeeds on a draw below this.
+    constexpr int kBelow = static_cast<int>(kPercent * 100);
+    for (int i = 0; i < numPlayers; ++i)
+      for (const TList& list : lists) {
+        if (i >= list.count) continue;
+        double& m = list.values[i];
+        const double now = m;
+        const auto bits = std::bit_cast<std::uint64_t>(now);
+        // All ones for any momentum but 0 or NaN, which draw nothing.
+        const std::uint64_t moving = 0 - static_cast<std::uint64_t>(((bits & ~kSign) - 1) < kInfinity);
+        const int drawn = TSeededRandom::ValueAt(state + TSeededRandom::kStep) % 10000;
+        state += TSeededRandom::kStep & moving;
+        const std::uint64_t hit = moving & (0 - static_cast<std::uint64_t>(drawn < kBelow));
+        // One step toward 0.
+        const double moved = now + std::copysign(step, -now);
+        m = std::bit_cast<double>((std::bit_cast<std::uint64_t>(moved) & hit) | (bits & ~hit));
+      }
+    seeded->SetState(state);
+    return;
+  }
   for (int i = 0; i < numPlayers; ++i)
     for (const TList& list : lists) {
       if (i >= list.count) continue;
@@ -318,7 +392,7 @@ void TPoliticalUnitIssues::DecayMomentum() {
       // are a toss-up and mispredicted jumps cost most of this loop.
       if (!(m > 0 || m < 0)) continue;
       const double toward = m > 0 ? -step : step;
-      const bool hit = chance(40);
+      const bool hit = chance(kPercent);
       m += hit ? toward : 0.0;
     }
 }

@@ -4,6 +4,7 @@
 // importances and summed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -74,6 +75,11 @@ class TPoliticalUnitIssues {
   TPoliticalUnit* region = nullptr;
 
  private:
+  // The slots' momentum lists and the weighted totals laid side by side in
+  // momentumBlock, slot by slot, once any of them lies elsewhere (a list that
+  // grows leaves for a block of its own, a load makes new ones): the day's
+  // passes walk them all, and spread over the heap they wait on memory.
+  void packMomentum();
   // -1, reported, when the weights add up to nothing.
   int randomWeightedSlot(int firstSlot) const;
   // The players' candidates by number; `distinct` when no candidate stands
@@ -100,4 +106,7 @@ class TPoliticalUnitIssues {
   // that the next day's same players find the lists' findings still good.
   std::vector<const TLeader*> keyedPlayers;
   std::uint64_t playersKey = 0;
+  // Outlives the lists placed in it: the destructor empties them first.
+  std::unique_ptr<std::byte[]> momentumBlock;
+  std::size_t momentumBytes = 0;
 };

@@ -21,14 +21,23 @@ class TSeededRandom final : public TRandomSource {
   int Next() override { return Draw(); }
   // Next without the virtual call: the simulation's hot loops draw through
   // it.
-  int Draw() {
+  int Draw() { return ValueAt(state_ += kStep); }
+
+  // For loops that draw only for some of their items and want no jump on
+  // whether they do: the value the next draw gives from a state is
+  // ValueAt(state + kStep), and taking that draw makes the state
+  // state + kStep. Such a loop keeps the state in hand and gives it back
+  // when done.
+  static constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ULL;
+  static int ValueAt(std::uint64_t z) {
     // splitmix64: small, fast and well spread.
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z ^= z >> 31;
     return static_cast<int>(z >> 33);
   }
+  std::uint64_t State() const { return state_; }
+  void SetState(std::uint64_t state) { state_ = state; }
 
  private:
   std::uint64_t state_ = 0;
@@ -62,6 +71,9 @@ inline int RawRandom() {
   return seeded ? seeded->Draw() : random_detail::SourceNext();
 }
 inline int Random(int n) { return n <= 0 ? 0 : RawRandom() % n; }
+// The installed source when it is the seeded generator, else null (a
+// scripted source): loops drawing many values may step it themselves.
+inline TSeededRandom* SeededSource() { return random_detail::seeded; }
 // Seeds the process-wide generator.
 void RandSeed(std::uint64_t seed);
 // Seeds it from the clock.
