@@ -340,12 +340,14 @@ void TGameXml::runDebates() {
 }
 
 void TGameXml::updateRegionIssueLeaders() {
+  std::vector<double> sums;
   for (TPoliticalUnit* region : regions) {
     int owner = -1;
     double best = 0;
+    region->issues->GetMomentumSums(getNumPlayers(), sums);
     for (int i = 0; i < getNumPlayers(); ++i) {
       if (players[i]->outOfRace) continue;
-      const double sum = region->issues->GetMomentumSum(i);
+      const double sum = sums[i];
       if (sum < 10) continue;
       // A tie with the best so far leaves the region without an owner.
       if (sum == best) {

@@ -154,6 +154,16 @@ double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
   return sum;
 }
 
+void TPoliticalUnitIssues::GetMomentumSums(int count, std::vector<double>& sums) const {
+  sums.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+  // Each player's sum still adds the slots in order.
+  for (const auto& slot : issueSlots) {
+    const double* values = slot->momentum.Values();
+    const int held = std::min(count, slot->GetMomentumCount());
+    for (int i = 0; i < held; ++i) sums[i] += values[i];
+  }
+}
+
 void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
   TGameServices* game = region ? region->game : nullptr;
   TPlayerTable players;

@@ -50,6 +50,8 @@ class TPoliticalUnitIssues {
   double GetWeightedMomentum(int playerNumber) const;
   double GetWeightedMomentumByLeader(const TLeader* candidate) const;
   double GetMomentumSum(int playerNumber) const;
+  // GetMomentumSum of players 0 .. count - 1, in one pass over the slots.
+  void GetMomentumSums(int count, std::vector<double>& sums) const;
   // Aggregates first take the population-weighted mean of their
   // sub-regions'; then every region weighs momentum by importance.
   void RecalculateMomentum(int numPlayers);

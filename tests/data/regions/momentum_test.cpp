@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "data/regions/political_unit_issues.h"
@@ -237,6 +240,86 @@ TEST_F(MomentumTest, DecayDrawsOnlyForMomentumAndStepsByADayOfTheTurn) {
   scripted({0}, [&] { north->issues->DecayMomentum(); });
   EXPECT_NEAR(slot->GetMomentum(0), -1 / 7.0, 1e-12);
   EXPECT_DOUBLE_EQ(slot->GetMomentum(1), 0);
+}
+
+// The seeded generator is stepped by the decay itself: it must draw, and
+// change, exactly what the same raw values handed out one by one do.
+// Lists of different lengths, zeros of both signs and a NaN (no draw),
+// steps across 0 and large values.
+TEST_F(MomentumTest, DecayOnTheSeededGeneratorMatchesTheDrawsOneByOne) {
+  north = addLeaf("north");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<double>> start = {
+      {1, -1, 0}, {-0.0, 0.1, -0.1}, {2.5, nan, -3}, {0.05, 1e6}, {-2, 2, 0.5}, {}, {-0.0}};
+  std::vector<TIssue*> slots;
+  for (std::size_t s = 0; s < start.size(); ++s) slots.push_back(addSlot(north, "s" + std::to_string(s), 2));
+  const std::vector<TLeader*> who = {ann, bob, cy};
+  const auto reset = [&] {
+    for (std::size_t s = 0; s < start.size(); ++s) {
+      slots[s]->momentum.Clear();
+      for (std::size_t i = 0; i < start[s].size(); ++i) slots[s]->SetMomentumByLeader(who[i], start[s][i]);
+    }
+  };
+  const auto bits = [&] {
+    std::vector<std::uint64_t> all;
+    for (TIssue* slot : slots)
+      for (int i = 0; i < slot->GetMomentumCount(); ++i) all.push_back(std::bit_cast<std::uint64_t>(slot->GetMomentum(i)));
+    return all;
+  };
+  game.daysPerTurn = 3;
+  constexpr std::uint64_t kSeed = 77;
+  TSeededRandom reference(kSeed);
+  std::vector<int> raws(64);
+  for (int& raw : raws) raw = reference.Next();
+
+  for (int day = 1; day <= 4; ++day) {
+    reset();
+    auto source = std::make_unique<TSeededRandom>(kSeed);
+    TSeededRandom* seeded = source.get();
+    std::vector<std::uint64_t> fast;
+    int next = 0;
+    {
+      TScopedRandom scope(std::move(source));
+      for (int d = 0; d < day; ++d) north->issues->DecayMomentum();
+      fast = bits();
+      next = seeded->Next();
+    }
+    reset();
+    const int drawn = scripted(raws, [&] {
+      for (int d = 0; d < day; ++d) north->issues->DecayMomentum();
+    });
+    EXPECT_EQ(fast, bits()) << day;
+    ASSERT_LT(drawn, static_cast<int>(raws.size()));
+    EXPECT_EQ(next, raws[drawn]) << day;
+  }
+  // Some draws hit and some missed on the first day.
+  reset();
+  TScopedRandom scope(std::make_unique<TSeededRandom>(kSeed));
+  north->issues->DecayMomentum();
+  int changed = 0;
+  for (std::size_t s = 0; s < start.size(); ++s)
+    for (std::size_t i = 0; i < start[s].size(); ++i)
+      changed += slots[s]->GetMomentum(static_cast<int>(i)) != start[s][i] && start[s][i] == start[s][i];
+  EXPECT_GT(changed, 0);
+  EXPECT_LT(changed, 11);
+}
+
+// All players' sums at once are each player's own sum, for players past
+// the end of some slots' lists and past every list.
+TEST_F(MomentumTest, MomentumSumsOfAllPlayersAtOnce) {
+  north = addLeaf("north");
+  const std::vector<std::vector<double>> slots = {{1.5, -2, 0.25}, {0.5}, {}, {-1, 4}};
+  const std::vector<TLeader*> who = {ann, bob, cy};
+  for (std::size_t s = 0; s < slots.size(); ++s) {
+    TIssue* slot = addSlot(north, "s" + std::to_string(s), 1);
+    for (std::size_t i = 0; i < slots[s].size(); ++i) slot->SetMomentumByLeader(who[i], slots[s][i]);
+  }
+  std::vector<double> sums = {7, 7};
+  north->issues->GetMomentumSums(4, sums);
+  EXPECT_EQ(sums, (std::vector<double>{1.5 + 0.5 - 1, -2 + 4, 0.25, 0}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sums[i], north->issues->GetMomentumSum(i)) << i;
+  north->issues->GetMomentumSums(0, sums);
+  EXPECT_TRUE(sums.empty());
 }
 
 TEST_F(MomentumTest, TriesGrowWithMomentumAndSucceedByItsWholePoints) {

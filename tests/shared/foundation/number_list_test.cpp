@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <random>
@@ -248,6 +249,80 @@ TEST(NumberList, ReservedRoomKeepsTheEntries) {
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(l.GetValue(i), i + 0.5);
     EXPECT_EQ(l.GetData(i), &objects[i]);
+  }
+}
+
+// A list placed in its owner's block reads and writes there; it leaves for
+// a block of its own when it grows, and neither then, nor when cleared,
+// moved from or destroyed does it free the place (the sanitizer build
+// reports a free of a pointer into the vector). A list moved from a placed
+// one never lies in the place.
+TEST(NumberList, APlacedListLivesInItsOwnersBlockUntilItGrows) {
+  char objects[12];
+  const auto fill = [&](TNumberList<double>& l, int n) {
+    for (int i = 0; i < n; ++i) l.Add(i + 0.25, &objects[i]);
+  };
+  const auto holds = [&](const TNumberList<double>& l, int n) {
+    if (l.Count() != n) return false;
+    for (int i = 0; i < n; ++i)
+      if (l.GetValue(i) != i + 0.25 || l.GetData(i) != &objects[i] || l.IndexOfData(&objects[i]) != i) return false;
+    return true;
+  };
+  TNumberList<double> a, b;
+  fill(a, 10);
+  fill(b, 7);
+  ASSERT_GT(a.BlockBytes(), 0u);
+  std::vector<std::max_align_t> owner((a.BlockBytes() + b.BlockBytes()) / sizeof(std::max_align_t) + 1);
+  auto* place = reinterpret_cast<std::byte*>(owner.data());
+  // Lists of up to ten entries take the same room.
+  const std::size_t second = a.BlockBytes();
+  a.PlaceIn(place);
+  b.PlaceIn(place + second);
+  const auto inPlace = [&](const TNumberList<double>& l) {
+    const auto* at = reinterpret_cast<const std::byte*>(l.Values());
+    return at >= place && at < place + owner.size() * sizeof(std::max_align_t);
+  };
+  EXPECT_TRUE(a.Placed() && inPlace(a) && holds(a, 10));
+  EXPECT_TRUE(b.Placed() && inPlace(b) && holds(b, 7));
+  a.SetValue(3, 8.5);
+  EXPECT_EQ(reinterpret_cast<const double*>(place)[3], 8.5);
+  a.SetValue(3, 3.25);
+  b.Delete(6);
+  b.Add(6.25, &objects[6]);
+  EXPECT_TRUE(b.Placed() && holds(b, 7));
+
+  // Full at ten: the eleventh entry takes a block of its own.
+  a.Add(10.25, &objects[10]);
+  EXPECT_FALSE(a.Placed());
+  EXPECT_FALSE(inPlace(a));
+  EXPECT_TRUE(holds(a, 11));
+  EXPECT_TRUE(holds(b, 7));
+
+  TNumberList<double> moved(std::move(b));
+  EXPECT_FALSE(moved.Placed());
+  EXPECT_FALSE(inPlace(moved));
+  EXPECT_TRUE(holds(moved, 7));
+  EXPECT_EQ(b.Count(), 0);  // NOLINT: a moved-from list is empty
+  EXPECT_FALSE(b.Placed());
+
+  TNumberList<double> c;
+  fill(c, 5);
+  c.PlaceIn(place + second);
+  TNumberList<double> target;
+  fill(target, 3);
+  target = std::move(c);
+  EXPECT_FALSE(inPlace(target));
+  EXPECT_TRUE(holds(target, 5));
+  {
+    TNumberList<double> d;
+    fill(d, 4);
+    d.PlaceIn(place + second);
+    TNumberList<double> e;
+    fill(e, 2);
+    e.PlaceIn(place);
+    e.Clear();
+    EXPECT_FALSE(e.Placed());
+    EXPECT_EQ(e.Count(), 0);
   }
 }
 
