@@ -292,6 +292,16 @@ TEST_F(MomentumTest, DecayOnTheSeededGeneratorMatchesTheDrawsOneByOne) {
     ASSERT_LT(drawn, static_cast<int>(raws.size()));
     EXPECT_EQ(next, raws[drawn]) << day;
   }
+  // The edge of the 40 percent: a first draw of 3999 steps ann's momentum
+  // on the first slot, one of 4000 leaves it.
+  for (const int drawn : {3999, 4000}) {
+    std::uint64_t seed = 1;
+    while (TSeededRandom(seed).Next() % 10000 != drawn) ++seed;
+    reset();
+    TScopedRandom scope(std::make_unique<TSeededRandom>(seed));
+    north->issues->DecayMomentum();
+    EXPECT_EQ(slots[0]->GetMomentum(0), drawn < 4000 ? 1 - 1 / 3.0 : 1) << drawn;
+  }
   // Some draws hit and some missed on the first day.
   reset();
   TScopedRandom scope(std::make_unique<TSeededRandom>(kSeed));
