@@ -240,4 +240,28 @@ void BM_DayVoteMovement(benchmark::State& state) {
 }
 BENCHMARK(BM_DayVoteMovement)->Unit(benchmark::kMillisecond);
 
+// One of the day's momentum steps alone, on momentum stirred anew and
+// weighed before each run (untimed): a day runs the decay once, the
+// weighing five times and the issue leaders three (BM_DayVoteMovement
+// times the votes step the same way).
+template <void (TGameXml::*Step)()>
+void BM_MomentumStep(benchmark::State& state) {
+  LimitsGame limits;
+  TGameXml& game = *limits.game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stirMomentum(game);
+    game.updateNationalIssueProfile();
+    state.ResumeTiming();
+    (game.*Step)();
+  }
+}
+BENCHMARK(BM_MomentumStep<&TGameXml::decayIssueProfiles>)->Name("BM_MomentumDecay")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MomentumStep<&TGameXml::updateNationalIssueProfile>)
+    ->Name("BM_MomentumWeighing")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MomentumStep<&TGameXml::updateRegionIssueLeaders>)
+    ->Name("BM_MomentumIssueLeaders")
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
