@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,36 @@ TEST_F(PollTest, SavedPollLoadsAndAnswersOnceRelinked) {
   loaded.Save(again);
   again.Add("after");
   EXPECT_EQ(LinesOf(again), LinesOf(lines));
+}
+
+// A read poll's entries live in one block with the entries: they stay while
+// any poll holds them, and a list that outgrows its room there moves on.
+TEST_F(PollTest, ReadEntriesLiveAsLongAsAPollSharesThem) {
+  poll.SetNewPoll(contests());
+  TStringList lines;
+  poll.Save(lines);
+  TPollData holder(nullptr, &game);
+  holder.Load(lines, 0, &parties);
+  holder.RelinkRegions(nation.get(), &parties);
+  {
+    TPollData reader(nullptr, &game);
+    reader.Load(lines, 0, &parties);
+    reader.RelinkRegions(nation.get(), &parties);
+    holder.CopyFrom(reader);
+    ASSERT_TRUE(holder.SharesEntriesWith(reader));
+  }
+  EXPECT_EQ(holder.GetFrontRunner(north), a);
+  std::vector<std::unique_ptr<TLeader>> more;
+  TPercentages* shares = holder.OwnRegionPercentages(north);
+  for (int i = 0; i < 12; ++i) {
+    more.push_back(std::make_unique<TLeader>(4, 3));
+    shares->AddVotes(more.back().get(), kCommitted, i + 1);
+  }
+  EXPECT_EQ(shares->GetCount(kTotal), 15);
+  EXPECT_DOUBLE_EQ(shares->GetVotes(a, kCommitted), 50);
+  EXPECT_DOUBLE_EQ(shares->GetVotes(c, kUndecided), 3);
+  EXPECT_DOUBLE_EQ(shares->GetVotes(more.back().get(), kTotal), 12);
+  EXPECT_DOUBLE_EQ(holder.GetPreviousPercent(b, south, kTotal, -1), poll.GetPreviousPercent(b, south, kTotal, -1));
 }
 
 TEST_F(PollTest, MalformedTextIsRefusedAndLeavesThePollAsItWas) {
