@@ -60,6 +60,14 @@ class PollTest : public ::testing::Test, public ElectionFixture {
     return {northContest->seats.get(), southContest->seats.get(), westContest->seats.get(), nationContest->seats.get()};
   }
 
+  // The text of the poll after a first poll of the contests.
+  TStringList firstPollText() {
+    poll.SetNewPoll(contests());
+    TStringList lines;
+    poll.Save(lines);
+    return lines;
+  }
+
   // The fixture keeps the candidate; the player only points at him.
   TPlayer* ownerOf(TLeader* leader) {
     leader->player = player.get();
@@ -363,9 +371,7 @@ TEST_F(PollTest, SharedEntriesAreCopiedBeforeEitherPollChangesThem) {
 // Entries read from a text but not yet bound to their contests keep their
 // binding when values are copied onto them, as a copy in place does.
 TEST_F(PollTest, CopyOntoUnboundEntriesKeepsTheirBinding) {
-  poll.SetNewPoll(contests());
-  TStringList lines;
-  poll.Save(lines);
+  const TStringList lines = firstPollText();
   TPollData loaded(nullptr, &game);
   loaded.Load(lines, 0, &parties);
   votes(northContest, {{b, 70, 0}});
@@ -468,16 +474,16 @@ TEST_F(PollTest, SavedPollLoadsAndAnswersOnceRelinked) {
 // A read poll's entries live in one block with the entries: they stay while
 // any poll holds them, and a list that outgrows its room there moves on.
 TEST_F(PollTest, ReadEntriesLiveAsLongAsAPollSharesThem) {
-  poll.SetNewPoll(contests());
-  TStringList lines;
-  poll.Save(lines);
+  const TStringList lines = firstPollText();
+  const auto readInto = [&](TPollData& target) {
+    target.Load(lines, 0, &parties);
+    target.RelinkRegions(nation.get(), &parties);
+  };
   TPollData holder(nullptr, &game);
-  holder.Load(lines, 0, &parties);
-  holder.RelinkRegions(nation.get(), &parties);
+  readInto(holder);
   {
     TPollData reader(nullptr, &game);
-    reader.Load(lines, 0, &parties);
-    reader.RelinkRegions(nation.get(), &parties);
+    readInto(reader);
     holder.CopyFrom(reader);
     ASSERT_TRUE(holder.SharesEntriesWith(reader));
   }
