@@ -10,7 +10,10 @@
 //
 // The values and the data pointers share one block: the model holds many
 // thousands of short lists (every poll holds six for each region), and a
-// saved game makes and frees them all when it is read.
+// saved game makes and frees them all when it is read. A list may take its
+// block from a caller's memory resource (ReserveIn), so that objects read
+// together are made and freed together; a list that outgrows such a block
+// moves to one of its own.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -28,7 +32,7 @@ template <typename T>
 class TNumberList {
  public:
   TNumberList() = default;
-  ~TNumberList() { dropPlace(); }
+  ~TNumberList() = default;
 
   TNumberList(const TNumberList& other)
       : layoutVerdict_(other.layoutVerdict_),
@@ -99,8 +103,17 @@ class TNumberList {
   // it; what the list holds and reports stays as it is.
   void Reserve(int n) {
     if (n <= capacity_) return;
-    const int room = growthStep_ * (n / growthStep_ + 1);
+    const int room = roomFor(n);
     if (room > room_) moveTo(room);
+  }
+
+  // As Reserve, with the block taken from `from`, which must outlive the
+  // list's use of it: the list never returns it, and moves to a block of
+  // its own when it needs more room.
+  void ReserveIn(std::pmr::memory_resource& from, int n) {
+    if (n <= capacity_) return;
+    const int room = roomFor(n);
+    if (room > room_) moveTo(room, &from);
   }
 
   void SetSorted(int direction) {
@@ -159,8 +172,8 @@ class TNumberList {
 
   // Also stops keeping the list sorted; the direction stays.
   void Clear() {
-    dropPlace();
     block_.reset();
+    block_.get_deleter().owned = true;
     room_ = 0;
     hasData_ = false;
     count_ = 0;
@@ -210,12 +223,12 @@ class TNumberList {
 
   // Bytes of the list's block as it stands (0 without one): the room that
   // PlaceIn takes.
-  std::size_t BlockBytes() const { return room_ == 0 ? 0 : blockBytes(room_); }
+  std::size_t BlockBytes() const { return room_ == 0 ? 0 : blockSize(room_); }
   // Moves the entries into `place` (BlockBytes() bytes, aligned as
   // std::max_align_t), which the caller keeps for as long as the list lies
-  // there: lists walked together are laid side by side in one block of
-  // their owner's. The list leaves for a block of its own when it needs
-  // more room, and never frees the place.
+  // there, as a block from a memory resource: lists walked together are
+  // laid side by side in one block of their owner's. The list leaves for a
+  // block of its own when it needs more room, and never frees the place.
   void PlaceIn(std::byte* place) {
     if (room_ == 0) return;
     if (count_ > 0) {
@@ -223,11 +236,10 @@ class TNumberList {
       if (hasData_)
         std::memcpy(place + pointersAt(room_), pointers(), static_cast<std::size_t>(count_) * sizeof(void*));
     }
-    dropPlace();
-    block_.reset(place);
-    placed_ = true;
+    block_ = TBlock(place, TBlockRelease{false});
   }
-  bool Placed() const { return placed_; }
+  // The block is not the list's own (PlaceIn or ReserveIn).
+  bool Placed() const { return block_ && !block_.get_deleter().owned; }
 
   // The first Count() values, in place: for loops over whole lists.
   const T* Values() const { return values(); }
@@ -243,34 +255,40 @@ class TNumberList {
  private:
   bool inRange(int index) const { return index >= 0 && index < count_; }
 
+  // Frees a block of its own; a block from a memory resource stays there.
+  struct TBlockRelease {
+    bool owned = true;
+    void operator()(std::byte* block) const {
+      if (owned) delete[] block;
+    }
+  };
+  using TBlock = std::unique_ptr<std::byte[], TBlockRelease>;
+
+  int roomFor(int n) const { return growthStep_ * (n / growthStep_ + 1); }
+
   // Where the data pointers start in a block of `room` entries.
   static std::size_t pointersAt(int room) {
     const std::size_t values = static_cast<std::size_t>(room) * sizeof(T);
     return (values + alignof(void*) - 1) / alignof(void*) * alignof(void*);
   }
-  static std::size_t blockBytes(int room) {
-    return pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*);
+  static std::size_t blockSize(int room) { return pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*); }
+  static TBlock makeBlock(int room, std::pmr::memory_resource* from = nullptr) {
+    if (from)
+      return TBlock(static_cast<std::byte*>(from->allocate(blockSize(room), kBlockAlign)), TBlockRelease{false});
+    return TBlock(new std::byte[blockSize(room)]);
   }
-  static std::unique_ptr<std::byte[]> makeBlock(int room) {
-    return std::make_unique_for_overwrite<std::byte[]>(blockBytes(room));
-  }
-  // A placed block is its owner's: it is let go of, never freed.
-  void dropPlace() {
-    if (placed_) static_cast<void>(block_.release());
-    placed_ = false;
-  }
+  static constexpr std::size_t kBlockAlign = std::max(alignof(T), alignof(void*));
   T* values() const { return reinterpret_cast<T*>(block_.get()); }
   void** pointers() const { return reinterpret_cast<void**>(block_.get() + pointersAt(room_)); }
 
   // A block of `room` entries holding the entries so far.
-  void moveTo(int room) {
-    auto block = makeBlock(room);
+  void moveTo(int room, std::pmr::memory_resource* from = nullptr) {
+    auto block = makeBlock(room, from);
     if (count_ > 0) {
       std::memcpy(block.get(), values(), static_cast<std::size_t>(count_) * sizeof(T));
       if (hasData_)
         std::memcpy(block.get() + pointersAt(room), pointers(), static_cast<std::size_t>(count_) * sizeof(void*));
     }
-    dropPlace();
     block_ = std::move(block);
     room_ = room;
   }
@@ -279,7 +297,6 @@ class TNumberList {
   // dropped.
   void blockFor(int n) {
     if (n <= room_) return;
-    dropPlace();
     block_ = makeBlock(n);
     room_ = n;
   }
@@ -294,20 +311,7 @@ class TNumberList {
   }
 
   void take(TNumberList& other) {
-    if (other.placed_) {
-      // Its place stays with its owner: the entries are copied out.
-      *this = other;
-      other.dropPlace();
-      other.block_.reset();
-      other.room_ = 0;
-      other.hasData_ = false;
-      other.count_ = 0;
-      other.capacity_ = 0;
-      return;
-    }
-    dropPlace();
     block_ = std::move(other.block_);
-    placed_ = std::exchange(other.placed_, false);
     room_ = std::exchange(other.room_, 0);
     hasData_ = std::exchange(other.hasData_, false);
     layoutVerdict_ = other.layoutVerdict_;
@@ -402,14 +406,12 @@ class TNumberList {
     if (hasData_) std::swap(pointers()[i], pointers()[j]);
   }
 
-  std::unique_ptr<std::byte[]> block_;
+  TBlock block_;
   // Entries the block holds; at least capacity_.
   int room_ = 0;
   // False until an entry is added with Add: lists filled by AddValue keep
   // no data pointers.
   bool hasData_ = false;
-  // The block is a place in an owner's block (PlaceIn).
-  bool placed_ = false;
   struct TLayoutVerdict {
     std::uint64_t key = 0;
     bool holds = false;

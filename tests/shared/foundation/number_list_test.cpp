@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <optional>
 #include <random>
 #include <utility>
@@ -255,8 +257,7 @@ TEST(NumberList, ReservedRoomKeepsTheEntries) {
 // A list placed in its owner's block reads and writes there; it leaves for
 // a block of its own when it grows, and neither then, nor when cleared,
 // moved from or destroyed does it free the place (the sanitizer build
-// reports a free of a pointer into the vector). A list moved from a placed
-// one never lies in the place.
+// reports a free of a pointer into the vector). A move hands the place on.
 TEST(NumberList, APlacedListLivesInItsOwnersBlockUntilItGrows) {
   char objects[12];
   const auto fill = [&](TNumberList<double>& l, int n) {
@@ -299,8 +300,7 @@ TEST(NumberList, APlacedListLivesInItsOwnersBlockUntilItGrows) {
   EXPECT_TRUE(holds(b, 7));
 
   TNumberList<double> moved(std::move(b));
-  EXPECT_FALSE(moved.Placed());
-  EXPECT_FALSE(inPlace(moved));
+  EXPECT_TRUE(moved.Placed() && inPlace(moved));
   EXPECT_TRUE(holds(moved, 7));
   EXPECT_EQ(b.Count(), 0);  // NOLINT: a moved-from list is empty
   EXPECT_FALSE(b.Placed());
@@ -311,7 +311,7 @@ TEST(NumberList, APlacedListLivesInItsOwnersBlockUntilItGrows) {
   TNumberList<double> target;
   fill(target, 3);
   target = std::move(c);
-  EXPECT_FALSE(inPlace(target));
+  EXPECT_TRUE(inPlace(target));
   EXPECT_TRUE(holds(target, 5));
   {
     TNumberList<double> d;
@@ -324,6 +324,49 @@ TEST(NumberList, APlacedListLivesInItsOwnersBlockUntilItGrows) {
     EXPECT_FALSE(e.Placed());
     EXPECT_EQ(e.Count(), 0);
   }
+}
+
+// A block taken from a memory resource holds the entries in place until the
+// list outgrows it; no list ever frees it, whether it moves, is copied or
+// cleared (the buffer here is on the stack: freeing it would be caught).
+TEST(NumberList, ABlockFromAMemoryResourceIsUsedInPlaceAndNeverFreed) {
+  alignas(std::max_align_t) std::array<std::byte, 1024> buffer;
+  std::pmr::monotonic_buffer_resource resource(buffer.data(), buffer.size(), std::pmr::null_memory_resource());
+  const auto inBuffer = [&buffer](const TNumberList<double>& l) {
+    const auto* at = reinterpret_cast<const std::byte*>(l.Values());
+    return at >= buffer.data() && at < buffer.data() + buffer.size();
+  };
+  char objects[12];
+  TNumberList<double> l;
+  l.ReserveIn(resource, 3);
+  ASSERT_TRUE(inBuffer(l));
+  for (int i = 0; i < 10; ++i) l.Add(i + 0.5, &objects[i]);
+  EXPECT_TRUE(inBuffer(l));
+  EXPECT_EQ(l.Capacity(), 10);
+
+  TNumberList<double> copy(l);
+  EXPECT_FALSE(inBuffer(copy));
+  TNumberList<double> taken(std::move(l));
+  EXPECT_TRUE(inBuffer(taken));
+  taken.Add(10.5, &objects[10]);
+  EXPECT_FALSE(inBuffer(taken));
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(taken.GetValue(i), i + 0.5);
+    EXPECT_EQ(taken.GetData(i), &objects[i]);
+  }
+  EXPECT_EQ(copy.Count(), 10);
+  EXPECT_EQ(copy.GetData(9), &objects[9]);
+
+  TNumberList<double> cleared;
+  cleared.ReserveIn(resource, 1);
+  cleared.Add(1, &objects[11]);
+  cleared.Clear();
+  cleared.Add(2, &objects[11]);
+  EXPECT_FALSE(inBuffer(cleared));
+  TNumberList<double> kept;  // freed with the test, still in the buffer
+  kept.ReserveIn(resource, 2);
+  kept.Add(3, nullptr);
+  EXPECT_TRUE(inBuffer(kept));
 }
 
 // A finding about the layout lasts until anything may have moved a data
