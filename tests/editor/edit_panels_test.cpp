@@ -597,7 +597,7 @@ std::vector<StepCase> attributeCases(TEdit* const (&edits)[7], TXmlNode* attribu
   return cases;
 }
 
-TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
+TEST_F(EditPanels, CandidateStepsKeepToTheirRanges) {
   TLeaderEditForm& panel = *form->leaderPanel;
   // Age and influence 0..100, language bonus -4..4, the rest 1..5.
   expectRanges(panel, attributeCases(panel.AttributeEdits, child("leader", "BLU1", "attributes")), [this] {
@@ -615,7 +615,10 @@ TEST_F(EditPanels, CandidateStepsKeepToTheirRangesAndTextsToTheirLengths) {
                  showParty(0);
                  showLeader(0, 0);
                });
+}
 
+TEST_F(EditPanels, CandidateTextsKeepToTheirLengths) {
+  TLeaderEditForm& panel = *form->leaderPanel;
   // Typed texts stop at their lengths: title 15, names 20, descriptions 450.
   showLeader(0, 0);
   const std::string longText(500, 'x');

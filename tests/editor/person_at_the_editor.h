@@ -20,10 +20,13 @@
 #include <string>
 
 #include "editor/main_form.h"
+#include "editor/splash_screen_form.h"
 #include "editor/utils.h"
 #include "staged_scenario.h"
 #include "platform/forms/application.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/tree_view.h"
 #include "support/input_events.h"
 
@@ -141,6 +144,13 @@ class PersonAtTheEditor {
       stuck_.invalidate();
       return;
     }
+    // The splash closes itself after eleven ticks of 400 ms: its clock runs
+    // fast here, its ticks and closing unchanged.
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* splash = dynamic_cast<TSplashScreenForm*>(Screen->Forms(i)); splash && splash->Handle() == modal) {
+        splash->Timer1->Interval = 1;
+        return;
+      }
     if (!answers_.empty() && modal->windowTitle().toStdString() == answers_.front().title) {
       stuck_.invalidate();
       const Answer answer = std::move(answers_.front());

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -151,35 +150,41 @@ void expectSameText(const TLineBuffer& a, const TLineBuffer& b, const std::strin
 }  // namespace
 
 // Every bundled scenario, with and without its primaries, from the first day
-// to election night, the invariants checked after every day.
-TEST(WholeGame, BundledScenariosPlayToElectionNight) {
-  struct Case {
-    const char* scenario;
-    bool primaries;
-    std::uint64_t seed;
-  };
-  const Case cases[] = {
-      {"vantmark", true, 11}, {"vantmark", false, 21}, {"ostria", false, 31}, {"ostria", true, 41},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.scenario) + (c.primaries ? " with primaries, seed " : " without, seed ") +
-                 std::to_string(c.seed));
-    TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
-    TWholeGame run(staged, c.primaries, c.seed);
-    const int players = run.game->getNumPlayers();
-    run.PlayToTheEnd(c.seed);
-    if (HasFatalFailure()) return;
-    expectElectionDecided(*run.game);
-    // The primaries thin the field to one nominee a party.
-    if (c.primaries) {
-      EXPECT_LT(run.game->getNumPlayers(), players);
-    }
-    EXPECT_GT(run.days, 0);
-    EXPECT_EQ(WholeDay(run.game->today), WholeDay(run.game->electionDay) + 1);
-    // No internal consistency error on the way.
-    for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
+// to election night, the invariants checked after every day. One case a
+// game, so that the games run side by side.
+struct ElectionNightCase {
+  const char* scenario;
+  bool primaries;
+  std::uint64_t seed;
+};
+
+class ElectionNight : public ::testing::TestWithParam<ElectionNightCase> {};
+
+TEST_P(ElectionNight, TheBundledScenarioPlaysToElectionNight) {
+  const ElectionNightCase c = GetParam();
+  TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
+  TWholeGame run(staged, c.primaries, c.seed);
+  const int players = run.game->getNumPlayers();
+  run.PlayToTheEnd(c.seed);
+  if (HasFatalFailure()) return;
+  expectElectionDecided(*run.game);
+  // The primaries thin the field to one nominee a party.
+  if (c.primaries) {
+    EXPECT_LT(run.game->getNumPlayers(), players);
   }
+  EXPECT_GT(run.days, 0);
+  EXPECT_EQ(WholeDay(run.game->today), WholeDay(run.game->electionDay) + 1);
+  // No internal consistency error on the way.
+  for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, ElectionNight,
+                         ::testing::Values(ElectionNightCase{"vantmark", true, 11}, ElectionNightCase{"vantmark", false, 21},
+                                           ElectionNightCase{"ostria", false, 31}, ElectionNightCase{"ostria", true, 41}),
+                         [](const auto& info) {
+                           return std::string(info.param.scenario) + (info.param.primaries ? "Primaries" : "General") +
+                                  "_seed" + std::to_string(info.param.seed);
+                         });
 
 // The same seed plays the same game to its end.
 TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
@@ -243,9 +248,13 @@ void writeText(const std::filesystem::path& file, const TLineBuffer& text) {
 // reader's wherever a line names it.
 void readText(const std::filesystem::path& file, int lines, const std::string& writersFolder,
               const std::string& folder, TLineBuffer& text) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   ASSERT_TRUE(in) << file << " is missing: run the seed's ResumePoints case first";
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: the texts run to megabytes.
+  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(in) << file;
   text.Clear();
   for (size_t start = 0; start < bytes.size();) {
     const size_t end = bytes.find("\r\n", start);
@@ -269,14 +278,34 @@ bool anyConventionHeld(const TGameXml& game) {
 struct TSavePoint {
   std::string when;
   int lines = 0;
+  int turn = 0;
 };
 
-// The list of save points: the writer's scenario folder and the final
-// text's line count first, then one line each, its line count then when it
-// was saved.
+// The list of save points: the writer's scenario folder, then the final
+// text's line count and the last turn, then one line each: its line count,
+// its turn, then when it was saved.
 constexpr const char* kSavePointList = "save_points.txt";
 
 std::string savePointFile(size_t index) { return "save_" + std::to_string(index) + ".txt"; }
+
+// Splits the save points into parts of about the same work: a save point
+// costs the turns left after it, and reading, saving and comparing its
+// texts about half a game's turns more; the dearest go first, each to the
+// part with the least so far. Every save point falls in exactly one part.
+std::vector<std::vector<size_t>> shareOfSavePoints(const std::vector<TSavePoint>& saves, int endTurn, int parts) {
+  std::vector<size_t> order(saves.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto cost = [&](size_t i) { return std::max(0, endTurn - saves[i].turn) + endTurn / 2 + 1; };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(a) > cost(b); });
+  std::vector<std::vector<size_t>> share(static_cast<size_t>(parts));
+  std::vector<int> load(static_cast<size_t>(parts), 0);
+  for (size_t i : order) {
+    const size_t least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    share[least].push_back(i);
+    load[least] += cost(i);
+  }
+  return share;
+}
 
 }  // namespace
 
@@ -296,7 +325,7 @@ TEST_P(ResumePoints, TheUninterruptedGameWritesItsSavePoints) {
     if (std::find(savedTurns.begin(), savedTurns.end(), turn) != savedTurns.end()) return;
     savedTurns.push_back(turn);
     writeText(folder / savePointFile(saves.size()), lines);
-    saves.push_back({"turn " + std::to_string(turn) + ", " + when, lines.Count()});
+    saves.push_back({"turn " + std::to_string(turn) + ", " + when, lines.Count(), turn});
   };
   const auto save = [&](const std::string& when, const TGameXml& game) {
     if (std::find(savedTurns.begin(), savedTurns.end(), game.turnNumber) != savedTurns.end()) return;
@@ -351,8 +380,8 @@ TEST_P(ResumePoints, TheUninterruptedGameWritesItsSavePoints) {
   if (HasFatalFailure()) return;
   // The list last, so that a game stopped on the way leaves none.
   std::ofstream list(folder / kSavePointList, std::ios::trunc);
-  list << staged.Folder() << '\n' << text.Count() << '\n';
-  for (const TSavePoint& point : saves) list << point.lines << ' ' << point.when << '\n';
+  list << staged.Folder() << '\n' << text.Count() << ' ' << original.game->turnNumber << '\n';
+  for (const TSavePoint& point : saves) list << point.lines << ' ' << point.turn << ' ' << point.when << '\n';
   ASSERT_TRUE(list.good());
   kzt_test::TakeReports();
 }
@@ -365,19 +394,22 @@ TEST_P(SavedGameResume, AGameReadBackPlaysOnToTheSameEnd) {
   std::ifstream list(folder / kSavePointList);
   ASSERT_TRUE(list) << folder / kSavePointList << " is missing: run the seed's ResumePoints case first";
   std::string writersFolder;
-  int endLines = 0;
+  int endLines = 0, endTurn = 0;
   std::getline(list, writersFolder);
-  list >> endLines;
+  list >> endLines >> endTurn;
   ASSERT_FALSE(writersFolder.empty());
   std::vector<TSavePoint> saves;
-  for (TSavePoint point; list >> point.lines && std::getline(list >> std::ws, point.when);) saves.push_back(point);
+  for (TSavePoint point; list >> point.lines >> point.turn && std::getline(list >> std::ws, point.when);)
+    saves.push_back(point);
   ASSERT_GE(saves.size(), static_cast<size_t>(c.parts));
+  const std::vector<size_t> mine = shareOfSavePoints(saves, endTurn, c.parts)[static_cast<size_t>(c.part)];
+  ASSERT_FALSE(mine.empty());
   TStagedScenario staged(BundledScenario(c.scenario), c.scenario);
   TLineBuffer end;
   readText(folder / "end.txt", endLines, writersFolder, staged.Folder(), end);
   if (HasFatalFailure()) return;
   TLineBuffer text, again;
-  for (size_t i = static_cast<size_t>(c.part); i < saves.size(); i += static_cast<size_t>(c.parts)) {
+  for (size_t i : mine) {
     SCOPED_TRACE(saves[i].when);
     readText(folder / savePointFile(i), saves[i].lines, writersFolder, staged.Folder(), text);
     if (HasFatalFailure()) return;
@@ -407,7 +439,7 @@ std::vector<ResumeCase> resumeCases(bool wholeGames) {
     bool primaries;
     int parts;
   };
-  const Config configs[] = {{"vantmark", true, 2}, {"vantmark", false, 1}, {"ostria", true, 4}, {"ostria", false, 2}};
+  const Config configs[] = {{"vantmark", true, 3}, {"vantmark", false, 2}, {"ostria", true, 8}, {"ostria", false, 4}};
   std::vector<ResumeCase> cases;
   for (const Config& config : configs)
     for (std::uint64_t seed : {8u, 17u, 29u})
