@@ -570,7 +570,9 @@ TEST(Fonts, WidthsArePinnedAndIgnoreTheMachinesHinting) {
                                      "</match></fontconfig>");
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const std::string command = "FONTCONFIG_FILE='" + conf + "' KZT_FONT_PROBE=1 '" + self +
+  // The child runs this one test whichever shard of the program its parent is.
+  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX FONTCONFIG_FILE='" + conf +
+                              "' KZT_FONT_PROBE=1 '" + self +
                               "' --gtest_filter=Fonts.WidthsArePinnedAndIgnoreTheMachinesHinting 2>/dev/null";
   FILE* child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);
