@@ -67,10 +67,9 @@ bool addPicture(TImageList* list, const std::string& path, bool masked, bool key
 
 }  // namespace
 
-TmainForm::TmainForm(TComponent* owner, std::string folder) : TForm(owner), programFolder(std::move(folder)) {
+TmainForm::TmainForm(TComponent* owner, std::string folder)
+    : TForm(owner, 800, 600), programFolder(std::move(folder)) {
   mainForm = this;
-  ClientWidth = 800;
-  ClientHeight = 600;
   BorderStyle = bsNone;
   Color = kFormColour;
   Cursor = 1;

@@ -136,11 +136,22 @@ class TFormWidget : public QWidget {
 
 TForm::TForm(TComponent* owner)
     : TWinControl(owner), canvas_(std::make_unique<TCanvas>(&backing_)), widget_(std::make_unique<TFormWidget>(this)) {
+  create(320, 240);
+}
+
+TForm::TForm(TComponent* owner, int clientWidth, int clientHeight)
+    : TWinControl(owner), canvas_(std::make_unique<TCanvas>(&backing_)), widget_(std::make_unique<TFormWidget>(this)) {
+  create(std::max(clientWidth, 0), std::max(clientHeight, 0));
+  // The window takes the size at once, as setting a side would give it.
+  applyGeometry();
+}
+
+void TForm::create(int width, int height) {
   Color = clBtnFace;
   Cursor = crDefault;
   TControl::setVisible(false);
-  TControl::setWidth(320);
-  TControl::setHeight(240);
+  TControl::setWidth(width);
+  TControl::setHeight(height);
   resizeBacking();
   // Drawing outside OnPaint shows at once, without repainting the face.
   Canvas->OnChange = [this] {

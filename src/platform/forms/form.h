@@ -38,6 +38,9 @@ class TForm : public TWinControl {
 
  public:
   explicit TForm(TComponent* owner);
+  // A form made at its design size: the face is made and filled once, not
+  // once at the default size and again for each side set after.
+  TForm(TComponent* owner, int clientWidth, int clientHeight);
   ~TForm() override;
 
   void setLeft(int left) override;
@@ -136,6 +139,7 @@ class TForm : public TWinControl {
 
  private:
   friend class TFormWidget;
+  void create(int width, int height);
   void paintCycle();
   void resizeBacking();
   void applyGeometry();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "platform/forms/application.h"
 #include "platform/forms/label.h"
@@ -94,6 +95,34 @@ TEST(Form, PaintsColourThenOnPaintThenVisibleControls) {
   EXPECT_EQ(form.Canvas->Pixels[12][12], clLime);
   EXPECT_EQ(form.Canvas->Pixels[25][12], clNavy);
   EXPECT_EQ(form.Canvas->Pixels[32][2], clNavy);
+}
+
+// A form made at its size is the one made at the default size and sized
+// after: the same window and the same face, made once.
+TEST(Form, AFormMadeAtItsSizeIsTheFormSizedAfterwards) {
+  TForm made(nullptr, 40, 30), sized(nullptr);
+  sized.ClientWidth = 40;
+  sized.ClientHeight = 30;
+  EXPECT_EQ(made.Face().size(), QSize(40, 30));
+  EXPECT_EQ(made.Handle()->geometry(), sized.Handle()->geometry());
+  EXPECT_TRUE(made.Face() == sized.Face()) << "both filled before any painting";
+  const qint64 face = made.Face().cacheKey();
+  made.ClientWidth = 40;
+  made.ClientHeight = 30;
+  EXPECT_EQ(made.Face().cacheKey(), face) << "the size it has keeps its face";
+  for (TForm* f : {&made, &sized}) {
+    f->Color = clNavy;
+    TShape* shape = f->make<TShape>();
+    shape->Parent = f;
+    shape->SetBounds(10, 10, 5, 5);
+    shape->Brush->Color = clLime;
+    f->Show();
+    f->Repaint();
+  }
+  EXPECT_EQ(made.Canvas->Pixels[12][12], clLime);
+  EXPECT_EQ(made.Canvas->Pixels[2][2], clNavy);
+  EXPECT_TRUE(made.Face() == sized.Face());
+  EXPECT_EQ(made.Handle()->geometry(), sized.Handle()->geometry());
 }
 
 TEST(Form, MouseGoesToTheVisibleControlUnderThePointer) {

@@ -454,16 +454,20 @@ TEST(Text, CopiedGlyphsAreThePaintersPixels) {
   };
   const Place places[] = {{3, 4, false}, {-7, -5, false}, {150, 30, false}, {5, 6, true}, {40, 2, true}};
   const TFontStyles styles[] = {{}, {fsBold}, {fsItalic}, {fsBold, fsItalic}, {fsUnderline}, {fsStrikeOut}};
+  // Stripes behind the text, so a clear brush shows what it leaves.
+  TBitmap stripes(200, 44);
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < 200; ++x) stripes.Canvas->Pixels[x][y] = (x / 3 + y) % 2 ? clWhite : RGB(0, 90, 0);
+  const QRect clipRect(20, 8, 90, 20);
   for (const char* name : {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"})
     for (int size : {8, 10, 16})
       for (size_t styleIndex = 0; styleIndex < std::size(styles); ++styleIndex)
         for (TBrushStyle brushStyle : {bsClear, bsSolid})
-          for (const Place& place : places)
+          for (const Place& place : places) {
+            QImage expected;
             for (int pass = 0; pass < 2; ++pass) {
-              TBitmap b(200, 44);
-              // Stripes behind the text, so a clear brush shows what it leaves.
-              for (int y = 0; y < 44; ++y)
-                for (int x = 0; x < 200; ++x) b.Canvas->Pixels[x][y] = (x / 3 + y) % 2 ? clWhite : RGB(0, 90, 0);
+              TBitmap b;
+              b.Assign(&stripes);
               TCanvas* c = b.Canvas;
               c->Font->Name = name;
               c->Font->Size = size;
@@ -471,9 +475,10 @@ TEST(Text, CopiedGlyphsAreThePaintersPixels) {
               c->Font->Color = RGB(200, 30, 60);
               c->Brush->Color = RGB(10, 20, 240);
               c->Brush->Style = brushStyle;
-              const QRect clipRect(20, 8, 90, 20);
-              const QImage expected = paintedText(b.Image(), *c->Font, *c->Brush, place.x, place.y,
-                                                  QString::fromUtf8(text.c_str()), place.clipped ? &clipRect : nullptr);
+              // The painter's picture is the same on both passes.
+              if (pass == 0)
+                expected = paintedText(b.Image(), *c->Font, *c->Brush, place.x, place.y,
+                                       QString::fromUtf8(text.c_str()), place.clipped ? &clipRect : nullptr);
               if (place.clipped)
                 c->TextRect(Rect(20, 8, 110, 28), place.x, place.y, text);
               else
@@ -482,6 +487,7 @@ TEST(Text, CopiedGlyphsAreThePaintersPixels) {
                                                    << brushStyle << " at " << place.x << "," << place.y << " pass "
                                                    << pass;
             }
+          }
 }
 
 TEST(Text, WingdingsTickIsATickGlyph) {
@@ -564,7 +570,9 @@ TEST(Fonts, WidthsArePinnedAndIgnoreTheMachinesHinting) {
                                      "</match></fontconfig>");
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const std::string command = "FONTCONFIG_FILE='" + conf + "' KZT_FONT_PROBE=1 '" + self +
+  // The child runs this one test whichever shard of the program its parent is.
+  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX FONTCONFIG_FILE='" + conf +
+                              "' KZT_FONT_PROBE=1 '" + self +
                               "' --gtest_filter=Fonts.WidthsArePinnedAndIgnoreTheMachinesHinting 2>/dev/null";
   FILE* child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);
