@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/activities/activity.h"
 #include "data/activities/policy_speeches_box.h"
@@ -22,6 +23,7 @@
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/regions/region_info.h"
 #include "data/world/relations.h"
@@ -320,8 +322,14 @@ void TGameXml::aiPlaceAds(int n) {
   const int threshold =
       static_cast<int>(50 - (100.0 / money_coefficient) * funds * 0.000001 * (2200 / fundraising_coefficient));
   int committed = 0;
+  // The regions shown under each region's display name, found once for
+  // every ad rather than once a region and ad.
+  std::vector<std::vector<int>> shared;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (!aiKeepOrDropAd(box, i, P)) continue;
+    if (shared.empty())
+      for (int r = 0; r < getNumRegions(); ++r)
+        shared.push_back(regionsByDisplayName(regions[r]->description->GetDisplayName()));
     for (int r = 0; r < getNumRegions(); ++r) {
       const int value = getRegionVisitValue(regions[r], &P, 0);
       const int power = getAdPower(box.GetFocus(i), n, box.GetTargetPlayer(i), r, box.GetPower(i),
@@ -329,9 +337,9 @@ void TGameXml::aiPlaceAds(int n) {
       int cost = box.GetRunningCost(i);
       if (!box.IsRunningInRegion(i, r)) cost += box.GetRegionRunningCost(i, r);
       if (value >= threshold && power > 0 && checkSpendingPace(n, 0) != -1 && committed + cost < 0.3 * funds)
-        setAdInRegion(n, i, r, 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
+        setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
       else
-        setAdInRegion(n, i, r, 0, false);
+        setAdInRegions(n, i, shared[r], 0, false);
     }
     committed += box.GetRunningCost(i);
   }

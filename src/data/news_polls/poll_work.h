@@ -1,0 +1,26 @@
+// Work copies of contests' seats from which a poll is made: kept from one
+// poll day to the next, so that each poll reuses their storage instead of
+// allocating a copy of every region's seats.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class TElectionEvent;
+class TSeats;
+
+class TPollWork {
+ public:
+  TPollWork();
+  ~TPollWork();
+  TPollWork(const TPollWork&) = delete;
+  TPollWork& operator=(const TPollWork&) = delete;
+
+  // Work entry i, bound to the contest and holding its seats as they stand:
+  // what a new TSeats of that contest given the contest's seats holds.
+  TSeats& CopyOf(std::size_t i, TElectionEvent* contest);
+
+ private:
+  std::vector<std::unique_ptr<TSeats>> entries_;
+};
