@@ -330,18 +330,31 @@ void TGameXml::aiPlaceAds(int n) {
     if (shared.empty())
       for (int r = 0; r < getNumRegions(); ++r)
         shared.push_back(regionsByDisplayName(regions[r]->description->GetDisplayName()));
+    // The ad's running cost sums over every region; it changes only when a
+    // region of the ad goes on or off the air or onto free credits.
+    int running = box.GetRunningCost(i);
     for (int r = 0; r < getNumRegions(); ++r) {
       const int value = getRegionVisitValue(regions[r], &P, 0);
       const int power = getAdPower(box.GetFocus(i), n, box.GetTargetPlayer(i), r, box.GetPower(i),
                                    box.GetAttackPowerBonus(i));
-      int cost = box.GetRunningCost(i);
+      int cost = running;
       if (!box.IsRunningInRegion(i, r)) cost += box.GetRegionRunningCost(i, r);
+      // Each region's two flags; read only where the ad has cells for them.
+      const bool tracked = shared[r].size() <= 32 && shared[r].back() < box.GetAd(i)->GetCellCount();
+      const auto airing = [&] {
+        std::uint64_t state = 0;
+        for (int region : shared[r])
+          state = state * 4 + box.IsRunningInRegion(i, region) * 2 + box.UsesFreeCreditsInRegion(i, region);
+        return state;
+      };
+      const std::uint64_t before = tracked ? airing() : 0;
       if (value >= threshold && power > 0 && checkSpendingPace(n, 0) != -1 && committed + cost < 0.3 * funds)
         setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
       else
         setAdInRegions(n, i, shared[r], 0, false);
+      if (!tracked || airing() != before) running = box.GetRunningCost(i);
     }
-    committed += box.GetRunningCost(i);
+    committed += running;
   }
 }
 
