@@ -659,6 +659,16 @@ class TGameXml : public TGameServices {
   void computePoll(TPollData* poll, int error);
   // Not saved: the work copies computePoll makes a poll from.
   TPollWork pollWork;
+  // While the computer players decide, no poll changes: the regions sorted
+  // by a party's lead margin serve every candidate whose poll shares the
+  // entries they were read from.
+  struct TMarginOrder {
+    const TPollData* poll;
+    const TParty* party;
+    TNumberList<int> margins;
+  };
+  std::vector<TMarginOrder> marginOrders;
+  bool keepMarginOrders = false;
 
   // Turn driver: the box of the day being simulated, owned here until the
   // day's archive step hands it to newsHistory.

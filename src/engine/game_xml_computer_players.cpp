@@ -62,6 +62,18 @@ bool TGameXml::isActiveComputerPlayer(int n) const {
 }
 
 void TGameXml::aiDailyDecisions() {
+  // The margin orders last for this step only, however it ends.
+  struct TKeptOrders {
+    explicit TKeptOrders(TGameXml& game) : game(game) {
+      game.marginOrders.clear();
+      game.keepMarginOrders = true;
+    }
+    ~TKeptOrders() {
+      game.keepMarginOrders = false;
+      game.marginOrders.clear();
+    }
+    TGameXml& game;
+  } kept(*this);
   for (int n = 0; n < getNumPlayers(); ++n)
     if (isActiveComputerPlayer(n)) aiSpinNews(n);
   for (int n = 0; n < getNumPlayers(); ++n) {

@@ -156,15 +156,29 @@ bool TGameXml::updateElectoralStrategy(int playerNumber, bool general) {
 
 void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player, int majority, TPollData* poll) {
   const TParty* party = player->leader->party;
+  const TNumberList<int>* sorted = nullptr;
+  if (keepMarginOrders)
+    for (const TMarginOrder& order : marginOrders)
+      if (order.party == party && order.poll->SharesEntriesWith(*poll)) {
+        sorted = &order.margins;
+        break;
+      }
   TNumberList<int> margins;
-  for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
-  margins.SortDescending();
+  if (!sorted) {
+    for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
+    margins.SortDescending();
+    sorted = &margins;
+    if (keepMarginOrders) {
+      marginOrders.push_back({poll, party, margins});
+      sorted = &marginOrders.back().margins;
+    }
+  }
   int total = 0;
   int threshold = -5;
   bool moved = false;
-  for (int i = 0; i < margins.Count(); ++i) {
-    const int margin = margins.GetValue(i);
-    auto* region = static_cast<TPoliticalUnit*>(margins.GetData(i));
+  for (int i = 0; i < sorted->Count(); ++i) {
+    const int margin = sorted->GetValue(i);
+    auto* region = static_cast<TPoliticalUnit*>(sorted->GetData(i));
     // Past the majority, the first region well behind sets how far behind
     // is still worth fighting for.
     if (total > majority && margin < threshold && !moved) {
