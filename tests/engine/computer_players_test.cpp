@@ -556,6 +556,7 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
     int funds;
     bool heavyFirst;  // an ad of weight 100 on air everywhere comes first
     std::vector<bool> onAir;  // the last ad's North, South, East
+    double lastWeight = 1;
   };
   const Case cases[] = {
       {"30,000: not North; South 21,000; East 210 + 14,000", 100000, false, {false, true, true}},
@@ -563,6 +564,9 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
       {"18,000: East alone", 60000, false, {false, false, true}},
       // 90,000: after the first ad's 70,000, only East's 14,000 fits.
       {"what the first ad costs counts", 300000, true, {false, false, true}},
+      // 45,000: North; then the ad's own 35,000 on air there leaves no room
+      // for South's 21,000 nor East's 14,000.
+      {"what the ad itself costs on air counts", 150000, false, {true, false, false}, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -577,7 +581,7 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
       weightedAd(box, 100);
       for (int r = 0; r < game.getNumRegions(); ++r) game.setAdInRegion(0, 0, r, 1, false);
     }
-    weightedAd(box, 1);
+    weightedAd(box, c.lastWeight);
     game.daysPerTurn = 7;
     game.today = game.startDate;
     game.aiPlaceAds(0);
