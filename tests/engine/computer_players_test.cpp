@@ -24,6 +24,8 @@
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
@@ -344,6 +346,40 @@ TEST_F(ComputerPlayers, AnAdRunsWhereTheRegionReachesTheThreshold) {
     game.today = game.startDate;
     game.aiPlaceAds(0);
     for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.runs) << r;
+  }
+}
+
+// A map region stands for every region shown under its display name: the
+// ad is switched for all of them at once, so the last of them weighed
+// decides for the group. East is shown as North; the threshold is 40.
+TEST_F(ComputerPlayers, AnAdIsSwitchedForEveryRegionUnderADisplayName) {
+  struct Case {
+    const char* what;
+    int values[3];  // North, South, East
+    bool onAir[3];
+  };
+  const Case cases[] = {
+      {"East below: North goes off with it", {45, 45, 10}, {false, true, false}},
+      {"North below: East takes it on air", {10, 45, 45}, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    game.setMoneyCoefficient(200);
+    game.fundraising_coefficient = 2200;
+    player.leader->funds = 20000000;
+    player.generalStrategyKind = 1;
+    game.getRegion(2)->description->displayName = "North";
+    for (int r = 0; r < game.getNumRegions(); ++r)
+      game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), c.values[r]);
+    AdBox& box = *player.adBox;
+    finishedAd(box, 0);
+    box.GetAd(0)->power = 5;
+    game.daysPerTurn = 7;
+    game.today = game.startDate;
+    game.aiPlaceAds(0);
+    for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.onAir[r]) << r;
   }
 }
 
