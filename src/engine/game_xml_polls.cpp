@@ -56,13 +56,8 @@ void TGameXml::takePoll(TPlayer* player) {
 void TGameXml::computePoll(TPollData* poll, int error) {
   TElectionEvent* nationContest = nation->GetElectionEventForParty(nullptr);
   if (!poll || !nationContest) return;
-  // Work entry 0 is the nation's total; the regions follow.
-  TSeats& total = pollWork.CopyOf(0, nationContest);
-  total.GetPercentages()->Clear();
-  total.Reset();
-  total.totalSeats = 0;
-  total.allocatedSeats = 0;
-  total.seatsLeft = 0;
+  // The regions are work entries 1 on.
+  TSeats& total = pollWork.EmptyTotal(nationContest);
   std::vector<TSeats*> entries;
   entries.reserve(regions.size() + 1);
   for (TPoliticalUnit* region : regions) {

@@ -283,6 +283,18 @@ std::vector<std::string> adNames(const AdBox& box) {
   return names;
 }
 
+// The player's one finished ad of power 5, at his own party, placed on the
+// first day of a turn.
+const AdBox& placeOneAd(TGameXml& game, TPlayer& player) {
+  AdBox& box = *player.adBox;
+  finishedAd(box, 0);
+  box.GetAd(0)->power = 5;
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  game.aiPlaceAds(player.playerIndex);
+  return box;
+}
+
 }  // namespace
 
 // On the first day of a turn the manager drops the ads he cannot place: a
@@ -339,12 +351,7 @@ TEST_F(ComputerPlayers, AnAdRunsWhereTheRegionReachesTheThreshold) {
     player.generalStrategyKind = 1;  // spending at its pace while he has funds
     for (int r = 0; r < game.getNumRegions(); ++r)
       game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), c.value);
-    AdBox& box = *player.adBox;
-    finishedAd(box, 0);
-    box.GetAd(0)->power = 5;
-    game.daysPerTurn = 7;
-    game.today = game.startDate;
-    game.aiPlaceAds(0);
+    const AdBox& box = placeOneAd(game, player);
     for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.runs) << r;
   }
 }
@@ -373,12 +380,7 @@ TEST_F(ComputerPlayers, AnAdIsSwitchedForEveryRegionUnderADisplayName) {
     game.getRegion(2)->description->displayName = "North";
     for (int r = 0; r < game.getNumRegions(); ++r)
       game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), c.values[r]);
-    AdBox& box = *player.adBox;
-    finishedAd(box, 0);
-    box.GetAd(0)->power = 5;
-    game.daysPerTurn = 7;
-    game.today = game.startDate;
-    game.aiPlaceAds(0);
+    const AdBox& box = placeOneAd(game, player);
     for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.onAir[r]) << r;
   }
 }

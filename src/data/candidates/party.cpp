@@ -114,13 +114,8 @@ void TParty::FillPrimaryPoll(TPollData* target, TPollData* publicPoll, int pollE
   if (!target || !publicPoll || !nation) return;
   TElectionEvent* nationContest = nation->GetElectionEventForParty(this);
   if (!nationContest) return;
-  // Work entry 0 is the nation's total; the regions follow.
-  TSeats& total = pollWork.CopyOf(0, nationContest);
-  total.GetPercentages()->Clear();
-  total.Reset();
-  total.totalSeats = 0;
-  total.allocatedSeats = 0;
-  total.seatsLeft = 0;
+  // The regions are work entries 1 on.
+  TSeats& total = pollWork.EmptyTotal(nationContest);
   std::vector<TSeats*> poll;
   poll.reserve(static_cast<std::size_t>(nation->GetChildCount()) + 1);
   for (int i = 0; i < nation->GetChildCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "data/elections/election_event.h"
 #include "data/elections/seats.h"
+#include "data/regions/percentages.h"
 
 TPollWork::TPollWork() = default;
 
@@ -14,4 +15,14 @@ TSeats& TPollWork::CopyOf(std::size_t i, TElectionEvent* contest) {
   if (!entry || entry->electionEvent != contest) entry = std::make_unique<TSeats>(contest);
   entry->Assign(*contest->GetSeats());
   return *entry;
+}
+
+TSeats& TPollWork::EmptyTotal(TElectionEvent* nationContest) {
+  TSeats& total = CopyOf(0, nationContest);
+  total.GetPercentages()->Clear();
+  total.Reset();
+  total.totalSeats = 0;
+  total.allocatedSeats = 0;
+  total.seatsLeft = 0;
+  return total;
 }
