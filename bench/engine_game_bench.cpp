@@ -114,6 +114,15 @@ void BM_LoadMidGame(benchmark::State& state) {
   TLineBuffer text;
   mid.large.game->saveState(text);
   if (getenv("DUMP")) text.SaveToFile(getenv("DUMP"));
+  // The text read back and saved again, to compare with the first.
+  if (getenv("DUMP_AGAIN")) {
+    TGameXml read;
+    read.scenarioData = &mid.data;
+    read.loadState(text, 0);
+    TLineBuffer again;
+    read.saveState(again);
+    again.SaveToFile(getenv("DUMP_AGAIN"));
+  }
   long long made = 0;
   for (auto _ : state) {
     TGameXml read;

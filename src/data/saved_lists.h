@@ -12,8 +12,9 @@ template <typename T>
 using TOptionalList = std::optional<std::vector<std::unique_ptr<T>>>;
 
 // save(entry) writes one entry's lines.
-template <typename T, typename SaveEntry>
-void saveOptionalList(TLineWriter& w, const TOptionalList<T>& list, SaveEntry save) {
+template <typename T, typename Release, typename SaveEntry>
+void saveOptionalList(TLineWriter& w, const std::optional<std::vector<std::unique_ptr<T, Release>>>& list,
+                      SaveEntry save) {
   if (!list) {
     w.Null();
     return;

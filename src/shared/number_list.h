@@ -10,7 +10,10 @@
 //
 // The values and the data pointers share one block: the model holds many
 // thousands of short lists (every poll holds six for each region), and a
-// saved game makes and frees them all when it is read.
+// saved game makes and frees them all when it is read. A list may take its
+// block from a caller's memory resource (ReserveIn), so that objects read
+// together are made and freed together; a list that outgrows such a block
+// moves to one of its own.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -99,8 +103,17 @@ class TNumberList {
   // it; what the list holds and reports stays as it is.
   void Reserve(int n) {
     if (n <= capacity_) return;
-    const int room = growthStep_ * (n / growthStep_ + 1);
+    const int room = roomFor(n);
     if (room > room_) moveTo(room);
+  }
+
+  // As Reserve, with the block taken from `from`, which must outlive the
+  // list's use of it: the list never returns it, and moves to a block of
+  // its own when it needs more room.
+  void ReserveIn(std::pmr::memory_resource& from, int n) {
+    if (n <= capacity_) return;
+    const int room = roomFor(n);
+    if (room > room_) moveTo(room, &from);
   }
 
   void SetSorted(int direction) {
@@ -160,6 +173,7 @@ class TNumberList {
   // Also stops keeping the list sorted; the direction stays.
   void Clear() {
     block_.reset();
+    block_.get_deleter().owned = true;
     room_ = 0;
     hasData_ = false;
     count_ = 0;
@@ -221,20 +235,35 @@ class TNumberList {
  private:
   bool inRange(int index) const { return index >= 0 && index < count_; }
 
+  // Frees a block of its own; a block from a memory resource stays there.
+  struct TBlockRelease {
+    bool owned = true;
+    void operator()(std::byte* block) const {
+      if (owned) delete[] block;
+    }
+  };
+  using TBlock = std::unique_ptr<std::byte[], TBlockRelease>;
+
+  int roomFor(int n) const { return growthStep_ * (n / growthStep_ + 1); }
+
   // Where the data pointers start in a block of `room` entries.
   static std::size_t pointersAt(int room) {
     const std::size_t values = static_cast<std::size_t>(room) * sizeof(T);
     return (values + alignof(void*) - 1) / alignof(void*) * alignof(void*);
   }
-  static std::unique_ptr<std::byte[]> makeBlock(int room) {
-    return std::make_unique_for_overwrite<std::byte[]>(pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*));
+  static std::size_t blockSize(int room) { return pointersAt(room) + static_cast<std::size_t>(room) * sizeof(void*); }
+  static TBlock makeBlock(int room, std::pmr::memory_resource* from = nullptr) {
+    if (from)
+      return TBlock(static_cast<std::byte*>(from->allocate(blockSize(room), kBlockAlign)), TBlockRelease{false});
+    return TBlock(new std::byte[blockSize(room)]);
   }
+  static constexpr std::size_t kBlockAlign = std::max(alignof(T), alignof(void*));
   T* values() const { return reinterpret_cast<T*>(block_.get()); }
   void** pointers() const { return reinterpret_cast<void**>(block_.get() + pointersAt(room_)); }
 
   // A block of `room` entries holding the entries so far.
-  void moveTo(int room) {
-    auto block = makeBlock(room);
+  void moveTo(int room, std::pmr::memory_resource* from = nullptr) {
+    auto block = makeBlock(room, from);
     if (count_ > 0) {
       std::memcpy(block.get(), values(), static_cast<std::size_t>(count_) * sizeof(T));
       if (hasData_)
@@ -357,7 +386,7 @@ class TNumberList {
     if (hasData_) std::swap(pointers()[i], pointers()[j]);
   }
 
-  std::unique_ptr<std::byte[]> block_;
+  TBlock block_;
   // Entries the block holds; at least capacity_.
   int room_ = 0;
   // False until an entry is added with Add: lists filled by AddValue keep

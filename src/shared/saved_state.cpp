@@ -30,6 +30,22 @@ bool plainInt(std::string_view line, int& value) {
   return true;
 }
 
+// Up to 15 digits after an optional "-", nothing else; the digits' value.
+bool plainWhole(std::string_view line, long long& value) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  if (p != end && *p == '-') ++p;
+  if (p == end || end - p > 15) return false;
+  long long v = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit > 9) return false;
+    v = v * 10 + digit;
+  }
+  value = v;
+  return true;
+}
+
 // Reals as the writer writes them: a digit or "-" first, a digit last (so
 // nothing to trim and no "+"), read whole with a point (a comma stops the
 // reading short). Anything else goes to the general conversion, which reads
@@ -38,6 +54,11 @@ bool plainReal(std::string_view line, double& value) {
   if (line.size() < 2 && (line.empty() || line[0] == '-')) return false;
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (!(digit(line.front()) || line.front() == '-') || !digit(line.back())) return false;
+  // Whole numbers (most vote counts) of up to 15 digits are exact doubles.
+  if (long long whole = 0; plainWhole(line, whole)) {
+    value = line.front() == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return true;
+  }
   double v = 0;
   const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v);
   if (ec != std::errc() || end != line.data() + line.size() || !std::isfinite(v)) return false;
@@ -64,8 +85,21 @@ void TLineWriter::Int(long long value) { number(value); }
 
 void TLineWriter::Flag(bool value) { add(value ? "1" : "0"); }
 
-// The same shortest round-trip form as RealToText.
-void TLineWriter::Real(double value) { number(value); }
+// The same shortest round-trip form as RealToText. A whole number below
+// 10^15 that does not end in 0 is its digits in that form (no shorter
+// string reads back as it, and the exponent form is longer); such values,
+// most vote counts, skip the general formatting.
+void TLineWriter::Real(double value) {
+  constexpr double kWholeLimit = 1e15;
+  if (value > -kWholeLimit && value < kWholeLimit) {
+    const auto whole = static_cast<long long>(value);
+    if (static_cast<double>(whole) == value && whole % 10 != 0) {
+      number(whole);
+      return;
+    }
+  }
+  number(value);
+}
 
 void TLineWriter::Text(std::string_view value) {
   // One pass over the text (find_first_of searches the set for each character).

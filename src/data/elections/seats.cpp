@@ -68,9 +68,13 @@ void saveEntries(TLineWriter& writer, const TNumberList<int>& list) {
   }
 }
 
-void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties) {
+void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties,
+                 std::pmr::memory_resource* lists) {
   const int count = reader.Count(TSeats::kMaxLoadedEntries);
-  list.Reserve(count);
+  if (lists)
+    list.ReserveIn(*lists, count);
+  else
+    list.Reserve(count);
   for (int i = 0; i < count; ++i) {
     const int value = reader.Int(-TSeats::kMaxLoadedSeats, TSeats::kMaxLoadedSeats);
     setEntry(list, value, parties.ReadLeader(reader));
@@ -83,7 +87,7 @@ int parseSeatAllocation(std::string_view word) {
   return UpperCase(word) == "PR" ? TSeats::kProportional : TSeats::kFirstPastThePost;
 }
 
-TSeats::TSeats(TElectionEvent* owner) : electionEvent(owner), percentages(std::make_unique<TPercentages>(this)) {}
+TSeats::TSeats(TElectionEvent* owner) : electionEvent(owner), percentages(&shares_), shares_(this) {}
 
 TSeats::~TSeats() = default;
 
@@ -331,18 +335,18 @@ void TSeats::Save(TStrings& list) const {
   writer.Real(cutOff);
 }
 
-int TSeats::Load(const TStrings& list, int index, TParties* parties) {
+int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists) {
   TLineReader head(list, index);
   if (!parties) head.Fail("no parties to find the seats' candidates in");
   savedRegionId = head.Text();
   savedPartyName = head.Text();
   idsRead = true;
   allocationRule = head.Int(kFirstPastThePost, kProportional);
-  TLineReader reader(list, percentages->Load(list, head.Position(), parties));
+  TLineReader reader(list, percentages->Load(list, head.Position(), parties, lists));
   seats.Clear();
   tooCloseSeats.Clear();
-  loadEntries(reader, seats, *parties);
-  loadEntries(reader, tooCloseSeats, *parties);
+  loadEntries(reader, seats, *parties, lists);
+  loadEntries(reader, tooCloseSeats, *parties, lists);
   // Bounded so that summing every region's seats stays within an int.
   totalSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
   allocatedSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);

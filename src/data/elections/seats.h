@@ -4,10 +4,11 @@
 // first past the post or proportionally above a threshold.
 #pragma once
 
-#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
+#include "data/regions/percentages.h"
 #include "platform/rtl/strings.h"
 #include "shared/number_list.h"
 
@@ -15,7 +16,6 @@ class TElectionEvent;
 class TGameServices;
 class TLeader;
 class TParties;
-class TPercentages;
 class TPlayer;
 class TPoliticalUnit;
 
@@ -77,17 +77,20 @@ class TSeats {
   void RemoveLeader(const TLeader* candidate);
 
   void Save(TStrings& list) const;
-  int Load(const TStrings& list, int index, TParties* parties);
+  // The lists' blocks come from `lists` when one is given.
+  int Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists = nullptr);
   // Binds seats loaded apart from their contest (polls) to the contest of
   // the saved region and party.
   void ResolveOwner(TPoliticalUnit* nation, TParties* parties);
 
-  TPercentages* GetPercentages() const { return percentages.get(); }
+  TPercentages* GetPercentages() const { return percentages; }
   TElectionEvent* GetElectionEvent() const { return electionEvent; }
 
   int allocationRule = kFirstPastThePost;
   TElectionEvent* electionEvent = nullptr;
-  std::unique_ptr<TPercentages> percentages;
+  // The seats' own shares, held in place (polls make and free thousands of
+  // seats); reached through this pointer as everywhere else.
+  TPercentages* const percentages;
   // Value the seats, data the candidate (TLeader*).
   TNumberList<int> seats;
   TNumberList<int> tooCloseSeats;
@@ -104,6 +107,8 @@ class TSeats {
   bool idsRead = false;
 
  private:
+  TPercentages shares_;
+
   TGameServices* game() const;
   bool inRace(const TLeader* candidate) const;
   bool held() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory_resource>
+#include <new>
 #include <utility>
 
 #include "data/elections/election_event.h"
@@ -18,6 +20,10 @@
 namespace {
 
 constexpr int kUnrounded = -1;
+
+// The first block of a read poll; later ones grow from it. A region's entry
+// with its lists takes about 1.5 KB.
+constexpr std::size_t kFirstBlock = 64 * 1024;
 
 const TPoliticalUnit* regionOf(const TSeats& entry) {
   return entry.electionEvent ? entry.electionEvent->region : nullptr;
@@ -56,7 +62,7 @@ std::unique_ptr<TSeats> copyOf(const TSeats* other) {
 }
 
 const TSeats* entryOf(const TSeats* entry) { return entry; }
-const TSeats* entryOf(const std::unique_ptr<TSeats>& entry) { return entry.get(); }
+const TSeats* entryOf(const TPollData::TEntry& entry) { return entry.get(); }
 
 template <typename Entries>
 TPollData::TPoll copyOfAll(const Entries& entries) {
@@ -110,7 +116,8 @@ bool copyGivesSource(const std::optional<TPollData::TPoll>& target, const std::o
   return true;
 }
 
-std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TParties* parties) {
+std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TParties* parties,
+                                         std::pmr::memory_resource& block) {
   TLineReader r(list, position);
   if (r.Null()) {
     position = r.Position();
@@ -121,8 +128,9 @@ std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TP
   TPollData::TPoll poll;
   poll.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    auto entry = std::make_unique<TSeats>(nullptr);
-    position = entry->Load(list, position, parties);
+    TPollData::TEntry entry(new (block.allocate(sizeof(TSeats), alignof(TSeats))) TSeats(nullptr),
+                            TPollData::TEntryRelease(true));
+    position = entry->Load(list, position, parties, &block);
     poll.push_back(std::move(entry));
   }
   return poll;
@@ -205,7 +213,16 @@ const TSeats* GetRegionSeats(const TPollData* poll, const TPoliticalUnit* region
   return poll ? poll->GetRegionSeats(region) : nullptr;
 }
 
+void TPollData::TEntryRelease::operator()(TSeats* entry) const {
+  if (inBlock)
+    entry->~TSeats();
+  else
+    delete entry;
+}
+
 struct TPollData::TBody {
+  // Where a read poll's entries live: freed after them.
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> block;
   std::optional<TPoll> currentPoll;
   std::optional<TPoll> previousPoll;
   // The player these entries lost last, while nothing else has changed them:
@@ -485,11 +502,13 @@ void TPollData::Save(TStrings& list) const {
 
 int TPollData::Load(const TStrings& list, int index, TParties* parties) {
   int position = index;
-  auto current = loadPoll(list, position, parties);
-  auto previous = loadPoll(list, position, parties);
+  auto block = std::make_unique<std::pmr::monotonic_buffer_resource>(kFirstBlock);
+  auto current = loadPoll(list, position, parties, *block);
+  auto previous = loadPoll(list, position, parties, *block);
   TLineReader r(list, position);
   const int age = r.Int(-kSavedNumber, kSavedNumber);
   body_ = std::make_shared<TBody>();
+  body_->block = std::move(block);
   body_->currentPoll = std::move(current);
   body_->previousPoll = std::move(previous);
   pollAge = age;

@@ -29,7 +29,17 @@ class TPollData {
  public:
   // One entry per region (150 at most) and the nation.
   static constexpr int kMaxLoadedEntries = 151;
-  using TPoll = std::vector<std::unique_ptr<TSeats>>;
+  // A read poll's entries, their shares and lists are made in one block
+  // that the poll frees whole; any other entry is made on its own.
+  struct TEntryRelease {
+    TEntryRelease() = default;
+    TEntryRelease(std::default_delete<TSeats>) {}
+    explicit TEntryRelease(bool inBlock) : inBlock(inBlock) {}
+    void operator()(TSeats* entry) const;
+    bool inBlock = false;
+  };
+  using TEntry = std::unique_ptr<TSeats, TEntryRelease>;
+  using TPoll = std::vector<TEntry>;
 
   // A null owner for a party's or a public poll.
   TPollData(TPlayer* owner, TGameServices* game);

@@ -101,10 +101,14 @@ TLeader* leaderNamed(std::string_view id, TParties* parties, const TVoteList* be
   return parties->GetLeaderByName(id);
 }
 
-TVoteList loadList(TLineReader& r, TParties* parties, const TVoteList* before = nullptr) {
+TVoteList loadList(TLineReader& r, TParties* parties, std::pmr::memory_resource* lists,
+                   const TVoteList* before = nullptr) {
   TVoteList list;
   const int n = r.Count(TPercentages::kMaxLoadedEntries);
-  list.Reserve(n);
+  if (lists)
+    list.ReserveIn(*lists, n);
+  else
+    list.Reserve(n);
   for (int i = 0; i < n; ++i) {
     const double value = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
     list.Add(value, leaderNamed(r.View(), parties, before, i));
@@ -512,19 +516,19 @@ void TPercentages::Save(TStrings& list) const {
   w.Real(grandTotal);
 }
 
-int TPercentages::Load(const TStrings& list, int index, TParties* parties) {
+int TPercentages::Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists) {
   TLineReader r(list, index);
-  Load(r, parties);
+  Load(r, parties, lists);
   return r.Position();
 }
 
 // Read whole before anything changes, so a broken text leaves the shares as
 // they were.
-void TPercentages::Load(TLineReader& r, TParties* parties) {
-  TVoteList total = loadList(r, parties);
-  TVoteList undecided = loadList(r, parties, &total);
-  TVoteList leaning = loadList(r, parties, &undecided);
-  TVoteList committed = loadList(r, parties, &leaning);
+void TPercentages::Load(TLineReader& r, TParties* parties, std::pmr::memory_resource* lists) {
+  TVoteList total = loadList(r, parties, lists);
+  TVoteList undecided = loadList(r, parties, lists, &total);
+  TVoteList leaning = loadList(r, parties, lists, &undecided);
+  TVoteList committed = loadList(r, parties, lists, &leaning);
   const double newGrandTotal = r.Real(-kMaxLoadedVotes, kMaxLoadedVotes);
   totalVotes = std::move(total);
   undecidedVotes = std::move(undecided);

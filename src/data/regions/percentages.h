@@ -4,6 +4,7 @@
 // close to the leader, and poll noise.
 #pragma once
 
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -128,8 +129,10 @@ class TPercentages {
   std::string GetStatusText();
 
   void Save(TStrings& list) const;
-  int Load(const TStrings& list, int index, TParties* parties);
-  void Load(TLineReader& reader, TParties* parties);
+  // The lists' blocks come from `lists` when one is given (a poll's entries
+  // are read into one block).
+  int Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists = nullptr);
+  void Load(TLineReader& reader, TParties* parties, std::pmr::memory_resource* lists = nullptr);
 
   // The seats that own these shares; null for a free-standing copy.
   TSeats* owner = nullptr;

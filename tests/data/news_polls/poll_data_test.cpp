@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ class PollTest : public ::testing::Test, public ElectionFixture {
 
   std::vector<TSeats*> contests() const {
     return {northContest->seats.get(), southContest->seats.get(), westContest->seats.get(), nationContest->seats.get()};
+  }
+
+  // The text of the poll after a first poll of the contests.
+  TStringList firstPollText() {
+    poll.SetNewPoll(contests());
+    TStringList lines;
+    poll.Save(lines);
+    return lines;
   }
 
   // The fixture keeps the candidate; the player only points at him.
@@ -362,9 +371,7 @@ TEST_F(PollTest, SharedEntriesAreCopiedBeforeEitherPollChangesThem) {
 // Entries read from a text but not yet bound to their contests keep their
 // binding when values are copied onto them, as a copy in place does.
 TEST_F(PollTest, CopyOntoUnboundEntriesKeepsTheirBinding) {
-  poll.SetNewPoll(contests());
-  TStringList lines;
-  poll.Save(lines);
+  const TStringList lines = firstPollText();
   TPollData loaded(nullptr, &game);
   loaded.Load(lines, 0, &parties);
   votes(northContest, {{b, 70, 0}});
@@ -462,6 +469,36 @@ TEST_F(PollTest, SavedPollLoadsAndAnswersOnceRelinked) {
   loaded.Save(again);
   again.Add("after");
   EXPECT_EQ(LinesOf(again), LinesOf(lines));
+}
+
+// A read poll's entries live in one block with the entries: they stay while
+// any poll holds them, and a list that outgrows its room there moves on.
+TEST_F(PollTest, ReadEntriesLiveAsLongAsAPollSharesThem) {
+  const TStringList lines = firstPollText();
+  const auto readInto = [&](TPollData& target) {
+    target.Load(lines, 0, &parties);
+    target.RelinkRegions(nation.get(), &parties);
+  };
+  TPollData holder(nullptr, &game);
+  readInto(holder);
+  {
+    TPollData reader(nullptr, &game);
+    readInto(reader);
+    holder.CopyFrom(reader);
+    ASSERT_TRUE(holder.SharesEntriesWith(reader));
+  }
+  EXPECT_EQ(holder.GetFrontRunner(north), a);
+  std::vector<std::unique_ptr<TLeader>> more;
+  TPercentages* shares = holder.OwnRegionPercentages(north);
+  for (int i = 0; i < 12; ++i) {
+    more.push_back(std::make_unique<TLeader>(4, 3));
+    shares->AddVotes(more.back().get(), kCommitted, i + 1);
+  }
+  EXPECT_EQ(shares->GetCount(kTotal), 15);
+  EXPECT_DOUBLE_EQ(shares->GetVotes(a, kCommitted), 50);
+  EXPECT_DOUBLE_EQ(shares->GetVotes(c, kUndecided), 3);
+  EXPECT_DOUBLE_EQ(shares->GetVotes(more.back().get(), kTotal), 12);
+  EXPECT_DOUBLE_EQ(holder.GetPreviousPercent(b, south, kTotal, -1), poll.GetPreviousPercent(b, south, kTotal, -1));
 }
 
 TEST_F(PollTest, MalformedTextIsRefusedAndLeavesThePollAsItWas) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <optional>
 #include <random>
 #include <utility>
@@ -249,6 +252,49 @@ TEST(NumberList, ReservedRoomKeepsTheEntries) {
     EXPECT_EQ(l.GetValue(i), i + 0.5);
     EXPECT_EQ(l.GetData(i), &objects[i]);
   }
+}
+
+// A block taken from a memory resource holds the entries in place until the
+// list outgrows it; no list ever frees it, whether it moves, is copied or
+// cleared (the buffer here is on the stack: freeing it would be caught).
+TEST(NumberList, ABlockFromAMemoryResourceIsUsedInPlaceAndNeverFreed) {
+  alignas(std::max_align_t) std::array<std::byte, 1024> buffer;
+  std::pmr::monotonic_buffer_resource resource(buffer.data(), buffer.size(), std::pmr::null_memory_resource());
+  const auto inBuffer = [&buffer](const TNumberList<double>& l) {
+    const auto* at = reinterpret_cast<const std::byte*>(l.Values());
+    return at >= buffer.data() && at < buffer.data() + buffer.size();
+  };
+  char objects[12];
+  TNumberList<double> l;
+  l.ReserveIn(resource, 3);
+  ASSERT_TRUE(inBuffer(l));
+  for (int i = 0; i < 10; ++i) l.Add(i + 0.5, &objects[i]);
+  EXPECT_TRUE(inBuffer(l));
+  EXPECT_EQ(l.Capacity(), 10);
+
+  TNumberList<double> copy(l);
+  EXPECT_FALSE(inBuffer(copy));
+  TNumberList<double> taken(std::move(l));
+  EXPECT_TRUE(inBuffer(taken));
+  taken.Add(10.5, &objects[10]);
+  EXPECT_FALSE(inBuffer(taken));
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(taken.GetValue(i), i + 0.5);
+    EXPECT_EQ(taken.GetData(i), &objects[i]);
+  }
+  EXPECT_EQ(copy.Count(), 10);
+  EXPECT_EQ(copy.GetData(9), &objects[9]);
+
+  TNumberList<double> cleared;
+  cleared.ReserveIn(resource, 1);
+  cleared.Add(1, &objects[11]);
+  cleared.Clear();
+  cleared.Add(2, &objects[11]);
+  EXPECT_FALSE(inBuffer(cleared));
+  TNumberList<double> kept;  // freed with the test, still in the buffer
+  kept.ReserveIn(resource, 2);
+  kept.Add(3, nullptr);
+  EXPECT_TRUE(inBuffer(kept));
 }
 
 // A finding about the layout lasts until anything may have moved a data

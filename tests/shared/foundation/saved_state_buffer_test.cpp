@@ -159,6 +159,47 @@ TEST(SavedStateBuffer, NumbersReadAsTheConversionsReadThem) {
       {"nan", std::nullopt},
       {"-inf", std::nullopt},
       {"0x10", std::nullopt},
+      {"191635", 191635.0},
+      {"-191635", -191635.0},
+      {"999999999999999", 999999999999999.0},
+      {"1234567890123456", 1234567890123456.0},
+      {"9999999999999999999", 1e19},
   };
   readEach(reals, [](TLineReader& r) { return r.Real(); });
+}
+
+// Whole numbers are written as their digits only where that is the shortest
+// form; each line reads back to the very same double, sign of zero included.
+TEST(SavedStateBuffer, WholeRealsKeepTheShortestForm) {
+  const struct {
+    double value;
+    const char* line;
+  } cases[] = {
+      {191635.0, "191635"},
+      {-191635.0, "-191635"},
+      {7.0, "7"},
+      {10.0, "10"},
+      {120.0, "120"},
+      {100000.0, "1e+05"},
+      {-1000000.0, "-1e+06"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {999999999999999.0, "999999999999999"},
+      {1e15, "1e+15"},
+      {1000000000000001.0, "1000000000000001"},
+      {36028797018963968.0, "36028797018963968"},
+      {1e19, "1e+19"},
+      {2.5, "2.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TLineBuffer buffer;
+    TLineWriter(buffer).Real(c.value);
+    ASSERT_EQ(buffer.Count(), 1);
+    EXPECT_EQ(buffer.View(0), c.line);
+    EXPECT_EQ(buffer.View(0), RealToText(c.value));
+    const double back = TLineReader(buffer, 0).Real();
+    EXPECT_EQ(back, c.value);
+    EXPECT_EQ(std::signbit(back), std::signbit(c.value));
+  }
 }
