@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/game_services.h"
+#include "data/news_polls/poll_work.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/datetime.h"
@@ -653,7 +654,21 @@ class TGameXml : public TGameServices {
   int getNumPlayersConst() const { return static_cast<int>(players.size()); }
   // Region numbers of every region shown under the display name.
   std::vector<int> regionsByDisplayName(const std::string& displayName) const;
+  // setAdInRegion on the regions of one display name, found by the caller.
+  void setAdInRegions(int playerNumber, int ad, const std::vector<int>& shared, int state, bool freeCredits);
   void computePoll(TPollData* poll, int error);
+  // Not saved: the work copies computePoll makes a poll from.
+  TPollWork pollWork;
+  // While the computer players decide, no poll changes: the regions sorted
+  // by a party's lead margin serve every candidate whose poll shares the
+  // entries they were read from.
+  struct TMarginOrder {
+    const TPollData* poll;
+    const TParty* party;
+    TNumberList<int> margins;
+  };
+  std::vector<TMarginOrder> marginOrders;
+  bool keepMarginOrders = false;
 
   // Turn driver: the box of the day being simulated, owned here until the
   // day's archive step hands it to newsHistory.

@@ -30,11 +30,16 @@ int TGameXml::collectRegionsByDisplayName(const std::string& displayName, TStrin
 // the nation's children misses regions further down the tree and confuses
 // names that differ only in case.
 void TGameXml::setAdInRegion(int playerNumber, int ad, int regionNumber, int state, bool freeCredits) {
+  if (!getPlayer(playerNumber) || regionNumber < 0 || regionNumber >= getNumRegions()) return;
+  setAdInRegions(playerNumber, ad, regionsByDisplayName(regions[regionNumber]->description->GetDisplayName()), state,
+                 freeCredits);
+}
+
+void TGameXml::setAdInRegions(int playerNumber, int ad, const std::vector<int>& shared, int state, bool freeCredits) {
   TPlayer* player = getPlayer(playerNumber);
-  if (!player || regionNumber < 0 || regionNumber >= getNumRegions()) return;
+  if (!player) return;
   AdBox& box = *player->adBox;
   if (!box.GetAd(ad)) return;
-  const std::vector<int> shared = regionsByDisplayName(regions[regionNumber]->description->GetDisplayName());
   for (int region : shared) {
     // An ad still waiting to start stays off at once.
     const bool startPending = box.GetStartCountdown(ad, region) > 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/activities/activity.h"
 #include "data/activities/policy_speeches_box.h"
@@ -22,6 +23,7 @@
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/regions/region_info.h"
 #include "data/world/relations.h"
@@ -60,6 +62,18 @@ bool TGameXml::isActiveComputerPlayer(int n) const {
 }
 
 void TGameXml::aiDailyDecisions() {
+  // The margin orders last for this step only, however it ends.
+  struct TKeptOrders {
+    explicit TKeptOrders(TGameXml& game) : game(game) {
+      game.marginOrders.clear();
+      game.keepMarginOrders = true;
+    }
+    ~TKeptOrders() {
+      game.keepMarginOrders = false;
+      game.marginOrders.clear();
+    }
+    TGameXml& game;
+  } kept(*this);
   for (int n = 0; n < getNumPlayers(); ++n)
     if (isActiveComputerPlayer(n)) aiSpinNews(n);
   for (int n = 0; n < getNumPlayers(); ++n) {
@@ -320,20 +334,39 @@ void TGameXml::aiPlaceAds(int n) {
   const int threshold =
       static_cast<int>(50 - (100.0 / money_coefficient) * funds * 0.000001 * (2200 / fundraising_coefficient));
   int committed = 0;
+  // The regions shown under each region's display name, found once for
+  // every ad rather than once a region and ad.
+  std::vector<std::vector<int>> shared;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (!aiKeepOrDropAd(box, i, P)) continue;
+    if (shared.empty())
+      for (int r = 0; r < getNumRegions(); ++r)
+        shared.push_back(regionsByDisplayName(regions[r]->description->GetDisplayName()));
+    // The ad's running cost sums over every region; it changes only when a
+    // region of the ad goes on or off the air or onto free credits.
+    int running = box.GetRunningCost(i);
     for (int r = 0; r < getNumRegions(); ++r) {
       const int value = getRegionVisitValue(regions[r], &P, 0);
       const int power = getAdPower(box.GetFocus(i), n, box.GetTargetPlayer(i), r, box.GetPower(i),
                                    box.GetAttackPowerBonus(i));
-      int cost = box.GetRunningCost(i);
+      int cost = running;
       if (!box.IsRunningInRegion(i, r)) cost += box.GetRegionRunningCost(i, r);
+      // Each region's two flags; read only where the ad has cells for them.
+      const bool tracked = shared[r].size() <= 32 && shared[r].back() < box.GetAd(i)->GetCellCount();
+      const auto airing = [&] {
+        std::uint64_t state = 0;
+        for (int region : shared[r])
+          state = state * 4 + box.IsRunningInRegion(i, region) * 2 + box.UsesFreeCreditsInRegion(i, region);
+        return state;
+      };
+      const std::uint64_t before = tracked ? airing() : 0;
       if (value >= threshold && power > 0 && checkSpendingPace(n, 0) != -1 && committed + cost < 0.3 * funds)
-        setAdInRegion(n, i, r, 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
+        setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
       else
-        setAdInRegion(n, i, r, 0, false);
+        setAdInRegions(n, i, shared[r], 0, false);
+      if (!tracked || airing() != before) running = box.GetRunningCost(i);
     }
-    committed += box.GetRunningCost(i);
+    committed += running;
   }
 }
 

@@ -166,9 +166,10 @@ void TGameXml::removeFromColourStrip(TPlayer* leaving) {
         strip->Canvas->Draw(x, 0, players[p]->leader->party->logo.get());
         continue;
       }
-      TBitmap work(kCellWidth[kind], kCellHeight[kind]);
-      drawPlayerGraphicPlain(kind, p, &work, 0, 0, false);
-      strip->Canvas->Draw(x, 0, &work);
+      // The cell as it stands, straight from the old strip.
+      const int from = stripSectionStart(kind, n) + p * kCellWidth[kind];
+      strip->Canvas->CopyRect(Bounds(x, 0, kCellWidth[kind], kCellHeight[kind]), colourStrip->Canvas,
+                              Bounds(from, 0, kCellWidth[kind], kCellHeight[kind]));
     }
   colourStrip = std::move(strip);
 }

@@ -29,17 +29,6 @@
 #include "shared/chance.h"
 #include "shared/number_list.h"
 
-namespace {
-
-// A work copy of a contest's seats, emptied or as it stands.
-std::unique_ptr<TSeats> seatsCopy(TElectionEvent* contest) {
-  auto copy = std::make_unique<TSeats>(contest);
-  copy->Assign(*contest->GetSeats());
-  return copy;
-}
-
-}  // namespace
-
 void TGameXml::takePoll(TPlayer* player) {
   nation->RecalculateVotes();
   nation->RecalculateSeats();
@@ -67,34 +56,29 @@ void TGameXml::takePoll(TPlayer* player) {
 void TGameXml::computePoll(TPollData* poll, int error) {
   TElectionEvent* nationContest = nation->GetElectionEventForParty(nullptr);
   if (!poll || !nationContest) return;
-  auto total = seatsCopy(nationContest);
-  total->GetPercentages()->Clear();
-  total->Reset();
-  total->totalSeats = 0;
-  total->allocatedSeats = 0;
-  total->seatsLeft = 0;
-  std::vector<std::unique_ptr<TSeats>> entries;
+  // The regions are work entries 1 on.
+  TSeats& total = pollWork.EmptyTotal(nationContest);
+  std::vector<TSeats*> entries;
+  entries.reserve(regions.size() + 1);
   for (TPoliticalUnit* region : regions) {
     TElectionEvent* contest = region->GetElectionEventForParty(nullptr);
     if (!contest) continue;
-    auto copy = seatsCopy(contest);
-    if (!contest->held) copy->GetPercentages()->ApplyPollError(error);
-    copy->Allocate(false, -1);
-    total->totalSeats += copy->totalSeats;
-    total->allocatedSeats += copy->allocatedSeats;
-    total->seatsLeft += copy->seatsLeft;
-    for (int i = 0; i < copy->GetCandidateCount(); ++i) {
-      TLeader* candidate = copy->GetCandidateAt(i);
-      total->SetSeats(total->GetSeats(candidate) + copy->GetSeats(candidate), candidate);
-      total->SetTooCloseSeats(total->GetTooCloseSeats(candidate) + copy->GetTooCloseSeats(candidate), candidate);
+    TSeats& copy = pollWork.CopyOf(entries.size() + 1, contest);
+    if (!contest->held) copy.GetPercentages()->ApplyPollError(error);
+    copy.Allocate(false, -1);
+    total.totalSeats += copy.totalSeats;
+    total.allocatedSeats += copy.allocatedSeats;
+    total.seatsLeft += copy.seatsLeft;
+    for (int i = 0; i < copy.GetCandidateCount(); ++i) {
+      TLeader* candidate = copy.GetCandidateAt(i);
+      total.SetSeats(total.GetSeats(candidate) + copy.GetSeats(candidate), candidate);
+      total.SetTooCloseSeats(total.GetTooCloseSeats(candidate) + copy.GetTooCloseSeats(candidate), candidate);
     }
-    total->GetPercentages()->Add(*copy->GetPercentages());
-    entries.push_back(std::move(copy));
+    total.GetPercentages()->Add(*copy.GetPercentages());
+    entries.push_back(&copy);
   }
-  entries.push_back(std::move(total));
-  std::vector<TSeats*> seats;
-  for (const auto& entry : entries) seats.push_back(entry.get());
-  poll->SetNewPoll(seats);
+  entries.push_back(&total);
+  poll->SetNewPoll(entries);
 }
 
 void TGameXml::countHqUsage() {
@@ -167,15 +151,29 @@ bool TGameXml::updateElectoralStrategy(int playerNumber, bool general) {
 
 void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player, int majority, TPollData* poll) {
   const TParty* party = player->leader->party;
+  const TNumberList<int>* sorted = nullptr;
+  if (keepMarginOrders)
+    for (const TMarginOrder& order : marginOrders)
+      if (order.party == party && order.poll->SharesEntriesWith(*poll)) {
+        sorted = &order.margins;
+        break;
+      }
   TNumberList<int> margins;
-  for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
-  margins.SortDescending();
+  if (!sorted) {
+    for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
+    margins.SortDescending();
+    sorted = &margins;
+    if (keepMarginOrders) {
+      marginOrders.push_back({poll, party, margins});
+      sorted = &marginOrders.back().margins;
+    }
+  }
   int total = 0;
   int threshold = -5;
   bool moved = false;
-  for (int i = 0; i < margins.Count(); ++i) {
-    const int margin = margins.GetValue(i);
-    auto* region = static_cast<TPoliticalUnit*>(margins.GetData(i));
+  for (int i = 0; i < sorted->Count(); ++i) {
+    const int margin = sorted->GetValue(i);
+    auto* region = static_cast<TPoliticalUnit*>(sorted->GetData(i));
     // Past the majority, the first region well behind sets how far behind
     // is still worth fighting for.
     if (total > majority && margin < threshold && !moved) {

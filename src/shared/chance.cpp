@@ -16,15 +16,6 @@ double clampSum(double a, double b, double low, double high) {
   return sum;
 }
 
-double roundTo(double x, int decimals) {
-  double f = 1;
-  for (int i = 0; i < decimals; ++i) f *= 10;
-  // Beyond the 32-bit range the cut saturates instead of overflowing.
-  const double cut = std::trunc(x * f + 0.5);
-  const double clamped = std::fmax(std::numeric_limits<int>::min(), std::fmin(std::numeric_limits<int>::max(), cut));
-  return static_cast<double>(static_cast<int>(std::isnan(clamped) ? 0 : clamped)) / f;
-}
-
 int cumulativeProgress(int start, double rate, double factor, int days) {
   double value = start, sum = start;
   for (int i = 0; i < days; ++i) {

@@ -1,6 +1,8 @@
 // Chance, random numbers and the number texts shown to the player.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,16 @@ inline bool chance(double percent) { return percent * 100 > Random(10000); }
 // a + b, raised to low, then lowered to high.
 double clampSum(double a, double b, double low, double high);
 // (x * 10^decimals + 0.5) cut toward zero, divided back: negatives are cut,
-// not rounded (-2.7 gives -2), as the values depending on it expect.
-double roundTo(double x, int decimals);
+// not rounded (-2.7 gives -2), as the values depending on it expect. Inline:
+// the computer players round every candidate's shares in every region.
+inline double roundTo(double x, int decimals) {
+  double f = 1;
+  for (int i = 0; i < decimals; ++i) f *= 10;
+  // Beyond the 32-bit range the cut saturates instead of overflowing.
+  const double cut = std::trunc(x * f + 0.5);
+  const double clamped = std::fmax(std::numeric_limits<int>::min(), std::fmin(std::numeric_limits<int>::max(), cut));
+  return static_cast<double>(static_cast<int>(std::isnan(clamped) ? 0 : clamped)) / f;
+}
 // start plus each day's value of a daily value growing by rate * factor / 100.
 int cumulativeProgress(int start, double rate, double factor, int days);
 // The position of the n-th largest cell (n from 0); equal values keep their order.

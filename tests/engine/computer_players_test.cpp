@@ -24,6 +24,8 @@
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
@@ -281,6 +283,18 @@ std::vector<std::string> adNames(const AdBox& box) {
   return names;
 }
 
+// The player's one finished ad of power 5, at his own party, placed on the
+// first day of a turn.
+const AdBox& placeOneAd(TGameXml& game, TPlayer& player) {
+  AdBox& box = *player.adBox;
+  finishedAd(box, 0);
+  box.GetAd(0)->power = 5;
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  game.aiPlaceAds(player.playerIndex);
+  return box;
+}
+
 }  // namespace
 
 // On the first day of a turn the manager drops the ads he cannot place: a
@@ -337,13 +351,37 @@ TEST_F(ComputerPlayers, AnAdRunsWhereTheRegionReachesTheThreshold) {
     player.generalStrategyKind = 1;  // spending at its pace while he has funds
     for (int r = 0; r < game.getNumRegions(); ++r)
       game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), c.value);
-    AdBox& box = *player.adBox;
-    finishedAd(box, 0);
-    box.GetAd(0)->power = 5;
-    game.daysPerTurn = 7;
-    game.today = game.startDate;
-    game.aiPlaceAds(0);
+    const AdBox& box = placeOneAd(game, player);
     for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.runs) << r;
+  }
+}
+
+// A map region stands for every region shown under its display name: the
+// ad is switched for all of them at once, so the last of them weighed
+// decides for the group. East is shown as North; the threshold is 40.
+TEST_F(ComputerPlayers, AnAdIsSwitchedForEveryRegionUnderADisplayName) {
+  struct Case {
+    const char* what;
+    int values[3];  // North, South, East
+    bool onAir[3];
+  };
+  const Case cases[] = {
+      {"East below: North goes off with it", {45, 45, 10}, {false, true, false}},
+      {"North below: East takes it on air", {10, 45, 45}, {true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& game = Build();
+    TPlayer& player = readyComputer(game, 0);
+    game.setMoneyCoefficient(200);
+    game.fundraising_coefficient = 2200;
+    player.leader->funds = 20000000;
+    player.generalStrategyKind = 1;
+    game.getRegion(2)->description->displayName = "North";
+    for (int r = 0; r < game.getNumRegions(); ++r)
+      game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), c.values[r]);
+    const AdBox& box = placeOneAd(game, player);
+    for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_EQ(box.IsRunningInRegion(0, r), c.onAir[r]) << r;
   }
 }
 
@@ -556,6 +594,7 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
     int funds;
     bool heavyFirst;  // an ad of weight 100 on air everywhere comes first
     std::vector<bool> onAir;  // the last ad's North, South, East
+    double lastWeight = 1;
   };
   const Case cases[] = {
       {"30,000: not North; South 21,000; East 210 + 14,000", 100000, false, {false, true, true}},
@@ -563,6 +602,9 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
       {"18,000: East alone", 60000, false, {false, false, true}},
       // 90,000: after the first ad's 70,000, only East's 14,000 fits.
       {"what the first ad costs counts", 300000, true, {false, false, true}},
+      // 45,000: North; then the ad's own 35,000 on air there leaves no room
+      // for South's 21,000 nor East's 14,000.
+      {"what the ad itself costs on air counts", 150000, false, {true, false, false}, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -577,7 +619,7 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
       weightedAd(box, 100);
       for (int r = 0; r < game.getNumRegions(); ++r) game.setAdInRegion(0, 0, r, 1, false);
     }
-    weightedAd(box, 1);
+    weightedAd(box, c.lastWeight);
     game.daysPerTurn = 7;
     game.today = game.startDate;
     game.aiPlaceAds(0);

@@ -137,15 +137,21 @@ TEST_F(GameRoot, WithdrawalRenumbersEveryPerPlayerTable) {
   for (int r = 0; r <= game.getNumRegions(); ++r)
     EXPECT_EQ(game.getRegion(r)->issues->GetIssue(6)->GetMomentumCount(), 3);
 
-  // The strip loses one cell in each section; the others keep their pictures.
+  // The strip loses one cell in each section; the others keep their
+  // pictures, pixel for pixel over the strip's whole height.
   EXPECT_EQ(game.colourStrip->getWidth(), before.getWidth() - 242);
+  ASSERT_EQ(game.colourStrip->getHeight(), before.getHeight());
   for (int kind = 0; kind < TGameXml::kStripSections; ++kind)
     for (const auto& [oldNumber, newNumber] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{3, 2}}) {
       const int w = TGameXml::stripCellWidth(kind);
-      const int xOld = TGameXml::stripSectionStart(kind, 4) + oldNumber * w + w / 2;
-      const int xNew = TGameXml::stripSectionStart(kind, 3) + newNumber * w + w / 2;
-      EXPECT_EQ(game.colourStrip->Canvas->GetPixel(xNew, 10), before.Canvas->GetPixel(xOld, 10))
-          << "section " << kind << " player " << oldNumber;
+      int differing = 0;
+      for (int x = 0; x < w; ++x)
+        for (int y = 0; y < before.getHeight(); ++y) {
+          const int xOld = TGameXml::stripSectionStart(kind, 4) + oldNumber * w + x;
+          const int xNew = TGameXml::stripSectionStart(kind, 3) + newNumber * w + x;
+          differing += game.colourStrip->Canvas->GetPixel(xNew, y) != before.Canvas->GetPixel(xOld, y);
+        }
+      EXPECT_EQ(differing, 0) << "section " << kind << " player " << oldNumber;
     }
 }
 

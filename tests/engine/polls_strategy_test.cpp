@@ -111,6 +111,59 @@ TEST(PollStrategies, TargetsTheBestRegionsToTheMajorityThenTheCloseOnes) {
   kzt_test::TakeReports();
 }
 
+// While the computer players decide, candidates whose polls hold the same
+// entries share one sort of the regions by margin; a candidate of the same
+// party with a poll of his own still targets by his own.
+TEST(PollStrategies, EachComputerCandidateTargetsByHisOwnPoll) {
+  TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
+  auto data = staged.Load();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(4));
+  TGameXml game(data.get(), false);
+  for (const auto& p : game.players) {
+    p->control = 1;
+    p->leader->control = 1;
+  }
+  game.beginGame();
+  // Three of one party in player order, and a rival of another party.
+  std::vector<TPlayer*> mates;
+  TLeader* rival = nullptr;
+  for (const auto& p : game.players) {
+    if (p->leader->party == game.getPlayer(0)->leader->party)
+      mates.push_back(p.get());
+    else
+      rival = p->leader.get();
+  }
+  ASSERT_GE(mates.size(), 3u);
+  ASSERT_TRUE(rival);
+  // The first and the last read the public poll; the middle one his own.
+  TPlayer* own = mates[1];
+  ASSERT_TRUE(mates[0]->generalPoll->SharesEntriesWith(*mates[2]->generalPoll));
+  auto seats = pollWithMargins(game, own->leader.get(), rival, {-9, 20, -14, 2, -7, 10, -3, -40});
+  std::vector<TSeats*> list;
+  for (const auto& s : seats) list.push_back(s.get());
+  own->generalPoll->SetNewPoll(list);
+  ASSERT_FALSE(own->generalPoll->SharesEntriesWith(*mates[0]->generalPoll));
+
+  const auto targets = [&game](const ElectoralStrategy& strategy) {
+    std::vector<bool> targeted;
+    for (int r = 0; r < game.getNumRegions(); ++r) targeted.push_back(strategy.IsTargeted(game.getRegion(r)));
+    return targeted;
+  };
+  // What each one's own poll gives, found outside the decisions.
+  std::vector<std::vector<bool>> expected;
+  for (TPlayer* mate : mates) {
+    ElectoralStrategy strategy(game.nation.get());
+    TPollData* poll = mate->generalPoll.get();
+    game.fillStrategyFromPoll(&strategy, mate, poll->GetRegionSeats(nullptr)->GetMajority(), poll);
+    expected.push_back(targets(strategy));
+  }
+  ASSERT_NE(expected[0], expected[1]) << "the two polls must target differently";
+  game.aiDailyDecisions();
+  for (size_t i = 0; i < mates.size(); ++i)
+    EXPECT_EQ(targets(*mates[i]->generalStrategy), expected[i]) << mates[i]->leader->lastName;
+  kzt_test::TakeReports();
+}
+
 TEST(PollStrategies, StrategyKindsFollowTheStateOfTheContests) {
   TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
   auto data = staged.Load();

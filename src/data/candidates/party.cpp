@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/bitmap_lines.h"
 #include "data/candidates/colour_words.h"
@@ -113,39 +114,32 @@ void TParty::FillPrimaryPoll(TPollData* target, TPollData* publicPoll, int pollE
   if (!target || !publicPoll || !nation) return;
   TElectionEvent* nationContest = nation->GetElectionEventForParty(this);
   if (!nationContest) return;
-  auto total = std::make_unique<TSeats>(nationContest);
-  total->Assign(*nationContest->GetSeats());
-  total->GetPercentages()->Clear();
-  total->Reset();
-  total->totalSeats = 0;
-  total->allocatedSeats = 0;
-  total->seatsLeft = 0;
-  std::vector<std::unique_ptr<TSeats>> regions;
+  // The regions are work entries 1 on.
+  TSeats& total = pollWork.EmptyTotal(nationContest);
+  std::vector<TSeats*> poll;
+  poll.reserve(static_cast<std::size_t>(nation->GetChildCount()) + 1);
   for (int i = 0; i < nation->GetChildCount(); ++i) {
     TElectionEvent* contest = nation->GetChild(i)->GetElectionEventForParty(this);
     if (!contest) continue;
     const TPercentages& votes = *contest->GetSeats()->GetPercentages();
-    auto copy = std::make_unique<TSeats>(contest);
-    copy->Assign(*contest->GetSeats());
-    copy->GetPercentages()->Clear();
+    TSeats& copy = pollWork.CopyOf(poll.size() + 1, contest);
+    copy.GetPercentages()->Clear();
     for (TLeader* leader : leaders)
       for (int category = 0; category <= 2; ++category)
-        copy->GetPercentages()->AddVotes(leader, category, std::trunc(votes.GetVotes(leader, category)));
-    if (!contest->held) copy->GetPercentages()->ApplyPollError(pollError);
-    copy->Allocate(false, -1);
-    total->totalSeats += copy->totalSeats;
-    total->allocatedSeats += copy->allocatedSeats;
-    total->seatsLeft += copy->seatsLeft;
+        copy.GetPercentages()->AddVotes(leader, category, std::trunc(votes.GetVotes(leader, category)));
+    if (!contest->held) copy.GetPercentages()->ApplyPollError(pollError);
+    copy.Allocate(false, -1);
+    total.totalSeats += copy.totalSeats;
+    total.allocatedSeats += copy.allocatedSeats;
+    total.seatsLeft += copy.seatsLeft;
     for (TLeader* leader : leaders) {
-      total->SetSeats(total->GetSeats(leader) + copy->GetSeats(leader), leader);
-      total->SetTooCloseSeats(total->GetTooCloseSeats(leader) + copy->GetTooCloseSeats(leader), leader);
+      total.SetSeats(total.GetSeats(leader) + copy.GetSeats(leader), leader);
+      total.SetTooCloseSeats(total.GetTooCloseSeats(leader) + copy.GetTooCloseSeats(leader), leader);
     }
-    total->GetPercentages()->Add(*copy->GetPercentages());
-    regions.push_back(std::move(copy));
+    total.GetPercentages()->Add(*copy.GetPercentages());
+    poll.push_back(&copy);
   }
-  regions.push_back(std::move(total));
-  std::vector<TSeats*> poll;
-  for (const auto& seats : regions) poll.push_back(seats.get());
+  poll.push_back(&total);
   target->SetNewPoll(poll);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/news_polls/poll_work.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/object.h"
 #include "platform/rtl/datetime.h"
@@ -134,6 +135,8 @@ class TParty : public TObject {
   TNumberList<int> primaryCalendar;
   // Not part of the saved state.
   TDateTime earlyPrimariesEnd = 0;
+  // Not saved: the work copies FillPrimaryPoll makes a poll from.
+  TPollWork pollWork;
 
  private:
   friend class TParties;
