@@ -227,23 +227,9 @@ void BM_SevenDayTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_SevenDayTurn)->Unit(benchmark::kMillisecond)->Iterations(24);
 
-void BM_DayVoteMovement(benchmark::State& state) {
-  LimitsGame limits;
-  TGameXml& game = *limits.game;
-  for (auto _ : state) {
-    state.PauseTiming();
-    stirMomentum(game);
-    game.updateNationalIssueProfile();
-    state.ResumeTiming();
-    game.doMomentumEffects();
-  }
-}
-BENCHMARK(BM_DayVoteMovement)->Unit(benchmark::kMillisecond);
-
 // One of the day's momentum steps alone, on momentum stirred anew and
-// weighed before each run (untimed): a day runs the decay once, the
-// weighing five times and the issue leaders three (BM_DayVoteMovement
-// times the votes step the same way).
+// weighed before each run (untimed): a day runs the votes step and the
+// decay once, the weighing five times and the issue leaders three.
 template <void (TGameXml::*Step)()>
 void BM_MomentumStep(benchmark::State& state) {
   LimitsGame limits;
@@ -256,6 +242,7 @@ void BM_MomentumStep(benchmark::State& state) {
     (game.*Step)();
   }
 }
+BENCHMARK(BM_MomentumStep<&TGameXml::doMomentumEffects>)->Name("BM_DayVoteMovement")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MomentumStep<&TGameXml::decayIssueProfiles>)->Name("BM_MomentumDecay")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MomentumStep<&TGameXml::updateNationalIssueProfile>)
     ->Name("BM_MomentumWeighing")
