@@ -208,7 +208,7 @@ double TPeople::MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromL
   // Looked for after the target: a new block may be the source's
   // candidate's too (a move to himself), and makes his entry.
   if (!from) from = BlocksOf(fromLeader);
-  return drain(target->votes, from, party, percent, fromCategory);
+  return drain(target, from, party, percent, fromCategory);
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {

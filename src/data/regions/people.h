@@ -99,17 +99,6 @@ class TPeople {
   // then undecidedPercent of his undecided. Their two results, in order.
   std::pair<double, double> TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
                                           TCandidateBlocks from, double leaningPercent, double undecidedPercent);
-  // The block TakeFromRival fills for toLeader, made as a take from that
-  // rival makes it when he has none.
-  TPerson* RivalTarget(TLeader* toLeader, TCandidateBlocks to, const TLeader* rival) {
-    return targetBlock(toLeader, to, rival, nullptr, VoteCategory::kUndecided);
-  }
-  // As TakeFromRival, adding to `votes`, the target's count that the caller
-  // holds for a run of takes from other candidates and writes back after
-  // it: each take then adds to a register, not to memory the one before
-  // has just written.
-  std::pair<double, double> TakeFromRivalInto(double& votes, TLeader* rival, TCandidateBlocks from,
-                                              double leaningPercent, double undecidedPercent);
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
@@ -206,7 +195,7 @@ class TPeople {
   TPerson* addTarget(TLeader* toLeader, const TLeader* fromLeader, TParty* party, int toCategory);
   // Moves percent of the matching sources into the target; the result of
   // MoveVotes.
-  double drain(double& into, TCandidateBlocks from, const TParty* party, double percent, int fromCategory);
+  double drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent, int fromCategory);
 
   // The blocks themselves, made in runs so that neighbours in the list are
   // neighbours in memory; a block keeps its address until the list is
@@ -270,7 +259,7 @@ inline TPerson* TPeople::targetBlock(TLeader* toLeader, TCandidateBlocks to, con
   return addTarget(toLeader, fromLeader, party, toCategory);
 }
 
-inline double TPeople::drain(double& into, TCandidateBlocks from, const TParty* party, double percent,
+inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent,
                              int fromCategory) {
   const std::span<TPerson* const> sources = blocksOf(from, fromCategory);
   double left = 0;
@@ -284,7 +273,7 @@ inline double TPeople::drain(double& into, TCandidateBlocks from, const TParty* 
     const double given = std::min(source->votes, left);
     if (given <= 0) continue;
     source->votes -= given;
-    into += given;
+    target->votes += given;
     left -= given;
     moved += given;
   }
@@ -298,14 +287,6 @@ inline std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, TCand
   // The first move leaves the target where the second would find it.
   TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
   if (!from) from = BlocksOf(rival);
-  const double first = drain(target->votes, from, nullptr, leaningPercent, kLeaning);
-  return {first, drain(target->votes, from, nullptr, undecidedPercent, kUndecided)};
-}
-
-inline std::pair<double, double> TPeople::TakeFromRivalInto(double& votes, TLeader* rival, TCandidateBlocks from,
-                                                            double leaningPercent, double undecidedPercent) {
-  using namespace VoteCategory;
-  if (!from) from = BlocksOf(rival);
-  const double first = drain(votes, from, nullptr, leaningPercent, kLeaning);
-  return {first, drain(votes, from, nullptr, undecidedPercent, kUndecided)};
+  const double first = drain(target, from, nullptr, leaningPercent, kLeaning);
+  return {first, drain(target, from, nullptr, undecidedPercent, kUndecided)};
 }

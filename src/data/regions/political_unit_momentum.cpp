@@ -89,43 +89,21 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
   double budget = kTryBudget;
   double moved = 0;
-  // p's block that every take fills (found or made at the first take), and
-  // its votes held here until the takes are done.
-  TPerson* target = nullptr;
-  double targetVotes = 0;
   for (int n = 0; n < neighbours && budget > 0; ++n) {
     TLeader* rival = p->GetDistanceLeader(n);
     if (!rival) continue;
     const TPeople::TCandidateBlocks rivalBlocks = people->BlocksOf(rival);
     double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
-    m = m * people->GetCandidateVotes(rivalBlocks) / own;
-    // std::min(m, budget), kept a jump: the budget seldom binds, and a
-    // predicted jump lets the next neighbour's work start before this one's
-    // moves have come back into the budget (a min instruction would wait).
-    if (budget < m) {
-      asm("" : "+x"(m));
-      m = budget;
-    }
+    m = std::min(m * people->GetCandidateVotes(rivalBlocks) / own, budget);
     const double coefficient = p->party == rival->party ? intraParty : interParty;
-    if (!target) {
-      target = people->RivalTarget(p, ownBlocks, rival);
-      targetVotes = target->votes;
-    }
-    // Taking from himself would read the block held here.
-    if (rival == p) target->votes = targetVotes;
     const auto [fromLeaning, fromUndecided] =
-        rival == p ? people->TakeFromRival(p, ownBlocks, rival, rivalBlocks, scaled(m * kLeaningShare * 0.01 * coefficient),
-                                           scaled(m * kUndecidedShare * 0.01 * coefficient))
-                   : people->TakeFromRivalInto(targetVotes, rival, rivalBlocks,
-                                               scaled(m * kLeaningShare * 0.01 * coefficient),
-                                               scaled(m * kUndecidedShare * 0.01 * coefficient));
-    if (rival == p) targetVotes = target->votes;
+        people->TakeFromRival(p, ownBlocks, rival, rivalBlocks, scaled(m * kLeaningShare * 0.01 * coefficient),
+                              scaled(m * kUndecidedShare * 0.01 * coefficient));
     moved += fromLeaning;
     moved += fromUndecided;
     // `moved` runs over every neighbour of this try.
     budget -= moved;
   }
-  if (target) target->votes = targetVotes;
   people->MoveVotes(p, ownBlocks, p, ownBlocks, p->party, scaled(kFirmingPercent), VoteCategory::kLeaning,
                     VoteCategory::kCommitted);
   people->MoveVotes(p, ownBlocks, p, ownBlocks, nullptr, scaled(kFirmingPercent), VoteCategory::kUndecided,
