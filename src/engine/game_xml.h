@@ -308,6 +308,9 @@ class TGameXml : public TGameServices {
   bool spareFlag2 = false;
   bool viceLeadersActive = true;
   std::unique_ptr<TBitmap> colourStrip;
+  // The strip before the last withdrawal, kept to draw the next one in: its
+  // memory is already in use, where a new picture would be touched afresh.
+  std::unique_ptr<TBitmap> spareColourStrip;
   TPlayer* currentPlayer = nullptr;
   std::unique_ptr<TAdTypes> adTypes;
   // Between turns todaysNews is also the last box of newsHistory, which owns

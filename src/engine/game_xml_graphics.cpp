@@ -152,8 +152,12 @@ void TGameXml::removeFromColourStrip(TPlayer* leaving) {
   const int n = getNumPlayers();
   const int g = leaving ? leaving->playerIndex : -1;
   if (g < 0 || g >= n || !colourStrip || colourStrip->Empty()) return;
-  auto strip = std::make_unique<TBitmap>(colourStrip->getWidth() - stripSectionStart(kStripSections, 1),
-                                         colourStrip->getHeight());
+  std::unique_ptr<TBitmap> strip = std::move(spareColourStrip);
+  if (!strip) strip = std::make_unique<TBitmap>();
+  strip->SetSize(colourStrip->getWidth() - stripSectionStart(kStripSections, 1), colourStrip->getHeight());
+  // Drawn as a new picture would be, whatever the spare went through.
+  strip->Canvas->Brush->Assign(TBrush());
+  strip->TransparentColor = clDefault;
   strip->Canvas->Brush->Color = clWhite;
   strip->Canvas->FillRect(Rect(0, 0, strip->getWidth(), strip->getHeight()));
   strip->Transparent = true;
@@ -171,5 +175,6 @@ void TGameXml::removeFromColourStrip(TPlayer* leaving) {
       strip->Canvas->CopyRect(Bounds(x, 0, kCellWidth[kind], kCellHeight[kind]), colourStrip->Canvas,
                               Bounds(from, 0, kCellWidth[kind], kCellHeight[kind]));
     }
+  spareColourStrip = std::move(colourStrip);
   colourStrip = std::move(strip);
 }

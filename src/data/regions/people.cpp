@@ -212,12 +212,17 @@ double TPeople::MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromL
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {
+  // The index is rebuilt only where a move reads it and once at the end:
+  // after the first move his blocks are mostly empty and only go.
+  bool stale = false;
   for (int i = 0; i < GetPersonCount();) {
     if (persons[i]->candidate != candidate) {
       ++i;
       continue;
     }
     if (persons[i]->votes > 0) {
+      if (stale) reindex();
+      stale = false;
       // His nearest rival in the race takes them all; the committed only lean.
       MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kCommitted, VoteCategory::kLeaning);
       MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kLeaning, VoteCategory::kLeaning);
@@ -225,8 +230,9 @@ void TPeople::RemoveLeader(TLeader* candidate) {
       MoveVotes(nullptr, candidate, nullptr, 100, VoteCategory::kAlienated, VoteCategory::kAlienated);
     }
     persons.erase(persons.begin() + i);
-    reindex();
+    stale = true;
   }
+  if (stale) reindex();
 }
 
 void TPeople::RemovePlayer(const TPlayer* player) {

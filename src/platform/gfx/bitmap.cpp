@@ -15,10 +15,31 @@ TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 
 TBitmap::~TBitmap() = default;
 
+namespace {
+
+// The pixels of a shrunk picture stay in the storage they had: the image
+// kept here owns them until the last view of them is gone.
+void releaseStorage(void* storage) { std::unique_ptr<QImage>(static_cast<QImage*>(storage)).reset(); }
+
+}  // namespace
+
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
+  // Shrinking keeps the top-left pixels where they lie: rows keep their old
+  // length and nothing is allocated, copied or touched anew (a big picture
+  // shrunk again and again, as the candidates' strip is, would otherwise
+  // pay for fresh memory every time). A shared picture is copied instead.
+  if (width > 0 && height > 0 && width <= width_ && height <= height_ && image_.isDetached()) {
+    auto storage = std::make_unique<QImage>(std::move(image_));
+    uchar* pixels = storage->bits();
+    const qsizetype rowBytes = storage->bytesPerLine();
+    image_ = QImage(pixels, width, height, rowBytes, QImage::Format_RGB32, releaseStorage, storage.release());
+    width_ = width;
+    height_ = height;
+    return;
+  }
   QImage grown;
   if (width > 0 && height > 0) {
     grown = QImage(width, height, QImage::Format_RGB32);

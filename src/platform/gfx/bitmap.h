@@ -1,5 +1,6 @@
-// An off-screen picture of exact 32-bit pixels. Growing keeps the old pixels
-// at the top left and fills the new area with the canvas brush colour;
+// An off-screen picture of exact 32-bit pixels. Resizing keeps the old pixels
+// at the top left; growing fills the new area with the canvas brush colour,
+// shrinking keeps the storage it had;
 // transparent drawing skips the key colour (fixed, or the bottom-left pixel).
 #pragma once
 

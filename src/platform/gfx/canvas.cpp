@@ -728,10 +728,14 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
       if (ty < 0 || ty >= targetH || sy < 0 || sy >= source.height()) continue;
       const QRgb* srow = reinterpret_cast<const QRgb*>(source.constScanLine(sy)) + sourceRect.Left;
       QRgb* trow = reinterpret_cast<QRgb*>(target_->scanLine(ty)) + dest.Left;
+      if (!keyed) {
+        // Apart from the keyed loop, so that the compiler copies whole runs.
+        for (int dx = first; dx < last; ++dx) trow[dx] = srow[dx] | 0xFF000000u;
+        continue;
+      }
       for (int dx = first; dx < last; ++dx) {
         const QRgb c = srow[dx] & kRgbMask;
-        if (keyed && c == key) continue;
-        trow[dx] = c | 0xFF000000u;
+        if (c != key) trow[dx] = c | 0xFF000000u;
       }
     }
     return;
