@@ -155,6 +155,27 @@ TEST_F(GameRoot, WithdrawalRenumbersEveryPerPlayerTable) {
     }
 }
 
+// The second withdrawal draws into the memory of the strip before the
+// first: nothing of that older strip may show. The fixture's pictures fill
+// their cells exactly, so the strip is the one built anew for the two left.
+TEST_F(GameRoot, WithdrawalsOneAfterAnotherLeaveTheStripABuildWouldMake) {
+  TGameXml& game = Build();
+  game.withdrawPlayer(game.getPlayer(1));
+  game.withdrawPlayer(game.getPlayer(0));
+  TBitmap shrunk;
+  shrunk.Assign(game.colourStrip.get());
+  game.loadCandidateGraphics();
+  ASSERT_EQ(shrunk.getWidth(), 2 * 242);
+  ASSERT_EQ(game.colourStrip->getWidth(), shrunk.getWidth());
+  ASSERT_EQ(game.colourStrip->getHeight(), shrunk.getHeight());
+  int differing = 0;
+  for (int x = 0; x < shrunk.getWidth(); ++x)
+    for (int y = 0; y < shrunk.getHeight(); ++y)
+      differing += game.colourStrip->Canvas->GetPixel(x, y) != shrunk.Canvas->GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(shrunk.Transparent);
+}
+
 TEST_F(GameRoot, WithdrawingTheLastOfAPartyKeepsItsEndorsersStatus) {
   TGameXml& game = Build();
   game.withdrawPlayer(game.getPlayer(1));

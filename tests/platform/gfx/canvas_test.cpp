@@ -255,6 +255,46 @@ TEST(Bitmap, GrowingKeepsTheTopLeftAndFillsWithTheBrush) {
   EXPECT_TRUE(b.Empty());
 }
 
+// Shrinking reuses the picture's memory; growing again, drawing, copies
+// held elsewhere and the picture's end must not notice.
+TEST(Bitmap, ShrinkingKeepsTheTopLeftInTheSameMemory) {
+  auto b = std::make_unique<TBitmap>(6, 5);
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 5; ++y) b->Canvas->Pixels[x][y] = RGB(10 * x, 10 * y, 7);
+  const uchar* memory = b->Image().constBits();
+  b->SetSize(4, 3);
+  EXPECT_EQ(b->Image().constBits(), memory);
+  ASSERT_EQ(b->Image().width(), 4);
+  ASSERT_EQ(b->Image().height(), 3);
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(b->Canvas->Pixels[x][y], RGB(10 * x, 10 * y, 7)) << x << "," << y;
+  EXPECT_EQ(b->Canvas->Pixels[4][0], -1);
+  EXPECT_EQ(b->Canvas->Pixels[0][3], -1);
+
+  // A copy taken now keeps its pixels through later drawing and shrinking,
+  // and outlives the bitmap.
+  QImage held = b->Image();
+  b->Canvas->Brush->Color = kRed;
+  b->Canvas->FillRect(Rect(0, 0, 4, 3));
+  b->SetSize(2, 2);
+  b->SetSize(1, 1);
+  EXPECT_EQ(b->Canvas->Pixels[0][0], kRed);
+  b.reset();
+  ASSERT_EQ(held.width(), 4);
+  EXPECT_EQ(held.pixel(3, 2) & 0xFFFFFF, 0x1E1407u);
+
+  // Growing after shrinking: the kept corner, and the brush elsewhere.
+  TBitmap c(5, 5);
+  c.Canvas->Brush->Color = kRed;
+  c.Canvas->FillRect(Rect(0, 0, 5, 5));
+  c.SetSize(2, 2);
+  c.Canvas->Brush->Color = clBlue;
+  c.SetSize(6, 3);
+  EXPECT_EQ(c.Canvas->Pixels[1][1], kRed);
+  EXPECT_EQ(c.Canvas->Pixels[2][0], clBlue);
+  EXPECT_EQ(c.Canvas->Pixels[5][2], clBlue);
+}
+
 TEST(Fonts, NamesMapToInstalledFamiliesWithStableWidths) {
   for (const char* name : {"MS Sans Serif", "Arial", "Times New Roman", "Lucida Console"}) {
     TFont f;
