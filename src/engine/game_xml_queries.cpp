@@ -3,6 +3,7 @@
 // the order in which the humans at this machine take their turns.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_types.h"
@@ -129,21 +130,26 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   if (totals.Count() == 0) return nullptr;
   // One list serves every region: emptied, it keeps its room.
   TNumberList<double> ranking;
+  // The party's shares in a region, in the party's order.
+  std::vector<double> total(party.leaders.size()), undecided(party.leaders.size());
   for (TPoliticalUnit* region : regions) {
     const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(region) : 0;
     // Nothing to add: whoever leads here changes no total.
     if (v == 0) continue;
     ranking.RemoveAll();
-    // The region's entry, found once for every rival.
-    const TPercentages* shares = poll->GetRegionPercentages(region);
-    const auto percent = [shares](const TLeader* rival, int category) {
-      return shares ? shares->GetPercentage(rival, category, -1) : 0.0;
-    };
-    for (TLeader* rival : party.leaders) {
+    if (const TPercentages* shares = poll->GetRegionPercentages(region)) {
+      shares->GetPercentages(party.leaders, 4, -1, total);
+      shares->GetPercentages(party.leaders, 2, -1, undecided);
+    } else {
+      std::fill(total.begin(), total.end(), 0.0);
+      std::fill(undecided.begin(), undecided.end(), 0.0);
+    }
+    for (std::size_t k = 0; k < party.leaders.size(); ++k) {
+      TLeader* rival = party.leaders[k];
       if (rival == own) continue;
       const int number = rival->player ? rival->player->playerIndex : -1;
-      const double score = roundTo(5 * region->issues->GetWeightedMomentum(number), 1) +
-                           roundTo(percent(rival, 4), 1) + roundTo(percent(rival, 2), 1);
+      const double score = roundTo(5 * region->issues->GetWeightedMomentum(number), 1) + roundTo(total[k], 1) +
+                           roundTo(undecided[k], 1);
       ranking.Add(score, rival);
     }
     // Only the first place counts. A single best score is first however the
