@@ -81,11 +81,13 @@ void TGameXml::aiDailyDecisions() {
   struct TKeptOrders {
     explicit TKeptOrders(TGameXml& game) : game(game) {
       game.marginOrders.clear();
+      game.rivalScores.clear();
       game.keepMarginOrders = true;
     }
     ~TKeptOrders() {
       game.keepMarginOrders = false;
       game.marginOrders.clear();
+      game.rivalScores.clear();
     }
     TGameXml& game;
   } kept(*this);
