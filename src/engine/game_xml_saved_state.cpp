@@ -22,6 +22,7 @@
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/region_ids.h"
 #include "data/world/economy.h"
 #include "data/world/money_scale.h"
 #include "data/world/scenario_events.h"
@@ -160,6 +161,9 @@ int TGameXml::loadState(const TStrings& list, int first) {
   // them: the per-region tables saved with the players use those numbers.
   regions.clear();
   if (!nation->NumberRegions(regions)) r.Fail("too many regions");
+  // The tree stays as read from here on: the polls below find their
+  // entries' regions in one table.
+  TRegionIds regionIds(*nation);
 
   const int playerCount = r.Count(kMaxPlayers);
   for (int i = 0; i < playerCount; ++i) {

@@ -95,8 +95,9 @@ class TNumberList {
     if (count_ != capacity_) return;
     const int newCapacity = roomFor(count_);
     // Doubling beyond what a Reserve made room for keeps long lists built
-    // one entry at a time from being copied at every step.
-    if (newCapacity > room_) moveTo(std::max(newCapacity, 2 * capacity_));
+    // one entry at a time from being copied at every step. A block reserved
+    // to an exact count is left only once it is full.
+    if (newCapacity > room_ && count_ == room_) moveTo(std::max(newCapacity, 2 * capacity_));
     capacity_ = newCapacity;
   }
 
@@ -110,15 +111,16 @@ class TNumberList {
 
   // As Reserve, with the block taken from `from`, which must outlive the
   // list's use of it: the list never returns it, and moves to a block of
-  // its own when it needs more room.
+  // its own when it needs more room. The block holds exactly n entries, not
+  // a growth step's worth: lists read from a text mostly keep the count
+  // they were read with, and most hold one or two entries.
   void ReserveIn(std::pmr::memory_resource& from, int n) {
-    if (n <= capacity_) return;
-    const int room = roomFor(n);
-    if (room > room_) moveTo(room, &from);
+    if (n <= capacity_ || n <= room_) return;
+    moveTo(n, &from);
   }
   // Bytes ReserveIn(from, n) takes from `from` for a list without a block,
   // so that lists laid in one block can be counted before it is made.
-  static std::size_t ReserveBytes(int n) { return n <= 0 ? 0 : blockSize(roomFor(n)); }
+  static std::size_t ReserveBytes(int n) { return n <= 0 ? 0 : blockSize(n); }
   // Room in `from` for a copy of the other list (operator= or Assign), and
   // the bytes that takes for a list without a block.
   void ReserveCopyIn(std::pmr::memory_resource& from, const TNumberList& other) { ReserveIn(from, other.capacity_); }
@@ -330,12 +332,12 @@ class TNumberList {
   }
 
   bool makeRoom() {
-    if (count_ == capacity_) {
-      try {
-        Grow();
-      } catch (const std::bad_alloc&) {
-        return false;
-      }
+    try {
+      if (count_ == capacity_) Grow();
+      // A block reserved to an exact count may be full below the capacity.
+      if (count_ == room_ && count_ < capacity_) moveTo(capacity_);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
     return count_ < capacity_;
   }
@@ -414,7 +416,8 @@ class TNumberList {
   }
 
   TBlock block_;
-  // Entries the block holds; at least capacity_.
+  // Entries the block holds: at least capacity_, or for a block reserved
+  // to an exact count (ReserveIn) at least count_.
   int room_ = 0;
   // False until an entry is added with Add: lists filled by AddValue keep
   // no data pointers.

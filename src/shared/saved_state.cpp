@@ -86,14 +86,16 @@ void TLineWriter::Int(long long value) { number(value); }
 void TLineWriter::Flag(bool value) { add(value ? "1" : "0"); }
 
 // The same shortest round-trip form as RealToText. A whole number below
-// 10^15 that does not end in 0 is its digits in that form (no shorter
-// string reads back as it, and the exponent form is longer); such values,
-// most vote counts, skip the general formatting.
+// 10^15 is its digits in that form as long as it ends in at most four
+// zeros: no shorter digit string reads back as it, and the exponent form
+// ("5e+04", "1.2e+05") is no shorter until a fifth zero (ties go to the
+// plain form). Such values, most vote counts, skip the general formatting;
+// 0 itself (and -0) takes it.
 void TLineWriter::Real(double value) {
   constexpr double kWholeLimit = 1e15;
   if (value > -kWholeLimit && value < kWholeLimit) {
     const auto whole = static_cast<long long>(value);
-    if (static_cast<double>(whole) == value && whole % 10 != 0) {
+    if (static_cast<double>(whole) == value && whole % 100000 != 0) {
       number(whole);
       return;
     }

@@ -87,8 +87,11 @@ TParty* TParties::ReadParty(TLineReader& r) const {
   return party;
 }
 
-TLeader* TParties::ReadLeader(TLineReader& r) const {
+TLeader* TParties::ReadLeader(TLineReader& r) const { return ReadLeader(r, nullptr); }
+
+TLeader* TParties::ReadLeader(TLineReader& r, TLeader* likely) const {
   const std::string_view id = r.View();
+  if (likely && likely->id == id) return likely;
   TLeader* leader = GetLeaderByName(id);
   if (!leader) throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + std::string(id) + "'");
   return leader;

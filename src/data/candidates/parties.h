@@ -61,6 +61,9 @@ class TParties {
   // line and returns what it names, or raises the reader's typed error.
   TParty* ReadParty(TLineReader& reader) const;
   TLeader* ReadLeader(TLineReader& reader) const;
+  // As ReadLeader, taking `likely` when he has the id read. He must have
+  // been found by his id in these parties: then they would give him again.
+  TLeader* ReadLeader(TLineReader& reader, TLeader* likely) const;
   TViceLeader* ReadViceLeader(TLineReader& reader) const;
 
   // A refused text leaves the parties as they were: Load reads into a list

@@ -11,33 +11,13 @@
 #include "data/regions/percentages.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/region_ids.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
 namespace {
-
-// The first direct sub-region of that id. Every entry of every saved poll
-// is looked up here, and region ids mostly differ in their last character
-// ("S01" .. "S50"): that is compared before the whole id.
-TPoliticalUnit* childById(const TPoliticalUnit* region, const std::string& id) {
-  for (const auto& child : region->children) {
-    const std::string& own = child->id;
-    if (own.size() == id.size() && (id.empty() || own.back() == id.back()) && own == id) return child.get();
-  }
-  return nullptr;
-}
-
-// The nation's direct sub-region of that id first (the usual two-level
-// tree); deeper regions are searched after, so polls of a deeper region find
-// their own region instead of the nation.
-TPoliticalUnit* findRegion(TPoliticalUnit* region, const std::string& id) {
-  if (TPoliticalUnit* child = childById(region, id)) return child;
-  for (int i = 0; i < region->GetChildCount(); ++i)
-    if (TPoliticalUnit* found = findRegion(region->GetChild(i), id)) return found;
-  return nullptr;
-}
 
 int entryValue(const TNumberList<int>& list, const TLeader* candidate) {
   const int index = list.IndexOfData(candidate);
@@ -68,8 +48,11 @@ void saveEntries(TLineWriter& writer, const TNumberList<int>& list) {
   }
 }
 
+// The seats name the candidates of their shares, mostly in the same order:
+// the shares' candidate at the same place is tried first. The shares found
+// him by his id in the same parties.
 void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& parties,
-                 std::pmr::memory_resource* lists) {
+                 std::pmr::memory_resource* lists, const TNumberList<double>& shares) {
   const int count = reader.Count(TSeats::kMaxLoadedEntries);
   if (lists)
     list.ReserveIn(*lists, count);
@@ -77,7 +60,7 @@ void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& pa
     list.Reserve(count);
   for (int i = 0; i < count; ++i) {
     const int value = reader.Int(-TSeats::kMaxLoadedSeats, TSeats::kMaxLoadedSeats);
-    setEntry(list, value, parties.ReadLeader(reader));
+    setEntry(list, value, parties.ReadLeader(reader, static_cast<TLeader*>(shares.GetData(i))));
   }
 }
 
@@ -346,18 +329,19 @@ void TSeats::Save(TStrings& list) const {
   writer.Real(cutOff);
 }
 
-int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists) {
-  TLineReader head(list, index);
-  if (!parties) head.Fail("no parties to find the seats' candidates in");
-  savedRegionId = head.Text();
-  savedPartyName = head.Text();
+int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists,
+                 const TSeats* like) {
+  TLineReader reader(list, index);
+  if (!parties) reader.Fail("no parties to find the seats' candidates in");
+  savedRegionId = reader.Text();
+  savedPartyName = reader.Text();
   idsRead = true;
-  allocationRule = head.Int(kFirstPastThePost, kProportional);
-  TLineReader reader(list, percentages->Load(list, head.Position(), parties, lists));
+  allocationRule = reader.Int(kFirstPastThePost, kProportional);
+  percentages->Load(reader, parties, lists, like ? like->percentages : nullptr);
   seats.Clear();
   tooCloseSeats.Clear();
-  loadEntries(reader, seats, *parties, lists);
-  loadEntries(reader, tooCloseSeats, *parties, lists);
+  loadEntries(reader, seats, *parties, lists, percentages->totalVotes);
+  loadEntries(reader, tooCloseSeats, *parties, lists, percentages->totalVotes);
   // Bounded so that summing every region's seats stays within an int.
   totalSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
   allocatedSeats = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
@@ -368,7 +352,7 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::m
 
 void TSeats::ResolveOwner(TPoliticalUnit* nation, TParties* parties) {
   if (!nation) return;
-  TPoliticalUnit* region = findRegion(nation, savedRegionId);
+  TPoliticalUnit* region = TRegionIds::Find(nation, savedRegionId);
   if (!region) region = nation;
   TParty* party = nullptr;
   if (savedPartyName != "NULL") {

@@ -82,8 +82,11 @@ class TSeats {
   void RemoveLeader(const TLeader* candidate);
 
   void Save(TStrings& list) const;
-  // The lists' blocks come from `lists` when one is given.
-  int Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists = nullptr);
+  // The lists' blocks come from `lists` when one is given. `like`: seats
+  // read just before with the same parties (the poll's entry before), whose
+  // candidates are tried first.
+  int Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists = nullptr,
+           const TSeats* like = nullptr);
   // Binds seats loaded apart from their contest (polls) to the contest of
   // the saved region and party.
   void ResolveOwner(TPoliticalUnit* nation, TParties* parties);

@@ -466,8 +466,9 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   const int slots = full ? r.Count(kRegionSlots) : kRegionSlots;
   for (int i = 0; i < slots; ++i) {
     if (r.Null()) continue;
-    regionInfos[i] = std::make_unique<RegionInfo>();
-    regionInfos[i]->Load(r);
+    auto info = RegionInfo::RegionInfoForLoading();
+    info->Load(r);
+    regionInfos[i] = std::move(info);
   }
   adBox = AdBox::AdBoxForLoading(game);
   r.MoveTo(adBox->Load(list, r.Position()));

@@ -88,10 +88,11 @@ void saveList(TLineWriter& w, const TVoteList& list) {
 }
 
 // The four lists of a saved entry nearly always name the same candidates in
-// the same order: the candidate at the same place of the list read before
-// is tried first, and the table of ids asked only when he is not the one.
-// That list's candidates were found by their ids in the same table, so the
-// table would give him again.
+// the same order, and so do the entries of a poll one after another: the
+// candidate at the same place of the list read before is tried first, and
+// the table of ids asked only when he is not the one. That list's
+// candidates were found by their ids in the same table, so the table would
+// give him again.
 TLeader* leaderNamed(std::string_view id, TParties* parties, const TVoteList* before, int i) {
   if (!parties || id.empty()) return nullptr;
   if (before) {
@@ -562,8 +563,9 @@ int TPercentages::Load(const TStrings& list, int index, TParties* parties, std::
 
 // Read whole before anything changes, so a broken text leaves the shares as
 // they were.
-void TPercentages::Load(TLineReader& r, TParties* parties, std::pmr::memory_resource* lists) {
-  TVoteList total = loadList(r, parties, lists);
+void TPercentages::Load(TLineReader& r, TParties* parties, std::pmr::memory_resource* lists,
+                        const TPercentages* like) {
+  TVoteList total = loadList(r, parties, lists, like ? &like->totalVotes : nullptr);
   TVoteList undecided = loadList(r, parties, lists, &total);
   TVoteList leaning = loadList(r, parties, lists, &undecided);
   TVoteList committed = loadList(r, parties, lists, &leaning);

@@ -139,9 +139,11 @@ class TPercentages {
 
   void Save(TStrings& list) const;
   // The lists' blocks come from `lists` when one is given (a poll's entries
-  // are read into one block).
+  // are read into one block). `like`: shares read just before with the same
+  // parties (the poll's entry before), whose candidates are tried first.
   int Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists = nullptr);
-  void Load(TLineReader& reader, TParties* parties, std::pmr::memory_resource* lists = nullptr);
+  void Load(TLineReader& reader, TParties* parties, std::pmr::memory_resource* lists = nullptr,
+            const TPercentages* like = nullptr);
 
   // The seats that own these shares; null for a free-standing copy.
   TSeats* owner = nullptr;

@@ -13,6 +13,10 @@ RegionInfo::RegionInfo() : campaignCommand(std::make_unique<Upgrade>()) {
   footSoldierBoxes[0] = std::make_unique<FootSoldiersBox>();
 }
 
+std::unique_ptr<RegionInfo> RegionInfo::RegionInfoForLoading() {
+  return std::unique_ptr<RegionInfo>(new RegionInfo(TForLoading{}));
+}
+
 void RegionInfo::Save(TStrings& list) const {
   TLineWriter w(list);
   campaignCommand->Save(list);

@@ -17,6 +17,9 @@ class RegionInfo {
   static constexpr int kBoxSlots = 4;
 
   RegionInfo();
+  // The loading form: nothing made until Load fills the record (a player
+  // reads one for every region).
+  static std::unique_ptr<RegionInfo> RegionInfoForLoading();
 
   // True when a foot soldier joined.
   bool AdvanceRecruiting(int power) { return footSoldierBoxes[0]->AdvanceRecruiting(power); }
@@ -32,4 +35,8 @@ class RegionInfo {
   // on and off by the foot-soldier screen only.
   std::unique_ptr<Upgrade> campaignCommand;
   std::array<std::unique_ptr<FootSoldiersBox>, kBoxSlots> footSoldierBoxes;
+
+ private:
+  struct TForLoading {};
+  explicit RegionInfo(TForLoading) {}
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/regions/region_ids.h"
 #include "election_fixture.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"
@@ -319,12 +320,22 @@ TEST_F(SeatsTest, AnEntryThatDoesNotResolveKeepsItsMeaningAcrossSaveAndLoad) {
   }
 }
 
+// The same binding whether regions are found by a walk of the tree or in
+// the table a game's reader keeps: a repeated id binds the first region of
+// the walk, the nation's direct sub-regions before deeper ones.
 TEST_F(SeatsTest, ResolveOwnerBindsToTheSavedContest) {
   TElectionEvent* bluePrimary = addContest(region, blue, 5);
   TPoliticalUnit* south = addRegion(nation.get(), "south", TPoliticalUnit::kAggregate);
   TPoliticalUnit* coast = addRegion(south, "coast");
   TElectionEvent* coastGeneral = addContest(coast, nullptr, 3);
+  TPoliticalUnit* bay = addRegion(south, "bay");
+  TElectionEvent* deepBay = addContest(bay, nullptr, 2);
+  TPoliticalUnit* upperBay = addRegion(nation.get(), "bay");
+  TElectionEvent* bayGeneral = addContest(upperBay, nullptr, 4);
+  TPoliticalUnit* secondNorth = addRegion(nation.get(), "north");
+  addContest(secondNorth, nullptr, 6);
   TElectionEvent* nationGeneral = addContest(nation.get(), nullptr, 20);
+  (void)deepBay;
   struct Case {
     const char* region;
     const char* party;
@@ -332,14 +343,27 @@ TEST_F(SeatsTest, ResolveOwnerBindsToTheSavedContest) {
   };
   const Case cases[] = {{"north", "NULL", contest},         {"north", "blue", bluePrimary},
                         {"coast", "NULL", coastGeneral},    {"land", "NULL", nationGeneral},
-                        {"nowhere", "NULL", nationGeneral}, {"north", "green", nullptr}};
-  for (const Case& k : cases) {
-    TSeats poll(nullptr);
-    poll.savedRegionId = k.region;
-    poll.savedPartyName = k.party;
-    poll.ResolveOwner(nation.get(), &parties);
-    EXPECT_EQ(poll.GetElectionEvent(), k.expected) << k.region << " " << k.party;
+                        {"nowhere", "NULL", nationGeneral}, {"north", "green", nullptr},
+                        {"bay", "NULL", bayGeneral}};
+  const auto bindAll = [&](const char* how) {
+    for (const Case& k : cases) {
+      TSeats poll(nullptr);
+      poll.savedRegionId = k.region;
+      poll.savedPartyName = k.party;
+      poll.ResolveOwner(nation.get(), &parties);
+      EXPECT_EQ(poll.GetElectionEvent(), k.expected) << how << ": " << k.region << " " << k.party;
+    }
+  };
+  bindAll("walk");
+  {
+    TRegionIds ids(*nation);
+    bindAll("table");
+    // A table of another tree is not asked.
+    ElectionFixture other;
+    TRegionIds otherIds(*other.nation);
+    bindAll("table of another tree made later");
   }
+  bindAll("walk after the table");
 }
 
 }  // namespace

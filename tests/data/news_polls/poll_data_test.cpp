@@ -534,6 +534,53 @@ TEST_F(PollTest, ReadEntriesLiveAsLongAsAPollSharesThem) {
   EXPECT_DOUBLE_EQ(holder.GetPreviousPercent(b, south, kTotal, -1), poll.GetPreviousPercent(b, south, kTotal, -1));
 }
 
+// A reader tries each entry's candidates in the order of the entry before
+// and the seats' in the order of their shares: entries and lists that name
+// them otherwise read back as written, and a seat list naming nobody known
+// is still refused.
+TEST_F(PollTest, EntriesNamingTheirCandidatesInAnotherOrderReadAsWritten) {
+  TLeader* d = addLeader(red, "d", "Dale");
+  votes(southContest, {{c, 15, 5}, {a, 45, 10}});
+  votes(westContest, {{b, 37, 13}, {a, 40, 10}, {c, 1, 0}});
+  southContest->seats->SetSeats(4, a);
+  southContest->seats->SetSeats(3, c);
+  westContest->seats->SetSeats(9, d);
+  westContest->seats->SetTooCloseSeats(2, a);
+  const TStringList lines = firstPollText();
+
+  TPollData loaded(nullptr, &game);
+  loaded.Load(lines, 0, &parties);
+  loaded.RelinkRegions(nation.get(), &parties);
+  for (TPoliticalUnit* region : {north, south, west}) {
+    const TPercentages* read = loaded.GetRegionPercentages(region);
+    const TPercentages* written = poll.GetRegionPercentages(region);
+    ASSERT_EQ(read->GetCount(kTotal), written->GetCount(kTotal)) << region->id;
+    for (int i = 0; i < written->GetCount(kTotal); ++i)
+      EXPECT_EQ(read->GetCandidateAt(i, kTotal), written->GetCandidateAt(i, kTotal)) << region->id << " " << i;
+    for (TLeader* who : {a, b, c, d}) {
+      EXPECT_EQ(loaded.GetSeats(who, region), poll.GetSeats(who, region)) << region->id << " " << who->id;
+      EXPECT_DOUBLE_EQ(loaded.GetPercent(who, region, kUndecided, -1), poll.GetPercent(who, region, kUndecided, -1));
+    }
+  }
+  EXPECT_EQ(loaded.GetSeats(d, west), 9);
+  EXPECT_EQ(loaded.GetRegionSeats(west)->GetTooCloseSeats(a), 2);
+  EXPECT_EQ(loaded.GetSeats(c, south), 3);
+
+  const auto replaced = [&lines](const std::string& id) {
+    TStringList text = lines;
+    for (int i = 0; i < text.Count(); ++i)
+      if (text[i] == "d") text.Put(i, id);
+    return text;
+  };
+  TPollData other(nullptr, &game);
+  other.Load(replaced("a"), 0, &parties);
+  other.RelinkRegions(nation.get(), &parties);
+  EXPECT_EQ(other.GetSeats(a, west), 9);
+  EXPECT_EQ(other.GetSeats(d, west), 0);
+  EXPECT_THROW(other.Load(replaced("nobody"), 0, &parties), ESavedStateError);
+  EXPECT_EQ(other.GetSeats(a, west), 9);
+}
+
 TEST_F(PollTest, MalformedTextIsRefusedAndLeavesThePollAsItWas) {
   poll.SetNewPoll(contests());
   poll.pollAge = 5;

@@ -326,21 +326,24 @@ TEST(NumberList, APlacedListLivesInItsOwnersBlockUntilItGrows) {
   }
 }
 
-// A block taken from a memory resource holds the entries in place until the
-// list outgrows it; no list ever frees it, whether it moves, is copied or
-// cleared (the buffer here is on the stack: freeing it would be caught).
+// A block taken from a memory resource holds exactly the entries reserved,
+// in place, until the list outgrows it; no list ever frees it, whether it
+// moves, is copied or cleared (the buffer here is on the stack: freeing it
+// would be caught).
 TEST(NumberList, ABlockFromAMemoryResourceIsUsedInPlaceAndNeverFreed) {
   alignas(std::max_align_t) std::array<std::byte, 1024> buffer;
   std::pmr::monotonic_buffer_resource resource(buffer.data(), buffer.size(), std::pmr::null_memory_resource());
-  const auto inBuffer = [&buffer](const TNumberList<double>& l) {
+  const auto inBuffer = [&buffer](const auto& l) {
     const auto* at = reinterpret_cast<const std::byte*>(l.Values());
     return at >= buffer.data() && at < buffer.data() + buffer.size();
   };
-  char objects[12];
+  char objects[16];
   TNumberList<double> l;
   l.ReserveIn(resource, 3);
   ASSERT_TRUE(inBuffer(l));
-  for (int i = 0; i < 10; ++i) l.Add(i + 0.5, &objects[i]);
+  // Three entries of 8-byte values and pointers: nothing more taken.
+  EXPECT_EQ(l.BlockBytes(), 48u);
+  for (int i = 0; i < 3; ++i) l.Add(i + 0.5, &objects[i]);
   EXPECT_TRUE(inBuffer(l));
   EXPECT_EQ(l.Capacity(), 10);
 
@@ -348,14 +351,32 @@ TEST(NumberList, ABlockFromAMemoryResourceIsUsedInPlaceAndNeverFreed) {
   EXPECT_FALSE(inBuffer(copy));
   TNumberList<double> taken(std::move(l));
   EXPECT_TRUE(inBuffer(taken));
-  taken.Add(10.5, &objects[10]);
+  // The fourth entry finds the block full below the capacity.
+  taken.Add(3.5, &objects[3]);
   EXPECT_FALSE(inBuffer(taken));
+  EXPECT_EQ(taken.Capacity(), 10);
+  for (int i = 4; i < 11; ++i) taken.Add(i + 0.5, &objects[i]);
+  EXPECT_EQ(taken.Capacity(), 20);
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(taken.GetValue(i), i + 0.5);
     EXPECT_EQ(taken.GetData(i), &objects[i]);
   }
-  EXPECT_EQ(copy.Count(), 10);
-  EXPECT_EQ(copy.GetData(9), &objects[9]);
+  EXPECT_EQ(copy.Count(), 3);
+  EXPECT_EQ(copy.GetData(2), &objects[2]);
+
+  // Past ten entries the exact block still holds them all, and the list
+  // grows out of it at the count read, not at the next growth step.
+  TNumberList<int> many;
+  many.ReserveIn(resource, 12);
+  for (int i = 0; i < 12; ++i) many.Add(i, &objects[i]);
+  EXPECT_TRUE(inBuffer(many));
+  EXPECT_EQ(many.Capacity(), 20);
+  many.Add(12, &objects[12]);
+  EXPECT_FALSE(inBuffer(many));
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(many.GetValue(i), i);
+    EXPECT_EQ(many.GetData(i), &objects[i]);
+  }
 
   TNumberList<double> cleared;
   cleared.ReserveIn(resource, 1);

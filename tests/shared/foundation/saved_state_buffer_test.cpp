@@ -180,7 +180,15 @@ TEST(SavedStateBuffer, WholeRealsKeepTheShortestForm) {
       {7.0, "7"},
       {10.0, "10"},
       {120.0, "120"},
+      {50000.0, "50000"},
+      {-50000.0, "-50000"},
+      {120000.0, "120000"},
+      {99990000.0, "99990000"},
+      {12300000.0, "12300000"},
       {100000.0, "1e+05"},
+      {500000.0, "5e+05"},
+      {1200000.0, "1200000"},
+      {12000000.0, "1.2e+07"},
       {-1000000.0, "-1e+06"},
       {0.0, "0"},
       {-0.0, "-0"},
@@ -202,4 +210,13 @@ TEST(SavedStateBuffer, WholeRealsKeepTheShortestForm) {
     EXPECT_EQ(back, c.value);
     EXPECT_EQ(std::signbit(back), std::signbit(c.value));
   }
+  // Every mantissa shape against the general form, each power of ten that
+  // keeps the value below 10^16.
+  for (const long long mantissa : {1LL, 7LL, 12LL, 105LL, 9999LL, 123456789LL, 99999999999999LL})
+    for (long long value = mantissa; value < 10'000'000'000'000'000LL; value *= 10)
+      for (const double v : {static_cast<double>(value), -static_cast<double>(value)}) {
+        TLineBuffer buffer;
+        TLineWriter(buffer).Real(v);
+        ASSERT_EQ(buffer.View(0), RealToText(v)) << value;
+      }
 }
