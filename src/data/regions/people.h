@@ -99,6 +99,14 @@ class TPeople {
   // then undecidedPercent of his undecided. Their two results, in order.
   std::pair<double, double> TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
                                           TCandidateBlocks from, double leaningPercent, double undecidedPercent);
+  // The block TakeFromRival fills for toLeader, made as a take from that
+  // rival makes it when he has none; a run of takes finds it once.
+  TPerson* RivalTarget(TLeader* toLeader, TCandidateBlocks to, const TLeader* rival) {
+    return targetBlock(toLeader, to, rival, nullptr, VoteCategory::kUndecided);
+  }
+  // As above, into the target RivalTarget gave.
+  std::pair<double, double> TakeFromRival(TPerson* target, TCandidateBlocks from, double leaningPercent,
+                                          double undecidedPercent);
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
@@ -262,12 +270,23 @@ inline TPerson* TPeople::targetBlock(TLeader* toLeader, TCandidateBlocks to, con
 inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent,
                              int fromCategory) {
   const std::span<TPerson* const> sources = blocksOf(from, fromCategory);
-  double left = 0;
-  for (const TPerson* source : sources)
-    if (matches(*source, fromCategory, party)) left += percent * 0.01 * source->votes;
+  // Sums begin at their first term, not at 0 + it: a move's figures wait
+  // on each other from one take to the next, and the sign of a zero here
+  // changes nothing (only a positive amount or share is used).
+  auto it = sources.begin();
+  const auto end = sources.end();
+  while (it != end && !matches(**it, fromCategory, party)) ++it;
+  // Nothing moved: 0 over the voter total, without the division.
+  const double none = voterTotal < 0 ? -0.0 : 0.0;
+  if (it == end) return none;
+  double left = percent * 0.01 * (*it)->votes;
+  for (auto next = it + 1; next != end; ++next)
+    if (matches(**next, fromCategory, party)) left += percent * 0.01 * (*next)->votes;
   // The source blocks give in list order, each up to all it holds.
   double moved = 0;
-  for (TPerson* source : sources) {
+  bool any = false;
+  for (; it != end; ++it) {
+    TPerson* source = *it;
     if (left <= 0) break;
     if (!matches(*source, fromCategory, party)) continue;
     const double given = std::min(source->votes, left);
@@ -275,18 +294,25 @@ inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TPart
     source->votes -= given;
     target->votes += given;
     left -= given;
-    moved += given;
+    moved = any ? moved + given : given;
+    any = true;
   }
+  if (!any) return none;
   return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+inline std::pair<double, double> TPeople::TakeFromRival(TPerson* target, TCandidateBlocks from, double leaningPercent,
+                                                        double undecidedPercent) {
+  using namespace VoteCategory;
+  const double first = drain(target, from, nullptr, leaningPercent, kLeaning);
+  return {first, drain(target, from, nullptr, undecidedPercent, kUndecided)};
 }
 
 inline std::pair<double, double> TPeople::TakeFromRival(TLeader* toLeader, TCandidateBlocks to, TLeader* rival,
                                                         TCandidateBlocks from, double leaningPercent,
                                                         double undecidedPercent) {
-  using namespace VoteCategory;
   // The first move leaves the target where the second would find it.
-  TPerson* target = targetBlock(toLeader, to, rival, nullptr, kUndecided);
+  TPerson* target = RivalTarget(toLeader, to, rival);
   if (!from) from = BlocksOf(rival);
-  const double first = drain(target, from, nullptr, leaningPercent, kLeaning);
-  return {first, drain(target, from, nullptr, undecidedPercent, kUndecided)};
+  return TakeFromRival(target, from, leaningPercent, undecidedPercent);
 }

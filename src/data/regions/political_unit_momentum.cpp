@@ -1,5 +1,6 @@
 // How issue momentum turns into voters.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,36 @@ constexpr double kLeaningShare = 20;
 constexpr double kUndecidedShare = 80;
 // What a successful try firms up among the candidate's own voters.
 constexpr double kFirmingPercent = 2.0;
+
+// A successful try's takes from p's neighbours, nearest first, within the
+// try's budget.
+void takeFromNeighbours(TPeople& people, TLeader* p, double x, TPeople::TCandidateBlocks ownBlocks, double own,
+                        double intraParty, double interParty) {
+  const auto scaled = [p](double percent) { return percent * p->appeal * 0.01; };
+  const int neighbours = p->GetDistanceCount();
+  const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
+  double budget = kTryBudget;
+  double moved = 0;
+  // p's undecided block, which every take fills: found, or made by the
+  // first take, once for the try.
+  TPerson* target = nullptr;
+  for (int n = 0; n < neighbours && budget > 0; ++n) {
+    TLeader* rival = p->GetDistanceLeader(n);
+    if (!rival) continue;
+    if (!target) target = people.RivalTarget(p, ownBlocks, rival);
+    const TPeople::TCandidateBlocks rivalBlocks = people.BlocksOf(rival);
+    double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
+    m = std::min(m * people.GetCandidateVotes(rivalBlocks) / own, budget);
+    const double coefficient = p->party == rival->party ? intraParty : interParty;
+    const auto [fromLeaning, fromUndecided] =
+        people.TakeFromRival(target, rivalBlocks, scaled(m * kLeaningShare * 0.01 * coefficient),
+                              scaled(m * kUndecidedShare * 0.01 * coefficient));
+    moved += fromLeaning;
+    moved += fromUndecided;
+    // `moved` runs over every neighbour of this try.
+    budget -= moved;
+  }
+}
 
 }  // namespace
 
@@ -85,24 +116,17 @@ void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
   // Plain settings: asked once for the try.
   const double intraParty = game ? game->getIntraPartyCoefficient() : 1.0;
   const double interParty = game ? game->getInterPartyCoefficient() : 1.0;
-  const int neighbours = p->GetDistanceCount();
-  const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
-  double budget = kTryBudget;
-  double moved = 0;
-  for (int n = 0; n < neighbours && budget > 0; ++n) {
-    TLeader* rival = p->GetDistanceLeader(n);
-    if (!rival) continue;
-    const TPeople::TCandidateBlocks rivalBlocks = people->BlocksOf(rival);
-    double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
-    m = std::min(m * people->GetCandidateVotes(rivalBlocks) / own, budget);
-    const double coefficient = p->party == rival->party ? intraParty : interParty;
-    const auto [fromLeaning, fromUndecided] =
-        people->TakeFromRival(p, ownBlocks, rival, rivalBlocks, scaled(m * kLeaningShare * 0.01 * coefficient),
-                              scaled(m * kUndecidedShare * 0.01 * coefficient));
-    moved += fromLeaning;
-    moved += fromUndecided;
-    // `moved` runs over every neighbour of this try.
-    budget -= moved;
+  // Without appeal every take is of 0 percent and moves nothing, so the
+  // budget never runs out: only the first take's making of the target is
+  // left to do.
+  if (p->appeal == 0 && std::isfinite(x) && std::isfinite(intraParty) && std::isfinite(interParty)) {
+    for (int n = 0; n < p->GetDistanceCount(); ++n)
+      if (TLeader* rival = p->GetDistanceLeader(n)) {
+        people->RivalTarget(p, ownBlocks, rival);
+        break;
+      }
+  } else {
+    takeFromNeighbours(*people, p, x, ownBlocks, own, intraParty, interParty);
   }
   people->MoveVotes(p, ownBlocks, p, ownBlocks, p->party, scaled(kFirmingPercent), VoteCategory::kLeaning,
                     VoteCategory::kCommitted);

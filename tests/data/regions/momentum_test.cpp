@@ -408,6 +408,46 @@ TEST_F(MomentumTest, ASuccessfulTryTakesFromNeighboursWithinItsBudget) {
   EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kCommitted), 0);
 }
 
+// Without appeal a successful try takes 0 percent from everyone: no voter
+// moves, but the blocks its takes and firming fill are made all the same, in
+// the order they would be, and so reach the saved text.
+TEST_F(MomentumTest, ATryWithoutAppealMovesNoVotersButMakesItsBlocks) {
+  TPoliticalUnit* leaf = addLeaf("north");
+  for (const int appeal : {0, 100}) {
+    SCOPED_TRACE(appeal);
+    leaf->people->ClearPersons();
+    addBlock(leaf, cy, kCommitted, 50);
+    addBlock(leaf, bob, kLeaning, 100);
+    addBlock(leaf, bob, kUndecided, 100);
+    addBlock(leaf, ann, kUndecided, 100);
+    cy->appeal = appeal;
+    // Momentum 9: the first of two tries succeeds.
+    scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{cy, 9}}); });
+    const auto& blocks = leaf->people->Persons();
+    ASSERT_EQ(blocks.size(), 6u);
+    // cy's undecided, of bob's party (his nearest, whom the first take is
+    // from); then his leaning, made by the firming, of his own.
+    EXPECT_EQ(blocks[4]->candidate, cy);
+    EXPECT_EQ(blocks[4]->category, kUndecided);
+    EXPECT_EQ(blocks[4]->party, blue);
+    EXPECT_EQ(blocks[5]->candidate, cy);
+    EXPECT_EQ(blocks[5]->category, kLeaning);
+    EXPECT_EQ(blocks[5]->party, red);
+    EXPECT_DOUBLE_EQ(voters(leaf), 350);
+    if (appeal == 0) {
+      EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 100);
+      EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kLeaning), 100);
+      EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kUndecided), 100);
+      EXPECT_DOUBLE_EQ(votesOf(leaf, cy, kCommitted), 50);
+      EXPECT_EQ(blocks[4]->votes, 0);
+      EXPECT_EQ(blocks[5]->votes, 0);
+    } else {
+      EXPECT_LT(votesOf(leaf, bob, kUndecided), 100);
+      EXPECT_GT(blocks[4]->votes + blocks[5]->votes, 0);
+    }
+  }
+}
+
 TEST_F(MomentumTest, WithoutNeighboursOnlyHisOwnVotersFirmUp) {
   TLeader* dee = addLeader(red, "dee");
   TPoliticalUnit* leaf = addLeaf("north");
