@@ -669,6 +669,14 @@ class TGameXml : public TGameServices {
   };
   std::vector<TMarginOrder> marginOrders;
   bool keepMarginOrders = false;
+  // Likewise the scores the primaries rival is chosen by (primaryRivalScores).
+  struct TRivalScores {
+    const TPollData* poll;
+    const TParty* party;
+    std::vector<double> scores;
+  };
+  mutable std::vector<TRivalScores> rivalScores;
+  std::vector<double> primaryRivalScores(const TPollData& poll, const TParty& party) const;
 
   // Turn driver: the box of the day being simulated, owned here until the
   // day's archive step hands it to newsHistory.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/activities/activity.h"
@@ -42,6 +44,19 @@ constexpr int kPolicySpeechKind = 3;
 constexpr int kHighQuality = 2;
 constexpr int kMostAdsKept = 4;
 
+// For each region, the regions shown under its display name, itself among
+// them, in region order: what regionsByDisplayName gives for each, from one
+// pass over the names instead of one a region.
+std::vector<std::vector<int>> regionsSharingDisplayNames(const std::vector<TPoliticalUnit*>& regions) {
+  std::unordered_map<std::string_view, std::vector<int>> byName;
+  for (int r = 0; r < static_cast<int>(regions.size()); ++r)
+    byName[regions[r]->description->GetDisplayName()].push_back(r);
+  std::vector<std::vector<int>> shared;
+  shared.reserve(regions.size());
+  for (const TPoliticalUnit* region : regions) shared.push_back(byName[region->description->GetDisplayName()]);
+  return shared;
+}
+
 bool isAffordable(const TActivity* activity, const TPlayer& player) {
   return activity && activity->commandPoints <= player.hq->GetAvailableCP();
 }
@@ -66,11 +81,13 @@ void TGameXml::aiDailyDecisions() {
   struct TKeptOrders {
     explicit TKeptOrders(TGameXml& game) : game(game) {
       game.marginOrders.clear();
+      game.rivalScores.clear();
       game.keepMarginOrders = true;
     }
     ~TKeptOrders() {
       game.keepMarginOrders = false;
       game.marginOrders.clear();
+      game.rivalScores.clear();
     }
     TGameXml& game;
   } kept(*this);
@@ -339,9 +356,7 @@ void TGameXml::aiPlaceAds(int n) {
   std::vector<std::vector<int>> shared;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (!aiKeepOrDropAd(box, i, P)) continue;
-    if (shared.empty())
-      for (int r = 0; r < getNumRegions(); ++r)
-        shared.push_back(regionsByDisplayName(regions[r]->description->GetDisplayName()));
+    if (shared.empty()) shared = regionsSharingDisplayNames(regions);
     // The ad's running cost sums over every region; it changes only when a
     // region of the ad goes on or off the air or onto free credits.
     int running = box.GetRunningCost(i);

@@ -115,9 +115,9 @@ void TGameXml::replaceRegionResult(TPollData* poll, TElectionEvent* contest) {
   entry->Reset();
   entry->GetPercentages()->Clear();
   const TSeats& result = *contest->seats;
+  TPercentages::TAdding adding(*entry->GetPercentages());
   for (TLeader* candidate : contest->party->leaders) {
-    for (int c = 0; c < 3; ++c)
-      entry->GetPercentages()->AddVotes(candidate, c, result.GetPercentages()->GetVotes(candidate, c));
+    for (int c = 0; c < 3; ++c) adding.AddVotes(candidate, c, result.GetPercentages()->GetVotes(candidate, c));
     const int won = result.GetSeats(candidate);
     entry->SetSeats(won, candidate);
     entry->allocatedSeats += won;

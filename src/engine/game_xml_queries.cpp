@@ -3,6 +3,7 @@
 // the order in which the humans at this machine take their turns.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_types.h"
@@ -119,6 +120,32 @@ int TGameXml::getNumHumanPlayers() const {
   return count;
 }
 
+// Every candidate of the party scored in every region, in the party's order,
+// region after region: momentum and shares as the primaries rival weighs
+// them. Whose rival is sought changes no score.
+std::vector<double> TGameXml::primaryRivalScores(const TPollData& poll, const TParty& party) const {
+  const std::size_t count = party.leaders.size();
+  std::vector<double> scores;
+  scores.reserve(regions.size() * count);
+  std::vector<double> total(count), undecided(count);
+  for (const TPoliticalUnit* region : regions) {
+    if (const TPercentages* shares = poll.GetRegionPercentages(region)) {
+      shares->GetPercentages(party.leaders, 4, -1, total);
+      shares->GetPercentages(party.leaders, 2, -1, undecided);
+    } else {
+      std::fill(total.begin(), total.end(), 0.0);
+      std::fill(undecided.begin(), undecided.end(), 0.0);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const TLeader* rival = party.leaders[k];
+      const int number = rival->player ? rival->player->playerIndex : -1;
+      scores.push_back(roundTo(5 * region->issues->GetWeightedMomentum(number), 1) + roundTo(total[k], 1) +
+                       roundTo(undecided[k], 1));
+    }
+  }
+  return scores;
+}
+
 TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const {
   if (!poll || !player || !player->leader || !player->leader->party) return nullptr;
   const TLeader* own = player->leader.get();
@@ -127,44 +154,56 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   for (TLeader* rival : party.leaders)
     if (rival != own) totals.Add(0, rival);
   if (totals.Count() == 0) return nullptr;
-  // One list serves every region: emptied, it keeps its room.
+  // While the computer players decide, the scores serve every candidate of
+  // the party whose poll shares the entries they were read from.
+  const std::vector<double>* scores = nullptr;
+  if (keepMarginOrders)
+    for (const TRivalScores& kept : rivalScores)
+      if (kept.party == &party && kept.poll->SharesEntriesWith(*poll)) {
+        scores = &kept.scores;
+        break;
+      }
+  std::vector<double> ownScores;
+  if (!scores) {
+    ownScores = primaryRivalScores(*poll, party);
+    scores = &ownScores;
+    if (keepMarginOrders) {
+      rivalScores.push_back({poll, &party, std::move(ownScores)});
+      scores = &rivalScores.back().scores;
+    }
+  }
+  const std::size_t count = party.leaders.size();
+  // Ties are settled by a list's own sort; one list serves every region.
   TNumberList<double> ranking;
-  for (TPoliticalUnit* region : regions) {
-    const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(region) : 0;
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(regions[r]) : 0;
     // Nothing to add: whoever leads here changes no total.
     if (v == 0) continue;
-    ranking.RemoveAll();
-    // The region's entry, found once for every rival.
-    const TPercentages* shares = poll->GetRegionPercentages(region);
-    const auto percent = [shares](const TLeader* rival, int category) {
-      return shares ? shares->GetPercentage(rival, category, -1) : 0.0;
-    };
-    for (TLeader* rival : party.leaders) {
-      if (rival == own) continue;
-      const int number = rival->player ? rival->player->playerIndex : -1;
-      const double score = roundTo(5 * region->issues->GetWeightedMomentum(number), 1) +
-                           roundTo(percent(rival, 4), 1) + roundTo(percent(rival, 2), 1);
-      ranking.Add(score, rival);
-    }
+    const double* score = scores->data() + r * count;
     // Only the first place counts. A single best score is first however the
-    // list sorts; a tie for it is settled by the list's own sort.
-    const double* scores = ranking.Values();
-    int best = 0;
-    int level = 1;
-    for (int i = 1; i < ranking.Count(); ++i) {
-      if (scores[i] > scores[best]) {
-        best = i;
+    // list sorts; a tie for it is settled as the sorted list of the rivals
+    // settles it.
+    std::size_t best = count;
+    int level = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (party.leaders[k] == own) continue;
+      if (best == count || score[k] > score[best]) {
+        best = k;
         level = 1;
-      } else if (scores[i] == scores[best]) {
+      } else if (score[k] == score[best]) {
         ++level;
       }
     }
+    const void* first = party.leaders[best];
     if (level > 1) {
+      ranking.RemoveAll();
+      for (std::size_t k = 0; k < count; ++k)
+        if (party.leaders[k] != own) ranking.Add(score[k], party.leaders[k]);
       ranking.SetSorted(1);
-      best = 0;
+      first = ranking.GetData(0);
     }
-    const int first = totals.IndexOfData(ranking.GetData(best));
-    totals.SetValue(first, totals.GetValue(first) + v);
+    const int at = totals.IndexOfData(first);
+    totals.SetValue(at, totals.GetValue(at) + v);
   }
   totals.SetSorted(1);
   return static_cast<TLeader*>(totals.GetData(0));

@@ -31,6 +31,9 @@
 template <typename T>
 class TNumberList {
  public:
+  // Entries a list grows by.
+  static constexpr int kGrowthStep = 10;
+
   TNumberList() = default;
   ~TNumberList() = default;
 
@@ -39,8 +42,7 @@ class TNumberList {
         keptSorted_(other.keptSorted_),
         descending_(other.descending_),
         count_(other.count_),
-        capacity_(other.capacity_),
-        growthStep_(other.growthStep_) {
+        capacity_(other.capacity_) {
     blockFor(capacity_);
     copyEntries(other);
   }
@@ -54,7 +56,6 @@ class TNumberList {
     descending_ = other.descending_;
     count_ = other.count_;
     capacity_ = other.capacity_;
-    growthStep_ = other.growthStep_;
     copyEntries(other);
     return *this;
   }
@@ -92,7 +93,7 @@ class TNumberList {
 
   void Grow() {
     if (count_ != capacity_) return;
-    const int newCapacity = growthStep_ * (count_ / growthStep_ + 1);
+    const int newCapacity = roomFor(count_);
     // Doubling beyond what a Reserve made room for keeps long lists built
     // one entry at a time from being copied at every step.
     if (newCapacity > room_) moveTo(std::max(newCapacity, 2 * capacity_));
@@ -115,6 +116,13 @@ class TNumberList {
     const int room = roomFor(n);
     if (room > room_) moveTo(room, &from);
   }
+  // Bytes ReserveIn(from, n) takes from `from` for a list without a block,
+  // so that lists laid in one block can be counted before it is made.
+  static std::size_t ReserveBytes(int n) { return n <= 0 ? 0 : blockSize(roomFor(n)); }
+  // Room in `from` for a copy of the other list (operator= or Assign), and
+  // the bytes that takes for a list without a block.
+  void ReserveCopyIn(std::pmr::memory_resource& from, const TNumberList& other) { ReserveIn(from, other.capacity_); }
+  static std::size_t CopyBytes(const TNumberList& other) { return ReserveBytes(other.capacity_); }
 
   void SetSorted(int direction) {
     keptSorted_ = true;
@@ -264,7 +272,7 @@ class TNumberList {
   };
   using TBlock = std::unique_ptr<std::byte[], TBlockRelease>;
 
-  int roomFor(int n) const { return growthStep_ * (n / growthStep_ + 1); }
+  static int roomFor(int n) { return kGrowthStep * (n / kGrowthStep + 1); }
 
   // Where the data pointers start in a block of `room` entries.
   static std::size_t pointersAt(int room) {
@@ -319,7 +327,6 @@ class TNumberList {
     descending_ = other.descending_;
     count_ = std::exchange(other.count_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
-    growthStep_ = other.growthStep_;
   }
 
   bool makeRoom() {
@@ -421,5 +428,4 @@ class TNumberList {
   int descending_ = 0;
   int count_ = 0;
   int capacity_ = 0;
-  int growthStep_ = 10;
 };

@@ -124,9 +124,12 @@ void TParty::FillPrimaryPoll(TPollData* target, TPollData* publicPoll, int pollE
     const TPercentages& votes = *contest->GetSeats()->GetPercentages();
     TSeats& copy = pollWork.CopyOf(poll.size() + 1, contest);
     copy.GetPercentages()->Clear();
-    for (TLeader* leader : leaders)
-      for (int category = 0; category <= 2; ++category)
-        copy.GetPercentages()->AddVotes(leader, category, std::trunc(votes.GetVotes(leader, category)));
+    {
+      TPercentages::TAdding adding(*copy.GetPercentages());
+      for (TLeader* leader : leaders)
+        for (int category = 0; category <= 2; ++category)
+          adding.AddVotes(leader, category, std::trunc(votes.GetVotes(leader, category)));
+    }
     if (!contest->held) copy.GetPercentages()->ApplyPollError(pollError);
     copy.Allocate(false, -1);
     total.totalSeats += copy.totalSeats;

@@ -136,6 +136,17 @@ void TSeats::Assign(const TSeats& other) {
   cutOff = other.cutOff;
 }
 
+void TSeats::ReserveCopyIn(std::pmr::memory_resource& from, const TSeats& other) {
+  percentages->ReserveCopyIn(from, *other.percentages);
+  seats.ReserveCopyIn(from, other.seats);
+  tooCloseSeats.ReserveCopyIn(from, other.tooCloseSeats);
+}
+
+std::size_t TSeats::CopyBytes(const TSeats& other) {
+  return TPercentages::CopyBytes(*other.percentages) + TNumberList<int>::CopyBytes(other.seats) +
+         TNumberList<int>::CopyBytes(other.tooCloseSeats);
+}
+
 TGameServices* TSeats::game() const {
   return electionEvent && electionEvent->region ? electionEvent->region->game : nullptr;
 }

@@ -57,6 +57,11 @@ class TSeats {
   void Reset();
   // Everything but the contest binding.
   void Assign(const TSeats& other);
+  // Room in `from` for the lists Assign(other) copies, shares included, and
+  // the bytes that takes for seats whose lists have no block yet: seats
+  // made together lay their lists in one block.
+  void ReserveCopyIn(std::pmr::memory_resource& from, const TSeats& other);
+  static std::size_t CopyBytes(const TSeats& other);
   // A held contest keeps its seats; decimals go to the vote shares (-1 is
   // unrounded).
   void Allocate(bool final, int decimals);

@@ -1,6 +1,7 @@
 #include "data/news_polls/poll_data.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory_resource>
 #include <new>
@@ -50,11 +51,26 @@ TSeats* findEntry(const std::optional<TPollData::TPoll>& poll, const TPoliticalU
 
 const TPercentages* sharesOf(const TSeats* entry) { return entry ? entry->GetPercentages() : nullptr; }
 
+// Bytes a new entry holding `values` takes in a block, its lists included
+// (an entry and its lists come in whole multiples of their alignment).
+std::size_t entryBytes(const TSeats* values) { return sizeof(TSeats) + (values ? TSeats::CopyBytes(*values) : 0); }
+
+// A new entry bound to the contest, to be given `values` (when there are
+// any): made in `block` with room there for its lists when a block is
+// given, else on its own.
+TPollData::TEntry newEntry(TElectionEvent* contest, const TSeats* values, std::pmr::memory_resource* block) {
+  if (!block) return std::make_unique<TSeats>(contest);
+  TPollData::TEntry entry(new (block->allocate(sizeof(TSeats), alignof(TSeats))) TSeats(contest),
+                          TPollData::TEntryRelease(true));
+  if (values) entry->ReserveCopyIn(*block, *values);
+  return entry;
+}
+
 // A new entry bound to the same contest (or to the same saved names), with
 // the other's values. A missing entry gives an empty one.
-std::unique_ptr<TSeats> copyOf(const TSeats* other) {
-  if (!other) return std::make_unique<TSeats>(nullptr);
-  auto entry = std::make_unique<TSeats>(other->electionEvent);
+TPollData::TEntry copyOf(const TSeats* other, std::pmr::memory_resource* block = nullptr) {
+  TPollData::TEntry entry = newEntry(other ? other->electionEvent : nullptr, other, block);
+  if (!other) return entry;
   entry->savedRegionId = other->savedRegionId;
   entry->savedPartyName = other->savedPartyName;
   entry->Assign(*other);
@@ -65,9 +81,17 @@ const TSeats* entryOf(const TSeats* entry) { return entry; }
 const TSeats* entryOf(const TPollData::TEntry& entry) { return entry.get(); }
 
 template <typename Entries>
-TPollData::TPoll copyOfAll(const Entries& entries) {
+std::size_t bytesOfAll(const Entries& entries) {
+  std::size_t bytes = 0;
+  for (const auto& entry : entries) bytes += entryBytes(entryOf(entry));
+  return bytes;
+}
+
+template <typename Entries>
+TPollData::TPoll copyOfAll(const Entries& entries, std::pmr::memory_resource* block = nullptr) {
   TPollData::TPoll poll;
-  for (const auto& entry : entries) poll.push_back(copyOf(entryOf(entry)));
+  poll.reserve(entries.size());
+  for (const auto& entry : entries) poll.push_back(copyOf(entryOf(entry), block));
   return poll;
 }
 
@@ -82,8 +106,8 @@ void copyInto(std::optional<TPollData::TPoll>& target, const std::optional<TPoll
 }
 
 // A new entry with the binding of one entry and the values of another.
-std::unique_ptr<TSeats> rebound(const TSeats& binding, const TSeats& values) {
-  auto entry = std::make_unique<TSeats>(binding.electionEvent);
+TPollData::TEntry rebound(const TSeats& binding, const TSeats& values, std::pmr::memory_resource* block) {
+  TPollData::TEntry entry = newEntry(binding.electionEvent, &values, block);
   entry->savedRegionId = binding.savedRegionId;
   entry->savedPartyName = binding.savedPartyName;
   entry->idsRead = binding.idsRead;
@@ -91,12 +115,15 @@ std::unique_ptr<TSeats> rebound(const TSeats& binding, const TSeats& values) {
   return entry;
 }
 
+std::size_t bytesOf(const std::optional<TPollData::TPoll>& poll) { return poll ? bytesOfAll(*poll) : 0; }
+
 // Everything an entry holds, its binding and how its ids were read included.
-std::optional<TPollData::TPoll> exactCopy(const std::optional<TPollData::TPoll>& poll) {
+std::optional<TPollData::TPoll> exactCopy(const std::optional<TPollData::TPoll>& poll,
+                                          std::pmr::memory_resource* block) {
   if (!poll) return std::nullopt;
   TPollData::TPoll copy;
   copy.reserve(poll->size());
-  for (const auto& entry : *poll) copy.push_back(rebound(*entry, *entry));
+  for (const auto& entry : *poll) copy.push_back(rebound(*entry, *entry, block));
   return copy;
 }
 
@@ -221,7 +248,19 @@ void TPollData::TEntryRelease::operator()(TSeats* entry) const {
 }
 
 struct TPollData::TBody {
-  // Where a read poll's entries live: freed after them.
+  // A block for entries made together, of the bytes they were counted to
+  // take: a new poll's 2 x 151 entries with their lists are one allocation,
+  // not some two thousand, and lie side by side for the walks over them.
+  // A count that fell short goes on from the heap.
+  std::pmr::memory_resource& MakeBlock(std::size_t bytes) {
+    room = std::make_unique_for_overwrite<std::byte[]>(bytes);
+    block = std::make_unique<std::pmr::monotonic_buffer_resource>(room.get(), bytes);
+    return *block;
+  }
+
+  // The bytes of a made block (MakeBlock); a read poll's block takes its own.
+  std::unique_ptr<std::byte[]> room;
+  // Where a read or made poll's entries live: freed after them.
   std::unique_ptr<std::pmr::monotonic_buffer_resource> block;
   std::optional<TPoll> currentPoll;
   std::optional<TPoll> previousPoll;
@@ -238,8 +277,9 @@ TPollData::~TPollData() = default;
 TPollData::TBody& TPollData::own() const {
   if (body_.use_count() > 1) {
     auto copy = std::make_shared<TBody>();
-    copy->currentPoll = exactCopy(body_->currentPoll);
-    copy->previousPoll = exactCopy(body_->previousPoll);
+    std::pmr::memory_resource& block = copy->MakeBlock(bytesOf(body_->currentPoll) + bytesOf(body_->previousPoll));
+    copy->currentPoll = exactCopy(body_->currentPoll, &block);
+    copy->previousPoll = exactCopy(body_->previousPoll, &block);
     body_ = std::move(copy);
   }
   body_->removed = nullptr;
@@ -276,28 +316,32 @@ void TPollData::SetNewPoll(const std::vector<TSeats*>& poll) {
   }
 }
 
-// What SetNewPoll below makes of the given entries, as new entries.
+// What SetNewPoll makes of the given entries, as new entries in one block.
 TPollData::TBody TPollData::shiftedBody(const TBody& body, const std::vector<TSeats*>& poll) {
   TBody shifted;
   const std::optional<TPoll>& currentPoll = body.currentPoll;
   const std::optional<TPoll>& previousPoll = body.previousPoll;
   if (currentPoll && previousPoll && currentPoll->size() == poll.size()) {
     const TSeats empty(nullptr);
+    std::pmr::memory_resource& block = shifted.MakeBlock(bytesOf(currentPoll) + bytesOfAll(poll));
     TPoll current, previous;
     current.reserve(poll.size());
     previous.reserve(poll.size());
     for (std::size_t i = 0; i < poll.size(); ++i) {
-      previous.push_back(rebound(*(*previousPoll)[i], *(*currentPoll)[i]));
-      current.push_back(rebound(*(*currentPoll)[i], poll[i] ? *poll[i] : empty));
+      previous.push_back(rebound(*(*previousPoll)[i], *(*currentPoll)[i], &block));
+      current.push_back(rebound(*(*currentPoll)[i], poll[i] ? *poll[i] : empty, &block));
     }
     shifted.currentPoll = std::move(current);
     shifted.previousPoll = std::move(previous);
   } else if (currentPoll && previousPoll) {
-    shifted.previousPoll = exactCopy(currentPoll);
-    shifted.currentPoll = copyOfAll(poll);
+    std::pmr::memory_resource& block = shifted.MakeBlock(bytesOf(currentPoll) + bytesOfAll(poll));
+    shifted.previousPoll = exactCopy(currentPoll, &block);
+    shifted.currentPoll = copyOfAll(poll, &block);
   } else {
-    shifted.currentPoll = copyOfAll(poll);
-    shifted.previousPoll = copyOfAll(*shifted.currentPoll);
+    // The copy of a copy takes what the copy took.
+    std::pmr::memory_resource& block = shifted.MakeBlock(2 * bytesOfAll(poll));
+    shifted.currentPoll = copyOfAll(poll, &block);
+    shifted.previousPoll = copyOfAll(*shifted.currentPoll, &block);
   }
   return shifted;
 }

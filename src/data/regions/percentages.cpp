@@ -150,6 +150,18 @@ void TPercentages::Assign(const TPercentages& other) {
   changed();
 }
 
+void TPercentages::ReserveCopyIn(std::pmr::memory_resource& from, const TPercentages& other) {
+  totalVotes.ReserveCopyIn(from, other.totalVotes);
+  undecidedVotes.ReserveCopyIn(from, other.undecidedVotes);
+  leaningVotes.ReserveCopyIn(from, other.leaningVotes);
+  committedVotes.ReserveCopyIn(from, other.committedVotes);
+}
+
+std::size_t TPercentages::CopyBytes(const TPercentages& other) {
+  return TVoteList::CopyBytes(other.totalVotes) + TVoteList::CopyBytes(other.undecidedVotes) +
+         TVoteList::CopyBytes(other.leaningVotes) + TVoteList::CopyBytes(other.committedVotes);
+}
+
 const TVoteList* TPercentages::listOf(int category) const {
   switch (category) {
     case VoteCategory::kCommitted:
@@ -359,11 +371,37 @@ double TPercentages::ToPercentage(int decimals, double votes) const {
   return decimals >= 0 && percent > 0 ? roundTo(percent, decimals) : percent;
 }
 
+// Only where no list holds a candidate twice is the entry at the hint the
+// one a search would find.
+int TPercentages::entryAt(const TVoteList& list, const void* candidate, int hint) const {
+  if (distinct && hint >= 0 && hint < list.Count() && list.GetData(hint) == candidate) return hint;
+  return list.IndexOfData(candidate);
+}
+
 double TPercentages::GetPartyVotes(const TParty* party, int category) const {
   double sum = 0;
-  if (party)
-    for (const TLeader* candidate : party->leaders) sum += GetVotes(candidate, category);
+  const TVoteList* list = listOf(category);
+  if (!party) return sum;
+  // A party's candidates mostly stand side by side in its order.
+  int next = 0;
+  for (const TLeader* candidate : party->leaders) {
+    const int i = list ? entryAt(*list, candidate, next) : -1;
+    if (i >= 0) next = i + 1;
+    sum += i >= 0 ? list->GetValue(i) : 0.0;
+  }
   return sum;
+}
+
+void TPercentages::GetPercentages(const std::vector<TLeader*>& candidates, int category, int decimals,
+                                  std::vector<double>& out) const {
+  const TVoteList* list = listOf(category);
+  out.resize(candidates.size());
+  int next = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const int i = list ? entryAt(*list, candidates[k], next) : -1;
+    if (i >= 0) next = i + 1;
+    out[k] = ToPercentage(decimals, i >= 0 ? list->GetValue(i) : 0.0);
+  }
 }
 
 double TPercentages::GetPartyPercentage(const TParty* party, int category, int decimals) const {

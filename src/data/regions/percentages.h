@@ -47,6 +47,10 @@ class TPercentages {
 
   // Everything but the owner.
   void Assign(const TPercentages& other);
+  // Room in `from` for the lists Assign(other) copies, and the bytes that
+  // takes for shares whose lists have no block yet.
+  void ReserveCopyIn(std::pmr::memory_resource& from, const TPercentages& other);
+  static std::size_t CopyBytes(const TPercentages& other);
 
   // Categories 0 and 1 also add to the candidate's total, 2 only to his
   // undecided entry. Returns the entry's index in the category's list, -1
@@ -99,6 +103,11 @@ class TPercentages {
   double GetPercentage(const TLeader* candidate, int category, int decimals) const;
   double ToPercentage(int decimals, double votes) const;
   double GetPartyVotes(const TParty* party, int category) const;
+  // GetPercentage of each candidate in turn, into `out` (resized to match):
+  // one walk along the list where it holds them in that order, as a party's
+  // shares hold its candidates.
+  void GetPercentages(const std::vector<TLeader*>& candidates, int category, int decimals,
+                      std::vector<double>& out) const;
   double GetPartyPercentage(const TParty* party, int category, int decimals) const;
   int GetCount(int category) const;
   // -1.0 outside the list, 0 for another category.
@@ -154,6 +163,8 @@ class TPercentages {
   bool distinct = true;
 
   const TNumberList<double>* listOf(int category) const;
+  // The candidate's entry as IndexOfData finds it, tried first at `hint`.
+  int entryAt(const TNumberList<double>& list, const void* candidate, int hint) const;
   int addEntry(TLeader* candidate, int category, double votes);
   void addInPlace(const TPercentages& other);
   void updateGrandTotal();

@@ -368,6 +368,39 @@ TEST_F(PollTest, SharedEntriesAreCopiedBeforeEitherPollChangesThem) {
   EXPECT_EQ(poll.GetFrontRunner(north), c);
 }
 
+// A copy's next poll makes its entries side by side; each list still grows
+// and changes alone: north's lists grown well past the three candidates
+// they had room for leave south's entry and the source poll as they were,
+// and the grown lists shift whole into the previous poll.
+TEST_F(PollTest, EntriesMadeTogetherGrowAndChangeOnTheirOwn) {
+  poll.SetNewPoll(contests());
+  TPollData copy(nullptr, &game);
+  copy.CopyFrom(poll);
+  copy.SetNewPoll(contests());
+  ASSERT_FALSE(copy.SharesEntriesWith(poll));
+  std::vector<TLeader*> more;
+  for (int i = 0; i < 25; ++i) {
+    more.push_back(addLeader(blue, "m" + std::to_string(i), "More" + std::to_string(i)));
+    copy.OwnRegionPercentages(north)->AddVotes(more.back(), kCommitted, i + 1);
+    copy.OwnRegionSeats(north)->SetSeats(i + 1, more.back());
+  }
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(copy.GetRegionPercentages(north)->GetVotes(more[i], kCommitted), i + 1) << i;
+    EXPECT_EQ(copy.GetSeats(more[i], north), i + 1) << i;
+  }
+  // North's own candidates, south and the source keep their committed votes.
+  EXPECT_EQ(copy.GetRegionPercentages(north)->GetVotes(a, kTotal), 50);
+  EXPECT_EQ(copy.GetRegionPercentages(south)->GetVotes(a, kTotal), 45);
+  EXPECT_EQ(copy.GetRegionPercentages(south)->GetCount(kTotal), 3);
+  EXPECT_EQ(poll.GetRegionPercentages(north)->GetVotes(b, kTotal), 30);
+  EXPECT_EQ(poll.GetRegionPercentages(north)->GetCount(kCommitted), 3);
+
+  copy.SetNewPoll(contests());
+  EXPECT_EQ(copy.GetPreviousRegionPercentages(north)->GetVotes(more[24], kCommitted), 25);
+  EXPECT_EQ(copy.GetRegionPercentages(north)->GetVotes(more[24], kCommitted), 0);
+  EXPECT_EQ(copy.GetRegionPercentages(north)->GetVotes(a, kTotal), 50);
+}
+
 // Entries read from a text but not yet bound to their contests keep their
 // binding when values are copied onto them, as a copy in place does.
 TEST_F(PollTest, CopyOntoUnboundEntriesKeepsTheirBinding) {

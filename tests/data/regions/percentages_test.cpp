@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
@@ -363,6 +364,33 @@ TEST_F(PercentagesTest, EachSavedListFindsItsOwnCandidates) {
     SCOPED_TRACE(std::to_string(e.category) + "/" + std::to_string(e.index));
     EXPECT_EQ(p.GetCandidateAt(e.index, e.category), e.candidate);
     EXPECT_DOUBLE_EQ(p.GetVotesAt(e.index, e.category), e.votes);
+  }
+}
+
+// A party's sums and the walk over a list of candidates find each candidate's
+// first entry, in whatever order the lists hold them; a read list may hold a
+// candidate twice, where the entry after the last one found is not his first.
+TEST_F(PercentagesTest, PartyWalksFindEachCandidatesFirstEntry) {
+  TPercentages inOrder;  // ann, bob, cy, as a party's poll is built
+  TPercentages reversed;  // cy, bob, ann
+  for (TLeader* who : {ann, bob, cy}) inOrder.AddVotes(who, kCommitted, who == ann ? 20 : who == bob ? 10 : 70);
+  for (TLeader* who : {cy, bob, ann}) reversed.AddVotes(who, kCommitted, who == ann ? 20 : who == bob ? 10 : 70);
+  // Total: bob 10, ann 20, bob again 7; no other list; grand total 100.
+  TPercentages twice;
+  twice.Load(kzt_test::MakeLines({"3", "10", "bob", "20", "ann", "7", "bob", "0", "0", "0", "100"}), 0, &parties);
+  const struct {
+    const char* name;
+    const TPercentages* shares;
+  } cases[] = {{"in order", &inOrder}, {"reversed", &reversed}, {"read, bob twice", &twice}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(c.shares->GetPartyVotes(blue, kTotal), 30);
+    EXPECT_DOUBLE_EQ(c.shares->GetPartyPercentage(blue, kTotal, -1), 30);
+    std::vector<double> percent{-1};
+    c.shares->GetPercentages({ann, dee, bob}, kTotal, -1, percent);
+    EXPECT_EQ(percent, (std::vector<double>{20, 0, 10}));
+    c.shares->GetPercentages({bob, ann}, kUndecided, -1, percent);
+    EXPECT_EQ(percent, (std::vector<double>{0, 0}));
   }
 }
 
