@@ -46,6 +46,11 @@ function(kzt_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${ARG_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock kzt_test_main)
+  # Linked position-dependent: a sanitizer build's test program carries up to
+  # two million relative relocations (its globals' records), which a
+  # position-independent one resolves anew in every process, and a program
+  # runs as many processes as it has entries.
+  target_link_options(${name} PRIVATE -no-pie)
   kzt_precompiled_headers(${name} TEST)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

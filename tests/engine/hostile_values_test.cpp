@@ -13,6 +13,7 @@
 #include "data/regions/political_unit_issues.h"
 #include "data/world/issue.h"
 #include "mini_game.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
@@ -100,12 +101,13 @@ TEST_F(HostileValues, NumbersAtTheEdgeOfTheirRangesArePlayed) {
 
 // The line a change of the game moves, found by writing the text twice.
 int changedLine(const std::function<void(TStrings&)>& write, const std::function<void()>& change) {
-  TStringList before, after;
+  // Line buffers, as saves are written: no string of its own for each line.
+  TLineBuffer before, after;
   write(before);
   change();
   write(after);
   for (int i = 0; i < before.Count() && i < after.Count(); ++i)
-    if (before[i] != after[i]) return i;
+    if (before.View(i) != after.View(i)) return i;
   return -1;
 }
 

@@ -2,6 +2,7 @@
 // payload) and the turn text a host sends its clients.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -23,6 +24,7 @@
 #include "data/activities/activity.h"
 #include "data/saved_state_golden.h"
 #include "mini_game.h"
+#include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -37,6 +39,26 @@ TStringList turnText(const TGameXml& game) {
   TStringList lines;
   game.saveTurnData(lines);
   return lines;
+}
+
+// Whether two texts hold the same lines, naming the first that differs.
+// Compares in place: a bundled game's text runs to a million lines, and a
+// copy of each into strings costs more than writing it.
+::testing::AssertionResult SameLines(const TStrings& actual, const TStrings& expected) {
+  const TLineBuffer* actualBuffer = AsLineBuffer(actual);
+  const TLineBuffer* expectedBuffer = AsLineBuffer(expected);
+  // A line buffer's Get() would keep a copy of every line.
+  const auto line = [](const TStrings& lines, const TLineBuffer* buffer, int i) {
+    return buffer ? buffer->ViewInRange(i) : std::string_view(lines.Get(i));
+  };
+  const int common = std::min(actual.Count(), expected.Count());
+  for (int i = 0; i < common; ++i) {
+    const std::string_view a = line(actual, actualBuffer, i), e = line(expected, expectedBuffer, i);
+    if (a != e) return ::testing::AssertionFailure() << "line " << i + 1 << " is \"" << a << "\", expected \"" << e << "\"";
+  }
+  if (actual.Count() != expected.Count())
+    return ::testing::AssertionFailure() << actual.Count() << " lines, expected " << expected.Count();
+  return ::testing::AssertionSuccess();
 }
 
 // As the save loader reads one: into a new game, which it keeps only when
@@ -250,15 +272,22 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
 // What a text read back must give: the same text again, and the links the
 // reader rebuilds.
 void expectReadBack(TGameXml& built, TScenarioData* data) {
-  const TStringList written = gameText(built);
+  // Line buffers, as the game's saves are: a bundled game runs to a million
+  // lines.
+  TLineBuffer written;
+  built.saveState(written);
   // Behind a header, as in a save file.
-  TStringList file = kzt_test::MakeLines({"header 1", "header 2"});
-  for (int i = 0; i < written.Count(); ++i) file.Add(written[i]);
-  file.Add("after");
+  TLineBuffer file;
+  file.Append("header 1");
+  file.Append("header 2");
+  for (int i = 0; i < written.Count(); ++i) file.Append(written.View(i));
+  file.Append("after");
   auto read = std::make_unique<TGameXml>();
   read->scenarioData = data;
   ASSERT_EQ(read->loadState(file, 2), file.Count() - 1);
-  EXPECT_EQ(kzt_test::LinesOf(gameText(*read)), kzt_test::LinesOf(written));
+  TLineBuffer again;
+  read->saveState(again);
+  EXPECT_TRUE(SameLines(again, written));
   ASSERT_EQ(read->getNumRegions(), built.getNumRegions());
   for (int r = 0; r < read->getNumRegions(); ++r) {
     EXPECT_EQ(read->getRegion(r)->id, built.getRegion(r)->id);
@@ -410,7 +439,7 @@ TEST_F(SavedState, BrokenGameTextsAreRefusedAtTheirLine) {
     EXPECT_EQ(GetMoneyScale(), 1);
     // The refused game is still whole enough to be freed.
     read.reset();
-    EXPECT_EQ(kzt_test::LinesOf(gameText(game)), kzt_test::LinesOf(good));
+    EXPECT_TRUE(SameLines(gameText(game), good));
   }
   // The candidates of the game in play are still there.
   for (const auto& player : game.players) EXPECT_EQ(player->leader->party->GetLeaderByName(player->leader->id), player->leader.get());
@@ -497,7 +526,7 @@ TEST_F(SavedState, BrokenTurnTextsLeaveTheClientAsItWas) {
     TStringList text(good);
     edit(text);
     EXPECT_THROW(client->loadTurnData(text), ESavedStateError);
-    EXPECT_EQ(kzt_test::LinesOf(gameText(*client)), kzt_test::LinesOf(before));
+    EXPECT_TRUE(SameLines(gameText(*client), before));
   }
   // The good text still reads afterwards.
   client->loadTurnData(good);

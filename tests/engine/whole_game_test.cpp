@@ -338,8 +338,18 @@ TEST_P(ResumePoints, TheUninterruptedGameWritesItsSavePoints) {
   int conventionTurn = -1, primariesEndTurn = -1;
   bool lastSaved = false;
   // The turn before the first convention and the one before the primaries
-  // end are known only a turn later: until both are seen, each turn's text
-  // is kept until the next.
+  // end are known only a turn later: until both are seen, a turn's text is
+  // kept until the next whenever the next may hold either. A turn runs a
+  // week at most; the checks below catch a turn missed.
+  const auto mayComeNextTurn = [](const TGameXml& game, TDateTime day) {
+    const int ahead = WholeDay(day) - WholeDay(game.today);
+    return ahead >= 0 && ahead <= 7;
+  };
+  const auto conventionMayComeNextTurn = [&](const TGameXml& game) {
+    return std::any_of(game.parties->parties.begin(), game.parties->parties.end(), [&](const auto& party) {
+      return party->convention && !party->conventionHeld && mayComeNextTurn(game, party->convention->endDate);
+    });
+  };
   TLineBuffer previous;
   int previousTurn = -1;
   original.PlayToTheEnd(c.seed, [&](TGameXml& game) {
@@ -358,7 +368,9 @@ TEST_P(ResumePoints, TheUninterruptedGameWritesItsSavePoints) {
       save("the day before election day", game);
       lastSaved = true;
     }
-    if (c.primaries && game.turnNumber >= kEveryTurnUpTo && (conventionTurn < 0 || primariesEndTurn < 0)) {
+    if (c.primaries && game.turnNumber >= kEveryTurnUpTo &&
+        ((conventionTurn < 0 && conventionMayComeNextTurn(game)) ||
+         (primariesEndTurn < 0 && mayComeNextTurn(game, game.generalElectionStart)))) {
       previous.Clear();
       game.saveState(previous);
       previousTurn = game.turnNumber;

@@ -1012,6 +1012,8 @@ TEST_P(ScreenTexts, ElectionNightTheWinnerAndTheHighScores) {
   EXPECT_EQ(checked, 4) << "the night, its end, the winner and the high scores";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ScreenTexts, ::testing::Values("vantmark", "ostria"));
+// Named by scenario: the walks run as entries of their own, picked by name.
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScreenTexts, ::testing::Values("vantmark", "ostria"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
