@@ -105,7 +105,9 @@ TEST_F(SetUpScreens, TheEditorRunsOnceAtATime) {
         return IDOK;
       });
   kzt_test::TempDir program;
-  const std::string editor = program.Write("vexil", "#!/bin/sh\nsleep 30\n");
+  // exec: stopping the editor stops the sleep too, so nothing outlives the
+  // test holding its output open (the test runner waits for that).
+  const std::string editor = program.Write("vexil", "#!/bin/sh\nexec sleep 30\n");
   chmod(editor.c_str(), 0755);
   {
     TstartForm start(nullptr);
