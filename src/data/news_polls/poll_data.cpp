@@ -155,8 +155,7 @@ std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TP
   TPollData::TPoll poll;
   poll.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    TPollData::TEntry entry(new (block.allocate(sizeof(TSeats), alignof(TSeats))) TSeats(nullptr),
-                            TPollData::TEntryRelease(true));
+    TPollData::TEntry entry = newEntry(nullptr, nullptr, &block);
     // The regions' entries name the same candidates, mostly in one order.
     position = entry->Load(list, position, parties, &block, i > 0 ? poll.back().get() : nullptr);
     poll.push_back(std::move(entry));
