@@ -109,6 +109,10 @@ class TLeader : public TObject {
     return index >= 0 && index < distances.Count() ? distances.GetValue(index) : 0.0;
   }
   int GetDistanceCount() const { return distances.Count(); }
+  // The whole list at once, for a loop over every neighbour: the distances,
+  // and the neighbours (null when the list holds no candidates).
+  const double* DistanceValues() const { return distances.Values(); }
+  void* const* DistanceLeaders() const { return distances.DataPointers(); }
 
   // Days campaigned per region.
   int GetRegionVisits(int region) const;

@@ -71,7 +71,7 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
 
 void TPeople::TBlockIndex::Clear() {
   entries.clear();
-  inOrder.clear();
+  counted.clear();
   grouped.clear();
   slots.clear();
   bits = 0;
@@ -88,24 +88,31 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
   if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
   const int s = slotOf(block->candidate);
   const int g = groupOf(block->category);
+  const bool counts = block->category != VoteCategory::kAlienated;
   if (slots[s] < 0) {
     slots[s] = static_cast<int>(entries.size());
-    TEntry entry{block->candidate, static_cast<int>(inOrder.size()), 1, {}};
+    TEntry entry{block->candidate, static_cast<int>(counted.size()), counts ? 1 : 0, static_cast<int>(grouped.size()),
+                 {}};
     for (int k = g; k < kGroups; ++k) entry.groupEnd[k] = 1;
     entries.push_back(entry);
-    inOrder.push_back(block);
+    if (counts) counted.push_back(block);
     grouped.push_back(block);
     return;
   }
-  // The newest block ends its candidate's run and its group; later runs
+  // The newest block ends its candidate's runs and its group; later runs
   // move up one.
   const int e = slots[s];
   TEntry& entry = entries[e];
-  inOrder.insert(inOrder.begin() + entry.first + entry.count, block);
   grouped.insert(grouped.begin() + entry.first + entry.groupEnd[g], block);
-  ++entry.count;
   for (int k = g; k < kGroups; ++k) ++entry.groupEnd[k];
-  for (std::size_t later = e + 1; later < entries.size(); ++later) ++entries[later].first;
+  if (counts) {
+    counted.insert(counted.begin() + entry.countedFirst + entry.countedCount, block);
+    ++entry.countedCount;
+  }
+  for (std::size_t later = e + 1; later < entries.size(); ++later) {
+    ++entries[later].first;
+    if (counts) ++entries[later].countedFirst;
+  }
 }
 
 void TPeople::reindex() {

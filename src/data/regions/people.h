@@ -104,9 +104,31 @@ class TPeople {
   TPerson* RivalTarget(TLeader* toLeader, TCandidateBlocks to, const TLeader* rival) {
     return targetBlock(toLeader, to, rival, nullptr, VoteCategory::kUndecided);
   }
+  // The block a move to toLeader's toCategory (of the party, when given)
+  // fills, made as that move from fromLeader makes it when he has none.
+  TPerson* MoveTarget(TLeader* toLeader, TCandidateBlocks to, const TLeader* fromLeader, TParty* party,
+                      int toCategory) {
+    return targetBlock(toLeader, to, fromLeader, party, toCategory);
+  }
   // As above, into the target RivalTarget gave.
   std::pair<double, double> TakeFromRival(TPerson* target, TCandidateBlocks from, double leaningPercent,
                                           double undecidedPercent);
+  // A rival's blocks as a run of takes reads them: those that count in his
+  // votes, his leaning and his undecided. Good while the handle is.
+  struct TRivalBlocks {
+    std::span<TPerson* const> counted;
+    std::span<TPerson* const> leaning;
+    std::span<TPerson* const> undecided;
+  };
+  TRivalBlocks RivalBlocks(TCandidateBlocks blocks) const { return index.Rival(blocks.entry); }
+  // As GetCandidateVotes, over the blocks that count, already found.
+  static double CandidateVotes(std::span<TPerson* const> counted);
+  // As TakeFromRival into a target, for a run of takes that keeps the
+  // target's votes in `held` and writes them back when it is done; the
+  // rival is not the target's candidate, so no take reads the target.
+  std::pair<double, double> TakeFromRival(double& held, const TRivalBlocks& from, double leaningPercent,
+                                          double undecidedPercent);
+
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
   void RemoveLeader(TLeader* candidate);
@@ -130,10 +152,11 @@ class TPeople {
  private:
   // Each candidate's blocks, kept with the list: every move and every count
   // looks a few candidates' blocks up, many times a day. All candidates'
-  // blocks lie in two arrays, a candidate's side by side: once in list
-  // order, and once grouped by category (each group in list order), so a
-  // lookup touches a few lines of memory and a move visits only the
-  // blocks of its category.
+  // blocks lie in two arrays, a candidate's side by side: those that count
+  // in his votes (all but the alienated) in list order, and all of them
+  // grouped by category (each group in list order), so a lookup touches a
+  // few lines of memory, a count adds without asking, and a move visits
+  // only the blocks of its category.
   class TBlockIndex {
    public:
     // Categories 0..3 have a group each; any other category shares the last.
@@ -145,11 +168,11 @@ class TPeople {
     // Entry number; -1 when the candidate has no block.
     int Find(const TLeader* candidate) const;
     void Prefetch() const;
-    // Entry e's blocks in list order; empty for -1.
-    std::span<TPerson* const> Blocks(int e) const {
+    // Entry e's blocks that count in his votes, in list order; empty for -1.
+    std::span<TPerson* const> Counted(int e) const {
       if (e < 0) return {};
       const TEntry& entry = entries[e];
-      return {inOrder.data() + entry.first, static_cast<std::size_t>(entry.count)};
+      return {counted.data() + entry.countedFirst, static_cast<std::size_t>(entry.countedCount)};
     }
     // Entry e's blocks of the category's group, in list order; empty for -1.
     // The last group holds every category outside 0..3.
@@ -161,13 +184,27 @@ class TPeople {
       return {grouped.data() + entry.first + begin, static_cast<std::size_t>(entry.groupEnd[g] - begin)};
     }
 
+    // Entry e's blocks, leaning and undecided together; all empty for -1.
+    TRivalBlocks Rival(int e) const {
+      if (e < 0) return {};
+      const TEntry& entry = entries[e];
+      TPerson* const* const run = grouped.data() + entry.first;
+      using VoteCategory::kLeaning;
+      using VoteCategory::kUndecided;
+      return {{counted.data() + entry.countedFirst, static_cast<std::size_t>(entry.countedCount)},
+              {run + entry.groupEnd[kLeaning - 1], run + entry.groupEnd[kLeaning]},
+              {run + entry.groupEnd[kUndecided - 1], run + entry.groupEnd[kUndecided]}};
+    }
+
    private:
     struct TEntry {
       const TLeader* candidate;
-      // The candidate's run in both arrays.
+      // The candidate's runs in the two arrays.
+      int countedFirst;
+      int countedCount;
       int first;
-      int count;
-      // Where each group ends, counted from the start of the run.
+      // Where each group ends, counted from the start of the run; the last
+      // is the number of his blocks.
       int groupEnd[kGroups];
     };
     static int groupOf(int category) {
@@ -177,7 +214,7 @@ class TPeople {
     void rehash(int bits);
     // In the order candidates first appear; their runs follow that order.
     std::vector<TEntry> entries;
-    std::vector<TPerson*> inOrder;
+    std::vector<TPerson*> counted;
     std::vector<TPerson*> grouped;
     // Open addressing over entry numbers; -1 is a free slot.
     std::vector<int> slots;
@@ -189,7 +226,7 @@ class TPeople {
   static bool matches(const TPerson& block, int category, const TParty* party) {
     return block.category == category && (!party || block.party == party);
   }
-  std::span<TPerson* const> blocksOf(TCandidateBlocks handle) const { return index.Blocks(handle.entry); }
+  std::span<TPerson* const> countedOf(TCandidateBlocks handle) const { return index.Counted(handle.entry); }
   std::span<TPerson* const> blocksOf(TCandidateBlocks handle, int category) const {
     return index.Group(handle.entry, category);
   }
@@ -204,6 +241,11 @@ class TPeople {
   // Moves percent of the matching sources into the target; the result of
   // MoveVotes.
   double drain(TPerson* target, TCandidateBlocks from, const TParty* party, double percent, int fromCategory);
+  // As drain without a party from one category's group, whose every block
+  // matches, into a target's votes held by the caller.
+  double drainGroup(double& held, std::span<TPerson* const> sources, double percent) const;
+  // What a move that moved nothing returns.
+  double nothingMoved() const { return voterTotal < 0 ? -0.0 : 0.0; }
 
   // The blocks themselves, made in runs so that neighbours in the list are
   // neighbours in memory; a block keeps its address until the list is
@@ -233,7 +275,7 @@ inline int TPeople::TBlockIndex::Find(const TLeader* candidate) const {
 inline void TPeople::TBlockIndex::Prefetch() const {
   PrefetchSpan(std::span(slots));
   PrefetchSpan(std::span(entries));
-  PrefetchSpan(std::span(inOrder));
+  PrefetchSpan(std::span(counted));
   PrefetchSpan(std::span(grouped));
 }
 
@@ -244,12 +286,13 @@ inline void TPeople::Prefetch() const {
 }
 
 // The counts and moves a momentum try makes by the thousand, inline.
-inline double TPeople::GetCandidateVotes(TCandidateBlocks blocks) const {
+inline double TPeople::CandidateVotes(std::span<TPerson* const> counted) {
   double sum = 0;
-  for (const TPerson* block : blocksOf(blocks))
-    if (block->category != VoteCategory::kAlienated) sum += block->votes;
+  for (const TPerson* block : counted) sum += block->votes;
   return sum;
 }
+
+inline double TPeople::GetCandidateVotes(TCandidateBlocks blocks) const { return CandidateVotes(countedOf(blocks)); }
 
 inline double TPeople::GetVotes(TCandidateBlocks blocks, int category, const TParty* party) const {
   double sum = 0;
@@ -277,7 +320,7 @@ inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TPart
   const auto end = sources.end();
   while (it != end && !matches(**it, fromCategory, party)) ++it;
   // Nothing moved: 0 over the voter total, without the division.
-  const double none = voterTotal < 0 ? -0.0 : 0.0;
+  const double none = nothingMoved();
   if (it == end) return none;
   double left = percent * 0.01 * (*it)->votes;
   for (auto next = it + 1; next != end; ++next)
@@ -299,6 +342,45 @@ inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TPart
   }
   if (!any) return none;
   return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+inline double TPeople::drainGroup(double& held, std::span<TPerson* const> sources, double percent) const {
+  // Mostly a single block: its share is the whole amount, which it always
+  // holds.
+  if (sources.size() == 1) {
+    TPerson* source = sources[0];
+    const double left = percent * 0.01 * source->votes;
+    if (left <= 0) return nothingMoved();
+    const double given = std::min(source->votes, left);
+    if (given <= 0) return nothingMoved();
+    source->votes -= given;
+    held += given;
+    return voterTotal != 0 ? given / voterTotal * 100 : 0.0;
+  }
+  // As drain.
+  if (sources.empty()) return nothingMoved();
+  double left = percent * 0.01 * sources[0]->votes;
+  for (std::size_t k = 1; k < sources.size(); ++k) left += percent * 0.01 * sources[k]->votes;
+  double moved = 0;
+  bool any = false;
+  for (TPerson* source : sources) {
+    if (left <= 0) break;
+    const double given = std::min(source->votes, left);
+    if (given <= 0) continue;
+    source->votes -= given;
+    held += given;
+    left -= given;
+    moved = any ? moved + given : given;
+    any = true;
+  }
+  if (!any) return nothingMoved();
+  return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+inline std::pair<double, double> TPeople::TakeFromRival(double& held, const TRivalBlocks& from, double leaningPercent,
+                                                        double undecidedPercent) {
+  const double first = drainGroup(held, from.leaning, leaningPercent);
+  return {first, drainGroup(held, from.undecided, undecidedPercent)};
 }
 
 inline std::pair<double, double> TPeople::TakeFromRival(TPerson* target, TCandidateBlocks from, double leaningPercent,

@@ -128,7 +128,7 @@ class TPoliticalUnit {
   void recalculateAggregateVotes();
   void sumChildSeats(TElectionEvent& contest);
   void collectMomentum(double factor, TMomentumList& positive, TMomentumList& negative) const;
-  void applyPositiveTry(TLeader* candidate, double momentum);
+  void applyPositiveTry(TLeader* candidate, double momentum, double intraParty, double interParty);
   // Every sub-region in order, each one's electorate asked for while the
   // one before is at work: a pass over the leaves waits on memory otherwise.
   template <typename F>

@@ -31,30 +31,51 @@ constexpr double kFirmingPercent = 2.0;
 // try's budget.
 void takeFromNeighbours(TPeople& people, TLeader* p, double x, TPeople::TCandidateBlocks ownBlocks, double own,
                         double intraParty, double interParty) {
-  const auto scaled = [p](double percent) { return percent * p->appeal * 0.01; };
   const int neighbours = p->GetDistanceCount();
-  const double farthest = neighbours > 0 ? p->GetDistanceAt(neighbours - 1) : 0.0;
+  void* const* const leaders = p->DistanceLeaders();
+  if (neighbours <= 0 || !leaders) return;
+  const double* const distances = p->DistanceValues();
+  const double farthest = distances[neighbours - 1];
+  const double appeal = p->appeal;
+  const auto scaled = [appeal](double percent) { return percent * appeal * 0.01; };
   double budget = kTryBudget;
   double moved = 0;
   // p's undecided block, which every take fills: found, or made by the
-  // first take, once for the try.
+  // first take, once for the try. Its votes are held here meanwhile: a
+  // take from a rival never reads them.
   TPerson* target = nullptr;
+  double held = 0;
   for (int n = 0; n < neighbours && budget > 0; ++n) {
-    TLeader* rival = p->GetDistanceLeader(n);
+    TLeader* rival = static_cast<TLeader*>(leaders[n]);
     if (!rival) continue;
-    if (!target) target = people.RivalTarget(p, ownBlocks, rival);
-    const TPeople::TCandidateBlocks rivalBlocks = people.BlocksOf(rival);
-    double m = farthest != 0 ? x * (100 - p->GetDistanceAt(n) / farthest) * 0.01 : (100 / neighbours) / 100;
-    m = std::min(m * people.GetCandidateVotes(rivalBlocks) / own, budget);
+    if (!target) {
+      target = people.RivalTarget(p, ownBlocks, rival);
+      held = target->votes;
+    }
+    const TPeople::TCandidateBlocks rivalEntry = people.BlocksOf(rival);
+    const TPeople::TRivalBlocks rivalBlocks = people.RivalBlocks(rivalEntry);
+    // Of his own blocks, which hold the target, none is read while its
+    // votes are held.
+    const bool self = rival == p;
+    if (self) [[unlikely]] target->votes = held;
+    double m = farthest != 0 ? x * (100 - distances[n] / farthest) * 0.01 : (100 / neighbours) / 100;
+    m = std::min(m * TPeople::CandidateVotes(rivalBlocks.counted) / own, budget);
     const double coefficient = p->party == rival->party ? intraParty : interParty;
-    const auto [fromLeaning, fromUndecided] =
-        people.TakeFromRival(target, rivalBlocks, scaled(m * kLeaningShare * 0.01 * coefficient),
-                              scaled(m * kUndecidedShare * 0.01 * coefficient));
-    moved += fromLeaning;
-    moved += fromUndecided;
+    const double leaning = scaled(m * kLeaningShare * 0.01 * coefficient);
+    const double undecided = scaled(m * kUndecidedShare * 0.01 * coefficient);
+    std::pair<double, double> taken;
+    if (self) [[unlikely]] {
+      taken = people.TakeFromRival(target, rivalEntry, leaning, undecided);
+      held = target->votes;
+    } else {
+      taken = people.TakeFromRival(held, rivalBlocks, leaning, undecided);
+    }
+    moved += taken.first;
+    moved += taken.second;
     // `moved` runs over every neighbour of this try.
     budget -= moved;
   }
+  if (target) target->votes = held;
 }
 
 }  // namespace
@@ -95,41 +116,43 @@ void TPoliticalUnit::collectMomentum(double factor, TMomentumList& positive, TMo
 void TPoliticalUnit::ApplyNegativeMomentum(const TMomentumList&) {}
 
 void TPoliticalUnit::ApplyPositiveMomentum(const TMomentumList& momentum) {
+  // Plain settings, and who has left the race: no try changes them, so
+  // they are asked once for the list.
+  const double intraParty = game ? game->getIntraPartyCoefficient() : 1.0;
+  const double interParty = game ? game->getInterPartyCoefficient() : 1.0;
   for (const auto& [candidate, x] : momentum) {
+    const bool takes = people && candidate && !(game && game->isOutOfRace(candidate));
     // Each try succeeds with 10 percent per whole point, 10 points and more
     // always; every tenth point buys one more try.
     const int k = x < 10 ? static_cast<int>(x) : 10;
     for (int j = 0; j < x * 0.1 + 1; ++j)
-      if (chance(k * 10)) applyPositiveTry(candidate, x);
+      if (chance(k * 10) && takes) applyPositiveTry(candidate, x, intraParty, interParty);
   }
 }
 
-void TPoliticalUnit::applyPositiveTry(TLeader* p, double x) {
-  if (!people || !p || (game && game->isOutOfRace(p))) return;
+void TPoliticalUnit::applyPositiveTry(TLeader* p, double x, double intraParty, double interParty) {
   // Each candidate's blocks are looked up once for the try: the moves
   // below only add blocks, which keeps the handles good.
   const TPeople::TCandidateBlocks ownBlocks = people->BlocksOf(p);
   const double own = people->GetCandidateVotes(ownBlocks);
   if (own <= 0) return;
-  // As MoveVotes scales by the appeal of the one who gains.
-  const auto scaled = [p](double percent) { return percent * p->appeal * 0.01; };
-  // Plain settings: asked once for the try.
-  const double intraParty = game ? game->getIntraPartyCoefficient() : 1.0;
-  const double interParty = game ? game->getInterPartyCoefficient() : 1.0;
-  // Without appeal every take is of 0 percent and moves nothing, so the
-  // budget never runs out: only the first take's making of the target is
-  // left to do.
+  using namespace VoteCategory;
+  // Without appeal every take and both firmings are of 0 percent and move
+  // nothing, so the budget never runs out: only the blocks the first take
+  // and the firmings would make are left to make.
   if (p->appeal == 0 && std::isfinite(x) && std::isfinite(intraParty) && std::isfinite(interParty)) {
     for (int n = 0; n < p->GetDistanceCount(); ++n)
       if (TLeader* rival = p->GetDistanceLeader(n)) {
         people->RivalTarget(p, ownBlocks, rival);
         break;
       }
-  } else {
-    takeFromNeighbours(*people, p, x, ownBlocks, own, intraParty, interParty);
+    people->MoveTarget(p, ownBlocks, p, p->party, kCommitted);
+    people->MoveTarget(p, ownBlocks, p, nullptr, kLeaning);
+    return;
   }
-  people->MoveVotes(p, ownBlocks, p, ownBlocks, p->party, scaled(kFirmingPercent), VoteCategory::kLeaning,
-                    VoteCategory::kCommitted);
-  people->MoveVotes(p, ownBlocks, p, ownBlocks, nullptr, scaled(kFirmingPercent), VoteCategory::kUndecided,
-                    VoteCategory::kLeaning);
+  takeFromNeighbours(*people, p, x, ownBlocks, own, intraParty, interParty);
+  // As MoveVotes scales by the appeal of the one who gains.
+  const double firming = kFirmingPercent * p->appeal * 0.01;
+  people->MoveVotes(p, ownBlocks, p, ownBlocks, p->party, firming, kLeaning, kCommitted);
+  people->MoveVotes(p, ownBlocks, p, ownBlocks, nullptr, firming, kUndecided, kLeaning);
 }

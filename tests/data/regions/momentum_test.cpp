@@ -448,6 +448,35 @@ TEST_F(MomentumTest, ATryWithoutAppealMovesNoVotersButMakesItsBlocks) {
   }
 }
 
+// A candidate listed among his own neighbours takes from himself like
+// from any rival: his undecided, which the takes fill, gives from what it
+// holds by then, the take from the nearer rival included.
+TEST_F(MomentumTest, ACandidateWhoIsHisOwnNeighbourTakesFromHimself) {
+  TLeader* dee = addLeader(red, "dee");
+  dee->SetDistanceTo(cy, 1);
+  dee->SetDistanceTo(dee, 2);
+  TPoliticalUnit* leaf = addLeaf("north");
+  addBlock(leaf, dee, kUndecided, 50);
+  addBlock(leaf, dee, kLeaning, 50);
+  addBlock(leaf, dee, kCommitted, 100);
+  addBlock(leaf, cy, kUndecided, 100);
+  game.intraPartyCoefficient = 1;
+  // Momentum 9, the first of two tries succeeds. From cy, m = 9 x 0.995 x
+  // 100 / 200, cut to the budget of 4: 3.2 of his 100 undecided, 1.0667 %
+  // of the region. From himself, m is the budget left: 0.2 x m percent of
+  // his 50 leaning join his undecided (53.2 by then), of which 0.8 x m
+  // percent leave and come back.
+  scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{dee, 9}}); });
+  const double left = 4 - 3.2 / 300 * 100;
+  const double leaning = 50 - 50 * left * 0.2 * 0.01;
+  const double undecided = 53.2 + 50 * left * 0.2 * 0.01;
+  EXPECT_NEAR(votesOf(leaf, cy, kUndecided), 96.8, 1e-9);
+  // Then 2 % of his leaning firm up, and 2 % of his undecided lean.
+  EXPECT_NEAR(votesOf(leaf, dee, kCommitted), 100 + leaning * 0.02, 1e-9);
+  EXPECT_NEAR(votesOf(leaf, dee, kLeaning), leaning * 0.98 + undecided * 0.02, 1e-9);
+  EXPECT_NEAR(votesOf(leaf, dee, kUndecided), undecided * 0.98, 1e-9);
+}
+
 TEST_F(MomentumTest, WithoutNeighboursOnlyHisOwnVotersFirmUp) {
   TLeader* dee = addLeader(red, "dee");
   TPoliticalUnit* leaf = addLeaf("north");

@@ -186,32 +186,46 @@ TEST_F(PeopleTest, LookedUpBlocksFollowTheBlocksMovesMake) {
   EXPECT_EQ(people().GetPersonCount(), count + 1);
   EXPECT_DOUBLE_EQ(people().GetVotes(dan, kLeaning, nullptr), 2 + 1.8);
 
-  // A block of a category outside the known ones is still counted as his.
+  // A block of a category outside the known ones is still counted as his,
+  // and in his votes; an alienated one only by category.
   addBlock(leaf, cy, 7, 5);
+  addBlock(leaf, cy, kAlienated, 9);
   EXPECT_DOUBLE_EQ(people().GetVotes(cy, 7, nullptr), 5);
   EXPECT_DOUBLE_EQ(people().GetVotes(cy, kLeaning, nullptr), 80);
+  EXPECT_DOUBLE_EQ(people().GetVotes(cy, kAlienated, nullptr), 9);
+  EXPECT_DOUBLE_EQ(people().GetCandidateVotes(cy), 80 + 16.2 + 5);
 }
 
 // The momentum step's fused pair of moves leaves the electorate exactly as
 // the two moves do, whether the taker's undecided block exists, is made by
-// the first move, or he has no block at all.
+// the first move, or he has no block at all; so does a run of takes that
+// holds the target's votes aside, over a rival with one or two blocks of a
+// category, or none.
 TEST_F(PeopleTest, TakingFromARivalIsTheTwoMovesInOne) {
   const struct {
     const char* what;
     bool takerHasUndecided;
     bool takerHasBlocks;
-  } cases[] = {{"target held", true, true}, {"target made", false, true}, {"no blocks", false, false}};
+    bool rivalSplit;
+    bool rivalLeans;
+  } cases[] = {{"target held", true, true, true, true},
+               {"target made", false, true, true, true},
+               {"no blocks", false, false, true, true},
+               {"one block a category", true, true, false, true},
+               {"no leaning to give", false, true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto build = [&] {
       leaf->people->ClearPersons();
-      addBlock(leaf, ann, kLeaning, 50);
+      if (c.rivalLeans) addBlock(leaf, ann, kLeaning, 50);
       addBlock(leaf, ann, kUndecided, 40);
       if (c.takerHasBlocks) addBlock(leaf, bob, kCommitted, 70);
       if (c.takerHasUndecided) addBlock(leaf, bob, kUndecided, 30);
       // Later blocks give only once the first are empty.
-      addBlock(leaf, ann, kLeaning, 25);
-      addBlock(leaf, ann, kUndecided, 5);
+      if (c.rivalSplit) {
+        addBlock(leaf, ann, kLeaning, 25);
+        addBlock(leaf, ann, kUndecided, 5);
+      }
       people().UpdateVoterTotal();
     };
     // Handles looked up once for both, as a momentum try does.
@@ -222,6 +236,8 @@ TEST_F(PeopleTest, TakingFromARivalIsTheTwoMovesInOne) {
     const double second = people().MoveVotes(bob, bobs, ann, anns, nullptr, 30, kUndecided, kUndecided);
     TStringList apart;
     people().Save(apart);
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(first > 0, c.rivalLeans);
 
     build();
     const auto [fused1, fused2] =
@@ -230,8 +246,19 @@ TEST_F(PeopleTest, TakingFromARivalIsTheTwoMovesInOne) {
     people().Save(together);
     EXPECT_EQ(fused1, first);
     EXPECT_EQ(fused2, second);
-    EXPECT_GT(first, 0);
     EXPECT_EQ(LinesOf(together), LinesOf(apart));
+
+    build();
+    TPerson* target = people().RivalTarget(bob, people().BlocksOf(bob), ann);
+    double held = target->votes;
+    const auto [run1, run2] = people().TakeFromRival(held, people().RivalBlocks(people().BlocksOf(ann)), 120, 30);
+    EXPECT_EQ(target->votes, c.takerHasUndecided ? 30 : 0);
+    target->votes = held;
+    TStringList run;
+    people().Save(run);
+    EXPECT_EQ(run1, first);
+    EXPECT_EQ(run2, second);
+    EXPECT_EQ(LinesOf(run), LinesOf(apart));
   }
 }
 
