@@ -187,6 +187,8 @@ TEST_F(GameRoot, CandidatesLeavingTogetherLeaveTheGameAsOneAfterAnotherWould) {
     for (const auto& p : game->players) p->control = 1;
     game->beginGame();
     game->processTurn();
+    // A private poll: entries of his own, shared with no other poll.
+    game->takePoll(game->getPlayer(3));
     return std::pair(std::move(game), std::move(data));
   };
   auto [oneByOne, oneByOneData] = aTurnIn();
