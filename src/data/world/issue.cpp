@@ -107,6 +107,7 @@ void TIssue::Assign(const TIssue& other) {
   importance = other.importance;
   weightedMomentum = other.weightedMomentum;
   momentum = other.momentum;
+  touch();
 }
 
 void TIssue::AddPosition(std::unique_ptr<TIssuePosition> p) {
@@ -127,20 +128,29 @@ TIssuePosition* TIssue::GetPositionById(std::string_view wanted) const {
 double TIssue::GetMomentumByLeader(const TLeader* leader) const {
   return valueAt(momentum, indexOfLeader(momentum, leader));
 }
-int TIssue::SetMomentumByLeader(TLeader* leader, double value) { return setByLeader(momentum, leader, value); }
-void TIssue::UpdateMomentumByLeader(const TLeader* leader, double value) { updateByLeader(momentum, leader, value); }
+int TIssue::SetMomentumByLeader(TLeader* leader, double value) {
+  touch();
+  return setByLeader(momentum, leader, value);
+}
+void TIssue::UpdateMomentumByLeader(const TLeader* leader, double value) {
+  touch();
+  updateByLeader(momentum, leader, value);
+}
 
 double TIssue::GetWeightedMomentumByLeader(const TLeader* leader) const {
   return valueAt(weightedMomentum, indexOfLeader(weightedMomentum, leader));
 }
 int TIssue::SetWeightedMomentumByLeader(TLeader* leader, double value) {
+  touch();
   return setByLeader(weightedMomentum, leader, value);
 }
 void TIssue::UpdateWeightedMomentumByLeader(const TLeader* leader, double value) {
+  touch();
   updateByLeader(weightedMomentum, leader, value);
 }
 
 void TIssue::RemoveLeader(const TLeader* leader) {
+  touch();
   removeLeader(weightedMomentum, leader);
   removeLeader(momentum, leader);
 }
@@ -150,6 +160,7 @@ void TIssue::RemovePlayer(const TPlayer* leaving) {
 }
 
 void TIssue::RemoveLeaders(const TLeaderSet& leaving) {
+  touch();
   const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
   weightedMomentum.RemoveFirstOf(numberOf, [](double) {});
   momentum.RemoveFirstOf(numberOf, [](double) {});
@@ -219,4 +230,5 @@ void TIssue::loadNumbers(TLineReader& r, TParties* parties) {
   decayDelay = newDelay;
   weightedMomentum = std::move(newWeighted);
   momentum = std::move(newMomentum);
+  touch();
 }
