@@ -77,18 +77,10 @@ bool TGameXml::isActiveComputerPlayer(int n) const {
 }
 
 void TGameXml::aiDailyDecisions() {
-  // The margin orders last for this step only, however it ends.
-  struct TKeptOrders {
-    explicit TKeptOrders(TGameXml& game) : game(game) {
-      game.marginOrders.clear();
-      game.rivalScores.clear();
-      game.keepMarginOrders = true;
-    }
-    ~TKeptOrders() {
-      game.keepMarginOrders = false;
-      game.marginOrders.clear();
-      game.rivalScores.clear();
-    }
+  // The kept facts last for this step only, however it ends.
+  struct TKeptForStep {
+    explicit TKeptForStep(TGameXml& game) : game(game) { game.keptFacts.emplace(); }
+    ~TKeptForStep() { game.keptFacts.reset(); }
     TGameXml& game;
   } kept(*this);
   for (int n = 0; n < getNumPlayers(); ++n)
@@ -352,8 +344,10 @@ void TGameXml::aiPlaceAds(int n) {
       static_cast<int>(50 - (100.0 / money_coefficient) * funds * 0.000001 * (2200 / fundraising_coefficient));
   int committed = 0;
   // The regions shown under each region's display name, found once for
-  // every ad rather than once a region and ad.
-  std::vector<std::vector<int>> shared;
+  // every ad (and, while the facts are kept, every candidate) rather than
+  // once a region and ad.
+  std::vector<std::vector<int>> own;
+  std::vector<std::vector<int>>& shared = keptFacts ? keptFacts->sharedDisplayNames : own;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (!aiKeepOrDropAd(box, i, P)) continue;
     if (shared.empty()) shared = regionsSharingDisplayNames(regions);
