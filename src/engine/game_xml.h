@@ -139,6 +139,10 @@ class TGameXml : public TGameServices {
   void aiEmptyStep() {}
   // 1 when a computer candidate may spend on ads now, else -1.
   int checkSpendingPace(int playerNumber, double allowance) const;
+  // Whether the pace weighs what the candidate's ads cost to run.
+  static bool spendingPaceCountsAds(const TPlayer& player);
+  // checkSpendingPace with the ads' running cost summed by the caller.
+  int spendingPace(const TPlayer& player, double allowance, int adsRunning) const;
   // The weekly and private polls are taken the day before the results day;
   // a results day of Sunday (0, or 7) puts them on Saturday.
   bool isPollDay() const;
@@ -682,6 +686,9 @@ class TGameXml : public TGameServices {
     std::optional<std::vector<double>> rivalScores;
     // The seats where the party leads beyond a toss-up, nationally.
     std::optional<int> seatsInLead;
+    // Each candidate's seats (in the party's order) in the regions whose
+    // contest of the party is held.
+    std::optional<std::vector<int>> heldSeats;
   };
   struct TPartyContests {
     const TParty* party;

@@ -267,8 +267,25 @@ bool TGameXml::updateStrategyKind(TPlayer* player) {
       read = readPartyContests(party);
       contests = &read;
     }
+    const auto heldSeats = [&](const TLeader* candidate) {
+      int seats = 0;
+      for (const TPoliticalUnit* region : contests->held) seats += poll->GetSeats(candidate, region);
+      return seats;
+    };
+    // Kept, every candidate of the party is counted at once.
+    TPartyPollFacts* facts = party ? pollFacts(*poll, party) : nullptr;
+    const std::ptrdiff_t at =
+        facts ? std::find(party->leaders.begin(), party->leaders.end(), leader) - party->leaders.begin() : -1;
     int won = 0;
-    for (const TPoliticalUnit* region : contests->held) won += poll->GetSeats(leader, region);
+    if (facts && at < std::ssize(party->leaders)) {
+      if (!facts->heldSeats) {
+        std::vector<int>& seats = facts->heldSeats.emplace();
+        for (const TLeader* candidate : party->leaders) seats.push_back(heldSeats(candidate));
+      }
+      won = (*facts->heldSeats)[at];
+    } else {
+      won = heldSeats(leader);
+    }
     const int projected = poll->GetSeats(leader, nation.get());
     secured = won >= majority;
     if (over || secured || !party || party->GetLeaderCount() == 1)

@@ -20,7 +20,9 @@
 #include "data/campaign/hq.h"
 #include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
+#include "data/elections/seats.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
@@ -790,4 +792,48 @@ TEST_F(ComputerPlayers, TheDaysDecisionsRunInTheirOrder) {
   EXPECT_EQ(player.GetSpinPoints(game.todaysNews->GetStory(0)), 1);
   EXPECT_EQ(leader.GetActivityCount(), 0);
   EXPECT_EQ(box.GetCount(), 6);
+}
+
+// Both Blue candidates read one primaries poll (20 delegates, majority 11;
+// each projected 12): North's contest is held and gave Dunmere its 11,
+// Kettering none. While the day's decisions are taken the poll serves both,
+// yet each is judged on his own delegates: Dunmere has secured the
+// nomination, Kettering leads and is still chasing it.
+TEST_F(ComputerPlayers, CandidatesReadingOnePollAreEachJudgedOnTheirOwnDelegates) {
+  TGameXml& game = Build(true);
+  TPlayer& dunmere = readyComputer(game, 0);
+  TPlayer& kettering = readyComputer(game, 1);
+  TParty* blue = dunmere.leader->party;
+  ASSERT_EQ(kettering.leader->party, blue);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(2));
+    game.takePoll(nullptr);
+    blue->TakePrimaryPoll(game.getLatestPublicPoll(), game.nation.get(), 0);
+  }
+  TPollData& party = *blue->GetLatestPoll();
+  TSeats& national = *party.OwnRegionSeats(game.nation.get());
+  national.totalSeats = 20;
+  national.SetSeats(12, dunmere.leader.get());
+  national.SetSeats(12, kettering.leader.get());
+  game.getRegion(0)->GetElectionEventForParty(blue)->held = true;
+  party.OwnRegionSeats(game.getRegion(0))->SetSeats(11, dunmere.leader.get());
+  party.OwnRegionSeats(game.getRegion(0))->SetSeats(0, kettering.leader.get());
+  for (TPlayer* player : {&dunmere, &kettering}) {
+    player->primaryPoll->CopyFrom(party);
+    player->generalPoll->CopyFrom(*game.getLatestPublicPoll());
+    player->leader->raisesOwnFunds = false;
+  }
+  ASSERT_TRUE(dunmere.primaryPoll->SharesEntriesWith(*kettering.primaryPoll));
+  TScopedRandom draws({kMiss});
+  game.aiDailyDecisions();
+  EXPECT_EQ(dunmere.primaryStrategyKind, 0);
+  EXPECT_EQ(dunmere.generalStrategyKind, 0) << "secured, and the party pays";
+  EXPECT_EQ(kettering.primaryStrategyKind, 1);
+  EXPECT_EQ(kettering.generalStrategyKind, 3);
+  // The same poll, asked again once the day's decisions are over.
+  dunmere.primaryStrategyKind = kettering.primaryStrategyKind = -1;
+  game.updateStrategyKind(&kettering);
+  game.updateStrategyKind(&dunmere);
+  EXPECT_EQ(dunmere.primaryStrategyKind, 0);
+  EXPECT_EQ(kettering.primaryStrategyKind, 1);
 }
