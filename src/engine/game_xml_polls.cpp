@@ -127,6 +127,18 @@ void TGameXml::takeWeeklyPoll() {
 
 namespace {
 
+// Flags the region's number, for the strategy's SetTargetedByNumber; a
+// region without a number of the table is targeted at once, and false said.
+bool flagTarget(std::vector<char>& flags, TPoliticalUnit* region, ElectoralStrategy& strategy) {
+  const int number = region->regionNumber;
+  if (number >= 0 && number < static_cast<int>(flags.size())) {
+    flags[number] = 1;
+    return true;
+  }
+  strategy.SetTargeted(region, true);
+  return false;
+}
+
 int pollMajority(const TPollData* poll, const TPoliticalUnit* nation) {
   const TSeats* seats = poll ? poll->GetRegionSeats(nation) : nullptr;
   return seats ? seats->GetMajority() : 0;
@@ -174,8 +186,7 @@ void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player
     sorted = &margins;
     if (facts) sorted = &facts->margins.emplace(std::move(margins));
   }
-  // The regions targeted, by number; a region without a number of the
-  // table is targeted alone.
+  // The regions targeted, by number.
   std::vector<char> targeted(TPoliticalUnit::kMaxRegions + 1, 0);
   bool tabled = true;
   int total = 0;
@@ -190,15 +201,7 @@ void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player
       threshold = margin - 5;
       moved = true;
     }
-    if (total < majority || margin > threshold) {
-      const int number = region->regionNumber;
-      if (number >= 0 && number <= TPoliticalUnit::kMaxRegions)
-        targeted[number] = 1;
-      else {
-        strategy->SetTargeted(region, true);
-        tabled = false;
-      }
-    }
+    if (total < majority || margin > threshold) tabled = flagTarget(targeted, region, *strategy) && tabled;
     const TSeats* seats = poll->GetRegionSeats(region);
     total += seats ? seats->totalSeats : 0;
   }
@@ -211,13 +214,7 @@ void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player
 
 void TGameXml::targetAllRegions(ElectoralStrategy* strategy) {
   std::vector<char> targeted(TPoliticalUnit::kMaxRegions + 1, 0);
-  for (TPoliticalUnit* region : regions) {
-    const int number = region->regionNumber;
-    if (number >= 0 && number <= TPoliticalUnit::kMaxRegions)
-      targeted[number] = 1;
-    else
-      strategy->SetTargeted(region, true);
-  }
+  for (TPoliticalUnit* region : regions) flagTarget(targeted, region, *strategy);
   strategy->SetTargetedByNumber(targeted);
 }
 
