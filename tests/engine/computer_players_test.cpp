@@ -22,6 +22,7 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
+#include "data/elections/election_event.h"
 #include "data/elections/seats.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/poll_data.h"
@@ -630,6 +631,36 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
     if (c.heavyFirst) {
       for (int r = 0; r < game.getNumRegions(); ++r) EXPECT_TRUE(box.IsRunningInRegion(0, r)) << r;
     }
+  }
+}
+
+// With the general strategy set by the calendar (kind 0) an ad goes on air
+// only while the funds less what every ad on air costs a turn stay at or
+// above the budget (the starting funds + 1; the ad ban is as far off as
+// the turn's start, so no share of the budget is spent yet). The heavy ad
+// runs everywhere for 70,000; the light one costs 350 once on in North and
+// 560 with South: a budget 70,450 under the funds lets North and South on,
+// not East.
+TEST_F(ComputerPlayers, TheSpendingPaceWeighsEveryAdOnAir) {
+  TGameXml& game = Build();
+  TPlayer& player = readyComputer(game, 0);
+  game.setMoneyCoefficient(1);
+  game.fundraising_coefficient = 10;
+  player.generalStrategyKind = 0;
+  player.leader->raisesOwnFunds = true;
+  player.leader->funds = 1000000;
+  player.leader->startingFunds = 1000000 - 70450 - 1;
+  AdBox& box = *player.adBox;
+  weightedAd(box, 100);
+  for (int r = 0; r < game.getNumRegions(); ++r) game.setAdInRegion(0, 0, r, 1, false);
+  weightedAd(box, 1);
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  game.aiPlaceAds(0);
+  const std::vector<bool> onAir = {true, true, false};
+  for (int r = 0; r < game.getNumRegions(); ++r) {
+    EXPECT_TRUE(box.IsRunningInRegion(0, r)) << r;
+    EXPECT_EQ(box.IsRunningInRegion(1, r), onAir[r]) << r;
   }
 }
 
