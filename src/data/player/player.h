@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "shared/quib_int_array.h"
 
@@ -204,7 +205,8 @@ class TPlayer {
   std::unique_ptr<EndorserOfferBox> endorserOffers;
   std::unique_ptr<SpiesBox> spies;
   std::array<std::string, kMaxPlayers> whereabouts;
-  TStringList turnSummary;
+  // The last turn's lines, thousands a turn: kept as text, not a string each.
+  TLineBuffer turnSummary;
   int privatePollsOrdered = 0;
   int buyPoll = 0;
   int privatePollsRunning = 0;

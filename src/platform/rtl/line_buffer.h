@@ -8,7 +8,8 @@
 // View() hands out a line in place. Get() must return a string, so it makes
 // a copy of the line on first use and keeps it until the list changes other
 // than by appending; readers of long texts go through View(). Changes in the
-// middle (Put, Insert before the end, Delete) lay the whole text out again.
+// middle (Put, Insert before the end, Delete but of the last line) lay the
+// whole text out again.
 #pragma once
 
 #include <cstddef>

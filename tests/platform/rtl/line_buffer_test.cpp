@@ -101,3 +101,30 @@ TEST(LineBuffer, FilesAndMovesKeepTheLines) {
   EXPECT_EQ(read.Count(), 0);
   EXPECT_EQ(read.Text(), "");
 }
+
+// The last line is taken back in place, at a page's first line too; what
+// follows is written where it stood, and a copy handed out for it is not
+// handed out again.
+TEST(LineBuffer, TheLastLineIsTakenBackInPlace) {
+  TLineBuffer b;
+  TStringList l;
+  auto both = [&](auto edit) {
+    edit(static_cast<TStrings&>(b));
+    edit(static_cast<TStrings&>(l));
+  };
+  for (int i = 0; i < 4097; ++i) both([&](TStrings& s) { s.Add("line " + std::to_string(i)); });
+  EXPECT_EQ(b.Get(4096), "line 4096");
+  both([&](TStrings& s) { s.Delete(4096); });  // the only line of the second page
+  both([&](TStrings& s) { s.Add("again"); });
+  EXPECT_EQ(b.Get(4096), "again");
+  both([&](TStrings& s) { s.Delete(s.Count() - 1); });
+  both([&](TStrings& s) { s.Delete(s.Count() - 1); });
+  both([&](TStrings& s) { s.Add(""); });
+  both([&](TStrings& s) { s.Add("after"); });
+  EXPECT_EQ(LinesOf(b), LinesOf(l));
+  EXPECT_EQ(b.Text(), l.Text());
+  ASSERT_EQ(b.Count(), 4097);
+  EXPECT_EQ(b.View(4094), "line 4094");
+  EXPECT_EQ(b.View(4095), "");
+  EXPECT_EQ(b.View(4096), "after");
+}
