@@ -7,6 +7,7 @@
 
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
+#include "shared/real_text.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ template <typename T>
 void TLineWriter::number(T value) {
   char text[32];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 characters hold any long long and the shortest form of any double
+  (void)ec;  // 32 characters hold any long long
   add(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
@@ -100,7 +101,8 @@ void TLineWriter::Real(double value) {
       return;
     }
   }
-  number(value);
+  char text[kShortestRealRoom];
+  add(std::string_view(text, static_cast<size_t>(WriteShortestReal(text, value) - text)));
 }
 
 void TLineWriter::Text(std::string_view value) {
