@@ -188,10 +188,13 @@ int TLineReader::Count(int limit) {
   return v;
 }
 
-bool TLineReader::PeekNull() const {
+bool TLineReader::PeekNull() const { return PeekIs("NULL"); }
+
+bool TLineReader::PeekIs(std::string_view text) const {
   if (pos_ < 0 || pos_ >= count()) return false;
-  const std::string_view line = buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
-  return line == "NULL" || line == "NULL\r";
+  std::string_view line = buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line == text;
 }
 
 bool TLineReader::Null() {

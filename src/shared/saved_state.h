@@ -99,6 +99,8 @@ class TLineReader {
   bool Null();
   // True when the next line is "NULL" (nothing consumed).
   bool PeekNull() const;
+  // True when the next line is the text (nothing consumed).
+  bool PeekIs(std::string_view text) const;
   void Skip(int lines = 1);
   // Continues at the line a sub-object's own reader returned (Load(list,
   // first) -> next line), which must lie between here and the end.
