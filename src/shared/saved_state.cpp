@@ -73,10 +73,10 @@ bool plainReal(std::string_view line, double& value) {
 // line buffer copies it into its text, a list of strings makes its string.
 template <typename T>
 void TLineWriter::number(T value) {
-  char text[32];
+  char text[TLineBuffer::kShortRoom];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   (void)ec;  // 32 characters hold any long long
-  add(std::string_view(text, static_cast<size_t>(end - text)));
+  addShort(text, static_cast<size_t>(end - text));
 }
 
 ESavedStateError::ESavedStateError(int line, const std::string& what)
@@ -84,7 +84,7 @@ ESavedStateError::ESavedStateError(int line, const std::string& what)
 
 void TLineWriter::Int(long long value) { number(value); }
 
-void TLineWriter::Flag(bool value) { add(value ? "1" : "0"); }
+void TLineWriter::Flag(bool value) { number(value ? 1 : 0); }
 
 // The same shortest round-trip form as RealToText. A whole number below
 // 10^15 is its digits in that form as long as it ends in at most four
@@ -102,7 +102,8 @@ void TLineWriter::Real(double value) {
     }
   }
   char text[kShortestRealRoom];
-  add(std::string_view(text, static_cast<size_t>(WriteShortestReal(text, value) - text)));
+  static_assert(kShortestRealRoom >= TLineBuffer::kShortRoom);
+  addShort(text, static_cast<size_t>(WriteShortestReal(text, value) - text));
 }
 
 void TLineWriter::Text(std::string_view value) {

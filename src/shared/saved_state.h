@@ -67,6 +67,13 @@ class TLineWriter {
     else
       lines_.Add(line);
   }
+  // A line in a buffer with TLineBuffer::kShortRoom readable bytes.
+  void addShort(const char* text, size_t size) {
+    if (buffer_)
+      buffer_->AppendShort(text, size);
+    else
+      lines_.Add(std::string_view(text, size));
+  }
   template <typename T>
   void number(T value);
 
