@@ -92,6 +92,9 @@ class TGameXml : public TGameServices {
 
   // --- candidates ---
   void withdrawPlayer(TPlayer* player);
+  // withdrawPlayer for each of them in this order (ignoring any not in
+  // play), with every poll, contest and issue slot walked once for all.
+  void withdrawPlayers(const std::vector<TPlayer*>& leaving);
   void computeIssueDistances();
   int getIssueDistance(const TLeader* a, const TLeader* b) const;
   int getIssueDistancePercent(const TLeader* a, const TLeader* b) const;
@@ -120,6 +123,9 @@ class TGameXml : public TGameServices {
                          bool reduced);
   void drawPlayerGraphicPlain(int kind, int playerNumber, TBitmap* target, int x, int y, bool transparent);
   void removeFromColourStrip(TPlayer* player);
+  // The strip without the pictures of every one of them, as removing them
+  // one after another would leave it; all of them still in play.
+  void removeFromColourStrip(const std::vector<TPlayer*>& leaving);
   // Where section `kind` of the strip starts for n candidates.
   static int stripSectionStart(int kind, int candidates);
   static int stripCellWidth(int kind);

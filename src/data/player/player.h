@@ -124,6 +124,9 @@ class TPlayer {
   // Another candidate left the race for good; this player was already given
   // his new number, the leaving one keeps his old number.
   void RemovePlayer(TPlayer* leaving);
+  // RemovePlayer but for the two polls, for players leaving together: their
+  // candidates leave the polls at once afterwards (TPollData::RemoveLeaders).
+  void RemovePlayerButPolls(TPlayer* leaving);
 
   // After a full load: binds the polls and the running mate's bonus regions.
   void RelinkRegions(TPoliticalUnit* nation, TParties* parties);

@@ -11,6 +11,7 @@
 #include "data/world/issue.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
+#include "data/candidates/leader_set.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
@@ -415,6 +416,11 @@ void TPoliticalUnitIssues::RemoveLeader(const TLeader* candidate) {
 
 void TPoliticalUnitIssues::RemovePlayer(const TPlayer* player) {
   if (player) RemoveLeader(player->leader.get());
+}
+
+void TPoliticalUnitIssues::RemoveLeaders(const TLeaderSet& leaving) {
+  for (const auto& slot : issueSlots) slot->RemoveLeaders(leaving);
+  weightedMomentum.RemoveFirstOf([&leaving](const void* leader) { return leaving.NumberOf(leader); }, [](double) {});
 }
 
 void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {

@@ -15,6 +15,7 @@
 
 class TIssue;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TPlayer;
@@ -60,6 +61,8 @@ class TPoliticalUnitIssues {
   // list; later players' entries move down one place.
   void RemoveLeader(const TLeader* candidate);
   void RemovePlayer(const TPlayer* player);
+  // As RemoveLeader for each candidate of the set.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);

@@ -4,6 +4,7 @@
 
 #include "data/world/keywords.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/leader_set.h"
 #include "data/candidates/parties.h"
 #include "data/player/player.h"
 #include "data/saved_lists.h"
@@ -146,6 +147,12 @@ void TIssue::RemoveLeader(const TLeader* leader) {
 
 void TIssue::RemovePlayer(const TPlayer* leaving) {
   if (leaving) RemoveLeader(leaving->leader.get());
+}
+
+void TIssue::RemoveLeaders(const TLeaderSet& leaving) {
+  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
+  weightedMomentum.RemoveFirstOf(numberOf, [](double) {});
+  momentum.RemoveFirstOf(numberOf, [](double) {});
 }
 
 void TIssue::Save(TStrings& list) const {

@@ -18,6 +18,7 @@
 
 class TIssue;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TPlayer;
@@ -94,6 +95,8 @@ class TIssue {
   // players' entries move down with their numbers.
   void RemoveLeader(const TLeader* leader);
   void RemovePlayer(const TPlayer* leaving);
+  // As RemoveLeader for each candidate of the set.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
