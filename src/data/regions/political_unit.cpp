@@ -357,7 +357,7 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
       electionEvents.push_back(std::move(contest));
     }
   }
-  if (kind == kAggregate && !r.AtEnd() && r.Lines()[r.Position()] == "0") {
+  if (kind == kAggregate && r.PeekIs("0")) {
     r.Skip();
   } else {
     people = std::make_unique<TPeople>(this);

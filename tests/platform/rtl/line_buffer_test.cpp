@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,32 @@ TEST(LineBuffer, LinesThatFillABlockToTheEndStayWhole) {
     for (const std::string& line : lines) text += line + "\r\n";
     EXPECT_EQ(b.Text(), text);
   }
+}
+
+// Short lines copied in fixed-size moves leave only themselves, up to a
+// block's end and between long lines, whatever follows them in the caller's
+// buffer.
+TEST(LineBuffer, ShortLinesLeaveNothingOfWhatFollowsThem) {
+  TLineBuffer b;
+  std::vector<std::string> lines;
+  char room[TLineBuffer::kShortRoom];
+  for (int i = 0; i < 20000; ++i) {
+    if (i % 97 == 0) {
+      lines.push_back(std::string(100 + i % 1000, 'L'));
+      b.Append(lines.back());
+      continue;
+    }
+    const size_t size = static_cast<size_t>(i) % (TLineBuffer::kShortRoom - 1);
+    std::fill(std::begin(room), std::end(room), '#');
+    for (size_t k = 0; k < size; ++k) room[k] = static_cast<char>('a' + (i + k) % 26);
+    lines.emplace_back(room, size);
+    b.AppendShort(room, size);
+  }
+  ASSERT_EQ(b.Count(), static_cast<int>(lines.size()));
+  for (int i = 0; i < b.Count(); ++i) ASSERT_EQ(b.View(i), lines[static_cast<size_t>(i)]) << i;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  EXPECT_EQ(b.Text(), text);
 }
 
 // Get hands out a copy that stays valid while lines are appended, as a
