@@ -119,7 +119,8 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
 void TPeople::TBlockIndex::Build(const TBlocks& blocks) {
   Clear();
   // Each candidate's entry, in the order of first appearance, with his
-  // count per group; then the runs laid out and filled.
+  // counted blocks and his count per group; then the runs laid out and
+  // filled.
   std::vector<int> entryOf(blocks.size());
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const TPerson* block = blocks[b];
@@ -127,31 +128,34 @@ void TPeople::TBlockIndex::Build(const TBlocks& blocks) {
     int& slot = slots[slotOf(block->candidate)];
     if (slot < 0) {
       slot = static_cast<int>(entries.size());
-      entries.push_back(TEntry{block->candidate, 0, 0, {}});
+      entries.push_back(TEntry{block->candidate, 0, 0, 0, {}});
     }
     TEntry& entry = entries[slot];
-    ++entry.count;
+    if (block->category != VoteCategory::kAlienated) ++entry.countedCount;
     ++entry.groupEnd[groupOf(block->category)];
     entryOf[b] = slot;
   }
-  // Filled so far: per entry, in list order (slot 0) and in each group.
+  // Filled so far: per entry, of the counted run (slot 0) and of each group.
   std::vector<std::array<int, kGroups + 1>> filled(entries.size());
   int first = 0;
+  int countedFirst = 0;
   for (std::size_t e = 0; e < entries.size(); ++e) {
     TEntry& entry = entries[e];
-    entry.first = first;
-    first += entry.count;
     for (int k = 1; k < kGroups; ++k) entry.groupEnd[k] += entry.groupEnd[k - 1];
+    entry.first = first;
+    first += entry.groupEnd[kGroups - 1];
+    entry.countedFirst = countedFirst;
+    countedFirst += entry.countedCount;
     for (int k = 0; k < kGroups; ++k) filled[e][k + 1] = k > 0 ? entry.groupEnd[k - 1] : 0;
   }
-  inOrder.resize(blocks.size());
+  counted.resize(countedFirst);
   grouped.resize(blocks.size());
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     TPerson* block = blocks[b];
-    const int e = entryOf[b];
-    const int start = entries[e].first;
-    inOrder[start + filled[e][0]++] = block;
-    grouped[start + filled[e][groupOf(block->category) + 1]++] = block;
+    const TEntry& entry = entries[entryOf[b]];
+    std::array<int, kGroups + 1>& at = filled[entryOf[b]];
+    if (block->category != VoteCategory::kAlienated) counted[entry.countedFirst + at[0]++] = block;
+    grouped[entry.first + at[groupOf(block->category) + 1]++] = block;
   }
 }
 
@@ -159,10 +163,14 @@ void TPeople::TBlockIndex::Drop(const TLeader* candidate) {
   const int e = Find(candidate);
   if (e < 0) return;
   const TEntry gone = entries[e];
-  inOrder.erase(inOrder.begin() + gone.first, inOrder.begin() + gone.first + gone.count);
-  grouped.erase(grouped.begin() + gone.first, grouped.begin() + gone.first + gone.count);
+  const int total = gone.groupEnd[kGroups - 1];
+  counted.erase(counted.begin() + gone.countedFirst, counted.begin() + gone.countedFirst + gone.countedCount);
+  grouped.erase(grouped.begin() + gone.first, grouped.begin() + gone.first + total);
   entries.erase(entries.begin() + e);
-  for (std::size_t later = e; later < entries.size(); ++later) entries[later].first -= gone.count;
+  for (std::size_t later = e; later < entries.size(); ++later) {
+    entries[later].first -= total;
+    entries[later].countedFirst -= gone.countedCount;
+  }
   // Later entries moved down a number.
   rehash(bits);
 }
