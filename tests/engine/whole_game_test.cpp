@@ -238,10 +238,22 @@ std::filesystem::path resumeFolder(const ResumeCase& c) {
 // Texts go to files byte for byte: every line followed by CR LF, as the
 // line buffer joins them. A line that itself held a line break would come
 // back as two, which the line count in the list of save points catches.
+// Written in pieces through one kept buffer, not joined into a fresh string
+// the size of the whole text.
 void writeText(const std::filesystem::path& file, const TLineBuffer& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  const std::string bytes = text.Text();
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  static std::string buffer;
+  constexpr size_t kPiece = 1 << 20;
+  buffer.clear();
+  for (int i = 0; i < text.Count(); ++i) {
+    const std::string_view line = text.ViewInRange(i);
+    if (buffer.size() + line.size() + 2 > kPiece) {
+      out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      buffer.clear();
+    }
+    buffer.append(line).append("\r\n");
+  }
+  out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   ASSERT_TRUE(out.good()) << file;
 }
 
