@@ -229,15 +229,19 @@ BENCHMARK(BM_SevenDayTurn)->Unit(benchmark::kMillisecond)->Iterations(24);
 
 // One of the day's momentum steps alone, on momentum stirred anew and
 // weighed before each run (untimed): a day runs the votes step and the
-// decay once, the weighing five times and the issue leaders three.
-template <void (TGameXml::*Step)()>
+// decay once, the weighing five times and the issue leaders three. A
+// weighing only weighs again what changed since the one before, so the
+// weighing is measured both ways: with nothing changed since, as most of a
+// day's weighings find it, and on momentum just stirred, as the first after
+// the decay does.
+template <void (TGameXml::*Step)(), bool weighedBefore = true>
 void BM_MomentumStep(benchmark::State& state) {
   LimitsGame limits;
   TGameXml& game = *limits.game;
   for (auto _ : state) {
     state.PauseTiming();
     stirMomentum(game);
-    game.updateNationalIssueProfile();
+    if (weighedBefore) game.updateNationalIssueProfile();
     state.ResumeTiming();
     (game.*Step)();
   }
@@ -246,6 +250,9 @@ BENCHMARK(BM_MomentumStep<&TGameXml::doMomentumEffects>)->Name("BM_DayVoteMoveme
 BENCHMARK(BM_MomentumStep<&TGameXml::decayIssueProfiles>)->Name("BM_MomentumDecay")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MomentumStep<&TGameXml::updateNationalIssueProfile>)
     ->Name("BM_MomentumWeighing")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MomentumStep<&TGameXml::updateNationalIssueProfile, false>)
+    ->Name("BM_MomentumWeighingStirred")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MomentumStep<&TGameXml::updateRegionIssueLeaders>)
     ->Name("BM_MomentumIssueLeaders")

@@ -152,10 +152,10 @@ void TGameXml::clearTurnSummaries() {
 
 void TGameXml::addPlayerMessage(int playerNumber, const std::string& text, bool onlyThatPlayer) {
   const auto add = [&text](TPlayer& player) {
-    TStringList& summary = player.turnSummary;
+    TLineBuffer& summary = player.turnSummary;
     // A separator never starts a summary nor follows another one.
-    if (text.empty() && (summary.Count() == 0 || summary[summary.Count() - 1].empty())) return;
-    summary.Add(text);
+    if (text.empty() && (summary.Count() == 0 || summary.View(summary.Count() - 1).empty())) return;
+    summary.Append(text);
   };
   if (!onlyThatPlayer) {
     for (const auto& player : players) add(*player);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +94,9 @@ class TGameXml : public TGameServices {
 
   // --- candidates ---
   void withdrawPlayer(TPlayer* player);
+  // withdrawPlayer for each of them in this order (ignoring any not in
+  // play), with every poll, contest and issue slot walked once for all.
+  void withdrawPlayers(const std::vector<TPlayer*>& leaving);
   void computeIssueDistances();
   int getIssueDistance(const TLeader* a, const TLeader* b) const;
   int getIssueDistancePercent(const TLeader* a, const TLeader* b) const;
@@ -120,6 +125,9 @@ class TGameXml : public TGameServices {
                          bool reduced);
   void drawPlayerGraphicPlain(int kind, int playerNumber, TBitmap* target, int x, int y, bool transparent);
   void removeFromColourStrip(TPlayer* player);
+  // The strip without the pictures of every one of them, as removing them
+  // one after another would leave it; all of them still in play.
+  void removeFromColourStrip(const std::vector<TPlayer*>& leaving);
   // Where section `kind` of the strip starts for n candidates.
   static int stripSectionStart(int kind, int candidates);
   static int stripCellWidth(int kind);
@@ -137,6 +145,10 @@ class TGameXml : public TGameServices {
   void aiEmptyStep() {}
   // 1 when a computer candidate may spend on ads now, else -1.
   int checkSpendingPace(int playerNumber, double allowance) const;
+  // Whether the pace weighs what the candidate's ads cost to run.
+  static bool spendingPaceCountsAds(const TPlayer& player);
+  // checkSpendingPace with the ads' running cost summed by the caller.
+  int spendingPace(const TPlayer& player, double allowance, int adsRunning) const;
   // The weekly and private polls are taken the day before the results day;
   // a results day of Sunday (0, or 7) puts them on Saturday.
   bool isPollDay() const;
@@ -662,23 +674,46 @@ class TGameXml : public TGameServices {
   void computePoll(TPollData* poll, int error);
   // Not saved: the work copies computePoll makes a poll from.
   TPollWork pollWork;
-  // While the computer players decide, no poll changes: the regions sorted
-  // by a party's lead margin serve every candidate whose poll shares the
-  // entries they were read from.
-  struct TMarginOrder {
-    const TPollData* poll;
-    const TParty* party;
-    TNumberList<int> margins;
+  // While the computer players decide, no poll, contest or region name
+  // changes: what is worked out from a poll's entries for a party serves
+  // every candidate whose poll shares those entries, and a party's contests
+  // every candidate of the party. Kept for that step only, each part made
+  // when first asked for.
+  struct TPartyPollFacts {
+    const TPollData* poll = nullptr;
+    const TParty* party = nullptr;
+    // The regions by the party's lead margin, highest first.
+    std::optional<TNumberList<int>> margins;
+    // By region number, the regions fillStrategyFromPoll targets for that
+    // majority.
+    int targetedMajority = 0;
+    std::optional<std::vector<char>> targeted;
+    // primaryRivalScores.
+    std::optional<std::vector<double>> rivalScores;
+    // The seats where the party leads beyond a toss-up, nationally.
+    std::optional<int> seatsInLead;
+    // Each candidate's seats (in the party's order) in the regions whose
+    // contest of the party is held.
+    std::optional<std::vector<int>> heldSeats;
   };
-  std::vector<TMarginOrder> marginOrders;
-  bool keepMarginOrders = false;
-  // Likewise the scores the primaries rival is chosen by (primaryRivalScores).
-  struct TRivalScores {
-    const TPollData* poll;
+  struct TPartyContests {
     const TParty* party;
-    std::vector<double> scores;
+    bool over;
+    // The regions whose contest of the party is held, in region order.
+    std::vector<const TPoliticalUnit*> held;
   };
-  mutable std::vector<TRivalScores> rivalScores;
+  struct TKeptFacts {
+    std::deque<TPartyPollFacts> polls;
+    std::deque<TPartyContests> contests;
+    // For each region, the regions shown under its display name.
+    std::vector<std::vector<int>> sharedDisplayNames;
+  };
+  mutable std::optional<TKeptFacts> keptFacts;
+  // The facts of the poll's entries for the party; null when none are kept.
+  TPartyPollFacts* pollFacts(const TPollData& poll, const TParty* party) const;
+  TPartyContests readPartyContests(const TParty* party) const;
+  // Null when none are kept.
+  const TPartyContests* keptPartyContests(const TParty* party) const;
   std::vector<double> primaryRivalScores(const TPollData& poll, const TParty& party) const;
 
   // Turn driver: the box of the day being simulated, owned here until the

@@ -3,6 +3,7 @@
 // operations as the player's screens. They keep no state of their own.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,18 +78,10 @@ bool TGameXml::isActiveComputerPlayer(int n) const {
 }
 
 void TGameXml::aiDailyDecisions() {
-  // The margin orders last for this step only, however it ends.
-  struct TKeptOrders {
-    explicit TKeptOrders(TGameXml& game) : game(game) {
-      game.marginOrders.clear();
-      game.rivalScores.clear();
-      game.keepMarginOrders = true;
-    }
-    ~TKeptOrders() {
-      game.keepMarginOrders = false;
-      game.marginOrders.clear();
-      game.rivalScores.clear();
-    }
+  // The kept facts last for this step only, however it ends.
+  struct TKeptForStep {
+    explicit TKeptForStep(TGameXml& game) : game(game) { game.keptFacts.emplace(); }
+    ~TKeptForStep() { game.keptFacts.reset(); }
     TGameXml& game;
   } kept(*this);
   for (int n = 0; n < getNumPlayers(); ++n)
@@ -352,14 +345,27 @@ void TGameXml::aiPlaceAds(int n) {
       static_cast<int>(50 - (100.0 / money_coefficient) * funds * 0.000001 * (2200 / fundraising_coefficient));
   int committed = 0;
   // The regions shown under each region's display name, found once for
-  // every ad rather than once a region and ad.
-  std::vector<std::vector<int>> shared;
+  // every ad (and, while the facts are kept, every candidate) rather than
+  // once a region and ad.
+  std::vector<std::vector<int>> own;
+  std::vector<std::vector<int>>& shared = keptFacts ? keptFacts->sharedDisplayNames : own;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (!aiKeepOrDropAd(box, i, P)) continue;
     if (shared.empty()) shared = regionsSharingDisplayNames(regions);
     // The ad's running cost sums over every region; it changes only when a
     // region of the ad goes on or off the air or onto free credits.
     int running = box.GetRunningCost(i);
+    // The spending pace weighs every ad's running cost; the others' stays as
+    // it is while this one is placed.
+    std::optional<int> others;
+    const auto paceAllows = [&] {
+      if (!others && spendingPaceCountsAds(P)) {
+        others = 0;
+        for (int j = 0; j < box.GetCount(); ++j)
+          if (j != i) *others += box.GetRunningCost(j);
+      }
+      return spendingPace(P, 0, others.value_or(0) + running) != -1;
+    };
     for (int r = 0; r < getNumRegions(); ++r) {
       const int value = getRegionVisitValue(regions[r], &P, 0);
       const int power = getAdPower(box.GetFocus(i), n, box.GetTargetPlayer(i), r, box.GetPower(i),
@@ -375,7 +381,7 @@ void TGameXml::aiPlaceAds(int n) {
         return state;
       };
       const std::uint64_t before = tracked ? airing() : 0;
-      if (value >= threshold && power > 0 && checkSpendingPace(n, 0) != -1 && committed + cost < 0.3 * funds)
+      if (value >= threshold && power > 0 && paceAllows() && committed + cost < 0.3 * funds)
         setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
       else
         setAdInRegions(n, i, shared[r], 0, false);
@@ -389,9 +395,11 @@ void TGameXml::aiDeleteIdleAds(int n) {
   AdBox& box = *getPlayer(n)->adBox;
   for (int i = 0; i < box.GetCount(); ++i) {
     if (box.IsMakingAd() && box.getNumAdMaking() == i) continue;
+    // Whether it runs matters only to a box holding more than it keeps.
+    if (box.GetCount() <= kMostAdsKept) continue;
     bool running = false;
     for (int r = 0; r < getNumRegions() && !running; ++r) running = box.IsRunningInRegion(i, r);
-    if (!running && box.GetCount() > kMostAdsKept) {
+    if (!running) {
       box.RemoveAd(i);
       --i;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "data/campaign/crusaders_box.h"
 #include "data/campaign/foot_soldiers_box.h"
@@ -263,14 +264,11 @@ void TGameXml::markFirstDayOfTurn() { firstDayOfTurn = dayOfTurn == 0; }
 
 void TGameXml::removeWithdrawnPlayers() {
   if (!isFirstDayOfTurn()) return;
-  // The list shrinks under the walk: a removal brings the next player to
-  // the same index.
-  for (int i = 0; i < getNumPlayers();) {
-    if (players[i]->outOfRace)
-      withdrawPlayer(players[i].get());
-    else
-      ++i;
-  }
+  // In player order, together.
+  std::vector<TPlayer*> leaving;
+  for (const auto& player : players)
+    if (player->outOfRace) leaving.push_back(player.get());
+  if (!leaving.empty()) withdrawPlayers(leaving);
 }
 
 void TGameXml::addDaySummaryHeader() {

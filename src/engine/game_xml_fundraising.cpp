@@ -167,8 +167,8 @@ void TGameXml::reportBackgroundFundraising(TPlayer* player, int amount) {
 
 void TGameXml::reportUnusedCpFundraising(int amount, TPlayer* player) {
   // Stands right under the background line of the same day.
-  TStringList& summary = player->turnSummary;
-  if (summary.Count() > 0 && summary[summary.Count() - 1].empty()) summary.Delete(summary.Count() - 1);
+  TLineBuffer& summary = player->turnSummary;
+  if (summary.Count() > 0 && summary.View(summary.Count() - 1).empty()) summary.Delete(summary.Count() - 1);
   addPlayerMessage(player->playerIndex,
                    currency_symbol + " " + thousandsText(amount) + " in fundraising from unused CPs.", true);
   addPlayerMessage(player->playerIndex, "", true);

@@ -148,13 +148,23 @@ void TGameXml::drawPlayerGraphic(int kind, int playerNumber, TBitmap* target, in
   canvas.Brush->Style = style;
 }
 
-void TGameXml::removeFromColourStrip(TPlayer* leaving) {
+void TGameXml::removeFromColourStrip(TPlayer* leaving) { removeFromColourStrip(std::vector<TPlayer*>{leaving}); }
+
+void TGameXml::removeFromColourStrip(const std::vector<TPlayer*>& leaving) {
   const int n = getNumPlayers();
-  const int g = leaving ? leaving->playerIndex : -1;
-  if (g < 0 || g >= n || !colourStrip || colourStrip->Empty()) return;
+  // Each candidate's place in the new strip; -1 for one who goes.
+  std::vector<int> place(n, 0);
+  for (const TPlayer* player : leaving) {
+    const int g = player ? player->playerIndex : -1;
+    if (g >= 0 && g < n) place[g] = -1;
+  }
+  int kept = 0;
+  for (int& q : place)
+    if (q >= 0) q = kept++;
+  if (kept == n || !colourStrip || colourStrip->Empty()) return;
   std::unique_ptr<TBitmap> strip = std::move(spareColourStrip);
   if (!strip) strip = std::make_unique<TBitmap>();
-  strip->SetSize(colourStrip->getWidth() - stripSectionStart(kStripSections, 1), colourStrip->getHeight());
+  strip->SetSize(colourStrip->getWidth() - stripSectionStart(kStripSections, n - kept), colourStrip->getHeight());
   // Drawn as a new picture would be, whatever the spare went through.
   strip->Canvas->Brush->Assign(TBrush());
   strip->TransparentColor = clDefault;
@@ -163,9 +173,9 @@ void TGameXml::removeFromColourStrip(TPlayer* leaving) {
   strip->Transparent = true;
   for (int kind = 0; kind < kStripSections; ++kind)
     for (int p = 0; p < n; ++p) {
-      if (p == g) continue;
-      const int q = p > g ? p - 1 : p;
-      const int x = stripSectionStart(kind, n - 1) + q * kCellWidth[kind];
+      const int q = place[p];
+      if (q < 0) continue;
+      const int x = stripSectionStart(kind, kept) + q * kCellWidth[kind];
       if (kind == 3) {
         strip->Canvas->Draw(x, 0, players[p]->leader->party->logo.get());
         continue;

@@ -206,7 +206,7 @@ void TGameXml::reportHqProduction() {
   for (int k = 0; k < getNumPlayers(); ++k) {
     TPlayer& player = *players[k];
     addPlayerMessage(k, "", true);
-    TStringList& summary = player.turnSummary;
+    TLineBuffer& summary = player.turnSummary;
     for (int r = 0; r < getNumRegions(); ++r) {
       const RegionInfo* info = player.GetRegionInfo(r);
       const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;

@@ -1,11 +1,14 @@
 // The candidates in play: a withdrawal and its renumbering, and the pool of
 // crusader names they hire from.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "data/campaign/crusaders_box.h"
 #include "data/ads/endorsers.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/leader_set.h"
 #include "data/news_polls/news_box.h"
 #include "data/world/offer.h"
 #include "data/candidates/party.h"
@@ -15,64 +18,107 @@
 #include "data/world/relations.h"
 #include "engine/game_xml.h"
 
-void TGameXml::withdrawPlayer(TPlayer* player) {
-  const auto it = std::find_if(players.begin(), players.end(), [player](const auto& p) { return p.get() == player; });
-  if (it == players.end()) return;
-  // The leaving candidate keeps his old number through every step below.
-  const int g = player->playerIndex;
-  removeFromColourStrip(player);
-  std::unique_ptr<TPlayer> leaving = std::move(*it);
-  players.erase(it);
-  for (int i = 0; i < getNumPlayers(); ++i) players[i]->playerIndex = i;
+void TGameXml::withdrawPlayer(TPlayer* player) { withdrawPlayers({player}); }
 
-  TParty* party = leaving->leader->party;
-  if (party) party->RemovePlayer(leaving.get());
-  nation->RemovePlayer(leaving.get());
+// Each candidate leaves in turn as withdrawPlayer has it, but for the lists
+// that only lose entries and that no later step reads: the polls, the
+// contests and the issue slots lose them all at the end, in one walk.
+// Removing first entries one candidate after another leaves what removing
+// them together leaves, so the game ends up the same.
+void TGameXml::withdrawPlayers(const std::vector<TPlayer*>& leavingPlayers) {
+  std::vector<TPlayer*> inPlay;
+  for (TPlayer* player : leavingPlayers)
+    if (std::any_of(players.begin(), players.end(), [player](const auto& p) { return p.get() == player; }) &&
+        std::find(inPlay.begin(), inPlay.end(), player) == inPlay.end())
+      inPlay.push_back(player);
+  if (inPlay.empty()) return;
+  removeFromColourStrip(inPlay);
 
-  for (int e = 0; e < endorsers->GetCount(); ++e) {
-    TEndorser* endorser = endorsers->GetEndorser(e);
-    const int concerned = endorser->GetStatusCandidate();
-    if (concerned == g) {
-      // With nobody left in the party the endorser keeps its status.
-      const TLeader* heir = party && !party->leaders.empty() ? party->leaders.front() : nullptr;
-      if (heir && heir->player) endorser->SetStatus("endorsed", heir->player->playerIndex);
-    } else if (concerned > g) {
-      endorser->SetStatus(endorser->GetStatus(), concerned - 1);
+  // Everyone who left, and each party's own: a party's polls and platform
+  // lose only its candidates.
+  TLeaderSet gone;
+  std::vector<std::pair<TParty*, TLeaderSet>> goneByParty;
+  std::vector<std::unique_ptr<TPlayer>> left;
+  const auto removeGone = [&] {
+    for (auto& [party, own] : goneByParty) party->RemoveLeaders(own);
+    nation->RemoveLeaders(gone);
+    for (const auto& poll : pollHistory) poll->RemoveLeaders(gone);
+    for (const auto& p : players) {
+      p->generalPoll->RemoveLeaders(gone);
+      p->primaryPoll->RemoveLeaders(gone);
     }
-  }
-  // Offers to endorsers name the candidate; none may outlive him.
-  endorsers->RemoveLeader(leaving->leader.get());
+    gone = TLeaderSet();
+    goneByParty.clear();
+  };
 
-  todaysNews->RemovePlayer(g);
-  carriedNews->RemovePlayer(g);
-  for (const auto& box : newsHistory)
-    if (box.get() != todaysNews) box->RemovePlayer(g);
+  for (TPlayer* player : inPlay) {
+    if (gone.Count() == TLeaderSet::kMaxLeaders) removeGone();
+    const auto it = std::find_if(players.begin(), players.end(), [player](const auto& p) { return p.get() == player; });
+    // The leaving candidate keeps his old number through every step below.
+    const int g = player->playerIndex;
+    std::unique_ptr<TPlayer> leaving = std::move(*it);
+    players.erase(it);
+    for (int i = 0; i < getNumPlayers(); ++i) players[i]->playerIndex = i;
+    TLeader* leader = leaving->leader.get();
+    gone.Add(leader);
 
-  QUIBintArray table(getNumPlayers());
-  for (int i = 0; i < getNumPlayers(); ++i) table.setValue(i, playerTable.getValue(i < g ? i : i + 1));
-  playerTable = table;
+    TParty* party = leader->party;
+    if (party) {
+      party->RemoveLeaderOnly(leader);
+      auto own =
+          std::find_if(goneByParty.begin(), goneByParty.end(), [party](const auto& e) { return e.first == party; });
+      if (own == goneByParty.end()) own = goneByParty.insert(goneByParty.end(), {party, TLeaderSet()});
+      own->second.Add(leader);
+    }
+    nation->RemoveVoters(leader);
 
-  for (const auto& p : players) {
-    TRelations& relations = *p->leader->relations;
-    for (auto offer = relations.offers.begin(); offer != relations.offers.end();) {
-      if ((*offer)->toLeader != leaving->leader.get()) {
-        ++offer;
-        continue;
+    for (int e = 0; e < endorsers->GetCount(); ++e) {
+      TEndorser* endorser = endorsers->GetEndorser(e);
+      const int concerned = endorser->GetStatusCandidate();
+      if (concerned == g) {
+        // With nobody left in the party the endorser keeps its status.
+        const TLeader* heir = party && !party->leaders.empty() ? party->leaders.front() : nullptr;
+        if (heir && heir->player) endorser->SetStatus("endorsed", heir->player->playerIndex);
+      } else if (concerned > g) {
+        endorser->SetStatus(endorser->GetStatus(), concerned - 1);
       }
-      if ((*offer)->givenPips) relations.AddPIPs(p->leader.get(), (*offer)->GetGivenPipsTotal());
-      offer = relations.offers.erase(offer);
     }
-  }
-  for (const auto& poll : pollHistory) poll->RemovePlayer(leaving.get());
-  for (const auto& p : players) p->RemovePlayer(leaving.get());
+    // Offers to endorsers name the candidate; none may outlive him.
+    endorsers->RemoveLeader(leader);
 
-  if (currentPlayer == leaving.get()) {
-    currentPlayer = nullptr;
-    for (const auto& p : players)
-      if (p->control == 0 && !p->outOfRace) currentPlayer = p.get();
+    todaysNews->RemovePlayer(g);
+    carriedNews->RemovePlayer(g);
+    for (const auto& box : newsHistory)
+      if (box.get() != todaysNews) box->RemovePlayer(g);
+
+    QUIBintArray table(getNumPlayers());
+    for (int i = 0; i < getNumPlayers(); ++i) table.setValue(i, playerTable.getValue(i < g ? i : i + 1));
+    playerTable = table;
+
+    for (const auto& p : players) {
+      TRelations& relations = *p->leader->relations;
+      for (auto offer = relations.offers.begin(); offer != relations.offers.end();) {
+        if ((*offer)->toLeader != leader) {
+          ++offer;
+          continue;
+        }
+        if ((*offer)->givenPips) relations.AddPIPs(p->leader.get(), (*offer)->GetGivenPipsTotal());
+        offer = relations.offers.erase(offer);
+      }
+    }
+    for (const auto& p : players) p->RemovePlayerButPolls(leaving.get());
+
+    if (currentPlayer == leaving.get()) {
+      currentPlayer = nullptr;
+      for (const auto& p : players)
+        if (p->control == 0 && !p->outOfRace) currentPlayer = p.get();
+    }
+    // Freed once the lists have lost him: until then his candidate is what
+    // they are searched for.
+    left.push_back(std::move(leaving));
+    playerWithdrew = true;
   }
-  leaving.reset();
-  playerWithdrew = true;
+  removeGone();
 }
 
 // --- crusader pool ---

@@ -127,6 +127,18 @@ void TGameXml::takeWeeklyPoll() {
 
 namespace {
 
+// Flags the region's number, for the strategy's SetTargetedByNumber; a
+// region without a number of the table is targeted at once, and false said.
+bool flagTarget(std::vector<char>& flags, TPoliticalUnit* region, ElectoralStrategy& strategy) {
+  const int number = region->regionNumber;
+  if (number >= 0 && number < static_cast<int>(flags.size())) {
+    flags[number] = 1;
+    return true;
+  }
+  strategy.SetTargeted(region, true);
+  return false;
+}
+
 int pollMajority(const TPollData* poll, const TPoliticalUnit* nation) {
   const TSeats* seats = poll ? poll->GetRegionSeats(nation) : nullptr;
   return seats ? seats->GetMajority() : 0;
@@ -149,25 +161,34 @@ bool TGameXml::updateElectoralStrategy(int playerNumber, bool general) {
   return updateStrategyKind(player);
 }
 
+TGameXml::TPartyPollFacts* TGameXml::pollFacts(const TPollData& poll, const TParty* party) const {
+  if (!keptFacts) return nullptr;
+  for (TPartyPollFacts& facts : keptFacts->polls)
+    if (facts.party == party && facts.poll->SharesEntriesWith(poll)) return &facts;
+  TPartyPollFacts& facts = keptFacts->polls.emplace_back();
+  facts.poll = &poll;
+  facts.party = party;
+  return &facts;
+}
+
 void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player, int majority, TPollData* poll) {
   const TParty* party = player->leader->party;
-  const TNumberList<int>* sorted = nullptr;
-  if (keepMarginOrders)
-    for (const TMarginOrder& order : marginOrders)
-      if (order.party == party && order.poll->SharesEntriesWith(*poll)) {
-        sorted = &order.margins;
-        break;
-      }
+  TPartyPollFacts* facts = pollFacts(*poll, party);
+  if (facts && facts->targeted && facts->targetedMajority == majority) {
+    strategy->SetTargetedByNumber(*facts->targeted);
+    return;
+  }
+  const TNumberList<int>* sorted = facts && facts->margins ? &*facts->margins : nullptr;
   TNumberList<int> margins;
   if (!sorted) {
     for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
     margins.SortDescending();
     sorted = &margins;
-    if (keepMarginOrders) {
-      marginOrders.push_back({poll, party, margins});
-      sorted = &marginOrders.back().margins;
-    }
+    if (facts) sorted = &facts->margins.emplace(std::move(margins));
   }
+  // The regions targeted, by number.
+  std::vector<char> targeted(TPoliticalUnit::kMaxRegions + 1, 0);
+  bool tabled = true;
   int total = 0;
   int threshold = -5;
   bool moved = false;
@@ -180,18 +201,47 @@ void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player
       threshold = margin - 5;
       moved = true;
     }
-    if (total < majority || margin > threshold) strategy->SetTargeted(region, true);
+    if (total < majority || margin > threshold) tabled = flagTarget(targeted, region, *strategy) && tabled;
     const TSeats* seats = poll->GetRegionSeats(region);
     total += seats ? seats->totalSeats : 0;
+  }
+  strategy->SetTargetedByNumber(targeted);
+  if (facts && tabled) {
+    facts->targetedMajority = majority;
+    facts->targeted = std::move(targeted);
   }
 }
 
 void TGameXml::targetAllRegions(ElectoralStrategy* strategy) {
-  for (TPoliticalUnit* region : regions) strategy->SetTargeted(region, true);
+  std::vector<char> targeted(TPoliticalUnit::kMaxRegions + 1, 0);
+  for (TPoliticalUnit* region : regions) flagTarget(targeted, region, *strategy);
+  strategy->SetTargetedByNumber(targeted);
+}
+
+TGameXml::TPartyContests TGameXml::readPartyContests(const TParty* party) const {
+  TPartyContests contests{party, true, {}};
+  for (const TPoliticalUnit* region : regions) {
+    const TElectionEvent* contest = party ? region->GetElectionEventForParty(party) : nullptr;
+    if (!contest) continue;
+    if (contest->held)
+      contests.held.push_back(region);
+    else
+      contests.over = false;
+  }
+  if (!primaries_on) contests.over = true;
+  return contests;
+}
+
+const TGameXml::TPartyContests* TGameXml::keptPartyContests(const TParty* party) const {
+  if (!keptFacts) return nullptr;
+  for (const TPartyContests& contests : keptFacts->contests)
+    if (contests.party == party) return &contests;
+  return &keptFacts->contests.emplace_back(readPartyContests(party));
 }
 
 bool TGameXml::havePartyContestsEnded(const TParty* party) const {
   if (!primaries_on) return true;
+  if (const TPartyContests* kept = keptPartyContests(party)) return kept->over;
   for (const TPoliticalUnit* region : regions) {
     const TElectionEvent* contest = party ? region->GetElectionEventForParty(party) : nullptr;
     if (contest && !contest->held) return false;
@@ -208,10 +258,30 @@ bool TGameXml::updateStrategyKind(TPlayer* player) {
   if (primaries_on) {
     const TPollData* poll = player->primaryPoll.get();
     const int majority = pollMajority(poll, nation.get());
+    TPartyContests read;
+    const TPartyContests* contests = keptPartyContests(party);
+    if (!contests) {
+      read = readPartyContests(party);
+      contests = &read;
+    }
+    const auto heldSeats = [&](const TLeader* candidate) {
+      int seats = 0;
+      for (const TPoliticalUnit* region : contests->held) seats += poll->GetSeats(candidate, region);
+      return seats;
+    };
+    // Kept, every candidate of the party is counted at once.
+    TPartyPollFacts* facts = party ? pollFacts(*poll, party) : nullptr;
+    const std::ptrdiff_t at =
+        facts ? std::find(party->leaders.begin(), party->leaders.end(), leader) - party->leaders.begin() : -1;
     int won = 0;
-    for (const TPoliticalUnit* region : regions) {
-      const TElectionEvent* contest = party ? region->GetElectionEventForParty(party) : nullptr;
-      if (contest && contest->held) won += poll->GetSeats(leader, region);
+    if (facts && at < std::ssize(party->leaders)) {
+      if (!facts->heldSeats) {
+        std::vector<int>& seats = facts->heldSeats.emplace();
+        for (const TLeader* candidate : party->leaders) seats.push_back(heldSeats(candidate));
+      }
+      won = (*facts->heldSeats)[at];
+    } else {
+      won = heldSeats(leader);
     }
     const int projected = poll->GetSeats(leader, nation.get());
     secured = won >= majority;
@@ -221,8 +291,15 @@ bool TGameXml::updateStrategyKind(TPlayer* player) {
       player->primaryStrategyKind = projected > majority ? 1 : 2;
   }
   if (over || secured) {
-    const bool safe = player->generalPoll->GetPartySeatsInLead(party, nation.get()) >
-                      pollMajority(player->generalPoll.get(), nation.get());
+    const TPollData& poll = *player->generalPoll;
+    TPartyPollFacts* facts = pollFacts(poll, party);
+    int lead = 0;
+    if (facts && facts->seatsInLead)
+      lead = *facts->seatsInLead;
+    else
+      lead = poll.GetPartySeatsInLead(party, nation.get());
+    if (facts) facts->seatsInLead = lead;
+    const bool safe = lead > pollMajority(&poll, nation.get());
     player->generalStrategyKind = !leader->raisesOwnFunds || safe ? 0 : 1;
   } else {
     player->generalStrategyKind = 3;

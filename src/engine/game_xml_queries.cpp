@@ -156,21 +156,12 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   if (totals.Count() == 0) return nullptr;
   // While the computer players decide, the scores serve every candidate of
   // the party whose poll shares the entries they were read from.
-  const std::vector<double>* scores = nullptr;
-  if (keepMarginOrders)
-    for (const TRivalScores& kept : rivalScores)
-      if (kept.party == &party && kept.poll->SharesEntriesWith(*poll)) {
-        scores = &kept.scores;
-        break;
-      }
+  TPartyPollFacts* facts = pollFacts(*poll, &party);
   std::vector<double> ownScores;
+  const std::vector<double>* scores = facts && facts->rivalScores ? &*facts->rivalScores : nullptr;
   if (!scores) {
     ownScores = primaryRivalScores(*poll, party);
-    scores = &ownScores;
-    if (keepMarginOrders) {
-      rivalScores.push_back({poll, &party, std::move(ownScores)});
-      scores = &rivalScores.back().scores;
-    }
+    scores = facts ? &facts->rivalScores.emplace(std::move(ownScores)) : &ownScores;
   }
   const std::size_t count = party.leaders.size();
   // Ties are settled by a list's own sort; one list serves every region.

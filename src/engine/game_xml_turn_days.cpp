@@ -31,13 +31,24 @@ void TGameXml::setCurrentPlayer(TPlayer* player) {
     }
 }
 
+bool TGameXml::spendingPaceCountsAds(const TPlayer& player) {
+  const int kind = player.generalStrategyKind;
+  return kind != 1 && kind != 2 && kind != 3;
+}
+
 int TGameXml::checkSpendingPace(int playerNumber, double allowance) const {
   const TPlayer* player = getPlayer(playerNumber);
   if (!player) return -1;
-  const TLeader& leader = *player->leader;
-  const int kind = player->generalStrategyKind;
-  if (kind == 1 || kind == 2 || kind == 3) {
-    const int factor = kind == 2 ? -4 : -2;
+  int running = 0;
+  if (spendingPaceCountsAds(*player))
+    for (int ad = 0; ad < player->adBox->GetCount(); ++ad) running += player->adBox->GetRunningCost(ad);
+  return spendingPace(*player, allowance, running);
+}
+
+int TGameXml::spendingPace(const TPlayer& player, double allowance, int adsRunning) const {
+  const TLeader& leader = *player.leader;
+  if (!spendingPaceCountsAds(player)) {
+    const int factor = player.generalStrategyKind == 2 ? -4 : -2;
     return leader.funds > 0 && factor * leader.fundsChangeToday < leader.funds ? 1 : -1;
   }
   const TDateTime from = WholeDay(today) < WholeDay(generalElectionStart) ? today : generalElectionStart;
@@ -49,9 +60,7 @@ int TGameXml::checkSpendingPace(int playerNumber, double allowance) const {
     budget = leader.startingFunds + 1;
   else
     budget = std::trunc((leader.party ? leader.party->blockGrant : 0) + 1);
-  int running = 0;
-  for (int ad = 0; ad < player->adBox->GetCount(); ++ad) running += player->adBox->GetRunningCost(ad);
-  const double spentShare = 1.0 - (leader.funds - running) / budget;
+  const double spentShare = 1.0 - (leader.funds - adsRunning) / budget;
   return timeShare + allowance >= spentShare ? 1 : -1;
 }
 

@@ -109,7 +109,7 @@ void showTurnNews(TTurnHost& host) {
 }
 
 void addWelcomeLines(const TGameXml& game, TPlayer& player) {
-  TStringList& lines = player.turnSummary;
+  TStrings& lines = player.turnSummary;
   const TLeader& c = *player.leader;
   lines.Add(c.firstName + " " + c.lastName + ", welcome to the election.");
   lines.Add("");

@@ -180,6 +180,33 @@ class TNumberList {
     --count_;
   }
 
+  // For every object that `numberOf` numbers (0 to 63; -1 for any other),
+  // the first entry carrying it goes, as Delete(IndexOfData(object)) for
+  // each in turn would leave the list, in one pass. `removed` is called with
+  // each value that goes, in list order.
+  template <typename NumberOf, typename Removed>
+  void RemoveFirstOf(NumberOf numberOf, Removed removed) {
+    if (!hasData_ || count_ == 0) return;
+    T* const v = values();
+    void** const p = pointers();
+    std::uint64_t gone = 0;
+    int kept = 0;
+    for (int i = 0; i < count_; ++i) {
+      const int n = numberOf(static_cast<const void*>(p[i]));
+      if (n >= 0 && !(gone >> n & 1u)) {
+        gone |= std::uint64_t{1} << n;
+        removed(v[i]);
+        continue;
+      }
+      v[kept] = v[i];
+      p[kept] = p[i];
+      ++kept;
+    }
+    if (kept == count_) return;
+    count_ = kept;
+    layoutChanged();
+  }
+
   // Also stops keeping the list sorted; the direction stays.
   void Clear() {
     block_.reset();

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
+#include "shared/real_text.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ bool plainReal(std::string_view line, double& value) {
 // line buffer copies it into its text, a list of strings makes its string.
 template <typename T>
 void TLineWriter::number(T value) {
-  char text[32];
+  char text[TLineBuffer::kShortRoom];
   const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 characters hold any long long and the shortest form of any double
-  add(std::string_view(text, static_cast<size_t>(end - text)));
+  (void)ec;  // 32 characters hold any long long
+  addShort(text, static_cast<size_t>(end - text));
 }
 
 ESavedStateError::ESavedStateError(int line, const std::string& what)
@@ -83,7 +84,7 @@ ESavedStateError::ESavedStateError(int line, const std::string& what)
 
 void TLineWriter::Int(long long value) { number(value); }
 
-void TLineWriter::Flag(bool value) { add(value ? "1" : "0"); }
+void TLineWriter::Flag(bool value) { number(value ? 1 : 0); }
 
 // The same shortest round-trip form as RealToText. A whole number below
 // 10^15 is its digits in that form as long as it ends in at most four
@@ -100,7 +101,9 @@ void TLineWriter::Real(double value) {
       return;
     }
   }
-  number(value);
+  char text[kShortestRealRoom];
+  static_assert(kShortestRealRoom >= TLineBuffer::kShortRoom);
+  addShort(text, static_cast<size_t>(WriteShortestReal(text, value) - text));
 }
 
 void TLineWriter::Text(std::string_view value) {
@@ -186,10 +189,13 @@ int TLineReader::Count(int limit) {
   return v;
 }
 
-bool TLineReader::PeekNull() const {
+bool TLineReader::PeekNull() const { return PeekIs("NULL"); }
+
+bool TLineReader::PeekIs(std::string_view text) const {
   if (pos_ < 0 || pos_ >= count()) return false;
-  const std::string_view line = buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
-  return line == "NULL" || line == "NULL\r";
+  std::string_view line = buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line == text;
 }
 
 bool TLineReader::Null() {

@@ -67,6 +67,13 @@ class TLineWriter {
     else
       lines_.Add(line);
   }
+  // A line in a buffer with TLineBuffer::kShortRoom readable bytes.
+  void addShort(const char* text, size_t size) {
+    if (buffer_)
+      buffer_->AppendShort(text, size);
+    else
+      lines_.Add(std::string_view(text, size));
+  }
   template <typename T>
   void number(T value);
 
@@ -99,6 +106,8 @@ class TLineReader {
   bool Null();
   // True when the next line is "NULL" (nothing consumed).
   bool PeekNull() const;
+  // True when the next line is the text (nothing consumed).
+  bool PeekIs(std::string_view text) const;
   void Skip(int lines = 1);
   // Continues at the line a sub-object's own reader returned (Load(list,
   // first) -> next line), which must lie between here and the end.

@@ -32,7 +32,7 @@ int airAd(TGameXml& game, int player, int target, int maxRuns, int turnsToCancel
   return ad;
 }
 
-bool anyLine(const TStringList& lines, const std::string& start) {
+bool anyLine(const TStrings& lines, const std::string& start) {
   for (int i = 0; i < lines.Count(); ++i)
     if (lines[i].rfind(start, 0) == 0) return true;
   return false;

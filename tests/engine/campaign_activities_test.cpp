@@ -27,7 +27,7 @@ namespace {
 constexpr int kHit = 0;
 constexpr int kMiss = 9999;
 
-std::vector<std::string> lines(const TStringList& list) {
+std::vector<std::string> lines(const TStrings& list) {
   std::vector<std::string> out;
   for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
   return out;

@@ -20,7 +20,10 @@
 #include "data/campaign/hq.h"
 #include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
@@ -631,6 +634,36 @@ TEST_F(ComputerPlayers, AdsArePlacedWithinThreeTenthsOfTheFunds) {
   }
 }
 
+// With the general strategy set by the calendar (kind 0) an ad goes on air
+// only while the funds less what every ad on air costs a turn stay at or
+// above the budget (the starting funds + 1; the ad ban is as far off as
+// the turn's start, so no share of the budget is spent yet). The heavy ad
+// runs everywhere for 70,000; the light one costs 350 once on in North and
+// 560 with South: a budget 70,450 under the funds lets North and South on,
+// not East.
+TEST_F(ComputerPlayers, TheSpendingPaceWeighsEveryAdOnAir) {
+  TGameXml& game = Build();
+  TPlayer& player = readyComputer(game, 0);
+  game.setMoneyCoefficient(1);
+  game.fundraising_coefficient = 10;
+  player.generalStrategyKind = 0;
+  player.leader->raisesOwnFunds = true;
+  player.leader->funds = 1000000;
+  player.leader->startingFunds = 1000000 - 70450 - 1;
+  AdBox& box = *player.adBox;
+  weightedAd(box, 100);
+  for (int r = 0; r < game.getNumRegions(); ++r) game.setAdInRegion(0, 0, r, 1, false);
+  weightedAd(box, 1);
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  game.aiPlaceAds(0);
+  const std::vector<bool> onAir = {true, true, false};
+  for (int r = 0; r < game.getNumRegions(); ++r) {
+    EXPECT_TRUE(box.IsRunningInRegion(0, r)) << r;
+    EXPECT_EQ(box.IsRunningInRegion(1, r), onAir[r]) << r;
+  }
+}
+
 // An ad whose kind has free credits left is placed on them.
 TEST_F(ComputerPlayers, AnAdIsPlacedOnFreeCreditsWhileAnyAreLeft) {
   for (const char* credits : {"5", "0", ""}) {
@@ -790,4 +823,48 @@ TEST_F(ComputerPlayers, TheDaysDecisionsRunInTheirOrder) {
   EXPECT_EQ(player.GetSpinPoints(game.todaysNews->GetStory(0)), 1);
   EXPECT_EQ(leader.GetActivityCount(), 0);
   EXPECT_EQ(box.GetCount(), 6);
+}
+
+// Both Blue candidates read one primaries poll (20 delegates, majority 11;
+// each projected 12): North's contest is held and gave Dunmere its 11,
+// Kettering none. While the day's decisions are taken the poll serves both,
+// yet each is judged on his own delegates: Dunmere has secured the
+// nomination, Kettering leads and is still chasing it.
+TEST_F(ComputerPlayers, CandidatesReadingOnePollAreEachJudgedOnTheirOwnDelegates) {
+  TGameXml& game = Build(true);
+  TPlayer& dunmere = readyComputer(game, 0);
+  TPlayer& kettering = readyComputer(game, 1);
+  TParty* blue = dunmere.leader->party;
+  ASSERT_EQ(kettering.leader->party, blue);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(2));
+    game.takePoll(nullptr);
+    blue->TakePrimaryPoll(game.getLatestPublicPoll(), game.nation.get(), 0);
+  }
+  TPollData& party = *blue->GetLatestPoll();
+  TSeats& national = *party.OwnRegionSeats(game.nation.get());
+  national.totalSeats = 20;
+  national.SetSeats(12, dunmere.leader.get());
+  national.SetSeats(12, kettering.leader.get());
+  game.getRegion(0)->GetElectionEventForParty(blue)->held = true;
+  party.OwnRegionSeats(game.getRegion(0))->SetSeats(11, dunmere.leader.get());
+  party.OwnRegionSeats(game.getRegion(0))->SetSeats(0, kettering.leader.get());
+  for (TPlayer* player : {&dunmere, &kettering}) {
+    player->primaryPoll->CopyFrom(party);
+    player->generalPoll->CopyFrom(*game.getLatestPublicPoll());
+    player->leader->raisesOwnFunds = false;
+  }
+  ASSERT_TRUE(dunmere.primaryPoll->SharesEntriesWith(*kettering.primaryPoll));
+  TScopedRandom draws({kMiss});
+  game.aiDailyDecisions();
+  EXPECT_EQ(dunmere.primaryStrategyKind, 0);
+  EXPECT_EQ(dunmere.generalStrategyKind, 0) << "secured, and the party pays";
+  EXPECT_EQ(kettering.primaryStrategyKind, 1);
+  EXPECT_EQ(kettering.generalStrategyKind, 3);
+  // The same poll, asked again once the day's decisions are over.
+  dunmere.primaryStrategyKind = kettering.primaryStrategyKind = -1;
+  game.updateStrategyKind(&kettering);
+  game.updateStrategyKind(&dunmere);
+  EXPECT_EQ(dunmere.primaryStrategyKind, 0);
+  EXPECT_EQ(kettering.primaryStrategyKind, 1);
 }

@@ -22,7 +22,7 @@ using Contests = MiniGame;
 
 namespace {
 
-bool has(const TStringList& list, const std::string& text) { return list.IndexOf(text) >= 0; }
+bool has(const TStrings& list, const std::string& text) { return list.IndexOf(text) >= 0; }
 
 TElectionEvent* blueContest(TGameXml& game, int region) {
   TParty* blue = game.getPlayer(0)->leader->party;
@@ -53,8 +53,8 @@ TEST_F(Contests, CountdownsComeInTheLastTwoWeeksToThePartysPlayersOnly) {
   blueContest(game, 1)->date = game.today + 14;
   game.getNation()->GetElectionEventForParty(nullptr)->date = game.today + 5;
   game.updateContestCalendar();
-  const TStringList& blue = game.getPlayer(0)->turnSummary;
-  const TStringList& red = game.getPlayer(2)->turnSummary;
+  const TStrings& blue = game.getPlayer(0)->turnSummary;
+  const TStrings& red = game.getPlayer(2)->turnSummary;
   EXPECT_TRUE(has(blue, "Blue Party North Primary will occur in 13 days!"));
   EXPECT_FALSE(has(blue, "Blue Party South Caucuses will occur in 14 days!"));
   EXPECT_FALSE(has(red, "Blue Party North Primary will occur in 13 days!"));
@@ -130,7 +130,7 @@ TEST_F(Contests, TwoWinsOfOneCandidateMakeOneStoryAndAnOverdueContestIsHeld) {
   game.updateContestCalendar();
   EXPECT_TRUE(north->held);
   EXPECT_TRUE(south->held);
-  const TStringList& summary = game.getPlayer(0)->turnSummary;
+  const TStrings& summary = game.getPlayer(0)->turnSummary;
   EXPECT_TRUE(has(summary, "Kettering wins in North!"));
   EXPECT_TRUE(has(summary, "Kettering wins in South!"));
   ASSERT_EQ(game.todaysNews->GetCount(), 1);

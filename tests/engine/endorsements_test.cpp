@@ -108,7 +108,7 @@ TEST_F(Endorsements, AnEndorsementBringsMoneyNewsAndRefundsTheOtherBidders) {
   EXPECT_EQ(loser->relations->GetPIPs(loser), loserPips + 4);
   EXPECT_EQ(winner->relations->GetPIPs(winner), winnerPips);
   const std::string issue = game.getIssueNameOrRandom(endorser.GetIssue());
-  const TStringList& summary = game.getPlayer(0)->turnSummary;
+  const TStrings& summary = game.getPlayer(0)->turnSummary;
   // The day's endorsements end with a separator.
   ASSERT_GE(summary.Count(), 2);
   EXPECT_EQ(summary[summary.Count() - 1], "");
@@ -124,7 +124,7 @@ TEST_F(Endorsements, AnEndorsementBringsMoneyNewsAndRefundsTheOtherBidders) {
   other.endorsers->GetEndorser(0)->issue = -1;
   setScores(other, {100});
   other.processEndorsements();
-  const TStringList& lines = other.getPlayer(3)->turnSummary;
+  const TStrings& lines = other.getPlayer(3)->turnSummary;
   ASSERT_GE(lines.Count(), 2);
   EXPECT_EQ(lines[lines.Count() - 2], "Dunmere was endorsed (General)!");
   EXPECT_EQ(other.todaysNews->GetStory(0)->GetHeadline(), "Dunmere Endorsed On General Issue");
@@ -214,7 +214,7 @@ TEST_F(Endorsements, NewEndorsersAreAnnouncedTheDayBefore) {
   game.today = opening - 1;
   game.addNewEndorsers();
   EXPECT_TRUE(game.newEndorsersAvailable);
-  const TStringList& summary = game.getPlayer(2)->turnSummary;
+  const TStrings& summary = game.getPlayer(2)->turnSummary;
   ASSERT_EQ(summary.Count(), 2);
   EXPECT_EQ(summary[0], "New endorsers available nationally and in East, south.");
   EXPECT_EQ(summary[1], "");
@@ -250,6 +250,6 @@ TEST_F(Endorsements, WithoutAnIssueEachRegionsMomentumGoesToARandomSlot) {
   ASSERT_EQ(game.endorsers->GetEndorsedCandidate(1), 2);
   for (int r = 0; r < 3; ++r)
     EXPECT_DOUBLE_EQ(game.getRegion(r)->issues->GetIssue(slots[r])->GetMomentum(2), before[r] + 2) << r;
-  const TStringList& summary = game.getPlayer(0)->turnSummary;
+  const TStrings& summary = game.getPlayer(0)->turnSummary;
   EXPECT_GE(summary.IndexOf("Gillan was endorsed (General - Farm Lobby)!"), 0);
 }

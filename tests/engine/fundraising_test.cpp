@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<std::string> lines(const TStringList& list) {
+std::vector<std::string> lines(const TStrings& list) {
   std::vector<std::string> out;
   for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
   return out;

@@ -176,6 +176,51 @@ TEST_F(GameRoot, WithdrawalsOneAfterAnotherLeaveTheStripABuildWouldMake) {
   EXPECT_TRUE(shrunk.Transparent);
 }
 
+// Candidates of both parties leaving together, a turn into the game (polls
+// shared between the candidates, the party polls and the history), leave
+// the game as their withdrawals one after another leave it: the whole saved
+// text and the colour strip, pixel for pixel.
+TEST_F(GameRoot, CandidatesLeavingTogetherLeaveTheGameAsOneAfterAnotherWould) {
+  const auto aTurnIn = [this] {
+    Build();
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(17));
+    for (const auto& p : game->players) p->control = 1;
+    game->beginGame();
+    game->processTurn();
+    // A private poll: entries of his own, shared with no other poll.
+    game->takePoll(game->getPlayer(3));
+    return std::pair(std::move(game), std::move(data));
+  };
+  auto [oneByOne, oneByOneData] = aTurnIn();
+  auto [together, togetherData] = aTurnIn();
+  ASSERT_EQ(together->getNumPlayers(), 4);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+    oneByOne->withdrawPlayer(oneByOne->getPlayer(1));
+    oneByOne->withdrawPlayer(oneByOne->getPlayer(1));
+  }
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+    together->withdrawPlayers({together->getPlayer(1), together->getPlayer(2)});
+  }
+  ASSERT_EQ(together->getNumPlayers(), 2);
+  EXPECT_EQ(together->getPlayer(1)->leader->id, "RED2");
+  TStringList a, b;
+  oneByOne->saveState(a);
+  together->saveState(b);
+  ASSERT_EQ(a.Count(), b.Count());
+  for (int line = 0; line < a.Count(); ++line) ASSERT_EQ(a[line], b[line]) << "line " << line + 1;
+
+  ASSERT_EQ(together->colourStrip->getWidth(), 2 * 242);
+  ASSERT_EQ(together->colourStrip->getWidth(), oneByOne->colourStrip->getWidth());
+  ASSERT_EQ(together->colourStrip->getHeight(), oneByOne->colourStrip->getHeight());
+  int differing = 0;
+  for (int x = 0; x < together->colourStrip->getWidth(); ++x)
+    for (int y = 0; y < together->colourStrip->getHeight(); ++y)
+      differing += together->colourStrip->Canvas->GetPixel(x, y) != oneByOne->colourStrip->Canvas->GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(GameRoot, WithdrawingTheLastOfAPartyKeepsItsEndorsersStatus) {
   TGameXml& game = Build();
   game.withdrawPlayer(game.getPlayer(1));

@@ -29,7 +29,7 @@ constexpr int kGillan = 2;      // Red
 constexpr int kNettlefield = 3; // Red
 
 inline std::vector<std::string> summary(TGameXml& game, int player) {
-  const TStringList& lines = game.getPlayer(player)->turnSummary;
+  const TStrings& lines = game.getPlayer(player)->turnSummary;
   std::vector<std::string> out;
   for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
   return out;

@@ -43,7 +43,7 @@ double undecided(const TPoliticalUnit& leaf, const TParty* party) {
   return sum;
 }
 
-bool hasLine(const TStringList& lines, const std::string& text) {
+bool hasLine(const TStrings& lines, const std::string& text) {
   for (int i = 0; i < lines.Count(); ++i)
     if (lines[i] == text) return true;
   return false;
@@ -257,7 +257,7 @@ TEST_F(SupportChange, SkillsFadeWithoutPractice) {
     game->updateIssueFamiliarity();
     EXPECT_EQ(leader.issueFamiliarity, c.newLevel) << c.level << " " << c.progress;
     EXPECT_EQ(leader.issueFamiliarityProgress, c.newProgress) << c.level << " " << c.progress;
-    const TStringList& summary = game->getPlayer(0)->turnSummary;
+    const TStrings& summary = game->getPlayer(0)->turnSummary;
     if (c.line)
       EXPECT_TRUE(hasLine(summary, c.line)) << c.line;
     else

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool hasLine(const TStringList& lines, const std::string& text) {
+bool hasLine(const TStrings& lines, const std::string& text) {
   for (int i = 0; i < lines.Count(); ++i)
     if (lines[i] == text) return true;
   return false;
@@ -149,7 +149,7 @@ TEST_F(TurnDriver, ATurnLeavesOneNewsBoxPerDayAndCarriesStoriesOver) {
   // day's box is ranked.
   EXPECT_FALSE(hasStory(*game.getNewsBox(0), "Election Begins!"));
   // Every player's summary opens each day with its header and a separator.
-  const TStringList& summary = game.getPlayer(1)->turnSummary;
+  const TStrings& summary = game.getPlayer(1)->turnSummary;
   int headers = 0;
   for (int i = 0; i < summary.Count(); ++i)
     if (summary[i].rfind("Summary for : ", 0) == 0) ++headers;

@@ -143,16 +143,19 @@ int FootSoldiersBox::Load(const TStrings& list, int first) {
   return r.Position();
 }
 
-void FootSoldiersBox::Load(TLineReader& r) {
-  FootSoldiersBox box;
+void FootSoldiersBox::Load(TLineReader& r) { *this = std::move(*Read(r)); }
+
+std::unique_ptr<FootSoldiersBox> FootSoldiersBox::Read(TLineReader& r) {
+  std::unique_ptr<FootSoldiersBox> box(new FootSoldiersBox(TForLoading{}));
   const int n = r.Count(kMaxFootSoldiers);
+  box->footSoldiers.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     auto f = FootSoldier::FootSoldierForLoading();
     f->Load(r);
-    box.footSoldiers.push_back(std::move(f));
+    box->footSoldiers.push_back(std::move(f));
   }
-  box.recruiting->Load(r);
-  box.morale = r.Int(kLowestMorale, kHighestMorale);
-  box.autoFundraise = r.Flag();
-  *this = std::move(box);
+  box->recruiting = Upgrade::Read(r);
+  box->morale = r.Int(kLowestMorale, kHighestMorale);
+  box->autoFundraise = r.Flag();
+  return box;
 }

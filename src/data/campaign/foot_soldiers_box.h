@@ -69,6 +69,8 @@ class FootSoldiersBox {
   int Load(const TStrings& list, int first);
   // Leaves the box as it was when the text is malformed.
   void Load(TLineReader& reader);
+  // A new box read from the reader's lines, built once.
+  static std::unique_ptr<FootSoldiersBox> Read(TLineReader& reader);
 
   std::vector<std::unique_ptr<FootSoldier>> footSoldiers;
   std::unique_ptr<Upgrade> recruiting;
@@ -78,5 +80,8 @@ class FootSoldiersBox {
   bool autoFundraise = false;
 
  private:
+  struct TForLoading {};
+  // Its recruiting comes from the text.
+  explicit FootSoldiersBox(TForLoading) {}
   FootSoldier* at(int i, const char* where) const;
 };

@@ -78,6 +78,17 @@ int Upgrade::Load(const TStrings& list, int first) {
 
 void Upgrade::Load(TLineReader& r) {
   Upgrade u;
+  readInto(u, r);
+  *this = std::move(u);
+}
+
+std::unique_ptr<Upgrade> Upgrade::Read(TLineReader& r) {
+  auto u = std::make_unique<Upgrade>();
+  readInto(*u, r);
+  return u;
+}
+
+void Upgrade::readInto(Upgrade& u, TLineReader& r) {
   u.levelCount = r.Int(0, kMaxLevels);
   u.level = r.Int(0, u.levelCount);
   u.levelValue = r.Int(-kSavedNumber, kSavedNumber);
@@ -92,5 +103,4 @@ void Upgrade::Load(TLineReader& r) {
   u.levelNames = loadList(r, false);
   u.thresholds = loadList(r, true);
   u.levelValues = loadList(r, true);
-  *this = std::move(u);
 }

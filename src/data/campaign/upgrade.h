@@ -34,6 +34,8 @@ class Upgrade {
   int Load(const TStrings& list, int first);
   // Leaves the upgrade as it was when the text is malformed.
   void Load(TLineReader& reader);
+  // A new upgrade read from the reader's lines.
+  static std::unique_ptr<Upgrade> Read(TLineReader& reader);
 
   int levelCount = 1;
   int level = 0;
@@ -51,4 +53,7 @@ class Upgrade {
   TStringList thresholds;
   // Entry k: the value of level k + 1.
   TStringList levelValues;
+
+ private:
+  static void readInto(Upgrade& u, TLineReader& r);
 };

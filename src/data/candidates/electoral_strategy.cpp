@@ -79,8 +79,16 @@ int ElectoralStrategy::GetTargetedCount() const {
   return count;
 }
 
+// storage holds the same entries as the list, in another order at most.
 void ElectoralStrategy::ClearTargets() {
-  for (int i = 0; i < entries.Count(); ++i) EntryAt(i)->targeted = false;
+  for (const auto& entry : storage) entry->targeted = false;
+}
+
+void ElectoralStrategy::SetTargetedByNumber(const std::vector<char>& flags) {
+  for (const auto& entry : storage) {
+    const int number = entry->region ? entry->region->regionNumber : -1;
+    if (number >= 0 && number < static_cast<int>(flags.size()) && flags[number]) entry->targeted = true;
+  }
 }
 
 TPoliticalUnit* ElectoralStrategy::GetRandomTargetedRegion() const {

@@ -37,6 +37,9 @@ class ElectoralStrategy {
   void SetTargeted(const TPoliticalUnit* region, bool targeted);
   int GetTargetedCount() const;
   void ClearTargets();
+  // Targets every entry whose region's number is flagged (a number past the
+  // flags is not): SetTargeted on many regions at once.
+  void SetTargetedByNumber(const std::vector<char>& flags);
   // A random targeted region, in entry order; null when none is targeted.
   TPoliticalUnit* GetRandomTargetedRegion() const;
   // Never reorders; the next read does.

@@ -12,6 +12,7 @@
 #include "data/game_services.h"
 #include "data/world/issue.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/leader_set.h"
 #include "data/regions/percentages.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
@@ -187,6 +188,16 @@ void TParty::RemovePlayer(TPlayer* player) {
   leaders.erase(std::remove(leaders.begin(), leaders.end(), player->leader.get()), leaders.end());
   for (const auto& poll : polls) poll->RemovePlayer(player);
   for (const auto& issue : issues) issue->RemoveLeader(player->leader.get());
+}
+
+void TParty::RemoveLeaderOnly(const TLeader* leader) {
+  leaders.erase(std::remove(leaders.begin(), leaders.end(), leader), leaders.end());
+}
+
+void TParty::RemoveLeaders(const TLeaderSet& leaving) {
+  if (leaving.Empty()) return;
+  for (const auto& poll : polls) poll->RemoveLeaders(leaving);
+  for (const auto& issue : issues) issue->RemoveLeaders(leaving);
 }
 
 void TParty::Save(TStrings& list) const {

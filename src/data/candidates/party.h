@@ -21,6 +21,7 @@ class TDebate;
 class TGameServices;
 class TIssue;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TPlayer;
@@ -93,6 +94,11 @@ class TParty : public TObject {
   // A candidate leaves the race for good: out of the leaders (not freed),
   // the polls and the platform.
   void RemovePlayer(TPlayer* player);
+  // RemovePlayer in two halves, for candidates leaving together: out of the
+  // leaders one by one (RemoveLeaderOnly), then out of the polls and the
+  // platform all at once (RemoveLeaders).
+  void RemoveLeaderOnly(const TLeader* leader);
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   // Load reads into a party of its own and takes it over only when the
   // whole text reads; LoadTurnData applies the party's own lines only at

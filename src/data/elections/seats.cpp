@@ -8,6 +8,7 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/candidates/leader_set.h"
 #include "data/regions/percentages.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
@@ -298,6 +299,16 @@ void TSeats::RemoveLeader(const TLeader* candidate) {
   seatsLeft += won;
   seats.Delete(seats.IndexOfData(candidate));
   tooCloseSeats.Delete(tooCloseSeats.IndexOfData(candidate));
+}
+
+void TSeats::RemoveLeaders(const TLeaderSet& leaving) {
+  percentages->RemoveLeaders(leaving);
+  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
+  int won = 0;
+  seats.RemoveFirstOf(numberOf, [&won](int value) { won += value; });
+  allocatedSeats -= won;
+  seatsLeft += won;
+  tooCloseSeats.RemoveFirstOf(numberOf, [](int) {});
 }
 
 void TSeats::Save(TStrings& list) const {

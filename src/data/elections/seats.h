@@ -15,6 +15,7 @@
 class TElectionEvent;
 class TGameServices;
 class TLeader;
+class TLeaderSet;
 class TParties;
 class TPlayer;
 class TPoliticalUnit;
@@ -80,6 +81,8 @@ class TSeats {
 
   void RemovePlayer(const TPlayer* player);
   void RemoveLeader(const TLeader* candidate);
+  // As RemoveLeader for each candidate of the set.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   void Save(TStrings& list) const;
   // The lists' blocks come from `lists` when one is given. `like`: seats

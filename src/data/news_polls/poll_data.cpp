@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory_resource>
 #include <new>
@@ -10,6 +11,7 @@
 #include "data/elections/election_event.h"
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/leader_set.h"
 #include "data/candidates/party.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
@@ -267,6 +269,8 @@ struct TPollData::TBody {
   // The player these entries lost last, while nothing else has changed them:
   // the other polls sharing them need not look for him again.
   const TPlayer* removed = nullptr;
+  // Likewise the set of candidates they lost last (its serial; 0 for none).
+  std::uint64_t removedSet = 0;
 };
 
 TPollData::TPollData(TPlayer* owner, TGameServices* game)
@@ -283,6 +287,7 @@ TPollData::TBody& TPollData::own() const {
     body_ = std::move(copy);
   }
   body_->removed = nullptr;
+  body_->removedSet = 0;
   return *body_;
 }
 
@@ -534,6 +539,14 @@ void TPollData::RemovePlayer(TPlayer* player) {
   forEachEntry(body_->currentPoll, remove);
   forEachEntry(body_->previousPoll, remove);
   body_->removed = player;
+}
+
+void TPollData::RemoveLeaders(const TLeaderSet& leaving) {
+  if (leaving.Empty() || body_->removedSet == leaving.Serial()) return;
+  const auto remove = [&leaving](TSeats& entry) { entry.RemoveLeaders(leaving); };
+  forEachEntry(body_->currentPoll, remove);
+  forEachEntry(body_->previousPoll, remove);
+  body_->removedSet = leaving.Serial();
 }
 
 void TPollData::Save(TStrings& list) const {

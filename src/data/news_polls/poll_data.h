@@ -18,6 +18,7 @@
 
 class TGameServices;
 class TLeader;
+class TLeaderSet;
 class TParties;
 class TParty;
 class TPercentages;
@@ -106,6 +107,9 @@ class TPollData {
   // A withdrawing player leaves every poll of the game together: entries
   // shared by several polls lose him once, for all of them.
   void RemovePlayer(TPlayer* player);
+  // As RemovePlayer for the candidate of each player of the set, in one
+  // pass over the entries; entries shared by several polls lose them once.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   // The current poll ("NULL" before the first), the previous one, the age.
   void Save(TStrings& list) const;

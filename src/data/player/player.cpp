@@ -230,13 +230,18 @@ RegionInfo* TPlayer::GetRegionInfo(int region) const {
 
 void TPlayer::RemovePlayer(TPlayer* leaving) {
   if (!leaving || leaving->playerIndex < 0) return;
+  generalPoll->RemovePlayer(leaving);
+  primaryPoll->RemovePlayer(leaving);
+  RemovePlayerButPolls(leaving);
+}
+
+void TPlayer::RemovePlayerButPolls(TPlayer* leaving) {
+  if (!leaving || leaving->playerIndex < 0) return;
   const int g = leaving->playerIndex;
   // A number after the leaving one moves down; the leaving one is for the
   // caller to replace.
   const auto shifted = [g](int number) { return number > g ? number - 1 : number; };
 
-  generalPoll->RemovePlayer(leaving);
-  primaryPoll->RemovePlayer(leaving);
   if (leader) leader->RemovePlayer(g, leaving->leader.get());
 
   std::erase_if(spinPoints, [g](const SpinEntry& entry) { return entry.subject == g; });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "shared/quib_int_array.h"
 
@@ -124,6 +125,9 @@ class TPlayer {
   // Another candidate left the race for good; this player was already given
   // his new number, the leaving one keeps his old number.
   void RemovePlayer(TPlayer* leaving);
+  // RemovePlayer but for the two polls, for players leaving together: their
+  // candidates leave the polls at once afterwards (TPollData::RemoveLeaders).
+  void RemovePlayerButPolls(TPlayer* leaving);
 
   // After a full load: binds the polls and the running mate's bonus regions.
   void RelinkRegions(TPoliticalUnit* nation, TParties* parties);
@@ -201,7 +205,8 @@ class TPlayer {
   std::unique_ptr<EndorserOfferBox> endorserOffers;
   std::unique_ptr<SpiesBox> spies;
   std::array<std::string, kMaxPlayers> whereabouts;
-  TStringList turnSummary;
+  // The last turn's lines, thousands a turn: kept as text, not a string each.
+  TLineBuffer turnSummary;
   int privatePollsOrdered = 0;
   int buyPoll = 0;
   int privatePollsRunning = 0;

@@ -1,6 +1,7 @@
 #include "data/regions/people.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
@@ -108,10 +109,58 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
   for (std::size_t later = e + 1; later < entries.size(); ++later) ++entries[later].first;
 }
 
-void TPeople::reindex() {
-  index.Clear();
-  for (TPerson* block : persons) index.Add(block);
+void TPeople::TBlockIndex::Build(const TBlocks& blocks) {
+  Clear();
+  // Each candidate's entry, in the order of first appearance, with his
+  // count per group; then the runs laid out and filled.
+  std::vector<int> entryOf(blocks.size());
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const TPerson* block = blocks[b];
+    if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
+    int& slot = slots[slotOf(block->candidate)];
+    if (slot < 0) {
+      slot = static_cast<int>(entries.size());
+      entries.push_back(TEntry{block->candidate, 0, 0, {}});
+    }
+    TEntry& entry = entries[slot];
+    ++entry.count;
+    ++entry.groupEnd[groupOf(block->category)];
+    entryOf[b] = slot;
+  }
+  // Filled so far: per entry, in list order (slot 0) and in each group.
+  std::vector<std::array<int, kGroups + 1>> filled(entries.size());
+  int first = 0;
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    TEntry& entry = entries[e];
+    entry.first = first;
+    first += entry.count;
+    for (int k = 1; k < kGroups; ++k) entry.groupEnd[k] += entry.groupEnd[k - 1];
+    for (int k = 0; k < kGroups; ++k) filled[e][k + 1] = k > 0 ? entry.groupEnd[k - 1] : 0;
+  }
+  inOrder.resize(blocks.size());
+  grouped.resize(blocks.size());
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    TPerson* block = blocks[b];
+    const int e = entryOf[b];
+    const int start = entries[e].first;
+    inOrder[start + filled[e][0]++] = block;
+    grouped[start + filled[e][groupOf(block->category) + 1]++] = block;
+  }
 }
+
+void TPeople::TBlockIndex::Drop(const TLeader* candidate) {
+  const int e = Find(candidate);
+  if (e < 0) return;
+  const TEntry gone = entries[e];
+  inOrder.erase(inOrder.begin() + gone.first, inOrder.begin() + gone.first + gone.count);
+  grouped.erase(grouped.begin() + gone.first, grouped.begin() + gone.first + gone.count);
+  entries.erase(entries.begin() + e);
+  for (std::size_t later = e; later < entries.size(); ++later) entries[later].first -= gone.count;
+  // Later entries moved down a number.
+  rehash(bits);
+}
+
+void TPeople::reindex() { index.Build(persons); }
 
 TPerson* TPeople::GetPerson(int index) const {
   if (index < 0 || index >= GetPersonCount()) {
@@ -212,8 +261,10 @@ double TPeople::MoveVotes(TLeader* toLeader, TCandidateBlocks to, TLeader* fromL
 }
 
 void TPeople::RemoveLeader(TLeader* candidate) {
-  // The index is rebuilt only where a move reads it and once at the end:
-  // after the first move his blocks are mostly empty and only go.
+  // The index is rebuilt only where a move reads it: after the first move
+  // his blocks are mostly empty and only go. Since it was last right, only
+  // his blocks have gone (moves add blocks as the index has them), so at
+  // the end, with every block of his gone, dropping his entry puts it right.
   bool stale = false;
   for (int i = 0; i < GetPersonCount();) {
     if (persons[i]->candidate != candidate) {
@@ -232,7 +283,7 @@ void TPeople::RemoveLeader(TLeader* candidate) {
     persons.erase(persons.begin() + i);
     stale = true;
   }
-  if (stale) reindex();
+  if (stale) index.Drop(candidate);
 }
 
 void TPeople::RemovePlayer(const TPlayer* player) {

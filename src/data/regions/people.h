@@ -142,6 +142,11 @@ class TPeople {
     void Clear();
     // The block comes last in list order.
     void Add(TPerson* block);
+    // Clear, then Add of every block in turn, laid out in two passes.
+    void Build(const TBlocks& blocks);
+    // The candidate's entry and blocks leave; the others keep their order,
+    // as Build over the list without his blocks would lay them out.
+    void Drop(const TLeader* candidate);
     // Entry number; -1 when the candidate has no block.
     int Find(const TLeader* candidate) const;
     void Prefetch() const;

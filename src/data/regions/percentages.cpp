@@ -8,6 +8,7 @@
 #include "data/elections/election_event.h"
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/leader_set.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
@@ -350,6 +351,13 @@ void TPercentages::ApplyPollError(int amount) {
 
 void TPercentages::RemoveLeader(const TLeader* candidate) {
   for (TVoteList* list : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes}) removeFrom(*list, candidate);
+  changed();
+}
+
+void TPercentages::RemoveLeaders(const TLeaderSet& leaving) {
+  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
+  for (TVoteList* list : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes})
+    list->RemoveFirstOf(numberOf, [](double) {});
   changed();
 }
 

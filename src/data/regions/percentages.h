@@ -13,6 +13,7 @@
 
 class TGameServices;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TParty;
@@ -96,6 +97,8 @@ class TPercentages {
   // A withdrawing player's candidate leaves every list.
   void RemoveLeader(const TLeader* candidate);
   void RemovePlayer(const TPlayer* player);
+  // As RemoveLeader for each candidate of the set.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   // Categories 0, 1, 2 and 4; 0 without an entry or for another category.
   double GetVotes(const TLeader* candidate, int category) const;

@@ -11,6 +11,7 @@
 #include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/elections/seats.h"
+#include "data/candidates/leader_set.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
@@ -255,6 +256,20 @@ void TPoliticalUnit::RemoveLeader(TLeader* candidate) {
   issues->RemoveLeader(candidate);
 }
 
+// Nothing below a region reads its contests or issue slots while voters
+// are handed on, so the halves may run apart.
+void TPoliticalUnit::RemoveVoters(TLeader* candidate) {
+  for (const auto& child : children) child->RemoveVoters(candidate);
+  if (people) people->RemoveLeader(candidate);
+}
+
+void TPoliticalUnit::RemoveLeaders(const TLeaderSet& leaving) {
+  if (leaving.Empty()) return;
+  for (const auto& contest : electionEvents) contest->seats->RemoveLeaders(leaving);
+  for (const auto& child : children) child->RemoveLeaders(leaving);
+  issues->RemoveLeaders(leaving);
+}
+
 void TPoliticalUnit::Save(TStrings& list) const {
   TLineWriter w(list);
   w.Text(id);
@@ -342,7 +357,7 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
       electionEvents.push_back(std::move(contest));
     }
   }
-  if (kind == kAggregate && !r.AtEnd() && r.Lines()[r.Position()] == "0") {
+  if (kind == kAggregate && r.PeekIs("0")) {
     r.Skip();
   } else {
     people = std::make_unique<TPeople>(this);

@@ -17,6 +17,7 @@
 class TElectionEvent;
 class TGameServices;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TParty;
@@ -90,6 +91,12 @@ class TPoliticalUnit {
   // sub-regions, the electorate and the issue slots, in that order.
   void RemovePlayer(const TPlayer* player);
   void RemoveLeader(TLeader* candidate);
+  // RemoveLeader in two halves, for candidates leaving together: each one's
+  // voters pass on in turn (RemoveVoters, as RemoveLeader hands them on),
+  // then the contests and issue slots of the region and everything below
+  // lose them all at once (RemoveLeaders).
+  void RemoveVoters(TLeader* candidate);
+  void RemoveLeaders(const TLeaderSet& leaving);
   // Issue momentum turns into voters.
   void DoMomentumEffects(double factor);
   void ApplyPositiveMomentum(const TMomentumList& momentum);

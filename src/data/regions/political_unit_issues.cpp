@@ -1,16 +1,19 @@
 #include "data/regions/political_unit_issues.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "data/game_services.h"
 #include "data/world/issue.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
+#include "data/candidates/leader_set.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
@@ -33,8 +36,95 @@ int addWeight(int total, const TIssue& slot) { return static_cast<int>(total + s
 // Keys are never reused, so no two tables of players share one: a list's
 // finding made against one table is never taken for another's.
 void prefetchLists(const TIssue& slot) {
-  for (const TNumberList<double>* list : {&slot.momentum, &slot.weightedMomentum})
+  for (const TNumberList<double>* list : {&slot.MomentumList(), &slot.WeightedMomentumList()})
     PrefetchBytes(list->Values(), static_cast<std::size_t>(list->Count()) * sizeof(double));
+}
+
+// Two players' values side by side, and a mask of two: each player's sum
+// is still his own, taken in the same order.
+using TPair = double __attribute__((vector_size(16)));
+using TPairMask = std::int64_t __attribute__((vector_size(16)));
+
+TPair loadPair(const double* at) {
+  TPair pair;
+  std::memcpy(&pair, at, sizeof pair);
+  return pair;
+}
+void storePair(double* at, TPair pair) { std::memcpy(at, &pair, sizeof pair); }
+
+// Adding 0 where there is no momentum leaves a total as it is: it starts at
+// +0 and a sum of values is -0 only when both are, so it is never -0. Masks
+// in place of a choice let the loops run straight: which players have
+// momentum is a toss-up.
+TPair whereMoving(TPair momentum, TPair weighted) {
+  const TPairMask moving = momentum != TPair{0, 0};
+  return reinterpret_cast<TPair>(reinterpret_cast<TPairMask>(weighted) & moving);
+}
+double whereMoving(double momentum, double weighted) { return momentum != 0 ? weighted : 0.0; }
+
+// One slot's weighted momentum w = m x importance, each player's total
+// growing by it where he has momentum; weigh false: w as it stands.
+template <bool weigh>
+void addSlot(const double* m, double* w, double* total, double importance, int players) {
+  int i = 0;
+  for (; i + 2 <= players; i += 2) {
+    const TPair momentum = loadPair(m + i);
+    TPair weighted;
+    if constexpr (weigh) {
+      weighted = momentum * importance;
+      storePair(w + i, weighted);
+    } else {
+      weighted = loadPair(w + i);
+    }
+    storePair(total + i, loadPair(total + i) + whereMoving(momentum, weighted));
+  }
+  for (; i < players; ++i) {
+    if constexpr (weigh) w[i] = m[i] * importance;
+    total[i] = total[i] + whereMoving(m[i], w[i]);
+  }
+}
+
+// A momentum moves a step toward 0 with this chance a day.
+constexpr int kDecayPercent = 40;
+
+// A slot's momentum list as the decay walks it.
+struct TDecayList {
+  double* values;
+  int count;
+};
+
+// The decay on the seeded generator, which it steps itself: every entry
+// computes a draw and only one with momentum takes it. Neither the sign nor
+// the outcome costs a jump, and both are a toss-up. Player by player, slot by
+// slot: the order of the draws. `full`: every list holds every player.
+template <bool full>
+void decaySeeded(const TDecayList* lists, std::size_t n, int numPlayers, double step, std::uint64_t& state) {
+  // Written with masks: the compiler turns plain conditions back into jumps.
+  constexpr std::uint64_t kSign = 0x8000'0000'0000'0000;
+  constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
+  // The chance succeeds on a draw v whose v % 10000 is below its percent x
+  // 100. For v below 2^31 the remainder's share of 10000 is the low 64 bits
+  // of v x ceil(2^64 / 10000) as a share of 2^64 (a remainder taken by one
+  // multiplication), so the test is one comparison: checked for every v.
+  constexpr std::uint64_t kShare = ~std::uint64_t{0} / 10000 + 1;
+  constexpr std::uint64_t kBelow =
+      static_cast<std::uint64_t>((static_cast<unsigned __int128>(kDecayPercent * 100) << 64) / 10000) + 1;
+  for (int i = 0; i < numPlayers; ++i)
+    for (std::size_t s = 0; s < n; ++s) {
+      const TDecayList& list = lists[s];
+      if (!full && i >= list.count) continue;
+      double& m = list.values[i];
+      const double now = m;
+      const auto bits = std::bit_cast<std::uint64_t>(now);
+      // All ones for any momentum but 0 or NaN, which draw nothing.
+      const std::uint64_t moving = 0 - static_cast<std::uint64_t>(((bits & ~kSign) - 1) < kInfinity);
+      const auto drawn = static_cast<std::uint64_t>(TSeededRandom::ValueAt(state + TSeededRandom::kStep));
+      state += TSeededRandom::kStep & moving;
+      const std::uint64_t hit = moving & (0 - static_cast<std::uint64_t>(drawn * kShare < kBelow));
+      // One step toward 0.
+      const double moved = now + std::copysign(step, -now);
+      m = std::bit_cast<double>(((std::bit_cast<std::uint64_t>(moved) ^ bits) & hit) ^ bits);
+    }
 }
 
 std::uint64_t newPlayersKey() {
@@ -134,6 +224,7 @@ int TPoliticalUnitIssues::GetRandomWeightedIssueNotAttribute() const {
 }
 
 int TPoliticalUnitIssues::SetWeightedMomentum(TLeader* candidate, double value) {
+  totalsChanged = NextMomentumChange();
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i < 0) return weightedMomentum.Add(value, candidate);
   weightedMomentum.SetValue(i, value);
@@ -155,13 +246,24 @@ double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
 }
 
 void TPoliticalUnitIssues::GetMomentumSums(int count, std::vector<double>& sums) const {
-  sums.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0);
-  // Each player's sum still adds the slots in order.
-  for (const auto& slot : issueSlots) {
-    const double* values = slot->momentum.Values();
-    const int held = std::min(count, slot->GetMomentumCount());
-    for (int i = 0; i < held; ++i) sums[i] += values[i];
+  count = std::max(count, 0);
+  bool same = summed.count == count && summed.slots.size() == issueSlots.size();
+  for (std::size_t s = 0; s < issueSlots.size() && same; ++s)
+    same = summed.slots[s] == issueSlots[s].get() && issueSlots[s]->LastChange() <= summed.at;
+  if (!same) {
+    summed.at = LastMomentumChange();
+    summed.count = count;
+    summed.slots.clear();
+    summed.sums.assign(static_cast<std::size_t>(count), 0.0);
+    // Each player's sum still adds the slots in order.
+    for (const auto& slot : issueSlots) {
+      summed.slots.push_back(slot.get());
+      const double* values = slot->momentum.Values();
+      const int held = std::min(count, slot->GetMomentumCount());
+      for (int i = 0; i < held; ++i) summed.sums[i] += values[i];
+    }
   }
+  sums = summed.sums;
 }
 
 void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
@@ -177,6 +279,7 @@ void TPoliticalUnitIssues::RecalculateMomentum(int numPlayers) {
     playersKey = newPlayersKey();
   }
   players.key = playersKey;
+  findChanges(players);
   recalculateMomentum(players);
 }
 
@@ -256,6 +359,7 @@ class TPoliticalUnitIssues::TChildMeans {
     if (!active) return;
     const int population = child.description->population;
     for (int s = 0; s < own.GetIssueCount(); ++s) {
+      if (!own.redo[s]) continue;
       double* mean = means.data() + static_cast<std::size_t>(s) * numPlayers;
       // A child without the slot counts 0: an empty list does.
       TIssue* childSlot = child.issues->GetIssue(s);
@@ -275,9 +379,14 @@ class TPoliticalUnitIssues::TChildMeans {
     }
   }
 
+  // The slots taken again are marked changed: what reads them, as the
+  // region above does, reads them again.
   void Store() {
     if (!active) return;
+    const std::uint64_t change = NextMomentumChange();
     for (int s = 0; s < own.GetIssueCount(); ++s) {
+      if (!own.redo[s]) continue;
+      own.issueSlots[s]->lastChange = change;
       TPlayerEntries slot(own.issueSlots[s]->momentum, players);
       const double* mean = means.data() + static_cast<std::size_t>(s) * numPlayers;
       for (int i = 0; i < numPlayers; ++i) slot.Update(i, mean[i]);
@@ -296,26 +405,96 @@ class TPoliticalUnitIssues::TChildMeans {
   std::vector<double> means;
 };
 
+bool TPoliticalUnitIssues::takesMeans() const {
+  return region && region->kind == TPoliticalUnit::kAggregate && region->game && !region->children.empty();
+}
+
+bool TPoliticalUnitIssues::findChanges(const TPlayerTable& players) {
+  bool below = false;
+  if (region && region->kind == TPoliticalUnit::kAggregate)
+    for (const auto& child : region->children) below = child->issues->findChanges(players) || below;
+  changedHere = findChangedSlots(players);
+  changedBelow = below;
+  return changedHere || below;
+}
+
 void TPoliticalUnitIssues::recalculateMomentum(const TPlayerTable& players) {
-  packMomentum();
+  if (!changedHere && !changedBelow) return;
+  if (changedHere) packMomentum();
   if (region && region->kind == TPoliticalUnit::kAggregate) {
     TChildMeans means(*this, players);
     for (const auto& child : region->children) {
       child->issues->recalculateMomentum(players);
-      means.Add(*child);
+      if (changedHere) means.Add(*child);
     }
-    means.Store();
+    if (changedHere) means.Store();
   }
+  if (!changedHere) return;
   weighMomentum(players);
+  noteWeighing(players);
+}
+
+bool TPoliticalUnitIssues::findChangedSlots(const TPlayerTable& players) {
+  const std::size_t n = issueSlots.size();
+  const bool aggregate = region && region->kind == TPoliticalUnit::kAggregate;
+  const bool means = takesMeans();
+  bool all = weighed.at == 0 || !weighed.inPlace || weighed.playersKey != players.key || totalsChanged > weighed.at ||
+             weighed.aggregate != aggregate || weighed.means != means || weighed.slots.size() != n;
+  if (!all && aggregate) {
+    all = weighed.population != region->description->population || weighed.children.size() != region->children.size();
+    for (std::size_t c = 0; c < region->children.size() && !all; ++c) {
+      const TPoliticalUnit& child = *region->children[c];
+      all = weighed.children[c] != TChildSeen{child.issues.get(), child.description->population, child.issues->GetIssueCount()};
+    }
+  }
+  redo.assign(n, all ? 1 : 0);
+  if (all) return true;
+  bool any = false;
+  for (std::size_t s = 0; s < n; ++s) {
+    const TIssue& slot = *issueSlots[s];
+    redo[s] = weighed.slots[s] != &slot || weighed.importances[s] != std::bit_cast<std::uint64_t>(slot.importance) ||
+              slot.LastChange() > weighed.at;
+    any = any || redo[s];
+  }
+  // A mean is taken again where any sub-region's slot changed, or will
+  // change as that sub-region takes its own mean again.
+  if (means)
+    for (const auto& child : region->children) {
+      const TPoliticalUnitIssues& theirs = *child->issues;
+      const std::size_t held = std::min(n, theirs.issueSlots.size());
+      const bool theirMeans = theirs.changedHere && theirs.takesMeans();
+      for (std::size_t s = 0; s < held; ++s)
+        if (theirs.issueSlots[s]->LastChange() > weighed.at || (theirMeans && theirs.redo[s])) redo[s] = 1;
+    }
+  for (std::size_t s = 0; s < n && !any; ++s) any = redo[s];
+  return any;
+}
+
+void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
+  weighed.at = LastMomentumChange();
+  weighed.playersKey = players.key;
+  weighed.aggregate = region && region->kind == TPoliticalUnit::kAggregate;
+  weighed.means = takesMeans();
+  weighed.slots.clear();
+  weighed.importances.clear();
+  for (const auto& slot : issueSlots) {
+    weighed.slots.push_back(slot.get());
+    weighed.importances.push_back(std::bit_cast<std::uint64_t>(slot->importance));
+  }
+  weighed.children.clear();
+  if (!weighed.aggregate) return;
+  weighed.population = region->description->population;
+  for (const auto& child : region->children)
+    weighed.children.push_back({child->issues.get(), child->description->population, child->issues->GetIssueCount()});
 }
 
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
+  weighed.inPlace = true;
   for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
-  // The slots and their lists lie apart in memory and are seldom in cache
-  // when the day reaches them: they are asked for a few slots ahead.
+  // The lists lie apart in memory and are seldom in cache when the day
+  // reaches them: they are asked for a few slots ahead.
   constexpr std::size_t kAhead = 4;
-  for (const auto& slot : issueSlots) __builtin_prefetch(slot.get());
   for (std::size_t s = 0; s < kAhead && s < issueSlots.size(); ++s) prefetchLists(*issueSlots[s]);
   // Slot by slot: each player's total still adds the slots in order.
   for (std::size_t s = 0; s < issueSlots.size(); ++s) {
@@ -325,22 +504,21 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
     TPlayerEntries weighted(slot->weightedMomentum, players);
     const double* m = momentum.Dense();
     double* w = weighted.Dense();
+    // A slot not to weigh again holds what weighing it would give.
+    const bool again = redo[s];
     if (m && w && weightedMomentum.Count() >= numPlayers) {
-      // Each list holds every player at his number, as the loop below reads
-      // and writes them.
+      // Each list holds every player at his number, as the loops below read
+      // and write them.
       double* total = weightedMomentum.Values();
-      const double importance = slot->importance;
-      for (int i = 0; i < numPlayers; ++i) {
-        w[i] = m[i] * importance;
-        // Adding 0 where there is no momentum leaves the total as it is:
-        // it starts at +0 above and a sum of values is -0 only when both
-        // are, so it is never -0. Without a branch the loop runs straight.
-        total[i] = total[i] + (m[i] != 0 ? w[i] : 0.0);
-      }
+      if (again)
+        addSlot<true>(m, w, total, slot->importance, numPlayers);
+      else
+        addSlot<false>(m, w, total, slot->importance, numPlayers);
       continue;
     }
+    weighed.inPlace = false;
     for (int i = 0; i < numPlayers; ++i) {
-      weighted.Update(i, momentum.Get(i) * slot->importance);
+      if (again) weighted.Update(i, momentum.Get(i) * slot->importance);
       if (slot->GetMomentum(i) != 0)
         weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot->GetWeightedMomentum(i));
     }
@@ -356,45 +534,31 @@ void TPoliticalUnitIssues::DecayMomentum() {
   // The slots' lists, read in place; a player past a list's end has no
   // momentum there and draws nothing. Player by player, slot by slot: the
   // order of the draws.
-  struct TList {
-    double* values;
-    int count;
-  };
-  std::vector<TList> lists;
-  lists.reserve(issueSlots.size());
-  for (const auto& slot : issueSlots) lists.push_back({slot->momentum.Values(), slot->momentum.Count()});
+  const std::size_t n = issueSlots.size();
+  std::array<TDecayList, kSlots> few;
+  std::vector<TDecayList> many(n > kSlots ? n : 0);
+  TDecayList* const lists = n > kSlots ? many.data() : few.data();
+  // One number for every slot the walk may change.
+  const std::uint64_t change = NextMomentumChange();
   const int numPlayers = game->getNumPlayers();
-  constexpr double kPercent = 40;
+  bool full = true;
+  for (std::size_t s = 0; s < n; ++s) {
+    TNumberList<double>& momentum = issueSlots[s]->momentum;
+    lists[s] = {momentum.Values(), momentum.Count()};
+    if (momentum.Count() > 0) issueSlots[s]->lastChange = change;
+    full = full && momentum.Count() >= numPlayers;
+  }
   if (TSeededRandom* seeded = SeededSource()) {
-    // The seeded generator stepped here: every entry computes a draw, and
-    // only one with momentum takes it. Neither the sign nor the outcome
-    // costs a jump, and both are a toss-up.
     std::uint64_t state = seeded->State();
-    // Written with masks: the compiler turns plain conditions back into jumps.
-    constexpr std::uint64_t kSign = 0x8000'0000'0000'0000;
-    constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
-    // chance(kPercent) succeeds on a draw below this.
-    constexpr int kBelow = static_cast<int>(kPercent * 100);
-    for (int i = 0; i < numPlayers; ++i)
-      for (const TList& list : lists) {
-        if (i >= list.count) continue;
-        double& m = list.values[i];
-        const double now = m;
-        const auto bits = std::bit_cast<std::uint64_t>(now);
-        // All ones for any momentum but 0 or NaN, which draw nothing.
-        const std::uint64_t moving = 0 - static_cast<std::uint64_t>(((bits & ~kSign) - 1) < kInfinity);
-        const int drawn = TSeededRandom::ValueAt(state + TSeededRandom::kStep) % 10000;
-        state += TSeededRandom::kStep & moving;
-        const std::uint64_t hit = moving & (0 - static_cast<std::uint64_t>(drawn < kBelow));
-        // One step toward 0.
-        const double moved = now + std::copysign(step, -now);
-        m = std::bit_cast<double>((std::bit_cast<std::uint64_t>(moved) & hit) | (bits & ~hit));
-      }
+    if (full)
+      decaySeeded<true>(lists, n, numPlayers, step, state);
+    else
+      decaySeeded<false>(lists, n, numPlayers, step, state);
     seeded->SetState(state);
     return;
   }
   for (int i = 0; i < numPlayers; ++i)
-    for (const TList& list : lists) {
+    for (const TDecayList& list : std::span(lists, n)) {
       if (i >= list.count) continue;
       double& m = list.values[i];
       // One draw for any momentum but none; the sign of the momentum and
@@ -402,19 +566,26 @@ void TPoliticalUnitIssues::DecayMomentum() {
       // are a toss-up and mispredicted jumps cost most of this loop.
       if (!(m > 0 || m < 0)) continue;
       const double toward = m > 0 ? -step : step;
-      const bool hit = chance(kPercent);
+      const bool hit = chance(kDecayPercent);
       m += hit ? toward : 0.0;
     }
 }
 
 void TPoliticalUnitIssues::RemoveLeader(const TLeader* candidate) {
   for (const auto& slot : issueSlots) slot->RemoveLeader(candidate);
+  totalsChanged = NextMomentumChange();
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i >= 0) weightedMomentum.Delete(i);
 }
 
 void TPoliticalUnitIssues::RemovePlayer(const TPlayer* player) {
   if (player) RemoveLeader(player->leader.get());
+}
+
+void TPoliticalUnitIssues::RemoveLeaders(const TLeaderSet& leaving) {
+  for (const auto& slot : issueSlots) slot->RemoveLeaders(leaving);
+  totalsChanged = NextMomentumChange();
+  weightedMomentum.RemoveFirstOf([&leaving](const void* leader) { return leaving.NumberOf(leader); }, [](double) {});
 }
 
 void TPoliticalUnitIssues::saveWeighted(TStrings& list) const {
@@ -445,6 +616,7 @@ void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
   const int newIssueLeader = r.Int(-kSavedNumber, kSavedNumber);
   const int newSpare = r.Int(-kSavedNumber, kSavedNumber);
   weightedMomentum = std::move(loaded);
+  totalsChanged = NextMomentumChange();
   issueLeader = newIssueLeader;
   spareNumber = newSpare;
 }

@@ -15,6 +15,7 @@
 
 class TIssue;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TPlayer;
@@ -60,6 +61,8 @@ class TPoliticalUnitIssues {
   // list; later players' entries move down one place.
   void RemoveLeader(const TLeader* candidate);
   void RemovePlayer(const TPlayer* player);
+  // As RemoveLeader for each candidate of the set.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
@@ -68,15 +71,19 @@ class TPoliticalUnitIssues {
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
   void LoadTurnData(TLineReader& reader, TParties* parties);
 
+  // The totals, read only: they change through the operations above.
+  const TNumberList<double>& WeightedTotals() const { return weightedMomentum; }
+
   std::vector<std::unique_ptr<TIssue>> issueSlots;
-  // Candidate (TLeader*) as data; entry i belongs to player number i.
-  TNumberList<double> weightedMomentum;
   // Player number owning the region's issues; -1 none. The engine sets it.
   int issueLeader = 0;
   int spareNumber = 0;
   TPoliticalUnit* region = nullptr;
 
  private:
+  // Candidate (TLeader*) as data; entry i belongs to player number i.
+  TNumberList<double> weightedMomentum;
+
   // The slots' momentum lists and the weighted totals laid side by side in
   // momentumBlock, slot by slot, once any of them lies elsewhere (a list that
   // grows leaves for a block of its own, a load makes new ones): the day's
@@ -97,7 +104,16 @@ class TPoliticalUnitIssues {
     std::uint64_t key = 0;
   };
   class TChildMeans;
+  // An aggregate with sub-regions and a game takes their means.
+  bool takesMeans() const;
+  // Bottom up: which slots of which regions to weigh again; true when any
+  // in this part of the tree.
+  bool findChanges(const TPlayerTable& players);
   void recalculateMomentum(const TPlayerTable& players);
+  // Marks in `redo` the slots whose momentum or weights may differ from what
+  // the last weighing here left; false when none does.
+  bool findChangedSlots(const TPlayerTable& players);
+  void noteWeighing(const TPlayerTable& players);
   void weighMomentum(const TPlayerTable& players);
   // The slot count, each slot's full or per-turn lines, the weighted list.
   void saveSlots(TStrings& list, bool turnData) const;
@@ -108,6 +124,49 @@ class TPoliticalUnitIssues {
   // that the next day's same players find the lists' findings still good.
   std::vector<const TLeader*> keyedPlayers;
   std::uint64_t playersKey = 0;
+  // What the last weighing here read besides the slots' lists: a day weighs
+  // five times, mostly over momentum no step has changed since, and the
+  // results of the same values are the same. A slot is weighed again when
+  // its lists changed after `at` (their count of changes) or when anything
+  // noted here differs; with the players, the slots, the totals or the
+  // sub-regions changed, every slot is.
+  struct TChildSeen {
+    const TPoliticalUnitIssues* issues = nullptr;
+    int population = 0;
+    int slots = 0;
+    bool operator==(const TChildSeen&) const = default;
+  };
+  struct TWeighed {
+    std::uint64_t at = 0;
+    // Every list held every player at his number. Otherwise a total reads
+    // a slot's weighted values by position while they are being weighed by
+    // candidate, partly as the weighing before left them: weighing such a
+    // region again changes it, so it is weighed every time.
+    bool inPlace = false;
+    std::uint64_t playersKey = 0;
+    bool aggregate = false;
+    bool means = false;
+    int population = 0;
+    std::vector<const TIssue*> slots;
+    // Bit for bit: a weight of -0 weighs otherwise than one of +0.
+    std::vector<std::uint64_t> importances;
+    std::vector<TChildSeen> children;
+  };
+  TWeighed weighed;
+  std::vector<unsigned char> redo;
+  bool changedHere = false;
+  bool changedBelow = false;
+  // The last change to the totals by anything but the weighing.
+  std::uint64_t totalsChanged = 0;
+  // The issue leaders' sums likewise, kept from the last call with the
+  // same count and slots while no slot has changed.
+  struct TSummed {
+    std::uint64_t at = 0;
+    int count = -1;
+    std::vector<const TIssue*> slots;
+    std::vector<double> sums;
+  };
+  mutable TSummed summed;
   // Outlives the lists placed in it: the destructor empties them first.
   std::unique_ptr<std::byte[]> momentumBlock;
   std::size_t momentumBytes = 0;

@@ -32,16 +32,12 @@ int RegionInfo::Load(const TStrings& list, int first) {
 }
 
 void RegionInfo::Load(TLineReader& r) {
-  auto command = Upgrade::UpgradeForLoading();
-  command->Load(r);
+  auto command = Upgrade::Read(r);
   for (int i = 1; i < kBoxSlots; ++i) r.Int(-kSavedNumber, kSavedNumber);
   // The first slot must hold a box; there are no more slots than four.
   const int boxes = r.Int(1, kBoxSlots);
   std::array<std::unique_ptr<FootSoldiersBox>, kBoxSlots> loaded;
-  for (int i = 0; i < boxes; ++i) {
-    loaded[i] = std::make_unique<FootSoldiersBox>();
-    loaded[i]->Load(r);
-  }
+  for (int i = 0; i < boxes; ++i) loaded[i] = FootSoldiersBox::Read(r);
   campaignCommand = std::move(command);
   footSoldierBoxes = std::move(loaded);
 }

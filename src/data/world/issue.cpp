@@ -4,6 +4,7 @@
 
 #include "data/world/keywords.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/leader_set.h"
 #include "data/candidates/parties.h"
 #include "data/player/player.h"
 #include "data/saved_lists.h"
@@ -106,6 +107,7 @@ void TIssue::Assign(const TIssue& other) {
   importance = other.importance;
   weightedMomentum = other.weightedMomentum;
   momentum = other.momentum;
+  touch();
 }
 
 void TIssue::AddPosition(std::unique_ptr<TIssuePosition> p) {
@@ -126,26 +128,42 @@ TIssuePosition* TIssue::GetPositionById(std::string_view wanted) const {
 double TIssue::GetMomentumByLeader(const TLeader* leader) const {
   return valueAt(momentum, indexOfLeader(momentum, leader));
 }
-int TIssue::SetMomentumByLeader(TLeader* leader, double value) { return setByLeader(momentum, leader, value); }
-void TIssue::UpdateMomentumByLeader(const TLeader* leader, double value) { updateByLeader(momentum, leader, value); }
+int TIssue::SetMomentumByLeader(TLeader* leader, double value) {
+  touch();
+  return setByLeader(momentum, leader, value);
+}
+void TIssue::UpdateMomentumByLeader(const TLeader* leader, double value) {
+  touch();
+  updateByLeader(momentum, leader, value);
+}
 
 double TIssue::GetWeightedMomentumByLeader(const TLeader* leader) const {
   return valueAt(weightedMomentum, indexOfLeader(weightedMomentum, leader));
 }
 int TIssue::SetWeightedMomentumByLeader(TLeader* leader, double value) {
+  touch();
   return setByLeader(weightedMomentum, leader, value);
 }
 void TIssue::UpdateWeightedMomentumByLeader(const TLeader* leader, double value) {
+  touch();
   updateByLeader(weightedMomentum, leader, value);
 }
 
 void TIssue::RemoveLeader(const TLeader* leader) {
+  touch();
   removeLeader(weightedMomentum, leader);
   removeLeader(momentum, leader);
 }
 
 void TIssue::RemovePlayer(const TPlayer* leaving) {
   if (leaving) RemoveLeader(leaving->leader.get());
+}
+
+void TIssue::RemoveLeaders(const TLeaderSet& leaving) {
+  touch();
+  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
+  weightedMomentum.RemoveFirstOf(numberOf, [](double) {});
+  momentum.RemoveFirstOf(numberOf, [](double) {});
 }
 
 void TIssue::Save(TStrings& list) const {
@@ -212,4 +230,5 @@ void TIssue::loadNumbers(TLineReader& r, TParties* parties) {
   decayDelay = newDelay;
   weightedMomentum = std::move(newWeighted);
   momentum = std::move(newMomentum);
+  touch();
 }

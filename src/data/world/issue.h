@@ -4,6 +4,8 @@
 // platform (the party's stand in centre).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 
 class TIssue;
 class TLeader;
+class TLeaderSet;
 class TLineReader;
 class TParties;
 class TPlayer;
@@ -55,6 +58,18 @@ int parseImportance(std::string_view text);
 // False only for "ATTRIBUTE" (any case): an empty type makes an issue.
 bool isIssueNotAttribute(std::string_view type);
 
+// Every change to a slot's momentum lists takes the next number of one
+// process-wide count. A region's daily passes note the count when they are
+// done; a slot whose number is larger has changed since, and a slot made
+// later starts above every number noted before it.
+namespace issue_detail {
+inline std::atomic<std::uint64_t> changes{0};
+}  // namespace issue_detail
+inline std::uint64_t NextMomentumChange() {
+  return issue_detail::changes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+inline std::uint64_t LastMomentumChange() { return issue_detail::changes.load(std::memory_order_relaxed); }
+
 class TIssue {
  public:
   TIssue() = default;
@@ -75,7 +90,10 @@ class TIssue {
   // Momentum by player number: entry i belongs to player i. Inline: the
   // day's decay and the issue leaders read every player on every slot.
   double GetMomentum(int index) const { return valueAt(momentum, index); }
-  void SetMomentum(int index, double value) { momentum.SetValue(index, value); }
+  void SetMomentum(int index, double value) {
+    momentum.SetValue(index, value);
+    touch();
+  }
   int GetMomentumCount() const { return momentum.Count(); }
   double GetMomentumByLeader(const TLeader* leader) const;
   // Sets his entry, appending one when he has none; returns its index.
@@ -84,7 +102,10 @@ class TIssue {
   void UpdateMomentumByLeader(const TLeader* leader, double value);
 
   double GetWeightedMomentum(int index) const { return valueAt(weightedMomentum, index); }
-  void SetWeightedMomentum(int index, double value) { weightedMomentum.SetValue(index, value); }
+  void SetWeightedMomentum(int index, double value) {
+    weightedMomentum.SetValue(index, value);
+    touch();
+  }
   int GetWeightedMomentumCount() const { return weightedMomentum.Count(); }
   double GetWeightedMomentumByLeader(const TLeader* leader) const;
   int SetWeightedMomentumByLeader(TLeader* leader, double value);
@@ -94,6 +115,8 @@ class TIssue {
   // players' entries move down with their numbers.
   void RemoveLeader(const TLeader* leader);
   void RemovePlayer(const TPlayer* leaving);
+  // As RemoveLeader for each candidate of the set.
+  void RemoveLeaders(const TLeaderSet& leaving);
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
@@ -105,6 +128,13 @@ class TIssue {
 
   std::string id;
   std::string name;
+  // Both lists, read only: they change through the operations above, which
+  // keep the count of changes.
+  const TNumberList<double>& MomentumList() const { return momentum; }
+  const TNumberList<double>& WeightedMomentumList() const { return weightedMomentum; }
+  // The number of the last change to either list.
+  std::uint64_t LastChange() const { return lastChange; }
+
   int slotIndex = 0;
   int isIssue = 0;
   // Absent until the first position is added (saved as "NULL").
@@ -114,11 +144,18 @@ class TIssue {
   int position = 0;
   double importance = 0;
   double decayDelay = 50.0;
+
+ private:
+  // The region's passes read and write the lists in place and keep the
+  // count themselves.
+  friend class TPoliticalUnitIssues;
+  void touch() { lastChange = NextMomentumChange(); }
+
   // Candidate (TLeader) as data; entry index = player number.
   TNumberList<double> weightedMomentum;
   TNumberList<double> momentum;
+  std::uint64_t lastChange = NextMomentumChange();
 
- private:
   // 0 outside the list.
   static double valueAt(const TNumberList<double>& list, int index) {
     return index >= 0 && index < list.Count() ? list.Values()[index] : 0.0;

@@ -33,8 +33,21 @@ int TImageList::addCell(const TBitmap* image, bool masked, TColor key) {
     // Padding takes the mask colour so that it stays see-through.
     cell.image.fill(keyRgb | 0xFF000000u);
     const int x0 = n * width_;
-    for (int y = 0; y < std::min(height_, source.height()); ++y)
-      for (int x = 0; x < std::min(width_, source.width() - x0); ++x) cell.image.setPixel(x, y, source.pixel(x0 + x, y));
+    const int rows = std::min(height_, source.height());
+    const int columns = std::min(width_, source.width() - x0);
+    // Our pictures are 32-bit: their rows are copied as they stand, opaque,
+    // as pixel() and setPixel() would give them (a call per pixel cost more
+    // than all the rest of loading a game's colour strip).
+    const bool plain = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < rows; ++y) {
+      if (!plain) {
+        for (int x = 0; x < columns; ++x) cell.image.setPixel(x, y, source.pixel(x0 + x, y));
+        continue;
+      }
+      const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + x0;
+      QRgb* to = reinterpret_cast<QRgb*>(cell.image.scanLine(y));
+      for (int x = 0; x < columns; ++x) to[x] = from[x] | 0xFF000000u;
+    }
     cell.masked = masked;
     cell.key = keyRgb;
     cells_.push_back(std::move(cell));

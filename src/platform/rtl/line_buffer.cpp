@@ -144,6 +144,20 @@ void TLineBuffer::Insert(int index, std::string_view text, void* object) {
 
 void TLineBuffer::Delete(int index) {
   check(index);
+  if (index == count_ - 1) {
+    // The last line is taken back where it was written: a summary drops a
+    // closing separator before it writes on.
+    const TPlace p = place(index);
+    if (p.block == blocks_.size() - 1 && p.start + p.length + 2 == blocks_.back().size) blocks_.back().size = p.start;
+    --count_;
+    if ((count_ & (kPageSize - 1)) == 0) {
+      giveBlock(std::move(pages_.back()));
+      pages_.pop_back();
+    }
+    if (!objects_.empty()) objects_.pop_back();
+    copies_.erase(index);
+    return;
+  }
   std::vector<std::string> lines = copyLines();
   lines.erase(lines.begin() + index);
   if (!objects_.empty()) objects_.erase(objects_.begin() + index);

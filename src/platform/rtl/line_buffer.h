@@ -8,7 +8,8 @@
 // View() hands out a line in place. Get() must return a string, so it makes
 // a copy of the line on first use and keeps it until the list changes other
 // than by appending; readers of long texts go through View(). Changes in the
-// middle (Put, Insert before the end, Delete) lay the whole text out again.
+// middle (Put, Insert before the end, Delete but of the last line) lay the
+// whole text out again.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +70,30 @@ class TLineBuffer final : public TStrings {
       return;
     }
     appendMore(text);
+  }
+
+  // Room a caller of AppendShort gives: the bytes from `text` on that may
+  // be read, whatever the line's own length.
+  static constexpr size_t kShortRoom = 32;
+  // As Append, for a line of fewer than kShortRoom - 2 characters held in a
+  // buffer with kShortRoom readable bytes (numbers formatted on the stack):
+  // copied in one move of a fixed size rather than a call to a general copy.
+  void AppendShort(const char* text, size_t size) {
+    if (size < kShortRoom - 2 && !blocks_.empty() && objects_.empty() && (count_ & (kPageSize - 1)) != 0 &&
+        count_ != kMaxCount && blocks_.back().capacity - blocks_.back().size >= kShortRoom) {
+      TBlock& block = blocks_.back();
+      char* out = reinterpret_cast<char*>(block.text.get()) + block.size;
+      // Bytes past the line's end are written over by the next line.
+      std::memcpy(out, text, kShortRoom);
+      out[size] = '\r';
+      out[size + 1] = '\n';
+      lastPage()[count_ & (kPageSize - 1)] = {static_cast<uint32_t>(blocks_.size() - 1),
+                                              static_cast<uint32_t>(block.size), static_cast<uint32_t>(size)};
+      block.size += size + 2;
+      ++count_;
+      return;
+    }
+    Append(std::string_view(text, size));
   }
 
   // The lines joined with CR LF, each followed by one (TStrings::Text()

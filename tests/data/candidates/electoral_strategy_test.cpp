@@ -47,6 +47,30 @@ TEST(ElectoralStrategy, TargetsAndRandomPick) {
   EXPECT_EQ(strategy.GetTargetedCount(), 0);
 }
 
+// Targets set by region number reach the entries of those regions wherever
+// a sort has put them, add to the targets already set, and pass over
+// numbers the flags do not reach.
+TEST(ElectoralStrategy, TargetsByRegionNumberFollowTheirRegions) {
+  CandidatesFixture world;
+  ElectoralStrategy strategy(world.nation.get());
+  strategy.SetPriority(region(world, 2), 9);
+  ASSERT_EQ(strategy.GetPriority(region(world, 2)), 9);
+  ASSERT_EQ(strategy.GetRegion(0), region(world, 2));
+  strategy.SetTargeted(region(world, 1), true);
+  std::vector<char> flags(region(world, 2)->regionNumber + 1, 0);
+  flags[region(world, 2)->regionNumber] = 1;
+  strategy.SetTargetedByNumber(flags);
+  EXPECT_FALSE(strategy.IsTargeted(region(world, 0)));
+  EXPECT_TRUE(strategy.IsTargeted(region(world, 1)));
+  EXPECT_TRUE(strategy.IsTargeted(region(world, 2)));
+  // The fixture numbers its regions 0, 1, 2: two flags reach the first two.
+  strategy.ClearTargets();
+  strategy.SetTargetedByNumber({1, 1});
+  EXPECT_TRUE(strategy.IsTargeted(region(world, 0)));
+  EXPECT_TRUE(strategy.IsTargeted(region(world, 1)));
+  EXPECT_FALSE(strategy.IsTargeted(region(world, 2)));
+}
+
 TEST(ElectoralStrategy, ReadingAPriorityAfterAChangeSortsDescending) {
   CandidatesFixture world;
   ElectoralStrategy strategy(world.nation.get());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/candidates/leader_set.h"
 #include "data/elections/election_fixture.h"
 #include "data/player/player.h"
 #include "shared/saved_state.h"
@@ -456,6 +457,52 @@ TEST_F(PollTest, WithdrawnCandidateLeavesBothPolls) {
     EXPECT_EQ(shares->GetVotes(d, kUndecided), 0);
   }
   EXPECT_EQ(poll.GetTopRival(north, a), b);
+}
+
+// A read poll's entries lie in its block; candidates leaving together leave
+// them there, each list losing his entry once, and the seats he held are
+// free again. Polls sharing their entries lose them alike.
+TEST_F(PollTest, CandidatesLeavingTogetherLeaveAReadPollsEntriesInPlace) {
+  TSeats& northSeats = *northContest->seats;
+  northSeats.SetSeats(3, a);
+  northSeats.SetSeats(1, b);
+  northSeats.SetSeats(1, c);
+  northSeats.SetTooCloseSeats(2, c);
+  northSeats.allocatedSeats = 5;
+  northSeats.seatsLeft = 0;
+  poll.SetNewPoll(contests());
+  TStringList lines;
+  poll.Save(lines);
+  TPollData loaded(nullptr, &game);
+  loaded.Load(lines, 0, &parties);
+  loaded.RelinkRegions(nation.get(), &parties);
+  TPollData copy(nullptr, &game);
+  copy.CopyFrom(poll);
+  ASSERT_TRUE(copy.SharesEntriesWith(poll));
+
+  TLeaderSet leaving;
+  leaving.Add(c);
+  leaving.Add(b);
+  for (TPollData* p : {&loaded, &poll, &copy}) p->RemoveLeaders(leaving);
+
+  EXPECT_TRUE(copy.SharesEntriesWith(poll));
+  for (const TPollData* p : {&loaded, &poll, &copy})
+    for (const TPoliticalUnit* region : {north, south, west, static_cast<TPoliticalUnit*>(nullptr)})
+      for (const TPercentages* shares : {p->GetRegionPercentages(region), p->GetPreviousRegionPercentages(region)}) {
+        ASSERT_NE(shares, nullptr);
+        for (int category : {kCommitted, kUndecided, kTotal}) {
+          ASSERT_EQ(shares->GetCount(category), 1) << (region ? region->id : "nation");
+          EXPECT_EQ(shares->GetCandidateAt(0, category), a);
+        }
+      }
+  const TSeats& entry = *loaded.GetRegionSeats(north);
+  EXPECT_EQ(entry.GetCandidateCount(), 1);
+  EXPECT_EQ(entry.GetSeats(a), 3);
+  EXPECT_EQ(entry.allocatedSeats, 3);
+  EXPECT_EQ(entry.seatsLeft, 2);
+  EXPECT_EQ(entry.tooCloseSeats.Count(), 0);
+  // The grand total stays that of the race polled.
+  EXPECT_DOUBLE_EQ(loaded.GetPercent(a, north, kCommitted, -1), 50.0);
 }
 
 TEST_F(PollTest, NoPollSavesAsTwoNullsAndTheAge) {

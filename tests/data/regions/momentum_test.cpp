@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
+#include "data/candidates/leader_set.h"
 #include "data/regions/political_unit_issues.h"
 #include "platform/rtl/random.h"
 #include "regions/regions_fixture.h"
@@ -224,6 +226,152 @@ TEST_F(MomentumTest, ListsAndPlayersChangedBetweenDaysAreCheckedAgain) {
                    (0.2 + 2 / 3.0 - 0.7) * 1000 / 4000 + ((-1.25) * 1000 + (0.5 + 2 / 3.0 - 0.7) * 2000) / 3000 * 3000 / 4000);
 }
 
+// A day weighs five times, mostly over slots no step has changed since the
+// weighing before, and those are left as they are. Whatever way a weighed
+// value changes, the next weighing must give what weighing the changed tree
+// for the first time gives; the issue leaders' sums likewise.
+TEST_F(MomentumTest, AChangeAfterAWeighingIsWeighedAgain) {
+  buildTree();
+  const std::vector<TPoliticalUnit*> regions = {nation.get(), north, south, east, west};
+  const std::vector<TLeader*> who = {ann, bob, cy};
+  const auto build = [&] {
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
+      regions[r]->issues = std::make_unique<TPoliticalUnitIssues>(regions[r]);
+      for (int s = 0; s < 3; ++s) {
+        TIssue* slot = addSlot(regions[r], "s" + std::to_string(s), 1.5 + s);
+        for (int c = 0; c < 3; ++c) {
+          slot->SetMomentumByLeader(who[c], (r + s + c) % 4 == 0 ? 0.0 : 0.1 * (r + 1) + c / 3.0 - s * 0.7);
+          slot->SetWeightedMomentumByLeader(who[c], 0);
+        }
+      }
+      for (TLeader* c : who) regions[r]->issues->SetWeightedMomentum(c, 0);
+    }
+    south->description->population = 3000;
+    east->description->population = 1000;
+  };
+  const auto values = [&] {
+    std::vector<double> all;
+    std::vector<double> sums;
+    for (TPoliticalUnit* region : regions) {
+      for (const auto& slot : region->issues->issueSlots)
+        for (TLeader* c : who) {
+          all.push_back(slot->GetMomentumByLeader(c));
+          all.push_back(slot->GetWeightedMomentumByLeader(c));
+        }
+      for (int i = 0; i < 3; ++i) all.push_back(region->issues->GetWeightedMomentum(i));
+      region->issues->GetMomentumSums(3, sums);
+      all.insert(all.end(), sums.begin(), sums.end());
+    }
+    return all;
+  };
+  // West's turn lines with ann's first slot at -2.
+  TStringList westText;
+  build();
+  west->issues->GetIssue(0)->SetMomentumByLeader(ann, -2);
+  west->issues->SaveTurnData(westText);
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    // Whether the weighed values differ from the unchanged tree's; the rest
+    // are overwritten by the weighing, so a weighing left out shows them.
+    bool shows;
+  };
+  const Case cases[] = {
+      {"a leaf's momentum", [&] { east->issues->GetIssue(1)->SetMomentum(1, 2); }, true},
+      {"a leaf's momentum by candidate", [&] { north->issues->GetIssue(2)->SetMomentumByLeader(cy, -1.5); }, true},
+      {"only by candidate", [&] { west->issues->GetIssue(0)->UpdateMomentumByLeader(bob, 1.75); }, true},
+      {"a leaf's importance", [&] { north->issues->GetIssue(0)->importance = 0.5; }, true},
+      {"an aggregate's importance", [&] { nation->issues->GetIssue(1)->importance = 4; }, true},
+      {"a sub-region's population", [&] { east->description->population = 2500; }, true},
+      {"an aggregate's population", [&] { south->description->population = 2000; }, true},
+      {"a slot added with momentum",
+       [&] {
+         TIssue* added = addSlot(north, "s3", 2);
+         added->SetMomentumByLeader(ann, 1);
+         added->SetWeightedMomentumByLeader(ann, 0);
+       },
+       true},
+      {"a decay",
+       [&] {
+         game.daysPerTurn = 2;
+         scripted(std::vector<int>(64, 0), [&] { west->issues->DecayMomentum(); });
+       },
+       true},
+      {"a withdrawal",
+       [&] {
+         for (TPoliticalUnit* region : regions) region->issues->RemoveLeader(bob);
+         game.players = {ann, cy};
+       },
+       true},
+      {"a withdrawal together",
+       [&] {
+         TLeaderSet leaving;
+         leaving.Add(bob);
+         for (TPoliticalUnit* region : regions) region->issues->RemoveLeaders(leaving);
+         game.players = {ann, cy};
+       },
+       true},
+      {"turn lines read", [&] { west->issues->LoadTurnData(westText, 0, &parties); }, true},
+      {"an aggregate's own momentum", [&] { nation->issues->GetIssue(1)->SetMomentum(0, 1.25); }, false},
+      {"a slot's weighted value", [&] { east->issues->GetIssue(0)->SetWeightedMomentum(2, 7); }, false},
+      {"by candidate", [&] { west->issues->GetIssue(2)->UpdateWeightedMomentumByLeader(ann, -3); }, false},
+      {"a region's total", [&] { south->issues->SetWeightedMomentum(bob, 5); }, false},
+  };
+  const std::vector<const TLeader*> players = game.players;
+  const auto weigh = [&] { nation->issues->RecalculateMomentum(static_cast<int>(game.players.size())); };
+  build();
+  weigh();
+  const std::vector<double> unchanged = values();
+  for (const Case& c : cases) {
+    build();
+    weigh();
+    values();
+    c.change();
+    weigh();
+    const std::vector<double> again = values();
+    // And once more with nothing changed in between.
+    weigh();
+    EXPECT_EQ(values(), again) << c.name;
+
+    game.players = players;
+    build();
+    c.change();
+    weigh();
+    EXPECT_EQ(again, values()) << c.name;
+    EXPECT_EQ(again != unchanged, c.shows) << c.name;
+    game.players = players;
+  }
+}
+
+// Lists out of player order are weighed by candidate, but a region's total
+// reads each slot's weighted values by position as they stand: a value not
+// yet weighed in this pass is the one the weighing before left. Such a
+// region is weighed every time, though nothing changed in between.
+TEST_F(MomentumTest, ListsOutOfPlayerOrderAreWeighedEveryTime) {
+  north = addLeaf("north");
+  TIssue* slot = addSlot(north, "econ", 2);
+  // Players ann (0) and bob (1); the lists hold bob first.
+  game.players = {ann, bob};
+  slot->SetMomentumByLeader(bob, 1);
+  slot->SetMomentumByLeader(ann, 3);
+  slot->SetWeightedMomentumByLeader(bob, 0);
+  slot->SetWeightedMomentumByLeader(ann, 0);
+  north->issues->SetWeightedMomentum(bob, 0);
+  north->issues->SetWeightedMomentum(ann, 0);
+  // Ann's entry (position 1) is weighed to 6 before position 0 is added
+  // while bob's is still 0; bob's is weighed to 2 before position 1 adds 6.
+  north->issues->RecalculateMomentum(2);
+  EXPECT_EQ(slot->GetWeightedMomentumByLeader(ann), 6);
+  EXPECT_EQ(slot->GetWeightedMomentumByLeader(bob), 2);
+  EXPECT_EQ(north->issues->GetWeightedMomentum(0), 0);
+  EXPECT_EQ(north->issues->GetWeightedMomentum(1), 6);
+  // The next weighing finds bob's 2 at position 0.
+  north->issues->RecalculateMomentum(2);
+  EXPECT_EQ(north->issues->GetWeightedMomentum(0), 2);
+  EXPECT_EQ(north->issues->GetWeightedMomentum(1), 6);
+}
+
 TEST_F(MomentumTest, DecayDrawsOnlyForMomentumAndStepsByADayOfTheTurn) {
   TIssue* slot = addSlot(north = addLeaf("north"), "econ", 2);
   slot->SetMomentumByLeader(ann, 1);
@@ -256,7 +404,7 @@ TEST_F(MomentumTest, DecayOnTheSeededGeneratorMatchesTheDrawsOneByOne) {
   const std::vector<TLeader*> who = {ann, bob, cy};
   const auto reset = [&] {
     for (std::size_t s = 0; s < start.size(); ++s) {
-      slots[s]->momentum.Clear();
+      for (TLeader* c : who) slots[s]->RemoveLeader(c);
       for (std::size_t i = 0; i < start[s].size(); ++i) slots[s]->SetMomentumByLeader(who[i], start[s][i]);
     }
   };

@@ -219,7 +219,7 @@ TEST_F(RegionTreeTest, AWithdrawingCandidateLeavesEveryRegion) {
   EXPECT_DOUBLE_EQ(votesOf(north, ann, kLeaning), 25);
   EXPECT_DOUBLE_EQ(votesOf(west, ann, kLeaning), 40);
   EXPECT_DOUBLE_EQ(west->issues->GetWeightedMomentum(1), 3);  // cy's entry moved down
-  EXPECT_EQ(west->issues->weightedMomentum.Count(), 2);
+  EXPECT_EQ(west->issues->WeightedTotals().Count(), 2);
   nation->RecalculateVotes();
   EXPECT_DOUBLE_EQ(sharesOf(nation.get()).GetVotes(ann, kLeaning), 65);
 }

@@ -651,6 +651,23 @@ TEST(ImageList, AStripWiderThanACellIsSplitIntoCells) {
     EXPECT_EQ(out.Canvas->Pixels[3][2], colours[cell]);
   }
 }
+
+// Every pixel lands at its own place in its cell; a picture short of the
+// cell's size is padded with the key colour.
+TEST(ImageList, CellsKeepEachPixelInPlaceAndPadWithTheKey) {
+  TImageList list(3, 3);
+  TBitmap strip(5, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 5; ++x) strip.Canvas->Pixels[x][y] = static_cast<TColor>(0x010203 * (1 + x + 5 * y));
+  ASSERT_EQ(list.AddMasked(&strip, clWhite), 0);
+  ASSERT_EQ(list.Count(), 1);
+  TBitmap out;
+  ASSERT_TRUE(list.GetBitmap(0, &out));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(out.Canvas->Pixels[x][y], y < 2 ? static_cast<TColor>(0x010203 * (1 + x + 5 * y)) : clWhite)
+          << x << "," << y;
+}
 }  // namespace
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,32 @@ TEST(LineBuffer, LinesThatFillABlockToTheEndStayWhole) {
   }
 }
 
+// Short lines copied in fixed-size moves leave only themselves, up to a
+// block's end and between long lines, whatever follows them in the caller's
+// buffer.
+TEST(LineBuffer, ShortLinesLeaveNothingOfWhatFollowsThem) {
+  TLineBuffer b;
+  std::vector<std::string> lines;
+  char room[TLineBuffer::kShortRoom];
+  for (int i = 0; i < 20000; ++i) {
+    if (i % 97 == 0) {
+      lines.push_back(std::string(100 + i % 1000, 'L'));
+      b.Append(lines.back());
+      continue;
+    }
+    const size_t size = static_cast<size_t>(i) % (TLineBuffer::kShortRoom - 1);
+    std::fill(std::begin(room), std::end(room), '#');
+    for (size_t k = 0; k < size; ++k) room[k] = static_cast<char>('a' + (i + k) % 26);
+    lines.emplace_back(room, size);
+    b.AppendShort(room, size);
+  }
+  ASSERT_EQ(b.Count(), static_cast<int>(lines.size()));
+  for (int i = 0; i < b.Count(); ++i) ASSERT_EQ(b.View(i), lines[static_cast<size_t>(i)]) << i;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  EXPECT_EQ(b.Text(), text);
+}
+
 // Get hands out a copy that stays valid while lines are appended, as a
 // string list's line does.
 TEST(LineBuffer, CopiesOfLinesOutliveAppends) {
@@ -100,4 +128,31 @@ TEST(LineBuffer, FilesAndMovesKeepTheLines) {
   read.Clear();
   EXPECT_EQ(read.Count(), 0);
   EXPECT_EQ(read.Text(), "");
+}
+
+// The last line is taken back in place, at a page's first line too; what
+// follows is written where it stood, and a copy handed out for it is not
+// handed out again.
+TEST(LineBuffer, TheLastLineIsTakenBackInPlace) {
+  TLineBuffer b;
+  TStringList l;
+  auto both = [&](auto edit) {
+    edit(static_cast<TStrings&>(b));
+    edit(static_cast<TStrings&>(l));
+  };
+  for (int i = 0; i < 4097; ++i) both([&](TStrings& s) { s.Add("line " + std::to_string(i)); });
+  EXPECT_EQ(b.Get(4096), "line 4096");
+  both([&](TStrings& s) { s.Delete(4096); });  // the only line of the second page
+  both([&](TStrings& s) { s.Add("again"); });
+  EXPECT_EQ(b.Get(4096), "again");
+  both([&](TStrings& s) { s.Delete(s.Count() - 1); });
+  both([&](TStrings& s) { s.Delete(s.Count() - 1); });
+  both([&](TStrings& s) { s.Add(""); });
+  both([&](TStrings& s) { s.Add("after"); });
+  EXPECT_EQ(LinesOf(b), LinesOf(l));
+  EXPECT_EQ(b.Text(), l.Text());
+  ASSERT_EQ(b.Count(), 4097);
+  EXPECT_EQ(b.View(4094), "line 4094");
+  EXPECT_EQ(b.View(4095), "");
+  EXPECT_EQ(b.View(4096), "after");
 }

@@ -392,6 +392,61 @@ TEST(NumberList, ABlockFromAMemoryResourceIsUsedInPlaceAndNeverFreed) {
 
 // A finding about the layout lasts until anything may have moved a data
 // pointer or changed the count; writing values leaves it.
+// Removing several objects in one pass leaves what deleting each one's
+// first entry in turn leaves: a repeated object keeps its later entries,
+// the others keep their order, and a list without objects is left alone.
+TEST(NumberList, RemovingSeveralObjectsAtOnceDeletesEachOnesFirstEntry) {
+  char objects[] = "abcde";
+  const auto at = [&](char letter) -> void* { return letter == '-' ? nullptr : &objects[letter - 'a']; };
+  struct Case {
+    const char* entries;  // one object a value, '-' for none; values 10, 11, ...
+    const char* leaving;  // numbered 0, 1, ... in this order
+    const char* left;
+    std::vector<int> removedValues;
+  };
+  const Case cases[] = {
+      {"abcde", "db", "ace", {11, 13}},
+      {"abacb", "ab", "acb", {10, 11}},
+      {"a-b-a", "a", "-b-a", {10}},
+      {"abc", "e", "abc", {}},
+      {"", "a", "", {}},
+      {"ccc", "cba", "cc", {10}},
+  };
+  for (const Case& c : cases) {
+    TNumberList<int> list;
+    for (int i = 0; c.entries[i]; ++i) list.Add(10 + i, at(c.entries[i]));
+    list.SetLayoutVerdict(7, true);
+    const std::string leaving = c.leaving;
+    std::vector<int> removed;
+    list.RemoveFirstOf(
+        [&](const void* object) {
+          for (std::size_t n = 0; n < leaving.size(); ++n)
+            if (object && object == at(leaving[n])) return static_cast<int>(n);
+          return -1;
+        },
+        [&](int value) { removed.push_back(value); });
+    std::string left;
+    for (int i = 0; i < list.Count(); ++i)
+      left += list.GetData(i) ? *static_cast<const char*>(list.GetData(i)) : '-';
+    EXPECT_EQ(left, c.left) << c.entries << " less " << c.leaving;
+    EXPECT_EQ(removed, c.removedValues) << c.entries << " less " << c.leaving;
+    // The values travel with their objects: as deleting one by one leaves them.
+    TNumberList<int> oneByOne;
+    for (int i = 0; c.entries[i]; ++i) oneByOne.Add(10 + i, at(c.entries[i]));
+    for (char letter : leaving) oneByOne.Delete(oneByOne.IndexOfData(at(letter)));
+    ASSERT_EQ(list.Count(), oneByOne.Count());
+    for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.GetValue(i), oneByOne.GetValue(i)) << c.entries;
+    EXPECT_EQ(list.LayoutVerdict(7).has_value(), removed.empty()) << c.entries << " less " << c.leaving;
+  }
+
+  // Entries without objects never match.
+  TNumberList<int> plain;
+  plain.AddValue(1);
+  plain.AddValue(2);
+  plain.RemoveFirstOf([](const void*) { return 0; }, [](int) { ADD_FAILURE(); });
+  EXPECT_EQ(plain.Count(), 2);
+}
+
 TEST(NumberList, ALayoutFindingLastsUntilTheLayoutChanges) {
   int a, b, c;
   using TList = TNumberList<int>;

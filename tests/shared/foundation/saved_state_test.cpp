@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/sysutils.h"
+
 #include "support/test_support.h"
 
 using kzt_test::LinesOf;
@@ -42,6 +50,40 @@ TEST(SavedState, FlagsAndRealsReadLeniently) {
   EXPECT_TRUE(r.Null());
   EXPECT_FALSE(r.Null());
   EXPECT_EQ(r.Int(), 4);
+}
+
+// Whole numbers are read by a shortcut: every text must give the double the
+// full conversion gives, those the writer makes and long digit strings alike.
+TEST(SavedState, RealsReadAsTheFullConversionReadsThem) {
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::string> texts = {
+      "0.5",        "-0.5",       "00.25",      "9007199254740993.5",  "1488005.2280740826", "199859.06999343977",
+      "0.1",        "4503599627370496.5",       "9007199254740991.0",  "1.0000000000000002", "0.30000000000000004",
+      "1.9999999999999998",       "12345678901234567.8",               "0.0000000000000000001",
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const double fraction = unit(random);
+    for (double scale : {1.0, 100.0, 1e6, -1e7, 1e-3, 1e-7, 1e12})
+      texts.push_back(RealToText(fraction * scale));
+    // Up to 19 digits with the point anywhere among them.
+    std::string digits = std::to_string(random());
+    digits.resize(1 + random() % digits.size());
+    digits.insert(1 + random() % digits.size(), ".");
+    if (digits.back() != '.') texts.push_back(digits);
+  }
+  TStringList lines;
+  for (const auto& text : texts) lines.Add(text);
+  TLineReader r(lines, 0);
+  int differences = 0;
+  for (const auto& text : texts) {
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const double read = r.Real();
+    if (std::memcmp(&read, &expected, sizeof read) != 0 && ++differences <= 10)
+      ADD_FAILURE() << text << " read as " << RealToText(read) << ", not " << RealToText(expected);
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(SavedState, MalformedTextRaisesTheTypedErrorNamingTheLine) {
