@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -237,36 +238,60 @@ std::filesystem::path resumeFolder(const ResumeCase& c) {
 // Texts go to files byte for byte: every line followed by CR LF, as the
 // line buffer joins them. A line that itself held a line break would come
 // back as two, which the line count in the list of save points catches.
+// Written in pieces through one kept buffer, not joined into a fresh string
+// the size of the whole text.
 void writeText(const std::filesystem::path& file, const TLineBuffer& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  const std::string bytes = text.Text();
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  static std::string buffer;
+  constexpr size_t kPiece = 1 << 20;
+  buffer.clear();
+  for (int i = 0; i < text.Count(); ++i) {
+    const std::string_view line = text.ViewInRange(i);
+    if (buffer.size() + line.size() + 2 > kPiece) {
+      out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      buffer.clear();
+    }
+    buffer.append(line).append("\r\n");
+  }
+  out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   ASSERT_TRUE(out.good()) << file;
 }
 
 // The writer's scenario folder, a temporary one of its own, becomes the
-// reader's wherever a line names it.
+// reader's wherever a line names it. Read in pieces through one buffer kept
+// for the program: the texts run to megabytes, and a fresh buffer of that
+// size for every text costs more in new pages than the reading itself.
 void readText(const std::filesystem::path& file, int lines, const std::string& writersFolder,
               const std::string& folder, TLineBuffer& text) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::ifstream in(file, std::ios::binary);
   ASSERT_TRUE(in) << file << " is missing: run the seed's ResumePoints case first";
-  // In one read: the texts run to megabytes.
-  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(in) << file;
+  static std::string buffer;
+  constexpr size_t kPiece = 1 << 20;
   text.Clear();
-  for (size_t start = 0; start < bytes.size();) {
-    const size_t end = bytes.find("\r\n", start);
-    ASSERT_NE(end, std::string::npos) << file << " ends inside a line";
-    const std::string_view line = std::string_view(bytes).substr(start, end - start);
-    const size_t at = line.find(writersFolder);
-    if (at == std::string_view::npos)
-      text.Append(line);
-    else
-      text.Append(std::string(line.substr(0, at)) + folder + std::string(line.substr(at + writersFolder.size())));
-    start = end + 2;
+  // buffer[0, held) is read and not yet split into lines.
+  size_t held = 0;
+  for (bool more = true; more;) {
+    if (buffer.size() < held + kPiece) buffer.resize(held + kPiece);
+    in.read(buffer.data() + held, static_cast<std::streamsize>(kPiece));
+    held += static_cast<size_t>(in.gcount());
+    more = in.good();
+    ASSERT_TRUE(more || in.eof()) << file;
+    const std::string_view bytes(buffer.data(), held);
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string_view::npos; start = end + 2) {
+      const std::string_view line = bytes.substr(start, end - start);
+      const size_t at = line.find(writersFolder);
+      if (at == std::string_view::npos)
+        text.Append(line);
+      else
+        text.Append(std::string(line.substr(0, at)) + folder + std::string(line.substr(at + writersFolder.size())));
+    }
+    // A line cut by the piece's end waits for the rest (a CR at the very
+    // end may be half of a line break).
+    held -= start;
+    std::memmove(buffer.data(), buffer.data() + start, held);
   }
+  ASSERT_EQ(held, 0u) << file << " ends inside a line";
   ASSERT_EQ(text.Count(), lines) << file;
 }
 
