@@ -16,15 +16,24 @@ constexpr size_t kBlockBytes = 48 * 1024;
 constexpr size_t kPoolLimit = 1024;
 
 std::mutex poolLock;
+// A buffer held by a static object can outlive the pool at exit; from then
+// on its blocks are simply freed. Plain bool: it is never destroyed.
+bool poolGone = false;
+
+struct TPool {
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  ~TPool() { poolGone = true; }
+};
+
 std::vector<std::unique_ptr<std::byte[]>>& pool() {
-  static std::vector<std::unique_ptr<std::byte[]>> blocks;
-  return blocks;
+  static TPool kept;
+  return kept.blocks;
 }
 
 std::unique_ptr<std::byte[]> takeBlock() {
   {
     std::lock_guard lock(poolLock);
-    if (!pool().empty()) {
+    if (!poolGone && !pool().empty()) {
       auto block = std::move(pool().back());
       pool().pop_back();
       return block;
@@ -35,7 +44,7 @@ std::unique_ptr<std::byte[]> takeBlock() {
 
 void giveBlock(std::unique_ptr<std::byte[]> block) {
   std::lock_guard lock(poolLock);
-  if (pool().size() < kPoolLimit) pool().push_back(std::move(block));
+  if (!poolGone && pool().size() < kPoolLimit) pool().push_back(std::move(block));
 }
 
 }  // namespace

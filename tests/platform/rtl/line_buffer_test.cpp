@@ -14,6 +14,15 @@
 using kzt_test::LinesOf;
 using kzt_test::TempDir;
 
+// Made before any block is taken, so the block pool is made after it and
+// ends before it at exit: its blocks must then be freed, not pooled.
+static TLineBuffer heldUntilExit;
+
+TEST(LineBuffer, ABufferThatOutlivesThePoolFreesItsBlocks) {
+  heldUntilExit.Append(std::string(100, 'x'));
+  EXPECT_EQ(heldUntilExit.Count(), 1);
+}
+
 // The same edits on a line buffer and a string list leave the same lines,
 // objects and joined text, across the boundaries of the buffer's blocks.
 TEST(LineBuffer, EditsLeaveWhatAStringListWouldHold) {
