@@ -96,8 +96,9 @@ void TGameXml::holdContests(const std::vector<TElectionEvent*>& contests) {
       tally.Add(s, winner);
     winner->AddContestWon(contest);
     std::string detail = text + " (" + winner->lastName + " " + std::to_string(s);
-    for (int rank = 1; rank <= seats.GetCandidateCount(); ++rank) {
-      const TLeader* other = seats.GetRankedCandidate(rank);
+    const TNumberList<int> ranking = seats.GetRanking();
+    for (int i = 0; i < ranking.Count(); ++i) {
+      const auto* other = static_cast<const TLeader*>(ranking.GetData(i));
       if (!other || other == winner || seats.GetSeats(other) <= 0) continue;
       detail += ", " + other->lastName + " " + std::to_string(seats.GetSeats(other));
     }

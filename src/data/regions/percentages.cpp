@@ -276,6 +276,39 @@ void TPercentages::Clear() {
   changed();
 }
 
+void TPercentages::SetVotes(const std::vector<TLeader*>& candidates, const std::vector<double>& committed,
+                            const std::vector<double>& leaning, const std::vector<double>& undecided) {
+  Clear();
+  const int n = static_cast<int>(candidates.size());
+  // Each candidate once: each of his additions makes an entry of its own
+  // at the end, the total one taking his leaning votes in place.
+  constexpr int kMaxPlain = 64;
+  bool plain = n <= kMaxPlain;
+  for (int k = 0; k < n && plain; ++k) {
+    plain = candidates[k] != nullptr;
+    for (int j = 0; j < k && plain; ++j) plain = candidates[j] != candidates[k];
+  }
+  if (!plain) {
+    TAdding adding(*this);
+    for (int k = 0; k < n; ++k) {
+      adding.AddVotes(candidates[k], VoteCategory::kCommitted, committed[k]);
+      adding.AddVotes(candidates[k], VoteCategory::kLeaning, leaning[k]);
+      adding.AddVotes(candidates[k], VoteCategory::kUndecided, undecided[k]);
+    }
+    return;
+  }
+  if (n == 0) return;
+  for (TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes, &totalVotes}) list->Reserve(n);
+  for (int k = 0; k < n; ++k) {
+    committedVotes.Add(committed[k], candidates[k]);
+    leaningVotes.Add(leaning[k], candidates[k]);
+    undecidedVotes.Add(undecided[k], candidates[k]);
+    totalVotes.Add(committed[k] + leaning[k], candidates[k]);
+  }
+  updateGrandTotal();
+  changed();
+}
+
 void TPercentages::Add(const TPercentages& other) {
   if (distinct && other.distinct && &other != this) {
     addInPlace(other);
@@ -413,6 +446,17 @@ void TPercentages::GetPercentages(const std::vector<TLeader*>& candidates, int c
   }
 }
 
+void TPercentages::GetVotes(const std::vector<TLeader*>& candidates, int category, std::vector<double>& out) const {
+  const TVoteList* list = listOf(category);
+  out.resize(candidates.size());
+  int next = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const int i = list ? entryAt(*list, candidates[k], next) : -1;
+    if (i >= 0) next = i + 1;
+    out[k] = i >= 0 ? list->GetValue(i) : 0.0;
+  }
+}
+
 double TPercentages::GetPartyPercentage(const TParty* party, int category, int decimals) const {
   return ToPercentage(decimals, GetPartyVotes(party, category));
 }
@@ -510,18 +554,18 @@ bool TPercentages::GetCloseCandidates(std::vector<TLeader*>& out, bool exactTie,
   while (first < ranking.Count() && !inRace(static_cast<const TLeader*>(ranking.GetData(first)))) ++first;
   if (first >= ranking.Count()) return false;
   const double lead = ToPercentage(decimals, ranking.GetValue(first));
-  std::vector<TLeader*> close;
+  out.push_back(static_cast<TLeader*>(ranking.GetData(first)));
   double difference = 0;
   for (int i = first + 1; i < ranking.Count() && difference <= kCloseLead; ++i) {
     auto* candidate = static_cast<TLeader*>(ranking.GetData(i));
     if (!inRace(candidate)) continue;
     difference = lead - ToPercentage(decimals, ranking.GetValue(i));
-    if (exactTie ? difference == 0 : difference <= kCloseLead) close.push_back(candidate);
+    if (exactTie ? difference == 0 : difference <= kCloseLead) out.push_back(candidate);
   }
-  if (close.empty()) return false;
-  out.push_back(static_cast<TLeader*>(ranking.GetData(first)));
-  out.insert(out.end(), close.begin(), close.end());
-  return true;
+  // The leader alone is no close race.
+  if (out.size() > 1) return true;
+  out.clear();
+  return false;
 }
 
 TMarginStatus TPercentages::CurrentStatus(int decimals) const {
