@@ -334,6 +334,7 @@ void TPercentages::Add(const TPercentages& other) {
 // each term only where he has the entry; totals stand in the order in which
 // candidates first appear in those four lists.
 void TPercentages::addInPlace(const TPercentages& other) {
+  if (addAligned(other)) return;
   addEntries(leaningVotes, other.leaningVotes);
   totalVotes.RemoveAll();
   const auto addTotal = [&](int k, TLeader* candidate, double value, bool thisCommitted) {
@@ -358,6 +359,59 @@ void TPercentages::addInPlace(const TPercentages& other) {
   addEntries(undecidedVotes, other.undecidedVotes);
   updateGrandTotal();
   changed();
+}
+
+namespace {
+
+// The two lists name the same candidates in the same order.
+bool sameLayout(const TVoteList& a, const TVoteList& b) {
+  if (a.Count() != b.Count()) return false;
+  if (a.Count() == 0) return true;
+  void* const* p = a.DataPointers();
+  void* const* q = b.DataPointers();
+  return p && q && std::equal(p, p + a.Count(), q);
+}
+
+}  // namespace
+
+// addInPlace where every list of both shares names the same candidates in
+// the same order, as a region's shares and their sum over the regions do:
+// each entry adds to the one at its place, and a total is its candidate's
+// leaning (summed) plus his committed plus the other's committed, as there.
+// False, changing nothing, for any other layout.
+bool TPercentages::addAligned(const TPercentages& other) {
+  const TVoteList& lead = leaningVotes;
+  const int n = lead.Count();
+  if (n == 0) return false;
+  const TVoteList* const others[] = {&committedVotes, &undecidedVotes, &other.leaningVotes, &other.committedVotes,
+                                     &other.undecidedVotes};
+  for (const TVoteList* list : others)
+    if (!sameLayout(lead, *list)) return false;
+  const bool totalsInPlace = sameLayout(lead, totalVotes) && !totalVotes.KeptSorted();
+  double* leaning = leaningVotes.Values();
+  double* committed = committedVotes.Values();
+  double* undecided = undecidedVotes.Values();
+  const double* otherLeaning = other.leaningVotes.Values();
+  const double* otherCommitted = other.committedVotes.Values();
+  const double* otherUndecided = other.undecidedVotes.Values();
+  if (!totalsInPlace) {
+    totalVotes.RemoveAll();
+    totalVotes.Reserve(n);
+  }
+  void* const* candidates = lead.DataPointers();
+  for (int k = 0; k < n; ++k) {
+    leaning[k] += otherLeaning[k];
+    const double total = leaning[k] + committed[k] + otherCommitted[k];
+    if (totalsInPlace)
+      totalVotes.Values()[k] = total;
+    else
+      totalVotes.Add(total, candidates[k]);
+    committed[k] += otherCommitted[k];
+    undecided[k] += otherUndecided[k];
+  }
+  updateGrandTotal();
+  changed();
+  return true;
 }
 
 void TPercentages::ApplyPollError(int amount) {

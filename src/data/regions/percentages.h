@@ -184,6 +184,7 @@ class TPercentages {
   int entryAt(const TNumberList<double>& list, const void* candidate, int hint) const;
   int addEntry(TLeader* candidate, int category, double votes);
   void addInPlace(const TPercentages& other);
+  bool addAligned(const TPercentages& other);
   void updateGrandTotal();
   TNumberList<double>* listOf(int category);
   void changed();
