@@ -490,14 +490,8 @@ double TPercentages::GetPartyVotes(const TParty* party, int category) const {
 
 void TPercentages::GetPercentages(const std::vector<TLeader*>& candidates, int category, int decimals,
                                   std::vector<double>& out) const {
-  const TVoteList* list = listOf(category);
-  out.resize(candidates.size());
-  int next = 0;
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
-    const int i = list ? entryAt(*list, candidates[k], next) : -1;
-    if (i >= 0) next = i + 1;
-    out[k] = ToPercentage(decimals, i >= 0 ? list->GetValue(i) : 0.0);
-  }
+  GetVotes(candidates, category, out);
+  for (double& votes : out) votes = ToPercentage(decimals, votes);
 }
 
 void TPercentages::GetVotes(const std::vector<TLeader*>& candidates, int category, std::vector<double>& out) const {
