@@ -111,6 +111,13 @@ void weighDense(const TWeighing& job) {
   }
 }
 
+// A sub-region's share of each player's mean: the nation adds every region's
+// slots this way whenever any changed.
+KZT_LANE_CLONES
+void addShares(double* mean, const double* m, double population, double ownPopulation, int players) {
+  for (int i = 0; i < players; ++i) mean[i] += m[i] * population / ownPopulation;
+}
+
 // A momentum moves a step toward 0 with this chance a day.
 constexpr int kDecayPercent = 40;
 
@@ -473,7 +480,7 @@ class TPoliticalUnitIssues::TChildMeans {
       TIssue* childSlot = child.issues->GetIssue(s);
       const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players);
       if (const double* m = entries.Dense(); m && ownPopulation != 0) {
-        for (int i = 0; i < numPlayers; ++i) mean[i] += m[i] * population / ownPopulation;
+        addShares(mean, m, population, ownPopulation, numPlayers);
         continue;
       }
       for (int i = 0; i < numPlayers; ++i) {
