@@ -565,11 +565,13 @@ bool TPoliticalUnitIssues::findChangedSlots(const TPlayerTable& players) {
   redo.assign(n, all ? 1 : 0);
   if (all) return true;
   bool any = false;
+  // Every slot is read: the tests without jumps.
   for (std::size_t s = 0; s < n; ++s) {
     const TIssue& slot = *issueSlots[s];
-    redo[s] = weighed.slots[s] != &slot || weighed.importances[s] != std::bit_cast<std::uint64_t>(slot.importance) ||
-              slot.LastChange() > weighed.at;
-    any = any || redo[s];
+    redo[s] = (weighed.slots[s] != &slot) |
+              (weighed.importances[s] != std::bit_cast<std::uint64_t>(slot.importance)) |
+              (slot.LastChange() > weighed.at);
+    any = any | redo[s];
   }
   // A mean is taken again where any sub-region's slot changed, or will
   // change as that sub-region takes its own mean again.
@@ -606,7 +608,6 @@ void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
   weighed.inPlace = true;
-  for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
   // When every list holds every player at his number, all slots are walked
   // at once, and the issue leaders' sums come with them.
   const std::size_t n = issueSlots.size();
@@ -642,6 +643,7 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
     for (const auto& slot : issueSlots) summed.slots.push_back(slot.get());
     return;
   }
+  for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
   // Slot by slot: each player's total still adds the slots in order.
   for (std::size_t s = 0; s < n; ++s) {
     const auto& slot = issueSlots[s];
