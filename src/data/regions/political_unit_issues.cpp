@@ -40,48 +40,82 @@ void prefetchLists(const TIssue& slot) {
     PrefetchBytes(list->Values(), static_cast<std::size_t>(list->Count()) * sizeof(double));
 }
 
-// Two players' values side by side, and a mask of two: each player's sum
-// is still his own, taken in the same order.
-using TPair = double __attribute__((vector_size(16)));
-using TPairMask = std::int64_t __attribute__((vector_size(16)));
+// Four players' values side by side, for the loops that walk every player
+// on every slot. Built for each processor kind at once (target_clones): the
+// same operations on each value as one at a time, so the results are the
+// same whichever runs; plain loads and masks only, and no multiplication
+// next to an addition that could be fused into one rounding.
+using TLanes = std::uint64_t __attribute__((vector_size(32)));
+using TSignedLanes = std::int64_t __attribute__((vector_size(32)));
+using TRealLanes = double __attribute__((vector_size(32)));
+constexpr int kLanes = 4;
+#define KZT_LANE_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 
-TPair loadPair(const double* at) {
-  TPair pair;
-  std::memcpy(&pair, at, sizeof pair);
-  return pair;
-}
-void storePair(double* at, TPair pair) { std::memcpy(at, &pair, sizeof pair); }
+// A region's slots as the weighing walks them, every list holding every
+// player at his number.
+struct TWeighing {
+  const double* const* momentum;
+  double* const* weighted;
+  const double* importance;
+  // Weigh the slot again; otherwise its weighted momentum stands.
+  const unsigned char* redo;
+  std::size_t slots;
+  int players;
+  // Each player's total: weighted momentum summed where he has momentum.
+  double* total;
+  // Each player's momentum summed over the slots (the issue leaders' sums).
+  double* sums;
+};
 
 // Adding 0 where there is no momentum leaves a total as it is: it starts at
 // +0 and a sum of values is -0 only when both are, so it is never -0. Masks
 // in place of a choice let the loops run straight: which players have
-// momentum is a toss-up.
-TPair whereMoving(TPair momentum, TPair weighted) {
-  const TPairMask moving = momentum != TPair{0, 0};
-  return reinterpret_cast<TPair>(reinterpret_cast<TPairMask>(weighted) & moving);
-}
-double whereMoving(double momentum, double weighted) { return momentum != 0 ? weighted : 0.0; }
-
-// One slot's weighted momentum w = m x importance, each player's total
-// growing by it where he has momentum; weigh false: w as it stands.
-template <bool weigh>
-void addSlot(const double* m, double* w, double* total, double importance, int players) {
+// momentum is a toss-up. Player by player each total and sum still adds the
+// slots in order.
+KZT_LANE_CLONES
+void weighDense(const TWeighing& job) {
   int i = 0;
-  for (; i + 2 <= players; i += 2) {
-    const TPair momentum = loadPair(m + i);
-    TPair weighted;
-    if constexpr (weigh) {
-      weighted = momentum * importance;
-      storePair(w + i, weighted);
-    } else {
-      weighted = loadPair(w + i);
+  for (; i + kLanes <= job.players; i += kLanes) {
+    TRealLanes total = {};
+    TRealLanes sum = {};
+    for (std::size_t s = 0; s < job.slots; ++s) {
+      TRealLanes m;
+      std::memcpy(&m, job.momentum[s] + i, sizeof m);
+      TRealLanes w;
+      if (job.redo[s]) {
+        w = m * job.importance[s];
+        std::memcpy(job.weighted[s] + i, &w, sizeof w);
+      } else {
+        std::memcpy(&w, job.weighted[s] + i, sizeof w);
+      }
+      const auto moving = reinterpret_cast<TLanes>(m != TRealLanes{});
+      total += reinterpret_cast<TRealLanes>(reinterpret_cast<TLanes>(w) & moving);
+      sum += m;
     }
-    storePair(total + i, loadPair(total + i) + whereMoving(momentum, weighted));
+    std::memcpy(job.total + i, &total, sizeof total);
+    std::memcpy(job.sums + i, &sum, sizeof sum);
   }
-  for (; i < players; ++i) {
-    if constexpr (weigh) w[i] = m[i] * importance;
-    total[i] = total[i] + whereMoving(m[i], w[i]);
+  for (; i < job.players; ++i) {
+    double total = 0;
+    double sum = 0;
+    for (std::size_t s = 0; s < job.slots; ++s) {
+      const double m = job.momentum[s][i];
+      double& w = job.weighted[s][i];
+      if (job.redo[s]) w = m * job.importance[s];
+      const std::uint64_t moving = 0 - static_cast<std::uint64_t>(m != 0);
+      total = total + std::bit_cast<double>(std::bit_cast<std::uint64_t>(w) & moving);
+      sum += m;
+    }
+    job.total[i] = total;
+    job.sums[i] = sum;
   }
+}
+
+// A sub-region's share of each player's mean: the nation adds every region's
+// slots this way whenever any changed.
+KZT_LANE_CLONES
+void addShares(double* mean, const double* m, double population, double ownPopulation, int players) {
+  for (int i = 0; i < players; ++i) mean[i] += m[i] * population / ownPopulation;
 }
 
 // A momentum moves a step toward 0 with this chance a day.
@@ -93,38 +127,116 @@ struct TDecayList {
   int count;
 };
 
-// The decay on the seeded generator, which it steps itself: every entry
-// computes a draw and only one with momentum takes it. Neither the sign nor
-// the outcome costs a jump, and both are a toss-up. Player by player, slot by
-// slot: the order of the draws. `full`: every list holds every player.
-template <bool full>
-void decaySeeded(const TDecayList* lists, std::size_t n, int numPlayers, double step, std::uint64_t& state) {
-  // Written with masks: the compiler turns plain conditions back into jumps.
-  constexpr std::uint64_t kSign = 0x8000'0000'0000'0000;
-  constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
+// The decay's constants on the seeded generator's raw values.
+struct TDecayDraw {
+  static constexpr std::uint64_t kSign = 0x8000'0000'0000'0000;
+  static constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
   // The chance succeeds on a draw v whose v % 10000 is below its percent x
   // 100. For v below 2^31 the remainder's share of 10000 is the low 64 bits
   // of v x ceil(2^64 / 10000) as a share of 2^64 (a remainder taken by one
   // multiplication), so the test is one comparison: checked for every v.
-  constexpr std::uint64_t kShare = ~std::uint64_t{0} / 10000 + 1;
-  constexpr std::uint64_t kBelow =
+  static constexpr std::uint64_t kShare = ~std::uint64_t{0} / 10000 + 1;
+  static constexpr std::uint64_t kBelow =
       static_cast<std::uint64_t>((static_cast<unsigned __int128>(kDecayPercent * 100) << 64) / 10000) + 1;
+
+  // All ones for any momentum but 0 or NaN, which draw nothing.
+  static std::uint64_t Moving(std::uint64_t bits) {
+    return 0 - static_cast<std::uint64_t>(((bits & ~kSign) - 1) < kInfinity);
+  }
+  // One entry: `state` is the generator's state before this entry's draw,
+  // and becomes the state after it when the entry draws. Written with masks:
+  // the compiler turns plain conditions back into jumps, and both the sign
+  // and the outcome are a toss-up.
+  static void One(double& m, std::uint64_t& state, double step) {
+    const double now = m;
+    const auto bits = std::bit_cast<std::uint64_t>(now);
+    const std::uint64_t moving = Moving(bits);
+    const auto drawn = static_cast<std::uint64_t>(TSeededRandom::ValueAt(state + TSeededRandom::kStep));
+    state += TSeededRandom::kStep & moving;
+    const std::uint64_t hit = moving & (0 - static_cast<std::uint64_t>(drawn * kShare < kBelow));
+    // One step toward 0.
+    const double moved = now + std::copysign(step, -now);
+    m = std::bit_cast<double>(((std::bit_cast<std::uint64_t>(moved) ^ bits) & hit) ^ bits);
+  }
+};
+
+// The decay on the seeded generator, which it steps itself, for lists that
+// may be shorter than the players: player by player, slot by slot, the
+// order of the draws.
+void decaySeededRagged(const TDecayList* lists, std::size_t n, int numPlayers, double step, std::uint64_t& state) {
   for (int i = 0; i < numPlayers; ++i)
+    for (std::size_t s = 0; s < n; ++s)
+      if (i < lists[s].count) TDecayDraw::One(lists[s].values[i], state, step);
+}
+
+// The same when every list holds every player. The generator is counted:
+// the k-th draw from a state is ValueAt(state + k x kStep). So once each
+// player's draws are counted, the state his first draw starts from is known,
+// and four players decay side by side, each with his own state, every
+// entry still taking the draw the walk player by player would give it.
+KZT_LANE_CLONES
+void decaySeededFull(const TDecayList* lists, std::size_t n, int numPlayers, double step, std::uint64_t& state) {
+  using D = TDecayDraw;
+  // Unsigned comparisons as signed ones of values with the top bit turned:
+  // the older processors compare 64-bit lanes only as signed.
+  constexpr auto kMovingBelow = static_cast<std::int64_t>(D::kInfinity ^ D::kSign);
+  constexpr auto kHitBelow = static_cast<std::int64_t>(D::kBelow ^ D::kSign);
+  // Each player's starting state: the draws of the players before him.
+  std::array<std::uint64_t, 64> few;
+  std::vector<std::uint64_t> many(numPlayers > 64 ? numPlayers : 0);
+  std::uint64_t* const starts = numPlayers > 64 ? many.data() : few.data();
+  int i = 0;
+  for (; i + kLanes <= numPlayers; i += kLanes) {
+    TLanes drawing = {};
     for (std::size_t s = 0; s < n; ++s) {
-      const TDecayList& list = lists[s];
-      if (!full && i >= list.count) continue;
-      double& m = list.values[i];
-      const double now = m;
-      const auto bits = std::bit_cast<std::uint64_t>(now);
-      // All ones for any momentum but 0 or NaN, which draw nothing.
-      const std::uint64_t moving = 0 - static_cast<std::uint64_t>(((bits & ~kSign) - 1) < kInfinity);
-      const auto drawn = static_cast<std::uint64_t>(TSeededRandom::ValueAt(state + TSeededRandom::kStep));
-      state += TSeededRandom::kStep & moving;
-      const std::uint64_t hit = moving & (0 - static_cast<std::uint64_t>(drawn * kShare < kBelow));
-      // One step toward 0.
-      const double moved = now + std::copysign(step, -now);
-      m = std::bit_cast<double>(((std::bit_cast<std::uint64_t>(moved) ^ bits) & hit) ^ bits);
+      TLanes bits;
+      std::memcpy(&bits, lists[s].values + i, sizeof bits);
+      // The count grows by one where the mask is all ones.
+      drawing -= reinterpret_cast<TLanes>(reinterpret_cast<TSignedLanes>(((bits & ~D::kSign) - 1) ^ D::kSign) <
+                                          kMovingBelow);
     }
+    std::memcpy(starts + i, &drawing, sizeof drawing);
+  }
+  for (; i < numPlayers; ++i) {
+    std::uint64_t drawing = 0;
+    for (std::size_t s = 0; s < n; ++s) drawing -= D::Moving(std::bit_cast<std::uint64_t>(lists[s].values[i]));
+    starts[i] = drawing;
+  }
+  for (i = 0; i < numPlayers; ++i) {
+    const std::uint64_t drawing = starts[i];
+    starts[i] = state;
+    state += drawing * TSeededRandom::kStep;
+  }
+  const std::uint64_t stepBits = std::bit_cast<std::uint64_t>(step);
+  for (i = 0; i + kLanes <= numPlayers; i += kLanes) {
+    TLanes at;
+    std::memcpy(&at, starts + i, sizeof at);
+    for (std::size_t s = 0; s < n; ++s) {
+      double* const values = lists[s].values + i;
+      TLanes bits;
+      std::memcpy(&bits, values, sizeof bits);
+      const auto moving = reinterpret_cast<TLanes>(
+          reinterpret_cast<TSignedLanes>(((bits & ~D::kSign) - 1) ^ D::kSign) < kMovingBelow);
+      // TSeededRandom::ValueAt, lane by lane.
+      TLanes drawn = at + TSeededRandom::kStep;
+      drawn = (drawn ^ (drawn >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      drawn = (drawn ^ (drawn >> 27)) * 0x94D049BB133111EBULL;
+      drawn = (drawn ^ (drawn >> 31)) >> 33;
+      at += TSeededRandom::kStep & moving;
+      const TLanes hit =
+          moving & reinterpret_cast<TLanes>(reinterpret_cast<TSignedLanes>((drawn * D::kShare) ^ D::kSign) < kHitBelow);
+      // One step toward 0: the step with the sign the momentum lacks.
+      const TLanes toward = stepBits | (~bits & D::kSign);
+      const auto moved =
+          reinterpret_cast<TLanes>(reinterpret_cast<TRealLanes>(bits) + reinterpret_cast<TRealLanes>(toward));
+      bits ^= (moved ^ bits) & hit;
+      std::memcpy(values, &bits, sizeof bits);
+    }
+  }
+  for (; i < numPlayers; ++i) {
+    std::uint64_t at = starts[i];
+    for (std::size_t s = 0; s < n; ++s) D::One(lists[s].values[i], at, step);
+  }
 }
 
 std::uint64_t newPlayersKey() {
@@ -147,20 +259,23 @@ void TPoliticalUnitIssues::packMomentum() {
   const auto room = [](const TNumberList<double>& list) { return (list.BlockBytes() + kLine - 1) / kLine * kLine; };
   const std::byte* begin = momentumBlock.get();
   const std::byte* end = begin + momentumBytes;
+  // Mostly every list is in place already, and only this check runs.
   bool packed = true;
-  std::size_t bytes = 0;
-  const auto visit = [&](const TNumberList<double>& list) {
-    if (list.BlockBytes() == 0) return;
+  const auto inBlock = [&](const TNumberList<double>& list) {
+    const std::size_t held = list.BlockBytes();
     const auto* at = reinterpret_cast<const std::byte*>(list.Values());
-    packed = packed && list.Placed() && at >= begin && at + list.BlockBytes() <= end;
-    bytes += room(list);
+    return held == 0 || (list.Placed() && at >= begin && at + held <= end);
   };
+  for (std::size_t s = 0; s < issueSlots.size() && packed; ++s)
+    packed = inBlock(issueSlots[s]->momentum) && inBlock(issueSlots[s]->weightedMomentum);
+  if (packed && inBlock(weightedMomentum)) return;
+  std::size_t bytes = 0;
+  const auto visit = [&](const TNumberList<double>& list) { bytes += room(list); };
   for (const auto& slot : issueSlots) {
     visit(slot->momentum);
     visit(slot->weightedMomentum);
   }
   visit(weightedMomentum);
-  if (packed) return;
   // The lists leave the old block for the new one before it goes.
   auto block = std::make_unique_for_overwrite<std::byte[]>(bytes);
   std::byte* next = block.get();
@@ -365,7 +480,7 @@ class TPoliticalUnitIssues::TChildMeans {
       TIssue* childSlot = child.issues->GetIssue(s);
       const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players);
       if (const double* m = entries.Dense(); m && ownPopulation != 0) {
-        for (int i = 0; i < numPlayers; ++i) mean[i] += m[i] * population / ownPopulation;
+        addShares(mean, m, population, ownPopulation, numPlayers);
         continue;
       }
       for (int i = 0; i < numPlayers; ++i) {
@@ -450,11 +565,13 @@ bool TPoliticalUnitIssues::findChangedSlots(const TPlayerTable& players) {
   redo.assign(n, all ? 1 : 0);
   if (all) return true;
   bool any = false;
+  // Every slot is read: the tests without jumps.
   for (std::size_t s = 0; s < n; ++s) {
     const TIssue& slot = *issueSlots[s];
-    redo[s] = weighed.slots[s] != &slot || weighed.importances[s] != std::bit_cast<std::uint64_t>(slot.importance) ||
-              slot.LastChange() > weighed.at;
-    any = any || redo[s];
+    redo[s] = (weighed.slots[s] != &slot) |
+              (weighed.importances[s] != std::bit_cast<std::uint64_t>(slot.importance)) |
+              (slot.LastChange() > weighed.at);
+    any = any | redo[s];
   }
   // A mean is taken again where any sub-region's slot changed, or will
   // change as that sub-region takes its own mean again.
@@ -491,34 +608,62 @@ void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
   weighed.inPlace = true;
+  // When every list holds every player at his number, all slots are walked
+  // at once, and the issue leaders' sums come with them.
+  const std::size_t n = issueSlots.size();
+  const bool few = n <= static_cast<std::size_t>(kSlots);
+  std::array<const double*, kSlots> fewMomentum;
+  std::array<double*, kSlots> fewWeighted;
+  std::array<double, kSlots> fewImportance;
+  std::vector<const double*> manyMomentum(few ? 0 : n);
+  std::vector<double*> manyWeighted(few ? 0 : n);
+  std::vector<double> manyImportance(few ? 0 : n);
+  const double** const momentum = few ? fewMomentum.data() : manyMomentum.data();
+  double** const weighted = few ? fewWeighted.data() : manyWeighted.data();
+  double* const importance = few ? fewImportance.data() : manyImportance.data();
+  bool dense = weightedMomentum.Count() >= numPlayers;
+  // The lists are seldom in cache when the day reaches them: they are asked
+  // for before the walk needs them.
+  for (std::size_t s = 0; s < n && dense; ++s) {
+    prefetchLists(*issueSlots[s]);
+    momentum[s] = TPlayerEntries(issueSlots[s]->momentum, players).Dense();
+    weighted[s] = TPlayerEntries(issueSlots[s]->weightedMomentum, players).Dense();
+    importance[s] = issueSlots[s]->importance;
+    dense = momentum[s] && weighted[s];
+  }
+  if (dense) {
+    const int count = std::max(numPlayers, 0);
+    summed.sums.resize(static_cast<std::size_t>(count));
+    weighDense({momentum, weighted, importance, redo.data(), n, numPlayers, weightedMomentum.Values(),
+                summed.sums.data()});
+    // The sums as GetMomentumSums would take them now.
+    summed.at = LastMomentumChange();
+    summed.count = count;
+    summed.slots.clear();
+    for (const auto& slot : issueSlots) summed.slots.push_back(slot.get());
+    return;
+  }
   for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
-  // The lists lie apart in memory and are seldom in cache when the day
-  // reaches them: they are asked for a few slots ahead.
-  constexpr std::size_t kAhead = 4;
-  for (std::size_t s = 0; s < kAhead && s < issueSlots.size(); ++s) prefetchLists(*issueSlots[s]);
   // Slot by slot: each player's total still adds the slots in order.
-  for (std::size_t s = 0; s < issueSlots.size(); ++s) {
+  for (std::size_t s = 0; s < n; ++s) {
     const auto& slot = issueSlots[s];
-    if (s + kAhead < issueSlots.size()) prefetchLists(*issueSlots[s + kAhead]);
-    const TPlayerEntries momentum(slot->momentum, players);
-    TPlayerEntries weighted(slot->weightedMomentum, players);
-    const double* m = momentum.Dense();
-    double* w = weighted.Dense();
+    const TPlayerEntries entries(slot->momentum, players);
+    TPlayerEntries weights(slot->weightedMomentum, players);
+    const double* m = entries.Dense();
+    double* w = weights.Dense();
     // A slot not to weigh again holds what weighing it would give.
     const bool again = redo[s];
     if (m && w && weightedMomentum.Count() >= numPlayers) {
-      // Each list holds every player at his number, as the loops below read
-      // and write them.
       double* total = weightedMomentum.Values();
-      if (again)
-        addSlot<true>(m, w, total, slot->importance, numPlayers);
-      else
-        addSlot<false>(m, w, total, slot->importance, numPlayers);
+      for (int i = 0; i < numPlayers; ++i) {
+        if (again) w[i] = m[i] * slot->importance;
+        total[i] = total[i] + (m[i] != 0 ? w[i] : 0.0);
+      }
       continue;
     }
     weighed.inPlace = false;
     for (int i = 0; i < numPlayers; ++i) {
-      if (again) weighted.Update(i, momentum.Get(i) * slot->importance);
+      if (again) weights.Update(i, entries.Get(i) * slot->importance);
       if (slot->GetMomentum(i) != 0)
         weightedMomentum.SetValue(i, GetWeightedMomentum(i) + slot->GetWeightedMomentum(i));
     }
@@ -551,9 +696,9 @@ void TPoliticalUnitIssues::DecayMomentum() {
   if (TSeededRandom* seeded = SeededSource()) {
     std::uint64_t state = seeded->State();
     if (full)
-      decaySeeded<true>(lists, n, numPlayers, step, state);
+      decaySeededFull(lists, n, numPlayers, step, state);
     else
-      decaySeeded<false>(lists, n, numPlayers, step, state);
+      decaySeededRagged(lists, n, numPlayers, step, state);
     seeded->SetState(state);
     return;
   }

@@ -462,6 +462,129 @@ TEST_F(MomentumTest, DecayOnTheSeededGeneratorMatchesTheDrawsOneByOne) {
   EXPECT_LT(changed, 11);
 }
 
+// With every list holding every player, players decay side by side in
+// groups, each from the state his own draws start at: nineteen players, a
+// number no group size divides, momentum thick and thin between them, so
+// that a player's first draw depends on every earlier player's count.
+TEST_F(MomentumTest, DecayOfManyPlayersSideBySideMatchesTheDrawsOneByOne) {
+  north = addLeaf("north");
+  std::vector<TLeader*> who = {ann, bob, cy};
+  while (who.size() < 19) who.push_back(addLeader(blue, "p" + std::to_string(who.size())));
+  game.daysPerTurn = 7;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // Player i on slot s: none for some players on every slot, all for
+  // others, specials here and there.
+  const auto startOf = [&](std::size_t s, std::size_t i) -> double {
+    if (i == 2 || i == 9) return 0.0;
+    if (i == 11) return -0.0;
+    if (i == 4 && s == 1) return nan;
+    if (i == 16 && s == 3) return -inf;
+    if ((i * 7 + s * 3) % 5 == 0) return 0.0;
+    return (i % 2 ? -1.0 : 1.0) * (0.05 + 0.37 * static_cast<double>((i * 5 + s) % 9));
+  };
+  constexpr std::size_t kSlotCount = 6;
+  std::vector<TIssue*> slots;
+  for (std::size_t s = 0; s < kSlotCount; ++s) slots.push_back(addSlot(north, "s" + std::to_string(s), 1));
+  const auto reset = [&] {
+    for (std::size_t s = 0; s < kSlotCount; ++s)
+      for (std::size_t i = 0; i < who.size(); ++i) slots[s]->SetMomentumByLeader(who[i], startOf(s, i));
+  };
+  const auto bits = [&] {
+    std::vector<std::uint64_t> all;
+    for (TIssue* slot : slots)
+      for (int i = 0; i < slot->GetMomentumCount(); ++i) all.push_back(std::bit_cast<std::uint64_t>(slot->GetMomentum(i)));
+    return all;
+  };
+  constexpr std::uint64_t kSeed = 2026;
+  TSeededRandom reference(kSeed);
+  std::vector<int> raws(512);
+  for (int& raw : raws) raw = reference.Next();
+
+  reset();
+  const std::vector<std::uint64_t> before = bits();
+  auto source = std::make_unique<TSeededRandom>(kSeed);
+  TSeededRandom* seeded = source.get();
+  std::vector<std::uint64_t> fast;
+  int next = 0;
+  {
+    TScopedRandom scope(std::move(source));
+    for (int d = 0; d < 3; ++d) north->issues->DecayMomentum();
+    fast = bits();
+    next = seeded->Next();
+  }
+  reset();
+  const int drawn = scripted(raws, [&] {
+    for (int d = 0; d < 3; ++d) north->issues->DecayMomentum();
+  });
+  ASSERT_EQ(fast.size(), who.size() * kSlotCount);
+  EXPECT_EQ(fast, bits());
+  ASSERT_LT(drawn, static_cast<int>(raws.size()));
+  EXPECT_EQ(next, raws[drawn]);
+  // Enough moved for the comparison to mean something, in every group.
+  int moved = 0;
+  for (std::size_t e = 0; e < fast.size(); ++e) moved += fast[e] != before[e];
+  EXPECT_GT(moved, 20);
+  EXPECT_GT(drawn, 150);
+  for (const std::size_t i : {std::size_t{0}, std::size_t{8}, std::size_t{17}}) {
+    bool any = false;
+    for (std::size_t s = 0; s < kSlotCount; ++s) any = any || slots[s]->GetMomentum(static_cast<int>(i)) != startOf(s, i);
+    EXPECT_TRUE(any) << i;
+  }
+  for (std::size_t s = 0; s < kSlotCount; ++s) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(slots[s]->GetMomentum(11)), std::bit_cast<std::uint64_t>(-0.0));
+    EXPECT_EQ(slots[s]->GetMomentum(9), 0.0);
+  }
+  EXPECT_TRUE(std::isnan(slots[1]->GetMomentum(4)));
+}
+
+// Many players weighed side by side: each player's slots, total and
+// momentum sum are his own, and the sums the weighing leaves are taken again
+// once a slot changes after it.
+TEST_F(MomentumTest, WeighingManyPlayersKeepsEachPlayersTotalsAndSums) {
+  north = addLeaf("north");
+  std::vector<TLeader*> who = {ann, bob, cy};
+  while (who.size() < 11) who.push_back(addLeader(red, "q" + std::to_string(who.size())));
+  const int n = static_cast<int>(who.size());
+  const double importances[] = {1.5, 2, 3};
+  // Player i on slot s; some none, one -0.
+  const auto startOf = [](int s, int i) { return (i + s) % 4 == 0 ? (i == 4 ? -0.0 : 0.0) : 0.25 * (i - 5) + s; };
+  std::vector<TIssue*> slots;
+  for (int s = 0; s < 3; ++s) {
+    slots.push_back(addSlot(north, "s" + std::to_string(s), importances[s]));
+    for (int i = 0; i < n; ++i) {
+      slots[s]->SetMomentumByLeader(who[i], startOf(s, i));
+      slots[s]->SetWeightedMomentumByLeader(who[i], 99);
+    }
+  }
+  for (TLeader* c : who) north->issues->SetWeightedMomentum(c, 99);
+  north->issues->RecalculateMomentum(n);
+  std::vector<double> sums;
+  north->issues->GetMomentumSums(n, sums);
+  ASSERT_EQ(static_cast<int>(sums.size()), n);
+  for (int i = 0; i < n; ++i) {
+    double total = 0;
+    double sum = 0;
+    for (int s = 0; s < 3; ++s) {
+      const double m = startOf(s, i);
+      EXPECT_EQ(slots[s]->GetWeightedMomentum(i), m * importances[s]) << s << " " << i;
+      if (m != 0) total += m * importances[s];
+      sum += m;
+    }
+    EXPECT_EQ(north->issues->GetWeightedMomentum(i), total) << i;
+    EXPECT_EQ(sums[i], sum) << i;
+  }
+  // Player 6 (none on slot 2) gets momentum there after the weighing: the
+  // sums see it before any weighing does.
+  ASSERT_EQ(startOf(2, 6), 0.0);
+  slots[2]->SetMomentum(6, 5);
+  north->issues->GetMomentumSums(n, sums);
+  EXPECT_EQ(sums[6], startOf(0, 6) + startOf(1, 6) + 5);
+  EXPECT_EQ(sums[5], north->issues->GetMomentumSum(5));
+  north->issues->RecalculateMomentum(n);
+  EXPECT_EQ(north->issues->GetWeightedMomentum(6), startOf(0, 6) * 1.5 + startOf(1, 6) * 2 + 5 * 3);
+}
+
 // All players' sums at once are each player's own sum, for players past
 // the end of some slots' lists and past every list.
 TEST_F(MomentumTest, MomentumSumsOfAllPlayersAtOnce) {
