@@ -681,6 +681,14 @@ class TGameXml : public TGameServices {
   // every candidate whose poll shares those entries, and a party's contests
   // every candidate of the party. Kept for that step only, each part made
   // when first asked for.
+  // Every candidate of a party scored in every region, in the party's order,
+  // region after region; a region's block filled when first asked for.
+  struct TRivalScores {
+    std::vector<double> scores;
+    std::vector<char> filled;
+    // Work lists: one region's shares.
+    std::vector<double> total, undecided;
+  };
   struct TPartyPollFacts {
     const TPollData* poll = nullptr;
     const TParty* party = nullptr;
@@ -690,8 +698,8 @@ class TGameXml : public TGameServices {
     // majority.
     int targetedMajority = 0;
     std::optional<std::vector<char>> targeted;
-    // primaryRivalScores.
-    std::optional<std::vector<double>> rivalScores;
+    // primaryRivalScores, region by region as they are first asked for.
+    std::optional<TRivalScores> rivalScores;
     // The seats where the party leads beyond a toss-up, nationally.
     std::optional<int> seatsInLead;
     // Each candidate's seats (in the party's order) in the regions whose
@@ -716,7 +724,8 @@ class TGameXml : public TGameServices {
   TPartyContests readPartyContests(const TParty* party) const;
   // Null when none are kept.
   const TPartyContests* keptPartyContests(const TParty* party) const;
-  std::vector<double> primaryRivalScores(const TPollData& poll, const TParty& party) const;
+  // Fills region r's block of the scores.
+  void primaryRivalScores(const TPollData& poll, const TParty& party, std::size_t r, TRivalScores& kept) const;
 
   // Turn driver: the box of the day being simulated, owned here until the
   // day's archive step hands it to newsHistory.

@@ -368,8 +368,12 @@ void TGameXml::aiPlaceAds(int n) {
     };
     for (int r = 0; r < getNumRegions(); ++r) {
       const int value = getRegionVisitValue(regions[r], &P, 0);
-      const int power = getAdPower(box.GetFocus(i), n, box.GetTargetPlayer(i), r, box.GetPower(i),
-                                   box.GetAttackPowerBonus(i));
+      // The ad's power here matters only where the region is worth the money.
+      const auto powerful = [&] {
+        const int power =
+            getAdPower(box.GetFocus(i), n, box.GetTargetPlayer(i), r, box.GetPower(i), box.GetAttackPowerBonus(i));
+        return power > 0;
+      };
       int cost = running;
       if (!box.IsRunningInRegion(i, r)) cost += box.GetRegionRunningCost(i, r);
       // Each region's two flags; read only where the ad has cells for them.
@@ -381,7 +385,7 @@ void TGameXml::aiPlaceAds(int n) {
         return state;
       };
       const std::uint64_t before = tracked ? airing() : 0;
-      if (value >= threshold && power > 0 && paceAllows() && committed + cost < 0.3 * funds)
+      if (value >= threshold && powerful() && paceAllows() && committed + cost < 0.3 * funds)
         setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
       else
         setAdInRegions(n, i, shared[r], 0, false);

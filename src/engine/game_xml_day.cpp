@@ -367,15 +367,18 @@ void TGameXml::setHqMomentumValues() {
 }
 
 void TGameXml::loseFootSoldiersToMomentum() {
+  std::vector<FootSoldiersBox*> boxes;
   for (int i = 0; i < getNumPlayers(); ++i) {
     TPlayer& player = *players[i];
     if (player.outOfRace) continue;
+    player.CollectFootSoldierBoxes(getNumRegions(), boxes);
     bool lost = false;
-    for (int r = 0; r < getNumRegions() && !lost; ++r) {
+    for (int r = 0; r < static_cast<int>(boxes.size()) && !lost; ++r) {
+      FootSoldiersBox* box = boxes[r];
+      // Where nobody can leave nothing is drawn, whatever the momentum.
+      if (!box || box->GetCount() == 0) continue;
       const double x = regions[r]->issues->GetWeightedMomentum(i);
-      RegionInfo* info = player.GetRegionInfo(r);
-      FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;
-      if (x >= 0 || !box) continue;
+      if (x >= 0) continue;
       const int a = std::abs(static_cast<int>(std::trunc(x)));
       for (int n = box->GetCount(); n > 0 && !lost; --n) {
         if (!chance(a) || !chance(5)) continue;

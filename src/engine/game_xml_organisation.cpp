@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/activities/policy_speeches_box.h"
 #include "data/activities/research.h"
@@ -92,15 +93,17 @@ void TGameXml::doCrusaderActivities() {
 }
 
 void TGameXml::runFootSoldiers() {
+  std::vector<FootSoldiersBox*> boxes;
   for (int k = 0; k < getNumPlayers(); ++k) {
     TPlayer& player = *players[k];
     if (player.outOfRace) continue;
     TLeader& leader = *player.leader;
-    for (int r = 0; r < getNumRegions(); ++r) {
-      const RegionInfo* info = player.GetRegionInfo(r);
-      FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;
-      if (!box) continue;
-      const TPoliticalUnit* region = getRegion(r);
+    player.CollectFootSoldierBoxes(getNumRegions(), boxes);
+    for (int r = 0; r < static_cast<int>(boxes.size()); ++r) {
+      FootSoldiersBox* box = boxes[r];
+      // An empty box at medium morale has nothing to do and draws nothing.
+      if (!box || (box->GetCount() == 0 && box->GetMoraleLevel(0) == 0)) continue;
+      const TPoliticalUnit* region = regions[r];
       for (int s = 0; s < box->GetCount(); ++s) {
         const int lead = player.generalPoll ? player.generalPoll->GetLeadMargin(&leader, region) : 0;
         if (!box->IsFundraising(s) && lead <= kFootSoldierLeadLimit) {
@@ -163,14 +166,15 @@ void TGameXml::refreshPolicySpeeches() {
 }
 
 void TGameXml::createFootSoldiers() {
+  std::vector<FootSoldiersBox*> boxes;
   for (int k = 0; k < getNumPlayers(); ++k) {
     TPlayer& player = *players[k];
     if (player.outOfRace) continue;
-    for (int r = 0; r < getNumRegions(); ++r) {
-      RegionInfo* info = player.GetRegionInfo(r);
-      if (!info) continue;
-      const int power = static_cast<int>(std::trunc(getRegion(r)->issues->GetWeightedMomentum(k)));
-      if (info->AdvanceRecruiting(power)) player.turnSummary.Add("New footsoldier in " + regionName(r) + ".");
+    player.CollectFootSoldierBoxes(getNumRegions(), boxes);
+    for (int r = 0; r < static_cast<int>(boxes.size()); ++r) {
+      if (!boxes[r]) continue;
+      const int power = static_cast<int>(std::trunc(regions[r]->issues->GetWeightedMomentum(k)));
+      if (boxes[r]->AdvanceRecruiting(power)) player.turnSummary.Add("New footsoldier in " + regionName(r) + ".");
     }
   }
 }
@@ -203,13 +207,14 @@ void TGameXml::changeCrusadersRandomly() {
 }
 
 void TGameXml::reportHqProduction() {
+  std::vector<FootSoldiersBox*> boxes;
   for (int k = 0; k < getNumPlayers(); ++k) {
     TPlayer& player = *players[k];
     addPlayerMessage(k, "", true);
     TLineBuffer& summary = player.turnSummary;
-    for (int r = 0; r < getNumRegions(); ++r) {
-      const RegionInfo* info = player.GetRegionInfo(r);
-      const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr;
+    player.CollectFootSoldierBoxes(getNumRegions(), boxes);
+    for (int r = 0; r < static_cast<int>(boxes.size()); ++r) {
+      const FootSoldiersBox* box = boxes[r];
       if (box && box->IsRecruiting())
         summary.Add("Creating Foot Soldier in " + regionName(r) + ", " + std::to_string(box->GetRecruitProgress()) +
                     "/" + std::to_string(box->GetRecruitProgressNeeded()));

@@ -85,6 +85,7 @@ void TGameXml::computePoll(TPollData* poll, int error, bool projected) {
 }
 
 void TGameXml::countHqUsage() {
+  std::vector<FootSoldiersBox*> boxes;
   for (const auto& player : players) {
     if (player->outOfRace) continue;
     HQ& hq = *player->hq;
@@ -94,11 +95,9 @@ void TGameXml::countHqUsage() {
       for (int i = 0; i < player->viceLeader->GetActivityCount(); ++i)
         used += player->viceLeader->GetActivity(i)->commandPoints;
     used += hq.crusaders->GetHiringCommitment(daysPerTurn);
-    for (int region = 0; region < getNumRegions(); ++region) {
-      const RegionInfo* info = player->GetRegionInfo(region);
-      if (const FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr)
-        used += box->GetRecruitCommitment(daysPerTurn);
-    }
+    player->CollectFootSoldierBoxes(getNumRegions(), boxes);
+    for (const FootSoldiersBox* box : boxes)
+      if (box) used += box->GetRecruitCommitment(daysPerTurn);
     if (player->research->IsResearching()) used += player->research->GetRate() * daysPerTurn;
     if (player->privatePollsOrdered && player->privatePollsRunning) used += primaries_on ? 3 : 1;
     hq.cpSpent = used + hq.GetTargetingCP();

@@ -120,30 +120,26 @@ int TGameXml::getNumHumanPlayers() const {
   return count;
 }
 
-// Every candidate of the party scored in every region, in the party's order,
-// region after region: momentum and shares as the primaries rival weighs
-// them. Whose rival is sought changes no score.
-std::vector<double> TGameXml::primaryRivalScores(const TPollData& poll, const TParty& party) const {
+// Momentum and shares as the primaries rival weighs them, in region r's
+// block. Whose rival is sought changes no score.
+void TGameXml::primaryRivalScores(const TPollData& poll, const TParty& party, std::size_t r, TRivalScores& kept) const {
   const std::size_t count = party.leaders.size();
-  std::vector<double> scores;
-  scores.reserve(regions.size() * count);
-  std::vector<double> total(count), undecided(count);
-  for (const TPoliticalUnit* region : regions) {
-    if (const TPercentages* shares = poll.GetRegionPercentages(region)) {
-      shares->GetPercentages(party.leaders, 4, -1, total);
-      shares->GetPercentages(party.leaders, 2, -1, undecided);
-    } else {
-      std::fill(total.begin(), total.end(), 0.0);
-      std::fill(undecided.begin(), undecided.end(), 0.0);
-    }
-    for (std::size_t k = 0; k < count; ++k) {
-      const TLeader* rival = party.leaders[k];
-      const int number = rival->player ? rival->player->playerIndex : -1;
-      scores.push_back(roundTo(5 * region->issues->GetWeightedMomentum(number), 1) + roundTo(total[k], 1) +
-                       roundTo(undecided[k], 1));
-    }
+  const TPoliticalUnit& region = *regions[r];
+  if (const TPercentages* shares = poll.GetRegionPercentages(&region)) {
+    shares->GetPercentages(party.leaders, 4, -1, kept.total);
+    shares->GetPercentages(party.leaders, 2, -1, kept.undecided);
+  } else {
+    kept.total.assign(count, 0.0);
+    kept.undecided.assign(count, 0.0);
   }
-  return scores;
+  double* scores = kept.scores.data() + r * count;
+  for (std::size_t k = 0; k < count; ++k) {
+    const TLeader* rival = party.leaders[k];
+    const int number = rival->player ? rival->player->playerIndex : -1;
+    scores[k] = roundTo(5 * region.issues->GetWeightedMomentum(number), 1) + roundTo(kept.total[k], 1) +
+                roundTo(kept.undecided[k], 1);
+  }
+  kept.filled[r] = 1;
 }
 
 TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const {
@@ -155,22 +151,24 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
     if (rival != own) totals.Add(0, rival);
   if (totals.Count() == 0) return nullptr;
   // While the computer players decide, the scores serve every candidate of
-  // the party whose poll shares the entries they were read from.
+  // the party whose poll shares the entries they were read from. Only the
+  // regions his strategy values are scored.
   TPartyPollFacts* facts = pollFacts(*poll, &party);
-  std::vector<double> ownScores;
-  const std::vector<double>* scores = facts && facts->rivalScores ? &*facts->rivalScores : nullptr;
-  if (!scores) {
-    ownScores = primaryRivalScores(*poll, party);
-    scores = facts ? &facts->rivalScores.emplace(std::move(ownScores)) : &ownScores;
-  }
+  TRivalScores unkept;
+  TRivalScores& kept = facts ? (facts->rivalScores ? *facts->rivalScores : facts->rivalScores.emplace()) : unkept;
   const std::size_t count = party.leaders.size();
+  if (kept.filled.size() != regions.size()) {
+    kept.scores.assign(regions.size() * count, 0.0);
+    kept.filled.assign(regions.size(), 0);
+  }
   // Ties are settled by a list's own sort; one list serves every region.
   TNumberList<double> ranking;
   for (std::size_t r = 0; r < regions.size(); ++r) {
     const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(regions[r]) : 0;
     // Nothing to add: whoever leads here changes no total.
     if (v == 0) continue;
-    const double* score = scores->data() + r * count;
+    if (!kept.filled[r]) primaryRivalScores(*poll, party, r, kept);
+    const double* score = kept.scores.data() + r * count;
     // Only the first place counts. A single best score is first however the
     // list sorts; a tie for it is settled as the sorted list of the rivals
     // settles it.

@@ -23,8 +23,11 @@ inline double roundTo(double x, int decimals) {
   for (int i = 0; i < decimals; ++i) f *= 10;
   // Beyond the 32-bit range the cut saturates instead of overflowing.
   const double cut = std::trunc(x * f + 0.5);
-  const double clamped = std::fmax(std::numeric_limits<int>::min(), std::fmin(std::numeric_limits<int>::max(), cut));
-  return static_cast<double>(static_cast<int>(std::isnan(clamped) ? 0 : clamped)) / f;
+  // Compared in place rather than through fmin and fmax, which are calls;
+  // as fmin gives it, a cut that is not a number goes to the top.
+  constexpr double kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+  const double high = cut <= kHighest ? cut : kHighest;
+  return static_cast<double>(static_cast<int>(high >= kLowest ? high : kLowest)) / f;
 }
 // start plus each day's value of a daily value growing by rate * factor / 100.
 int cumulativeProgress(int start, double rate, double factor, int days);

@@ -31,8 +31,9 @@ bool QUIBintArray::isNumCellWithinBounds(int index, const char* callerName) cons
   return false;
 }
 
-int QUIBintArray::getValue(int index) const {
-  return isNumCellWithinBounds(index, "QUIBintArray::getValue") ? cells[index] : 0;
+int QUIBintArray::badIndex(int index, const char* callerName) const {
+  isNumCellWithinBounds(index, callerName);
+  return 0;
 }
 
 void QUIBintArray::clampCell(int index) {

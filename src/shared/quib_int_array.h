@@ -21,7 +21,12 @@ class QUIBintArray {
   // Cells start at min when hasMin, else at 0 (an initial 0 is not clamped).
   QUIBintArray(int count, bool hasMin, bool hasMax, int min, int max);
 
-  int getValue(int index) const;
+  // Read in hot loops: the check stays, the report is out of line.
+  int getValue(int index) const {
+    if (static_cast<unsigned>(index) < cells.size()) [[likely]]
+      return cells[static_cast<unsigned>(index)];
+    return badIndex(index, "QUIBintArray::getValue");
+  }
   bool setValue(int index, int value);
   bool incrementValue(int index, int delta);
   bool setAllValues(int value);
@@ -49,6 +54,8 @@ class QUIBintArray {
 
  private:
   void allocate(int count);
+  // Reports the index and gives the neutral 0.
+  int badIndex(int index, const char* callerName) const;
 
   std::vector<int> cells;
   int min = 0;

@@ -163,6 +163,34 @@ TEST_F(CampaignOrganisation, FootSoldiersCampaignUpToALeadOfNineAndFundraiseBeyo
   EXPECT_EQ(player.turnSummary[0], "Footsoldier expired in North.");
 }
 
+// Morale drifts back toward medium in a box without foot soldiers too, one
+// roll a box away from medium; a box at medium rolls nothing.
+TEST_F(CampaignOrganisation, EmptyBoxesDriftBackToMediumMoraleWithOneRollEach) {
+  TGameXml& game = Build();
+  ASSERT_GE(game.getNumRegions(), 3);
+  TPlayer& player = *game.getPlayer(0);
+  const auto box = [&](int r) -> FootSoldiersBox& { return *player.GetRegionInfo(r)->GetFootSoldiersBox(); };
+  for (int k = 0; k < game.getNumPlayers(); ++k)
+    for (int r = 0; r < game.getNumRegions(); ++r)
+      ASSERT_EQ(game.getPlayer(k)->GetRegionInfo(r)->GetFootSoldierCount(), 0);
+  box(0).morale = 2;
+  box(1).morale = -1;
+  const struct {
+    int raw;  // every draw: 0 passes a 10 % chance, 9999 fails it
+    int high, low, rolls;
+  } days[] = {{9999, 2, -1, 2}, {0, 1, 0, 2}, {0, 0, 0, 1}, {0, 0, 0, 0}};
+  for (const auto& day : days) {
+    auto scripted = std::make_unique<TScriptedRandom>(std::vector<int>{day.raw});
+    const TScriptedRandom& draws = *scripted;
+    TScopedRandom installed(std::move(scripted));
+    game.runFootSoldiers();
+    EXPECT_EQ(box(0).morale, day.high) << day.raw;
+    EXPECT_EQ(box(1).morale, day.low) << day.raw;
+    EXPECT_EQ(box(2).morale, 0);
+    EXPECT_EQ(draws.Drawn(), day.rolls) << day.high;
+  }
+}
+
 // Seven days of four points give 28; two activities of 5, a hire at 6 of 10,
 // recruiting at 3 of 5, research at rate 1 and 5 points of targeting use
 // them all. One point less a day leaves 21, and 7 over cost 70 energy.

@@ -103,15 +103,26 @@ void AdCampaign::ScheduleRegion(int cell, int state) {
 }
 
 void AdCampaign::AdvanceRegionSchedules() {
-  for (int r = 0; r < GetCellCount(); ++r) {
-    if (startCountdown.getValue(r) > 0) {
-      startCountdown.incrementValue(r, -1);
-      if (startCountdown.getValue(r) == 0) onAir.setValue(r, 1);
-    }
-    if (stopCountdown.getValue(r) > 0) {
-      stopCountdown.incrementValue(r, -1);
-      if (stopCountdown.getValue(r) == 0) onAir.setValue(r, 0);
-    }
+  const int cells = GetCellCount();
+  // Most regions count nothing down: find those that do in the plain cells.
+  if (startCountdown.getNumCells() >= cells && stopCountdown.getNumCells() >= cells) {
+    const int* start = startCountdown.getCells();
+    const int* stop = stopCountdown.getCells();
+    for (int r = 0; r < cells; ++r)
+      if (start[r] > 0 || stop[r] > 0) advanceRegionSchedule(r);
+    return;
+  }
+  for (int r = 0; r < cells; ++r) advanceRegionSchedule(r);
+}
+
+void AdCampaign::advanceRegionSchedule(int r) {
+  if (startCountdown.getValue(r) > 0) {
+    startCountdown.incrementValue(r, -1);
+    if (startCountdown.getValue(r) == 0) onAir.setValue(r, 1);
+  }
+  if (stopCountdown.getValue(r) > 0) {
+    stopCountdown.incrementValue(r, -1);
+    if (stopCountdown.getValue(r) == 0) onAir.setValue(r, 0);
   }
 }
 

@@ -95,5 +95,7 @@ class AdCampaign {
  private:
   explicit AdCampaign(TGameServices* game) : game(game) {}
   double regionPopulation(int region) const;
+  // One region's start and stop countdowns a day on.
+  void advanceRegionSchedule(int r);
   int regionCount() const { return GetCellCount() - 1; }
 };

@@ -6,11 +6,6 @@
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 
-namespace {
-constexpr int kLowestMorale = -2;
-constexpr int kHighestMorale = 2;
-}  // namespace
-
 FootSoldiersBox::FootSoldiersBox() : recruiting(std::make_unique<Upgrade>()) {
   recruiting->thresholds.Add("5");
   recruiting->levelValues.Add("0");
@@ -51,11 +46,6 @@ int FootSoldiersBox::RemoveFootSoldier(int i) {
 
 void FootSoldiersBox::RemoveLastFootSoldier() {
   if (!footSoldiers.empty()) footSoldiers.pop_back();
-}
-
-int FootSoldiersBox::GetMoraleLevel(int offset) const {
-  return static_cast<int>(
-      std::clamp<long long>(static_cast<long long>(morale) + offset, kLowestMorale, kHighestMorale));
 }
 
 std::string FootSoldiersBox::GetMoraleText(int offset) const {

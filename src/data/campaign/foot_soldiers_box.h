@@ -2,6 +2,7 @@
 // and their morale.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class FootSoldiersBox {
   // The most foot soldiers a region holds.
   static constexpr int kMaxFootSoldiers = 5;
   static constexpr int kRecruitDays = 5;
+  static constexpr int kLowestMorale = -2;
+  static constexpr int kHighestMorale = 2;
 
   FootSoldiersBox();
 
@@ -46,7 +49,10 @@ class FootSoldiersBox {
   int GetRecruitCommitment(int daysPerTurn) const;
 
   // Morale -2 .. 2 with the offset.
-  int GetMoraleLevel(int offset) const;
+  int GetMoraleLevel(int offset) const {
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(morale) + offset, kLowestMorale, kHighestMorale));
+  }
   // "Very Low" .. "Very High".
   std::string GetMoraleText(int offset) const;
   void RaiseMorale();

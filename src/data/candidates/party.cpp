@@ -195,11 +195,26 @@ void TParty::BuildPrimaryCalendar(TPoliticalUnit* nation) {
     if (contest && DaysBetween(today, contest->date) >= 0) primaryCalendar.Add(WholeDay(contest->date), region);
   }
   primaryCalendar.SetSorted(0);
+  // Every region's candidates ask for its place, region after region.
+  calendarPlaces.clear();
+  for (int i = 0; i < primaryCalendar.Count(); ++i) {
+    const int number = static_cast<const TPoliticalUnit*>(primaryCalendar.GetData(i))->regionNumber;
+    if (number < 0 || number > TPoliticalUnit::kMaxRegions) continue;
+    if (number >= static_cast<int>(calendarPlaces.size())) calendarPlaces.resize(number + 1, -1);
+    if (calendarPlaces[number] < 0) calendarPlaces[number] = i;
+  }
 }
 
 int TParty::GetPrimaryDay(int i) const { return i >= 0 && i < GetPrimaryCount() ? primaryCalendar.GetValue(i) : 0; }
 
-int TParty::GetPrimaryIndex(const TPoliticalUnit* region) const { return primaryCalendar.IndexOfData(region); }
+int TParty::GetPrimaryIndex(const TPoliticalUnit* region) const {
+  const int number = region ? region->regionNumber : -1;
+  if (number >= 0 && number < static_cast<int>(calendarPlaces.size())) {
+    const int place = calendarPlaces[number];
+    if (place >= 0 && place < primaryCalendar.Count() && primaryCalendar.GetData(place) == region) return place;
+  }
+  return primaryCalendar.IndexOfData(region);
+}
 
 int TParty::GetFirstPrimaryIndexOfSameDay(const TPoliticalUnit* region) const {
   const int own = GetPrimaryIndex(region);

@@ -139,6 +139,9 @@ class TParty : public TObject {
   std::vector<std::unique_ptr<TIssue>> issues;
   // Value the contest's day number, data the region.
   TNumberList<int> primaryCalendar;
+  // Not saved: by region number, the region's place in primaryCalendar as
+  // BuildPrimaryCalendar left it (-1 for none).
+  std::vector<int> calendarPlaces;
   // Not part of the saved state.
   TDateTime earlyPrimariesEnd = 0;
   // Not saved: the work copies FillPrimaryPoll makes a poll from.

@@ -228,6 +228,15 @@ RegionInfo* TPlayer::GetRegionInfo(int region) const {
   return region >= 0 && region < kRegionSlots ? regionInfos[region].get() : nullptr;
 }
 
+void TPlayer::CollectFootSoldierBoxes(int count, std::vector<FootSoldiersBox*>& boxes) const {
+  count = std::clamp(count, 0, kRegionSlots);
+  boxes.resize(static_cast<std::size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    const RegionInfo* info = regionInfos[r].get();
+    boxes[r] = info ? info->GetFootSoldiersBox() : nullptr;
+  }
+}
+
 void TPlayer::RemovePlayer(TPlayer* leaving) {
   if (!leaving || leaving->playerIndex < 0) return;
   generalPoll->RemovePlayer(leaving);

@@ -18,6 +18,7 @@
 class AdBox;
 class ElectoralStrategy;
 class EndorserOfferBox;
+class FootSoldiersBox;
 class HQ;
 class PolicySpeechesBox;
 class RegionInfo;
@@ -121,6 +122,10 @@ class TPlayer {
   // The record of a region number (the region count is the nation); null
   // outside the table or for an empty slot.
   RegionInfo* GetRegionInfo(int region) const;
+  // The foot-soldier boxes of regions 0 .. count - 1 (null where a region
+  // has none), gathered in one pass: the boxes lie apart in memory, and a
+  // walk that reaches for them one region at a time waits on each in turn.
+  void CollectFootSoldierBoxes(int count, std::vector<FootSoldiersBox*>& boxes) const;
 
   // Another candidate left the race for good; this player was already given
   // his new number, the leaving one keeps his old number.

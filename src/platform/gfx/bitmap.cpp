@@ -79,7 +79,9 @@ void TBitmap::Assign(const TBitmap* source) {
     AssignImage(QImage());
     return;
   }
-  image_ = source->image_.copy();
+  // The pixels are shared until either side draws: every write goes through
+  // QImage's own copy on write.
+  image_ = source->image_;
   width_ = source->width_;
   height_ = source->height_;
   Transparent = source->Transparent;

@@ -217,6 +217,31 @@ TEST(Party, CalendarListsComingContestsByDay) {
   EXPECT_EQ(world.red->GetPrimaryCount(), 0);
 }
 
+// Places move when a contest day passes and the calendar is built again.
+TEST(Party, RebuiltCalendarGivesEveryRegionItsNewPlace) {
+  CandidatesFixture world;
+  CandidatesFixture::addRegion(*world.nation, "east");
+  const TDateTime dates[] = {45003, 45001, 45002, 45004};
+  for (int child = 0; child < 4; ++child) {
+    auto contest = std::make_unique<TElectionEvent>(world.nation->GetChild(child), TElectionEvent::kPrimary);
+    contest->party = world.blue;
+    contest->date = dates[child];
+    world.nation->GetChild(child)->AddElectionEvent(std::move(contest));
+  }
+  const auto places = [&] {
+    std::vector<int> found;
+    for (int child = 0; child < 4; ++child) found.push_back(world.blue->GetPrimaryIndex(world.nation->GetChild(child)));
+    return found;
+  };
+  world.game.today = 45000;
+  world.blue->BuildPrimaryCalendar(world.nation.get());
+  EXPECT_EQ(places(), (std::vector<int>{2, 0, 1, 3}));
+  world.game.today = 45002;
+  world.blue->BuildPrimaryCalendar(world.nation.get());
+  EXPECT_EQ(places(), (std::vector<int>{1, -1, 0, 2}));
+  EXPECT_EQ(world.blue->GetPrimaryIndex(nullptr), -1);
+}
+
 TEST(Party, PrimaryPollTakesHeldContestsExactlyAndOpenOnesWithError) {
   CandidatesFixture world;
   TLeader* archer = world.leaders[0].get();

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
@@ -293,6 +294,53 @@ TEST(Bitmap, ShrinkingKeepsTheTopLeftInTheSameMemory) {
   EXPECT_EQ(c.Canvas->Pixels[1][1], kRed);
   EXPECT_EQ(c.Canvas->Pixels[2][0], clBlue);
   EXPECT_EQ(c.Canvas->Pixels[5][2], clBlue);
+}
+
+// An assigned bitmap shares its source's pixels until one of them draws;
+// every way of drawing, on either side, must leave the other as it was.
+TEST(Bitmap, AnAssignedCopyAndItsSourceDrawApart) {
+  TBitmap spot(2, 2);
+  spot.Canvas->Brush->Color = clBlue;
+  spot.Canvas->FillRect(Rect(0, 0, 2, 2));
+  const struct {
+    const char* how;
+    std::function<void(TBitmap&)> draw;
+  } ways[] = {
+      {"pixel", [](TBitmap& b) { b.Canvas->Pixels[1][1] = kRed; }},
+      {"fill", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 3)); }},
+      {"ellipse", [](TBitmap& b) { b.Canvas->Ellipse(0, 0, 6, 6); }},
+      {"flood", [](TBitmap& b) { b.Canvas->FloodFill(1, 1, b.Canvas->Pixels[1][1], fsSurface); }},
+      {"line", [](TBitmap& b) { b.Canvas->MoveTo(0, 0), b.Canvas->LineTo(5, 5); }},
+      {"text", [](TBitmap& b) { b.Canvas->TextOut(0, 0, "W"); }},
+      {"draw", [&](TBitmap& b) { b.Canvas->Draw(1, 1, &spot); }},
+      {"shrink and fill", [](TBitmap& b) { b.SetSize(4, 4), b.Canvas->FillRect(Rect(0, 0, 4, 4)); }},
+  };
+  const auto picture = [] {
+    auto b = std::make_unique<TBitmap>(6, 6);
+    for (int x = 0; x < 6; ++x)
+      for (int y = 0; y < 6; ++y) b->Canvas->Pixels[x][y] = RGB(40 * x, 40 * y, 9);
+    b->Canvas->Brush->Color = kRed;
+    b->Canvas->Pen->Color = clBlack;
+    return b;
+  };
+  const auto unchanged = [](const TBitmap& b) {
+    if (b.Width != 6 || b.Height != 6) return false;
+    for (int x = 0; x < 6; ++x)
+      for (int y = 0; y < 6; ++y)
+        if (b.Canvas->Pixels[x][y] != RGB(40 * x, 40 * y, 9)) return false;
+    return true;
+  };
+  for (const auto& way : ways)
+    for (const bool onCopy : {true, false}) {
+      auto source = picture();
+      auto copy = picture();
+      copy->Canvas->Brush->Color = kRed;
+      copy->Assign(source.get());
+      TBitmap& drawn = onCopy ? *copy : *source;
+      way.draw(drawn);
+      EXPECT_FALSE(unchanged(drawn)) << way.how << ": the drawing shows";
+      EXPECT_TRUE(unchanged(onCopy ? *source : *copy)) << way.how << (onCopy ? " on the copy" : " on the source");
+    }
 }
 
 TEST(Fonts, NamesMapToInstalledFamiliesWithStableWidths) {

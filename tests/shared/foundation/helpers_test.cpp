@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/rtl/files.h"
@@ -37,6 +38,9 @@ TEST(Chance, ArithmeticHelpers) {
   EXPECT_EQ(roundTo(-2.7, 0), -2);
   EXPECT_EQ(roundTo(-2.5, 0), -2);
   EXPECT_EQ(roundTo(1e12, 0), 2147483647);  // saturates instead of overflowing
+  EXPECT_EQ(roundTo(-1e12, 0), -2147483648.0);
+  EXPECT_EQ(roundTo(-HUGE_VAL, 1), -214748364.8);
+  EXPECT_EQ(roundTo(HUGE_VAL, 1), 214748364.7);
   EXPECT_EQ(cumulativeProgress(10, 5, 20, 3), 46);
   EXPECT_EQ(cumulativeProgress(10, 5, 20, 0), 10);
 }
