@@ -711,6 +711,7 @@ TEST_F(MomentumTest, ADayOverManyLeavesMovesWhatEachLeafAloneMoves) {
   };
   auto alone = std::make_unique<TPoliticalUnit>(&game, "land", nullptr);
   alone->kind = TPoliticalUnit::kAggregate;
+  alone->description->name = nation->description->name;
   fill(nation.get());
   const std::vector<TPoliticalUnit*> leaves = fill(alone.get());
   TStringList start;
