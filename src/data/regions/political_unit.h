@@ -135,10 +135,7 @@ class TPoliticalUnit {
   void recalculateAggregateVotes();
   void sumChildSeats(TElectionEvent& contest);
   void collectMomentum(double factor, TMomentumList& positive, TMomentumList& negative) const;
-  // A day's successful tries of momentum, drawn here and below; made after.
-  struct TTries;
-  void drawTries(double factor, TTries& tries);
-  void drawPositiveTries(const TMomentumList& momentum, TTries& tries);
+  void applyPositiveTry(TLeader* candidate, double momentum, double intraParty, double interParty);
   // Every sub-region in order, each one's electorate asked for while the
   // one before is at work: a pass over the leaves waits on memory otherwise.
   template <typename F>

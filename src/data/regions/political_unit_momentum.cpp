@@ -241,39 +241,61 @@ void runTries(const std::vector<TLeafTries>& leaves, const std::vector<TTry>& tr
     if (!takeAll(active)) refillAll();
 }
 
-}  // namespace
+// The leaf's list's successful tries, in order: each is handed to `made`
+// as it is drawn, with the draws the tries of the list make.
+template <typename F>
+void forEachSuccess(const TPoliticalUnit& leaf, const TPoliticalUnit::TMomentumList& momentum, F&& made) {
+  for (const auto& [candidate, x] : momentum) {
+    // Who has left the race: no try changes it, so it is asked once for
+    // his tries.
+    const bool takes = leaf.people && candidate && !(leaf.game && leaf.game->isOutOfRace(candidate));
+    // Each try succeeds with 10 percent per whole point, 10 points and more
+    // always; every tenth point buys one more try.
+    const int k = x < 10 ? static_cast<int>(x) : 10;
+    for (int j = 0; j < x * 0.1 + 1; ++j)
+      if (chance(k * 10) && takes) made(candidate, x);
+  }
+}
 
-// A day's successful tries, leaf by leaf, drawn before any is made.
-struct TPoliticalUnit::TTries {
-  std::vector<TTry> tries;
-  std::vector<TLeafTries> leaves;
-};
+// A leaf's tries read them; no try changes them, so they are asked once for
+// the leaf.
+TLeafTries leafTries(const TPoliticalUnit& leaf, std::size_t first) {
+  TGameServices* game = leaf.game;
+  return {leaf.people.get(), first, first, game ? game->getIntraPartyCoefficient() : 1.0,
+          game ? game->getInterPartyCoefficient() : 1.0};
+}
+
+}  // namespace
 
 void TPoliticalUnit::DoMomentumEffects(double factor) {
   try {
     // Every draw comes first, leaf by leaf as the tries would make them:
-    // no try draws, and no draw depends on what a try moves.
-    TTries tries;
-    drawTries(factor, tries);
-    runTries(tries.leaves, tries.tries);
+    // no try draws, and no draw depends on what a try moves. Then the
+    // leaves' successful tries are made side by side.
+    std::vector<TTry> tries;
+    std::vector<TLeafTries> leaves;
+    const auto draw = [&](const auto& self, TPoliticalUnit& region) -> void {
+      if (region.kind == kAggregate) {
+        for (const auto& child : region.children) self(self, *child);
+        return;
+      }
+      TMomentumList positive;
+      TMomentumList negative;
+      region.collectMomentum(factor, positive, negative);
+      region.ApplyNegativeMomentum(negative);
+      TLeafTries leaf = leafTries(region, tries.size());
+      forEachSuccess(region, positive, [&](TLeader* candidate, double x) { tries.push_back({candidate, x}); });
+      leaf.end = tries.size();
+      if (leaf.end > leaf.first) leaves.push_back(leaf);
+    };
+    draw(draw, *this);
+    runTries(leaves, tries);
   } catch (const std::exception& e) {
     const std::string what = e.what();
     // Raised in a sub-region: named once is enough.
     if (what.rfind(kErrorPrefix, 0) == 0) throw;
     throw std::runtime_error(kErrorPrefix + what);
   }
-}
-
-void TPoliticalUnit::drawTries(double factor, TTries& tries) {
-  if (kind == kAggregate) {
-    for (const auto& child : children) child->drawTries(factor, tries);
-    return;
-  }
-  TMomentumList positive;
-  TMomentumList negative;
-  collectMomentum(factor, positive, negative);
-  ApplyNegativeMomentum(negative);
-  drawPositiveTries(positive, tries);
 }
 
 void TPoliticalUnit::collectMomentum(double factor, TMomentumList& positive, TMomentumList& negative) const {
@@ -293,25 +315,17 @@ void TPoliticalUnit::collectMomentum(double factor, TMomentumList& positive, TMo
 void TPoliticalUnit::ApplyNegativeMomentum(const TMomentumList&) {}
 
 void TPoliticalUnit::ApplyPositiveMomentum(const TMomentumList& momentum) {
-  TTries tries;
-  drawPositiveTries(momentum, tries);
-  runTries(tries.leaves, tries.tries);
+  const TLeafTries leaf = leafTries(*this, 0);
+  forEachSuccess(*this, momentum, [&](TLeader* candidate, double x) {
+    applyPositiveTry(candidate, x, leaf.intraParty, leaf.interParty);
+  });
 }
 
-void TPoliticalUnit::drawPositiveTries(const TMomentumList& momentum, TTries& tries) {
-  // Plain settings, and who has left the race: no try changes them, so
-  // they are asked once for the list.
-  const double intraParty = game ? game->getIntraPartyCoefficient() : 1.0;
-  const double interParty = game ? game->getInterPartyCoefficient() : 1.0;
-  TLeafTries leaf{people.get(), tries.tries.size(), 0, intraParty, interParty};
-  for (const auto& [candidate, x] : momentum) {
-    const bool takes = people && candidate && !(game && game->isOutOfRace(candidate));
-    // Each try succeeds with 10 percent per whole point, 10 points and more
-    // always; every tenth point buys one more try.
-    const int k = x < 10 ? static_cast<int>(x) : 10;
-    for (int j = 0; j < x * 0.1 + 1; ++j)
-      if (chance(k * 10) && takes) tries.tries.push_back({candidate, x});
-  }
-  leaf.end = tries.tries.size();
-  if (leaf.end > leaf.first) tries.leaves.push_back(leaf);
+// One try alone, start to end.
+void TPoliticalUnit::applyPositiveTry(TLeader* p, double x, double intraParty, double interParty) {
+  const TTry one{p, x};
+  TTryRun run;
+  run.Begin({people.get(), 0, 1, intraParty, interParty}, &one);
+  while (run.Advance())
+    while (run.Taking()) run.Take();
 }
