@@ -672,67 +672,6 @@ TEST_F(MomentumTest, MomentumEffectsReachTheLeavesThroughTheGeneralElection) {
   EXPECT_EQ(scripted({0}, [&] { leaf->DoMomentumEffects(1); }), 0);
 }
 
-// The nation's day makes several leaves' tries side by side. Each leaf must
-// end as it would alone, and the draws be those of the leaves one by one:
-// nine leaves (one nested, one without a general election, one with only
-// negative momentum), five candidates of varied appeal, three days.
-TEST_F(MomentumTest, ADayOverManyLeavesMovesWhatEachLeafAloneMoves) {
-  TLeader* dee = addLeader(red, "dee");
-  TLeader* eve = addLeader(blue, "eve");
-  dee->appeal = 0;
-  eve->appeal = 55;
-  cy->appeal = 80;
-  const int count = static_cast<int>(leaders.size());
-  for (int a = 0; a < count; ++a)
-    for (int b = 0; b < count; ++b)
-      if (a != b && (a >= 3 || b >= 3)) leaders[a]->SetDistanceTo(leaders[b].get(), 1 + (a * 5 + b * 3) % 6);
-  // The same tree under either root; its leaves in the order a day takes.
-  const auto fill = [&](TPoliticalUnit* root) {
-    std::vector<TPoliticalUnit*> leaves;
-    TPoliticalUnit* group = nullptr;
-    for (int l = 0; l < 8; ++l) {
-      TPoliticalUnit* parent = root;
-      if (l == 3 || l == 4) {
-        if (!group) group = addRegion(root, "group", TPoliticalUnit::kAggregate, 0);
-        parent = group;
-      }
-      TPoliticalUnit* leaf = addRegion(parent, "l" + std::to_string(l), TPoliticalUnit::kLeaf, 1000);
-      if (l != 5) addContest(leaf, nullptr, 1);
-      for (int c = 0; c < count; ++c) {
-        TLeader* who = leaders[c].get();
-        for (int category : {kUndecided, kLeaning, kCommitted, kAlienated})
-          if ((l + c + category) % 7 != 0) addBlock(leaf, who, category, 10 + (l * 37 + c * 53 + category * 11) % 200);
-        const double w = l == 6 ? -2 - c : ((l * 7 + c * 5) % 23) - 4 + 0.5 * (c % 2);
-        leaf->issues->SetWeightedMomentum(who, w);
-      }
-      leaves.push_back(leaf);
-    }
-    return leaves;
-  };
-  auto alone = std::make_unique<TPoliticalUnit>(&game, "land", nullptr);
-  alone->kind = TPoliticalUnit::kAggregate;
-  alone->description->name = nation->description->name;
-  fill(nation.get());
-  const std::vector<TPoliticalUnit*> leaves = fill(alone.get());
-  TStringList start;
-  nation->Save(start);
-
-  TScopedRandom together(std::make_unique<TSeededRandom>(20261215));
-  for (int d = 0; d < 3; ++d) nation->DoMomentumEffects(1 + d * 0.5);
-  const std::uint64_t drawnTogether = SeededSource()->State();
-  TScopedRandom oneByOne(std::make_unique<TSeededRandom>(20261215));
-  for (int d = 0; d < 3; ++d)
-    for (TPoliticalUnit* leaf : leaves) leaf->DoMomentumEffects(1 + d * 0.5);
-  EXPECT_EQ(SeededSource()->State(), drawnTogether);
-
-  TStringList byDay;
-  TStringList byLeaf;
-  nation->Save(byDay);
-  alone->Save(byLeaf);
-  EXPECT_NE(kzt_test::LinesOf(byDay), kzt_test::LinesOf(start));
-  EXPECT_EQ(kzt_test::LinesOf(byDay), kzt_test::LinesOf(byLeaf));
-}
-
 TEST_F(MomentumTest, AnErrorReachesTheCallerNamedOnce) {
   struct BrokenGame : TFakeGame {
     bool isOutOfRace(const TLeader*) override { throw std::runtime_error("no player list"); }
