@@ -32,7 +32,12 @@ bool QUIBintArray::isNumCellWithinBounds(int index, const char* callerName) cons
 }
 
 int QUIBintArray::getValue(int index) const {
-  return isNumCellWithinBounds(index, "QUIBintArray::getValue") ? cells[index] : 0;
+  // The check written out: a read is asked for millions of times a turn,
+  // and a call for the check doubled its cost.
+  if (index >= 0 && index < getNumCells()) [[likely]]
+    return cells[index];
+  isNumCellWithinBounds(index, "QUIBintArray::getValue");
+  return 0;
 }
 
 void QUIBintArray::clampCell(int index) {

@@ -1,5 +1,6 @@
 #include "data/ads/ad_campaign.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/game_services.h"
@@ -103,7 +104,14 @@ void AdCampaign::ScheduleRegion(int cell, int state) {
 }
 
 void AdCampaign::AdvanceRegionSchedules() {
+  // Every ad, every region, every day, and mostly nothing counts down: a
+  // region whose two cells are there and both at 0 or below is passed over
+  // on a read in place; any other goes the checked way.
+  const int inPlace = std::min(startCountdown.getNumCells(), stopCountdown.getNumCells());
+  const int* const start = startCountdown.getCells();
+  const int* const stop = stopCountdown.getCells();
   for (int r = 0; r < GetCellCount(); ++r) {
+    if (r < inPlace && start[r] <= 0 && stop[r] <= 0) continue;
     if (startCountdown.getValue(r) > 0) {
       startCountdown.incrementValue(r, -1);
       if (startCountdown.getValue(r) == 0) onAir.setValue(r, 1);
