@@ -29,12 +29,14 @@ TEST(BintArray, BadIndexIsReportedWithTheCallerName) {
   EXPECT_EQ(a.getValue(3), 0);
   EXPECT_FALSE(a.setValue(-1, 4));
   EXPECT_FALSE(a.incrementValue(3, 1));
+  EXPECT_EQ(a.getValue(-1), 0);
   const auto reports = TakeReports();
-  ASSERT_EQ(reports.size(), 3u);
+  ASSERT_EQ(reports.size(), 4u);
   EXPECT_EQ(reports[0].text, "QUIBintArray::getValue");
   EXPECT_EQ(reports[0].caption, "error in QUIBintArray::isNumCellWithinBounds");
   EXPECT_EQ(reports[1].text, "QUIBintArray::setValue");
   EXPECT_EQ(reports[2].text, "QUIBintArray::incrementValue");
+  EXPECT_EQ(reports[3].text, "QUIBintArray::getValue");
 }
 
 TEST(BintArray, SavedLinesRoundTrip) {
