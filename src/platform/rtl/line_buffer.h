@@ -72,28 +72,29 @@ class TLineBuffer final : public TStrings {
     appendMore(text);
   }
 
-  // Room a caller of AppendShort gives: the bytes from `text` on that may
-  // be read, whatever the line's own length.
-  static constexpr size_t kShortRoom = 32;
-  // As Append, for a line of fewer than kShortRoom - 2 characters held in a
-  // buffer with kShortRoom readable bytes (numbers formatted on the stack):
-  // copied in one move of a fixed size rather than a call to a general copy.
-  void AppendShort(const char* text, size_t size) {
-    if (size < kShortRoom - 2 && !blocks_.empty() && objects_.empty() && (count_ & (kPageSize - 1)) != 0 &&
-        count_ != kMaxCount && blocks_.back().capacity - blocks_.back().size >= kShortRoom) {
-      TBlock& block = blocks_.back();
-      char* out = reinterpret_cast<char*>(block.text.get()) + block.size;
-      // Bytes past the line's end are written over by the next line.
-      std::memcpy(out, text, kShortRoom);
-      out[size] = '\r';
-      out[size + 1] = '\n';
-      lastPage()[count_ & (kPageSize - 1)] = {static_cast<uint32_t>(blocks_.size() - 1),
-                                              static_cast<uint32_t>(block.size), static_cast<uint32_t>(size)};
-      block.size += size + 2;
-      ++count_;
-      return;
-    }
-    Append(std::string_view(text, size));
+  // Bytes a line written in place may use, its break included.
+  static constexpr size_t kLineRoom = 64;
+  // Where to write the next line in place (numbers are formatted straight
+  // into the text: formatted on the stack and copied, the copy's wide read
+  // waited on the narrow writes just made), with kLineRoom bytes of room; or
+  // null when the current block or page lacks it, and the line goes through
+  // Append. EndLine completes the line; nothing may come between the two.
+  char* LineRoom() {
+    if (blocks_.empty() || !objects_.empty() || (count_ & (kPageSize - 1)) == 0 || count_ == kMaxCount ||
+        blocks_.back().capacity - blocks_.back().size < kLineRoom)
+      return nullptr;
+    return reinterpret_cast<char*>(blocks_.back().text.get()) + blocks_.back().size;
+  }
+  // The line begun at LineRoom() ends at `end`, at most kLineRoom - 2 bytes on.
+  void EndLine(char* end) {
+    TBlock& block = blocks_.back();
+    const size_t size = static_cast<size_t>(end - (reinterpret_cast<char*>(block.text.get()) + block.size));
+    end[0] = '\r';
+    end[1] = '\n';
+    lastPage()[count_ & (kPageSize - 1)] = {static_cast<uint32_t>(blocks_.size() - 1),
+                                            static_cast<uint32_t>(block.size), static_cast<uint32_t>(size)};
+    block.size += size + 2;
+    ++count_;
   }
 
   // The lines joined with CR LF, each followed by one (TStrings::Text()
