@@ -114,12 +114,18 @@ bool holdsBreak(uint64_t word) {
 }  // namespace
 
 void TLineWriter::Text(std::string_view value) {
-  // Texts of 4 to 16 characters (ids, names) are copied in place as two
-  // words each way, which may overlap; with no line break found in them.
+  // Texts of 1 to 16 characters (ids, names) are copied in place: from 4 on
+  // as two words each way, which may overlap, with no line break found in
+  // them; below that byte by byte.
   const size_t size = value.size();
-  if (size >= 4 && size <= 16 && buffer_)
+  if (size >= 1 && size <= 16 && buffer_)
     if (char* out = buffer_->LineRoom()) {
       const char* in = value.data();
+      if (size < 4) {
+        for (size_t k = 0; k < size; ++k) out[k] = in[k] == '\r' || in[k] == '\n' ? ' ' : in[k];
+        buffer_->EndLine(out + size);
+        return;
+      }
       uint64_t head = 0;
       uint64_t tail = 0;
       if (size >= 8) {
