@@ -97,9 +97,12 @@ TEST(IntegerText, SameTextAsTheStandardLibrary) {
   EXPECT_EQ(text(100000000), "100000000");
   EXPECT_EQ(text(-100000000), "-100000000");
   EXPECT_EQ(text(std::numeric_limits<long long>::min()), "-9223372036854775808");
-  for (long long power = 1; power <= 1000000000000000000LL; power *= 10)
+  // Each power of ten up to 10^18, the largest below the type's limit.
+  for (long long power = 1;; power *= 10) {
     for (const long long v : {power - 1, power, power + 1, 3 * power})
       for (const long long signed_ : {v, -v}) ASSERT_EQ(text(signed_), expected(signed_)) << signed_;
+    if (power == 1'000'000'000'000'000'000LL) break;
+  }
   std::mt19937_64 random(61);
   for (int i = 0; i < 200000; ++i) {
     const long long any = static_cast<long long>(random());
