@@ -52,13 +52,15 @@ while pending or running:
         env.update(e.split('=', 1) for e in t['env'])
         log = open(os.path.join(logs, t['name'].replace('/', '_') + '.log'), 'w')
         p = subprocess.Popen(t['cmd'], cwd=t['cwd'], env=env, stdout=log, stderr=subprocess.STDOUT)
-        running[p.pid] = (t, time.time(), log)
+        # The Popen object is kept: one dropped while its child runs is reaped
+        # by the next Popen's clean-up, and its entry would never end here.
+        running[p.pid] = (t, time.time(), log, p)
     if not running:
         sys.exit('entries wait on fixtures nobody sets up: ' + ', '.join(t['name'] for t in pending))
     pid, status, usage = os.wait4(-1, 0)
     if pid not in running:
         continue
-    t, began, log = running.pop(pid)
+    t, began, log, _ = running.pop(pid)
     log.close()
     wall, cpu = time.time() - began, usage.ru_utime + usage.ru_stime
     ok = os.waitstatus_to_exitcode(status) == 0

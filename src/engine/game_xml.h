@@ -671,7 +671,9 @@ class TGameXml : public TGameServices {
   std::vector<int> regionsByDisplayName(const std::string& displayName) const;
   // setAdInRegion on the regions of one display name, found by the caller.
   void setAdInRegions(int playerNumber, int ad, const std::vector<int>& shared, int state, bool freeCredits);
-  void computePoll(TPollData* poll, int error);
+  // `projected`: the regions' seats were just projected from their shares
+  // as they stand.
+  void computePoll(TPollData* poll, int error, bool projected = false);
   // Not saved: the work copies computePoll makes a poll from.
   TPollWork pollWork;
   // While the computer players decide, no poll, contest or region name

@@ -3,6 +3,7 @@
 // goals and score the results screens show.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/activities/theme.h"
 #include "data/candidates/leader.h"
@@ -96,8 +97,9 @@ void TGameXml::holdContests(const std::vector<TElectionEvent*>& contests) {
       tally.Add(s, winner);
     winner->AddContestWon(contest);
     std::string detail = text + " (" + winner->lastName + " " + std::to_string(s);
-    for (int rank = 1; rank <= seats.GetCandidateCount(); ++rank) {
-      const TLeader* other = seats.GetRankedCandidate(rank);
+    const TNumberList<int> ranking = seats.GetRanking();
+    for (int i = 0; i < ranking.Count(); ++i) {
+      const auto* other = static_cast<const TLeader*>(ranking.GetData(i));
       if (!other || other == winner || seats.GetSeats(other) <= 0) continue;
       detail += ", " + other->lastName + " " + std::to_string(seats.GetSeats(other));
     }
@@ -113,11 +115,12 @@ void TGameXml::replaceRegionResult(TPollData* poll, TElectionEvent* contest) {
   TSeats* entry = poll ? poll->OwnRegionSeats(contest->region) : nullptr;
   if (!entry) return;
   entry->Reset();
-  entry->GetPercentages()->Clear();
   const TSeats& result = *contest->seats;
-  TPercentages::TAdding adding(*entry->GetPercentages());
-  for (TLeader* candidate : contest->party->leaders) {
-    for (int c = 0; c < 3; ++c) adding.AddVotes(candidate, c, result.GetPercentages()->GetVotes(candidate, c));
+  const std::vector<TLeader*>& candidates = contest->party->leaders;
+  std::vector<double> votes[3];
+  for (int c = 0; c < 3; ++c) result.GetPercentages()->GetVotes(candidates, c, votes[c]);
+  entry->GetPercentages()->SetVotes(candidates, votes[0], votes[1], votes[2]);
+  for (TLeader* candidate : candidates) {
     const int won = result.GetSeats(candidate);
     entry->SetSeats(won, candidate);
     entry->allocatedSeats += won;

@@ -50,10 +50,10 @@ void TGameXml::takePoll(TPlayer* player) {
   if (!poll) return;
   poll->pollAge = 1;
   pollTakenThisTurn = true;
-  computePoll(poll, fogofwar_on ? error : 0);
+  computePoll(poll, fogofwar_on ? error : 0, true);
 }
 
-void TGameXml::computePoll(TPollData* poll, int error) {
+void TGameXml::computePoll(TPollData* poll, int error, bool projected) {
   TElectionEvent* nationContest = nation->GetElectionEventForParty(nullptr);
   if (!poll || !nationContest) return;
   // The regions are work entries 1 on.
@@ -65,7 +65,10 @@ void TGameXml::computePoll(TPollData* poll, int error) {
     if (!contest) continue;
     TSeats& copy = pollWork.CopyOf(entries.size() + 1, contest);
     if (!contest->held) copy.GetPercentages()->ApplyPollError(error);
-    copy.Allocate(false, -1);
+    // A region of the nation's own, projected just now from the shares the
+    // copy holds without noise, holds the seats a projection would give.
+    if (!projected || error > 0 || region->kind == TPoliticalUnit::kAggregate || region->parent != nation.get())
+      copy.Allocate(false, -1);
     total.totalSeats += copy.totalSeats;
     total.allocatedSeats += copy.allocatedSeats;
     total.seatsLeft += copy.seatsLeft;

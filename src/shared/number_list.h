@@ -416,21 +416,34 @@ class TNumberList {
     // Below this the exchange sort costs less than setting up.
     constexpr int kFastFrom = 12;
     if (count_ < kFastFrom) return false;
-    std::vector<std::pair<T, void*>> entries(count_);
+    // Rankings are sorted anew after every change of their shares: lists of
+    // a few dozen candidates sort on the stack.
+    constexpr int kOnStack = 64;
+    struct TEntry {
+      T value;
+      void* data;
+    };
+    TEntry onStack[kOnStack];
+    std::vector<TEntry> onHeap;
+    TEntry* entries = onStack;
+    if (count_ > kOnStack) {
+      onHeap.resize(count_);
+      entries = onHeap.data();
+    }
     for (int i = 0; i < count_; ++i) {
       if constexpr (std::is_floating_point_v<T>)
         if (values()[i] != values()[i]) return false;
       entries[i] = {values()[i], hasData_ ? pointers()[i] : nullptr};
     }
     if (descending)
-      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      std::sort(entries, entries + count_, [](const TEntry& a, const TEntry& b) { return a.value > b.value; });
     else
-      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::sort(entries, entries + count_, [](const TEntry& a, const TEntry& b) { return a.value < b.value; });
     for (int i = 1; i < count_; ++i)
-      if (entries[i - 1].first == entries[i].first) return false;
+      if (entries[i - 1].value == entries[i].value) return false;
     for (int i = 0; i < count_; ++i) {
-      values()[i] = entries[i].first;
-      if (hasData_) pointers()[i] = entries[i].second;
+      values()[i] = entries[i].value;
+      if (hasData_) pointers()[i] = entries[i].data;
     }
     return true;
   }

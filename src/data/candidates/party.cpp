@@ -16,6 +16,7 @@
 #include "data/regions/percentages.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/vote_categories.h"
 #include "data/news_polls/poll_data.h"
 #include "data/elections/seats.h"
 #include "data/candidates/vice_leader.h"
@@ -34,6 +35,14 @@ std::unique_ptr<T> takeOwned(std::vector<std::unique_ptr<T>>& list, const T* ite
       return taken;
     }
   return nullptr;
+}
+
+// A candidate's seats in a seat list (which names him at most once), tried
+// first at `hint`: a region's seats name the party's candidates in order.
+int seatsAt(const TNumberList<int>& list, const TLeader* candidate, int hint) {
+  if (hint < list.Count() && list.GetData(hint) == candidate) return list.GetValue(hint);
+  const int i = list.IndexOfData(candidate);
+  return i < 0 ? 0 : list.GetValue(i);
 }
 
 }  // namespace
@@ -119,30 +128,52 @@ void TParty::FillPrimaryPoll(TPollData* target, TPollData* publicPoll, int pollE
   TSeats& total = pollWork.EmptyTotal(nationContest);
   std::vector<TSeats*> poll;
   poll.reserve(static_cast<std::size_t>(nation->GetChildCount()) + 1);
+  // With each candidate named once, his seats are summed over the regions
+  // and entered at the end, in the order the first region would enter them.
+  const std::size_t n = leaders.size();
+  bool plain = true;
+  for (std::size_t k = 0; k < n && plain; ++k) {
+    plain = leaders[k] != nullptr;
+    for (std::size_t j = 0; j < k && plain; ++j) plain = leaders[j] != leaders[k];
+  }
+  std::vector<int> won(n, 0);
+  std::vector<int> tooClose(n, 0);
+  std::vector<double> committed, leaning, undecided;
   for (int i = 0; i < nation->GetChildCount(); ++i) {
     TElectionEvent* contest = nation->GetChild(i)->GetElectionEventForParty(this);
     if (!contest) continue;
     const TPercentages& votes = *contest->GetSeats()->GetPercentages();
     TSeats& copy = pollWork.CopyOf(poll.size() + 1, contest);
-    copy.GetPercentages()->Clear();
-    {
-      TPercentages::TAdding adding(*copy.GetPercentages());
-      for (TLeader* leader : leaders)
-        for (int category = 0; category <= 2; ++category)
-          adding.AddVotes(leader, category, std::trunc(votes.GetVotes(leader, category)));
-    }
+    votes.GetVotes(leaders, VoteCategory::kCommitted, committed);
+    votes.GetVotes(leaders, VoteCategory::kLeaning, leaning);
+    votes.GetVotes(leaders, VoteCategory::kUndecided, undecided);
+    for (std::vector<double>* list : {&committed, &leaning, &undecided})
+      for (double& value : *list) value = std::trunc(value);
+    copy.GetPercentages()->SetVotes(leaders, committed, leaning, undecided);
     if (!contest->held) copy.GetPercentages()->ApplyPollError(pollError);
     copy.Allocate(false, -1);
     total.totalSeats += copy.totalSeats;
     total.allocatedSeats += copy.allocatedSeats;
     total.seatsLeft += copy.seatsLeft;
-    for (TLeader* leader : leaders) {
-      total.SetSeats(total.GetSeats(leader) + copy.GetSeats(leader), leader);
-      total.SetTooCloseSeats(total.GetTooCloseSeats(leader) + copy.GetTooCloseSeats(leader), leader);
+    if (plain) {
+      for (std::size_t k = 0; k < n; ++k) {
+        won[k] += seatsAt(copy.seats, leaders[k], static_cast<int>(k));
+        tooClose[k] += seatsAt(copy.tooCloseSeats, leaders[k], static_cast<int>(k));
+      }
+    } else {
+      for (TLeader* leader : leaders) {
+        total.SetSeats(total.GetSeats(leader) + copy.GetSeats(leader), leader);
+        total.SetTooCloseSeats(total.GetTooCloseSeats(leader) + copy.GetTooCloseSeats(leader), leader);
+      }
     }
     total.GetPercentages()->Add(*copy.GetPercentages());
     poll.push_back(&copy);
   }
+  if (plain && !poll.empty())
+    for (std::size_t k = 0; k < n; ++k) {
+      total.SetSeats(won[k], leaders[k]);
+      total.SetTooCloseSeats(tooClose[k], leaders[k]);
+    }
   poll.push_back(&total);
   target->SetNewPoll(poll);
 }

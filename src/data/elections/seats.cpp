@@ -96,14 +96,17 @@ TLeader* TSeats::GetRankedCandidate(int n) const {
   return static_cast<TLeader*>(rankedCopy(seats).GetData(n - 1));
 }
 
+TNumberList<int> TSeats::GetRanking() const { return rankedCopy(seats); }
+
 int TSeats::GetRank(const TLeader* candidate) const {
   if (!candidate) return 0;
   return rankedCopy(seats).IndexOfData(candidate) + 1;
 }
 
+// The lists keep their room: projections reset and refill them daily.
 void TSeats::Reset() {
-  seats.Clear();
-  tooCloseSeats.Clear();
+  seats.RemoveAll();
+  tooCloseSeats.RemoveAll();
   seatsLeft = totalSeats;
   allocatedSeats = 0;
 }
@@ -160,10 +163,19 @@ void TSeats::Allocate(bool final, int decimals) {
 }
 
 void TSeats::AllocateFPP(bool final) {
-  std::vector<TLeader*> close;
+  // Made once: every region's projection asks for the close candidates.
+  thread_local std::vector<TLeader*> close;
   percentages->GetCloseCandidates(close, final, -1);
   if (!close.empty() && !final) {
-    for (TLeader* candidate : close) SetTooCloseSeats(totalSeats, candidate);
+    // Seats just reset hold no entry, and distinct shares name every close
+    // candidate once: each joins at the end.
+    const bool fresh = tooCloseSeats.Count() == 0 && percentages->Distinct();
+    if (fresh) tooCloseSeats.Reserve(static_cast<int>(close.size()));
+    for (TLeader* candidate : close)
+      if (fresh)
+        tooCloseSeats.Add(totalSeats, candidate);
+      else
+        SetTooCloseSeats(totalSeats, candidate);
     return;
   }
   if (!close.empty()) {
@@ -182,28 +194,67 @@ void TSeats::AllocateFPP(bool final) {
   }
 }
 
+// The first candidate in the race by total, as the ranking lists them: found
+// without sorting when one candidate in the race stands alone at the top,
+// else by walking the ranking.
+TLeader* TSeats::firstInRace(const std::vector<char>& racing) const {
+  const TNumberList<double>& totals = percentages->totalVotes;
+  int best = -1;
+  bool tied = false;
+  for (int i = 0; i < totals.Count(); ++i) {
+    const double value = totals.GetValue(i);
+    // A NaN has no place in a sort, and an entry without a candidate ends
+    // the walk wherever it ranks: both leave it to the ranking.
+    if (value != value || !totals.GetData(i)) {
+      tied = true;
+      break;
+    }
+    if (!racing[i]) continue;
+    const double top = best < 0 ? 0.0 : totals.GetValue(best);
+    if (best < 0 || value > top) {
+      best = i;
+      tied = false;
+    } else if (value == top) {
+      tied = true;
+    }
+  }
+  if (best >= 0 && !tied) return static_cast<TLeader*>(totals.GetData(best));
+  for (int rank = 1;; ++rank) {
+    TLeader* candidate = percentages->GetRankedCandidate(rank);
+    if (!candidate) return nullptr;
+    if (inRace(candidate)) return candidate;
+  }
+}
+
 void TSeats::AllocatePR(int decimals) {
+  const TNumberList<double>& totals = percentages->totalVotes;
+  const int candidates = totals.Count();
+  // Where no list names a candidate twice, his share is the value at his
+  // place and he has no seat entry yet (the seats were just reset).
+  const bool distinct = percentages->Distinct();
+  const auto shareAt = [&](int i, TLeader* candidate) {
+    return distinct ? percentages->ToPercentage(decimals, totals.GetValue(i))
+                    : percentages->GetPercentage(candidate, VoteCategory::kTotal, decimals);
+  };
+  thread_local std::vector<char> racing;
+  racing.assign(static_cast<std::size_t>(candidates), 0);
   TNumberList<double> listed;
-  for (int i = 0; i < percentages->GetCount(VoteCategory::kTotal); ++i) {
-    TLeader* candidate = percentages->GetCandidateAt(i, VoteCategory::kTotal);
+  for (int i = 0; i < candidates; ++i) {
+    TLeader* candidate = static_cast<TLeader*>(totals.GetData(i));
     if (!inRace(candidate)) continue;
-    const double share = percentages->GetPercentage(candidate, VoteCategory::kTotal, decimals);
+    racing[i] = 1;
+    const double share = shareAt(i, candidate);
     if (cutOff <= 0 || share > cutOff) listed.Add(share, candidate);
   }
   if (listed.Count() == 0) {
-    for (int rank = 1;; ++rank) {
-      TLeader* candidate = percentages->GetRankedCandidate(rank);
-      if (!candidate) break;
-      if (inRace(candidate)) {
-        listed.Add(percentages->GetPercentage(candidate, VoteCategory::kTotal, decimals), candidate);
-        break;
-      }
-    }
+    if (TLeader* first = firstInRace(racing))
+      listed.Add(percentages->GetPercentage(first, VoteCategory::kTotal, decimals), first);
   }
   listed.SortDescending();
 
   const int count = listed.Count();
-  std::vector<int> won(count, 0);
+  thread_local std::vector<int> won;
+  won.assign(static_cast<std::size_t>(count), 0);
   if (totalSeats < 2) {
     if (count > 0) won[0] = totalSeats;
   } else if (count > 0) {
@@ -226,13 +277,21 @@ void TSeats::AllocatePR(int decimals) {
       for (int i = 0; i < count && left > 0; ++i, --left) ++won[listed.IndexOfData(remainders.GetData(i))];
   }
 
-  for (int i = 0; i < percentages->GetCount(VoteCategory::kTotal); ++i) {
-    TLeader* candidate = percentages->GetCandidateAt(i, VoteCategory::kTotal);
+  const bool fresh = distinct && seats.Count() == 0;
+  if (fresh) seats.Reserve(candidates);
+  for (int i = 0; i < candidates; ++i) {
+    TLeader* candidate = static_cast<TLeader*>(totals.GetData(i));
     const int index = listed.IndexOfData(candidate);
-    if (index >= 0 && won[index] > 0)
-      award(won[index], candidate);
+    const int value = index >= 0 && won[index] > 0 ? won[index] : 0;
+    if (value > 0) {
+      allocatedSeats += value;
+      seatsLeft -= value;
+    }
+    if (!candidate) continue;
+    if (fresh)
+      seats.Add(value, candidate);
     else
-      SetSeats(0, candidate);
+      SetSeats(value, candidate);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/regions/percentages.h"
 #include "platform/rtl/strings.h"
@@ -54,6 +55,8 @@ class TSeats {
   TLeader* GetRankedCandidate(int n) const;
   // 1-based; 0 without an entry.
   int GetRank(const TLeader* candidate) const;
+  // The entries by seats, most first: GetRankedCandidate(n) is entry n - 1.
+  TNumberList<int> GetRanking() const;
 
   void Reset();
   // Everything but the contest binding.
@@ -124,5 +127,7 @@ class TSeats {
   bool inRace(const TLeader* candidate) const;
   bool held() const;
   void award(int value, TLeader* candidate);
+  // `racing`: whether each entry of the total list is in the race.
+  TLeader* firstInRace(const std::vector<char>& racing) const;
   void shareAmong(int value, TLeader* withdrawing);
 };

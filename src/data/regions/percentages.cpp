@@ -276,6 +276,39 @@ void TPercentages::Clear() {
   changed();
 }
 
+void TPercentages::SetVotes(const std::vector<TLeader*>& candidates, const std::vector<double>& committed,
+                            const std::vector<double>& leaning, const std::vector<double>& undecided) {
+  Clear();
+  const int n = static_cast<int>(candidates.size());
+  // Each candidate once: each of his additions makes an entry of its own
+  // at the end, the total one taking his leaning votes in place.
+  constexpr int kMaxPlain = 64;
+  bool plain = n <= kMaxPlain;
+  for (int k = 0; k < n && plain; ++k) {
+    plain = candidates[k] != nullptr;
+    for (int j = 0; j < k && plain; ++j) plain = candidates[j] != candidates[k];
+  }
+  if (!plain) {
+    TAdding adding(*this);
+    for (int k = 0; k < n; ++k) {
+      adding.AddVotes(candidates[k], VoteCategory::kCommitted, committed[k]);
+      adding.AddVotes(candidates[k], VoteCategory::kLeaning, leaning[k]);
+      adding.AddVotes(candidates[k], VoteCategory::kUndecided, undecided[k]);
+    }
+    return;
+  }
+  if (n == 0) return;
+  for (TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes, &totalVotes}) list->Reserve(n);
+  for (int k = 0; k < n; ++k) {
+    committedVotes.Add(committed[k], candidates[k]);
+    leaningVotes.Add(leaning[k], candidates[k]);
+    undecidedVotes.Add(undecided[k], candidates[k]);
+    totalVotes.Add(committed[k] + leaning[k], candidates[k]);
+  }
+  updateGrandTotal();
+  changed();
+}
+
 void TPercentages::Add(const TPercentages& other) {
   if (distinct && other.distinct && &other != this) {
     addInPlace(other);
@@ -301,6 +334,7 @@ void TPercentages::Add(const TPercentages& other) {
 // each term only where he has the entry; totals stand in the order in which
 // candidates first appear in those four lists.
 void TPercentages::addInPlace(const TPercentages& other) {
+  if (addAligned(other)) return;
   addEntries(leaningVotes, other.leaningVotes);
   totalVotes.RemoveAll();
   const auto addTotal = [&](int k, TLeader* candidate, double value, bool thisCommitted) {
@@ -325,6 +359,59 @@ void TPercentages::addInPlace(const TPercentages& other) {
   addEntries(undecidedVotes, other.undecidedVotes);
   updateGrandTotal();
   changed();
+}
+
+namespace {
+
+// The two lists name the same candidates in the same order.
+bool sameLayout(const TVoteList& a, const TVoteList& b) {
+  if (a.Count() != b.Count()) return false;
+  if (a.Count() == 0) return true;
+  void* const* p = a.DataPointers();
+  void* const* q = b.DataPointers();
+  return p && q && std::equal(p, p + a.Count(), q);
+}
+
+}  // namespace
+
+// addInPlace where every list of both shares names the same candidates in
+// the same order, as a region's shares and their sum over the regions do:
+// each entry adds to the one at its place, and a total is its candidate's
+// leaning (summed) plus his committed plus the other's committed, as there.
+// False, changing nothing, for any other layout.
+bool TPercentages::addAligned(const TPercentages& other) {
+  const TVoteList& lead = leaningVotes;
+  const int n = lead.Count();
+  if (n == 0) return false;
+  const TVoteList* const others[] = {&committedVotes, &undecidedVotes, &other.leaningVotes, &other.committedVotes,
+                                     &other.undecidedVotes};
+  for (const TVoteList* list : others)
+    if (!sameLayout(lead, *list)) return false;
+  const bool totalsInPlace = sameLayout(lead, totalVotes) && !totalVotes.KeptSorted();
+  double* leaning = leaningVotes.Values();
+  double* committed = committedVotes.Values();
+  double* undecided = undecidedVotes.Values();
+  const double* otherLeaning = other.leaningVotes.Values();
+  const double* otherCommitted = other.committedVotes.Values();
+  const double* otherUndecided = other.undecidedVotes.Values();
+  if (!totalsInPlace) {
+    totalVotes.RemoveAll();
+    totalVotes.Reserve(n);
+  }
+  void* const* candidates = lead.DataPointers();
+  for (int k = 0; k < n; ++k) {
+    leaning[k] += otherLeaning[k];
+    const double total = leaning[k] + committed[k] + otherCommitted[k];
+    if (totalsInPlace)
+      totalVotes.Values()[k] = total;
+    else
+      totalVotes.Add(total, candidates[k]);
+    committed[k] += otherCommitted[k];
+    undecided[k] += otherUndecided[k];
+  }
+  updateGrandTotal();
+  changed();
+  return true;
 }
 
 void TPercentages::ApplyPollError(int amount) {
@@ -403,13 +490,18 @@ double TPercentages::GetPartyVotes(const TParty* party, int category) const {
 
 void TPercentages::GetPercentages(const std::vector<TLeader*>& candidates, int category, int decimals,
                                   std::vector<double>& out) const {
+  GetVotes(candidates, category, out);
+  for (double& votes : out) votes = ToPercentage(decimals, votes);
+}
+
+void TPercentages::GetVotes(const std::vector<TLeader*>& candidates, int category, std::vector<double>& out) const {
   const TVoteList* list = listOf(category);
   out.resize(candidates.size());
   int next = 0;
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     const int i = list ? entryAt(*list, candidates[k], next) : -1;
     if (i >= 0) next = i + 1;
-    out[k] = ToPercentage(decimals, i >= 0 ? list->GetValue(i) : 0.0);
+    out[k] = i >= 0 ? list->GetValue(i) : 0.0;
   }
 }
 
@@ -510,18 +602,18 @@ bool TPercentages::GetCloseCandidates(std::vector<TLeader*>& out, bool exactTie,
   while (first < ranking.Count() && !inRace(static_cast<const TLeader*>(ranking.GetData(first)))) ++first;
   if (first >= ranking.Count()) return false;
   const double lead = ToPercentage(decimals, ranking.GetValue(first));
-  std::vector<TLeader*> close;
+  out.push_back(static_cast<TLeader*>(ranking.GetData(first)));
   double difference = 0;
   for (int i = first + 1; i < ranking.Count() && difference <= kCloseLead; ++i) {
     auto* candidate = static_cast<TLeader*>(ranking.GetData(i));
     if (!inRace(candidate)) continue;
     difference = lead - ToPercentage(decimals, ranking.GetValue(i));
-    if (exactTie ? difference == 0 : difference <= kCloseLead) close.push_back(candidate);
+    if (exactTie ? difference == 0 : difference <= kCloseLead) out.push_back(candidate);
   }
-  if (close.empty()) return false;
-  out.push_back(static_cast<TLeader*>(ranking.GetData(first)));
-  out.insert(out.end(), close.begin(), close.end());
-  return true;
+  // The leader alone is no close race.
+  if (out.size() > 1) return true;
+  out.clear();
+  return false;
 }
 
 TMarginStatus TPercentages::CurrentStatus(int decimals) const {

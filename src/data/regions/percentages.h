@@ -89,6 +89,11 @@ class TPercentages {
     TSlot slots[kSlots];
   };
   void Clear();
+  // What Clear and then a TAdding's AddVotes of each candidate's committed,
+  // leaning and undecided votes in turn leave (the three lists hold one
+  // value per candidate).
+  void SetVotes(const std::vector<TLeader*>& candidates, const std::vector<double>& committed,
+                const std::vector<double>& leaning, const std::vector<double>& undecided);
   // Adds the other's votes per candidate and category; candidates then stand
   // in the order of their leaning entries.
   void Add(const TPercentages& other);
@@ -111,6 +116,9 @@ class TPercentages {
   // shares hold its candidates.
   void GetPercentages(const std::vector<TLeader*>& candidates, int category, int decimals,
                       std::vector<double>& out) const;
+  // GetVotes of each candidate in turn, into `out`, walking the list as
+  // GetPercentages does.
+  void GetVotes(const std::vector<TLeader*>& candidates, int category, std::vector<double>& out) const;
   double GetPartyPercentage(const TParty* party, int category, int decimals) const;
   int GetCount(int category) const;
   // -1.0 outside the list, 0 for another category.
@@ -148,6 +156,10 @@ class TPercentages {
   void Load(TLineReader& reader, TParties* parties, std::pmr::memory_resource* lists = nullptr,
             const TPercentages* like = nullptr);
 
+  // No list holds a candidate twice, so that a candidate's entry in the
+  // total list is the one at his place there.
+  bool Distinct() const { return distinct; }
+
   // The seats that own these shares; null for a free-standing copy.
   TSeats* owner = nullptr;
   // Candidate (TLeader*) as data in every list.
@@ -172,6 +184,7 @@ class TPercentages {
   int entryAt(const TNumberList<double>& list, const void* candidate, int hint) const;
   int addEntry(TLeader* candidate, int category, double votes);
   void addInPlace(const TPercentages& other);
+  bool addAligned(const TPercentages& other);
   void updateGrandTotal();
   TNumberList<double>* listOf(int category);
   void changed();

@@ -1,5 +1,8 @@
 #include "data/regions/political_unit.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "data/elections/ballot.h"
 #include "data/elections/election_event.h"
 #include "data/candidates/leader.h"
@@ -37,6 +40,62 @@ int entryOf(const TNumberList<int>& list, const TLeader* candidate, int hint) {
   const int i = list.IndexOfData(candidate);
   return i < 0 ? 0 : list.GetValue(i);
 }
+
+// Where each candidate stands on a ballot, for the lists that name only
+// some of them, in another order (the seats too close to call): a list is
+// read once rather than searched for every candidate of the ballot.
+class TBallotPlaces {
+ public:
+  explicit TBallotPlaces(const std::vector<TLeader*>& ballot) : places_(ballot.size()), next_(ballot.size(), -1) {
+    if (ballot.size() > static_cast<std::size_t>(kMaxPlaces)) return;
+    usable_ = true;
+    // From the last place back, so that each candidate's chain runs in
+    // ballot order.
+    for (int k = static_cast<int>(ballot.size()) - 1; k >= 0; --k) {
+      TSlot& slot = slotOf(ballot[k]);
+      slot.candidate = ballot[k];
+      next_[k] = slot.first;
+      slot.first = k;
+    }
+  }
+
+  bool Usable() const { return usable_; }
+
+  // For each place, the first entry of the list naming its candidate, -1
+  // for none.
+  const std::vector<int>& FirstEntries(const TNumberList<int>& list) {
+    places_.assign(places_.size(), -1);
+    void* const* data = list.DataPointers();
+    if (!data) return places_;
+    for (int j = 0; j < list.Count(); ++j) {
+      const TSlot& slot = slotOf(data[j]);
+      for (int k = slot.candidate ? slot.first : -1; k >= 0; k = next_[k])
+        if (places_[k] < 0) places_[k] = j;
+    }
+    return places_;
+  }
+
+ private:
+  static constexpr int kMaxPlaces = 64;
+  static constexpr int kSlots = 2 * kMaxPlaces;
+  struct TSlot {
+    const void* candidate = nullptr;
+    int first = -1;
+  };
+
+  // The candidate's slot, or the empty one where he would go.
+  TSlot& slotOf(const void* candidate) {
+    const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) * 0x9E3779B97F4A7C15ull;
+    for (unsigned s = static_cast<unsigned>(h >> 57);; s = (s + 1) % kSlots)
+      if (slots_[s].candidate == candidate || !slots_[s].candidate) return slots_[s];
+  }
+
+  bool usable_ = false;
+  TSlot slots_[kSlots];
+  std::vector<int> places_;
+  // The next place of the same candidate; -1 after his last.
+  std::vector<int> next_;
+};
 
 constexpr int kShareCategories[] = {VoteCategory::kCommitted, VoteCategory::kLeaning, VoteCategory::kUndecided};
 
@@ -212,6 +271,7 @@ void TPoliticalUnit::sumChildSeats(TElectionEvent& contest) {
   });
   std::vector<int> won(ballot.size(), 0);
   std::vector<int> tooClose(ballot.size(), 0);
+  TBallotPlaces places(ballot);
   bool anyChild = false;
   for (const auto& child : children) {
     const TSeats* childSeats = child->GetSeatsForParty(seats.allocationRule, contest.party, true);
@@ -220,9 +280,21 @@ void TPoliticalUnit::sumChildSeats(TElectionEvent& contest) {
     seats.totalSeats += childSeats->totalSeats;
     seats.allocatedSeats += childSeats->allocatedSeats;
     seats.seatsLeft += childSeats->seatsLeft;
-    for (std::size_t k = 0; k < ballot.size(); ++k) {
+    for (std::size_t k = 0; k < ballot.size(); ++k)
       won[k] += entryOf(childSeats->seats, ballot[k], static_cast<int>(k));
-      tooClose[k] += entryOf(childSeats->tooCloseSeats, ballot[k], static_cast<int>(k));
+    const TNumberList<int>& close = childSeats->tooCloseSeats;
+    if (!places.Usable()) {
+      for (std::size_t k = 0; k < ballot.size(); ++k) tooClose[k] += entryOf(close, ballot[k], static_cast<int>(k));
+      continue;
+    }
+    // As entryOf for each place: the entry at the place itself first.
+    const std::vector<int>& first = places.FirstEntries(close);
+    for (std::size_t k = 0; k < ballot.size(); ++k) {
+      const int at = static_cast<int>(k);
+      if (at < close.Count() && close.GetData(at) == ballot[k])
+        tooClose[k] += close.GetValue(at);
+      else if (first[k] >= 0)
+        tooClose[k] += close.GetValue(first[k]);
     }
   }
   if (!anyChild) return;

@@ -373,30 +373,69 @@ void TCanvas::FrameRect(const TRect& r) {
   changed();
 }
 
+namespace {
+
+// What a fill works with, kept between fills: a map of the whole picture made
+// afresh for each fill cost more than most fills (the main map fills once a
+// region). The map is all zero between fills: a fill clears the runs it
+// marked, so it costs its own area, not the picture's.
+struct TFillScratch {
+  std::vector<uint8_t> done;
+  std::vector<std::pair<int, int>> seeds;
+  std::vector<std::array<int, 3>> runs;
+};
+
+// Pictures up to this many pixels keep their map; a larger one has its own.
+constexpr size_t kKeptFillMap = size_t{2048} * 2048;
+
+TFillScratch& fillScratch() {
+  thread_local TFillScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
   if (!hasImage() || !brushFills()) return;
   const int w = target_->width(), h = target_->height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
   // The skinned screens start each compose with a fill from the corner.
   if (x == 0 && y == 0) tellWipe(target_);
-  std::vector<QRgb*> rows(static_cast<size_t>(h));
-  for (int py = 0; py < h; ++py) rows[static_cast<size_t>(py)] = reinterpret_cast<QRgb*>(target_->scanLine(py));
+  uchar* const bits = target_->bits();
+  const qsizetype stride = target_->bytesPerLine();
+  auto row = [&](int py) { return reinterpret_cast<QRgb*>(bits + stride * py); };
   const QRgb key = ToQRgb(color) & kRgbMask;
   const bool border = style == fsBorder;
   auto inside = [&](QRgb c) { return border ? (c & kRgbMask) != key : (c & kRgbMask) == key; };
-  if (!inside(rows[static_cast<size_t>(y)][x])) return;
+  if (!inside(row(y)[x])) return;
 
   const QRgb solid = (ToQRgb(Brush->Color) & kRgbMask) | 0xFF000000u;
   // A solid colour that no longer counts as inside once painted marks its
   // own pixels done, so runs are painted as they are found. Otherwise (a
   // pattern, or a colour that still matches) the area is decided first.
   const bool inPlace = solidBrush() && !inside(solid);
-  std::vector<uint8_t> done(inPlace ? 0 : static_cast<size_t>(w) * h, 0);
+  TFillScratch& scratch = fillScratch();
+  const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+  std::vector<uint8_t> ownMap;
+  uint8_t* done = nullptr;
+  const bool kept = !inPlace && area <= kKeptFillMap;
+  if (!inPlace) {
+    if (!kept) {
+      ownMap.assign(area, 0);
+      done = ownMap.data();
+    } else {
+      if (scratch.done.size() < area) scratch.done.resize(area, 0);
+      done = scratch.done.data();
+    }
+  }
   auto open = [&](int px, int py) {
-    return inside(rows[static_cast<size_t>(py)][px]) && (inPlace || !done[static_cast<size_t>(py) * w + px]);
+    return inside(row(py)[px]) && (inPlace || !done[static_cast<size_t>(py) * w + px]);
   };
-  std::vector<std::pair<int, int>> seeds{{x, y}};
-  std::vector<std::array<int, 3>> runs;
+  auto& seeds = scratch.seeds;
+  auto& runs = scratch.runs;
+  seeds.clear();
+  runs.clear();
+  seeds.emplace_back(x, y);
   while (!seeds.empty()) {
     auto [sx, sy] = seeds.back();
     seeds.pop_back();
@@ -405,9 +444,9 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     while (l > 0 && open(l - 1, sy)) --l;
     while (r + 1 < w && open(r + 1, sy)) ++r;
     if (inPlace) {
-      std::fill(rows[static_cast<size_t>(sy)] + l, rows[static_cast<size_t>(sy)] + r + 1, solid);
+      std::fill(row(sy) + l, row(sy) + r + 1, solid);
     } else {
-      std::fill_n(done.begin() + static_cast<ptrdiff_t>(sy) * w + l, r - l + 1, 1);
+      std::fill_n(done + static_cast<size_t>(sy) * w + l, r - l + 1, 1);
       runs.push_back({l, r + 1, sy});
     }
     for (int ny : {sy - 1, sy + 1}) {
@@ -420,7 +459,10 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
       }
     }
   }
-  for (const auto& run : runs) fillSpan(run[0], run[1], run[2]);
+  for (const auto& run : runs) {
+    fillSpan(run[0], run[1], run[2]);
+    if (kept) std::fill_n(done + static_cast<size_t>(run[2]) * w + run[0], run[1] - run[0], 0);
+  }
   changed();
 }
 

@@ -187,6 +187,39 @@ TEST_F(SeatsTest, Proportional) {
   }
 }
 
+// With every share below the cut-off, the first candidate in the race by
+// the ranking takes every seat; among candidates level at the top the
+// ranking's order decides (its exchange puts Brook before Avery here).
+TEST_F(SeatsTest, ProportionalBelowTheCutOffGoesToTheFirstInTheRace) {
+  struct Case {
+    const char* name;
+    double a, b, c;
+    TLeader* out;
+    int seatsA, seatsB, seatsC;
+  };
+  const Case cases[] = {
+      {"the top one out of the race", 20, 45, 35, b, 0, 0, 10},
+      {"level at the top behind one out of the race", 25, 25, 50, c, 0, 10, 0},
+      {"level at the top", 40, 40, 20, nullptr, 0, 10, 0},
+  };
+  seats->allocationRule = TSeats::kProportional;
+  seats->totalSeats = 10;
+  seats->cutOff = 60;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    game.outOfRace.clear();
+    if (k.out) game.setOutOfRace(k.out);
+    seats->GetPercentages()->Clear();
+    votes({{a, k.a}, {b, k.b}, {c, k.c}});
+    seats->Allocate(false, -1);
+    EXPECT_EQ(seats->GetSeats(a), k.seatsA);
+    EXPECT_EQ(seats->GetSeats(b), k.seatsB);
+    EXPECT_EQ(seats->GetSeats(c), k.seatsC);
+    EXPECT_EQ(seats->GetCandidateCount(), 3);
+    EXPECT_EQ(seats->allocatedSeats, 10);
+  }
+}
+
 TEST_F(SeatsTest, ProportionalSkipsCandidatesOutOfTheRace) {
   seats->allocationRule = TSeats::kProportional;
   votes({{a, 50}, {b, 30}, {c, 20}});

@@ -391,7 +391,87 @@ TEST_F(PercentagesTest, PartyWalksFindEachCandidatesFirstEntry) {
     EXPECT_EQ(percent, (std::vector<double>{20, 0, 10}));
     c.shares->GetPercentages({bob, ann}, kUndecided, -1, percent);
     EXPECT_EQ(percent, (std::vector<double>{0, 0}));
+    std::vector<double> votes;
+    c.shares->GetVotes({ann, dee, bob}, kTotal, votes);
+    EXPECT_EQ(votes, (std::vector<double>{20, 0, 10}));
+    c.shares->GetVotes({cy}, kAlienated, votes);
+    EXPECT_EQ(votes, (std::vector<double>{0}));
   }
+}
+
+// Shares set from per-candidate values are those that adding each
+// candidate's three categories in turn gives: the same lists, order and
+// bits; a candidate named twice sums as the additions do.
+TEST_F(PercentagesTest, SettingVotesGivesWhatAddingThemGives) {
+  const struct {
+    const char* name;
+    std::vector<TLeader*> candidates;
+  } cases[] = {{"each once", {cy, ann, bob}}, {"ann twice", {ann, cy, ann}}};
+  const std::vector<double> committed{0.1, 7, 0.2};
+  const std::vector<double> leaning{0.7, 0, 1e-3};
+  const std::vector<double> undecided{3, 0.3, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPercentages added;
+    for (size_t k = 0; k < c.candidates.size(); ++k) {
+      added.AddVotes(c.candidates[k], kCommitted, committed[k]);
+      added.AddVotes(c.candidates[k], kLeaning, leaning[k]);
+      added.AddVotes(c.candidates[k], kUndecided, undecided[k]);
+    }
+    TPercentages set;
+    set.AddVotes(dee, kCommitted, 50);
+    set.SetVotes(c.candidates, committed, leaning, undecided);
+    TStringList expected, got;
+    added.Save(expected);
+    set.Save(got);
+    EXPECT_EQ(LinesOf(got), LinesOf(expected));
+    EXPECT_EQ(set.GetCandidateAt(0, kTotal), c.candidates[0]);
+    EXPECT_EQ(set.GetVotes(dee, kTotal), 0);
+  }
+  TPercentages set;
+  set.SetVotes({cy, ann, bob}, committed, leaning, undecided);
+  // Worked by hand: cy's total is his committed plus his leaning votes.
+  EXPECT_EQ(set.GetVotes(cy, kTotal), 0.1 + 0.7);
+  EXPECT_EQ(set.GetCount(kUndecided), 3);
+  EXPECT_EQ(set.grandTotal, ((0.1 + 7) + 0.2) + ((0.7 + 0) + 1e-3) + ((3 + 0.3) + 0));
+  set.SetVotes({}, {}, {}, {});
+  EXPECT_EQ(set.GetCount(kTotal), 0);
+  EXPECT_EQ(set.grandTotal, 0);
+}
+
+// Shares whose lists all name the same candidates in the same order (a
+// region's shares and their running sum) add entry by entry; the result is
+// the general sum's, bits included.
+TEST_F(PercentagesTest, AddingSharesOfOneLayoutGivesTheGeneralSum) {
+  const auto make = [&](double base) {
+    TPercentages shares;
+    for (TLeader* who : {bob, ann, cy}) {
+      shares.AddVotes(who, kCommitted, base * 0.1);
+      shares.AddVotes(who, kLeaning, base * 0.3);
+      shares.AddVotes(who, kUndecided, base * 0.7);
+      base += 1.1;
+    }
+    return shares;
+  };
+  TPercentages sum = make(1);
+  const TPercentages other = make(2.5);
+  TStringList lines;
+  sum.Save(lines);
+  TPercentages loaded;
+  loaded.Load(lines, 0, &parties);
+  loaded.Add(other);
+  sum.Add(other);
+  TStringList expected, got;
+  loaded.Save(expected);
+  sum.Save(got);
+  EXPECT_EQ(LinesOf(got), LinesOf(expected));
+  // bob: his leaning of each, then his committed of each.
+  EXPECT_EQ(sum.GetVotes(bob, kTotal), ((1 * 0.3 + 2.5 * 0.3) + 1 * 0.1) + 2.5 * 0.1);
+  const double cyBase = (1 + 1.1) + 1.1;
+  const double cyOtherBase = (2.5 + 1.1) + 1.1;
+  EXPECT_EQ(sum.GetVotes(cy, kUndecided), cyBase * 0.7 + cyOtherBase * 0.7);
+  EXPECT_EQ(sum.grandTotal, loaded.grandTotal);
+  EXPECT_EQ(sum.GetRankedCandidate(1), cy);
 }
 
 // A peer's poll may hold any numbers: values beyond any electorate are

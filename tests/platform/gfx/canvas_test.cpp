@@ -446,6 +446,84 @@ TEST(FloodFill, EveryWayOfFillingMatchesAPlainSearch) {
   }
 }
 
+// A map of regions as the screens colour them: black borders; a ring with an
+// island that has a hole of its own; two regions that touch along a border
+// and at a corner; a region open to every edge of the picture; a blue patch
+// that a later fill paints over.
+void drawRegionMap(TBitmap& b) {
+  const int w = b.Width, h = b.Height;
+  TCanvas* c = b.Canvas;
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = clWhite;
+  c->FillRect(Rect(0, 0, w, h));
+  c->Pen->Color = clBlack;
+  c->Brush->Style = bsClear;
+  c->Ellipse(w / 8, h / 8, w / 2, h / 2);
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = kRed;
+  c->Rectangle(w / 4 - 3, h / 4 - 3, w / 4 + 4, h / 4 + 4);
+  c->Pixels[w / 4][h / 4] = clWhite;
+  c->MoveTo(w / 2, h / 2);
+  c->LineTo(w / 2, h);
+  c->MoveTo(w / 2, h * 3 / 4);
+  c->LineTo(w, h * 3 / 4);
+  c->Brush->Color = clBlue;
+  c->FillRect(Rect(w * 3 / 4, h * 3 / 4 + 1, w * 3 / 4 + 3, h));
+}
+
+struct FillStep {
+  int x, y;
+  TColor key;
+  TFillStyle style;
+  TColor fill;
+  TBrushStyle brush;
+};
+
+// Fills the picture in place and checks it against the plain search's area
+// painted pixel by pixel on a copy.
+void expectFillAsSearched(TBitmap& b, const FillStep& s) {
+  const auto expected = referenceArea(b, s.x, s.y, s.key, s.style);
+  TBitmap painted;
+  painted.Assign(&b);
+  painted.Canvas->Brush->Color = s.fill;
+  painted.Canvas->Brush->Style = s.brush;
+  for (int y = 0; y < b.Height; ++y)
+    for (int x = 0; x < b.Width; ++x)
+      if (expected[static_cast<size_t>(y * b.Width + x)]) painted.Canvas->FillRect(Rect(x, y, x + 1, y + 1));
+  b.Canvas->Brush->Color = s.fill;
+  b.Canvas->Brush->Style = s.brush;
+  b.Canvas->FloodFill(s.x, s.y, s.key, s.style);
+  for (int y = 0; y < b.Height; ++y)
+    for (int x = 0; x < b.Width; ++x)
+      ASSERT_EQ(b.Canvas->Pixels[x][y], painted.Canvas->Pixels[x][y]) << x << "," << y;
+}
+
+TEST(FloodFill, FillAfterFillOnPicturesOfOtherSizesMatchesAPlainSearch) {
+  // Each fill must find the area whole whatever the fills before it marked,
+  // on a picture wider, narrower or taller than theirs.
+  const std::pair<int, int> sizes[] = {{80, 60}, {41, 90}, {120, 40}, {80, 60}, {24, 24}, {200, 150}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    TBitmap b(w, h);
+    drawRegionMap(b);
+    const FillStep steps[] = {
+        {w - 1, h - 1, clBlack, fsBorder, clLime, bsSolid},       // the corner region, with the blue patch
+        {w - 1, h - 1, clBlack, fsBorder, clYellow, bsFDiagonal},  // hatched over it
+        {w / 4, h / 4, clBlack, fsBorder, clGreen, bsSolid},      // the island's hole, walled by red
+        {w / 4 - 5, h / 4, clBlack, fsBorder, clNavy, bsSolid},   // the ring round the island
+        {0, 0, clBlack, fsBorder, clBlack, bsSolid},              // the colour of the border itself
+        {w / 4 + 3, h / 4, kRed, fsSurface, clWhite, bsSolid},    // the island's red
+        {w / 2 + 1, h - 1, clBlack, fsBorder, clWhite, bsSolid},  // a white region painted white
+        {0, h - 1, clBlack, fsBorder, clBlue, bsCross},
+    };
+    for (const FillStep& s : steps) {
+      SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y) + " style " + std::to_string(s.style));
+      expectFillAsSearched(b, s);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 TEST(Text, OnlyASolidBrushPaintsTheTextCell) {
   for (auto [style, expected] : {std::pair{bsSolid, clGray}, {bsCross, clWhite}, {bsClear, clWhite}}) {
     TBitmap b(30, 20);
