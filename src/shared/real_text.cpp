@@ -41,17 +41,22 @@ int digitCount(uint64_t v) {
   return guess + (v >= kPowersOf10[guess] ? 1 : 0);
 }
 
-// The 8 digits of v < 10^8, leading zeros included: split into two halves
-// of four digits, each half into two pairs, each pair into two digits, the
-// lanes of one 64-bit word at a time (each lane's product stays within it).
-void write8(char* out, uint32_t v) {
+// The 8 digits of v < 10^8, leading zeros included, first digit in the
+// lowest byte: split into two halves of four digits, each half into two
+// pairs, each pair into two digits, the lanes of one 64-bit word at a time
+// (each lane's product stays within it).
+uint64_t digits8(uint32_t v) {
   const uint64_t high = v / 10000;
   const uint64_t fours = high | (static_cast<uint64_t>(v - high * 10000) << 32);
   const uint64_t hundreds = ((fours * 0x147b) >> 19) & 0x0000007f0000007full;
   const uint64_t pairs = hundreds | ((fours - 100 * hundreds) << 16);
   const uint64_t tens = ((pairs * 0x67) >> 10) & 0x000f000f000f000full;
   const uint64_t digits = tens | ((pairs - 10 * tens) << 8);
-  const uint64_t text = digits + 0x3030303030303030ull;
+  return digits + 0x3030303030303030ull;
+}
+
+void write8(char* out, uint32_t v) {
+  const uint64_t text = digits8(v);
   std::memcpy(out, &text, 8);
 }
 
@@ -67,6 +72,34 @@ void write17(char* out, uint64_t v) {
 char* general(char* out, double value) { return std::to_chars(out, out + kShortestRealRoom, value).ptr; }
 
 }  // namespace
+
+char* WriteInteger(char* out, long long value) {
+  if (value < 0) {
+    *out++ = '-';
+    // Negated as unsigned: the most negative value has no positive twin.
+    const unsigned long long magnitude = 0ull - static_cast<unsigned long long>(value);
+    if (magnitude >= 100000000) return std::to_chars(out, out + kIntegerRoom - 1, magnitude).ptr;
+    value = static_cast<long long>(magnitude);
+  } else if (value < 100) {
+    // Most of a saved text's integers: counts, flags, small values.
+    if (value < 10) {
+      *out = static_cast<char>('0' + value);
+      return out + 1;
+    }
+    std::memcpy(out, kDigitPairs + 2 * value, 2);
+    return out + 2;
+  } else if (value >= 100000000) {
+    return std::to_chars(out, out + kIntegerRoom, value).ptr;
+  }
+  // Below 10^8: the eight digits in one word, the leading zeros shifted out,
+  // stored in one move (the room runs past the text's end).
+  const auto v = static_cast<uint64_t>(value);
+  // v | 1 has v's digits (a power of ten is even) and gives 0 its one digit.
+  const int n = digitCount(v | 1);
+  const uint64_t text = digits8(static_cast<uint32_t>(v)) >> (8 * (8 - n));
+  std::memcpy(out, &text, 8);
+  return out + n;
+}
 
 // Dragonbox gives the shortest digits that read back as the value, the
 // nearest of them to it, ties to even: the digits Ryu gives the standard

@@ -11,3 +11,11 @@ constexpr int kShortestRealRoom = 64;
 // Writes the text at out, which has kShortestRealRoom characters of room,
 // and returns its end.
 char* WriteShortestReal(char* out, double value);
+
+// Room that WriteInteger may use past `out`.
+constexpr int kIntegerRoom = 32;
+
+// The decimal text of value, as std::to_chars writes it, at out; returns its
+// end. Saved texts hold hundreds of thousands of integers, most of a few
+// digits.
+char* WriteInteger(char* out, long long value);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/rtl/line_buffer.h"
@@ -10,26 +12,6 @@
 #include "shared/real_text.h"
 
 namespace {
-
-// Most integers of a saved text are a few plain digits: read here without
-// the general conversion's trimming and signs. Anything else goes to it, so
-// the forms accepted are the same.
-bool plainInt(std::string_view line, int& value) {
-  const char* p = line.data();
-  const char* end = p + line.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  // Nine digits always fit an int.
-  if (p == end || end - p > 9) return false;
-  int v = 0;
-  for (; p != end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - '0';
-    if (digit > 9) return false;
-    v = v * 10 + static_cast<int>(digit);
-  }
-  value = negative ? -v : v;
-  return true;
-}
 
 // Up to 15 digits after an optional "-", nothing else; the digits' value.
 bool plainWhole(std::string_view line, long long& value) {
@@ -69,22 +51,34 @@ bool plainReal(std::string_view line, double& value) {
 
 }  // namespace
 
-// Numbers are formatted on the stack and the line appended from there: a
-// line buffer copies it into its text, a list of strings makes its string.
-template <typename T>
-void TLineWriter::number(T value) {
-  char text[TLineBuffer::kShortRoom];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 characters hold any long long
-  addShort(text, static_cast<size_t>(end - text));
+// A line of at most kLineRoom - 2 characters that write(out) makes, using
+// up to kLineRoom bytes of room: in a line buffer, straight into its text;
+// otherwise on the stack, from where the list makes its string.
+template <typename Write>
+void TLineWriter::inPlace(Write write) {
+  if (buffer_)
+    if (char* out = buffer_->LineRoom()) {
+      buffer_->EndLine(write(out));
+      return;
+    }
+  char text[TLineBuffer::kLineRoom];
+  add(std::string_view(text, static_cast<size_t>(write(text) - text)));
 }
 
 ESavedStateError::ESavedStateError(int line, const std::string& what)
     : std::runtime_error("saved state line " + std::to_string(line + 1) + ": " + what), line_(line) {}
 
-void TLineWriter::Int(long long value) { number(value); }
+void TLineWriter::Int(long long value) {
+  static_assert(kIntegerRoom <= TLineBuffer::kLineRoom);
+  inPlace([value](char* out) { return WriteInteger(out, value); });
+}
 
-void TLineWriter::Flag(bool value) { number(value ? 1 : 0); }
+void TLineWriter::Flag(bool value) {
+  inPlace([value](char* out) {
+    *out = value ? '1' : '0';
+    return out + 1;
+  });
+}
 
 // The same shortest round-trip form as RealToText. A whole number below
 // 10^15 is its digits in that form as long as it ends in at most four
@@ -97,16 +91,69 @@ void TLineWriter::Real(double value) {
   if (value > -kWholeLimit && value < kWholeLimit) {
     const auto whole = static_cast<long long>(value);
     if (static_cast<double>(whole) == value && whole % 100000 != 0) {
-      number(whole);
+      Int(whole);
       return;
     }
   }
-  char text[kShortestRealRoom];
-  static_assert(kShortestRealRoom >= TLineBuffer::kShortRoom);
-  addShort(text, static_cast<size_t>(WriteShortestReal(text, value) - text));
+  static_assert(kShortestRealRoom <= TLineBuffer::kLineRoom);
+  inPlace([value](char* out) { return WriteShortestReal(out, value); });
 }
 
+namespace {
+
+// Whether any byte of the word is a CR or an LF (the classic test for a zero
+// byte, on the word xor each).
+bool holdsBreak(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const uint64_t cr = word ^ (kOnes * '\r');
+  const uint64_t lf = word ^ (kOnes * '\n');
+  return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+}
+
+}  // namespace
+
 void TLineWriter::Text(std::string_view value) {
+  // Texts of 1 to 16 characters (ids, names) are copied in place: from 4 on
+  // as two words each way, which may overlap, with no line break found in
+  // them; below that byte by byte.
+  const size_t size = value.size();
+  if (size >= 1 && size <= 16 && buffer_)
+    if (char* out = buffer_->LineRoom()) {
+      const char* in = value.data();
+      if (size < 4) {
+        for (size_t k = 0; k < size; ++k) out[k] = in[k] == '\r' || in[k] == '\n' ? ' ' : in[k];
+        buffer_->EndLine(out + size);
+        return;
+      }
+      uint64_t head = 0;
+      uint64_t tail = 0;
+      if (size >= 8) {
+        std::memcpy(&head, in, 8);
+        std::memcpy(&tail, in + size - 8, 8);
+      } else {
+        // Each half of four bytes, the other half a copy of the same bytes.
+        uint32_t first = 0;
+        uint32_t last = 0;
+        std::memcpy(&first, in, 4);
+        std::memcpy(&last, in + size - 4, 4);
+        head = first * 0x100000001ull;
+        tail = last * 0x100000001ull;
+      }
+      if (!holdsBreak(head) && !holdsBreak(tail)) {
+        if (size >= 8) {
+          std::memcpy(out, &head, 8);
+          std::memcpy(out + size - 8, &tail, 8);
+        } else {
+          const auto first = static_cast<uint32_t>(head);
+          const auto last = static_cast<uint32_t>(tail);
+          std::memcpy(out, &first, 4);
+          std::memcpy(out + size - 4, &last, 4);
+        }
+        buffer_->EndLine(out + size);
+        return;
+      }
+    }
   // One pass over the text (find_first_of searches the set for each character).
   if (std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {
     add(value);
@@ -120,7 +167,12 @@ void TLineWriter::Text(std::string_view value) {
 
 void TLineWriter::Date(TDateTime value) { Int(WholeDay(value)); }
 
-void TLineWriter::Null() { add("NULL"); }
+void TLineWriter::Null() {
+  inPlace([](char* out) {
+    std::memcpy(out, "NULL", 4);
+    return out + 4;
+  });
+}
 
 void TLineReader::Fail(const std::string& what) const { throw ESavedStateError(pos_, what); }
 
@@ -130,24 +182,29 @@ std::string_view TLineReader::nextOther(const char* what) const {
   return buffer_ ? buffer_->ViewInRange(pos_) : std::string_view(lines_.Get(pos_));
 }
 
-int TLineReader::Int() {
+int TLineReader::intOther() {
   const std::string_view line = next("an integer");
   int v = 0;
-  if (!plainInt(line, v) && !TryStrToInt(line, v)) Fail("'" + std::string(line) + "' is not an integer");
+  if (!saved_state_detail::plainInt(line, v) && !TryStrToInt(line, v))
+    Fail("'" + std::string(line) + "' is not an integer");
   ++pos_;
   return v;
 }
 
-int TLineReader::Int(int low, int high) {
-  const int v = Int();
-  if (v < low || v > high) {
-    --pos_;
-    Fail(std::to_string(v) + " is outside " + std::to_string(low) + " .. " + std::to_string(high));
-  }
-  return v;
+void TLineReader::outside(int v, int low, int high) {
+  --pos_;
+  Fail(std::to_string(v) + " is outside " + std::to_string(low) + " .. " + std::to_string(high));
 }
 
-bool TLineReader::Flag() { return Int() != 0; }
+void TLineReader::outside(double v, double low, double high) {
+  --pos_;
+  Fail(RealToText(v) + " is outside " + RealToText(low) + " .. " + RealToText(high));
+}
+
+void TLineReader::badCount(int v, int limit) {
+  --pos_;
+  Fail("count " + std::to_string(v) + " is outside 0 .. " + std::to_string(limit));
+}
 
 double TLineReader::Real() {
   const std::string_view line = next("a number");
@@ -157,36 +214,11 @@ double TLineReader::Real() {
   return v;
 }
 
-double TLineReader::Real(double low, double high) {
-  const double v = Real();
-  if (!std::isfinite(v) || v < low || v > high) {
-    --pos_;
-    Fail(RealToText(v) + " is outside " + RealToText(low) + " .. " + RealToText(high));
-  }
-  return v;
-}
-
 std::string TLineReader::Text() { return std::string(View()); }
-
-std::string_view TLineReader::View() {
-  std::string_view s = next("a text");
-  ++pos_;
-  if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-  return s;
-}
 
 TDateTime TLineReader::Date() {
   // Day numbers beyond the year 9999 are no dates.
   return Int(-693593, 2958465);
-}
-
-int TLineReader::Count(int limit) {
-  const int v = Int();
-  if (v < 0 || v > limit) {
-    --pos_;
-    Fail("count " + std::to_string(v) + " is outside 0 .. " + std::to_string(limit));
-  }
-  return v;
 }
 
 bool TLineReader::PeekNull() const { return PeekIs("NULL"); }

@@ -4,6 +4,7 @@
 // peer) raises ESavedStateError naming the line, never a crash.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,41 +68,84 @@ class TLineWriter {
     else
       lines_.Add(line);
   }
-  // A line in a buffer with TLineBuffer::kShortRoom readable bytes.
-  void addShort(const char* text, size_t size) {
-    if (buffer_)
-      buffer_->AppendShort(text, size);
-    else
-      lines_.Add(std::string_view(text, size));
-  }
-  template <typename T>
-  void number(T value);
+  template <typename Write>
+  void inPlace(Write write);
 
   TStrings& lines_;
   // The same list when it is a line buffer: appended to directly.
   TLineBuffer* buffer_;
 };
 
+namespace saved_state_detail {
+
+// Most integers of a saved text are a few plain digits, read here without
+// the general conversion's trimming and signs; false sends anything else to
+// it, so the forms accepted are the same.
+inline bool plainInt(std::string_view line, int& value) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Nine digits always fit an int.
+  if (p == end || end - p > 9) return false;
+  int v = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit > 9) return false;
+    v = v * 10 + static_cast<int>(digit);
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace saved_state_detail
+
+// The usual lines of a line buffer (plain numbers, values in range) are read
+// inline; everything else, and other lists, goes through the general paths.
 class TLineReader {
  public:
   // Reads from the line `start` on.
   TLineReader(const TStrings& lines, int start) : lines_(lines), buffer_(AsLineBuffer(lines)), pos_(start) {}
 
-  int Int();
+  int Int() {
+    int v = 0;
+    if (inBuffer() && saved_state_detail::plainInt(buffer_->ViewInRange(pos_), v)) {
+      ++pos_;
+      return v;
+    }
+    return intOther();
+  }
   // Within low .. high, else the typed error.
-  int Int(int low, int high);
+  int Int(int low, int high) {
+    const int v = Int();
+    if (v < low || v > high) outside(v, low, high);
+    return v;
+  }
   // Any non-zero number reads as set.
-  bool Flag();
+  bool Flag() { return Int() != 0; }
   // "." or ",".
   double Real();
   // A finite number within low .. high, else the typed error.
-  double Real(double low, double high);
+  double Real(double low, double high) {
+    const double v = Real();
+    if (!std::isfinite(v) || v < low || v > high) outside(v, low, high);
+    return v;
+  }
   std::string Text();
   // The same line without a copy; valid while the list is unchanged.
-  std::string_view View();
+  std::string_view View() {
+    std::string_view s = inBuffer() ? buffer_->ViewInRange(pos_) : nextOther("a text");
+    ++pos_;
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    return s;
+  }
   TDateTime Date();
   // A count of list entries in 0 .. limit.
-  int Count(int limit);
+  int Count(int limit) {
+    const int v = Int();
+    if (v < 0 || v > limit) badCount(v, limit);
+    return v;
+  }
   // Consumes the line and returns true when it is "NULL"; otherwise leaves it.
   bool Null();
   // True when the next line is "NULL" (nothing consumed).
@@ -122,12 +166,16 @@ class TLineReader {
 
  private:
   int count() const { return buffer_ ? buffer_->Count() : lines_.Count(); }
+  // The next line is in a line buffer, to be read in place.
+  bool inBuffer() const { return buffer_ && pos_ >= 0 && pos_ < buffer_->Count(); }
   // The next line, not consumed; the typed error when there is none.
-  std::string_view next(const char* what) const {
-    if (pos_ >= 0 && buffer_ && pos_ < buffer_->Count()) return buffer_->ViewInRange(pos_);
-    return nextOther(what);
-  }
+  std::string_view next(const char* what) const { return inBuffer() ? buffer_->ViewInRange(pos_) : nextOther(what); }
   std::string_view nextOther(const char* what) const;
+  int intOther();
+  // The typed error at the line just read, which is given back.
+  [[noreturn]] void outside(int v, int low, int high);
+  [[noreturn]] void outside(double v, double low, double high);
+  [[noreturn]] void badCount(int v, int limit);
 
   const TStrings& lines_;
   // The same list when it is a line buffer: its lines are read in place.

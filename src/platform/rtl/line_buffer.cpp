@@ -62,8 +62,28 @@ TLineBuffer& TLineBuffer::operator=(TLineBuffer&& other) noexcept {
     objects_ = std::move(other.objects_);
     copies_ = std::move(other.copies_);
     other.Clear();
+    refresh();
   }
   return *this;
+}
+
+void TLineBuffer::refresh() {
+  free_ = freeEnd_ = lastText_ = nullptr;
+  nextPlace_ = placesEnd_ = nullptr;
+  lastSize_ = nullptr;
+  lastBlock_ = 0;
+  if (blocks_.empty() || !objects_.empty()) return;
+  TBlock& block = blocks_.back();
+  lastText_ = reinterpret_cast<char*>(block.text.get());
+  lastBlock_ = static_cast<uint32_t>(blocks_.size() - 1);
+  lastSize_ = &block.size;
+  free_ = lastText_ + block.size;
+  freeEnd_ = lastText_ + block.capacity;
+  // A full page (or none yet) is started by appendMore.
+  const int used = count_ & (kPageSize - 1);
+  if (used == 0 || pages_.empty()) return;
+  nextPlace_ = lastPage() + used;
+  placesEnd_ = lastPage() + std::min<long long>(kPageSize, used + static_cast<long long>(kMaxCount - count_));
 }
 
 void TLineBuffer::check(int index) const {
@@ -101,6 +121,7 @@ void TLineBuffer::appendMore(std::string_view text) {
   block.size += need;
   ++count_;
   if (!objects_.empty()) objects_.push_back(nullptr);
+  refresh();
 }
 
 std::vector<std::string> TLineBuffer::copyLines() const {
@@ -115,6 +136,7 @@ void TLineBuffer::rebuild(std::vector<std::string> lines) {
   Clear();
   for (const std::string& line : lines) Append(line);
   objects_ = std::move(objects);
+  refresh();
 }
 
 void TLineBuffer::Put(int index, std::string_view text) {
@@ -134,6 +156,7 @@ void TLineBuffer::PutObject(int index, void* object) {
   if (objects_.empty()) {
     if (!object) return;
     objects_.assign(static_cast<size_t>(count_), nullptr);
+    refresh();
   }
   objects_[static_cast<size_t>(index)] = object;
 }
@@ -165,6 +188,7 @@ void TLineBuffer::Delete(int index) {
     }
     if (!objects_.empty()) objects_.pop_back();
     copies_.erase(index);
+    refresh();
     return;
   }
   std::vector<std::string> lines = copyLines();
@@ -182,6 +206,7 @@ void TLineBuffer::Clear() {
   count_ = 0;
   objects_.clear();
   copies_.clear();
+  refresh();
 }
 
 std::string TLineBuffer::Text() const {

@@ -54,47 +54,27 @@ class TLineBuffer final : public TStrings {
   // texts append every line through here: the usual case, room in the
   // current block and page, is kept inline.
   void Append(std::string_view text) {
-    if (!blocks_.empty() && objects_.empty() && (count_ & (kPageSize - 1)) != 0 && count_ != kMaxCount &&
-        blocks_.back().capacity - blocks_.back().size >= 2 &&
-        text.size() <= blocks_.back().capacity - blocks_.back().size - 2) {
-      TBlock& block = blocks_.back();
-      char* out = reinterpret_cast<char*>(block.text.get()) + block.size;
-      std::memcpy(out, text.data(), text.size());
-      out[text.size()] = '\r';
-      out[text.size() + 1] = '\n';
-      lastPage()[count_ & (kPageSize - 1)] = {static_cast<uint32_t>(blocks_.size() - 1),
-                                              static_cast<uint32_t>(block.size),
-                                              static_cast<uint32_t>(text.size())};
-      block.size += text.size() + 2;
-      ++count_;
+    const auto room = static_cast<size_t>(freeEnd_ - free_);
+    if (room >= 2 && text.size() <= room - 2 && nextPlace_ != placesEnd_) {
+      std::memcpy(free_, text.data(), text.size());
+      endLine(free_ + text.size());
       return;
     }
     appendMore(text);
   }
 
-  // Room a caller of AppendShort gives: the bytes from `text` on that may
-  // be read, whatever the line's own length.
-  static constexpr size_t kShortRoom = 32;
-  // As Append, for a line of fewer than kShortRoom - 2 characters held in a
-  // buffer with kShortRoom readable bytes (numbers formatted on the stack):
-  // copied in one move of a fixed size rather than a call to a general copy.
-  void AppendShort(const char* text, size_t size) {
-    if (size < kShortRoom - 2 && !blocks_.empty() && objects_.empty() && (count_ & (kPageSize - 1)) != 0 &&
-        count_ != kMaxCount && blocks_.back().capacity - blocks_.back().size >= kShortRoom) {
-      TBlock& block = blocks_.back();
-      char* out = reinterpret_cast<char*>(block.text.get()) + block.size;
-      // Bytes past the line's end are written over by the next line.
-      std::memcpy(out, text, kShortRoom);
-      out[size] = '\r';
-      out[size + 1] = '\n';
-      lastPage()[count_ & (kPageSize - 1)] = {static_cast<uint32_t>(blocks_.size() - 1),
-                                              static_cast<uint32_t>(block.size), static_cast<uint32_t>(size)};
-      block.size += size + 2;
-      ++count_;
-      return;
-    }
-    Append(std::string_view(text, size));
+  // Bytes a line written in place may use, its break included.
+  static constexpr size_t kLineRoom = 64;
+  // Where to write the next line in place (numbers are formatted straight
+  // into the text: formatted on the stack and copied, the copy's wide read
+  // waited on the narrow writes just made), with kLineRoom bytes of room; or
+  // null when the current block or page lacks it, and the line goes through
+  // Append. EndLine completes the line; nothing may come between the two.
+  char* LineRoom() {
+    return static_cast<size_t>(freeEnd_ - free_) >= kLineRoom && nextPlace_ != placesEnd_ ? free_ : nullptr;
   }
+  // The line begun at LineRoom() ends at `end`, at most kLineRoom - 2 bytes on.
+  void EndLine(char* end) { endLine(end); }
 
   // The lines joined with CR LF, each followed by one (TStrings::Text()
   // and SaveToFile() come here for a line buffer).
@@ -120,6 +100,17 @@ class TLineBuffer final : public TStrings {
   void check(int index) const;
   // Append with a new block or page, an object list, or at the limits.
   void appendMore(std::string_view text);
+  // The line from free_ to end (its break not yet written) becomes the last.
+  void endLine(char* end) {
+    end[0] = '\r';
+    end[1] = '\n';
+    *nextPlace_++ = {lastBlock_, static_cast<uint32_t>(free_ - lastText_), static_cast<uint32_t>(end - free_)};
+    free_ = end + 2;
+    *lastSize_ = static_cast<size_t>(free_ - lastText_);
+    ++count_;
+  }
+  // Sets the cursors below after any change but the inline appends.
+  void refresh();
   const TPlace& place(int index) const {
     return reinterpret_cast<const TPlace*>(
         pages_[static_cast<size_t>(index >> kPageShift)].get())[static_cast<size_t>(index & (kPageSize - 1))];
@@ -136,6 +127,17 @@ class TLineBuffer final : public TStrings {
   std::vector<void*> objects_;
   // Copies handed out by Get(); node-based, so earlier copies stay put.
   mutable std::unordered_map<int, std::string> copies_;
+  // Where the inline appends write: the free text of the last block and the
+  // free places of the last page (empty ranges when a line must take the
+  // general way: no block, a page to start, objects kept, the count's
+  // limit), the last block's text, number and size.
+  char* free_ = nullptr;
+  char* freeEnd_ = nullptr;
+  TPlace* nextPlace_ = nullptr;
+  TPlace* placesEnd_ = nullptr;
+  char* lastText_ = nullptr;
+  uint32_t lastBlock_ = 0;
+  size_t* lastSize_ = nullptr;
 };
 
 // The list as a line buffer, or null for any other list: for readers and

@@ -78,25 +78,33 @@ TEST(LineBuffer, LinesThatFillABlockToTheEndStayWhole) {
   }
 }
 
-// Short lines copied in fixed-size moves leave only themselves, up to a
-// block's end and between long lines, whatever follows them in the caller's
-// buffer.
-TEST(LineBuffer, ShortLinesLeaveNothingOfWhatFollowsThem) {
+// Lines written in place, which may scribble over their whole room, leave
+// only themselves, up to a block's end and between long lines; where there
+// is no room the line goes through Append.
+TEST(LineBuffer, LinesWrittenInPlaceLeaveNothingOfTheirRoom) {
   TLineBuffer b;
   std::vector<std::string> lines;
-  char room[TLineBuffer::kShortRoom];
+  int inPlace = 0;
   for (int i = 0; i < 20000; ++i) {
     if (i % 97 == 0) {
       lines.push_back(std::string(100 + i % 1000, 'L'));
       b.Append(lines.back());
       continue;
     }
-    const size_t size = static_cast<size_t>(i) % (TLineBuffer::kShortRoom - 1);
-    std::fill(std::begin(room), std::end(room), '#');
-    for (size_t k = 0; k < size; ++k) room[k] = static_cast<char>('a' + (i + k) % 26);
-    lines.emplace_back(room, size);
-    b.AppendShort(room, size);
+    const size_t size = static_cast<size_t>(i) % (TLineBuffer::kLineRoom - 1);
+    std::string line;
+    for (size_t k = 0; k < size; ++k) line += static_cast<char>('a' + (i + k) % 26);
+    lines.push_back(line);
+    if (char* out = b.LineRoom()) {
+      ++inPlace;
+      std::fill(out, out + TLineBuffer::kLineRoom, '#');
+      std::copy(line.begin(), line.end(), out);
+      b.EndLine(out + size);
+    } else {
+      b.Append(line);
+    }
   }
+  EXPECT_GT(inPlace, 19000);
   ASSERT_EQ(b.Count(), static_cast<int>(lines.size()));
   for (int i = 0; i < b.Count(); ++i) ASSERT_EQ(b.View(i), lines[static_cast<size_t>(i)]) << i;
   std::string text;

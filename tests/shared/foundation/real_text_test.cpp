@@ -77,3 +77,38 @@ TEST(ShortestReal, SameTextAsTheStandardLibraryForAnyReal) {
   }
   EXPECT_EQ(differences, 0);
 }
+
+// Integers as the standard library writes them: the short forms, each digit
+// count's edges, the sign, and the extremes that take the general path.
+TEST(IntegerText, SameTextAsTheStandardLibrary) {
+  const auto text = [](long long value) {
+    char room[kIntegerRoom];
+    return std::string(room, WriteInteger(room, value));
+  };
+  const auto expected = [](long long value) {
+    char room[32];
+    return std::string(room, std::to_chars(room, room + sizeof room, value).ptr);
+  };
+  EXPECT_EQ(text(0), "0");
+  EXPECT_EQ(text(7), "7");
+  EXPECT_EQ(text(42), "42");
+  EXPECT_EQ(text(-5), "-5");
+  EXPECT_EQ(text(99999999), "99999999");
+  EXPECT_EQ(text(100000000), "100000000");
+  EXPECT_EQ(text(-100000000), "-100000000");
+  EXPECT_EQ(text(std::numeric_limits<long long>::min()), "-9223372036854775808");
+  // Each power of ten up to 10^18, the largest below the type's limit.
+  for (long long power = 1;; power *= 10) {
+    for (const long long v : {power - 1, power, power + 1, 3 * power})
+      for (const long long signed_ : {v, -v}) ASSERT_EQ(text(signed_), expected(signed_)) << signed_;
+    if (power == 1'000'000'000'000'000'000LL) break;
+  }
+  std::mt19937_64 random(61);
+  for (int i = 0; i < 200000; ++i) {
+    const long long any = static_cast<long long>(random());
+    // Every width: the draw cut down to 1 .. 19 digits.
+    const long long cut = any % static_cast<long long>(std::pow(10.0, 1 + i % 18));
+    ASSERT_EQ(text(any), expected(any));
+    ASSERT_EQ(text(cut), expected(cut));
+  }
+}

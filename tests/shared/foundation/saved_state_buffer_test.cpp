@@ -220,3 +220,30 @@ TEST(SavedStateBuffer, WholeRealsKeepTheShortestForm) {
         ASSERT_EQ(buffer.View(0), RealToText(v)) << value;
       }
 }
+
+// Texts copied in place by words keep every byte, and a line break anywhere
+// in them becomes a blank, as on the general path: each length around the
+// word sizes, the break at each place.
+TEST(SavedStateBuffer, TextsOfEveryLengthAndBreak) {
+  for (size_t size = 0; size <= 20; ++size)
+    for (size_t at = 0; at <= size; ++at)
+      for (const char brk : {'\r', '\n', 'x'}) {
+        std::string value;
+        for (size_t k = 0; k < size; ++k) value += static_cast<char>('a' + k);
+        std::string expected = value;
+        if (at < size) {
+          value[at] = brk;
+          expected[at] = brk == 'x' ? 'x' : ' ';
+        }
+        TLineBuffer buffer;
+        TLineWriter w(buffer);
+        // Room in the block, so the in-place path is taken.
+        w.Int(1);
+        w.Text(value);
+        w.Int(2);
+        ASSERT_EQ(buffer.Count(), 3);
+        EXPECT_EQ(buffer.View(1), expected) << size << " " << at;
+        EXPECT_EQ(buffer.View(2), "2");
+        EXPECT_EQ(buffer.Text(), "1\r\n" + expected + "\r\n2\r\n");
+      }
+}
