@@ -686,6 +686,15 @@ class TGameXml : public TGameServices {
   struct TRivalScores {
     std::vector<double> scores;
     std::vector<char> filled;
+    // By region, the party's first by score (the earliest of equals) and
+    // how many share his score; then the first of the others and how many
+    // of them share that one's score. Whose rival is sought then decides
+    // who ranks first among the others without another look at the scores,
+    // unless a tie is left to settle.
+    struct TFirsts {
+      int first = -1, firstTies = 0, second = -1, secondTies = 0;
+    };
+    std::vector<TFirsts> firsts;
     // Work lists: one region's shares.
     std::vector<double> total, undecided;
   };

@@ -121,7 +121,7 @@ int TGameXml::getNumHumanPlayers() const {
 }
 
 // Momentum and shares as the primaries rival weighs them, in region r's
-// block. Whose rival is sought changes no score.
+// block, and who ranks first there. Whose rival is sought changes no score.
 void TGameXml::primaryRivalScores(const TPollData& poll, const TParty& party, std::size_t r, TRivalScores& kept) const {
   const std::size_t count = party.leaders.size();
   const TPoliticalUnit& region = *regions[r];
@@ -138,6 +138,25 @@ void TGameXml::primaryRivalScores(const TPollData& poll, const TParty& party, st
     const int number = rival->player ? rival->player->playerIndex : -1;
     scores[k] = roundTo(5 * region.issues->GetWeightedMomentum(number), 1) + roundTo(kept.total[k], 1) +
                 roundTo(kept.undecided[k], 1);
+  }
+  TRivalScores::TFirsts& firsts = kept.firsts[r];
+  firsts = {};
+  for (int k = 0; k < static_cast<int>(count); ++k) {
+    if (firsts.first < 0 || scores[k] > scores[firsts.first]) {
+      firsts.first = k;
+      firsts.firstTies = 1;
+    } else if (scores[k] == scores[firsts.first]) {
+      ++firsts.firstTies;
+    }
+  }
+  for (int k = 0; k < static_cast<int>(count); ++k) {
+    if (k == firsts.first) continue;
+    if (firsts.second < 0 || scores[k] > scores[firsts.second]) {
+      firsts.second = k;
+      firsts.secondTies = 1;
+    } else if (scores[k] == scores[firsts.second]) {
+      ++firsts.secondTies;
+    }
   }
   kept.filled[r] = 1;
 }
@@ -156,42 +175,60 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   TPartyPollFacts* facts = pollFacts(*poll, &party);
   TRivalScores unkept;
   TRivalScores& kept = facts ? (facts->rivalScores ? *facts->rivalScores : facts->rivalScores.emplace()) : unkept;
-  const std::size_t count = party.leaders.size();
+  const int count = static_cast<int>(party.leaders.size());
   if (kept.filled.size() != regions.size()) {
     kept.scores.assign(regions.size() * count, 0.0);
     kept.filled.assign(regions.size(), 0);
+    kept.firsts.assign(regions.size(), {});
   }
+  // Each rival's place in the totals, and his own place in the party.
+  std::vector<int> slotOf(count, -1);
+  int ownAt = -1;
+  int owns = 0;
+  for (int k = 0; k < count; ++k) {
+    if (party.leaders[k] == own) {
+      ownAt = k;
+      ++owns;
+    } else {
+      slotOf[k] = totals.IndexOfData(party.leaders[k]);
+    }
+  }
+  std::vector<int> priorities;
+  if (player->primaryStrategy)
+    player->primaryStrategy->GetPriorities(regions, priorities);
+  else
+    priorities.assign(regions.size(), 0);
   // Ties are settled by a list's own sort; one list serves every region.
   TNumberList<double> ranking;
   for (std::size_t r = 0; r < regions.size(); ++r) {
-    const int v = player->primaryStrategy ? player->primaryStrategy->GetPriority(regions[r]) : 0;
+    const int v = priorities[r];
     // Nothing to add: whoever leads here changes no total.
     if (v == 0) continue;
     if (!kept.filled[r]) primaryRivalScores(*poll, party, r, kept);
     const double* score = kept.scores.data() + r * count;
-    // Only the first place counts. A single best score is first however the
-    // list sorts; a tie for it is settled as the sorted list of the rivals
-    // settles it.
-    std::size_t best = count;
-    int level = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      if (party.leaders[k] == own) continue;
-      if (best == count || score[k] > score[best]) {
-        best = k;
-        level = 1;
-      } else if (score[k] == score[best]) {
-        ++level;
+    // Only the first place among the others counts. A single best score is
+    // first however the list sorts: the party's first, unless that is he,
+    // then the first of the rest.
+    const TRivalScores::TFirsts& firsts = kept.firsts[r];
+    int first = -1;
+    if (owns <= 1) {
+      if (ownAt != firsts.first) {
+        const int ties = firsts.firstTies - (ownAt >= 0 && score[ownAt] == score[firsts.first] ? 1 : 0);
+        if (ties == 1) first = firsts.first;
+      } else if (firsts.secondTies == 1) {
+        first = firsts.second;
       }
     }
-    const void* first = party.leaders[best];
-    if (level > 1) {
+    int at = first >= 0 ? slotOf[first] : -1;
+    if (first < 0) {
+      // A tie for first place is settled as the sorted list of the rivals
+      // settles it.
       ranking.RemoveAll();
-      for (std::size_t k = 0; k < count; ++k)
+      for (int k = 0; k < count; ++k)
         if (party.leaders[k] != own) ranking.Add(score[k], party.leaders[k]);
       ranking.SetSorted(1);
-      first = ranking.GetData(0);
+      at = totals.IndexOfData(ranking.GetData(0));
     }
-    const int at = totals.IndexOfData(first);
     totals.SetValue(at, totals.GetValue(at) + v);
   }
   totals.SetSorted(1);

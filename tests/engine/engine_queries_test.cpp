@@ -214,3 +214,47 @@ TEST_F(EngineQueries, MainPrimaryRivalGathersTheRegionsWhereHeRanksFirst) {
   EXPECT_EQ(game.findMainPrimaryRival(nullptr, &blue1), nullptr);
   blue.leaders.pop_back();
 }
+
+// Who ranks first where the candidate himself leads, and where rivals tie:
+// a tie goes as the descending exchange sort of the rivals leaves it, which
+// is not always the party's order. One region at stake, a poll without
+// entries, so the score is 5 x momentum alone.
+TEST_F(EngineQueries, MainPrimaryRivalWhereHeLeadsOrRivalsTie) {
+  TGameXml& game = Build();
+  TPollData poll(nullptr, &game);
+  TPlayer& blue1 = *game.getPlayer(0);
+  TParty& blue = *blue1.leader->party;
+  TLeader* blue2 = game.getPlayer(1)->leader.get();
+  TLeader* red1 = game.getPlayer(2)->leader.get();
+  TLeader* red2 = game.getPlayer(3)->leader.get();
+  const std::vector<TLeader*> own = blue.leaders;
+  blue.leaders = {blue1.leader.get(), blue2, red1, red2};
+  ElectoralStrategy& strategy = *blue1.primaryStrategy;
+  strategy.SetPriority(game.getRegion(0), 40);
+  strategy.SetPriority(game.getRegion(1), 0);
+  strategy.SetPriority(game.getRegion(2), 0);
+  TPoliticalUnitIssues& north = *game.getRegion(0)->issues;
+  struct Case {
+    double own, b2, r1, r2;
+    TLeader* rival;
+  };
+  const Case cases[] = {
+      {9, 1, 3, 0, red1},   // he leads: the best of the others
+      {9, 3, 3, 0, red1},   // he leads, rivals tie 3 3 0: the sort puts the second first
+      {9, 3, 0, 3, blue2},  // 3 0 3: the first stays first
+      {5, 1, 5, 0, red1},   // tied with him: the other one
+      {1, 5, 5, 2, red1},   // rivals tie at the top, 5 5 2
+      {1, 5, 2, 5, blue2},  // 5 2 5
+      {1, 5, 5, 5, blue2},  // all three equal: no exchange
+      {1, 2, 4, 3, red1},   // a single best
+  };
+  for (const Case& c : cases) {
+    north.SetWeightedMomentum(blue1.leader.get(), c.own);
+    north.SetWeightedMomentum(blue2, c.b2);
+    north.SetWeightedMomentum(red1, c.r1);
+    north.SetWeightedMomentum(red2, c.r2);
+    ASSERT_EQ(north.GetWeightedMomentum(3), c.r2);
+    EXPECT_EQ(game.findMainPrimaryRival(&poll, &blue1), c.rival) << c.own << " " << c.b2 << " " << c.r1 << " " << c.r2;
+  }
+  blue.leaders = own;
+}

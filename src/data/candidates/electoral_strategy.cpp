@@ -114,6 +114,20 @@ int ElectoralStrategy::GetPriority(const TPoliticalUnit* region) {
   return index >= 0 ? entries.GetValue(index) : 0;
 }
 
+void ElectoralStrategy::GetPriorities(const std::vector<TPoliticalUnit*>& regions, std::vector<int>& priorities) {
+  priorities.resize(regions.size());
+  // No read, no sort.
+  if (regions.empty()) return;
+  if (needsSort) {
+    entries.SetSorted(1);
+    needsSort = false;
+  }
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const int index = IndexOfRegion(regions[r]);
+    priorities[r] = index >= 0 ? entries.GetValue(index) : 0;
+  }
+}
+
 void ElectoralStrategy::Save(TStrings& list) const {
   TLineWriter w(list);
   w.Int(entries.Count());

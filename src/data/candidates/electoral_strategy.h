@@ -46,6 +46,8 @@ class ElectoralStrategy {
   void SetPriority(const TPoliticalUnit* region, int value);
   // Sorts descending first when a priority changed; 0 without an entry.
   int GetPriority(const TPoliticalUnit* region);
+  // GetPriority of each region of the list, in its order.
+  void GetPriorities(const std::vector<TPoliticalUnit*>& regions, std::vector<int>& priorities);
   // The region of the entry at an index (entry order), null outside.
   TPoliticalUnit* GetRegion(int index) const;
 
