@@ -40,6 +40,7 @@ class TLineWriter;
 class TNewsBox;
 class TOffer;
 class TParty;
+class TPartyOnBallot;
 class TPollData;
 class TScenarioData;
 class TScenarioEvent;
@@ -726,11 +727,27 @@ class TGameXml : public TGameServices {
     std::deque<TPartyContests> contests;
     // For each region, the regions shown under its display name.
     std::vector<std::vector<int>> sharedDisplayNames;
+    // The activity templates found by name: running mate's or not, the name
+    // asked for, the template (null when none is found).
+    struct TTemplate {
+      bool runningMate;
+      std::string_view name;
+      TActivity* found;
+    };
+    std::vector<TTemplate> templates;
   };
   mutable std::optional<TKeptFacts> keptFacts;
   // The facts of the poll's entries for the party; null when none are kept.
   TPartyPollFacts* pollFacts(const TPollData& poll, const TParty* party) const;
   TPartyContests readPartyContests(const TParty* party) const;
+  // findLeaderActivity or findViceLeaderActivity, each name looked up once
+  // while the facts are kept.
+  TActivity* aiFindActivity(bool runningMate, std::string_view name) const;
+  // getRegionStrategyValue with the candidate's party's entry on the
+  // ballot of the region's general-election contest (null when none), read
+  // by the caller once for every candidate of the party.
+  int regionStrategyValue(TPoliticalUnit* region, TPlayer* player, const TPartyOnBallot* entry);
+  const TPartyOnBallot* partyOnGeneralBallot(const TPoliticalUnit* region, const TParty* party) const;
   // Null when none are kept.
   const TPartyContests* keptPartyContests(const TParty* party) const;
   // Fills region r's block of the scores.
@@ -750,6 +767,9 @@ class TGameXml : public TGameServices {
   void addStory(int subject, int issue, int profile, int spin, const std::string& headline);
   // Committed and leaning share in the newest public poll; 0 before any poll.
   double publicPollShare(const TLeader* candidate) const;
+  // computeFootSoldierFundraising on the player's national momentum and
+  // public poll share, read by the caller.
+  double footSoldierFundraising(TPlayer& player, int regionNumber, bool book, double momentum, double share);
   double fundraisingCoefficients(const TLeader* candidate) const;
   struct Debater {
     std::string lastName;

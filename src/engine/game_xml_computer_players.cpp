@@ -72,6 +72,14 @@ int endorserRounds(int difficulty) {
 
 }  // namespace
 
+TActivity* TGameXml::aiFindActivity(bool runningMate, std::string_view name) const {
+  const auto find = [&] { return runningMate ? findViceLeaderActivity(name) : findLeaderActivity(name); };
+  if (!keptFacts) return find();
+  for (const TKeptFacts::TTemplate& kept : keptFacts->templates)
+    if (kept.runningMate == runningMate && kept.name == name) return kept.found;
+  return keptFacts->templates.emplace_back(TKeptFacts::TTemplate{runningMate, name, find()}).found;
+}
+
 bool TGameXml::isActiveComputerPlayer(int n) const {
   const TPlayer* player = getPlayer(n);
   return player && player->control == 1 && !player->outOfRace && player->leader && player->hq;
@@ -197,21 +205,21 @@ void TGameXml::aiChooseLeaderActivity(int n) {
   const int E = L.establishedLevel;
   TActivity* chosen = nullptr;
   int focus = -1;
-  if (TActivity* t = findLeaderActivity("develop campaign"); isAffordable(t, P) && E < 5 && Random(2) == 1) {
+  if (TActivity* t = aiFindActivity(false, "develop campaign"); isAffordable(t, P) && E < 5 && Random(2) == 1) {
     int c = 100 - 20 * E + getDaysToElection() / 5 - (100 - L.establishedProgress) / 2;
     if (L.establishedProgress > 80) c = 100;
     if (L.GetFunds() > 2 * t->cost && chance(c)) chosen = t;
   }
-  if (TActivity* t = findLeaderActivity("fundraiser"); !chosen && isAffordable(t, P)) {
+  if (TActivity* t = aiFindActivity(false, "fundraiser"); !chosen && isAffordable(t, P)) {
     if (L.raisesOwnFunds && Random(2) == 1 && L.GetFunds() < E * money_coefficient * 1000.0) chosen = t;
   }
-  if (TActivity* t = findLeaderActivity("debate prep"); !chosen && isAffordable(t, P)) {
+  if (TActivity* t = aiFindActivity(false, "debate prep"); !chosen && isAffordable(t, P)) {
     if (Random(2) == 1 && (L.debatingProgress < 25 || chance(5))) chosen = t;
   }
-  if (TActivity* t = findLeaderActivity("Practise Issue Knowledge"); !chosen && isAffordable(t, P)) {
+  if (TActivity* t = aiFindActivity(false, "Practise Issue Knowledge"); !chosen && isAffordable(t, P)) {
     if (Random(2) == 1 && (L.issueFamiliarityProgress < 25 || chance(5))) chosen = t;
   }
-  if (TActivity* t = findLeaderActivity("policy speech"); !chosen && isAffordable(t, P)) {
+  if (TActivity* t = aiFindActivity(false, "policy speech"); !chosen && isAffordable(t, P)) {
     if (P.policySpeeches->AnyIssueAvailable() && chance(5 * E)) {
       // From a weighted issue on, the next slot still open, wrapping 21 to 4.
       int slot = nation->issues->GetRandomWeightedIssueNotAttribute() + kFirstIssueSlot;
@@ -225,7 +233,7 @@ void TGameXml::aiChooseLeaderActivity(int n) {
       }
     }
   }
-  if (TActivity* t = findLeaderActivity("barnstorming"); !chosen && isAffordable(t, P)) chosen = t;
+  if (TActivity* t = aiFindActivity(false, "barnstorming"); !chosen && isAffordable(t, P)) chosen = t;
   if (chosen) aiScheduleActivity(n, chosen, false, focus);
 }
 
@@ -241,20 +249,20 @@ void TGameXml::aiChooseViceLeaderActivity(int n) {
   TActivity* chosen = nullptr;
   // The candidate's own "develop campaign" template decides, and the running
   // mate then raises funds for it.
-  if (isAffordable(findLeaderActivity("develop campaign"), P) && E < 5) {
+  if (isAffordable(aiFindActivity(false, "develop campaign"), P) && E < 5) {
     const int c = ((100 - 20 * E) / 4 + getDaysToElection() / 10) / 2;
-    const TActivity* develop = findViceLeaderActivity("develop campaign");
-    TActivity* fundraiser = findViceLeaderActivity("fundraiser");
+    const TActivity* develop = aiFindActivity(true, "develop campaign");
+    TActivity* fundraiser = aiFindActivity(true, "fundraiser");
     if (develop && fundraiser && L.GetFunds() > 5 * develop->cost && chance(c)) chosen = fundraiser;
   }
-  if (TActivity* t = findViceLeaderActivity("fundraiser"); !chosen && t) {
+  if (TActivity* t = aiFindActivity(true, "fundraiser"); !chosen && t) {
     if (L.raisesOwnFunds && Random(2) == 1 && isAffordable(t, P) && L.GetFunds() < E * money_coefficient * 1000.0)
       chosen = t;
   }
-  if (TActivity* t = findViceLeaderActivity("debate prep"); !chosen && t) {
+  if (TActivity* t = aiFindActivity(true, "debate prep"); !chosen && t) {
     if (Random(2) == 1 && isAffordable(t, P) && (V.debatingProgress < 15 || chance(5))) chosen = t;
   }
-  if (TActivity* t = findViceLeaderActivity("barnstorming"); !chosen && isAffordable(t, P)) chosen = t;
+  if (TActivity* t = aiFindActivity(true, "barnstorming"); !chosen && isAffordable(t, P)) chosen = t;
   if (chosen) aiScheduleActivity(n, chosen, true, themeFocus);
 }
 

@@ -240,13 +240,23 @@ void TGameXml::resetDailyFundsChange() {
 }
 
 void TGameXml::computeStrategyRegionValues() {
+  std::vector<const TPartyOnBallot*> onBallot;
   for (const auto& party : parties->parties) {
     if (primaries_on) party->BuildPrimaryCalendar(nation.get());
+    // The party's place on each region's ballot, the same for each of its
+    // candidates.
+    onBallot.clear();
+    for (TPoliticalUnit* region : regions) onBallot.push_back(partyOnGeneralBallot(region, party.get()));
     for (TLeader* leader : party->leaders) {
       TPlayer* player = leader->player;
       if (!player) continue;
-      for (TPoliticalUnit* region : regions) {
-        const int value = getRegionStrategyValue(region, player);
+      for (std::size_t r = 0; r < regions.size(); ++r) {
+        TPoliticalUnit* region = regions[r];
+        const TLeader* own = player->leader.get();
+        const int value =
+            !own ? 0
+                 : regionStrategyValue(region, player,
+                                       own->party == party.get() ? onBallot[r] : partyOnGeneralBallot(region, own->party));
         player->generalStrategy->SetPriority(region, value);
         if (primaries_on) player->primaryStrategy->SetPriority(region, value);
       }

@@ -138,16 +138,22 @@ void TGameXml::doFundraiser(TPlayer* player, TActivity* activity, int playerNumb
 
 double TGameXml::computeFootSoldierFundraising(TPlayer* player, int regionNumber, bool bookIt, int playerNumber) {
   if (!player || player->outOfRace || !player->leader->raisesOwnFunds) return 0;
-  const TLeader& leader = *player->leader;
-  const double momentum = getNationalMomentum(playerNumber);
-  const int f = player->GetFootSoldierPower(regionNumber, static_cast<int>(std::trunc(0.2 * momentum)));
-  double x = 3 * publicPollShare(&leader) + 2 * momentum + leader.establishedLevel + f;
+  return footSoldierFundraising(*player, regionNumber, bookIt, getNationalMomentum(playerNumber),
+                                publicPollShare(player->leader.get()));
+}
+
+double TGameXml::footSoldierFundraising(TPlayer& player, int regionNumber, bool bookIt, double momentum,
+                                        double share) {
+  if (player.outOfRace || !player.leader->raisesOwnFunds) return 0;
+  const TLeader& leader = *player.leader;
+  const int f = player.GetFootSoldierPower(regionNumber, static_cast<int>(std::trunc(0.2 * momentum)));
+  double x = 3 * share + 2 * momentum + leader.establishedLevel + f;
   x = x * fundraisingCoefficients(&leader) * 0.0001;
   x = std::max(0.0, x);
   x += money_coefficient;
   if (bookIt) {
-    book(*player, x);
-    reportBackgroundFundraising(player, static_cast<int>(std::trunc(x)));
+    book(player, x);
+    reportBackgroundFundraising(&player, static_cast<int>(std::trunc(x)));
   }
   return x;
 }

@@ -3,6 +3,7 @@
 // recruits arrive, and headquarters count their command points.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,13 +100,23 @@ void TGameXml::runFootSoldiers() {
     if (player.outOfRace) continue;
     TLeader& leader = *player.leader;
     player.CollectFootSoldierBoxes(getNumRegions(), boxes);
+    // No step of the foot soldiers weighs momentum anew or takes a poll:
+    // the national momentum, the poll share and a region's lead stay as
+    // they are while they work.
+    std::optional<double> momentum;
+    const auto nationalMomentum = [&] {
+      if (!momentum) momentum = getNationalMomentum(k);
+      return *momentum;
+    };
+    std::optional<double> share;
     for (int r = 0; r < static_cast<int>(boxes.size()); ++r) {
       FootSoldiersBox* box = boxes[r];
       // An empty box at medium morale has nothing to do and draws nothing.
       if (!box || (box->GetCount() == 0 && box->GetMoraleLevel(0) == 0)) continue;
       const TPoliticalUnit* region = regions[r];
+      const int lead =
+          box->GetCount() > 0 && player.generalPoll ? player.generalPoll->GetLeadMargin(&leader, region) : 0;
       for (int s = 0; s < box->GetCount(); ++s) {
-        const int lead = player.generalPoll ? player.generalPoll->GetLeadMargin(&leader, region) : 0;
         if (!box->IsFundraising(s) && lead <= kFootSoldierLeadLimit) {
           // Unpaid, a campaigner stays at home and does not age.
           if (leader.funds <= 0) continue;
@@ -115,12 +126,13 @@ void TGameXml::runFootSoldiers() {
           change.issue = player.theme->GetRandomThemeIssue();
           change.target = player.theme->getWhoForIssue(change.issue);
           if (change.target >= getNumPlayers()) change.target = k;
-          change.power = player.GetFootSoldierPower(r, static_cast<int>(std::trunc(0.2 * getNationalMomentum(k))));
+          change.power = player.GetFootSoldierPower(r, static_cast<int>(std::trunc(0.2 * nationalMomentum())));
           change.actor = k;
           changeSupport(change);
           box->DecrementDaysLeft(s);
         } else {
-          computeFootSoldierFundraising(&player, r, true, k);
+          if (!share) share = publicPollShare(&leader);
+          footSoldierFundraising(player, r, true, nationalMomentum(), *share);
           box->DecrementDaysLeft(s);
         }
       }

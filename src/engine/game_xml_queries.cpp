@@ -125,19 +125,24 @@ int TGameXml::getNumHumanPlayers() const {
 void TGameXml::primaryRivalScores(const TPollData& poll, const TParty& party, std::size_t r, TRivalScores& kept) const {
   const std::size_t count = party.leaders.size();
   const TPoliticalUnit& region = *regions[r];
+  // The shares as unrounded percentages (GetPercentages with no decimals),
+  // worked out here from the votes.
+  double whole = 0;
   if (const TPercentages* shares = poll.GetRegionPercentages(&region)) {
-    shares->GetPercentages(party.leaders, 4, -1, kept.total);
-    shares->GetPercentages(party.leaders, 2, -1, kept.undecided);
+    shares->GetVotes(party.leaders, 4, kept.total);
+    shares->GetVotes(party.leaders, 2, kept.undecided);
+    whole = shares->grandTotal;
   } else {
     kept.total.assign(count, 0.0);
     kept.undecided.assign(count, 0.0);
   }
+  const auto percent = [whole](double votes) { return whole == 0 ? 0.0 : votes / whole * 100; };
   double* scores = kept.scores.data() + r * count;
   for (std::size_t k = 0; k < count; ++k) {
     const TLeader* rival = party.leaders[k];
     const int number = rival->player ? rival->player->playerIndex : -1;
-    scores[k] = roundTo(5 * region.issues->GetWeightedMomentum(number), 1) + roundTo(kept.total[k], 1) +
-                roundTo(kept.undecided[k], 1);
+    scores[k] = roundTo(5 * region.issues->GetWeightedMomentum(number), 1) + roundTo(percent(kept.total[k]), 1) +
+                roundTo(percent(kept.undecided[k]), 1);
   }
   TRivalScores::TFirsts& firsts = kept.firsts[r];
   firsts = {};

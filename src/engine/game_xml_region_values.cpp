@@ -35,17 +35,23 @@ ElectoralStrategy* TGameXml::getStrategyInUse(TPlayer* player) const {
   return inPrimariesMode(*player) ? player->primaryStrategy.get() : player->generalStrategy.get();
 }
 
+const TPartyOnBallot* TGameXml::partyOnGeneralBallot(const TPoliticalUnit* region, const TParty* party) const {
+  const TElectionEvent* general = region->GetElectionEventForParty(nullptr);
+  return general && general->ballot && party ? general->ballot->GetPartyOnBallotByName(party->id) : nullptr;
+}
+
 int TGameXml::getRegionStrategyValue(TPoliticalUnit* region, TPlayer* player) {
   if (!region || !player || !player->leader) return 0;
+  return regionStrategyValue(region, player, partyOnGeneralBallot(region, player->leader->party));
+}
+
+int TGameXml::regionStrategyValue(TPoliticalUnit* region, TPlayer* player, const TPartyOnBallot* entry) {
   TParty* party = player->leader->party;
   const bool primariesMode = inPrimariesMode(*player);
   if (primaries_on && primariesMode) {
     const TElectionEvent* own = region->GetElectionEventForParty(party);
     if (own && own->held) return 0;
   }
-  const TElectionEvent* general = region->GetElectionEventForParty(nullptr);
-  const TPartyOnBallot* entry =
-      general && general->ballot && party ? general->ballot->GetPartyOnBallotByName(party->id) : nullptr;
   ElectoralStrategy* strategy = getStrategyInUse(player);
   if (!entry || !entry->onBallot || !strategy || !strategy->IsTargeted(region)) return 0;
   const int kind = primariesMode ? player->primaryStrategyKind : player->generalStrategyKind;
@@ -80,12 +86,15 @@ int TGameXml::getRegionValueByCalendar(TPoliticalUnit* region, TPlayer* player) 
   const TParty* party = player->leader->party;
   const TElectionEvent* contest = party ? region->GetElectionEventForParty(party) : nullptr;
   if (!contest) return 0;
-  const TPercentages& tally = *contest->seats->GetPercentages();
-  const double a = shareOf(tally, tally.GetRankedCandidate(1));
-  const double b = shareOf(tally, player->leader.get());
   const int i = party->GetPrimaryIndex(region);
   if (i < 0) return 0;
-  if (contest->seats->allocationRule == TSeats::kFirstPastThePost && a - b > 15) return 0;
+  // How far behind the first he is matters only where the winner takes all.
+  if (contest->seats->allocationRule == TSeats::kFirstPastThePost) {
+    const TPercentages& tally = *contest->seats->GetPercentages();
+    const double a = shareOf(tally, tally.GetRankedCandidate(1));
+    const double b = shareOf(tally, player->leader.get());
+    if (a - b > 15) return 0;
+  }
   // Real division: the third of twelve contests is worth 83, not 84.
   return static_cast<int>(std::trunc(100 - i * 100.0 / party->GetPrimaryCount()));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/random.h"
@@ -45,7 +46,22 @@ int indexOfNthLargest(const QUIBintArray& array, int n) {
   return entries[n].position;
 }
 
-std::string formatThousands(int value) { return value == 0 ? "0" : FormatFloat("#,###", value); }
+// What FormatFloat("#,###") makes of a whole number: its digits grouped by
+// the locale's separator, the sign ahead. Written out here, as the day's
+// reports format many sums and the general pattern's road is long.
+std::string formatThousands(int value) {
+  if (value == 0) return "0";
+  const std::string digits = std::to_string(std::llabs(static_cast<long long>(value)));
+  const int n = static_cast<int>(digits.size());
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  if (value < 0) out += '-';
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += FormatSettings.ThousandSeparator;
+    out += digits[i];
+  }
+  return out;
+}
 std::string thousandsText(int value) { return formatThousands(value); }
 std::string thousandsTextTwin(int value) { return formatThousands(value); }
 

@@ -67,6 +67,14 @@ TEST(NumberTexts, SignedGroupedAndGauges) {
   EXPECT_EQ(formatThousands(0), "0");
   EXPECT_EQ(formatThousands(-1200000), "-1,200,000");
   EXPECT_EQ(thousandsTextTwin(1234), thousandsText(1234));
+  struct Grouped {
+    int value;
+    const char* text;
+  };
+  for (const Grouped g : {Grouped{7, "7"}, Grouped{999, "999"}, Grouped{1000, "1,000"}, Grouped{-1000, "-1,000"},
+                          Grouped{-999999, "-999,999"}, Grouped{12345678, "12,345,678"},
+                          Grouped{2147483647, "2,147,483,647"}, Grouped{-2147483647 - 1, "-2,147,483,648"}})
+    EXPECT_EQ(formatThousands(g.value), g.text) << g.value;
   EXPECT_EQ(formatRealThousands(1000.5, 2), "1,000.50");
   EXPECT_EQ(formatRealThousands(1000.25, 0), "1,000");
   EXPECT_EQ(textGauge(3, 1, 5, "#"), "[###--]");
@@ -79,6 +87,8 @@ TEST(NumberTexts, RealLinesFollowTheLocale) {
   FormatSettings.DecimalSeparator = ',';
   EXPECT_EQ(useLocaleDecimalSeparator("1.5"), "1,5");
   EXPECT_EQ(formatRealThousands(1000.5, 1), "1,000,5");
+  FormatSettings.ThousandSeparator = '.';
+  EXPECT_EQ(formatThousands(-1234567), "-1.234.567");
   FormatSettings = saved;
   TStringList lines = MakeLines({"2,25", "x"});
   EXPECT_EQ(getLocaleRealText(lines, 0), "2.25");
