@@ -183,6 +183,7 @@ void TGameXml::fillStrategyFromPoll(ElectoralStrategy* strategy, TPlayer* player
   const TNumberList<int>* sorted = facts && facts->margins ? &*facts->margins : nullptr;
   TNumberList<int> margins;
   if (!sorted) {
+    margins.Reserve(static_cast<int>(regions.size()));
     for (TPoliticalUnit* region : regions) margins.Add(poll->GetPartyLeadMargin(party, region), region);
     margins.SortDescending();
     sorted = &margins;
@@ -278,8 +279,14 @@ bool TGameXml::updateStrategyKind(TPlayer* player) {
     int won = 0;
     if (facts && at < std::ssize(party->leaders)) {
       if (!facts->heldSeats) {
-        std::vector<int>& seats = facts->heldSeats.emplace();
-        for (const TLeader* candidate : party->leaders) seats.push_back(heldSeats(candidate));
+        // Region by region: each region's entry is found once for all.
+        std::vector<int>& seats = facts->heldSeats.emplace(party->leaders.size(), 0);
+        for (const TPoliticalUnit* region : contests->held) {
+          const TSeats* entry = poll->GetRegionSeats(region);
+          if (!entry) continue;
+          for (std::size_t k = 0; k < seats.size(); ++k)
+            seats[k] += party->leaders[k] ? entry->GetSeats(party->leaders[k]) : entry->totalSeats;
+        }
       }
       won = (*facts->heldSeats)[at];
     } else {
