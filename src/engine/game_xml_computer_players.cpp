@@ -393,9 +393,20 @@ void TGameXml::aiPlaceAds(int n) {
         return state;
       };
       const std::uint64_t before = tracked ? airing() : 0;
+      // Taking an ad off where it is off, starts nothing and uses no free
+      // credit changes nothing; most regions are such.
+      const auto alreadyOff = [&] {
+        const AdCampaign& ad = *box.GetAd(i);
+        for (int region : shared[r])
+          if (region >= ad.startCountdown.getNumCells() || region >= ad.freeCredits.getNumCells() ||
+              box.IsRunningInRegion(i, region) || box.GetStartCountdown(i, region) != 0 ||
+              box.UsesFreeCreditsInRegion(i, region))
+            return false;
+        return true;
+      };
       if (value >= threshold && powerful() && paceAllows() && committed + cost < 0.3 * funds)
         setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
-      else
+      else if (!tracked || !alreadyOff())
         setAdInRegions(n, i, shared[r], 0, false);
       if (!tracked || airing() != before) running = box.GetRunningCost(i);
     }
