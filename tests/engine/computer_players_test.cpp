@@ -359,6 +359,31 @@ TEST_F(ComputerPlayers, AnAdRunsWhereTheRegionReachesTheThreshold) {
   }
 }
 
+// Where the ad is not worth running it is taken off, and what it had under
+// way there goes with it: a start counting down in North, free credits
+// booked in South. East, off with nothing booked, stays as it is.
+TEST_F(ComputerPlayers, TakingAnAdOffUndoesItsPendingStartAndFreeCredits) {
+  TGameXml& game = Build();
+  TPlayer& player = readyComputer(game, 0);
+  game.setMoneyCoefficient(200);
+  game.fundraising_coefficient = 2200;
+  player.leader->funds = 20000000;  // threshold 40
+  player.generalStrategyKind = 1;
+  for (int r = 0; r < game.getNumRegions(); ++r) game.getStrategyInUse(&player)->SetPriority(game.getRegion(r), 39);
+  AdBox& box = *player.adBox;
+  finishedAd(box, 0);
+  box.SetStartCountdown(0, 0, 2);
+  box.SetUsesFreeCreditsInRegion(0, 1, true);
+  game.daysPerTurn = 7;
+  game.today = game.startDate;
+  game.aiPlaceAds(0);
+  for (int r = 0; r < game.getNumRegions(); ++r) {
+    EXPECT_FALSE(box.IsRunningInRegion(0, r)) << r;
+    EXPECT_EQ(box.GetStartCountdown(0, r), 0) << r;
+    EXPECT_FALSE(box.UsesFreeCreditsInRegion(0, r)) << r;
+  }
+}
+
 // A map region stands for every region shown under its display name: the
 // ad is switched for all of them at once, so the last of them weighed
 // decides for the group. East is shown as North; the threshold is 40.
