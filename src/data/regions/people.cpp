@@ -70,6 +70,8 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
   party = parties && !partyId.empty() ? parties->GetPartyByName(partyId) : nullptr;
 }
 
+const TPeople::TSlot TPeople::kNoSlots[2]{};
+
 void TPeople::TBlockIndex::Clear() {
   entries.clear();
   counted.clear();

@@ -114,6 +114,9 @@ class TPeople {
   // The candidate's slot in a table of mask + 1 slots, at most half full;
   // null when he has none.
   static const TSlot* probe(const TSlot* slots, std::size_t mask, int shift, const TLeader* candidate);
+  // Two free slots, for a finder that finds nothing: the hash's one bit
+  // picks either.
+  static const TSlot kNoSlots[2];
 
  public:
   // Good until the next block is added or any goes.
@@ -122,6 +125,8 @@ class TPeople {
   // Lookup's answer is.
   class TFinder {
    public:
+    // Finds nothing until one from Finder is given.
+    TFinder() = default;
     TLookup operator()(const TLeader* candidate) const {
       const TSlot* slot = probe(slots, mask, shift, candidate);
       if (!slot) return {};
@@ -131,9 +136,9 @@ class TPeople {
    private:
     friend class TPeople;
     TFinder(const TSlot* slots, std::size_t mask, int shift) : slots(slots), mask(mask), shift(shift) {}
-    const TSlot* slots;
-    std::size_t mask;
-    int shift;
+    const TSlot* slots = kNoSlots;
+    std::size_t mask = 1;
+    int shift = 63;
   };
   TFinder Finder() const { return index.Finder(); }
   // Asks for the blocks and their index ahead of a run of counts and moves:
