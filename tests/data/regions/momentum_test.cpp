@@ -833,20 +833,25 @@ TEST_F(MomentumTest, ATryOverOneBlockOfEachCategoryTakesAndFirmsUp) {
   EXPECT_EQ(leaf->people->GetPersonCount(), 12);
 
   // His committed voters of another party: the firming fills a committed
-  // block of his own, made at the end of the list.
-  leaf->people->ClearPersons();
-  addBlock(leaf, ann, kUndecided, 100);
-  addBlock(leaf, ann, kLeaning, 100);
-  addBlock(leaf, ann, kCommitted, 100, red);
-  add(bob, 1000, 400, 100);
-  scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{ann, 9}}); });
-  ASSERT_EQ(leaf->people->GetPersonCount(), 8);
-  const TPerson* made = leaf->people->GetPerson(7);
-  EXPECT_EQ(made->candidate, ann);
-  EXPECT_EQ(made->party, blue);
-  EXPECT_EQ(made->category, kCommitted);
-  EXPECT_DOUBLE_EQ(made->votes, 2);
-  EXPECT_DOUBLE_EQ(leaf->people->GetPerson(2)->votes, 100);
+  // block of his own, made at the end of the list; without appeal it is
+  // made all the same, and empty.
+  for (const int appeal : {100, 0}) {
+    SCOPED_TRACE(appeal);
+    ann->appeal = appeal;
+    leaf->people->ClearPersons();
+    addBlock(leaf, ann, kUndecided, 100);
+    addBlock(leaf, ann, kLeaning, 100);
+    addBlock(leaf, ann, kCommitted, 100, red);
+    add(bob, 1000, 400, 100);
+    scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{ann, 9}}); });
+    ASSERT_EQ(leaf->people->GetPersonCount(), 8);
+    const TPerson* made = leaf->people->GetPerson(7);
+    EXPECT_EQ(made->candidate, ann);
+    EXPECT_EQ(made->party, blue);
+    EXPECT_EQ(made->category, kCommitted);
+    EXPECT_DOUBLE_EQ(made->votes, appeal == 0 ? 0 : 2);
+    EXPECT_DOUBLE_EQ(leaf->people->GetPerson(2)->votes, 100);
+  }
 }
 
 // The nation's day makes several leaves' tries side by side. Each leaf must
