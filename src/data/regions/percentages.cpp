@@ -276,10 +276,46 @@ void TPercentages::Clear() {
   changed();
 }
 
+// Every list holds exactly these candidates, each once, in this order, and
+// none is kept sorted: what clearing and adding them anew lays out.
+bool TPercentages::holdsInOrder(const std::vector<TLeader*>& candidates) const {
+  const int n = static_cast<int>(candidates.size());
+  if (n == 0) return false;
+  for (const TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes, &totalVotes}) {
+    if (list->Count() != n || list->KeptSorted()) return false;
+    void* const* data = list->DataPointers();
+    if (!data || !std::equal(candidates.begin(), candidates.end(), data)) return false;
+  }
+  if (std::find(candidates.begin(), candidates.end(), nullptr) != candidates.end()) return false;
+  if (distinct) return true;
+  // Lists read from a text may name a candidate twice.
+  for (int k = 1; k < n; ++k)
+    if (std::find(candidates.begin(), candidates.begin() + k, candidates[k]) != candidates.begin() + k) return false;
+  return true;
+}
+
 void TPercentages::SetVotes(const std::vector<TLeader*>& candidates, const std::vector<double>& committed,
                             const std::vector<double>& leaning, const std::vector<double>& undecided) {
-  Clear();
   const int n = static_cast<int>(candidates.size());
+  // The same candidates as the last time (a region counted day after day):
+  // the values go where the entries stand.
+  if (holdsInOrder(candidates)) {
+    double* c = committedVotes.Values();
+    double* l = leaningVotes.Values();
+    double* u = undecidedVotes.Values();
+    double* t = totalVotes.Values();
+    for (int k = 0; k < n; ++k) {
+      c[k] = committed[k];
+      l[k] = leaning[k];
+      u[k] = undecided[k];
+      t[k] = committed[k] + leaning[k];
+    }
+    distinct = true;
+    updateGrandTotal();
+    changed();
+    return;
+  }
+  Clear();
   // Each candidate once: each of his additions makes an entry of its own
   // at the end, the total one taking his leaning votes in place.
   constexpr int kMaxPlain = 64;
@@ -307,6 +343,26 @@ void TPercentages::SetVotes(const std::vector<TLeader*>& candidates, const std::
   }
   updateGrandTotal();
   changed();
+}
+
+void TPercentages::EnsureEntries(const std::vector<TLeader*>& candidates) {
+  if (holdsInOrder(candidates)) {
+    // Adding 0 keeps every value but a negative zero.
+    for (TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes}) {
+      double* v = list->Values();
+      for (std::size_t k = 0; k < candidates.size(); ++k) v[k] += 0.0;
+    }
+    // Twice, as the committed and the leaning addition each reach it.
+    double* t = totalVotes.Values();
+    for (std::size_t k = 0; k < candidates.size(); ++k) t[k] = t[k] + 0.0 + 0.0;
+    updateGrandTotal();
+    changed();
+    return;
+  }
+  TAdding adding(*this);
+  for (TLeader* candidate : candidates)
+    for (int category : {VoteCategory::kCommitted, VoteCategory::kLeaning, VoteCategory::kUndecided})
+      adding.AddVotes(candidate, category, 0.0);
 }
 
 void TPercentages::Add(const TPercentages& other) {
