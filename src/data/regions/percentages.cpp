@@ -365,6 +365,45 @@ void TPercentages::EnsureEntries(const std::vector<TLeader*>& candidates) {
       adding.AddVotes(candidate, category, 0.0);
 }
 
+void TPercentages::DecideUndecided(const std::vector<TLeader*>& candidates) {
+  // Where every candidate has his entries (a contest just counted), the
+  // votes move where they stand, by the same sums the additions make.
+  thread_local std::vector<int> at;
+  at.resize(3 * candidates.size());
+  bool inPlace = true;
+  int next = 0;
+  for (std::size_t k = 0; k < candidates.size() && inPlace; ++k) {
+    const int u = entryAt(undecidedVotes, candidates[k], next);
+    const int l = entryAt(leaningVotes, candidates[k], next);
+    const int t = entryAt(totalVotes, candidates[k], next);
+    inPlace = u >= 0 && l >= 0 && t >= 0;
+    at[3 * k] = u;
+    at[3 * k + 1] = l;
+    at[3 * k + 2] = t;
+    next = u + 1;
+  }
+  if (!inPlace) {
+    for (TLeader* candidate : candidates) {
+      const double undecided = GetVotes(candidate, VoteCategory::kUndecided);
+      AddVotes(candidate, VoteCategory::kUndecided, -undecided);
+      AddVotes(candidate, VoteCategory::kLeaning, undecided);
+    }
+    return;
+  }
+  double* undecided = undecidedVotes.Values();
+  double* leaning = leaningVotes.Values();
+  double* total = totalVotes.Values();
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const double u = undecided[at[3 * k]];
+    undecided[at[3 * k]] += -u;
+    leaning[at[3 * k + 1]] += u;
+    total[at[3 * k + 2]] += u;
+  }
+  if (candidates.empty()) return;
+  updateGrandTotal();
+  changed();
+}
+
 void TPercentages::Add(const TPercentages& other) {
   if (distinct && other.distinct && &other != this) {
     addInPlace(other);
@@ -498,9 +537,8 @@ void TPercentages::RemoveLeader(const TLeader* candidate) {
 }
 
 void TPercentages::RemoveLeaders(const TLeaderSet& leaving) {
-  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
   for (TVoteList* list : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes})
-    list->RemoveFirstOf(numberOf, [](double) {});
+    RemoveFirstOfSet(*list, leaving, [](double) {});
   changed();
 }
 

@@ -97,6 +97,9 @@ class TPercentages {
   // What a TAdding's AddVotes of 0 in committed, leaning and undecided for
   // each candidate in turn leaves: entries made where they are missing.
   void EnsureEntries(const std::vector<TLeader*>& candidates);
+  // Election day: each candidate in turn has his undecided votes taken
+  // away and added to his leaning (AddVotes of -u and of +u).
+  void DecideUndecided(const std::vector<TLeader*>& candidates);
   // Adds the other's votes per candidate and category; candidates then stand
   // in the order of their leaning entries.
   void Add(const TPercentages& other);
