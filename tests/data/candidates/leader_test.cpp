@@ -357,7 +357,9 @@ TEST(LeaderSet, ListsLoseTheLeavingAsOneByOneWhateverTheirLayout) {
     EXPECT_EQ(values, kept[i]);
     EXPECT_EQ(removed, removedSums[i]);
   }
-  // The layout just numbered, asked again after the set grew.
+  // A layout just numbered, asked again after the set grew.
+  TList before = lists[3];
+  RemoveFirstOfSet(before, leaving, [](int) {});
   leaving.Add(&a);
   TList walked = lists[3];
   RemoveFirstOfSet(walked, leaving, [](int) {});
