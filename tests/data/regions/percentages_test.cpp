@@ -500,6 +500,13 @@ TEST_F(PercentagesTest, EntriesAndElectionDayGiveWhatTheAdditionsGive) {
       {"read, bob twice in a list", readTwice, {ann, bob}},
       {"nobody", laidOut, {}},
   };
+  const auto expectSame = [](const TPercentages& got, const TPercentages& expected) {
+    TStringList want, have;
+    expected.Save(want);
+    got.Save(have);
+    EXPECT_EQ(LinesOf(have), LinesOf(want));
+    EXPECT_EQ(got.grandTotal, expected.grandTotal);
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TPercentages expected, got;
@@ -508,11 +515,7 @@ TEST_F(PercentagesTest, EntriesAndElectionDayGiveWhatTheAdditionsGive) {
     for (TLeader* candidate : c.candidates)
       for (int category : {kCommitted, kLeaning, kUndecided}) expected.AddVotes(candidate, category, 0.0);
     got.EnsureEntries(c.candidates);
-    TStringList want, have;
-    expected.Save(want);
-    got.Save(have);
-    EXPECT_EQ(LinesOf(have), LinesOf(want));
-    EXPECT_EQ(got.grandTotal, expected.grandTotal);
+    expectSame(got, expected);
 
     for (TLeader* candidate : c.candidates) {
       const double undecided = expected.GetVotes(candidate, kUndecided);
@@ -520,11 +523,7 @@ TEST_F(PercentagesTest, EntriesAndElectionDayGiveWhatTheAdditionsGive) {
       expected.AddVotes(candidate, kLeaning, undecided);
     }
     got.DecideUndecided(c.candidates);
-    TStringList wantDecided, haveDecided;
-    expected.Save(wantDecided);
-    got.Save(haveDecided);
-    EXPECT_EQ(LinesOf(haveDecided), LinesOf(wantDecided));
-    EXPECT_EQ(got.grandTotal, expected.grandTotal);
+    expectSame(got, expected);
   }
   // Worked by hand on the laid-out shares: cy's negative zero becomes a
   // plain one; bob's 0.1 undecided join his 2 leaning and his total.
