@@ -244,19 +244,43 @@ std::uint64_t newPlayersKey() {
   return ++last;
 }
 
+std::atomic<std::uint64_t> totalsVersion{0};
+void totalsMoved() { totalsVersion.fetch_add(1, std::memory_order_relaxed); }
+
+// The finding on a region's totals that no candidate holds two entries,
+// kept with the list's layout under a key of its own.
+std::uint64_t distinctKey() {
+  static const std::uint64_t key = newPlayersKey();
+  return key;
+}
+
 }  // namespace
 
-TPoliticalUnitIssues::TPoliticalUnitIssues(TPoliticalUnit* region) : region(region) {}
+TPoliticalUnitIssues::TPoliticalUnitIssues(TPoliticalUnit* region) : region(region) { totalsMoved(); }
 
 TPoliticalUnitIssues::~TPoliticalUnitIssues() {
+  totalsMoved();
   issueSlots.clear();
   weightedMomentum.Clear();
 }
+
+std::uint64_t TPoliticalUnitIssues::TotalsVersion() { return totalsVersion.load(std::memory_order_relaxed); }
 
 void TPoliticalUnitIssues::packMomentum() {
   // Each list starts on a cache line's edge, counted from the block's start.
   constexpr std::size_t kLine = 64;
   const auto room = [](const TNumberList<double>& list) { return (list.BlockBytes() + kLine - 1) / kLine * kLine; };
+  // Nothing relaid since the last pack: every list is where it put it.
+  if (packedAt != 0 && totalsChanged <= packedAt && packedSlots.size() == issueSlots.size()) {
+    bool still = true;
+    for (std::size_t s = 0; s < issueSlots.size(); ++s)
+      still = still & (packedSlots[s] == issueSlots[s].get()) & (issueSlots[s]->LastRelay() <= packedAt);
+    if (still) return;
+  }
+  denseLists.valid = false;
+  packedAt = LastMomentumChange();
+  packedSlots.clear();
+  for (const auto& slot : issueSlots) packedSlots.push_back(slot.get());
   const std::byte* begin = momentumBlock.get();
   const std::byte* end = begin + momentumBytes;
   // Mostly every list is in place already, and only this check runs.
@@ -340,6 +364,7 @@ int TPoliticalUnitIssues::GetRandomWeightedIssueNotAttribute() const {
 
 int TPoliticalUnitIssues::SetWeightedMomentum(TLeader* candidate, double value) {
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i < 0) return weightedMomentum.Add(value, candidate);
   weightedMomentum.SetValue(i, value);
@@ -351,7 +376,32 @@ double TPoliticalUnitIssues::GetWeightedMomentum(int playerNumber) const {
 }
 
 double TPoliticalUnitIssues::GetWeightedMomentumByLeader(const TLeader* candidate) const {
-  return GetWeightedMomentum(candidate ? weightedMomentum.IndexOfData(candidate) : -1);
+  void* const* data = weightedMomentum.DataPointers();
+  const int n = weightedMomentum.Count();
+  if (!candidate || !data || n == 0) return 0.0;
+  std::optional<bool> distinct = weightedMomentum.LayoutVerdict(distinctKey());
+  if (!distinct) {
+    bool holds = true;
+    for (int i = 1; i < n && holds; ++i)
+      for (int j = 0; j < i && holds; ++j) holds = !data[i] || data[i] != data[j];
+    weightedMomentum.SetLayoutVerdict(distinctKey(), holds);
+    distinct = holds;
+  }
+  if (!*distinct) return GetWeightedMomentum(weightedMomentum.IndexOfData(candidate));
+  // His only entry: the search may begin anywhere. It begins at his player
+  // number, where the lists are made to hold him, or else after the last
+  // entry found.
+  const int number = candidate->player ? candidate->player->playerIndex : -1;
+  if (number >= 0 && number < n && data[number] == candidate) return weightedMomentum.Values()[number];
+  int at = lookupAt < n ? lookupAt : 0;
+  for (int k = 0; k < n; ++k) {
+    if (data[at] == candidate) {
+      lookupAt = at + 1;
+      return weightedMomentum.Values()[at];
+    }
+    at = at + 1 < n ? at + 1 : 0;
+  }
+  return 0.0;
 }
 
 double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
@@ -473,9 +523,17 @@ class TPoliticalUnitIssues::TChildMeans {
   void Add(const TPoliticalUnit& child) {
     if (!active) return;
     const int population = child.description->population;
+    // The sub-region was just recalculated: lists its weighing found in
+    // place for these players are still there.
+    const TDenseLists& kept = child.issues->denseLists;
+    const std::size_t held = kept.valid && kept.playersKey == players.key ? kept.momentum.size() : 0;
     for (int s = 0; s < own.GetIssueCount(); ++s) {
       if (!own.redo[s]) continue;
       double* mean = means.data() + static_cast<std::size_t>(s) * numPlayers;
+      if (static_cast<std::size_t>(s) < held && ownPopulation != 0) {
+        addShares(mean, kept.momentum[s], population, ownPopulation, numPlayers);
+        continue;
+      }
       // A child without the slot counts 0: an empty list does.
       TIssue* childSlot = child.issues->GetIssue(s);
       const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players);
@@ -607,6 +665,7 @@ void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
 
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
+  totalsMoved();
   weighed.inPlace = true;
   // When every list holds every player at his number, all slots are walked
   // at once, and the issue leaders' sums come with them.
@@ -622,14 +681,26 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   double** const weighted = few ? fewWeighted.data() : manyWeighted.data();
   double* const importance = few ? fewImportance.data() : manyImportance.data();
   bool dense = weightedMomentum.Count() >= numPlayers;
+  const bool kept = dense && denseLists.valid && denseLists.playersKey == players.key && denseLists.momentum.size() == n;
   // The lists are seldom in cache when the day reaches them: they are asked
   // for before the walk needs them.
   for (std::size_t s = 0; s < n && dense; ++s) {
     prefetchLists(*issueSlots[s]);
-    momentum[s] = TPlayerEntries(issueSlots[s]->momentum, players).Dense();
-    weighted[s] = TPlayerEntries(issueSlots[s]->weightedMomentum, players).Dense();
+    if (kept) {
+      momentum[s] = denseLists.momentum[s];
+      weighted[s] = denseLists.weighted[s];
+    } else {
+      momentum[s] = TPlayerEntries(issueSlots[s]->momentum, players).Dense();
+      weighted[s] = TPlayerEntries(issueSlots[s]->weightedMomentum, players).Dense();
+    }
     importance[s] = issueSlots[s]->importance;
     dense = momentum[s] && weighted[s];
+  }
+  if (!kept) {
+    denseLists.valid = dense;
+    denseLists.playersKey = players.key;
+    denseLists.momentum.assign(momentum, momentum + (dense ? n : 0));
+    denseLists.weighted.assign(weighted, weighted + (dense ? n : 0));
   }
   if (dense) {
     const int count = std::max(numPlayers, 0);
@@ -719,6 +790,7 @@ void TPoliticalUnitIssues::DecayMomentum() {
 void TPoliticalUnitIssues::RemoveLeader(const TLeader* candidate) {
   for (const auto& slot : issueSlots) slot->RemoveLeader(candidate);
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i >= 0) weightedMomentum.Delete(i);
 }
@@ -730,6 +802,7 @@ void TPoliticalUnitIssues::RemovePlayer(const TPlayer* player) {
 void TPoliticalUnitIssues::RemoveLeaders(const TLeaderSet& leaving) {
   for (const auto& slot : issueSlots) slot->RemoveLeaders(leaving);
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   weightedMomentum.RemoveFirstOf([&leaving](const void* leader) { return leaving.NumberOf(leader); }, [](double) {});
 }
 
@@ -762,6 +835,7 @@ void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
   const int newSpare = r.Int(-kSavedNumber, kSavedNumber);
   weightedMomentum = std::move(loaded);
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   issueLeader = newIssueLeader;
   spareNumber = newSpare;
 }
