@@ -436,6 +436,25 @@ TEST_F(SupportChange, IssueDistanceAndTheFarthestCandidate) {
   EXPECT_EQ(game->findFarthestCandidate(0), 1);
   game->getPlayer(3)->leader->GetIssuePosition(6)->position = 2;  // 7 + 2
   EXPECT_EQ(game->findFarthestCandidate(0), 3);
+
+  // Every candidate's list, nearest first. From 1: 0 and 2 at 8 each, 3 at
+  // 6 x 2.5 + 1 x 1.9 + 2 x 1 -> 15 + 1 + 2 = 18; the list re-sorted as
+  // each is added ranks 2 ahead of 0.
+  ASSERT_EQ(game->getNumPlayers(), 4);
+  game->computeIssueDistances();
+  struct Near {
+    int player;
+    std::vector<int> others;
+    std::vector<double> distances;
+  };
+  for (const Near& n : {Near{0, {2, 1, 3}, {0, 8, 9}}, Near{1, {2, 0, 3}, {8, 8, 18}}, Near{3, {0, 2, 1}, {9, 9, 18}}}) {
+    const TLeader& own = *game->getPlayer(n.player)->leader;
+    ASSERT_EQ(own.GetDistanceCount(), 3) << n.player;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(own.GetDistanceLeader(i), game->getPlayer(n.others[i])->leader.get()) << n.player << " " << i;
+      EXPECT_EQ(own.GetDistanceAt(i), n.distances[i]) << n.player << " " << i;
+    }
+  }
 }
 
 // A scenario bonus of 2 in North: 2 % of every other candidate's undecided,

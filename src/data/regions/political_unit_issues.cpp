@@ -636,6 +636,9 @@ bool TPoliticalUnitIssues::findChangedSlots(const TPlayerTable& players) {
   if (means)
     for (const auto& child : region->children) {
       const TPoliticalUnitIssues& theirs = *child->issues;
+      // Nothing of theirs changed since their weighing, and that came
+      // before this region's: none of their slots is newer than ours.
+      if (!theirs.changedHere && theirs.weighed.at != 0 && theirs.weighed.at <= weighed.at) continue;
       const std::size_t held = std::min(n, theirs.issueSlots.size());
       const bool theirMeans = theirs.changedHere && theirs.takesMeans();
       for (std::size_t s = 0; s < held; ++s)
@@ -650,11 +653,12 @@ void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
   weighed.playersKey = players.key;
   weighed.aggregate = region && region->kind == TPoliticalUnit::kAggregate;
   weighed.means = takesMeans();
-  weighed.slots.clear();
-  weighed.importances.clear();
-  for (const auto& slot : issueSlots) {
-    weighed.slots.push_back(slot.get());
-    weighed.importances.push_back(std::bit_cast<std::uint64_t>(slot->importance));
+  const std::size_t n = issueSlots.size();
+  weighed.slots.resize(n);
+  weighed.importances.resize(n);
+  for (std::size_t s = 0; s < n; ++s) {
+    weighed.slots[s] = issueSlots[s].get();
+    weighed.importances[s] = std::bit_cast<std::uint64_t>(issueSlots[s]->importance);
   }
   weighed.children.clear();
   if (!weighed.aggregate) return;
@@ -710,8 +714,8 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
     // The sums as GetMomentumSums would take them now.
     summed.at = LastMomentumChange();
     summed.count = count;
-    summed.slots.clear();
-    for (const auto& slot : issueSlots) summed.slots.push_back(slot.get());
+    summed.slots.resize(n);
+    for (std::size_t s = 0; s < n; ++s) summed.slots[s] = issueSlots[s].get();
     return;
   }
   for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
