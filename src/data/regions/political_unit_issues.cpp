@@ -249,9 +249,35 @@ void totalsMoved() { totalsVersion.fetch_add(1, std::memory_order_relaxed); }
 
 // The finding on a region's totals that no candidate holds two entries,
 // kept with the list's layout under a key of its own.
-std::uint64_t distinctKey() {
-  static const std::uint64_t key = newPlayersKey();
-  return key;
+const std::uint64_t kDistinctKey = newPlayersKey();
+
+// A candidate's total: his first entry, 0 without one. When no candidate
+// holds two entries, his only one is searched for from `at` on (after the
+// last one found), as the callers mostly ask in list order.
+[[gnu::noinline]] double findTotal(const TNumberList<double>& totals, const TLeader* candidate, int& at) {
+  void* const* data = totals.DataPointers();
+  const int n = totals.Count();
+  std::optional<bool> distinct = totals.LayoutVerdict(kDistinctKey);
+  if (!distinct) {
+    bool holds = true;
+    for (int i = 1; i < n && holds; ++i)
+      for (int j = 0; j < i && holds; ++j) holds = !data[i] || data[i] != data[j];
+    totals.SetLayoutVerdict(kDistinctKey, holds);
+    distinct = holds;
+  }
+  if (!*distinct) {
+    const int first = totals.IndexOfData(candidate);
+    return first < 0 ? 0.0 : totals.Values()[first];
+  }
+  int i = at < n ? at : 0;
+  for (int k = 0; k < n; ++k) {
+    if (data[i] == candidate) {
+      at = i + 1;
+      return totals.Values()[i];
+    }
+    i = i + 1 < n ? i + 1 : 0;
+  }
+  return 0.0;
 }
 
 }  // namespace
@@ -379,29 +405,12 @@ double TPoliticalUnitIssues::GetWeightedMomentumByLeader(const TLeader* candidat
   void* const* data = weightedMomentum.DataPointers();
   const int n = weightedMomentum.Count();
   if (!candidate || !data || n == 0) return 0.0;
-  std::optional<bool> distinct = weightedMomentum.LayoutVerdict(distinctKey());
-  if (!distinct) {
-    bool holds = true;
-    for (int i = 1; i < n && holds; ++i)
-      for (int j = 0; j < i && holds; ++j) holds = !data[i] || data[i] != data[j];
-    weightedMomentum.SetLayoutVerdict(distinctKey(), holds);
-    distinct = holds;
-  }
-  if (!*distinct) return GetWeightedMomentum(weightedMomentum.IndexOfData(candidate));
-  // His only entry: the search may begin anywhere. It begins at his player
-  // number, where the lists are made to hold him, or else after the last
-  // entry found.
+  // Mostly he is at his player number, where the lists are made to hold
+  // him, and no other entry names him.
   const int number = candidate->player ? candidate->player->playerIndex : -1;
-  if (number >= 0 && number < n && data[number] == candidate) return weightedMomentum.Values()[number];
-  int at = lookupAt < n ? lookupAt : 0;
-  for (int k = 0; k < n; ++k) {
-    if (data[at] == candidate) {
-      lookupAt = at + 1;
-      return weightedMomentum.Values()[at];
-    }
-    at = at + 1 < n ? at + 1 : 0;
-  }
-  return 0.0;
+  if (number >= 0 && number < n && data[number] == candidate && weightedMomentum.LayoutVerdict(kDistinctKey) == true)
+    return weightedMomentum.Values()[number];
+  return findTotal(weightedMomentum, candidate, lookupAt);
 }
 
 double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
