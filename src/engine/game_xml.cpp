@@ -1,7 +1,10 @@
 #include "engine/game_xml.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "data/activities/activity.h"
 #include "data/ads/ad_types.h"
@@ -252,12 +255,43 @@ void TGameXml::computeIssueDistances() {
   // Each list rebuilt whole in player order, so that equal distances rank
   // the same in a game read back from a save, which holds no lists. A
   // candidate out of the race keeps a list too, until he is removed: the
-  // removal hands his votes on by it.
-  for (const auto& p : players) {
-    p->leader->distances.Clear();
-    for (const auto& q : players)
-      if (q != p && q->leader.get() != p->leader.get())
-        p->leader->SetDistanceTo(q->leader.get(), getIssueDistance(p->leader.get(), q->leader.get()));
+  // removal hands his votes on by it. Each pair's distance is worked out
+  // once, from positions and weights read once, term by term as
+  // getIssueDistance takes them.
+  constexpr int kFirst = TPoliticalUnitIssues::kFirstIssueSlot;
+  constexpr int kIssues = TPoliticalUnitIssues::kSlots - kFirst;
+  std::array<double, kIssues> weights{};
+  std::array<bool, kIssues> weighed{};
+  for (int s = 0; s < kIssues; ++s)
+    if (const TIssue* national = nation->issues->GetIssue(kFirst + s)) {
+      weights[s] = national->importance;
+      weighed[s] = true;
+    }
+  const std::size_t n = players.size();
+  std::vector<std::array<int, kIssues>> stands(n);
+  std::vector<std::array<bool, kIssues>> stood(n);
+  for (std::size_t p = 0; p < n; ++p)
+    for (int s = 0; s < kIssues; ++s) {
+      const TIssue* stand = players[p]->leader->GetIssuePosition(kFirst + s);
+      stands[p][s] = stand ? stand->position : 0;
+      stood[p][s] = stand != nullptr;
+    }
+  const auto distance = [&](std::size_t p, std::size_t q) {
+    int sum = 0;
+    for (int s = 0; s < kIssues; ++s) {
+      if (!stood[p][s] || !stood[q][s] || !weighed[s]) continue;
+      sum += static_cast<int>(std::trunc(std::abs(stands[p][s] - stands[q][s]) * weights[s]));
+    }
+    return sum;
+  };
+  std::vector<int> between(n * n, 0);
+  for (std::size_t p = 0; p < n; ++p)
+    for (std::size_t q = p + 1; q < n; ++q) between[p * n + q] = between[q * n + p] = distance(p, q);
+  for (std::size_t p = 0; p < n; ++p) {
+    TLeader* own = players[p]->leader.get();
+    own->distances.Clear();
+    for (std::size_t q = 0; q < n; ++q)
+      if (q != p && players[q]->leader.get() != own) own->SetDistanceTo(players[q]->leader.get(), between[p * n + q]);
   }
 }
 

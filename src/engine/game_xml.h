@@ -737,6 +737,17 @@ class TGameXml : public TGameServices {
     std::vector<TTemplate> templates;
   };
   mutable std::optional<TKeptFacts> keptFacts;
+  // Every player's national momentum before the division by the nation's
+  // population, as the region totals stood at `version`
+  // (TPoliticalUnitIssues::TotalsVersion); populations change only when a
+  // game is read, which makes the records anew.
+  struct TNationalMomentum {
+    std::uint64_t version = 0;
+    const TPoliticalUnit* nation = nullptr;
+    std::size_t regions = 0;
+    std::vector<double> sums;
+  };
+  mutable TNationalMomentum nationalMomentum;
   // The facts of the poll's entries for the party; null when none are kept.
   TPartyPollFacts* pollFacts(const TPollData& poll, const TParty* party) const;
   TPartyContests readPartyContests(const TParty* party) const;

@@ -348,13 +348,17 @@ void TGameXml::runDebates() {
 }
 
 void TGameXml::updateRegionIssueLeaders() {
+  const int n = getNumPlayers();
+  // Who is in the race, asked once for all the regions.
+  std::vector<char> running(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) running[i] = !players[i]->outOfRace;
   std::vector<double> sums;
   for (TPoliticalUnit* region : regions) {
     int owner = -1;
     double best = 0;
-    region->issues->GetMomentumSums(getNumPlayers(), sums);
-    for (int i = 0; i < getNumPlayers(); ++i) {
-      if (players[i]->outOfRace) continue;
+    region->issues->GetMomentumSums(n, sums);
+    for (int i = 0; i < n; ++i) {
+      if (!running[i]) continue;
       const double sum = sums[i];
       if (sum < 10) continue;
       // A tie with the best so far leaves the region without an owner.

@@ -238,10 +238,34 @@ void TGameXml::popConcert() {
 double TGameXml::getNationalMomentum(int playerNumber) const {
   const double nationPopulation = nation->description->population;
   if (nationPopulation <= 0) return 0;
-  double sum = 0;
-  for (const TPoliticalUnit* region : regions)
-    sum += region->issues->GetWeightedMomentum(playerNumber) * region->description->population;
-  return sum / nationPopulation;
+  const int n = static_cast<int>(players.size());
+  if (playerNumber < 0 || playerNumber >= n) {
+    double sum = 0;
+    for (const TPoliticalUnit* region : regions)
+      sum += region->issues->GetWeightedMomentum(playerNumber) * region->description->population;
+    return sum / nationPopulation;
+  }
+  // Asked for many times between two weighings: every player's sum is
+  // taken at once and kept until a region's totals change. A player past a
+  // region's list adds 0 there, which leaves a sum as it is (a sum is never
+  // -0), so only the entries a list holds are added, region by region.
+  TNationalMomentum& kept = nationalMomentum;
+  const std::uint64_t version = TPoliticalUnitIssues::TotalsVersion();
+  if (kept.version != version || kept.nation != nation.get() || kept.regions != regions.size() ||
+      kept.sums.size() != static_cast<std::size_t>(n)) {
+    kept.sums.assign(static_cast<std::size_t>(n), 0.0);
+    for (const TPoliticalUnit* region : regions) {
+      const TNumberList<double>& totals = region->issues->WeightedTotals();
+      const double population = region->description->population;
+      const double* values = totals.Values();
+      const int held = std::min(n, totals.Count());
+      for (int i = 0; i < held; ++i) kept.sums[i] += values[i] * population;
+    }
+    kept.version = version;
+    kept.nation = nation.get();
+    kept.regions = regions.size();
+  }
+  return kept.sums[playerNumber] / nationPopulation;
 }
 
 void TGameXml::checkBigMo() {

@@ -215,6 +215,56 @@ TEST_F(SupportChange, APlatformChangeIsJudgedOnce) {
             player->leader->lastName + " Flip-Flops On " + game->getIssueNameOrGeneral(kSlot) + " Issue!");
 }
 
+// The national momentum is asked for many times between two changes of the
+// regions' totals; every way a total changes shows in the next answer.
+TEST_F(SupportChange, NationalMomentumFollowsEveryChangeOfARegionsTotal) {
+  ASSERT_EQ(game->getNumRegions(), 3);
+  // North 1 000 000, South 600 000, East 400 000 people; 2 000 000 in all.
+  for (int r = 0; r < 3; ++r)
+    ASSERT_EQ(game->getRegion(r)->description->population, std::vector<int>({1000000, 600000, 400000})[r]);
+  TLeader* first = game->getPlayer(0)->leader.get();
+  TLeader* second = game->getPlayer(1)->leader.get();
+  const auto setTotals = [&](TLeader* who, const std::vector<double>& totals) {
+    for (int r = 0; r < 3; ++r) game->getRegion(r)->issues->SetWeightedMomentum(who, totals[r]);
+  };
+  setTotals(first, {1, 2, 4});
+  setTotals(second, {-1, 0, 0.5});
+  // (1 x 1 000 000 + 2 x 600 000 + 4 x 400 000) / 2 000 000
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(0), 1.9);
+  // (-1 000 000 + 0.5 x 400 000) / 2 000 000
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(1), -0.4);
+
+  // A total set: East's 4 becomes 3.
+  game->getRegion(2)->issues->SetWeightedMomentum(first, 3);
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(0), 1.7);
+
+  // Turn lines read back into South.
+  TStringList southLines;
+  game->getRegion(1)->issues->SaveTurnData(southLines);
+  game->getRegion(1)->issues->SetWeightedMomentum(first, 7);
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(0), 3.2);
+  game->getRegion(1)->issues->LoadTurnData(southLines, 0, game->getParties());
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(0), 1.7);
+
+  // A weighing: no momentum anywhere but 2 on North's slot at importance
+  // 1.5, so North's total is 3 and the others' 0.
+  for (int r = 0; r < 3; ++r)
+    for (const auto& issue : game->getRegion(r)->issues->issueSlots)
+      for (TLeader* who : {first, second}) issue->UpdateMomentumByLeader(who, 0);
+  slot(0)->SetMomentumByLeader(first, 2);
+  slot(0)->importance = 1.5;
+  game->updateNationalIssueProfile();
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(0), 1.5);
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(1), 0);
+
+  // A withdrawal: the second candidate's totals move to number 0.
+  setTotals(second, {-1, 0, 0.5});
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(1), -0.4);
+  for (int r = 0; r < 3; ++r) game->getRegion(r)->issues->RemoveLeader(first);
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(0), -0.4);
+  EXPECT_DOUBLE_EQ(game->getNationalMomentum(1), 0);
+}
+
 TEST_F(SupportChange, BigMoComesOnceAndMoraleFollowsNationalMomentum) {
   TLeader* leader = game->getPlayer(1)->leader.get();
   for (int r = 0; r < game->getNumRegions(); ++r) game->getRegion(r)->issues->SetWeightedMomentum(leader, 10.5);
@@ -386,6 +436,25 @@ TEST_F(SupportChange, IssueDistanceAndTheFarthestCandidate) {
   EXPECT_EQ(game->findFarthestCandidate(0), 1);
   game->getPlayer(3)->leader->GetIssuePosition(6)->position = 2;  // 7 + 2
   EXPECT_EQ(game->findFarthestCandidate(0), 3);
+
+  // Every candidate's list, nearest first. From 1: 0 and 2 at 8 each, 3 at
+  // 6 x 2.5 + 1 x 1.9 + 2 x 1 -> 15 + 1 + 2 = 18; the list re-sorted as
+  // each is added ranks 2 ahead of 0.
+  ASSERT_EQ(game->getNumPlayers(), 4);
+  game->computeIssueDistances();
+  struct Near {
+    int player;
+    std::vector<int> others;
+    std::vector<double> distances;
+  };
+  for (const Near& n : {Near{0, {2, 1, 3}, {0, 8, 9}}, Near{1, {2, 0, 3}, {8, 8, 18}}, Near{3, {0, 2, 1}, {9, 9, 18}}}) {
+    const TLeader& own = *game->getPlayer(n.player)->leader;
+    ASSERT_EQ(own.GetDistanceCount(), 3) << n.player;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(own.GetDistanceLeader(i), game->getPlayer(n.others[i])->leader.get()) << n.player << " " << i;
+      EXPECT_EQ(own.GetDistanceAt(i), n.distances[i]) << n.player << " " << i;
+    }
+  }
 }
 
 // A scenario bonus of 2 in North: 2 % of every other candidate's undecided,

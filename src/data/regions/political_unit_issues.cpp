@@ -244,19 +244,69 @@ std::uint64_t newPlayersKey() {
   return ++last;
 }
 
+std::atomic<std::uint64_t> totalsVersion{0};
+void totalsMoved() { totalsVersion.fetch_add(1, std::memory_order_relaxed); }
+
+// The finding on a region's totals that no candidate holds two entries,
+// kept with the list's layout under a key of its own.
+const std::uint64_t kDistinctKey = newPlayersKey();
+
+// A candidate's total: his first entry, 0 without one. When no candidate
+// holds two entries, his only one is searched for from `at` on (after the
+// last one found), as the callers mostly ask in list order.
+[[gnu::noinline]] double findTotal(const TNumberList<double>& totals, const TLeader* candidate, int& at) {
+  void* const* data = totals.DataPointers();
+  const int n = totals.Count();
+  std::optional<bool> distinct = totals.LayoutVerdict(kDistinctKey);
+  if (!distinct) {
+    bool holds = true;
+    for (int i = 1; i < n && holds; ++i)
+      for (int j = 0; j < i && holds; ++j) holds = !data[i] || data[i] != data[j];
+    totals.SetLayoutVerdict(kDistinctKey, holds);
+    distinct = holds;
+  }
+  if (!*distinct) {
+    const int first = totals.IndexOfData(candidate);
+    return first < 0 ? 0.0 : totals.Values()[first];
+  }
+  int i = at < n ? at : 0;
+  for (int k = 0; k < n; ++k) {
+    if (data[i] == candidate) {
+      at = i + 1;
+      return totals.Values()[i];
+    }
+    i = i + 1 < n ? i + 1 : 0;
+  }
+  return 0.0;
+}
+
 }  // namespace
 
-TPoliticalUnitIssues::TPoliticalUnitIssues(TPoliticalUnit* region) : region(region) {}
+TPoliticalUnitIssues::TPoliticalUnitIssues(TPoliticalUnit* region) : region(region) { totalsMoved(); }
 
 TPoliticalUnitIssues::~TPoliticalUnitIssues() {
+  totalsMoved();
   issueSlots.clear();
   weightedMomentum.Clear();
 }
+
+std::uint64_t TPoliticalUnitIssues::TotalsVersion() { return totalsVersion.load(std::memory_order_relaxed); }
 
 void TPoliticalUnitIssues::packMomentum() {
   // Each list starts on a cache line's edge, counted from the block's start.
   constexpr std::size_t kLine = 64;
   const auto room = [](const TNumberList<double>& list) { return (list.BlockBytes() + kLine - 1) / kLine * kLine; };
+  // Nothing relaid since the last pack: every list is where it put it.
+  if (packedAt != 0 && totalsChanged <= packedAt && packedSlots.size() == issueSlots.size()) {
+    bool still = true;
+    for (std::size_t s = 0; s < issueSlots.size(); ++s)
+      still = still & (packedSlots[s] == issueSlots[s].get()) & (issueSlots[s]->LastRelay() <= packedAt);
+    if (still) return;
+  }
+  denseLists.valid = false;
+  packedAt = LastMomentumChange();
+  packedSlots.clear();
+  for (const auto& slot : issueSlots) packedSlots.push_back(slot.get());
   const std::byte* begin = momentumBlock.get();
   const std::byte* end = begin + momentumBytes;
   // Mostly every list is in place already, and only this check runs.
@@ -340,6 +390,7 @@ int TPoliticalUnitIssues::GetRandomWeightedIssueNotAttribute() const {
 
 int TPoliticalUnitIssues::SetWeightedMomentum(TLeader* candidate, double value) {
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i < 0) return weightedMomentum.Add(value, candidate);
   weightedMomentum.SetValue(i, value);
@@ -351,7 +402,15 @@ double TPoliticalUnitIssues::GetWeightedMomentum(int playerNumber) const {
 }
 
 double TPoliticalUnitIssues::GetWeightedMomentumByLeader(const TLeader* candidate) const {
-  return GetWeightedMomentum(candidate ? weightedMomentum.IndexOfData(candidate) : -1);
+  void* const* data = weightedMomentum.DataPointers();
+  const int n = weightedMomentum.Count();
+  if (!candidate || !data || n == 0) return 0.0;
+  // Mostly he is at his player number, where the lists are made to hold
+  // him, and no other entry names him.
+  const int number = candidate->player ? candidate->player->playerIndex : -1;
+  if (number >= 0 && number < n && data[number] == candidate && weightedMomentum.LayoutVerdict(kDistinctKey) == true)
+    return weightedMomentum.Values()[number];
+  return findTotal(weightedMomentum, candidate, lookupAt);
 }
 
 double TPoliticalUnitIssues::GetMomentumSum(int playerNumber) const {
@@ -473,9 +532,17 @@ class TPoliticalUnitIssues::TChildMeans {
   void Add(const TPoliticalUnit& child) {
     if (!active) return;
     const int population = child.description->population;
+    // The sub-region was just recalculated: lists its weighing found in
+    // place for these players are still there.
+    const TDenseLists& kept = child.issues->denseLists;
+    const std::size_t held = kept.valid && kept.playersKey == players.key ? kept.momentum.size() : 0;
     for (int s = 0; s < own.GetIssueCount(); ++s) {
       if (!own.redo[s]) continue;
       double* mean = means.data() + static_cast<std::size_t>(s) * numPlayers;
+      if (static_cast<std::size_t>(s) < held && ownPopulation != 0) {
+        addShares(mean, kept.momentum[s], population, ownPopulation, numPlayers);
+        continue;
+      }
       // A child without the slot counts 0: an empty list does.
       TIssue* childSlot = child.issues->GetIssue(s);
       const TPlayerEntries entries(childSlot ? childSlot->momentum : none, players);
@@ -578,6 +645,9 @@ bool TPoliticalUnitIssues::findChangedSlots(const TPlayerTable& players) {
   if (means)
     for (const auto& child : region->children) {
       const TPoliticalUnitIssues& theirs = *child->issues;
+      // Nothing of theirs changed since their weighing, and that came
+      // before this region's: none of their slots is newer than ours.
+      if (!theirs.changedHere && theirs.weighed.at != 0 && theirs.weighed.at <= weighed.at) continue;
       const std::size_t held = std::min(n, theirs.issueSlots.size());
       const bool theirMeans = theirs.changedHere && theirs.takesMeans();
       for (std::size_t s = 0; s < held; ++s)
@@ -592,11 +662,12 @@ void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
   weighed.playersKey = players.key;
   weighed.aggregate = region && region->kind == TPoliticalUnit::kAggregate;
   weighed.means = takesMeans();
-  weighed.slots.clear();
-  weighed.importances.clear();
-  for (const auto& slot : issueSlots) {
-    weighed.slots.push_back(slot.get());
-    weighed.importances.push_back(std::bit_cast<std::uint64_t>(slot->importance));
+  const std::size_t n = issueSlots.size();
+  weighed.slots.resize(n);
+  weighed.importances.resize(n);
+  for (std::size_t s = 0; s < n; ++s) {
+    weighed.slots[s] = issueSlots[s].get();
+    weighed.importances[s] = std::bit_cast<std::uint64_t>(issueSlots[s]->importance);
   }
   weighed.children.clear();
   if (!weighed.aggregate) return;
@@ -607,6 +678,7 @@ void TPoliticalUnitIssues::noteWeighing(const TPlayerTable& players) {
 
 void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   const int numPlayers = static_cast<int>(players.candidates.size());
+  totalsMoved();
   weighed.inPlace = true;
   // When every list holds every player at his number, all slots are walked
   // at once, and the issue leaders' sums come with them.
@@ -622,14 +694,26 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
   double** const weighted = few ? fewWeighted.data() : manyWeighted.data();
   double* const importance = few ? fewImportance.data() : manyImportance.data();
   bool dense = weightedMomentum.Count() >= numPlayers;
+  const bool kept = dense && denseLists.valid && denseLists.playersKey == players.key && denseLists.momentum.size() == n;
   // The lists are seldom in cache when the day reaches them: they are asked
   // for before the walk needs them.
   for (std::size_t s = 0; s < n && dense; ++s) {
     prefetchLists(*issueSlots[s]);
-    momentum[s] = TPlayerEntries(issueSlots[s]->momentum, players).Dense();
-    weighted[s] = TPlayerEntries(issueSlots[s]->weightedMomentum, players).Dense();
+    if (kept) {
+      momentum[s] = denseLists.momentum[s];
+      weighted[s] = denseLists.weighted[s];
+    } else {
+      momentum[s] = TPlayerEntries(issueSlots[s]->momentum, players).Dense();
+      weighted[s] = TPlayerEntries(issueSlots[s]->weightedMomentum, players).Dense();
+    }
     importance[s] = issueSlots[s]->importance;
     dense = momentum[s] && weighted[s];
+  }
+  if (!kept) {
+    denseLists.valid = dense;
+    denseLists.playersKey = players.key;
+    denseLists.momentum.assign(momentum, momentum + (dense ? n : 0));
+    denseLists.weighted.assign(weighted, weighted + (dense ? n : 0));
   }
   if (dense) {
     const int count = std::max(numPlayers, 0);
@@ -639,8 +723,8 @@ void TPoliticalUnitIssues::weighMomentum(const TPlayerTable& players) {
     // The sums as GetMomentumSums would take them now.
     summed.at = LastMomentumChange();
     summed.count = count;
-    summed.slots.clear();
-    for (const auto& slot : issueSlots) summed.slots.push_back(slot.get());
+    summed.slots.resize(n);
+    for (std::size_t s = 0; s < n; ++s) summed.slots[s] = issueSlots[s].get();
     return;
   }
   for (int i = 0; i < numPlayers; ++i) weightedMomentum.SetValue(i, 0);
@@ -719,6 +803,7 @@ void TPoliticalUnitIssues::DecayMomentum() {
 void TPoliticalUnitIssues::RemoveLeader(const TLeader* candidate) {
   for (const auto& slot : issueSlots) slot->RemoveLeader(candidate);
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   const int i = candidate ? weightedMomentum.IndexOfData(candidate) : -1;
   if (i >= 0) weightedMomentum.Delete(i);
 }
@@ -730,6 +815,7 @@ void TPoliticalUnitIssues::RemovePlayer(const TPlayer* player) {
 void TPoliticalUnitIssues::RemoveLeaders(const TLeaderSet& leaving) {
   for (const auto& slot : issueSlots) slot->RemoveLeaders(leaving);
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   weightedMomentum.RemoveFirstOf([&leaving](const void* leader) { return leaving.NumberOf(leader); }, [](double) {});
 }
 
@@ -762,6 +848,7 @@ void TPoliticalUnitIssues::loadWeighted(TLineReader& r, TParties* parties) {
   const int newSpare = r.Int(-kSavedNumber, kSavedNumber);
   weightedMomentum = std::move(loaded);
   totalsChanged = NextMomentumChange();
+  totalsMoved();
   issueLeader = newIssueLeader;
   spareNumber = newSpare;
 }

@@ -50,6 +50,10 @@ class TPoliticalUnitIssues {
   // By player number; 0 outside the list.
   double GetWeightedMomentum(int playerNumber) const;
   double GetWeightedMomentumByLeader(const TLeader* candidate) const;
+  // Counts the changes to any region's totals, weighing included (and the
+  // making and freeing of a region's record): what is worked out from the
+  // totals holds while this stands still.
+  static std::uint64_t TotalsVersion();
   double GetMomentumSum(int playerNumber) const;
   // GetMomentumSum of players 0 .. count - 1, in one pass over the slots.
   void GetMomentumSums(int count, std::vector<double>& sums) const;
@@ -170,4 +174,22 @@ class TPoliticalUnitIssues {
   // Outlives the lists placed in it: the destructor empties them first.
   std::unique_ptr<std::byte[]> momentumBlock;
   std::size_t momentumBytes = 0;
+  // The slots of the last pack and the count of changes it was done at: a
+  // pack finds every list in place while no slot was relaid since
+  // (TIssue::LastRelay) and the totals stood.
+  std::vector<const TIssue*> packedSlots;
+  std::uint64_t packedAt = 0;
+  // Each slot's lists as the last weighing found them holding every player
+  // at his number, for the same players: good until a pack finds anything
+  // relaid, which may also move them.
+  struct TDenseLists {
+    bool valid = false;
+    std::uint64_t playersKey = 0;
+    std::vector<const double*> momentum;
+    std::vector<double*> weighted;
+  };
+  TDenseLists denseLists;
+  // Where the last look-up by candidate found him: the day's callers ask
+  // for the candidates mostly in player order.
+  mutable int lookupAt = 0;
 };

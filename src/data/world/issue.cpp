@@ -108,6 +108,7 @@ void TIssue::Assign(const TIssue& other) {
   weightedMomentum = other.weightedMomentum;
   momentum = other.momentum;
   touch();
+  lastRelay = lastChange;
 }
 
 void TIssue::AddPosition(std::unique_ptr<TIssuePosition> p) {
@@ -130,7 +131,11 @@ double TIssue::GetMomentumByLeader(const TLeader* leader) const {
 }
 int TIssue::SetMomentumByLeader(TLeader* leader, double value) {
   touch();
-  return setByLeader(momentum, leader, value);
+  const double* before = momentum.Values();
+  const int count = momentum.Count();
+  const int i = setByLeader(momentum, leader, value);
+  if (momentum.Values() != before || momentum.Count() != count) lastRelay = lastChange;
+  return i;
 }
 void TIssue::UpdateMomentumByLeader(const TLeader* leader, double value) {
   touch();
@@ -142,7 +147,11 @@ double TIssue::GetWeightedMomentumByLeader(const TLeader* leader) const {
 }
 int TIssue::SetWeightedMomentumByLeader(TLeader* leader, double value) {
   touch();
-  return setByLeader(weightedMomentum, leader, value);
+  const double* before = weightedMomentum.Values();
+  const int count = weightedMomentum.Count();
+  const int i = setByLeader(weightedMomentum, leader, value);
+  if (weightedMomentum.Values() != before || weightedMomentum.Count() != count) lastRelay = lastChange;
+  return i;
 }
 void TIssue::UpdateWeightedMomentumByLeader(const TLeader* leader, double value) {
   touch();
@@ -151,6 +160,7 @@ void TIssue::UpdateWeightedMomentumByLeader(const TLeader* leader, double value)
 
 void TIssue::RemoveLeader(const TLeader* leader) {
   touch();
+  lastRelay = lastChange;
   removeLeader(weightedMomentum, leader);
   removeLeader(momentum, leader);
 }
@@ -161,6 +171,7 @@ void TIssue::RemovePlayer(const TPlayer* leaving) {
 
 void TIssue::RemoveLeaders(const TLeaderSet& leaving) {
   touch();
+  lastRelay = lastChange;
   const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
   weightedMomentum.RemoveFirstOf(numberOf, [](double) {});
   momentum.RemoveFirstOf(numberOf, [](double) {});
@@ -231,4 +242,5 @@ void TIssue::loadNumbers(TLineReader& r, TParties* parties) {
   weightedMomentum = std::move(newWeighted);
   momentum = std::move(newMomentum);
   touch();
+  lastRelay = lastChange;
 }

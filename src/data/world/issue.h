@@ -134,6 +134,10 @@ class TIssue {
   const TNumberList<double>& WeightedMomentumList() const { return weightedMomentum; }
   // The number of the last change to either list.
   std::uint64_t LastChange() const { return lastChange; }
+  // The number of the last change to either list's layout: an entry added
+  // or removed, a list moved to another place (grown, copied or read anew).
+  // Changes of values alone leave it.
+  std::uint64_t LastRelay() const { return lastRelay; }
 
   int slotIndex = 0;
   int isIssue = 0;
@@ -155,6 +159,7 @@ class TIssue {
   TNumberList<double> weightedMomentum;
   TNumberList<double> momentum;
   std::uint64_t lastChange = NextMomentumChange();
+  std::uint64_t lastRelay = lastChange;
 
   // 0 outside the list.
   static double valueAt(const TNumberList<double>& list, int index) {

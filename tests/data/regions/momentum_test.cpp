@@ -960,6 +960,38 @@ TEST_F(MomentumTest, AnErrorReachesTheCallerNamedOnce) {
   }
 }
 
+// A candidate's total is his first entry, whatever was asked before: the
+// momentum effects ask in ballot order, which need not be player order, and
+// a list read from a text may name a candidate twice.
+TEST_F(MomentumTest, TotalsByCandidateAreHisFirstEntryInAnyOrderOfAsking) {
+  TPoliticalUnitIssues& issues = *nation->issues;
+  issues.SetWeightedMomentum(cy, 3);
+  issues.SetWeightedMomentum(ann, 1);
+  issues.SetWeightedMomentum(bob, 2);
+  struct Ask {
+    TLeader* who;
+    double total;
+  };
+  for (const Ask& a : {Ask{ann, 1}, Ask{bob, 2}, Ask{cy, 3}, Ask{cy, 3}, Ask{ann, 1}, Ask{bob, 2}, Ask{bob, 2}})
+    EXPECT_EQ(issues.GetWeightedMomentumByLeader(a.who), a.total);
+  TLeader* stranger = addLeader(blue, "dee");
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(stranger), 0);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(nullptr), 0);
+
+  // Ann twice: her entry at 0 counts, also right after bob's at 1 was found.
+  const TStringList twice = kzt_test::MakeLines({"0", "3", "1", "ann", "2", "bob", "5", "ann", "-1", "0"});
+  issues.LoadTurnData(twice, 0, &parties);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(bob), 2);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(ann), 1);
+  // Her first entry gone, the other is hers.
+  issues.RemoveLeader(ann);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(bob), 2);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(ann), 5);
+  issues.SetWeightedMomentum(cy, 4);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(cy), 4);
+  EXPECT_EQ(issues.GetWeightedMomentumByLeader(ann), 5);
+}
+
 TEST_F(MomentumTest, SlotsAndWeightedMomentumRoundTrip) {
   TPoliticalUnitIssues& issues = *nation->issues;
   addSlot(nation.get(), "econ", 2)->SetMomentumByLeader(ann, 1.5);
