@@ -124,6 +124,49 @@ void TLineBuffer::appendMore(std::string_view text) {
   refresh();
 }
 
+namespace {
+
+// Where the first CR or LF lies from `from` on, or the end: eight bytes at a
+// time while the text goes on that far (a zero byte of the word xor each).
+const char* findBreak(const char* from, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  for (; end - from >= 8; from += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    const uint64_t cr = word ^ (kOnes * '\r');
+    const uint64_t lf = word ^ (kOnes * '\n');
+    // The lowest flagged byte is always a true one.
+    const uint64_t found = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+    if (found) return from + __builtin_ctzll(found) / 8;
+  }
+  while (from != end && *from != '\r' && *from != '\n') ++from;
+  return from;
+}
+
+}  // namespace
+
+void TLineBuffer::AppendText(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end) {
+    const char* lineEnd = findBreak(p, end);
+    const auto size = static_cast<size_t>(lineEnd - p);
+    // Most lines are a few characters: copied as one piece of 16 where
+    // the text goes on that far, in place of a copy of their own length.
+    char* out = size <= 16 && end - p >= 16 ? LineRoom() : nullptr;
+    if (out) {
+      std::memcpy(out, p, 16);
+      endLine(out + size);
+    } else {
+      Append(std::string_view(p, size));
+    }
+    if (lineEnd == end) break;
+    p = lineEnd + 1;
+    if (*lineEnd == '\r' && p != end && *p == '\n') ++p;
+  }
+}
+
 std::vector<std::string> TLineBuffer::copyLines() const {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(count_));
