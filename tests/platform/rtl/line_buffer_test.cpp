@@ -161,6 +161,18 @@ TEST(LineBuffer, TextsSplitAsAStringListSplitsThem) {
         l.SetText(text);
         ASSERT_EQ(LinesOf(b), LinesOf(l)) << before << " " << after;
       }
+  // Lines of every length up to past the pieces copied together, over
+  // several blocks and pages.
+  std::string many;
+  const char* breaks[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 20000; ++i)
+    many += std::string(static_cast<size_t>(i % 41), static_cast<char>('a' + i % 26)) + breaks[i % 3];
+  TLineBuffer lines;
+  lines.SetText(many);
+  TStringList expected;
+  expected.SetText(many);
+  EXPECT_EQ(LinesOf(lines), LinesOf(expected));
+  EXPECT_EQ(lines.Count(), 20000);
   TLineBuffer b;
   b.SetText("first line\r\nx\ry\n\nlast, no break");
   EXPECT_EQ(LinesOf(b), (std::vector<std::string>{"first line", "x", "y", "", "last, no break"}));
