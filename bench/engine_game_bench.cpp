@@ -2,9 +2,11 @@
 // computer, from the first day of the primaries to election night; and
 // saving plus reading back that game in the middle of its primaries.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -136,5 +138,33 @@ void BM_LoadMidGame(benchmark::State& state) {
   SetErrorSink({});
 }
 BENCHMARK(BM_LoadMidGame)->Unit(benchmark::kMillisecond);
+
+// As a saved game is read: the file's bytes checked and split into lines,
+// then the text read into a new game.
+void BM_LoadMidGameFromFile(benchmark::State& state) {
+  SetErrorSink([](const std::string&, const std::string&) {});
+  MidGame mid;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("kzt_bench_midgame_" + std::to_string(getpid()) + ".sav")).string();
+  {
+    TLineBuffer text;
+    mid.large.game->saveState(text);
+    text.SaveToFile(path);
+  }
+  int lines = 0;
+  for (auto _ : state) {
+    TLineBuffer text;
+    text.LoadFromFile(path);
+    TGameXml read;
+    read.scenarioData = &mid.data;
+    read.loadState(text, 0);
+    lines = text.Count();
+    benchmark::DoNotOptimize(read.getNumPlayers());
+  }
+  std::filesystem::remove(path);
+  state.counters["lines"] = lines;
+  SetErrorSink({});
+}
+BENCHMARK(BM_LoadMidGameFromFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

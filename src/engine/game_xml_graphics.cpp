@@ -1,6 +1,11 @@
 // The colour strip: every candidate's map flag, portraits, party logo and
 // running mate's flag side by side in one bitmap, and the drawing of one
 // cell onto a screen's bitmap.
+#include <sys/stat.h>
+
+#include <mutex>
+#include <unordered_map>
+
 #include "data/candidates/colour_words.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
@@ -23,6 +28,47 @@ const TColor kPoleGrey = RGB(128, 128, 128);
 std::string flagFile(const char* which, const std::string& colourWord) {
   // The colour word comes from a scenario, a save or a peer.
   return SafeJoin("graphics/map_icons", "flag_" + std::string(which) + "_" + colourWord + ".bmp");
+}
+
+// The candidates' pictures as last read, by path: every game read from a
+// save or a peer builds its colour strip from the same few files, which
+// took longer to find, read and decode than the rest of the strip. A file
+// is read again once it is another file or has changed size or time.
+struct TKeptPicture {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  QImage image;
+};
+
+std::mutex keptLock;
+std::unordered_map<std::string, TKeptPicture> keptPictures;
+// Far above the files of any scenario.
+constexpr size_t kMaxKeptPictures = 256;
+
+bool sameFile(const TKeptPicture& kept, const struct stat& info) {
+  return kept.device == info.st_dev && kept.inode == info.st_ino && kept.size == info.st_size &&
+         kept.modified.tv_sec == info.st_mtim.tv_sec && kept.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+void loadPicture(TBitmap& picture, const std::string& path) {
+  // Not a link: a file once read inside its folder is that very file again.
+  struct stat info {};
+  const bool plainFile = ::lstat(ResolvePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (plainFile) {
+    const std::lock_guard lock(keptLock);
+    const auto at = keptPictures.find(path);
+    if (at != keptPictures.end() && sameFile(at->second, info)) {
+      picture.AssignImage(at->second.image);
+      return;
+    }
+  }
+  picture.LoadFromFile(path);
+  if (!plainFile) return;
+  const std::lock_guard lock(keptLock);
+  if (keptPictures.size() >= kMaxKeptPictures) keptPictures.clear();
+  keptPictures[path] = {info.st_dev, info.st_ino, info.st_size, info.st_mtim, picture.Image()};
 }
 
 }  // namespace
@@ -52,15 +98,15 @@ void TGameXml::loadCandidateGraphics() {
       const int x = stripSectionStart(kind, n) + i * kCellWidth[kind];
       switch (kind) {
         case 0:
-          picture.LoadFromFile(flagFile("president", player.colourWord));
+          loadPicture(picture, flagFile("president", player.colourWord));
           break;
         case 1:
-          picture.LoadFromFile(scenarioPicture("party_images/candidates", leader.largeImage));
+          loadPicture(picture, scenarioPicture("party_images/candidates", leader.largeImage));
           break;
         case 2:
           // A small portrait that cannot be read leaves its cell blank.
           try {
-            picture.LoadFromFile(scenarioPicture("party_images/candidates", leader.smallImage));
+            loadPicture(picture, scenarioPicture("party_images/candidates", leader.smallImage));
           } catch (const std::exception&) {
             continue;
           }
@@ -69,7 +115,7 @@ void TGameXml::loadCandidateGraphics() {
           picture.Assign(leader.party->logo.get());
           break;
         default:
-          picture.LoadFromFile(flagFile("veep", player.colourWord));
+          loadPicture(picture, flagFile("veep", player.colourWord));
           break;
       }
       picture.Transparent = false;

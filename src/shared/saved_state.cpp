@@ -68,7 +68,7 @@ void TLineWriter::inPlace(Write write) {
 ESavedStateError::ESavedStateError(int line, const std::string& what)
     : std::runtime_error("saved state line " + std::to_string(line + 1) + ": " + what), line_(line) {}
 
-void TLineWriter::Int(long long value) {
+void TLineWriter::intOther(long long value) {
   static_assert(kIntegerRoom <= TLineBuffer::kLineRoom);
   inPlace([value](char* out) { return WriteInteger(out, value); });
 }
@@ -99,60 +99,15 @@ void TLineWriter::Real(double value) {
   inPlace([value](char* out) { return WriteShortestReal(out, value); });
 }
 
-namespace {
-
-// Whether any byte of the word is a CR or an LF (the classic test for a zero
-// byte, on the word xor each).
-bool holdsBreak(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  const uint64_t cr = word ^ (kOnes * '\r');
-  const uint64_t lf = word ^ (kOnes * '\n');
-  return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
-}
-
-}  // namespace
-
-void TLineWriter::Text(std::string_view value) {
-  // Texts of 1 to 16 characters (ids, names) are copied in place: from 4 on
-  // as two words each way, which may overlap, with no line break found in
-  // them; below that byte by byte.
+void TLineWriter::textOther(std::string_view value) {
+  // Texts of 1 to 3 characters are copied byte by byte in place.
   const size_t size = value.size();
-  if (size >= 1 && size <= 16 && buffer_)
+  if (size >= 1 && size < 4 && buffer_)
     if (char* out = buffer_->LineRoom()) {
       const char* in = value.data();
-      if (size < 4) {
-        for (size_t k = 0; k < size; ++k) out[k] = in[k] == '\r' || in[k] == '\n' ? ' ' : in[k];
-        buffer_->EndLine(out + size);
-        return;
-      }
-      uint64_t head = 0;
-      uint64_t tail = 0;
-      if (size >= 8) {
-        std::memcpy(&head, in, 8);
-        std::memcpy(&tail, in + size - 8, 8);
-      } else {
-        // Each half of four bytes, the other half a copy of the same bytes.
-        uint32_t first = 0;
-        uint32_t last = 0;
-        std::memcpy(&first, in, 4);
-        std::memcpy(&last, in + size - 4, 4);
-        head = first * 0x100000001ull;
-        tail = last * 0x100000001ull;
-      }
-      if (!holdsBreak(head) && !holdsBreak(tail)) {
-        if (size >= 8) {
-          std::memcpy(out, &head, 8);
-          std::memcpy(out + size - 8, &tail, 8);
-        } else {
-          const auto first = static_cast<uint32_t>(head);
-          const auto last = static_cast<uint32_t>(tail);
-          std::memcpy(out, &first, 4);
-          std::memcpy(out + size - 4, &last, 4);
-        }
-        buffer_->EndLine(out + size);
-        return;
-      }
+      for (size_t k = 0; k < size; ++k) out[k] = in[k] == '\r' || in[k] == '\n' ? ' ' : in[k];
+      buffer_->EndLine(out + size);
+      return;
     }
   // One pass over the text (find_first_of searches the set for each character).
   if (std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {

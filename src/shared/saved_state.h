@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
+#include "shared/real_text.h"
 
 // Ranges of saved numbers that many readers share.
 // A number with no narrower rule: the scenario reader's bound, so that the
@@ -46,16 +49,78 @@ void ReadOrRestore(Save save, Read read, Restore restore) {
   }
 }
 
+namespace saved_state_detail {
+
+// Whether any byte of the word is a CR or an LF (the classic test for a zero
+// byte, on the word xor each).
+inline bool holdsBreak(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const uint64_t cr = word ^ (kOnes * '\r');
+  const uint64_t lf = word ^ (kOnes * '\n');
+  return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+}
+
+}  // namespace saved_state_detail
+
+// The usual lines (room left in a line buffer's block, a single digit, a
+// text of 4 to 16 characters) are written inline; the rest out of line.
 class TLineWriter {
  public:
   explicit TLineWriter(TStrings& lines) : lines_(lines), buffer_(AsLineBuffer(lines)) {}
 
-  void Int(long long value);
+  void Int(long long value) {
+    if (buffer_)
+      if (char* out = buffer_->LineRoom()) {
+        // Half the integers of a saved game: flags, counts, empty cells.
+        if (static_cast<unsigned long long>(value) < 10) {
+          *out = static_cast<char>('0' + value);
+          buffer_->EndLine(out + 1);
+        } else {
+          buffer_->EndLine(WriteInteger(out, value));
+        }
+        return;
+      }
+    intOther(value);
+  }
   void Flag(bool value);
   // Exact round trip, always with ".".
   void Real(double value);
   // A text on one line; line breaks in it become blanks.
-  void Text(std::string_view value);
+  void Text(std::string_view value) {
+    // Ids and names of 4 to 16 characters are copied as two words each way
+    // (which may overlap), once no line break is found in them.
+    using saved_state_detail::holdsBreak;
+    const size_t size = value.size();
+    if (size >= 4 && size <= 16 && buffer_)
+      if (char* out = buffer_->LineRoom()) {
+        const char* in = value.data();
+        if (size >= 8) {
+          uint64_t head = 0;
+          uint64_t tail = 0;
+          std::memcpy(&head, in, 8);
+          std::memcpy(&tail, in + size - 8, 8);
+          if (!holdsBreak(head) && !holdsBreak(tail)) {
+            std::memcpy(out, &head, 8);
+            std::memcpy(out + size - 8, &tail, 8);
+            buffer_->EndLine(out + size);
+            return;
+          }
+        } else {
+          uint32_t first = 0;
+          uint32_t last = 0;
+          std::memcpy(&first, in, 4);
+          std::memcpy(&last, in + size - 4, 4);
+          if (!holdsBreak(first | static_cast<uint64_t>(last) << 32)) {
+            std::memcpy(out, &first, 4);
+            std::memcpy(out + size - 4, &last, 4);
+            buffer_->EndLine(out + size);
+            return;
+          }
+        }
+      }
+    textOther(value);
+  }
   // The whole day number.
   void Date(TDateTime value);
   void Null();
@@ -70,6 +135,8 @@ class TLineWriter {
   }
   template <typename Write>
   void inPlace(Write write);
+  void intOther(long long value);
+  void textOther(std::string_view value);
 
   TStrings& lines_;
   // The same list when it is a line buffer: appended to directly.

@@ -115,3 +115,20 @@ TEST_F(CandidateGraphics, ANetworkClientLoadsNoPictureFiles) {
   game.withGraphics = true;
   EXPECT_THROW(game.loadCandidateGraphics(), EFOpenError);
 }
+
+// Pictures read for an earlier strip are kept, but a file written anew since
+// is read again.
+TEST_F(CandidateGraphics, APictureWrittenAnewIsReadAgain) {
+  TGameXml& game = Build();
+  const std::string file = staged.Folder() + "/party_images/candidates/red1_large.bmp";
+  const int x = 4 * 17 + 2 * 75 + 1;
+  ASSERT_EQ(game.colourStrip->Canvas->GetPixel(x, 1), firstPixelOf(file));
+  TBitmap green;
+  green.LoadFromFile(file);
+  green.Canvas->Brush->Color = clLime;
+  green.Canvas->FillRect(TRect(0, 0, green.getWidth(), green.getHeight()));
+  ASSERT_NE(firstPixelOf(file), clLime);
+  green.SaveToFile(file);
+  game.loadCandidateGraphics();
+  EXPECT_EQ(game.colourStrip->Canvas->GetPixel(x, 1), clLime);
+}

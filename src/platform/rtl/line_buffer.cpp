@@ -1,12 +1,17 @@
 #include "platform/rtl/line_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <utility>
 
 #include "platform/rtl/sysutils.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -122,6 +127,88 @@ void TLineBuffer::appendMore(std::string_view text) {
   ++count_;
   if (!objects_.empty()) objects_.push_back(nullptr);
   refresh();
+}
+
+namespace {
+
+// Where the first CR or LF lies from `from` on, or the end: sixteen bytes at
+// a time while the text goes on that far, then eight (a zero byte of the
+// word xor each), then one.
+const char* findBreak(const char* from, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr16 = _mm_set1_epi8('\r');
+  const __m128i lf16 = _mm_set1_epi8('\n');
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr16), _mm_cmpeq_epi8(bytes, lf16)));
+    if (found) return from + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  for (; end - from >= 8; from += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    const uint64_t cr = word ^ (kOnes * '\r');
+    const uint64_t lf = word ^ (kOnes * '\n');
+    // The lowest flagged byte is always a true one.
+    const uint64_t found = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+    if (found) return from + __builtin_ctzll(found) / 8;
+  }
+  while (from != end && *from != '\r' && *from != '\n') ++from;
+  return from;
+}
+
+}  // namespace
+
+void TLineBuffer::AppendText(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  // The line after the one ending at lineEnd.
+  const auto next = [end](const char* lineEnd) {
+    const char* after = lineEnd + 1;
+    if (*lineEnd == '\r' && after != end && *after == '\n') ++after;
+    return after;
+  };
+  while (p != end) {
+    if (LineRoom()) {
+      // Most lines are a few characters: while the block and the page have
+      // room, each is copied as one piece of 32 (where the text goes on that
+      // far) through cursors held here rather than in the buffer, which
+      // every copy into the text would make the compiler read again.
+      char* out = free_;
+      TPlace* place = nextPlace_;
+      const char* const outEnd = freeEnd_;
+      const TPlace* const placesEnd = placesEnd_;
+      const uint32_t block = lastBlock_;
+      const char* const base = lastText_;
+      while (p != end && outEnd - out >= static_cast<ptrdiff_t>(kLineRoom) && place != placesEnd && end - p >= 32) {
+        const char* lineEnd = findBreak(p, end);
+        const auto size = static_cast<size_t>(lineEnd - p);
+        if (size > 32) break;
+        std::memcpy(out, p, 32);
+        out[size] = '\r';
+        out[size + 1] = '\n';
+        *place++ = {block, static_cast<uint32_t>(out - base), static_cast<uint32_t>(size)};
+        out += size + 2;
+        if (lineEnd == end) {
+          p = end;
+          break;
+        }
+        p = next(lineEnd);
+      }
+      count_ += static_cast<int>(place - nextPlace_);
+      nextPlace_ = place;
+      free_ = out;
+      *lastSize_ = static_cast<size_t>(out - lastText_);
+      if (p == end) break;
+    }
+    // Any other line, and the first of a new block or page.
+    const char* lineEnd = findBreak(p, end);
+    Append(std::string_view(p, static_cast<size_t>(lineEnd - p)));
+    if (lineEnd == end) break;
+    p = next(lineEnd);
+  }
 }
 
 std::vector<std::string> TLineBuffer::copyLines() const {

@@ -63,6 +63,10 @@ class TLineBuffer final : public TStrings {
     appendMore(text);
   }
 
+  // Appends the lines of a text split at CR LF, LF or CR; a final break
+  // adds no empty line (as TStrings::SetText splits).
+  void AppendText(std::string_view text);
+
   // Bytes a line written in place may use, its break included.
   static constexpr size_t kLineRoom = 64;
   // Where to write the next line in place (numbers are formatted straight

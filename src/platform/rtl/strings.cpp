@@ -49,6 +49,11 @@ std::string TStrings::Text() const {
 
 void TStrings::SetText(std::string_view text) {
   Clear();
+  // A saved game's hundreds of thousands of lines: appended in place.
+  if (typeid(*this) == typeid(TLineBuffer)) {
+    static_cast<TLineBuffer&>(*this).AppendText(text);
+    return;
+  }
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
@@ -64,7 +69,12 @@ void TStrings::SetText(std::string_view text) {
 
 void TStrings::LoadFromFile(const std::string& path) {
   Clear();
-  SetText(ToUtf8(ReadFileBytes(path)));
+  // Read where they are when they are UTF-8 already (a save runs to megabytes).
+  const std::string bytes = ReadFileBytes(path);
+  if (IsValidUtf8(bytes))
+    SetText(bytes);
+  else
+    SetText(Cp1252ToUtf8(bytes));
 }
 
 void TStrings::SaveToFile(const std::string& path) const { WriteFileBytes(path, Text()); }

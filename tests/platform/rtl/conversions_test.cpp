@@ -84,6 +84,15 @@ TEST(Conversions, EightBitTextBecomesUtf8) {
   EXPECT_EQ(ToUtf8("gro\xDF"), "gro\xC3\x9F");
   EXPECT_EQ(ToUtf8("\x80"), "\xE2\x82\xAC");
   EXPECT_EQ(ToUtf8("gro\xC3\x9F"), "gro\xC3\x9F");
+  // A sequence anywhere in a long ASCII text, against the eight bytes
+  // looked at together: whole, cut off, and a lone eight-bit byte.
+  for (size_t at = 0; at <= 20; ++at) {
+    const std::string ascii(24, 'a');
+    EXPECT_TRUE(IsValidUtf8(ascii.substr(0, at) + "\xC3\x9F" + ascii.substr(at))) << at;
+    EXPECT_FALSE(IsValidUtf8(ascii.substr(0, at) + "\xDF" + ascii.substr(at))) << at;
+    EXPECT_FALSE(IsValidUtf8(ascii.substr(0, at) + "\xC3")) << at;
+    EXPECT_TRUE(IsValidUtf8(ascii.substr(0, at))) << at;
+  }
 }
 
 TEST(Dates, KnownDatesAndWeekdays) {

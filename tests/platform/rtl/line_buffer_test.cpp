@@ -147,6 +147,37 @@ TEST(LineBuffer, FilesAndMovesKeepTheLines) {
   EXPECT_EQ(read.Text(), "");
 }
 
+// A text is split as a string list splits it, whatever the kind of break
+// and wherever it falls against the eight bytes looked at together.
+TEST(LineBuffer, TextsSplitAsAStringListSplitsThem) {
+  for (const std::string& brk : {"\r\n", "\n", "\r", "\r\r\n", "\n\r", "\n\n"})
+    for (int before = 0; before <= 20; ++before)
+      for (int after : {0, 1, 7, 8, 9, 17}) {
+        const std::string text =
+            std::string(static_cast<size_t>(before), 'a') + brk + std::string(static_cast<size_t>(after), 'b');
+        TLineBuffer b;
+        b.SetText(text);
+        TStringList l;
+        l.SetText(text);
+        ASSERT_EQ(LinesOf(b), LinesOf(l)) << before << " " << after;
+      }
+  // Lines of every length up to past the pieces copied together, over
+  // several blocks and pages.
+  std::string many;
+  const char* breaks[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 20000; ++i)
+    many += std::string(static_cast<size_t>(i % 41), static_cast<char>('a' + i % 26)) + breaks[i % 3];
+  TLineBuffer lines;
+  lines.SetText(many);
+  TStringList expected;
+  expected.SetText(many);
+  EXPECT_EQ(LinesOf(lines), LinesOf(expected));
+  EXPECT_EQ(lines.Count(), 20000);
+  TLineBuffer b;
+  b.SetText("first line\r\nx\ry\n\nlast, no break");
+  EXPECT_EQ(LinesOf(b), (std::vector<std::string>{"first line", "x", "y", "", "last, no break"}));
+}
+
 // The last line is taken back in place, at a page's first line too; what
 // follows is written where it stood, and a copy handed out for it is not
 // handed out again.

@@ -24,6 +24,8 @@ void writeAll(TStrings& lines) {
   w.Text("a text longer than any short string kept inside its object");
   w.Flag(false);
   w.Null();
+  // Each side of the single digits written inline.
+  for (long long v : {9LL, 10LL, 99LL, -9LL}) w.Int(v);
 }
 
 }  // namespace
