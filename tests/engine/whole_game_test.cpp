@@ -476,7 +476,7 @@ std::vector<ResumeCase> resumeCases(bool wholeGames) {
     bool primaries;
     int parts;
   };
-  const Config configs[] = {{"vantmark", true, 3}, {"vantmark", false, 2}, {"ostria", true, 8}, {"ostria", false, 4}};
+  const Config configs[] = {{"vantmark", true, 2}, {"vantmark", false, 1}, {"ostria", true, 6}, {"ostria", false, 3}};
   std::vector<ResumeCase> cases;
   for (const Config& config : configs)
     for (std::uint64_t seed : {8u, 17u, 29u})

@@ -50,8 +50,10 @@ inline std::vector<std::string> comparableGameText(TGameXml& g, TurnSummaries su
 // FNV-1a over the lines, each ended by a newline, as 16 hex digits.
 inline std::string gameTextChecksum(TGameXml& g, TurnSummaries summaries = TurnSummaries::compared) {
   std::uint64_t h = 1469598103934665603ull;
-  for (const std::string& line : comparableGameText(g, summaries))
-    for (unsigned char c : line + "\n") h = (h ^ c) * 1099511628211ull;
+  for (const std::string& line : comparableGameText(g, summaries)) {
+    for (unsigned char c : line) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ static_cast<unsigned char>('\n')) * 1099511628211ull;
+  }
   static const char* digits = "0123456789abcdef";
   std::string text(16, '0');
   for (int i = 15; i >= 0; --i, h >>= 4) text[static_cast<std::size_t>(i)] = digits[h & 15];

@@ -44,6 +44,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
 #include "screens/activity_panel.h"
 #include "screens/advertising_form.h"
@@ -543,21 +544,22 @@ TEST_F(MainScreen, IssuesWithoutPicturesAreNamedByPosition) {
 
 // --- the buttons wired to their commands ----------------------------------------
 
-// The whole game as saved-state text.
-std::vector<std::string> gameText(const TGameXml& g) {
-  TStringList lines;
+// The whole game as saved-state text, in one buffer rather than a string
+// a line (tens of thousands of allocations under the address checker).
+TLineBuffer gameText(const TGameXml& g) {
+  TLineBuffer lines;
   g.saveState(lines);
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-  return out;
+  return lines;
 }
 
 // Empty when the texts agree; else the first line that differs (a diff of
 // texts this long would swamp the report).
-std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) return "line " + std::to_string(i) + ": \"" + a[i] + "\" against \"" + b[i] + "\"";
-  if (a.size() != b.size()) return std::to_string(a.size()) + " lines against " + std::to_string(b.size());
+std::string firstDifference(const TLineBuffer& a, const TLineBuffer& b) {
+  for (int i = 0; i < std::min(a.Count(), b.Count()); ++i)
+    if (a.View(i) != b.View(i))
+      return "line " + std::to_string(i) + ": \"" + std::string(a.View(i)) + "\" against \"" + std::string(b.View(i)) +
+             "\"";
+  if (a.Count() != b.Count()) return std::to_string(a.Count()) + " lines against " + std::to_string(b.Count());
   return {};
 }
 
@@ -639,7 +641,7 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   ASSERT_EQ(form->selectedRegion, 2);
   const std::string regionTitle = form->regionLabel->Caption;
   g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
-  const std::vector<std::string> saved = gameText(g);
+  const TLineBuffer saved = gameText(g);
   const std::string path = folder.Path() + "/savegames/mine.sav";
   auto answerDialog = [&](const std::string& kind, bool answer) {
     return Application->SetDialogHook([=](const TDialogRequest& request, std::string& chosen) {
