@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -656,6 +657,20 @@ TEST_F(PollTest, PollsInARowWriteAndReadTheirCommonPollAsTheSameLines) {
   third.RelinkRegions(nation.get(), &parties);
   EXPECT_EQ(third.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), b);
   EXPECT_DOUBLE_EQ(third.GetPreviousPercent(a, north, kCommitted, -1), 40.0 * 100 / 92);
+
+  // Lines written into an earlier list that stood at the same place are not
+  // taken for the new list's.
+  TStringList alone;
+  weeks[2]->Save(alone);
+  std::optional<TStringList> reused;
+  reused.emplace();
+  weeks[1]->Save(*reused);
+  reused.emplace();
+  reused->Add("other");
+  weeks[2]->Save(*reused, weeks[0].get());
+  std::vector<std::string> expected = {"other"};
+  for (const std::string& line : LinesOf(alone)) expected.push_back(line);
+  EXPECT_EQ(LinesOf(*reused), expected);
 }
 
 // A read poll's entries live in one block with the entries: they stay while
