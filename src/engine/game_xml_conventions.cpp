@@ -3,6 +3,7 @@
 // and a computer nominee's funding and running mate.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "data/activities/activity.h"
 #include "data/activities/policy_speeches_box.h"
@@ -29,6 +30,16 @@ std::unique_ptr<TActivity> conventionDay(const TParty& party, TDateTime day) {
   activity->name = party.name + " Convention";
   activity->region = party.convention->region ? party.convention->region->regionNumber : 0;
   return activity;
+}
+
+// The regions a move on `region` moves voters in, in the order it visits
+// them: those with an electorate, the first found on each path down.
+void collectElectorates(TPoliticalUnit* region, std::vector<TPoliticalUnit*>& out) {
+  if (region->people) {
+    out.push_back(region);
+    return;
+  }
+  for (const auto& child : region->children) collectElectorates(child.get(), out);
 }
 
 }  // namespace
@@ -103,14 +114,21 @@ void TGameXml::holdConvention(TParty* party) {
       party->AddViceLeader(loser->CreateViceLeader());
       if (loser->player) loser->player->outOfRace = true;
     }
-    for (TLeader* loser : losers) {
-      nation->MoveVotes(winner, loser, 1, 0, 100, party, true);
-      for (int c = 1; c <= 3; ++c) nation->MoveVotes(winner, loser, c, c, 100, party, true);
-      for (int c = 0; c <= 2; ++c) nation->MoveVotes(nullptr, loser, 2, c, 100, nullptr, true);
-      nation->MoveVotes(nullptr, loser, 3, 3, 100, nullptr, true);
-      // Each loser's voters settle in: the leaning firm up once per loser.
-      nation->MoveVotes(winner, winner, 0, 1, 80, winner->party, true);
-    }
+    // A move on the nation is the same move in each electorate in turn, and
+    // what it does in one reads nothing of another (who is in the race is
+    // settled above): so each electorate takes every loser's moves while
+    // its voters are at hand, rather than the nation being walked for each.
+    std::vector<TPoliticalUnit*> electorates;
+    collectElectorates(nation.get(), electorates);
+    for (TPoliticalUnit* region : electorates)
+      for (TLeader* loser : losers) {
+        region->MoveVotes(winner, loser, 1, 0, 100, party, true);
+        for (int c = 1; c <= 3; ++c) region->MoveVotes(winner, loser, c, c, 100, party, true);
+        for (int c = 0; c <= 2; ++c) region->MoveVotes(nullptr, loser, 2, c, 100, nullptr, true);
+        region->MoveVotes(nullptr, loser, 3, 3, 100, nullptr, true);
+        // Each loser's voters settle in: the leaning firm up once per loser.
+        region->MoveVotes(winner, winner, 0, 1, 80, winner->party, true);
+      }
 
     const int e = party->established;
     if (winner->wellKnownLevel < e) {

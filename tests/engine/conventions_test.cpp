@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/activities/activity.h"
@@ -236,12 +237,17 @@ TEST_F(Conventions, ThreeCandidatesEveryLoserJoinsThePoolAndEachCommitsTheLeanin
       contest->seats->SetSeats(6, ashdown);
     }
   }
-  // Every vote in the first region, in round numbers.
+  // Every vote in the first region, in round numbers, and twice as many in
+  // the last: each region hands its voters over alike.
   for (int r = 0; r < game.getNumRegions(); ++r) game.getRegion(r)->people->ClearPersons();
   TPeople& people = *game.getRegion(0)->people;
-  addVotes(people, kettering, 100, 200, 0, 0);
-  addVotes(people, hall, 50, 40, 30, 20);
-  addVotes(people, ashdown, 10, 60, 0, 5);
+  TPeople& last = *game.getRegion(game.getNumRegions() - 1)->people;
+  ASSERT_NE(&people, &last);
+  for (auto [electorate, times] : {std::pair{&people, 1.0}, std::pair{&last, 2.0}}) {
+    addVotes(*electorate, kettering, 100 * times, 200 * times, 0, 0);
+    addVotes(*electorate, hall, 50 * times, 40 * times, 30 * times, 20 * times);
+    addVotes(*electorate, ashdown, 10 * times, 60 * times, 0, 5 * times);
+  }
   for (TLeader* c : {hall, kettering, ashdown}) c->appeal = 100;
   // Kettering's ticket is already filled: he draws nobody from the pool.
   TPlayer& nominee = *game.getPlayer(1);
@@ -265,11 +271,13 @@ TEST_F(Conventions, ThreeCandidatesEveryLoserJoinsThePoolAndEachCommitsTheLeanin
   // undecided and 20 alienated come as they are; 80 % of 290 = 232 commit
   // (332 committed, 58 leaning). Ashdown: 10 + 60 more leaning (128), 5
   // alienated; 80 % of 128 = 102.4 commit.
-  const auto votes = [&](int c) { return people.GetVotes(kettering, c, nullptr); };
-  EXPECT_NEAR(votes(0), 434.4, 1e-9);
-  EXPECT_NEAR(votes(1), 25.6, 1e-9);
-  EXPECT_NEAR(votes(2), 30, 1e-9);
-  EXPECT_NEAR(votes(3), 25, 1e-9);
+  for (auto [electorate, times] : {std::pair{&people, 1.0}, std::pair{&last, 2.0}}) {
+    const auto votes = [&](int c) { return electorate->GetVotes(kettering, c, nullptr); };
+    EXPECT_NEAR(votes(0), 434.4 * times, 1e-9);
+    EXPECT_NEAR(votes(1), 25.6 * times, 1e-9);
+    EXPECT_NEAR(votes(2), 30 * times, 1e-9);
+    EXPECT_NEAR(votes(3), 25 * times, 1e-9);
+  }
   EXPECT_DOUBLE_EQ(nationalVotes(game, hall), 0);
   EXPECT_DOUBLE_EQ(nationalVotes(game, ashdown), 0);
 }

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "shared/number_list.h"
 
 class TLeader;
 
@@ -21,6 +24,13 @@ class TLeaderSet {
   bool Add(const TLeader* leader);
   int Count() const { return count_; }
   bool Empty() const { return count_ == 0; }
+  // NumberOf of each of a list's data pointers, in list order. The lists a
+  // withdrawal walks mostly name the same candidates in the same order (a
+  // poll's entries, one region after another), so the numbers of the last
+  // layout asked about are kept and given again for a list laid out alike.
+  const std::vector<int>& Numbers(void* const* data, int count) const;
+  // Whether any of those numbers is 0 or more.
+  bool AnyIn(const std::vector<int>& numbers) const { return &numbers == &numbers_ && anyIn_; }
   std::uint64_t Serial() const { return serial_; }
 
   // The candidate's number in the set (0 up, in the order added), -1 for
@@ -49,7 +59,22 @@ class TLeaderSet {
   }
 
   std::array<TSlot, kSlots> slots_{};
+  mutable std::vector<const void*> layout_;
+  mutable std::vector<int> numbers_;
+  mutable bool anyIn_ = false;
   int count_ = 0;
   const void* only_ = nullptr;
   std::uint64_t serial_;
 };
+
+// As list.RemoveFirstOf with the set's NumberOf, numbering each layout once.
+template <typename T, typename Removed>
+void RemoveFirstOfSet(TNumberList<T>& list, const TLeaderSet& leaving, Removed removed) {
+  void* const* data = list.DataPointers();
+  if (!data || list.Count() == 0) return;
+  const std::vector<int>& numbers = leaving.Numbers(data, list.Count());
+  if (!leaving.AnyIn(numbers)) return;
+  // RemoveFirstOf numbers each entry once, in list order.
+  std::size_t i = 0;
+  list.RemoveFirstOf([&numbers, &i](const void*) { return numbers[i++]; }, removed);
+}

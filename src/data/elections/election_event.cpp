@@ -1,5 +1,7 @@
 #include "data/elections/election_event.h"
 
+#include <vector>
+
 #include "data/elections/ballot.h"
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
@@ -70,20 +72,15 @@ void TElectionEvent::mobilise() {
 }
 
 void TElectionEvent::decideUndecided() {
-  TPercentages* shares = seats->GetPercentages();
-  const auto decide = [shares](TParty* of) {
-    for (TLeader* candidate : of->leaders) {
-      const double undecided = shares->GetVotes(candidate, VoteCategory::kUndecided);
-      shares->AddVotes(candidate, VoteCategory::kUndecided, -undecided);
-      shares->AddVotes(candidate, VoteCategory::kLeaning, undecided);
-    }
-  };
+  std::vector<TLeader*> concerned;
   if (electionType == kGeneral) {
     for (const auto& entry : ballot->partiesOnBallot)
-      if (entry->onBallot && entry->party) decide(entry->party);
+      if (entry->onBallot && entry->party)
+        concerned.insert(concerned.end(), entry->party->leaders.begin(), entry->party->leaders.end());
   } else if (party) {
-    decide(party);
+    concerned = party->leaders;
   }
+  seats->GetPercentages()->DecideUndecided(concerned);
 }
 
 void TElectionEvent::RemovePlayer(const TPlayer* player) { seats->RemovePlayer(player); }

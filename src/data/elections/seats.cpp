@@ -365,12 +365,11 @@ void TSeats::RemoveLeader(const TLeader* candidate) {
 
 void TSeats::RemoveLeaders(const TLeaderSet& leaving) {
   percentages->RemoveLeaders(leaving);
-  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
   int won = 0;
-  seats.RemoveFirstOf(numberOf, [&won](int value) { won += value; });
+  RemoveFirstOfSet(seats, leaving, [&won](int value) { won += value; });
   allocatedSeats -= won;
   seatsLeft += won;
-  tooCloseSeats.RemoveFirstOf(numberOf, [](int) {});
+  RemoveFirstOfSet(tooCloseSeats, leaving, [](int) {});
 }
 
 void TSeats::Save(TStrings& list) const {

@@ -70,39 +70,70 @@ void TPerson::Load(TLineReader& r, TParties* parties) {
   party = parties && !partyId.empty() ? parties->GetPartyByName(partyId) : nullptr;
 }
 
+const TPeople::TSlot TPeople::kNoSlots[2]{};
+
 void TPeople::TBlockIndex::Clear() {
   entries.clear();
   counted.clear();
   grouped.clear();
-  slots.clear();
-  bits = 0;
+  slots.assign(std::size_t{1} << kFirstBits, TSlot{});
+  bits = kFirstBits;
+  shift = 64 - bits;
+  mask = slots.size() - 1;
 }
 
 void TPeople::TBlockIndex::rehash(int newBits) {
+  std::vector<TSlot> old(std::size_t{1} << newBits);
+  old.swap(slots);
   bits = newBits;
-  slots.assign(std::size_t{1} << bits, -1);
-  for (int e = 0; e < static_cast<int>(entries.size()); ++e) slots[slotOf(entries[e].candidate)] = e;
+  shift = 64 - bits;
+  mask = slots.size() - 1;
+  for (const TSlot& slot : old)
+    if (slot.entry >= 0) slots[slotOf(slot.candidate)] = slot;
+}
+
+void TPeople::TBlockIndex::relink() {
+  slots.assign(slots.size(), TSlot{});
+  for (int e = 0; e < static_cast<int>(entries.size()); ++e) {
+    TSlot& slot = slots[slotOf(entries[e].candidate)];
+    slot.candidate = entries[e].candidate;
+    slot.entry = e;
+    refresh(slot);
+  }
+}
+
+void TPeople::TBlockIndex::refresh(TSlot& slot) const {
+  using namespace VoteCategory;
+  const std::span<TPerson* const> own = Counted(slot.entry);
+  const std::span<TPerson* const> committed = Group(slot.entry, kCommitted);
+  const std::span<TPerson* const> leaning = Group(slot.entry, kLeaning);
+  const std::span<TPerson* const> undecided = Group(slot.entry, kUndecided);
+  // Three that count, one of each: no block of another category counts.
+  slot.single = own.size() == 3 && committed.size() == 1 && leaning.size() == 1 && undecided.size() == 1;
+  slot.singles = slot.single ? TSingles{committed[0], leaning[0], undecided[0], {own[0], own[1], own[2]}} : TSingles{};
 }
 
 void TPeople::TBlockIndex::Add(TPerson* block) {
   // At most half full, so a search always meets a free slot.
-  if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
-  const int s = slotOf(block->candidate);
+  if ((entries.size() + 1) * 2 > slots.size()) rehash(bits + 1);
+  TSlot& slot = slots[slotOf(block->candidate)];
   const int g = groupOf(block->category);
   const bool counts = block->category != VoteCategory::kAlienated;
-  if (slots[s] < 0) {
-    slots[s] = static_cast<int>(entries.size());
+  if (slot.entry < 0) {
+    slot.candidate = block->candidate;
+    slot.entry = static_cast<int>(entries.size());
     TEntry entry{block->candidate, static_cast<int>(counted.size()), counts ? 1 : 0, static_cast<int>(grouped.size()),
                  {}};
     for (int k = g; k < kGroups; ++k) entry.groupEnd[k] = 1;
     entries.push_back(entry);
     if (counts) counted.push_back(block);
     grouped.push_back(block);
+    refresh(slot);
     return;
   }
   // The newest block ends its candidate's runs and its group; later runs
   // move up one.
-  const int e = slots[s];
+  const int e = slot.entry;
   TEntry& entry = entries[e];
   grouped.insert(grouped.begin() + entry.first + entry.groupEnd[g], block);
   for (int k = g; k < kGroups; ++k) ++entry.groupEnd[k];
@@ -114,6 +145,8 @@ void TPeople::TBlockIndex::Add(TPerson* block) {
     ++entries[later].first;
     if (counts) ++entries[later].countedFirst;
   }
+  // The others' single blocks are where they were.
+  refresh(slot);
 }
 
 void TPeople::TBlockIndex::Build(const TBlocks& blocks) {
@@ -124,16 +157,17 @@ void TPeople::TBlockIndex::Build(const TBlocks& blocks) {
   std::vector<int> entryOf(blocks.size());
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const TPerson* block = blocks[b];
-    if (slots.empty() || (entries.size() + 1) * 2 > slots.size()) rehash(std::max(bits + 1, 4));
-    int& slot = slots[slotOf(block->candidate)];
-    if (slot < 0) {
-      slot = static_cast<int>(entries.size());
+    if ((entries.size() + 1) * 2 > slots.size()) rehash(bits + 1);
+    TSlot& slot = slots[slotOf(block->candidate)];
+    if (slot.entry < 0) {
+      slot.candidate = block->candidate;
+      slot.entry = static_cast<int>(entries.size());
       entries.push_back(TEntry{block->candidate, 0, 0, 0, {}});
     }
-    TEntry& entry = entries[slot];
+    TEntry& entry = entries[slot.entry];
     if (block->category != VoteCategory::kAlienated) ++entry.countedCount;
     ++entry.groupEnd[groupOf(block->category)];
-    entryOf[b] = slot;
+    entryOf[b] = slot.entry;
   }
   // Filled so far: per entry, of the counted run (slot 0) and of each group.
   std::vector<std::array<int, kGroups + 1>> filled(entries.size());
@@ -157,6 +191,8 @@ void TPeople::TBlockIndex::Build(const TBlocks& blocks) {
     if (block->category != VoteCategory::kAlienated) counted[entry.countedFirst + at[0]++] = block;
     grouped[entry.first + at[groupOf(block->category) + 1]++] = block;
   }
+  for (TSlot& slot : slots)
+    if (slot.entry >= 0) refresh(slot);
 }
 
 void TPeople::TBlockIndex::Drop(const TLeader* candidate) {
@@ -172,7 +208,7 @@ void TPeople::TBlockIndex::Drop(const TLeader* candidate) {
     entries[later].countedFirst -= gone.countedCount;
   }
   // Later entries moved down a number.
-  rehash(bits);
+  relink();
 }
 
 void TPeople::reindex() { index.Build(persons); }

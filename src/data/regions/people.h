@@ -85,6 +85,62 @@ class TPeople {
     int entry = -1;
   };
   TCandidateBlocks BlocksOf(const TLeader* candidate) const { return TCandidateBlocks(index.Find(candidate)); }
+  // A candidate with one committed, one leaning and one undecided block
+  // (and any alienated), as nearly every candidate in nearly every region
+  // is: those blocks, and the three in list order (those that count in his
+  // votes), so a take reads them where they lie.
+  struct TSingles {
+    TPerson* committed;
+    TPerson* leaning;
+    TPerson* undecided;
+    TPerson* counted[3];
+  };
+  struct TLookup {
+    TCandidateBlocks blocks;
+    // Null when his blocks are laid out otherwise (or he has none).
+    const TSingles* singles = nullptr;
+  };
+
+ private:
+  // A candidate's place in the block index, with his single blocks beside
+  // it: a lookup reads one line of memory.
+  struct TSlot {
+    const TLeader* candidate = nullptr;
+    // -1: a free slot.
+    int entry = -1;
+    bool single = false;
+    TSingles singles{};
+  };
+  // The candidate's slot in a table of mask + 1 slots, at most half full;
+  // null when he has none.
+  static const TSlot* probe(const TSlot* slots, std::size_t mask, int shift, const TLeader* candidate);
+  // Two free slots, for a finder that finds nothing: the hash's one bit
+  // picks either.
+  static const TSlot kNoSlots[2];
+
+ public:
+  // Good until the next block is added or any goes.
+  TLookup Lookup(const TLeader* candidate) const { return Finder()(candidate); }
+  // Lookups for a run of takes, the table found once: good while a
+  // Lookup's answer is.
+  class TFinder {
+   public:
+    // Finds nothing until one from Finder is given.
+    TFinder() = default;
+    TLookup operator()(const TLeader* candidate) const {
+      const TSlot* slot = probe(slots, mask, shift, candidate);
+      if (!slot) return {};
+      return {TCandidateBlocks(slot->entry), slot->single ? &slot->singles : nullptr};
+    }
+
+   private:
+    friend class TPeople;
+    TFinder(const TSlot* slots, std::size_t mask, int shift) : slots(slots), mask(mask), shift(shift) {}
+    const TSlot* slots = kNoSlots;
+    std::size_t mask = 1;
+    int shift = 63;
+  };
+  TFinder Finder() const { return index.Finder(); }
   // Asks for the blocks and their index ahead of a run of counts and moves:
   // a pass over many regions asks for the next one's while at this one.
   void Prefetch() const;
@@ -128,6 +184,11 @@ class TPeople {
   // rival is not the target's candidate, so no take reads the target.
   std::pair<double, double> TakeFromRival(double& held, const TRivalBlocks& from, double leaningPercent,
                                           double undecidedPercent);
+  // One take of such a run from a single block: percent of its voters into
+  // `held`. The result as a move's, given the voter total and what a move
+  // that moved nothing returns (NothingMoved).
+  static double DrainSingle(double& held, TPerson& source, double percent, double voterTotal, double none);
+  double NothingMoved() const { return nothingMoved(); }
 
   // A withdrawing player's candidate: his voters pass to his nearest rival
   // still in the race, his blocks go.
@@ -172,6 +233,7 @@ class TPeople {
     void Drop(const TLeader* candidate);
     // Entry number; -1 when the candidate has no block.
     int Find(const TLeader* candidate) const;
+    TFinder Finder() const { return TFinder(slots.data(), mask, shift); }
     void Prefetch() const;
     // Entry e's blocks that count in his votes, in list order; empty for -1.
     std::span<TPerson* const> Counted(int e) const {
@@ -215,15 +277,24 @@ class TPeople {
     static int groupOf(int category) {
       return category >= 0 && category <= VoteCategory::kAlienated ? category : kGroups - 1;
     }
+    static constexpr int kFirstBits = 4;
+    // The candidate's slot, or the free one where he would go.
     int slotOf(const TLeader* candidate) const;
+    // Keeps every slot as it is, in a table of 1 << bits.
     void rehash(int bits);
+    // Every slot made again from the entries.
+    void relink();
+    // The slot's single blocks, from its entry's runs.
+    void refresh(TSlot& slot) const;
     // In the order candidates first appear; their runs follow that order.
     std::vector<TEntry> entries;
     std::vector<TPerson*> counted;
     std::vector<TPerson*> grouped;
-    // Open addressing over entry numbers; -1 is a free slot.
-    std::vector<int> slots;
-    int bits = 0;
+    // Open addressing, at most half full, never empty.
+    std::vector<TSlot> slots = std::vector<TSlot>(std::size_t{1} << kFirstBits);
+    int bits = kFirstBits;
+    int shift = 64 - kFirstBits;
+    std::size_t mask = (std::size_t{1} << kFirstBits) - 1;
   };
 
   // Whether a block of the candidate's counts in, or gives to, a count or a
@@ -262,19 +333,33 @@ class TPeople {
 };
 
 // Inline: a momentum step looks candidates up tens of thousands of times a day.
-inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
+inline std::size_t hashOfCandidate(const TLeader* candidate, int shift) {
   // Fibonacci hashing of the address; the low bits of a pointer are alike.
   const std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(candidate)) *
                           0x9E3779B97F4A7C15ull;
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t s = static_cast<std::size_t>(h >> (64 - bits));; s = (s + 1) & mask) {
-    const int e = slots[s];
-    if (e < 0 || entries[e].candidate == candidate) return static_cast<int>(s);
+  return static_cast<std::size_t>(h >> shift);
+}
+
+inline const TPeople::TSlot* TPeople::probe(const TSlot* slots, std::size_t mask, int shift,
+                                            const TLeader* candidate) {
+  for (std::size_t s = hashOfCandidate(candidate, shift);; s = (s + 1) & mask) {
+    const TSlot& slot = slots[s];
+    // A free slot's candidate is null, and a block's may be.
+    if (slot.candidate == candidate) return slot.entry >= 0 ? &slot : nullptr;
+    if (slot.entry < 0) return nullptr;
+  }
+}
+
+inline int TPeople::TBlockIndex::slotOf(const TLeader* candidate) const {
+  for (std::size_t s = hashOfCandidate(candidate, shift);; s = (s + 1) & mask) {
+    const TSlot& slot = slots[s];
+    if (slot.entry < 0 || slot.candidate == candidate) return static_cast<int>(s);
   }
 }
 
 inline int TPeople::TBlockIndex::Find(const TLeader* candidate) const {
-  return slots.empty() ? -1 : slots[slotOf(candidate)];
+  const TSlot* slot = probe(slots.data(), mask, shift, candidate);
+  return slot ? slot->entry : -1;
 }
 
 inline void TPeople::TBlockIndex::Prefetch() const {
@@ -352,16 +437,7 @@ inline double TPeople::drain(TPerson* target, TCandidateBlocks from, const TPart
 inline double TPeople::drainGroup(double& held, std::span<TPerson* const> sources, double percent) const {
   // Mostly a single block: its share is the whole amount, which it always
   // holds.
-  if (sources.size() == 1) {
-    TPerson* source = sources[0];
-    const double left = percent * 0.01 * source->votes;
-    if (left <= 0) return nothingMoved();
-    const double given = std::min(source->votes, left);
-    if (given <= 0) return nothingMoved();
-    source->votes -= given;
-    held += given;
-    return voterTotal != 0 ? given / voterTotal * 100 : 0.0;
-  }
+  if (sources.size() == 1) return DrainSingle(held, *sources[0], percent, voterTotal, nothingMoved());
   // As drain.
   if (sources.empty()) return nothingMoved();
   double left = percent * 0.01 * sources[0]->votes;
@@ -380,6 +456,16 @@ inline double TPeople::drainGroup(double& held, std::span<TPerson* const> source
   }
   if (!any) return nothingMoved();
   return voterTotal != 0 ? moved / voterTotal * 100 : 0.0;
+}
+
+inline double TPeople::DrainSingle(double& held, TPerson& source, double percent, double voterTotal, double none) {
+  const double left = percent * 0.01 * source.votes;
+  if (left <= 0) return none;
+  const double given = std::min(source.votes, left);
+  if (given <= 0) return none;
+  source.votes -= given;
+  held += given;
+  return voterTotal != 0 ? given / voterTotal * 100 : 0.0;
 }
 
 inline std::pair<double, double> TPeople::TakeFromRival(double& held, const TRivalBlocks& from, double leaningPercent,

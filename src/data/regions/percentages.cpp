@@ -276,10 +276,46 @@ void TPercentages::Clear() {
   changed();
 }
 
+// Every list holds exactly these candidates, each once, in this order, and
+// none is kept sorted: what clearing and adding them anew lays out.
+bool TPercentages::holdsInOrder(const std::vector<TLeader*>& candidates) const {
+  const int n = static_cast<int>(candidates.size());
+  if (n == 0) return false;
+  for (const TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes, &totalVotes}) {
+    if (list->Count() != n || list->KeptSorted()) return false;
+    void* const* data = list->DataPointers();
+    if (!data || !std::equal(candidates.begin(), candidates.end(), data)) return false;
+  }
+  if (std::find(candidates.begin(), candidates.end(), nullptr) != candidates.end()) return false;
+  if (distinct) return true;
+  // Lists read from a text may name a candidate twice.
+  for (int k = 1; k < n; ++k)
+    if (std::find(candidates.begin(), candidates.begin() + k, candidates[k]) != candidates.begin() + k) return false;
+  return true;
+}
+
 void TPercentages::SetVotes(const std::vector<TLeader*>& candidates, const std::vector<double>& committed,
                             const std::vector<double>& leaning, const std::vector<double>& undecided) {
-  Clear();
   const int n = static_cast<int>(candidates.size());
+  // The same candidates as the last time (a region counted day after day):
+  // the values go where the entries stand.
+  if (holdsInOrder(candidates)) {
+    double* c = committedVotes.Values();
+    double* l = leaningVotes.Values();
+    double* u = undecidedVotes.Values();
+    double* t = totalVotes.Values();
+    for (int k = 0; k < n; ++k) {
+      c[k] = committed[k];
+      l[k] = leaning[k];
+      u[k] = undecided[k];
+      t[k] = committed[k] + leaning[k];
+    }
+    distinct = true;
+    updateGrandTotal();
+    changed();
+    return;
+  }
+  Clear();
   // Each candidate once: each of his additions makes an entry of its own
   // at the end, the total one taking his leaning votes in place.
   constexpr int kMaxPlain = 64;
@@ -305,6 +341,65 @@ void TPercentages::SetVotes(const std::vector<TLeader*>& candidates, const std::
     undecidedVotes.Add(undecided[k], candidates[k]);
     totalVotes.Add(committed[k] + leaning[k], candidates[k]);
   }
+  updateGrandTotal();
+  changed();
+}
+
+void TPercentages::EnsureEntries(const std::vector<TLeader*>& candidates) {
+  if (holdsInOrder(candidates)) {
+    // Adding 0 keeps every value but a negative zero.
+    for (TVoteList* list : {&committedVotes, &leaningVotes, &undecidedVotes}) {
+      double* v = list->Values();
+      for (std::size_t k = 0; k < candidates.size(); ++k) v[k] += 0.0;
+    }
+    // Twice, as the committed and the leaning addition each reach it.
+    double* t = totalVotes.Values();
+    for (std::size_t k = 0; k < candidates.size(); ++k) t[k] = t[k] + 0.0 + 0.0;
+    updateGrandTotal();
+    changed();
+    return;
+  }
+  TAdding adding(*this);
+  for (TLeader* candidate : candidates)
+    for (int category : {VoteCategory::kCommitted, VoteCategory::kLeaning, VoteCategory::kUndecided})
+      adding.AddVotes(candidate, category, 0.0);
+}
+
+void TPercentages::DecideUndecided(const std::vector<TLeader*>& candidates) {
+  // Where every candidate has his entries (a contest just counted), the
+  // votes move where they stand, by the same sums the additions make.
+  thread_local std::vector<int> at;
+  at.resize(3 * candidates.size());
+  bool inPlace = true;
+  int next = 0;
+  for (std::size_t k = 0; k < candidates.size() && inPlace; ++k) {
+    const int u = entryAt(undecidedVotes, candidates[k], next);
+    const int l = entryAt(leaningVotes, candidates[k], next);
+    const int t = entryAt(totalVotes, candidates[k], next);
+    inPlace = u >= 0 && l >= 0 && t >= 0;
+    at[3 * k] = u;
+    at[3 * k + 1] = l;
+    at[3 * k + 2] = t;
+    next = u + 1;
+  }
+  if (!inPlace) {
+    for (TLeader* candidate : candidates) {
+      const double undecided = GetVotes(candidate, VoteCategory::kUndecided);
+      AddVotes(candidate, VoteCategory::kUndecided, -undecided);
+      AddVotes(candidate, VoteCategory::kLeaning, undecided);
+    }
+    return;
+  }
+  double* undecided = undecidedVotes.Values();
+  double* leaning = leaningVotes.Values();
+  double* total = totalVotes.Values();
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    const double u = undecided[at[3 * k]];
+    undecided[at[3 * k]] += -u;
+    leaning[at[3 * k + 1]] += u;
+    total[at[3 * k + 2]] += u;
+  }
+  if (candidates.empty()) return;
   updateGrandTotal();
   changed();
 }
@@ -442,9 +537,8 @@ void TPercentages::RemoveLeader(const TLeader* candidate) {
 }
 
 void TPercentages::RemoveLeaders(const TLeaderSet& leaving) {
-  const auto numberOf = [&leaving](const void* leader) { return leaving.NumberOf(leader); };
   for (TVoteList* list : {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes})
-    list->RemoveFirstOf(numberOf, [](double) {});
+    RemoveFirstOfSet(*list, leaving, [](double) {});
   changed();
 }
 

@@ -94,6 +94,12 @@ class TPercentages {
   // value per candidate).
   void SetVotes(const std::vector<TLeader*>& candidates, const std::vector<double>& committed,
                 const std::vector<double>& leaning, const std::vector<double>& undecided);
+  // What a TAdding's AddVotes of 0 in committed, leaning and undecided for
+  // each candidate in turn leaves: entries made where they are missing.
+  void EnsureEntries(const std::vector<TLeader*>& candidates);
+  // Election day: each candidate in turn has his undecided votes taken
+  // away and added to his leaning (AddVotes of -u and of +u).
+  void DecideUndecided(const std::vector<TLeader*>& candidates);
   // Adds the other's votes per candidate and category; candidates then stand
   // in the order of their leaning entries.
   void Add(const TPercentages& other);
@@ -180,6 +186,7 @@ class TPercentages {
   bool distinct = true;
 
   const TNumberList<double>* listOf(int category) const;
+  bool holdsInOrder(const std::vector<TLeader*>& candidates) const;
   // The candidate's entry as IndexOfData finds it, tried first at `hint`.
   int entryAt(const TNumberList<double>& list, const void* candidate, int hint) const;
   int addEntry(TLeader* candidate, int category, double votes);

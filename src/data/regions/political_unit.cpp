@@ -206,20 +206,37 @@ void TPoliticalUnit::RecalculateVotes() {
 }
 
 void TPoliticalUnit::recalculateLeafVotes() {
+  // The count of a contest: its ballot's candidates with their votes. Kept
+  // from region to region, so that a recount over the tree allocates once.
+  struct TCount {
+    std::vector<TLeader*> ballot;
+    std::vector<double> votes[3];
+  };
+  thread_local TCount count;
   // The order of the additions fixes the order of the entries, and so the
-  // order of tied candidates.
+  // order of tied candidates: ballot order, each candidate's committed,
+  // leaning and undecided votes in turn.
   for (const auto& contest : electionEvents) {
     TPercentages& shares = *contest->seats->percentages;
-    if (!contest->held) shares.Clear();
-    TPercentages::TAdding adding(shares);
+    count.ballot.clear();
+    if (contest->held) {
+      forEachBallotCandidate(*contest, [&](const TPartyOnBallot&, TLeader* candidate) {
+        count.ballot.push_back(candidate);
+      });
+      shares.EnsureEntries(count.ballot);
+      continue;
+    }
+    for (std::vector<double>& votes : count.votes) votes.clear();
     forEachBallotCandidate(*contest, [&](const TPartyOnBallot& entry, TLeader* candidate) {
-      const bool counted = !contest->held && entry.onBallot && people;
+      count.ballot.push_back(candidate);
+      const bool counted = entry.onBallot && people;
       // Looked up once for his three counts.
       const TPeople::TCandidateBlocks blocks = counted ? people->BlocksOf(candidate) : TPeople::TCandidateBlocks();
       const TParty* party = contest->closed ? entry.party : nullptr;
-      for (int category : kShareCategories)
-        adding.AddVotes(candidate, category, counted ? people->GetVotes(blocks, category, party) : 0.0);
+      for (int c = 0; c < 3; ++c)
+        count.votes[c].push_back(counted ? people->GetVotes(blocks, kShareCategories[c], party) : 0.0);
     });
+    shares.SetVotes(count.ballot, count.votes[0], count.votes[1], count.votes[2]);
   }
 }
 

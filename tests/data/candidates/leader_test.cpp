@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/candidates/candidates_fixture.h"
+#include "data/candidates/leader_set.h"
 #include "platform/rtl/random.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
@@ -323,4 +324,46 @@ TEST(Leader, RemovingAPlayerDropsWhatWasAimedAtHim) {
   EXPECT_EQ(archer.relations->GetPIPs(carter), -1);
   EXPECT_EQ(archer.GetDistanceCount(), 1);
   EXPECT_EQ(archer.GetDistanceLeader(0), world.leaders[3].get());
+}
+
+// Candidates leaving together leave each list as removing each one's first
+// entry in turn does, however the lists a walk meets are laid out one
+// after another, and a candidate added to the set counts from then on.
+TEST(LeaderSet, ListsLoseTheLeavingAsOneByOneWhateverTheirLayout) {
+  TLeader a(4, 0), b(4, 1), c(4, 2), d(4, 3);
+  using TList = TNumberList<int>;
+  const auto list = [](std::vector<std::pair<TLeader*, int>> entries) {
+    TList made;
+    for (auto [who, value] : entries) made.Add(value, who);
+    return made;
+  };
+  const std::vector<TList> lists = {
+      list({{&a, 1}, {&b, 2}, {&c, 3}, {&b, 4}}), list({{&a, 5}, {&b, 6}, {&c, 7}, {&b, 8}}),
+      list({{&c, 9}, {&a, 10}}),                  list({{&a, 11}, {&b, 12}, {&c, 13}, {&b, 14}}),
+      list({{&d, 15}}),                           list({}),
+  };
+  TLeaderSet leaving;
+  leaving.Add(&b);
+  leaving.Add(&c);
+  const std::vector<std::vector<int>> kept = {{1, 4}, {5, 8}, {10}, {11, 14}, {15}, {}};
+  const std::vector<int> removedSums = {5, 13, 9, 25, 0, 0};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(i);
+    TList walked = lists[i];
+    int removed = 0;
+    RemoveFirstOfSet(walked, leaving, [&removed](int value) { removed += value; });
+    std::vector<int> values;
+    for (int k = 0; k < walked.Count(); ++k) values.push_back(walked.GetValue(k));
+    EXPECT_EQ(values, kept[i]);
+    EXPECT_EQ(removed, removedSums[i]);
+  }
+  // A layout just numbered, asked again after the set grew.
+  TList before = lists[3];
+  RemoveFirstOfSet(before, leaving, [](int) {});
+  leaving.Add(&a);
+  TList walked = lists[3];
+  RemoveFirstOfSet(walked, leaving, [](int) {});
+  ASSERT_EQ(walked.Count(), 1);
+  EXPECT_EQ(walked.GetValue(0), 14);
+  EXPECT_EQ(walked.GetData(0), &b);
 }

@@ -795,6 +795,155 @@ TEST_F(MomentumTest, MomentumEffectsReachTheLeavesThroughTheGeneralElection) {
   EXPECT_EQ(scripted({0}, [&] { leaf->DoMomentumEffects(1); }), 0);
 }
 
+// Nearly every candidate of a real region has one block of each category:
+// a try over such blocks, worked by hand. Voter total 1830 (the alienated
+// do not count); ann's own votes 300; appeal 100 scales by 1.
+TEST_F(MomentumTest, ATryOverOneBlockOfEachCategoryTakesAndFirmsUp) {
+  TPoliticalUnit* leaf = addLeaf("north");
+  game.intraPartyCoefficient = 1;
+  game.interPartyCoefficient = 1;
+  // Each candidate's blocks in list order: undecided, leaning, committed,
+  // alienated, as the scenario reader makes them.
+  const auto add = [&](TLeader* who, double undecided, double leaning, double committed) {
+    addBlock(leaf, who, kUndecided, undecided);
+    addBlock(leaf, who, kLeaning, leaning);
+    addBlock(leaf, who, kCommitted, committed);
+    addBlock(leaf, who, kAlienated, 50);
+  };
+  add(ann, 100, 100, 100);
+  add(bob, 1000, 400, 100);
+  add(cy, 10, 10, 10);
+  // Momentum 9, the first of two tries succeeds. bob (distance 1 of 3):
+  // m = 9 x (100 - 1/3) x 0.01 x 1500/300 = 44.85, cut to the budget 4:
+  // 0.8 % of his leaning, 3.2 % of his undecided, 35.2 voters. cy
+  // (distance 3): m = 8.91 x 30/300 = 0.891, under what is left of the
+  // budget (4 - 35.2/1830 x 100): 0.1782 % and 0.7128 % of his 10 and 10.
+  scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{ann, 9}}); });
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kLeaning), 396.8);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kUndecided), 968);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, bob, kCommitted), 100);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, cy, kLeaning), 10 - 0.01782);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, cy, kUndecided), 10 - 0.07128);
+  // Then 2 % of his leaning firm up, and 2 % of his undecided lean.
+  const double undecided = 100 + 35.2 + 0.0891;
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kCommitted), 102);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kLeaning), 98 + undecided * 0.02);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kUndecided), undecided * 0.98);
+  EXPECT_DOUBLE_EQ(votesOf(leaf, ann, kAlienated), 50);
+  EXPECT_EQ(leaf->people->GetPersonCount(), 12);
+
+  // His committed voters of another party: the firming fills a committed
+  // block of his own, made at the end of the list; without appeal it is
+  // made all the same, and empty.
+  for (const int appeal : {100, 0}) {
+    SCOPED_TRACE(appeal);
+    ann->appeal = appeal;
+    leaf->people->ClearPersons();
+    addBlock(leaf, ann, kUndecided, 100);
+    addBlock(leaf, ann, kLeaning, 100);
+    addBlock(leaf, ann, kCommitted, 100, red);
+    add(bob, 1000, 400, 100);
+    scripted({0, 9999}, [&] { leaf->ApplyPositiveMomentum({{ann, 9}}); });
+    ASSERT_EQ(leaf->people->GetPersonCount(), 8);
+    const TPerson* made = leaf->people->GetPerson(7);
+    EXPECT_EQ(made->candidate, ann);
+    EXPECT_EQ(made->party, blue);
+    EXPECT_EQ(made->category, kCommitted);
+    EXPECT_DOUBLE_EQ(made->votes, appeal == 0 ? 0 : 2);
+    EXPECT_DOUBLE_EQ(leaf->people->GetPerson(2)->votes, 100);
+  }
+}
+
+// The nation's day makes several leaves' tries side by side. Each leaf must
+// end as it would alone, and the draws be those of the leaves one by one:
+// nine leaves (one nested, one without a general election, one with only
+// negative momentum), five candidates of varied appeal, three days.
+TEST_F(MomentumTest, ADayOverManyLeavesMovesWhatEachLeafAloneMoves) {
+  TLeader* dee = addLeader(red, "dee");
+  TLeader* eve = addLeader(blue, "eve");
+  dee->appeal = 0;
+  eve->appeal = 55;
+  cy->appeal = 80;
+  const int count = static_cast<int>(leaders.size());
+  for (int a = 0; a < count; ++a)
+    for (int b = 0; b < count; ++b)
+      if (a != b && (a >= 3 || b >= 3)) leaders[a]->SetDistanceTo(leaders[b].get(), 1 + (a * 5 + b * 3) % 6);
+  // The same tree under either root; its leaves in the order a day takes.
+  const auto fill = [&](TPoliticalUnit* root) {
+    std::vector<TPoliticalUnit*> leaves;
+    TPoliticalUnit* group = nullptr;
+    for (int l = 0; l < 8; ++l) {
+      TPoliticalUnit* parent = root;
+      if (l == 3 || l == 4) {
+        if (!group) group = addRegion(root, "group", TPoliticalUnit::kAggregate, 0);
+        parent = group;
+      }
+      TPoliticalUnit* leaf = addRegion(parent, "l" + std::to_string(l), TPoliticalUnit::kLeaf, 1000);
+      if (l != 5) addContest(leaf, nullptr, 1);
+      for (int c = 0; c < count; ++c) {
+        TLeader* who = leaders[c].get();
+        // Some candidates lack a category, so both layouts of blocks occur.
+        for (int category : {kUndecided, kLeaning, kCommitted, kAlienated})
+          if ((l + c + category) % 7 != 0) addBlock(leaf, who, category, 10 + (l * 37 + c * 53 + category * 11) % 200);
+        const double w = l == 6 ? -2 - c : ((l * 7 + c * 5) % 23) - 4 + 0.5 * (c % 2);
+        leaf->issues->SetWeightedMomentum(who, w);
+      }
+      leaves.push_back(leaf);
+    }
+    return leaves;
+  };
+  auto alone = std::make_unique<TPoliticalUnit>(&game, "land", nullptr);
+  alone->kind = TPoliticalUnit::kAggregate;
+  alone->description->name = nation->description->name;
+  fill(nation.get());
+  const std::vector<TPoliticalUnit*> leaves = fill(alone.get());
+  TStringList start;
+  nation->Save(start);
+
+  TScopedRandom together(std::make_unique<TSeededRandom>(20261215));
+  for (int d = 0; d < 3; ++d) nation->DoMomentumEffects(1 + d * 0.5);
+  const std::uint64_t drawnTogether = SeededSource()->State();
+  TScopedRandom oneByOne(std::make_unique<TSeededRandom>(20261215));
+  for (int d = 0; d < 3; ++d)
+    for (TPoliticalUnit* leaf : leaves) leaf->DoMomentumEffects(1 + d * 0.5);
+  EXPECT_EQ(SeededSource()->State(), drawnTogether);
+
+  TStringList byDay;
+  TStringList byLeaf;
+  nation->Save(byDay);
+  alone->Save(byLeaf);
+  EXPECT_NE(kzt_test::LinesOf(byDay), kzt_test::LinesOf(start));
+  EXPECT_EQ(kzt_test::LinesOf(byDay), kzt_test::LinesOf(byLeaf));
+}
+
+// An error in a later leaf's draws: the earlier leaves' tries are made, as
+// they were before it when the leaves went one by one.
+TEST_F(MomentumTest, AnErrorInALaterLeafLeavesTheEarlierLeavesMoved) {
+  struct BrokenForBob : TFakeGame {
+    TLeader* bob = nullptr;
+    bool isOutOfRace(const TLeader* who) override {
+      if (who == bob) throw std::runtime_error("no player list");
+      return false;
+    }
+  } broken;
+  broken.bob = bob;
+  TPoliticalUnit* north = addLeaf("north");
+  TPoliticalUnit* south = addLeaf("south");
+  for (TPoliticalUnit* leaf : {north, south}) {
+    leaf->game = &broken;
+    addBlock(leaf, ann, kLeaning, 100);
+    addBlock(leaf, ann, kUndecided, 100);
+  }
+  north->issues->SetWeightedMomentum(ann, 10);
+  south->issues->SetWeightedMomentum(bob, 10);
+  EXPECT_THROW(scripted({0}, [&] { nation->DoMomentumEffects(1); }), std::runtime_error);
+  // Her neighbours hold no voters there, so her two tries only firm up: 2 %
+  // of her 100 leaning each (the first try's second firming puts the
+  // leaning back at 100).
+  EXPECT_DOUBLE_EQ(votesOf(north, ann, kCommitted), 4);
+  EXPECT_DOUBLE_EQ(votesOf(south, ann, kCommitted), 0);
+}
+
 TEST_F(MomentumTest, AnErrorReachesTheCallerNamedOnce) {
   struct BrokenGame : TFakeGame {
     bool isOutOfRace(const TLeader*) override { throw std::runtime_error("no player list"); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -427,6 +429,31 @@ TEST_F(PercentagesTest, SettingVotesGivesWhatAddingThemGives) {
     EXPECT_EQ(LinesOf(got), LinesOf(expected));
     EXPECT_EQ(set.GetCandidateAt(0, kTotal), c.candidates[0]);
     EXPECT_EQ(set.GetVotes(dee, kTotal), 0);
+    // Set again over its own entries (a region counted day after day): the
+    // new values replace the old ones, bits and grand total included.
+    const std::vector<double> zeros(c.candidates.size(), 0.0);
+    TPercentages recount;
+    recount.SetVotes(c.candidates, undecided, zeros, committed);
+    recount.SetVotes(c.candidates, committed, leaning, undecided);
+    TStringList again;
+    recount.Save(again);
+    EXPECT_EQ(LinesOf(again), LinesOf(expected));
+  }
+  // Entries in another order, or a total list kept sorted, are laid out
+  // anew as adding does.
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "kept sorted" : "other order");
+    TPercentages set;
+    set.SetVotes({bob, ann, cy}, committed, leaning, undecided);
+    if (sorted) {
+      set.SetVotes({cy, ann, bob}, undecided, undecided, undecided);
+      set.totalVotes.SetSorted(1);
+    }
+    set.SetVotes({cy, ann, bob}, committed, leaning, undecided);
+    EXPECT_FALSE(set.totalVotes.KeptSorted());
+    EXPECT_EQ(set.GetCandidateAt(0, kTotal), cy);
+    EXPECT_EQ(set.GetCandidateAt(2, kLeaning), bob);
+    EXPECT_EQ(set.GetVotes(ann, kTotal), 7 + 0.0);
   }
   TPercentages set;
   set.SetVotes({cy, ann, bob}, committed, leaning, undecided);
@@ -437,6 +464,79 @@ TEST_F(PercentagesTest, SettingVotesGivesWhatAddingThemGives) {
   set.SetVotes({}, {}, {}, {});
   EXPECT_EQ(set.GetCount(kTotal), 0);
   EXPECT_EQ(set.grandTotal, 0);
+}
+
+// A held contest's recount only makes sure each candidate has his entries,
+// as adding 0 to each of his categories does; election day moves each
+// candidate's undecided votes to his leaning as two additions do. Both
+// give what those additions give, wherever the entries stand.
+TEST_F(PercentagesTest, EntriesAndElectionDayGiveWhatTheAdditionsGive) {
+  const auto laidOut = [&](TPercentages& shares) {
+    shares.SetVotes({ann, bob, cy}, {4, 0.25, -0.0}, {1e-3, 2, 0}, {3, 0.1, 7});
+  };
+  const auto missingCy = [&](TPercentages& shares) {
+    shares.SetVotes({ann, bob}, {4, 0.25}, {1e-3, 2}, {3, 0.1});
+  };
+  // Read shares are not known to name each candidate once.
+  const auto read = [&](TPercentages& shares) {
+    shares.Load(kzt_test::MakeLines({"2", "4", "ann", "2", "bob", "2", "3", "ann", "0.5", "bob", "2", "1", "ann",
+                                     "-0", "bob", "2", "3", "ann", "2", "bob", "8.5"}),
+                0, &parties);
+  };
+  const auto readTwice = [&](TPercentages& shares) {
+    shares.Load(kzt_test::MakeLines({"3", "4", "ann", "2", "bob", "9", "bob", "2", "3", "ann", "0.5", "bob", "1",
+                                     "1", "ann", "1", "3", "ann", "7.5"}),
+                0, &parties);
+  };
+  const struct {
+    const char* name;
+    std::function<void(TPercentages&)> prepare;
+    std::vector<TLeader*> candidates;
+  } cases[] = {
+      {"laid out as counted", laidOut, {ann, bob, cy}},
+      {"one without entries", missingCy, {ann, cy, bob}},
+      {"one named twice", laidOut, {bob, ann, bob}},
+      {"read, laid out", read, {ann, bob}},
+      {"read, bob twice in a list", readTwice, {ann, bob}},
+      {"nobody", laidOut, {}},
+  };
+  const auto expectSame = [](const TPercentages& got, const TPercentages& expected) {
+    TStringList want, have;
+    expected.Save(want);
+    got.Save(have);
+    EXPECT_EQ(LinesOf(have), LinesOf(want));
+    EXPECT_EQ(got.grandTotal, expected.grandTotal);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPercentages expected, got;
+    c.prepare(expected);
+    c.prepare(got);
+    for (TLeader* candidate : c.candidates)
+      for (int category : {kCommitted, kLeaning, kUndecided}) expected.AddVotes(candidate, category, 0.0);
+    got.EnsureEntries(c.candidates);
+    expectSame(got, expected);
+
+    for (TLeader* candidate : c.candidates) {
+      const double undecided = expected.GetVotes(candidate, kUndecided);
+      expected.AddVotes(candidate, kUndecided, -undecided);
+      expected.AddVotes(candidate, kLeaning, undecided);
+    }
+    got.DecideUndecided(c.candidates);
+    expectSame(got, expected);
+  }
+  // Worked by hand on the laid-out shares: cy's negative zero becomes a
+  // plain one; bob's 0.1 undecided join his 2 leaning and his total.
+  TPercentages shares;
+  laidOut(shares);
+  shares.EnsureEntries({ann, bob, cy});
+  EXPECT_FALSE(std::signbit(shares.GetVotes(cy, kCommitted)));
+  shares.DecideUndecided({bob});
+  EXPECT_EQ(shares.GetVotes(bob, kUndecided), 0);
+  EXPECT_EQ(shares.GetVotes(bob, kLeaning), 2 + 0.1);
+  EXPECT_EQ(shares.GetVotes(bob, kTotal), (0.25 + 2) + 0.1);
+  EXPECT_EQ(shares.GetVotes(ann, kUndecided), 3);
+  EXPECT_EQ(shares.grandTotal, ((4 + 0.25) + 0.0) + ((1e-3 + (2 + 0.1)) + 0) + ((3 + 0.0) + 7));
 }
 
 // Shares whose lists all name the same candidates in the same order (a
