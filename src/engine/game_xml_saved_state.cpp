@@ -116,7 +116,10 @@ void TGameXml::saveState(TStrings& list) const {
 
   endorsers->Save(list);
   economy->Save(list);
-  saveList(w, pollHistory);
+  // Each poll after the first repeats the one before's current poll.
+  w.Int(static_cast<long long>(pollHistory.size()));
+  for (std::size_t i = 0; i < pollHistory.size(); ++i)
+    pollHistory[i]->Save(list, i > 0 ? pollHistory[i - 1].get() : nullptr);
   writeDayState(w);
 }
 
@@ -214,7 +217,13 @@ int TGameXml::loadState(const TStrings& list, int first) {
   economy = std::make_unique<TEconomy>(this);
   economy->Load(r);
   const int polls = r.Count(kMaxLoadedPolls);
-  for (int i = 0; i < polls; ++i) readPublicPoll(r);
+  for (int i = 0; i < polls; ++i) {
+    // Each poll after the first shares with the one before what repeats it.
+    auto poll = std::make_unique<TPollData>(nullptr, this);
+    r.MoveTo(poll->Load(list, r.Position(), parties.get(), i > 0 ? pollHistory.back().get() : nullptr));
+    poll->RelinkRegions(nation.get(), parties.get());
+    pollHistory.push_back(std::move(poll));
+  }
   readDayState(r);
   const int next = r.Position();
 

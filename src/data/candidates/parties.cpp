@@ -112,7 +112,8 @@ void TParties::Save(TStrings& list) const {
   for (const auto& party : parties) party->Save(list);
   for (const auto& party : parties) {
     w.Int(party->GetPollCount());
-    for (const auto& poll : party->polls) poll->Save(list);
+    // Each poll after the first repeats the one before's current poll.
+    for (int i = 0; i < party->GetPollCount(); ++i) party->polls[i]->Save(list, party->GetPoll(i - 1));
     w.Int(party->GetIssueCount());
     for (const auto& issue : party->issues) issue->Save(list);
     for (const TLeader* leader : party->leaders) {
@@ -155,7 +156,7 @@ int TParties::readFull(const TStrings& list, int index) {
     const int polls = r.Count(kMaxLoadedRecords);
     for (int i = 0; i < polls; ++i) {
       auto poll = std::make_unique<TPollData>(nullptr, game);
-      r.MoveTo(poll->Load(list, r.Position(), this));
+      r.MoveTo(poll->Load(list, r.Position(), this, i > 0 ? party->GetLatestPoll() : nullptr));
       party->AddPoll(std::move(poll));
     }
     const int platform = r.Count(kMaxLoadedRecords);

@@ -238,7 +238,11 @@ void TSeats::AllocatePR(int decimals) {
   };
   thread_local std::vector<char> racing;
   racing.assign(static_cast<std::size_t>(candidates), 0);
-  TNumberList<double> listed;
+  // Kept from one allocation to the next, with their room.
+  thread_local TNumberList<double> listed;
+  thread_local TNumberList<double> remainders;
+  listed.RemoveAll();
+  remainders.RemoveAll();
   for (int i = 0; i < candidates; ++i) {
     TLeader* candidate = static_cast<TLeader*>(totals.GetData(i));
     if (!inRace(candidate)) continue;
@@ -261,7 +265,6 @@ void TSeats::AllocatePR(int decimals) {
     const double sum = listed.Sum();
     if (sum > 0)
       for (int i = 0; i < count; ++i) listed.SetValue(i, listed.GetValue(i) * 100 / sum);
-    TNumberList<double> remainders;
     int handedOut = 0;
     for (int i = 0; i < count; ++i) {
       const double share = listed.GetValue(i);
@@ -420,14 +423,18 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::m
 }
 
 void TSeats::ResolveOwner(TPoliticalUnit* nation, TParties* parties) {
-  if (!nation) return;
+  electionEvent = ResolvedOwner(nation, parties);
+}
+
+TElectionEvent* TSeats::ResolvedOwner(TPoliticalUnit* nation, TParties* parties) const {
+  if (!nation) return electionEvent;
   TPoliticalUnit* region = TRegionIds::Find(nation, savedRegionId);
   if (!region) region = nation;
   TParty* party = nullptr;
   if (savedPartyName != "NULL") {
     party = parties ? parties->GetPartyByName(savedPartyName) : nullptr;
     // An unknown party must not fall back on the general election.
-    if (!party) return;
+    if (!party) return electionEvent;
   }
-  electionEvent = region->GetElectionEventForParty(party);
+  return region->GetElectionEventForParty(party);
 }

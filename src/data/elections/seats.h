@@ -96,6 +96,9 @@ class TSeats {
   // Binds seats loaded apart from their contest (polls) to the contest of
   // the saved region and party.
   void ResolveOwner(TPoliticalUnit* nation, TParties* parties);
+  // The contest ResolveOwner binds the seats to: the present one when it
+  // leaves them as they are.
+  TElectionEvent* ResolvedOwner(TPoliticalUnit* nation, TParties* parties) const;
 
   TPercentages* GetPercentages() const { return percentages; }
   TElectionEvent* GetElectionEvent() const { return electionEvent; }

@@ -15,9 +15,9 @@
 #include "data/candidates/party.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
-#include "data/saved_lists.h"
 #include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
+#include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -97,16 +97,6 @@ TPollData::TPoll copyOfAll(const Entries& entries, std::pmr::memory_resource* bl
   return poll;
 }
 
-// Keeps the target's entries (and their contests) when the layout matches.
-void copyInto(std::optional<TPollData::TPoll>& target, const std::optional<TPollData::TPoll>& source) {
-  if (!source) return;
-  if (!target || target->size() != source->size()) {
-    target = copyOfAll(*source);
-    return;
-  }
-  for (std::size_t i = 0; i < source->size(); ++i) (*target)[i]->Assign(*(*source)[i]);
-}
-
 // A new entry with the binding of one entry and the values of another.
 TPollData::TEntry rebound(const TSeats& binding, const TSeats& values, std::pmr::memory_resource* block) {
   TPollData::TEntry entry = newEntry(binding.electionEvent, &values, block);
@@ -116,8 +106,6 @@ TPollData::TEntry rebound(const TSeats& binding, const TSeats& values, std::pmr:
   entry->Assign(values);
   return entry;
 }
-
-std::size_t bytesOf(const std::optional<TPollData::TPoll>& poll) { return poll ? bytesOfAll(*poll) : 0; }
 
 // Everything an entry holds, its binding and how its ids were read included.
 std::optional<TPollData::TPoll> exactCopy(const std::optional<TPollData::TPoll>& poll,
@@ -163,12 +151,6 @@ std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TP
     poll.push_back(std::move(entry));
   }
   return poll;
-}
-
-template <typename Action>
-void forEachEntry(std::optional<TPollData::TPoll>& poll, Action action) {
-  if (poll)
-    for (auto& entry : *poll) action(*entry);
 }
 
 double partyShare(const TPercentages& shares, const TParty* party) {
@@ -249,106 +231,171 @@ void TPollData::TEntryRelease::operator()(TSeats* entry) const {
     delete entry;
 }
 
-struct TPollData::TBody {
+// One poll of every region with the block its entries were made in. A half
+// may serve several polls at once: a new poll's previous half is the poll
+// before's current half, and copies of a poll share both.
+struct TPollData::THalf {
   // A block for entries made together, of the bytes they were counted to
-  // take: a new poll's 2 x 151 entries with their lists are one allocation,
-  // not some two thousand, and lie side by side for the walks over them.
-  // A count that fell short goes on from the heap.
+  // take: a new poll's 151 entries with their lists are one allocation,
+  // not a thousand, and lie side by side for the walks over them. A count
+  // that fell short goes on from the heap.
   std::pmr::memory_resource& MakeBlock(std::size_t bytes) {
     room = std::make_unique_for_overwrite<std::byte[]>(bytes);
     block = std::make_unique<std::pmr::monotonic_buffer_resource>(room.get(), bytes);
     return *block;
   }
 
-  // The bytes of a made block (MakeBlock); a read poll's block takes its own.
+  // The bytes of a made block (MakeBlock); a read half's block takes its own.
   std::unique_ptr<std::byte[]> room;
-  // Where a read or made poll's entries live: freed after them.
+  // Where a read or made half's entries live: freed after them.
   std::unique_ptr<std::pmr::monotonic_buffer_resource> block;
-  std::optional<TPoll> currentPoll;
-  std::optional<TPoll> previousPoll;
+  // Always holds a poll; an absent poll has no half.
+  std::optional<TPoll> poll;
   // The player these entries lost last, while nothing else has changed them:
   // the other polls sharing them need not look for him again.
   const TPlayer* removed = nullptr;
   // Likewise the set of candidates they lost last (its serial; 0 for none).
   std::uint64_t removedSet = 0;
+  // Where this half was last read or written: the lines [first, end) of
+  // `lines`. A poll read or written next into the same lines finds its
+  // previous half there when the poll before's current half repeats.
+  const TStrings* lines = nullptr;
+  int first = 0;
+  int end = 0;
+  // Read from text and not bound to the contests yet.
+  bool read = false;
 };
+
+struct TPollData::TBody {
+  std::shared_ptr<THalf> current;
+  std::shared_ptr<THalf> previous;
+};
+
+namespace {
+
+const std::optional<TPollData::TPoll> kNoPoll;
+
+std::size_t entries(const TPollData::THalf& half) { return half.poll->size(); }
+
+// A half of new entries with the bindings of `bindings` (or of the given
+// entries when there are none) and the given entries' values; a missing
+// entry gives empty values.
+template <typename Entries>
+std::shared_ptr<TPollData::THalf> madeHalf(const Entries& values, const TPollData::TPoll* bindings) {
+  auto half = std::make_shared<TPollData::THalf>();
+  std::pmr::memory_resource& block = half->MakeBlock(bytesOfAll(values));
+  if (!bindings) {
+    half->poll = copyOfAll(values, &block);
+    return half;
+  }
+  const TSeats empty(nullptr);
+  TPollData::TPoll poll;
+  poll.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const TSeats* value = entryOf(values[i]);
+    poll.push_back(rebound(*(*bindings)[i], value ? *value : empty, &block));
+  }
+  half->poll = std::move(poll);
+  return half;
+}
+
+std::shared_ptr<TPollData::THalf> exactHalf(const TPollData::THalf& other) {
+  auto half = std::make_shared<TPollData::THalf>();
+  std::pmr::memory_resource& block = half->MakeBlock(bytesOfAll(*other.poll));
+  half->poll = exactCopy(other.poll, &block);
+  return half;
+}
+
+// Whether the two halves' entries are bound alike, place by place: then a
+// copy of one's values onto the other's bindings is the one itself.
+bool sameBindings(const TPollData::THalf& a, const TPollData::THalf& b) {
+  if (entries(a) != entries(b)) return false;
+  for (std::size_t i = 0; i < entries(a); ++i)
+    if (!sameBinding(*(*a.poll)[i], *(*b.poll)[i])) return false;
+  return true;
+}
+
+}  // namespace
 
 TPollData::TPollData(TPlayer* owner, TGameServices* game)
     : owner(owner), game(game), body_(std::make_shared<TBody>()) {}
 
 TPollData::~TPollData() = default;
 
-TPollData::TBody& TPollData::own() const {
-  if (body_.use_count() > 1) {
-    auto copy = std::make_shared<TBody>();
-    std::pmr::memory_resource& block = copy->MakeBlock(bytesOf(body_->currentPoll) + bytesOf(body_->previousPoll));
-    copy->currentPoll = exactCopy(body_->currentPoll, &block);
-    copy->previousPoll = exactCopy(body_->previousPoll, &block);
-    body_ = std::move(copy);
-  }
-  body_->removed = nullptr;
-  body_->removedSet = 0;
+TPollData::TBody& TPollData::ownBody() const {
+  if (body_.use_count() > 1) body_ = std::make_shared<TBody>(*body_);
   return *body_;
 }
 
-const std::optional<TPollData::TPoll>& TPollData::CurrentPoll() const { return body_->currentPoll; }
-
-const std::optional<TPollData::TPoll>& TPollData::PreviousPoll() const { return body_->previousPoll; }
-
-void TPollData::SetNewPoll(const std::vector<TSeats*>& poll) {
-  if (body_.use_count() > 1) {
-    // Shared: the new entries are made at once rather than copied first and
-    // then overwritten.
-    body_ = std::make_shared<TBody>(shiftedBody(*body_, poll));
-    return;
-  }
-  TBody& body = own();
-  std::optional<TPoll>& currentPoll = body.currentPoll;
-  std::optional<TPoll>& previousPoll = body.previousPoll;
-  if (currentPoll && previousPoll && currentPoll->size() == poll.size()) {
-    const TSeats empty(nullptr);
-    for (std::size_t i = 0; i < poll.size(); ++i) {
-      (*previousPoll)[i]->Assign(*(*currentPoll)[i]);
-      (*currentPoll)[i]->Assign(poll[i] ? *poll[i] : empty);
-    }
-  } else if (currentPoll && previousPoll) {
-    // Another layout: shifting entry by entry would mix the two.
-    previousPoll = std::move(currentPoll);
-    currentPoll = copyOfAll(poll);
-  } else {
-    currentPoll = copyOfAll(poll);
-    previousPoll = copyOfAll(*currentPoll);
-  }
+// The half as this poll's own, to be changed; null stays null.
+TPollData::THalf* TPollData::ownHalf(std::shared_ptr<THalf> TBody::*which) const {
+  std::shared_ptr<THalf>& half = ownBody().*which;
+  if (!half) return nullptr;
+  if (half.use_count() > 1) half = exactHalf(*half);
+  half->removed = nullptr;
+  half->removedSet = 0;
+  half->lines = nullptr;
+  return half.get();
 }
 
-// What SetNewPoll makes of the given entries, as new entries in one block.
-TPollData::TBody TPollData::shiftedBody(const TBody& body, const std::vector<TSeats*>& poll) {
-  TBody shifted;
-  const std::optional<TPoll>& currentPoll = body.currentPoll;
-  const std::optional<TPoll>& previousPoll = body.previousPoll;
-  if (currentPoll && previousPoll && currentPoll->size() == poll.size()) {
-    const TSeats empty(nullptr);
-    std::pmr::memory_resource& block = shifted.MakeBlock(bytesOf(currentPoll) + bytesOfAll(poll));
-    TPoll current, previous;
-    current.reserve(poll.size());
-    previous.reserve(poll.size());
-    for (std::size_t i = 0; i < poll.size(); ++i) {
-      previous.push_back(rebound(*(*previousPoll)[i], *(*currentPoll)[i], &block));
-      current.push_back(rebound(*(*currentPoll)[i], poll[i] ? *poll[i] : empty, &block));
-    }
-    shifted.currentPoll = std::move(current);
-    shifted.previousPoll = std::move(previous);
-  } else if (currentPoll && previousPoll) {
-    std::pmr::memory_resource& block = shifted.MakeBlock(bytesOf(currentPoll) + bytesOfAll(poll));
-    shifted.previousPoll = exactCopy(currentPoll, &block);
-    shifted.currentPoll = copyOfAll(poll, &block);
-  } else {
-    // The copy of a copy takes what the copy took.
-    std::pmr::memory_resource& block = shifted.MakeBlock(2 * bytesOfAll(poll));
-    shifted.currentPoll = copyOfAll(poll, &block);
-    shifted.previousPoll = copyOfAll(*shifted.currentPoll, &block);
+const std::optional<TPollData::TPoll>& TPollData::CurrentPoll() const {
+  return body_->current ? body_->current->poll : kNoPoll;
+}
+
+const std::optional<TPollData::TPoll>& TPollData::PreviousPoll() const {
+  return body_->previous ? body_->previous->poll : kNoPoll;
+}
+
+void TPollData::SetNewPoll(const std::vector<TSeats*>& poll) {
+  TBody& body = ownBody();
+  std::shared_ptr<THalf>& current = body.current;
+  std::shared_ptr<THalf>& previous = body.previous;
+  if (!current || !previous) {
+    // The first poll: both halves hold the same entries.
+    current = madeHalf(poll, nullptr);
+    previous = current;
+    return;
   }
-  return shifted;
+  if (entries(*current) != poll.size()) {
+    // Another layout: shifting entry by entry would mix the two.
+    previous = std::move(current);
+    current = madeHalf(poll, nullptr);
+    return;
+  }
+  if (sameBindings(*previous, *current)) {
+    // The current half becomes the previous one as it stands; the previous
+    // half's entries, when no other poll holds them, take the new values.
+    std::shared_ptr<THalf> spare = std::move(previous);
+    previous = current;
+    if (spare.use_count() == 1 && spare != previous) {
+      const TSeats empty(nullptr);
+      for (std::size_t i = 0; i < poll.size(); ++i) (*spare->poll)[i]->Assign(poll[i] ? *poll[i] : empty);
+      spare->removed = nullptr;
+      spare->removedSet = 0;
+      spare->lines = nullptr;
+      current = std::move(spare);
+    } else {
+      current = madeHalf(poll, &*previous->poll);
+    }
+    return;
+  }
+  // Bound apart: each half keeps its bindings and takes the values.
+  if (previous.use_count() == 1 && current.use_count() == 1) {
+    const TSeats empty(nullptr);
+    for (std::size_t i = 0; i < poll.size(); ++i) {
+      (*previous->poll)[i]->Assign(*(*current->poll)[i]);
+      (*current->poll)[i]->Assign(poll[i] ? *poll[i] : empty);
+    }
+    for (THalf* half : {previous.get(), current.get()}) {
+      half->removed = nullptr;
+      half->removedSet = 0;
+      half->lines = nullptr;
+    }
+    return;
+  }
+  std::shared_ptr<THalf> shifted = madeHalf(*current->poll, &*previous->poll);
+  current = madeHalf(poll, &*current->poll);
+  previous = std::move(shifted);
 }
 
 TPollData* TPollData::CopyFrom(const TPollData& other) {
@@ -356,23 +403,38 @@ TPollData* TPollData::CopyFrom(const TPollData& other) {
   pollAge = other.pollAge;
   if (body_ == other.body_) return this;
   const TBody& source = *other.body_;
-  if (copyGivesSource(body_->currentPoll, source.currentPoll) &&
-      copyGivesSource(body_->previousPoll, source.previousPoll)) {
+  const auto givesSource = [](const std::shared_ptr<THalf>& target, const std::shared_ptr<THalf>& from) {
+    return target == from || copyGivesSource(target ? target->poll : kNoPoll, from ? from->poll : kNoPoll);
+  };
+  if (givesSource(body_->current, source.current) && givesSource(body_->previous, source.previous)) {
     body_ = other.body_;
     return this;
   }
-  TBody& target = own();
-  copyInto(target.currentPoll, source.currentPoll);
-  copyInto(target.previousPoll, source.previousPoll);
+  // Half by half: a half the copy would make the source's own is shared.
+  for (std::shared_ptr<THalf> TBody::*which : {&TBody::current, &TBody::previous}) {
+    const std::shared_ptr<THalf>& from = source.*which;
+    if (!from) continue;
+    if (givesSource(body_.get()->*which, from)) {
+      ownBody().*which = from;
+      continue;
+    }
+    std::shared_ptr<THalf>& target = ownBody().*which;
+    if (!target || entries(*target) != entries(*from)) {
+      target = madeHalf(*from->poll, nullptr);
+      continue;
+    }
+    THalf& half = *ownHalf(which);
+    for (std::size_t i = 0; i < entries(*from); ++i) (*half.poll)[i]->Assign(*(*from->poll)[i]);
+  }
   return this;
 }
 
 const TSeats* TPollData::GetRegionSeats(const TPoliticalUnit* region) const {
-  return findEntry(body_->currentPoll, region);
+  return findEntry(CurrentPoll(), region);
 }
 
 const TSeats* TPollData::GetPreviousRegionSeats(const TPoliticalUnit* region) const {
-  return findEntry(body_->previousPoll, region);
+  return findEntry(PreviousPoll(), region);
 }
 
 const TPercentages* TPollData::GetRegionPercentages(const TPoliticalUnit* region) const {
@@ -383,7 +445,10 @@ const TPercentages* TPollData::GetPreviousRegionPercentages(const TPoliticalUnit
   return sharesOf(GetPreviousRegionSeats(region));
 }
 
-TSeats* TPollData::OwnRegionSeats(const TPoliticalUnit* region) { return findEntry(own().currentPoll, region); }
+TSeats* TPollData::OwnRegionSeats(const TPoliticalUnit* region) {
+  THalf* half = ownHalf(&TBody::current);
+  return half ? findEntry(half->poll, region) : nullptr;
+}
 
 TPercentages* TPollData::OwnRegionPercentages(const TPoliticalUnit* region) {
   TSeats* entry = OwnRegionSeats(region);
@@ -391,7 +456,8 @@ TPercentages* TPollData::OwnRegionPercentages(const TPoliticalUnit* region) {
 }
 
 TPercentages* TPollData::OwnPreviousRegionPercentages(const TPoliticalUnit* region) {
-  TSeats* entry = findEntry(own().previousPoll, region);
+  THalf* half = ownHalf(&TBody::previous);
+  TSeats* entry = half ? findEntry(half->poll, region) : nullptr;
   return entry ? entry->GetPercentages() : nullptr;
 }
 
@@ -466,7 +532,7 @@ int TPollData::GetTotalSeats(const TLeader* leader, const TPoliticalUnit* region
     return entry && held(*entry) ? seatsOf(entry, leader) : 0;
   }
   int total = 0;
-  if (const auto& currentPoll = body_->currentPoll)
+  if (const auto& currentPoll = CurrentPoll())
     for (const auto& entry : *currentPoll) {
       const TPoliticalUnit* own = regionOf(*entry);
       if (held(*entry) && own && own->kind != TPoliticalUnit::kAggregate) total += seatsOf(entry.get(), leader);
@@ -487,11 +553,11 @@ int TPollData::seatsInLead(const std::optional<TPoll>& poll, const TParty* party
 }
 
 int TPollData::GetPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const {
-  return seatsInLead(body_->currentPoll, party, region);
+  return seatsInLead(CurrentPoll(), party, region);
 }
 
 int TPollData::GetPreviousPartySeatsInLead(const TParty* party, const TPoliticalUnit* region) const {
-  return seatsInLead(body_->previousPoll, party, region);
+  return seatsInLead(PreviousPoll(), party, region);
 }
 
 int TPollData::GetRegionStatus(const TPoliticalUnit* region, int mode, std::string* text) const {
@@ -511,8 +577,8 @@ int TPollData::candidateStatus(bool previous, const TPoliticalUnit* region, std:
   if (!shares) return 0;
   TMarginStatus status = shares->CurrentStatus(-1);
   if (status.code != shares->statusCode || status.text != shares->statusText) {
-    TBody& body = own();
-    TPercentages* owned = findEntry(previous ? body.previousPoll : body.currentPoll, region)->GetPercentages();
+    THalf* half = ownHalf(previous ? &TBody::previous : &TBody::current);
+    TPercentages* owned = findEntry(half->poll, region)->GetPercentages();
     owned->statusCode = status.code;
     owned->statusText = status.text;
   }
@@ -534,49 +600,128 @@ std::string TPollData::GetStandingText(const TPoliticalUnit* region) const {
 }
 
 void TPollData::RemovePlayer(TPlayer* player) {
-  if (!player || body_->removed == player) return;
-  const auto remove = [player](TSeats& entry) { entry.RemovePlayer(player); };
-  forEachEntry(body_->currentPoll, remove);
-  forEachEntry(body_->previousPoll, remove);
-  body_->removed = player;
+  if (!player) return;
+  for (THalf* half : {body_->current.get(), body_->previous.get()}) {
+    if (!half || half->removed == player) continue;
+    for (auto& entry : *half->poll) entry->RemovePlayer(player);
+    half->removed = player;
+    half->lines = nullptr;
+  }
 }
 
 void TPollData::RemoveLeaders(const TLeaderSet& leaving) {
-  if (leaving.Empty() || body_->removedSet == leaving.Serial()) return;
-  const auto remove = [&leaving](TSeats& entry) { entry.RemoveLeaders(leaving); };
-  forEachEntry(body_->currentPoll, remove);
-  forEachEntry(body_->previousPoll, remove);
-  body_->removedSet = leaving.Serial();
+  if (leaving.Empty()) return;
+  for (THalf* half : {body_->current.get(), body_->previous.get()}) {
+    if (!half || half->removedSet == leaving.Serial()) continue;
+    for (auto& entry : *half->poll) entry->RemoveLeaders(leaving);
+    half->removedSet = leaving.Serial();
+    half->lines = nullptr;
+  }
 }
 
-void TPollData::Save(TStrings& list) const {
+namespace {
+
+// Whether the n lines from `at` repeat those from `from`, all within the list.
+bool linesRepeat(const TStrings& list, int from, int at, int n) {
+  if (n <= 0 || from < 0 || at < 0 || at > list.Count() - n || from > list.Count() - n) return false;
+  if (const TLineBuffer* buffer = AsLineBuffer(list)) {
+    for (int i = 0; i < n; ++i)
+      if (buffer->ViewInRange(from + i) != buffer->ViewInRange(at + i)) return false;
+    return true;
+  }
+  for (int i = 0; i < n; ++i)
+    if (list.Get(from + i) != list.Get(at + i)) return false;
+  return true;
+}
+
+}  // namespace
+
+// A half whose lines were just written into the list (`repeated`, this
+// poll's current half or the poll before's) is written again by copying
+// them: the same entries give the same lines.
+void TPollData::saveHalf(TStrings& list, THalf* half, const THalf* repeated) {
   TLineWriter w(list);
-  const auto save = [&list](const TSeats& entry) { entry.Save(list); };
-  saveOptionalList(w, body_->currentPoll, save);
-  saveOptionalList(w, body_->previousPoll, save);
-  w.Int(pollAge);
+  if (!half) {
+    w.Null();
+    return;
+  }
+  if (half == repeated && half->lines == &list && half->end <= list.Count() && half->first < half->end) {
+    if (TLineBuffer* buffer = AsLineBuffer(list)) {
+      for (int i = half->first; i < half->end; ++i) buffer->Append(buffer->ViewInRange(i));
+    } else {
+      for (int i = half->first; i < half->end; ++i) list.Add(std::string(list.Get(i)));
+    }
+    return;
+  }
+  const int first = list.Count();
+  w.Int(static_cast<long long>(entries(*half)));
+  for (const auto& entry : *half->poll) entry->Save(list);
+  half->lines = &list;
+  half->first = first;
+  half->end = list.Count();
 }
 
-int TPollData::Load(const TStrings& list, int index, TParties* parties) {
+void TPollData::Save(TStrings& list, const TPollData* before) const {
+  THalf* current = body_->current.get();
+  THalf* previous = body_->previous.get();
+  saveHalf(list, current, nullptr);
+  saveHalf(list, previous, previous == current ? current : before ? before->body_->current.get() : nullptr);
+  TLineWriter(list).Int(pollAge);
+}
+
+std::shared_ptr<TPollData::THalf> TPollData::loadHalf(const TStrings& list, int& position, TParties* parties) {
+  const int first = position;
+  auto half = std::make_shared<THalf>();
+  half->block = std::make_unique<std::pmr::monotonic_buffer_resource>(kFirstBlock);
+  std::optional<TPoll> poll = loadPoll(list, position, parties, *half->block);
+  if (!poll) return nullptr;
+  half->poll = std::move(poll);
+  half->read = true;
+  half->lines = &list;
+  half->first = first;
+  half->end = position;
+  return half;
+}
+
+int TPollData::Load(const TStrings& list, int index, TParties* parties, const TPollData* before) {
   int position = index;
-  auto block = std::make_unique<std::pmr::monotonic_buffer_resource>(kFirstBlock);
-  auto current = loadPoll(list, position, parties, *block);
-  auto previous = loadPoll(list, position, parties, *block);
+  std::shared_ptr<THalf> current = loadHalf(list, position, parties);
+  // The previous half mostly repeats the current one (a first poll) or the
+  // poll before's current half (the weekly polls): the same lines give the
+  // same entries, which are then shared.
+  std::shared_ptr<THalf> previous;
+  for (const THalf* repeated : {current.get(), before ? before->body_->current.get() : nullptr}) {
+    if (!repeated || repeated->lines != &list || !linesRepeat(list, repeated->first, position, repeated->end - repeated->first))
+      continue;
+    previous = repeated == current.get() ? current : before->body_->current;
+    position += repeated->end - repeated->first;
+    break;
+  }
+  if (!previous) previous = loadHalf(list, position, parties);
   TLineReader r(list, position);
   const int age = r.Int(-kSavedNumber, kSavedNumber);
   body_ = std::make_shared<TBody>();
-  body_->block = std::move(block);
-  body_->currentPoll = std::move(current);
-  body_->previousPoll = std::move(previous);
+  body_->current = std::move(current);
+  body_->previous = std::move(previous);
   pollAge = age;
   return r.Position();
 }
 
 void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
-  const auto relink = [root, parties](TSeats& entry) { entry.ResolveOwner(root, parties); };
-  TBody& body = own();
-  forEachEntry(body.currentPoll, relink);
-  forEachEntry(body.previousPoll, relink);
+  for (std::shared_ptr<THalf> TBody::*which : {&TBody::current, &TBody::previous}) {
+    THalf* half = ((*body_).*which).get();
+    if (!half) continue;
+    const bool changes = std::any_of(half->poll->begin(), half->poll->end(), [&](const TEntry& entry) {
+      return entry->ResolvedOwner(root, parties) != entry->electionEvent;
+    });
+    if (!changes) continue;
+    // A read half shared by polls read together is bound once for them all:
+    // the polls read with one game's parties are bound to its regions.
+    if (!half->read) half = ownHalf(which);
+    for (auto& entry : *half->poll) entry->ResolveOwner(root, parties);
+  }
+  for (THalf* half : {body_->current.get(), body_->previous.get()})
+    if (half) half->read = false;
 }
 
 // The owner's candidate points back at him.

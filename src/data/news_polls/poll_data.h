@@ -41,6 +41,9 @@ class TPollData {
   };
   using TEntry = std::unique_ptr<TSeats, TEntryRelease>;
   using TPoll = std::vector<TEntry>;
+  // The entries of one poll, current or previous, which several polls may
+  // hold: a new poll's previous one is the poll before's current one.
+  struct THalf;
 
   // A null owner for a party's or a public poll.
   TPollData(TPlayer* owner, TGameServices* game);
@@ -112,10 +115,14 @@ class TPollData {
   void RemoveLeaders(const TLeaderSet& leaving);
 
   // The current poll ("NULL" before the first), the previous one, the age.
-  void Save(TStrings& list) const;
+  // `before`: the poll written just before into the same lines, whose
+  // current poll this one's previous may repeat.
+  void Save(TStrings& list, const TPollData* before = nullptr) const;
   // Entries know their contest only by name until RelinkRegions; a
-  // malformed text changes nothing.
-  int Load(const TStrings& list, int index, TParties* parties);
+  // malformed text changes nothing. `before`: the poll read just before
+  // from the same lines with the same parties; entries read alike are
+  // shared with it, bound as its own are, so relink this poll as that one.
+  int Load(const TStrings& list, int index, TParties* parties, const TPollData* before = nullptr);
   void RelinkRegions(TPoliticalUnit* root, TParties* parties);
 
   const std::optional<TPoll>& CurrentPoll() const;
@@ -130,10 +137,14 @@ class TPollData {
 
  private:
   struct TBody;
-  // Entries of its own, copied from the shared ones when shared. Const for
-  // the status a read of mode 1 keeps.
-  TBody& own() const;
-  static TBody shiftedBody(const TBody& body, const std::vector<TSeats*>& poll);
+  // The halves this poll holds, as its own: others holding the same halves
+  // keep them. Const for the status a read of mode 1 keeps.
+  TBody& ownBody() const;
+  // One half with entries of its own, copied from the shared ones when
+  // shared; null when the poll has none.
+  THalf* ownHalf(std::shared_ptr<THalf> TBody::*which) const;
+  static void saveHalf(TStrings& list, THalf* half, const THalf* repeated);
+  static std::shared_ptr<THalf> loadHalf(const TStrings& list, int& position, TParties* parties);
   TLeader* ownerLeader() const;
   int candidateStatus(bool previous, const TPoliticalUnit* region, std::string* text) const;
   int seatsInLead(const std::optional<TPoll>& poll, const TParty* party, const TPoliticalUnit* region) const;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/candidates/leader_set.h"
 #include "data/elections/election_fixture.h"
 #include "data/player/player.h"
+#include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
 #include "support/test_support.h"
 
@@ -127,8 +129,8 @@ TEST_F(PollTest, FirstPollFillsBothAndTheNextOneShifts) {
   poll.SetNewPoll(contests());
   ASSERT_NE(poll.GetRegionSeats(north), nullptr);
   EXPECT_NE(poll.GetRegionSeats(north), northContest->seats.get());
-  EXPECT_NE(poll.GetRegionSeats(north), poll.GetPreviousRegionSeats(north));
   EXPECT_EQ(poll.GetRegionSeats(north)->electionEvent, northContest);
+  EXPECT_EQ(poll.GetPreviousRegionSeats(north)->electionEvent, northContest);
   for (TPoliticalUnit* region : {north, south, west, static_cast<TPoliticalUnit*>(nullptr)}) {
     EXPECT_EQ(poll.GetPreviousPercent(a, region, kTotal, -1), poll.GetPercent(a, region, kTotal, -1));
     EXPECT_EQ(poll.GetPreviousPartyPercent(red, region, kTotal, -1), poll.GetPartyPercent(red, region, kTotal, -1));
@@ -144,6 +146,54 @@ TEST_F(PollTest, FirstPollFillsBothAndTheNextOneShifts) {
   EXPECT_DOUBLE_EQ(poll.GetPercent(a, north, kTotal, -1), 20);
   EXPECT_EQ(poll.GetFrontRunner(north), b);
   EXPECT_EQ(poll.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+
+  // Right after a first poll the two polls hold the same values, yet each
+  // changes alone.
+  TPollData first(nullptr, &game);
+  first.SetNewPoll(contests());
+  first.OwnPreviousRegionPercentages(north)->AddVotes(c, kCommitted, 500);
+  EXPECT_EQ(first.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), c);
+  EXPECT_EQ(first.GetFrontRunner(north), b);
+  first.OwnRegionPercentages(south)->AddVotes(b, kCommitted, 500);
+  EXPECT_EQ(first.GetFrontRunner(south), b);
+  EXPECT_EQ(first.GetPreviousRegionPercentages(south)->GetRankedCandidate(1), a);
+}
+
+// Weekly polls: each starts as a copy of the one before and takes a new
+// poll, so its previous poll is the one before's current. Either may change
+// its entries afterwards without the other seeing it, and a poll whose
+// entries another still reads takes its next poll into entries of its own.
+TEST_F(PollTest, PollsInARowHoldTheirCommonPollApart) {
+  TPollData week1(nullptr, &game);
+  week1.SetNewPoll(contests());
+  votes(northContest, {{b, 60, 0}, {a, 20, 0}});
+  TPollData week2(nullptr, &game);
+  week2.CopyFrom(week1);
+  week2.SetNewPoll(contests());
+  EXPECT_EQ(week2.GetFrontRunner(north), b);
+  EXPECT_EQ(week2.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+  EXPECT_EQ(week1.GetFrontRunner(north), a);
+
+  week1.OwnRegionPercentages(north)->AddVotes(c, kCommitted, 500);
+  EXPECT_EQ(week1.GetFrontRunner(north), c);
+  EXPECT_EQ(week2.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+  week2.OwnPreviousRegionPercentages(south)->AddVotes(b, kCommitted, 500);
+  EXPECT_EQ(week2.GetPreviousRegionPercentages(south)->GetRankedCandidate(1), b);
+  EXPECT_EQ(week1.GetPreviousRegionPercentages(south)->GetRankedCandidate(1), a);
+  EXPECT_EQ(week1.GetRegionPercentages(south)->GetRankedCandidate(1), a);
+
+  // week2's entries are read by a copy while week2 moves on twice.
+  TPollData reader(nullptr, &game);
+  reader.CopyFrom(week2);
+  votes(northContest, {{c, 70, 0}, {a, 10, 0}});
+  week2.SetNewPoll(contests());
+  votes(northContest, {{a, 90, 0}});
+  week2.SetNewPoll(contests());
+  EXPECT_EQ(week2.GetFrontRunner(north), a);
+  EXPECT_EQ(week2.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), c);
+  EXPECT_EQ(reader.GetFrontRunner(north), b);
+  EXPECT_EQ(reader.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), a);
+  EXPECT_EQ(reader.GetPreviousRegionPercentages(south)->GetRankedCandidate(1), b);
 }
 
 TEST_F(PollTest, RegionLookUpsLeadsAndRankings) {
@@ -549,6 +599,78 @@ TEST_F(PollTest, SavedPollLoadsAndAnswersOnceRelinked) {
   loaded.Save(again);
   again.Add("after");
   EXPECT_EQ(LinesOf(again), LinesOf(lines));
+}
+
+// Polls in a row, written each after the one before: the previous poll
+// that repeats the one before's current is written as the same lines, and
+// read back from them, in a plain list of lines and in a line buffer. The
+// polls read keep their entries apart: a change to one reaches no other.
+TEST_F(PollTest, PollsInARowWriteAndReadTheirCommonPollAsTheSameLines) {
+  std::vector<std::unique_ptr<TPollData>> weeks;
+  for (int week = 0; week < 3; ++week) {
+    votes(northContest, {{a, 50.0 - 10 * week, 4}, {b, 30.0 + 15 * week, 3}});
+    auto next = std::make_unique<TPollData>(nullptr, &game);
+    if (!weeks.empty()) next->CopyFrom(*weeks.back());
+    next->SetNewPoll(contests());
+    weeks.push_back(std::move(next));
+  }
+  // Written on their own, each poll writes every value itself.
+  TStringList apart;
+  for (const auto& week : weeks) week->Save(apart);
+
+  TStringList plain;
+  TLineBuffer buffer;
+  for (TStrings* lines : {static_cast<TStrings*>(&plain), static_cast<TStrings*>(&buffer)}) {
+    SCOPED_TRACE(lines == &plain ? "list of lines" : "line buffer");
+    for (std::size_t i = 0; i < weeks.size(); ++i) weeks[i]->Save(*lines, i > 0 ? weeks[i - 1].get() : nullptr);
+    ASSERT_EQ(LinesOf(*lines), LinesOf(apart));
+
+    std::vector<std::unique_ptr<TPollData>> read;
+    int position = 0;
+    for (std::size_t i = 0; i < weeks.size(); ++i) {
+      auto week = std::make_unique<TPollData>(nullptr, &game);
+      position = week->Load(*lines, position, &parties, read.empty() ? nullptr : read.back().get());
+      week->RelinkRegions(nation.get(), &parties);
+      read.push_back(std::move(week));
+    }
+    EXPECT_EQ(position, lines->Count());
+    TStringList again;
+    for (const auto& week : read) week->Save(again);
+    EXPECT_EQ(LinesOf(again), LinesOf(apart));
+    EXPECT_EQ(read[2]->GetFrontRunner(north), b);
+    EXPECT_EQ(read[2]->GetPreviousRegionPercentages(north)->GetRankedCandidate(1), b);
+    EXPECT_DOUBLE_EQ(read[2]->GetPreviousPercent(a, north, kCommitted, -1), 40.0 * 100 / 92);
+
+    read[1]->OwnRegionPercentages(north)->AddVotes(c, kCommitted, 500);
+    EXPECT_EQ(read[2]->GetPreviousRegionPercentages(north)->GetRankedCandidate(1), b);
+    read[2]->OwnPreviousRegionPercentages(south)->AddVotes(c, kCommitted, 500);
+    EXPECT_EQ(read[1]->GetRegionPercentages(south)->GetRankedCandidate(1), a);
+  }
+
+  // A poll read after one it does not follow reads its own lines.
+  TStringList twoFirsts;
+  weeks[0]->Save(twoFirsts);
+  weeks[2]->Save(twoFirsts, weeks[0].get());
+  TPollData first(nullptr, &game);
+  TPollData third(nullptr, &game);
+  third.Load(twoFirsts, first.Load(twoFirsts, 0, &parties), &parties, &first);
+  third.RelinkRegions(nation.get(), &parties);
+  EXPECT_EQ(third.GetPreviousRegionPercentages(north)->GetRankedCandidate(1), b);
+  EXPECT_DOUBLE_EQ(third.GetPreviousPercent(a, north, kCommitted, -1), 40.0 * 100 / 92);
+
+  // Lines written into an earlier list that stood at the same place are not
+  // taken for the new list's.
+  TStringList alone;
+  weeks[2]->Save(alone);
+  std::optional<TStringList> reused;
+  reused.emplace();
+  weeks[1]->Save(*reused);
+  reused.emplace();
+  reused->Add("other");
+  weeks[2]->Save(*reused, weeks[0].get());
+  std::vector<std::string> expected = {"other"};
+  for (const std::string& line : LinesOf(alone)) expected.push_back(line);
+  EXPECT_EQ(LinesOf(*reused), expected);
 }
 
 // A read poll's entries live in one block with the entries: they stay while
