@@ -356,6 +356,8 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
   TGameXml& game = *hostForm->game;
   // Taken before the clients' first orders can arrive.
   const std::string started = "started " + gameTextChecksum(game, TurnSummaries::leftOut);
+  // Only now may the clients send their first orders.
+  for (PeerProcess* p : {&pia, &quin}) p->process.write("go\n");
   for (PeerProcess* p : {&pia, &quin}) {
     ASSERT_TRUE(pumpUntil([&] { return !p->said("started ").empty(); }, 120s)) << p->output;
     EXPECT_EQ(p->said("started "), started);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <poll.h>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,15 @@
 namespace {
 
 void say(const std::string& line) { std::cout << line << std::endl; }
+
+// A line from the test on standard input, or its end; never blocks.
+bool heardFromTest() {
+  pollfd in{0, POLLIN, 0};
+  if (::poll(&in, 1, 0) <= 0) return false;
+  std::string line;
+  std::getline(std::cin, line);
+  return true;
+}
 
 // Every screen after the lobby: a summary read through with the space key,
 // anything else closed with OK.
@@ -132,6 +142,9 @@ int main(int argc, char** argv) {
       result = 1;
     } else {
       say("started " + net_test::gameTextChecksum(*form.game, net_test::TurnSummaries::leftOut));
+      // The host's text is taken before any first order reaches it: the
+      // test says when.
+      if (!pumpUntil(heardFromTest, std::chrono::seconds(120))) say("no word from the test");
       for (int t = 1; t <= turns; ++t) {
         // An order of the first turn: the first crusader offered is hired.
         if (TPlayer* own = form.currentPlayer(); t == 1 && own) {
