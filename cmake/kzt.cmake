@@ -41,10 +41,15 @@ endfunction()
 # share of the program's tests (GoogleTest's own sharding), so that CTest
 # runs the shares side by side. COST, the seconds an entry roughly takes,
 # lets CTest start the long entries first on a clone that has no timings yet.
+# TIMEOUT, in seconds, a few times what an entry takes on a loaded machine,
+# ends a hung entry in minutes (KZT_TEST_TIMEOUT when not given).
 function(kzt_test name)
-  cmake_parse_arguments(ARG "" "DIR;SHARDS;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS;COST;TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_COST)
     set(ARG_COST 0)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${KZT_TEST_TIMEOUT})
   endif()
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -64,13 +69,13 @@ function(kzt_test name)
   kzt_precompiled_headers(${name} TEST)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST} TIMEOUT ${ARG_TIMEOUT})
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}.${shard} PROPERTIES COST ${ARG_COST}
+    set_tests_properties(${name}.${shard} PROPERTIES COST ${ARG_COST} TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()

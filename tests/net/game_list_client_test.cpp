@@ -2,8 +2,6 @@
 // and delisting, and every reply the service might get wrong.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "fake_game_list_server.h"
 #include "memory_transport.h"
 #include "shared/xml/xml_dom.h"
@@ -11,15 +9,15 @@
 namespace net_test {
 namespace {
 
-using namespace std::chrono_literals;
-
 class GameListClient : public ::testing::Test {
  protected:
   void SetUp() override {
     mp = hub.machine("me");
     mp->gameListSettings.server = service.server();
+    // Far above any local reply however loaded the machine; the one test of
+    // the limit sets its own.
     TInternetSettings s;
-    s.totalTimeoutMs = 2000;
+    s.totalTimeoutMs = 60000;
     mp->internet().setSettings(s);
   }
   // Registers a consumer that counts its calls and returns the names listed.
@@ -83,15 +81,22 @@ TEST_F(GameListClient, RepliesItCannotReadKeepTheListWithAMessage) {
       {"an empty body", {200, "", {}}},
       {"malformed XML", {200, "<games><game>", {}}},
       {"a server error", {500, "<games/>", {}}},
-      {"a reply past the time-out", {200, "<games/>", 3000ms}},
+      // Never answered: only the reply limit ends the request.
+      {"no reply within the limit", {200, "<games/>", true}},
       {"a document type", {200, "<!DOCTYPE g [<!ENTITY e \"x\">]><games>&e;</games>", {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     service.answer("gamelist", c.reply);
-    const auto start = std::chrono::steady_clock::now();
+    TInternetSettings limit = mp->internet().settings();
+    if (c.reply.hold) limit.totalTimeoutMs = 300;
+    const TInternetSettings saved = mp->internet().settings();
+    mp->internet().setSettings(limit);
     mp->fetchGameList(mp->gameListTimerId());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2800ms);
+    mp->internet().setSettings(saved);
+    if (c.reply.hold) {
+      EXPECT_EQ(tr().log.back(), "Game list request failed: Timeout was reached");
+    }
     EXPECT_EQ(fetched, 1);
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"Friday game"}));
     EXPECT_NE(mp->gameListMessage().find("could not be read"), std::string::npos);

@@ -279,7 +279,7 @@ TEST(LobbyOnLoopback, ARemovedPlayerIsToldTheHostEndedItAndTheHostsGoingClosesTh
   }
   SystemBoxes boxes;
   const auto until = [&](const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + 15s;
+    const auto end = std::chrono::steady_clock::now() + 120s;
     while (std::chrono::steady_clock::now() < end) {
       for (Machine* m : {&host, &alice, &bob}) m->mp->processMessages();
       if (done()) return true;

@@ -29,7 +29,7 @@ std::unique_ptr<TMultiPlayer> machine(const std::string& server) {
 
 // Pumps the machines until the condition holds; false after the time-out.
 bool until(const std::vector<TMultiPlayer*>& machines, const std::function<bool()>& done,
-           std::chrono::milliseconds timeout = 10s) {
+           std::chrono::milliseconds timeout = 120s) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
     for (auto* mp : machines) mp->processMessages();

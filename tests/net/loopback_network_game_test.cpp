@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool until(const std::vector<Machine*>& ms, const std::function<bool()>& done, std::chrono::milliseconds t = 10s) {
+bool until(const std::vector<Machine*>& ms, const std::function<bool()>& done, std::chrono::milliseconds t = 120s) {
   const auto end = std::chrono::steady_clock::now() + t;
   while (std::chrono::steady_clock::now() < end) {
     for (auto* m : ms) m->mp->processMessages();
@@ -31,7 +31,7 @@ bool until(const std::vector<Machine*>& ms, const std::function<bool()>& done, s
 
 void playTurn(const std::vector<Machine*>& ms, const std::string& when) {
   for (auto* m : ms) m->net->beginTurn();
-  ASSERT_TRUE(runExchangesFor(ms, 20s)) << when;
+  ASSERT_TRUE(runExchangesFor(ms, 120s)) << when;
   expectSameGames(ms, when);
 }
 
@@ -84,7 +84,7 @@ TEST(LoopbackNetworkGame, ThreeMachinesPlayFiveTurns) {
   bob.net->localGraphicsFolder = "bob/graphics";
   bob.net->onlineFolder = "bob/online";
   for (auto* m : all) m->net->beginStart();
-  ASSERT_TRUE(runExchangesFor(all, 20s));
+  ASSERT_TRUE(runExchangesFor(all, 120s));
   for (auto* m : all) ASSERT_TRUE(m->net->gameStarted);
   expectSameGames(all, "after the start");
   EXPECT_TRUE(fs::exists("bob/online/Loop_game/ads.bmp"));
@@ -105,7 +105,7 @@ TEST(LoopbackNetworkGame, ThreeMachinesPlayFiveTurns) {
   alice.net->beginTurn();
   host.net.reset();
   host.mp.reset();
-  ASSERT_TRUE(runExchangesFor({&alice}, 20s));
+  ASSERT_TRUE(runExchangesFor({&alice}, 120s));
   EXPECT_TRUE(alice.mp->isHost);
   EXPECT_EQ(alice.game()->turnNumber, turn + 1);
   playTurn({&alice}, "turn 5");

@@ -1,5 +1,7 @@
-// Session time-outs short enough for tests, long enough for a loaded
-// machine. The test peer program uses them too.
+// Session settings for the network tests: time-outs that only a hang
+// reaches, however loaded the machine (no test here waits for one to run
+// out; the transport's own tests check them on a fake clock), and a close
+// that waits for the last frames to go. The test peer program uses them too.
 #pragma once
 
 #include <chrono>
@@ -11,12 +13,12 @@ namespace net_test {
 inline net::TransportConfig quickConfig() {
   using namespace std::chrono_literals;
   net::TransportConfig c;
-  c.connectTimeout = 3000ms;
-  c.joinTimeout = 5000ms;
+  c.connectTimeout = 30s;
+  c.joinTimeout = 30s;
   c.pingInterval = 200ms;
-  c.idleTimeout = 5000ms;
-  c.rejoinWindow = 3000ms;
-  c.closeFlush = 300ms;
+  c.idleTimeout = 30s;
+  c.rejoinWindow = 30s;
+  c.closeFlush = 5s;
   return c;
 }
 

@@ -71,14 +71,14 @@ TEST_F(AboutScreen, OnlyTheClosePictureClosesIt) {
 
 TEST_F(AboutScreen, TheWebAddressOpensInTheBrowserAndPaintsOutlined) {
   kzt_test::TempDir dir;
-  const std::string opener = dir.Write("opener", "#!/bin/sh\necho \"$@\" > \"$0.out\"\n");
+  // The answer appears whole: written aside, then renamed.
+  const std::string opener = dir.Write("opener", "#!/bin/sh\necho \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
   chmod(opener.c_str(), 0755);
   const std::string old = SetUrlOpener(opener);
   TaboutForm form(nullptr);
   form.Show();
   click(form, form.urlImage);
-  for (int i = 0; i < 300 && !FileExists(opener + ".out"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 6000 && !FileExists(opener + ".out"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ReadFileBytes(opener + ".out"), "https://stumpwick.example.org/\n");
   SetUrlOpener(dir.Path() + "/no-such-opener");
   click(form, form.urlImage);  // nothing happens, nothing is said

@@ -17,10 +17,12 @@ namespace {
 
 using kzt_test::TempDir;
 
-// A viewer that writes its arguments, one a line, and stays up.
+// A viewer that writes its arguments, one a line, and stays up. The file
+// appears whole (written aside, then renamed), so a reader never sees a part.
 struct FakeViewer : ::testing::Test {
   FakeViewer() {
-    const std::string script = dir.Write("viewer", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.$$\"\nexec sleep 30\n");
+    const std::string script = dir.Write(
+        "viewer", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.$$.part\"\nmv \"$0.$$.part\" \"$0.$$\"\nexec sleep 30\n");
     chmod(script.c_str(), 0755);
     launcher.viewer = script;
     launcher.programFolder = dir.Path() + "/my game";
@@ -33,8 +35,7 @@ struct FakeViewer : ::testing::Test {
   // What the viewer with that id was given.
   std::string argumentsOf(pid_t pid) {
     const std::string path = dir.Path() + "/viewer." + std::to_string(pid);
-    for (int i = 0; i < 3000 && !FileExists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 6000 && !FileExists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return FileExists(path) ? ReadFileBytes(path) : std::string("(nothing)");
   }
   TempDir dir;

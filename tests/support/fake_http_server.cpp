@@ -41,7 +41,7 @@ void FakeHttpServer::serve() {
     char buf[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
       pollfd q{c, POLLIN, 0};
-      if (::poll(&q, 1, 2000) <= 0) break;
+      if (::poll(&q, 1, 30000) <= 0) break;
       ssize_t n = ::recv(c, buf, sizeof buf, 0);
       if (n <= 0) break;
       request.append(buf, static_cast<std::size_t>(n));
@@ -58,8 +58,16 @@ void FakeHttpServer::serve() {
       agents_.push_back(agent);
     }
     HttpReply reply = script_(target);
-    auto until = std::chrono::steady_clock::now() + reply.delay;
-    while (!stop_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (reply.hold) {
+      // Until the client closes its end.
+      while (!stop_) {
+        pollfd q{c, POLLIN, 0};
+        if (::poll(&q, 1, 20) == 0) continue;
+        if (::recv(c, buf, sizeof buf, 0) <= 0) break;
+      }
+      ::close(c);
+      continue;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
                        std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     std::string all = head + reply.body;

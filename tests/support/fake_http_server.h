@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,7 +15,9 @@ namespace kzt_test {
 struct HttpReply {
   int status = 200;
   std::string body;
-  std::chrono::milliseconds delay{0};
+  // Never answers: the connection stays open, unanswered, until the client
+  // gives up, so a client's time-out is shown by order, not by speed.
+  bool hold = false;
 };
 
 class FakeHttpServer {

@@ -24,9 +24,19 @@ inline int ListenOnLoopback(std::uint16_t& port, int backlog = 8) {
   return fd;
 }
 
-// A connected socket to a loopback port, or -1.
-inline int ConnectToLoopback(std::uint16_t port) {
+// A connected socket to a loopback port, or -1; from another loopback
+// address than 127.0.0.1 when `from` says so (host byte order).
+inline int ConnectToLoopback(std::uint16_t port, std::uint32_t from = INADDR_LOOPBACK) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (from != INADDR_LOOPBACK) {
+    sockaddr_in s{};
+    s.sin_family = AF_INET;
+    s.sin_addr.s_addr = htonl(from);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&s), sizeof s) != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);

@@ -51,7 +51,8 @@ struct Stats {
 struct Link : std::enable_shared_from_this<Link> {
   enum class Role { Incoming, ToHost, Joining, Rejoining };
 
-  Link(asio::io_context& io, Role r, std::size_t maxMessage) : socket(io), role(r), decoder(maxMessage) {}
+  Link(asio::io_context& io, Role r, std::size_t maxMessage, Clock::time_point now)
+      : socket(io), role(r), decoder(maxMessage), lastReceived(now), created(now), lastPing(now) {}
 
   tcp::socket socket;
   Role role;
@@ -65,15 +66,20 @@ struct Link : std::enable_shared_from_this<Link> {
   bool overflowed = false;
   bool writeBroken = false;  // sends dropped; the read side reports the end
   bool draining = false;     // our side finished; reading until the peer closes
-  Clock::time_point lastReceived = Clock::now();
-  Clock::time_point created = Clock::now();
-  Clock::time_point lastPing = Clock::now();
+  Clock::time_point lastReceived;
+  Clock::time_point created;
+  Clock::time_point lastPing;
   PlayerId player = 0;  // the player this link carries, once known
   bool joined = false;  // past the handshake
   Nonce nonce{};
   std::string address;
   std::uint32_t rttMs = 0;
-  std::unique_ptr<asio::steady_timer> timer;  // connect timeout, or a delayed answer
+  // When the step under way must end, on the session's clock: connecting,
+  // joining, or the answer held back after refused passwords.
+  std::optional<Clock::time_point> deadline;
+  bool helloSeen = false;
+  std::optional<Hello> held;  // answered at the deadline
+  std::unique_ptr<asio::steady_timer> timer;  // wakes the session at the deadline
 };
 
 class PeerSession::Impl {
@@ -171,9 +177,12 @@ class PeerSession::Impl {
                 std::move(*promise));
     });
     // The network thread bounds every step; this wait only guards against a
-    // stopped thread.
+    // stopped thread. An owner's clock may stand still as long as it likes.
     auto limit = config_.connectTimeout + config_.joinTimeout + std::chrono::seconds(5);
-    if (result.wait_for(limit) != std::future_status::ready) return NetResult::TimedOut;
+    if (config_.clock)
+      result.wait();
+    else if (result.wait_for(limit) != std::future_status::ready)
+      return NetResult::TimedOut;
     return result.get();
   }
 
@@ -242,6 +251,10 @@ class PeerSession::Impl {
     });
   }
 
+  void checkTimesNow() {
+    onIo([this] { checkTimes(); });
+  }
+
   std::atomic<PlayerId> ownId_{0};
   std::atomic<PlayerId> hostId_{0};
   std::atomic<std::uint16_t> port_{0};
@@ -270,6 +283,26 @@ class PeerSession::Impl {
   // ---- helpers ----------------------------------------------------------
 
   void log(const std::string& line) { events_.log(line); }
+
+  Clock::time_point now() const { return config_.clock ? config_.clock() : Clock::now(); }
+
+  // The step under way on the link must end at `at` on the session's clock;
+  // the wake-up runs the checks then (an owner's clock may have moved
+  // otherwise). Set before anything is reported, so that an owner who moves
+  // its clock on a report finds the deadline in place.
+  void setDeadline(const std::shared_ptr<Link>& link, Clock::time_point at) {
+    link->deadline = at;
+    if (!link->timer) link->timer = std::make_unique<asio::steady_timer>(io_);
+    link->timer->expires_after(at - now());
+    link->timer->async_wait([this, link](asio::error_code ec) {
+      if (!ec && !link->closed) checkTimes();
+    });
+  }
+
+  void clearDeadline(const std::shared_ptr<Link>& link) {
+    link->deadline.reset();
+    link->timer.reset();
+  }
 
   void emitCreated(PlayerId id, const std::string& name, std::uint32_t flags) {
     updateRemoteCount();
@@ -319,41 +352,64 @@ class PeerSession::Impl {
     tick_.expires_after(period);
     tick_.async_wait([this](asio::error_code ec) {
       if (ec) return;
-      onTick();
+      checkTimes();
       startTick();
     });
   }
 
-  void onTick() {
-    auto now = Clock::now();
+  void checkTimes() {
+    auto t = now();
     std::vector<std::shared_ptr<Link>> lost;
     for (auto& link : std::vector(links_)) {
       if (link->closed) continue;
-      if (!link->joined && link->role == Link::Role::Incoming && now - link->created > config_.helloTimeout) {
+      if (link->deadline && t >= *link->deadline) {
+        link->deadline.reset();
+        if (link->held) {
+          Hello h = std::move(*link->held);
+          link->held.reset();
+          admit(link, h);
+          continue;
+        }
+        if (join_ && join_->link == link) join_->timedOut = true;
+        lost.push_back(link);
+        continue;
+      }
+      if (!link->joined && link->role == Link::Role::Incoming && t - link->created > config_.helloTimeout) {
         log("Connection from " + link->address + " said nothing in time; closed");
         lost.push_back(link);
         continue;
       }
-      if (link->joined && now - link->lastReceived > config_.idleTimeout) {
+      if (link->joined && t - link->lastReceived > config_.idleTimeout) {
         log("Link to player " + idText(link->player) + " silent too long");
         lost.push_back(link);
         continue;
       }
-      if (link->joined && now - link->lastPing >= config_.pingInterval) {
-        link->lastPing = now;
+      if (link->joined && t - link->lastPing >= config_.pingInterval) {
+        link->lastPing = t;
+        // The round trip is measured on the steady clock whatever the session's.
         Bytes body;
         ByteWriter(body).u64(static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count()));
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count()));
         write(link, encodeLink(LinkKind::Ping, body));
       }
     }
     for (auto& l : lost) linkFailed(l);
+    if (!ended_ && role_ == Role::Host && migratingFrom_ != 0 && t >= rejoinDeadline_) {
+      std::vector<PlayerId> missing;
+      for (auto& [id, m] : roster_)
+        if (!m.rejoined) missing.push_back(id);
+      for (PlayerId id : missing) {
+        log("Player " + idText(id) + " did not rejoin");
+        playerGone(id, LeftReason::Lost);
+      }
+      migratingFrom_ = 0;
+    }
   }
 
   // ---- link plumbing ----------------------------------------------------
 
   void accept() {
-    auto link = std::make_shared<Link>(io_, Link::Role::Incoming, config_.maxLinkMessage);
+    auto link = std::make_shared<Link>(io_, Link::Role::Incoming, config_.maxLinkMessage, now());
     acceptor_.async_accept(link->socket, [this, link](asio::error_code ec) {
       if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
       if (!ec) onAccepted(link);
@@ -371,7 +427,7 @@ class PeerSession::Impl {
     }
     // The link object waited for this connection since the previous accept;
     // its clocks start now.
-    link->created = link->lastReceived = link->lastPing = Clock::now();
+    link->created = link->lastReceived = link->lastPing = now();
     tune(link);
     auto ep = link->socket.remote_endpoint(ec);
     link->address = ec ? "" : ep.address().to_string();
@@ -404,7 +460,7 @@ class PeerSession::Impl {
         linkFailed(link);
         return;
       }
-      link->lastReceived = Clock::now();
+      link->lastReceived = now();
       std::vector<LinkMessage> messages;
       std::string error;
       bool ok = link->decoder.feed(std::span(link->readBuffer.data(), n), messages, &error);
@@ -558,22 +614,20 @@ class PeerSession::Impl {
     if (m.kind != LinkKind::Hello) return protocolError(link, "expected hello");
     auto hello = parseHello(m.body);
     if (!hello) return protocolError(link, "malformed hello");
-    if (link->timer) return;  // one hello per connection
-    auto wait = backoffRemaining(link->address);
-    link->timer = std::make_unique<asio::steady_timer>(io_);
-    link->timer->expires_after(wait);
-    link->timer->async_wait([this, link, h = std::move(*hello)](asio::error_code ec) {
-      if (ec || link->closed) return;
-      admit(link, h);
-    });
-  }
-
-  std::chrono::milliseconds backoffRemaining(const std::string& address) {
-    auto it = backoff_.find(address);
-    if (it == backoff_.end()) return std::chrono::milliseconds(0);
-    auto now = Clock::now();
-    if (it->second.until <= now) return std::chrono::milliseconds(0);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(it->second.until - now);
+    if (link->helloSeen) return;  // one hello per connection
+    link->helloSeen = true;
+    auto t = now();
+    auto it = backoff_.find(link->address);
+    if (it == backoff_.end() || it->second.until <= t) {
+      asio::post(io_, [this, link, h = std::move(*hello)] {
+        if (!link->closed) admit(link, h);
+      });
+      return;
+    }
+    link->held = std::move(*hello);
+    setDeadline(link, it->second.until);
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(it->second.until - t);
+    log("Answer to " + link->address + " held for " + std::to_string(wait.count()) + " ms");
   }
 
   void admit(const std::shared_ptr<Link>& link, const Hello& h) {
@@ -594,7 +648,7 @@ class PeerSession::Impl {
     if (!password_.empty() && !proofMatches(password_, link->nonce, h.proof)) {
       auto& b = backoff_[link->address];
       b.delay = b.delay.count() == 0 ? config_.passwordBackoff : std::min(b.delay * 2, config_.passwordBackoffCap);
-      b.until = Clock::now() + b.delay;
+      b.until = now() + b.delay;
       return refuseWith(NetResult::InvalidPassword, "InvalidPassword");
     }
     backoff_.erase(link->address);
@@ -762,17 +816,11 @@ class PeerSession::Impl {
     asio::error_code ec;
     auto endpoints = tcp::resolver(io_).resolve(hostName, std::to_string(port), ec);
     if (ec || endpoints.empty()) return failJoin(NetResult::InvalidHostAddress);
-    auto link = std::make_shared<Link>(io_, Link::Role::Joining, config_.maxLinkMessage);
+    auto link = std::make_shared<Link>(io_, Link::Role::Joining, config_.maxLinkMessage, now());
     join_->link = link;
     links_.push_back(link);
     link->address = hostName;
-    link->timer = std::make_unique<asio::steady_timer>(io_);
-    link->timer->expires_after(config_.connectTimeout);
-    link->timer->async_wait([this, link](asio::error_code e) {
-      if (e || link->closed || !join_ || join_->link != link) return;
-      join_->timedOut = true;
-      linkFailed(link);
-    });
+    setDeadline(link, now() + config_.connectTimeout);
     asio::async_connect(link->socket, endpoints, [this, link](asio::error_code e, const tcp::endpoint&) {
       if (link->closed || !join_ || join_->link != link) return;
       if (e) {
@@ -780,12 +828,8 @@ class PeerSession::Impl {
         return failJoin(join_->timedOut ? NetResult::TimedOut : NetResult::NoConnection);
       }
       tune(link);
-      link->timer->expires_after(config_.joinTimeout);
-      link->timer->async_wait([this, link](asio::error_code e2) {
-        if (e2 || link->closed || !join_ || join_->link != link) return;
-        join_->timedOut = true;
-        linkFailed(link);
-      });
+      setDeadline(link, now() + config_.joinTimeout);
+      log("Connected to " + link->address + "; waiting to be let in");
       read(link);
     });
   }
@@ -829,7 +873,7 @@ class PeerSession::Impl {
             !std::any_of(w->roster.begin(), w->roster.end(), [&](auto& e) { return e.id == w->hostId; }) ||
             w->yourId == w->hostId)
           return failJoin(NetResult::NoResponse);
-        link->timer.reset();
+        clearDeadline(link);
         link->role = Link::Role::ToHost;
         link->joined = true;
         link->player = w->hostId;
@@ -929,6 +973,8 @@ class PeerSession::Impl {
     if (ended_) return;
     PlayerId oldHost = hostId_;
     hostLink_.reset();
+    // The window opens before the report: an owner may move its clock on it.
+    rejoinDeadline_ = now() + config_.rejoinWindow;
     log("Lost the host " + idText(oldHost));
     if (!config_.hostMigration) return terminate();
     const RosterEntry* next = nullptr;
@@ -936,7 +982,6 @@ class PeerSession::Impl {
       if (id != oldHost && (!next || m.entry.joinSeq < next->joinSeq)) next = &m.entry;
     if (!next) return terminate();
     migratingFrom_ = oldHost;
-    rejoinDeadline_ = Clock::now() + config_.rejoinWindow;
     if (next->id == ownId_) return becomeHost(oldHost);
     rejoinTarget_ = *next;
     tryRejoin();
@@ -950,17 +995,10 @@ class PeerSession::Impl {
     log("Taking over as host");
     emitDestroyed(oldHost);
     if (!ended_) events_.hostMigrated(ownId_);
-    rejoinTimer_.expires_at(rejoinDeadline_);
+    // Those who have not rejoined by the window's end are gone (checkTimes).
+    rejoinTimer_.expires_after(rejoinDeadline_ - now());
     rejoinTimer_.async_wait([this](asio::error_code ec) {
-      if (ec || ended_) return;
-      std::vector<PlayerId> missing;
-      for (auto& [id, m] : roster_)
-        if (!m.rejoined) missing.push_back(id);
-      for (PlayerId id : missing) {
-        log("Player " + idText(id) + " did not rejoin");
-        playerGone(id, LeftReason::Lost);
-      }
-      migratingFrom_ = 0;
+      if (!ec) checkTimes();
     });
   }
 
@@ -986,18 +1024,14 @@ class PeerSession::Impl {
 
   void tryRejoin() {
     if (ended_) return;
-    auto link = std::make_shared<Link>(io_, Link::Role::Rejoining, config_.maxLinkMessage);
+    auto link = std::make_shared<Link>(io_, Link::Role::Rejoining, config_.maxLinkMessage, now());
     rejoinLink_ = link;
     links_.push_back(link);
     link->address = rejoinTarget_.address;
     asio::error_code ec;
     auto address = asio::ip::make_address(rejoinTarget_.address, ec);
     if (ec) return rejoinFailed();
-    link->timer = std::make_unique<asio::steady_timer>(io_);
-    link->timer->expires_after(config_.connectTimeout);
-    link->timer->async_wait([this, link](asio::error_code e) {
-      if (!e && !link->closed) linkFailed(link);
-    });
+    setDeadline(link, now() + config_.connectTimeout);
     link->socket.async_connect(tcp::endpoint(address, rejoinTarget_.standbyPort), [this, link](asio::error_code e) {
       if (link->closed) return;
       if (e) return linkFailed(link);
@@ -1009,7 +1043,7 @@ class PeerSession::Impl {
   void rejoinFailed() {
     rejoinLink_.reset();
     if (ended_) return;
-    if (Clock::now() + config_.rejoinRetry >= rejoinDeadline_) {
+    if (now() + config_.rejoinRetry >= rejoinDeadline_) {
       log("Could not reach the new host");
       lastResult_ = NetResult::HostTerminatedSession;
       return terminate();
@@ -1028,7 +1062,7 @@ class PeerSession::Impl {
       case LinkKind::RejoinOk: {
         auto w = parseWelcome(m.body);
         if (!w || w->yourId != ownId_ || w->hostId != rejoinTarget_.id) return linkFailed(link);
-        link->timer.reset();
+        clearDeadline(link);
         link->role = Link::Role::ToHost;
         link->joined = true;
         link->player = w->hostId;
@@ -1151,6 +1185,7 @@ void PeerSession::setSessionStarted(bool started) {
 }
 ConnectionInfo PeerSession::connectionInfo(PlayerId id, NetResult& result) { return impl_->connectionInfo(id, result); }
 void PeerSession::abort() { impl_->abort(); }
+void PeerSession::checkTimes() { impl_->checkTimesNow(); }
 PlayerId PeerSession::ownId() const { return impl_->ownId_; }
 PlayerId PeerSession::hostId() const { return impl_->hostId_; }
 std::uint16_t PeerSession::port() const { return impl_->port_; }

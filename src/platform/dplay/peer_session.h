@@ -54,6 +54,10 @@ struct TransportConfig {
   // Draws candidate player ids; empty means secure random. The session still
   // refuses 0 and every id it has seen.
   std::function<PlayerId()> idGenerator;
+  // The clock of every time-out, back-off and rejoin window above; empty
+  // means the steady clock. A clock the owner moves acts at the session's
+  // next tick, or at once through PeerSession::checkTimes.
+  std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // What the session reports; every call comes on the network thread.
@@ -129,6 +133,9 @@ class PeerSession {
   ConnectionInfo connectionInfo(PlayerId id, NetResult& result);
   // Closes every socket at once with no goodbye, as a crash would.
   void abort();
+  // Acts now on every time-out, held answer and rejoin window whose time has
+  // come on the configured clock, rather than at the next tick.
+  void checkTimes();
 
   PlayerId ownId() const;
   PlayerId hostId() const;

@@ -43,18 +43,29 @@ TEST(SessionThroughProxy, OneByteWritesAndDelaysKeepFramesWholeAndInOrder) {
   }
 }
 
+// Pings go out but nothing comes through: each side drops the other once
+// more than the idle time has passed, not before.
 TEST(SessionThroughProxy, AStalledLinkIsDroppedAfterTheIdleTime) {
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
   Testbed bed;
-  Peer& host = bed.host();
+  Peer& host = bed.host(0, "", config);
   FaultProxy proxy(bed.port(), Mode::Pass);
-  ASSERT_EQ(bed.join("A", "", fastConfig(), proxy.port()), NetResult::Ok);
-  PlayerId a = bed.last()->id();
+  ASSERT_EQ(bed.join("A", "", config, proxy.port()), NetResult::Ok);
+  Peer& a = *bed.last();
+  ASSERT_TRUE(host.rec.waitFor(K::Created, a.id()));
   proxy.setMode(Mode::Stall);
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(host.rec.waitFor(K::Destroyed, a, 4 * fastConfig().idleTimeout));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, fastConfig().idleTimeout / 2);
+  clock.advance(config.idleTimeout);
+  host.session->checkTimes();
+  a.session->checkTimes();
+  EXPECT_EQ(host.rec.count(K::Destroyed), 0u);
+  EXPECT_EQ(a.rec.count(K::Destroyed), 0u);
+  clock.advance(1ms);
+  host.session->checkTimes();
+  a.session->checkTimes();
+  EXPECT_EQ(host.rec.count(K::Destroyed, a.id()), 1u);
   // The stalled client loses its host as well and does not hang.
-  EXPECT_TRUE(bed.last()->rec.waitFor(K::Destroyed, host.id(), 4 * fastConfig().idleTimeout));
+  EXPECT_EQ(a.rec.count(K::Destroyed, host.id()), 1u);
 }
 
 TEST(SessionThroughProxy, ALinkCutInsideAFrameDeliversNothingOfIt) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <random>
 #include <set>
 #include <thread>
@@ -28,7 +29,7 @@ std::uint16_t freePort() {
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-bool eventually(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 10s) {
+bool eventually(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 60s) {
   auto until = std::chrono::steady_clock::now() + timeout;
   while (!pred()) {
     if (std::chrono::steady_clock::now() > until) return false;
@@ -74,7 +75,6 @@ TEST(Session, JoinReportsEveryPlayerWithTheSameIdsOnEveryMachine) {
 }
 
 TEST(Session, RefusalsGiveTheJoinerTheRightCode) {
-  SilentListener silent;
   struct Case {
     const char* name;
     int maxPlayers;
@@ -112,7 +112,6 @@ TEST(Session, RefusalsGiveTheJoinerTheRightCode) {
   Peer lone;
   ASSERT_EQ(lone.session->open(0), NetResult::Ok);
   EXPECT_EQ(lone.session->join("X", "g", "127.0.0.1", freePort(), ""), NetResult::NoConnection);
-  EXPECT_EQ(lone.session->join("X", "g", "127.0.0.1", silent.port(), ""), NetResult::TimedOut);
   EXPECT_EQ(lone.session->join("X", "g", "no-such-host.invalid", 1, ""), NetResult::InvalidHostAddress);
   EXPECT_EQ(lone.rec.count(K::Created), 0u);
 }
@@ -290,38 +289,41 @@ TEST(Session, HostileLinksAreClosedAndTheSessionGoesOn) {
   EXPECT_EQ(host.rec.frames()[1].id, b.id());
 }
 
-TEST(Session, ALinkCutMidFrameOrGoneSilentIsADeparture) {
+TEST(Session, ALinkCutMidFrameIsADeparture) {
   Testbed bed;
   Peer& host = bed.host();
   Peer& b = bed.client("B");
-  {
-    RawPeer rogue(bed.port());
-    auto w = rogue.join("Cut");
-    ASSERT_TRUE(w);
-    Bytes whole = encodeLink(LinkKind::Data, encodeData(0, 0, frameBytes(1035, 0, 0, Bytes(5000, 'z'))));
-    rogue.sendBytes(Bytes(whole.begin(), whole.begin() + 2000));
-    rogue.close();
-    EXPECT_TRUE(b.rec.waitFor(K::Destroyed, w->yourId));
-  }
-  {
-    // Joins, then neither sends nor answers: dropped after the idle time.
-    TransportConfig quick = fastConfig();
-    RawPeer silent(bed.port());
-    auto c = silent.next();
-    ASSERT_TRUE(c);
-    Hello h;
-    h.appId = kDefaultApplicationId;
-    h.connectData.assign(kConnectData.begin(), kConnectData.end());
-    h.name = "Silent";
-    silent.sendMessage(LinkKind::Hello, encodeHello(h));
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, K::Created) >= 4; }));
-    auto created = host.rec.events().back();
-    EXPECT_EQ(created.kind, K::Created);
-    EXPECT_TRUE(host.rec.waitFor(K::Destroyed, created.id, quick.idleTimeout * 3));
-  }
+  RawPeer rogue(bed.port());
+  auto w = rogue.join("Cut");
+  ASSERT_TRUE(w);
+  Bytes whole = encodeLink(LinkKind::Data, encodeData(0, 0, frameBytes(1035, 0, 0, Bytes(5000, 'z'))));
+  rogue.sendBytes(Bytes(whole.begin(), whole.begin() + 2000));
+  rogue.close();
+  EXPECT_TRUE(b.rec.waitFor(K::Destroyed, w->yourId));
+  EXPECT_TRUE(host.rec.waitFor(K::Destroyed, w->yourId));
   EXPECT_EQ(host.rec.count(K::Received), 0u);
   EXPECT_EQ(b.rec.count(K::Received), 0u);
+}
+
+// Joins, then neither sends nor answers a ping: dropped once more than the
+// idle time has passed since its last bytes, to the millisecond.
+TEST(Session, ALinkSilentPastTheIdleTimeIsADeparture) {
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  RawPeer silent(bed.port());
+  auto w = silent.join("Silent");
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(host.rec.waitFor(K::Created, w->yourId));
+  clock.advance(config.idleTimeout);
+  host.session->checkTimes();
+  EXPECT_EQ(host.rec.count(K::Destroyed), 0u);
+  clock.advance(1ms);
+  host.session->checkTimes();
+  EXPECT_EQ(host.rec.count(K::Destroyed, w->yourId), 1u);
+  EXPECT_TRUE(host.rec.logged("silent too long"));
+  EXPECT_TRUE(silent.closedByPeer());
 }
 
 TEST(Session, DeparturesComeOnceAndAfterTheLeaversLastFrames) {
@@ -378,12 +380,24 @@ TEST(Session, TheHostRemovesAPlayerButNeverItself) {
   EXPECT_EQ(b.rec.count(K::Migrated), 0u);
 }
 
-TEST(Session, WhenTheHostGoesTheOldestClientTakesOver) {
+// A host and three clients on one fake clock; only the rejoin window runs
+// out when the clock moves.
+struct SessionMigration : ::testing::Test {
+  static TransportConfig settings(const FakeClock& clock) {
+    TransportConfig config = onClock(clock);
+    config.idleTimeout = 24h;
+    return config;
+  }
+  FakeClock clock;
+  TransportConfig config = settings(clock);
   Testbed bed;
-  Peer& host = bed.host();
-  Peer& c1 = bed.client("C1");
-  Peer& c2 = bed.client("C2");
-  Peer& c3 = bed.client("C3");
+  Peer& host = bed.host(0, "", config);
+  Peer& c1 = bed.client("C1", config);
+  Peer& c2 = bed.client("C2", config);
+  Peer& c3 = bed.client("C3", config);
+};
+
+TEST_F(SessionMigration, WhenTheHostGoesTheOldestClientTakesOver) {
   ASSERT_TRUE(c1.rec.waitFor(K::Created, c3.id()));
   ASSERT_TRUE(c2.rec.waitFor(K::Created, c3.id()));
   host.session->setSessionStarted(true);
@@ -414,28 +428,25 @@ TEST(Session, WhenTheHostGoesTheOldestClientTakesOver) {
   ASSERT_EQ(late.session->open(0), NetResult::Ok);
   EXPECT_EQ(late.session->join("Late", "Friday game", "127.0.0.1", c1.session->port(), ""),
             NetResult::HostRejectedConnection);
-  // No one was lost on the way.
-  std::this_thread::sleep_for(fastConfig().rejoinWindow + 200ms);
+  // No one was lost on the way: everyone is in when the window closes.
+  clock.advance(config.rejoinWindow);
+  c1.session->checkTimes();
+  EXPECT_FALSE(c1.rec.logged("did not rejoin"));
   EXPECT_EQ(c1.rec.count(K::Destroyed), 1u);
   EXPECT_EQ(c3.rec.count(K::Destroyed), 1u);
 }
 
-TEST(Session, LosingTheNewHostDuringTheRejoinWindowNeverHangs) {
-  Testbed bed;
-  Peer& host = bed.host();
-  Peer& c1 = bed.client("C1");
-  Peer& c2 = bed.client("C2");
-  Peer& c3 = bed.client("C3");
+TEST_F(SessionMigration, LosingTheNewHostDuringTheRejoinWindowNeverHangs) {
   ASSERT_TRUE(c2.rec.waitFor(K::Created, c3.id()));
   host.session->abort();
   c1.session->abort();
+  // Both keep trying the dead new host until the window closes, then end.
+  for (Peer* p : {&c2, &c3}) ASSERT_TRUE(p->rec.waitLogged("Lost the host")) << p->id();
+  clock.advance(config.rejoinWindow);
   for (Peer* p : {&c2, &c3}) {
-    ASSERT_TRUE(p->rec.waitUntil(
-        [&](auto& es) {
-          return EventRecorder::countOf(es, K::Terminated) == 1 || EventRecorder::countOf(es, K::Migrated, c2.id()) == 1;
-        },
-        3 * fastConfig().rejoinWindow))
-        << p->id();
+    ASSERT_TRUE(p->rec.waitUntil([&](auto& es) {
+      return EventRecorder::countOf(es, K::Terminated) == 1 || EventRecorder::countOf(es, K::Migrated, c2.id()) == 1;
+    })) << p->id();
   }
 }
 
@@ -478,40 +489,101 @@ TEST(Session, APortInUseCannotBeOpened) {
 namespace net::testbed {
 namespace {
 
-TEST(SessionAdmission, RefusedPasswordsSlowTheNextAnswerFromThatAddress) {
-  TransportConfig config = fastConfig();
-  // A back-off long enough that a loaded machine's join stays well below it.
-  config.passwordBackoff = 1000ms;
-  config.passwordBackoffCap = 2000ms;
+// On a clock only the test moves: the answer to an address after one refused
+// password is held 1000 ms, each further refusal doubles the hold up to 30 s,
+// and an admission clears it. Each hold is checked a millisecond short of its
+// end and at its end; another address is answered at once throughout.
+TEST(SessionAdmission, RefusedPasswordsHoldTheNextAnswerToThatAddress) {
+  FakeClock clock;
+  TransportConfig config = onClock(clock, TransportConfig{});  // the game's back-off
+  config.helloTimeout = 24h;  // only the back-off decides when an answer comes
   Testbed bed;
-  bed.host(0, "right", config);
-  EXPECT_EQ(bed.join("A", "wrong"), NetResult::InvalidPassword);
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(bed.join("A", "right"), NetResult::Ok);  // delayed, not refused
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
-  // Success clears the back-off.
-  start = std::chrono::steady_clock::now();
-  EXPECT_EQ(bed.join("B", "right"), NetResult::Ok);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 700ms);
+  Peer& host = bed.host(0, "right", config);
+  auto answers = [&] { return host.rec.logCount("Refused ") + host.rec.logCount("Player joined: "); };
+  struct Step {
+    const char* password;
+    int heldMs;
+  } steps[] = {{"wrong", 0},     {"wrong", 1000},  {"wrong", 2000}, {"wrong", 4000},
+               {"wrong", 8000},  {"wrong", 16000}, {"wrong", 30000}, {"right", 30000},
+               {"wrong", 0},     {"right", 1000},  {"right", 0}};
+  std::size_t holds = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.password) + " held " + std::to_string(step.heldMs));
+    const std::size_t answered = answers();
+    RawPeer joiner(bed.port());
+    ASSERT_TRUE(joiner.sayHello("A", Bytes(kConnectData.begin(), kConnectData.end()), step.password));
+    if (step.heldMs > 0) {
+      ASSERT_TRUE(host.rec.waitLogged(" held for ", ++holds));
+      EXPECT_EQ(host.rec.lastLogWith(" held for "),
+                "Answer to 127.0.0.1 held for " + std::to_string(step.heldMs) + " ms");
+      clock.advance(std::chrono::milliseconds(step.heldMs - 1));
+      host.session->checkTimes();
+      EXPECT_EQ(answers(), answered);
+      // Another address is not slowed.
+      RawPeer other(bed.port(), INADDR_LOOPBACK + 1);
+      EXPECT_TRUE(other.join("B", Bytes(kConnectData.begin(), kConnectData.end()), "right"));
+      clock.advance(1ms);
+      host.session->checkTimes();
+    }
+    auto welcome = joiner.answer();
+    if (std::string(step.password) == "right") {
+      EXPECT_TRUE(welcome);
+    } else {
+      EXPECT_EQ(joiner.refusal, static_cast<std::uint32_t>(NetResult::InvalidPassword));
+    }
+    EXPECT_EQ(host.rec.logCount(" held for "), holds);
+  }
 }
 
+// A newcomer has the hello time from its own connection, to the millisecond,
+// however long the host listened before; a silent one is closed after it.
+// Sixteen silent ones fill the door, which opens again when they are closed.
 TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
-  TransportConfig config = fastConfig();
-  config.helloTimeout = 3s;  // the sixteen must outlive their set-up on a slow machine
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
   Testbed bed;
   Peer& host = bed.host(0, "", config);
+  clock.advance(3 * config.helloTimeout);
   std::vector<std::unique_ptr<RawPeer>> idle;
   for (int i = 0; i < 16; ++i) {
     idle.push_back(std::make_unique<RawPeer>(bed.port()));
     ASSERT_TRUE(idle.back()->next()) << i;  // each got its challenge
   }
   RawPeer extra(bed.port());
-  EXPECT_FALSE(extra.next(300ms));
-  EXPECT_TRUE(extra.closedByPeer(300ms));
-  // Past the hello time the idle ones are gone and the door is open again.
-  for (auto& p : idle) EXPECT_TRUE(p->closedByPeer(3 * config.helloTimeout));
-  EXPECT_EQ(bed.join("Late but welcome"), NetResult::Ok);
-  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+  EXPECT_TRUE(extra.closedByPeer());
+  clock.advance(config.helloTimeout);
+  host.session->checkTimes();
+  EXPECT_FALSE(host.rec.logged("said nothing in time"));
+  EXPECT_TRUE(idle[0]->join("Slow but in time", Bytes(kConnectData.begin(), kConnectData.end()), "", false));
+  clock.advance(1ms);
+  host.session->checkTimes();
+  EXPECT_EQ(host.rec.logCount("said nothing in time"), 15u);
+  for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->closedByPeer()) << i;
+  EXPECT_EQ(bed.join("Late but welcome", "", config), NetResult::Ok);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 3; }));
+}
+
+// A joiner whose host lets it connect but never answers gives up after its
+// join time, counted from the connection, to the millisecond.
+TEST(SessionAdmission, AJoinerWithNoAnswerGivesUpAfterItsJoinTime) {
+  SilentListener silent;
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
+  config.connectTimeout = 10 * config.joinTimeout;  // not the one that ends it
+  Peer joiner(config);
+  ASSERT_EQ(joiner.session->open(0), NetResult::Ok);
+  auto result = std::async(std::launch::async, [&] { return joiner.session->join("X", "g", "127.0.0.1", silent.port(), ""); });
+  EXPECT_TRUE(joiner.rec.waitLogged("waiting to be let in"));
+  clock.advance(config.joinTimeout - 1ms);
+  joiner.session->checkTimes();
+  EXPECT_FALSE(joiner.rec.logged("Join failed"));
+  clock.advance(1ms);
+  joiner.session->checkTimes();
+  EXPECT_TRUE(joiner.rec.logged("Join failed: "));
+  clock.advance(24h);  // ends the join whatever went wrong above
+  joiner.session->checkTimes();
+  EXPECT_EQ(result.get(), NetResult::TimedOut);
+  EXPECT_EQ(joiner.rec.count(K::Created), 0u);
 }
 
 TEST(SessionAdmission, AHostByMigrationRefusesNewcomersToAPasswordedSession) {
@@ -527,25 +599,6 @@ TEST(SessionAdmission, AHostByMigrationRefusesNewcomersToAPasswordedSession) {
   ASSERT_EQ(late.session->open(0), NetResult::Ok);
   EXPECT_EQ(late.session->join("Late", "Friday game", "127.0.0.1", c1.session->port(), "pw"),
             NetResult::HostRejectedConnection);
-}
-
-}  // namespace
-}  // namespace net::testbed
-
-namespace net::testbed {
-namespace {
-
-TEST(SessionAdmission, AJoinerLongAfterThePreviousConnectionGetsItsFullHelloTime) {
-  TransportConfig config = fastConfig();
-  config.helloTimeout = 500ms;
-  Testbed bed;
-  Peer& host = bed.host(0, "", config);
-  std::this_thread::sleep_for(3 * config.helloTimeout);
-  RawPeer slow(bed.port());
-  ASSERT_TRUE(slow.next());  // the challenge
-  std::this_thread::sleep_for(config.helloTimeout / 4);
-  EXPECT_TRUE(slow.join("Slow but in time", Bytes(kConnectData.begin(), kConnectData.end()), "", false));
-  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
 }
 
 }  // namespace

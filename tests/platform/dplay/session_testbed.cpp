@@ -15,18 +15,25 @@
 namespace net::testbed {
 
 TransportConfig fastConfig() {
+  // Time-outs only a hang reaches on the steady clock, however loaded the
+  // machine; the tests of the time rules move a fake clock past them.
   TransportConfig c;
-  c.connectTimeout = 3s;
-  c.joinTimeout = 2s;
-  c.helloTimeout = 1s;
+  c.connectTimeout = 30s;
+  c.joinTimeout = 30s;
+  c.helloTimeout = 30s;
   c.pingInterval = 100ms;
-  c.idleTimeout = 2s;
-  c.rejoinWindow = 2s;
+  c.idleTimeout = 30s;
+  c.rejoinWindow = 30s;
   c.rejoinRetry = 50ms;
-  c.closeFlush = 500ms;
+  c.closeFlush = 5s;
   c.passwordBackoff = 20ms;
   c.passwordBackoffCap = 80ms;
   return c;
+}
+
+TransportConfig onClock(const FakeClock& clock, TransportConfig config) {
+  config.clock = clock.function();
+  return config;
 }
 
 Peer& Testbed::host(int maxPlayers, const std::string& password, TransportConfig config) {
@@ -47,8 +54,8 @@ NetResult Testbed::join(const std::string& name, const std::string& password, Tr
   return r;
 }
 
-Peer& Testbed::client(const std::string& name) {
-  EXPECT_EQ(join(name), NetResult::Ok) << name;
+Peer& Testbed::client(const std::string& name, TransportConfig config) {
+  EXPECT_EQ(join(name, "", std::move(config)), NetResult::Ok) << name;
   return *peers_.back();
 }
 
@@ -56,7 +63,7 @@ Bytes frameBytes(std::uint32_t type, PlayerId target, PlayerId sender, const Byt
   return encodeFrame(Frame{type, target, sender, payload});
 }
 
-RawPeer::RawPeer(std::uint16_t port) : fd_(kzt_test::ConnectToLoopback(port)) {}
+RawPeer::RawPeer(std::uint16_t port, std::uint32_t from) : fd_(kzt_test::ConnectToLoopback(port, from)) {}
 
 RawPeer::~RawPeer() { close(); }
 
@@ -120,9 +127,14 @@ bool RawPeer::closedByPeer(std::chrono::milliseconds timeout) {
 
 std::optional<Welcome> RawPeer::join(const std::string& name, Bytes connectData, const std::string& password,
                                      bool readChallenge) {
+  if (!sayHello(name, std::move(connectData), password, readChallenge)) return std::nullopt;
+  return answer();
+}
+
+bool RawPeer::sayHello(const std::string& name, Bytes connectData, const std::string& password, bool readChallenge) {
   if (readChallenge) {
     auto c = next();
-    if (!c || c->kind != LinkKind::Challenge) return std::nullopt;
+    if (!c || c->kind != LinkKind::Challenge) return false;
     challenge = *parseChallenge(c->body);
   }
   Hello h;
@@ -132,7 +144,11 @@ std::optional<Welcome> RawPeer::join(const std::string& name, Bytes connectData,
   if (!password.empty()) h.proof = joinProof(password, challenge.nonce);
   h.sessionName = "Friday game";
   sendMessage(LinkKind::Hello, encodeHello(h));
-  auto answer = next();
+  return true;
+}
+
+std::optional<Welcome> RawPeer::answer(std::chrono::milliseconds timeout) {
+  auto answer = next(timeout);
   if (!answer) return std::nullopt;
   if (answer->kind == LinkKind::Refuse) {
     refusal = readU32(answer->body.data());

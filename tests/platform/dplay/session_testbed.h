@@ -3,6 +3,7 @@
 // the link protocol by hand to send what a well-behaved peer never would.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <netinet/in.h>
 
 #include "platform/dplay/link_codec.h"
 #include "platform/dplay/peer_session.h"
@@ -48,20 +51,23 @@ class EventRecorder : public SessionEvents {
     push(std::move(e));
   }
   void log(const std::string& line) override {
-    std::lock_guard lock(mutex_);
-    logs_.push_back(line);
+    {
+      std::lock_guard lock(mutex_);
+      logs_.push_back(line);
+    }
+    cv_.notify_all();
   }
 
   // Waits until the predicate over all events holds; false on timeout.
   bool waitUntil(const std::function<bool(const std::vector<Event>&)>& pred,
-                 std::chrono::milliseconds timeout = 10s) {
+                 std::chrono::milliseconds timeout = 60s) {
     std::unique_lock lock(mutex_);
     return cv_.wait_for(lock, timeout, [&] { return pred(events_); });
   }
-  bool waitFor(Event::Kind kind, PlayerId id, std::chrono::milliseconds timeout = 10s) {
+  bool waitFor(Event::Kind kind, PlayerId id, std::chrono::milliseconds timeout = 60s) {
     return waitUntil([&](const auto& es) { return countOf(es, kind, id) > 0; }, timeout);
   }
-  bool waitFrames(std::size_t n, std::chrono::milliseconds timeout = 20s) {
+  bool waitFrames(std::size_t n, std::chrono::milliseconds timeout = 60s) {
     return waitUntil([&](const auto& es) { return countOf(es, Event::Received) >= n; }, timeout);
   }
   std::vector<Event> events() const {
@@ -75,11 +81,21 @@ class EventRecorder : public SessionEvents {
     return out;
   }
   std::size_t count(Event::Kind kind, std::optional<PlayerId> id = {}) const { return countOf(events(), kind, id); }
-  bool logged(const std::string& part) const {
+  bool logged(const std::string& part) const { return logCount(part) > 0; }
+  std::size_t logCount(const std::string& part) const {
     std::lock_guard lock(mutex_);
-    for (auto& l : logs_)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
+    return linesWith(part);
+  }
+  // Waits until `times` lines hold the text; false on timeout.
+  bool waitLogged(const std::string& part, std::size_t times = 1, std::chrono::milliseconds timeout = 30s) {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, timeout, [&] { return linesWith(part) >= times; });
+  }
+  std::string lastLogWith(const std::string& part) const {
+    std::lock_guard lock(mutex_);
+    for (auto l = logs_.rbegin(); l != logs_.rend(); ++l)
+      if (l->find(part) != std::string::npos) return *l;
+    return "";
   }
   static std::size_t countOf(const std::vector<Event>& es, Event::Kind kind, std::optional<PlayerId> id = {}) {
     std::size_t n = 0;
@@ -95,6 +111,11 @@ class EventRecorder : public SessionEvents {
     e.id = id;
     return e;
   }
+  std::size_t linesWith(const std::string& part) const {
+    std::size_t n = 0;
+    for (auto& l : logs_) n += l.find(part) != std::string::npos;
+    return n;
+  }
   void push(Event e) {
     {
       std::lock_guard lock(mutex_);
@@ -108,8 +129,25 @@ class EventRecorder : public SessionEvents {
   std::vector<std::string> logs_;
 };
 
-// Short timeouts keep the suite fast, with room for a loaded sanitizer run.
+// Time-outs only a hang reaches, whatever the load; pings every 100 ms.
 TransportConfig fastConfig();
+
+// A clock that stands still until the test moves it, for the session's time
+// rules: checked to the millisecond, with no sleep and whatever the load.
+class FakeClock {
+ public:
+  std::function<std::chrono::steady_clock::time_point()> function() const {
+    return [now = now_] { return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(now->load())); };
+  }
+  void advance(std::chrono::nanoseconds by) { *now_ += by.count(); }
+
+ private:
+  std::shared_ptr<std::atomic<std::int64_t>> now_ =
+      std::make_shared<std::atomic<std::int64_t>>(std::chrono::nanoseconds(24h).count());
+};
+
+// The given settings on the fake clock.
+TransportConfig onClock(const FakeClock& clock, TransportConfig config = fastConfig());
 
 struct Peer {
   explicit Peer(TransportConfig config = fastConfig()) : session(std::make_unique<PeerSession>(rec, config)) {}
@@ -126,7 +164,7 @@ class Testbed {
   // Joins the host (or through a proxy on `via`); the result says whether it was admitted.
   NetResult join(const std::string& name, const std::string& password = "", TransportConfig config = fastConfig(),
                  std::uint16_t via = 0);
-  Peer& client(const std::string& name);  // joins and expects success
+  Peer& client(const std::string& name, TransportConfig config = fastConfig());  // joins and expects success
   Peer& peer(std::size_t i) { return *peers_.at(i); }
   std::uint16_t port() const { return port_; }
   Peer* last() { return peers_.back().get(); }
@@ -139,18 +177,24 @@ class Testbed {
 // A hand-driven link: a blocking socket with a receive timeout.
 class RawPeer {
  public:
-  explicit RawPeer(std::uint16_t port);
+  // From 127.0.0.1, or another loopback address (host byte order).
+  explicit RawPeer(std::uint16_t port, std::uint32_t from = INADDR_LOOPBACK);
   ~RawPeer();
   void sendBytes(const Bytes& bytes);
   void sendMessage(LinkKind kind, const Bytes& body) { sendBytes(encodeLink(kind, body)); }
   // The next message, skipping pings (answered) and pongs; none on timeout or close.
-  std::optional<LinkMessage> next(std::chrono::milliseconds timeout = 5s);
+  std::optional<LinkMessage> next(std::chrono::milliseconds timeout = 30s);
   // True when the other side closed the link within the time.
-  bool closedByPeer(std::chrono::milliseconds timeout = 5s);
+  bool closedByPeer(std::chrono::milliseconds timeout = 30s);
   // Completes the handshake as a well-behaved joiner would; `readChallenge`
   // false when the test has read it already.
   std::optional<Welcome> join(const std::string& name, Bytes connectData = Bytes(kConnectData.begin(), kConnectData.end()),
                               const std::string& password = "", bool readChallenge = true);
+  // The two halves of join: the challenge read and the hello sent, then the
+  // host's answer read.
+  bool sayHello(const std::string& name, Bytes connectData = Bytes(kConnectData.begin(), kConnectData.end()),
+                const std::string& password = "", bool readChallenge = true);
+  std::optional<Welcome> answer(std::chrono::milliseconds timeout = 30s);
   std::optional<std::uint32_t> refusal;  // the code of a REFUSE seen by join
   Challenge challenge;
   void close();

@@ -15,7 +15,7 @@ namespace {
 
 // Waits for a file the child writes.
 std::string waitForFile(const std::string& path) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(path + ".done"); ++i)
+  for (int i = 0; i < 6000 && !std::filesystem::exists(path + ".done"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(path);
   std::stringstream s;

@@ -29,25 +29,26 @@ TEST(InternetConnect, ReturnsTheBodyWithOurAgentAndTheQueryAsSent) {
 TEST(InternetConnect, FailuresAreBoundedAndSayWhy) {
   TSInternetConnect inet;
   TInternetSettings s;
-  s.totalTimeoutMs = 400;
   s.maxBodyBytes = 1u << 20;
-  inet.setSettings(s);
   struct Case {
     const char* name;
     HttpReply reply;
+    long totalTimeoutMs;
+    const char* error;
   } cases[] = {
-      {"error status", {500, "oops"}},
-      {"2 MB body", {200, std::string(2u << 20, 'x')}},
-      {"slower than the total timeout", {200, "<games/>", 2000ms}},
+      {"error status", {500, "oops"}, 60000, "HTTP status 500"},
+      {"2 MB body", {200, std::string(2u << 20, 'x')}, 60000, "reply larger than 1048576 bytes"},
+      // The server never answers: only the total time-out ends the request.
+      {"no answer within the total time-out", {200, "<games/>", true}, 300, "Timeout was reached"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    s.totalTimeoutMs = c.totalTimeoutMs;
+    inet.setSettings(s);
     FakeHttpServer server([&](const std::string&) { return c.reply; });
-    auto start = std::chrono::steady_clock::now();
     std::string error;
     EXPECT_FALSE(inet.get(server.url() + "/x", &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_EQ(error, c.error);
   }
   std::uint16_t closedPort;
   { closedPort = FakeHttpServer([](const std::string&) { return HttpReply{}; }).port(); }
