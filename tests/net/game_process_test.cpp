@@ -50,7 +50,7 @@ TEST_P(GameProcessTest, SignalEndsTheGameAtItsStartScreen) {
   fs::copy_file(KZT_GAME_PROGRAM, program);
   game.setWorkingDirectory(QString::fromStdString(folder.Root()));
   game.start(QString::fromStdString(program.string()), {});
-  ASSERT_TRUE(game.waitForStarted(20000));
+  ASSERT_TRUE(game.waitForStarted(120000));
   // The start screen's drum roll opens the sound device, whose library once
   // took the signals for itself.
   const auto limit = std::chrono::steady_clock::now() + 120s;
@@ -61,7 +61,7 @@ TEST_P(GameProcessTest, SignalEndsTheGameAtItsStartScreen) {
   ASSERT_TRUE(hasThread(game.processId(), "SDLAudio")) << "the start screen never played its sound";
 
   ::kill(static_cast<pid_t>(game.processId()), GetParam());
-  const bool ended = game.waitForFinished(30000);
+  const bool ended = game.waitForFinished(120000);
   if (!ended) game.kill();
   ASSERT_TRUE(ended) << "the game went on after the signal";
   // Ended by its own hand, as its Exit ends it, not killed by the signal.

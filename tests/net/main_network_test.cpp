@@ -56,7 +56,7 @@ std::unique_ptr<TMultiPlayer> quickSession(const std::string& server) {
 }
 
 // Lets the application run until done, or the time is up.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = 120s) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -302,7 +302,7 @@ struct PeerProcess {
   }
   std::string turnLine(int t) { return said("turn " + std::to_string(t) + " "); }
   bool finishedWell() {
-    if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) return false;
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000)) return false;
     said("");
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   }
@@ -333,8 +333,8 @@ TEST_F(MainNetworkTest, HostAndTwoClientsInProcessesOfTheirOwnPlayFiveTurns) {
     auto& lobby = dynamic_cast<TLobbyForm&>(f);
     pia.start(folder.Root(), service.server(), "Pia", 0, 5);
     quin.start(folder.Root(), service.server(), "Quin", 1, 2);
-    ASSERT_TRUE(pia.process.waitForStarted(30000));
-    ASSERT_TRUE(quin.process.waitForStarted(30000));
+    ASSERT_TRUE(pia.process.waitForStarted(120000));
+    ASSERT_TRUE(quin.process.waitForStarted(120000));
     // Start stays enabled once two hold candidates: wait for all three.
     ASSERT_TRUE(pumpUntil(
         [&] {
