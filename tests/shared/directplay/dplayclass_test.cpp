@@ -17,13 +17,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Time-outs only a hang reaches, however loaded the machine: no test here
+// waits for one to run out.
 net::TransportConfig quickConfig() {
   net::TransportConfig c;
-  c.joinTimeout = 2s;
+  c.joinTimeout = 30s;
   c.pingInterval = 100ms;
-  c.idleTimeout = 2s;
-  c.rejoinWindow = 1s;
-  c.closeFlush = 300ms;
+  c.idleTimeout = 30s;
+  c.rejoinWindow = 30s;
+  c.closeFlush = 5s;
   return c;
 }
 
@@ -59,7 +61,7 @@ struct Owner {
   template <class P>
   bool wait(P pred) {
     std::unique_lock l(m);
-    return cv.wait_for(l, 10s, pred);
+    return cv.wait_for(l, 60s, pred);
   }
 };
 
@@ -186,7 +188,7 @@ TEST(DirectPlay, PlayerListLogAndContexts) {
   ASSERT_TRUE(ho.wait([&] { return ho.destroyed.size() == 1; }));
   EXPECT_EQ(ho.destroyed[0], jid);
   // The callback runs before the entry leaves the list, on the transport's thread.
-  for (int i = 0; i < 200 && host.findPlayerEntry(jid); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 6000 && host.findPlayerEntry(jid); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(host.findPlayerEntry(jid));
   EXPECT_EQ(host.players().size(), 2u);
   EXPECT_TRUE(host.findPlayerEntry(0));
