@@ -150,7 +150,7 @@ TEST(LineBuffer, FilesAndMovesKeepTheLines) {
 // A text is split as a string list splits it, whatever the kind of break
 // and wherever it falls against the eight bytes looked at together.
 TEST(LineBuffer, TextsSplitAsAStringListSplitsThem) {
-  for (const std::string& brk : {"\r\n", "\n", "\r", "\r\r\n", "\n\r", "\n\n"})
+  for (const std::string brk : {"\r\n", "\n", "\r", "\r\r\n", "\n\r", "\n\n"})
     for (int before = 0; before <= 20; ++before)
       for (int after : {0, 1, 7, 8, 9, 17}) {
         const std::string text =
