@@ -1,0 +1,62 @@
+// The one table of the ranges a scenario's numbers are read within, shared
+// by the scenario readers, the validator and the editor, so that what one
+// accepts the others accept. Each range stands where the arithmetic the
+// number enters stays defined for the largest values of the numbers it
+// meets; its reason is written beside it.
+//
+// Plain C++ only (no other unit of the project), so that any program can
+// compile it in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TNumberRange {
+  double low;
+  double high;
+  // A whole number: digits only, no fraction.
+  bool whole;
+  // One line: the arithmetic that bounds it.
+  std::string_view why;
+};
+
+// The money a scenario may give a party or a candidate (funds, grants,
+// starting funds, money an event or an endorser pays): a party's funds and
+// a candidate's own are added at the nomination in an int.
+constexpr double kMaxScenarioMoney = 1'000'000'000;
+// The number a field with no narrower rule is read within; the saves keep it
+// within the same bound (kSavedNumber), and 21 of them added stay in an int.
+constexpr double kScenarioNumberLimit = 100'000'000;
+
+// The range the game reads a number element within, by file ("parties.xml")
+// and element name ("funds"); where one name means different things in one
+// file, the element around it decides (pass its role as parent: "crusader",
+// "running mate", "leaders", "viceleaders"). Null when the game reads no
+// number there.
+const TNumberRange* scenarioNumberRange(std::string_view file, std::string_view element,
+                                        std::string_view parent = {});
+
+// Parses text exactly as the readers accept a number; nullopt when it is
+// none (no blanks, no "+", no hex, no trailing text; reals with "." or ",",
+// and an exponent "e" or "E" as our own writer puts it on very small or
+// very large reals).
+std::optional<double> scenarioNumber(std::string_view text, bool whole);
+
+// What is wrong with a number's text in its range, as the readers and the
+// validator both tell it: "'<text>' is outside <low> .. <high>" or
+// "'<text>' is not a [whole] number"; nullopt when the text reads well.
+std::optional<std::string> scenarioNumberFault(std::string_view text, const TNumberRange& range);
+
+// A range's bound as the messages write it.
+std::string scenarioRangeBound(double value);
+
+// Every entry of the table, for the editor's fields and for tests.
+struct TScenarioRangeEntry {
+  std::string_view file;
+  std::string_view element;
+  std::string_view parent;
+  TNumberRange range;
+};
+const std::vector<TScenarioRangeEntry>& scenarioRangeTable();

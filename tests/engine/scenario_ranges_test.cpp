@@ -1,0 +1,82 @@
+// The table of scenario number ranges and the one number reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/scenario_ranges.h"
+
+namespace {
+
+struct TextCase {
+  const char* text;
+  bool whole;
+  std::optional<double> read;
+};
+
+}  // namespace
+
+// A number reads exactly as it is written or not at all: no form passes as
+// one number and reads as another.
+TEST(ScenarioNumber, ReadsOnlyWhatItCanReadExactly) {
+  const TextCase cases[] = {
+      {"12", true, 12},           {"-7", true, -7},         {"007", true, 7},
+      {"2147483648", true, 2147483648.0},
+      {" 12 ", true, {}},         {"12 ", true, {}},        {"+5", true, {}},
+      {"0x10", true, {}},         {"12abc", true, {}},      {"", true, {}},
+      {"-", true, {}},            {"2.0", true, {}},        {"1e3", true, {}},
+      {"2.5", false, 2.5},        {"2,5", false, 2.5},      {"-0.25", false, -0.25},
+      {".5", false, 0.5},         {"5.", false, 5},         {"1E-6", false, 1e-6},
+      {"3", false, 3},            {" 2.5", false, {}},      {"+2.5", false, {}},
+      {"0x1p3", false, {}},       {"2.5.1", false, {}},     {"2,5.1", false, {}},
+      {"inf", false, {}},         {"nan", false, {}},       {"1e400", false, {}},
+      {"1e", false, {}},          {".", false, {}},         {"2.5x", false, {}},
+  };
+  for (const TextCase& c : cases) {
+    const std::optional<double> read = scenarioNumber(c.text, c.whole);
+    ASSERT_EQ(read.has_value(), c.read.has_value()) << "'" << c.text << "' whole " << c.whole;
+    if (read) {
+      EXPECT_DOUBLE_EQ(*read, *c.read) << c.text;
+    }
+  }
+}
+
+TEST(ScenarioNumber, FaultsNameTheTextAndTheRange) {
+  const TNumberRange funds{-1000, 1000, false, "test"};
+  const TNumberRange count{0, 10, true, "test"};
+  EXPECT_EQ(scenarioNumberFault("1000", funds), std::nullopt);
+  EXPECT_EQ(scenarioNumberFault("-1000,0", funds), std::nullopt);
+  EXPECT_EQ(scenarioNumberFault("1000.5", funds).value_or(""), "'1000.5' is outside -1000 .. 1000");
+  EXPECT_EQ(scenarioNumberFault("12abc", funds).value_or(""), "'12abc' is not a number");
+  EXPECT_EQ(scenarioNumberFault("11", count).value_or(""), "'11' is outside 0 .. 10");
+  EXPECT_EQ(scenarioNumberFault(" 5", count).value_or(""), "' 5' is not a whole number");
+  EXPECT_EQ(scenarioNumberFault("2.5", count).value_or(""), "'2.5' is not a whole number");
+  EXPECT_EQ(scenarioRangeBound(0.25), "0.25");
+  EXPECT_EQ(scenarioRangeBound(-2147483648.0), "-2147483648");
+}
+
+// The element around a number decides where one name means two things, and
+// an element the game reads no number from has no range.
+TEST(ScenarioNumberRange, LooksUpByFileElementAndRole) {
+  const TNumberRange* financial = scenarioNumberRange("events.xml", "financial", "effect");
+  const TNumberRange* momentum = scenarioNumberRange("events.xml", "momentum", "effect");
+  ASSERT_NE(financial, nullptr);
+  ASSERT_NE(momentum, nullptr);
+  EXPECT_EQ(financial->high, kMaxScenarioMoney);
+  EXPECT_LT(momentum->high, financial->high);
+  // A trend's weight and a foot-soldier chance share the name "chance" with
+  // other files' chances.
+  ASSERT_NE(scenarioNumberRange("endorsers.xml", "chance", "footsoldiers"), nullptr);
+  EXPECT_NE(scenarioNumberRange("scenario.xml", "chance"), scenarioNumberRange("events.xml", "chance"));
+  EXPECT_EQ(scenarioNumberRange("parties.xml", "name"), nullptr);
+  EXPECT_EQ(scenarioNumberRange("nothing.xml", "funds"), nullptr);
+  // Every entry gives its reason and a range that holds a value.
+  for (const TScenarioRangeEntry& e : scenarioRangeTable()) {
+    EXPECT_FALSE(e.range.why.empty()) << e.file << " " << e.element;
+    EXPECT_LE(e.range.low, e.range.high) << e.file << " " << e.element;
+    if (e.range.whole) {
+      EXPECT_EQ(e.range.low, std::trunc(e.range.low)) << e.file << " " << e.element;
+    }
+  }
+}
