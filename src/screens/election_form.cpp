@@ -375,6 +375,14 @@ void TelectionForm::showMessage(const std::string& text, TElectionNight::TMessag
   const bool pause = kind != TElectionNight::TMessageKind::AfterCount;
   int vote = 0, banner = 0;
   if (pause) pauseTimers(vote, banner);
+  if (kind == TElectionNight::TMessageKind::Plain) {
+    // A national call is told over the figures it was made from, not over
+    // those of the refresh before.
+    refreshMap();
+    refreshPanels();
+    composeScreen();
+    Repaint();
+  }
   auto box = MakeMessageDialog(this);
   box->setMessage(text, true);
   if (auto* form = dynamic_cast<TForm*>(box.get()); form && kind == TElectionNight::TMessageKind::RegionCall) {

@@ -249,6 +249,8 @@ void TElectoralStrategyForm::fillLists() {
   };
   fill(electoralStrategyRegionsListBox, presenter->inList());
   fill(notElectoralStrategyRegionsListBox, presenter->outList());
+  // The totals are painted on the face, which a new caption leaves as it was.
+  InvalidateFace();
 }
 
 void TElectoralStrategyForm::move(TListBox* source, const std::vector<TElectoralStrategyPresenter::Entry>& list,

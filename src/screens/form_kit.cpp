@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
 
+#include "platform/forms/application.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/screen.h"
@@ -16,6 +18,7 @@
 #include "platform/gfx/region.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/quib_int_array.h"
@@ -185,7 +188,21 @@ void TinvisibleBorderForm::FormPaint(TObject*) {
 
 // --- TFormKit ---------------------------------------------------------------
 
-TFormKit::TFormKit() : sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
+TFormKit::TFormKit()
+    : sleep([](int ms) {
+        // In short slices, so that a signal to quit is not kept waiting.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!quitRequested()) {
+          const auto left = end - std::chrono::steady_clock::now();
+          if (left <= std::chrono::steady_clock::duration::zero()) break;
+          std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(10)));
+        }
+      }) {}
+
+bool TFormKit::quitRequested() {
+  if (QuitRequested()) Application->Terminate();
+  return Application->Terminated;
+}
 
 TFormKit::~TFormKit() = default;
 

@@ -104,7 +104,11 @@ class TFormKit {
   TObject* mainScreen = nullptr;
   TKeyPressEvent mainKeyPress;
   // A wait that blocks everything (no painting); tests put a fake clock here.
+  // A request to quit ends it early.
   std::function<void(int milliseconds)> sleep;
+  // True once the program is to end: a quit request noted outside the loop
+  // ends it now.
+  static bool quitRequested();
   // The main screen's skin; when none is set, one loaded on first use.
   MainGraphics* graphics = nullptr;
   MainGraphics& skin();

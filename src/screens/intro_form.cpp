@@ -45,6 +45,11 @@ TintroForm::TintroForm(TComponent* owner) : TForm(owner) {
   ticks_ = 0;
 }
 
+namespace {
+// How long the splash waits for the window system to put it up.
+constexpr int kFirstPaintLimit = 500;
+}  // namespace
+
 TintroForm::~TintroForm() = default;
 
 void TintroForm::FormShow(TObject*) {
@@ -66,13 +71,21 @@ void TintroForm::Timer1Timer(TObject*) {
           pause, std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
     }
     formKit.sleep(pause);
+    if (formKit.quitRequested()) return;
     ModalResult = mrOk;
   }
   if (ticks_ == 1) {
+    // The tick blocks for seconds: the splash must be on the screen first,
+    // and no tick may come while the window system is being waited for.
+    const bool running = Timer1->Enabled;
+    Timer1->Enabled = false;
+    PaintOnScreen(kFirstPaintLimit);
     if (!formKit.soundOn)
       formKit.sleep(2000);
     else
       playSound("sounds/drum_roll.wav", 0, true);
+    if (formKit.quitRequested()) return;
+    Timer1->Enabled = running;
   }
 }
 

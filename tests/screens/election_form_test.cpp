@@ -212,6 +212,50 @@ TEST_F(ElectionScreen, TheNightFillsTheMapAndThePanelsAsItIsCounted) {
   SavePicture(*form->backBuffer(), "election_night_end.png");
 }
 
+// Worked by hand: 10 votes, 6 needed. North (3) is a's and East (2) b's;
+// South (5), 505 to 495, decides. Until South is called a holds at most 3
+// called votes, so the election may be called only on the pass that calls
+// South, for a, with 8; and the panels read so while the call is told.
+TEST_F(ElectionScreen, TheElectionIsCalledOnlyOnceTheCalledVotesReachTheMajority) {
+  auto form = Open();
+  struct Seen {
+    bool southCalled = false;
+    std::string name, called, needed, clock;
+  };
+  std::vector<Seen> atCall;
+  TMessageDialogMaker recording = SetMessageDialogMaker([&](TComponent*) -> std::unique_ptr<TMessageDialog> {
+    struct Box : TMessageDialog {
+      std::function<void(const std::string&)> seen;
+      void setMessage(const std::string& text, bool) override { seen(text); }
+      int ShowModal() override { return 1; }
+    };
+    auto box = std::make_unique<Box>();
+    box->seen = [&](const std::string& text) {
+      log.push_back(text);
+      if (text != "We are going to call the election ...") return;
+      const TelectionForm::TCandidatePanel& top = form->panels[0];
+      atCall.push_back({form->night().region(1).called, top.name->Caption, top.calledVotes->Caption,
+                        form->EVNeededLabel->Caption.substr(0, 15), form->CurrentTimeLabel->Caption});
+    };
+    return box;
+  });
+  form->FormShow(form.get());
+  CountOn(*form, 10000);
+  ASSERT_TRUE(form->night().finished);
+  ASSERT_EQ(atCall.size(), 1u) << ::testing::PrintToString(log);
+  EXPECT_TRUE(atCall[0].southCalled);
+  EXPECT_EQ(atCall[0].name, UpperCase(a->lastName));
+  EXPECT_EQ(atCall[0].called, " / 8");
+  EXPECT_EQ(atCall[0].needed, "6 E.V. NEEDED :");
+  EXPECT_NE(atCall[0].clock, "Time: 7:00:00 PM") << "the clock has run";
+  // After the count: the winner with the votes of the regions he leads.
+  EXPECT_EQ(form->night().winner, game->getPlayer(game->getPlayerNumber(a)));
+  EXPECT_EQ(form->panels[0].name->Caption, UpperCase(a->lastName));
+  EXPECT_EQ(form->panels[0].electoralVotes->Caption, "8");
+  EXPECT_EQ(form->panels[1].electoralVotes->Caption, "2");
+  SetMessageDialogMaker(recording);
+}
+
 TEST_F(ElectionScreen, PauseFastForwardAndCallMessagesKeepTheTimersStraight) {
   auto form = Open();
   form->FormShow(form.get());
@@ -628,10 +672,13 @@ TEST(WholeGame, TheSmallScenarioPlaysFromTheStartScreenThroughElectionNight) {
   SavePicture(*form.backBuffer(), "election_night_vantmark_end.png");
 
   const TElectionNight& night = form.night();
-  EXPECT_EQ(night.tickCount, 2600);
-  // All polls close together, so the clock stands still; the panels count
-  // all the same.
-  EXPECT_EQ(night.clockStep, 0);
+  // The east closes at 6 PM, Alderby (region 0) last at 8:30 PM: 9000 s
+  // over 2499 ticks is 3 s a tick, so Alderby opens on tick 3000 and is
+  // fully reported 2599 ticks later, at 6 PM + 5599 x 3 s.
+  EXPECT_EQ(night.clockStep, 3);
+  EXPECT_EQ(night.latestRegion, 0);
+  EXPECT_EQ(night.tickCount, 3000 + 2599);
+  EXPECT_EQ(form.CurrentTimeLabel->Caption, "Time: 10:39:57 PM");
   const TLeader* top = night.ranking().front();
   EXPECT_EQ(form.panels[0].electoralVotes->Caption, std::to_string(night.projectedFor(top)));
   EXPECT_GT(night.projectedFor(top), 0);

@@ -167,6 +167,31 @@ TEST_F(Strategy, AddAndRemoveMoveTheSelectedLines) {
   form.Hide();
 }
 
+// An Add shows its totals at once: the strategy total is the upper list's
+// seat column summed, and the screen shows it without waiting for a repaint.
+TEST_F(Strategy, TheTotalsOnTheScreenFollowAnAddAtOnce) {
+  Open(false, 0);
+  player->generalStrategy->ClearTargets();
+  TElectoralStrategyForm form(nullptr, view);
+  form.Show();
+  Application->ProcessMessages();
+  TListBox* lower = form.notElectoralStrategyRegionsListBox;
+  lower->ItemIndex = 0;
+  lower->SetSelected(0, true);
+  lower->SetSelected(1, true);
+  Click(form, form.addToStrategyImage);
+  Application->ProcessMessages();
+  int seats = 0;
+  for (const std::string& line : items(form.electoralStrategyRegionsListBox))
+    seats += std::stoi(line.substr(0, line.find('\t')));
+  EXPECT_GT(seats, 0);
+  EXPECT_EQ(form.totalInElectoralStrategyLabel->Caption, "Total In Strategy: " + std::to_string(seats));
+  const QImage onScreen = form.Face().copy();
+  form.Repaint();
+  EXPECT_TRUE(onScreen == form.Face()) << "the screen still shows the totals from before the Add";
+  form.Hide();
+}
+
 TEST_F(Strategy, PrimariesSortHeldContestsLastAndShowDates) {
   Open(true, 1);
   TPoliticalUnit* held = game->getRegion(0);

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include "picture_output.h"
+#include "platform/forms/application.h"
 #include "platform/forms/image.h"
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
 #include "screens/form_kit.h"
 #include "support/test_support.h"
 
@@ -24,6 +26,8 @@ struct IntroForm : ::testing::Test {
   void TearDown() override {
     formKit.sleep = saved;
     formKit.soundOn = false;
+    ClearQuitRequest();
+    Application->Terminated = false;
     EXPECT_EQ(chdir(cwd.c_str()), 0);
   }
   std::string cwd;
@@ -93,6 +97,46 @@ TEST_F(IntroForm, WorkDuringThePauseRunsHiddenAndShortensTheWait) {
       EXPECT_EQ(waits[1], 0);
     }
   }
+}
+
+// A window is up only once the window system has put it up, and the first
+// tick may come before that (here straight after the show, before the loop
+// has run once). The tick then blocks for seconds: the splash is on the
+// screen before it does.
+TEST_F(IntroForm, TheSplashIsOnTheScreenBeforeTheFirstTickBlocks) {
+  formKit.soundOn = false;
+  TintroForm intro(nullptr);
+  int paintsAtFirstWait = -1;
+  formKit.sleep = [&](int ms) {
+    if (waits.empty()) paintsAtFirstWait = intro.PaintCount();
+    waits.push_back(ms);
+  };
+  Application->ScriptModal([](TForm& f) { static_cast<TintroForm&>(f).Timer1Timer(nullptr); });
+  EXPECT_EQ(intro.ShowModal(), 1);
+  EXPECT_EQ(waits, (std::vector<int>{2000, 1000}));
+  EXPECT_GE(paintsAtFirstWait, 1);
+  EXPECT_EQ(intro.ticks(), 2);
+}
+
+// A request to quit (SIGTERM, Ctrl+C) during the drum roll ends the intro
+// there: no hidden second, the program's loops end. The kit's own wait gives
+// way to it as well.
+TEST_F(IntroForm, AQuitRequestEndsTheIntroAndTheWait) {
+  formKit.soundOn = false;
+  {
+    TintroForm intro(nullptr);
+    formKit.sleep = [&](int ms) {
+      waits.push_back(ms);
+      NoteQuitRequest();
+    };
+    EXPECT_EQ(intro.ShowModal(), 2);
+    EXPECT_EQ(waits, std::vector<int>{2000});
+    EXPECT_TRUE(Application->Terminated);
+  }
+  Application->Terminated = false;
+  NoteQuitRequest();
+  saved(3000);
+  EXPECT_TRUE(Application->Terminated) << "the wait ran out instead";
 }
 
 TEST_F(IntroForm, ShowsTheSplash) {

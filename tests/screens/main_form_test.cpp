@@ -4,6 +4,8 @@
 #include "screens/main_form.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -57,6 +59,7 @@
 #include "screens/hq_form.h"
 #include "screens/help_launcher.h"
 #include "screens/information_openers.h"
+#include "data/candidates/vice_leader.h"
 #include "screens/load_form.h"
 #include "screens/main_commands.h"
 #include "screens/news_ticker.h"
@@ -719,6 +722,59 @@ TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
   EXPECT_EQ(form->game, nullptr);
   EXPECT_TRUE(boxes.game.empty());
   EXPECT_EQ(Application->PendingModalSteps(), 0);
+}
+
+// In the running mate's view every running mate's flag stands on the map at
+// his region; a game saved and loaded again shows them as before.
+TEST_F(MainScreen, TheRunningMatesFlagsStandOnTheMapOfALoadedGame) {
+  Show("vantmark", false);
+  ForceDirectories(folder.Path() + "/options");
+  // The colour inside each flag (at its region's first seed + (1, 1), filled
+  // from 8, 8 within).
+  const auto flags = [&] {
+    std::vector<std::string> seen;
+    TGameXml& game = *form->game;
+    for (int p = 0; p < game.getNumPlayers(); ++p) {
+      const TPlayer* player = game.getPlayer(p);
+      if (!player->viceLeader) continue;
+      const TPoint seed = game.getRegion(player->viceLeader->location)->description->GetFillPosition(0);
+      const TColor inside = form->mapImage->Picture->Bitmap->Canvas->GetPixel(seed.x + 9, seed.y + 9);
+      seen.push_back(player->viceLeader->lastName + (inside == player->GetColour() ? " flag" : " no flag"));
+    }
+    return seen;
+  };
+  click(form->ViceLeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  const std::vector<std::string> before = flags();
+  ASSERT_GE(before.size(), 2u);
+  // Two mates in one region: the later flag covers the earlier.
+  EXPECT_GE(std::count_if(before.begin(), before.end(), [](const std::string& m) { return !m.ends_with("no flag"); }),
+            2)
+      << ::testing::PrintToString(before);
+  click(form->ViceLeaderActivityButton);
+  ASSERT_FALSE(form->activityPanel);
+
+  const std::string path = folder.Path() + "/savegames/mates.sav";
+  TDialogHook old = Application->SetDialogHook([&](const TDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  });
+  BoxRecorder boxes;
+  for (TButton* ToptionsForm::*button : {&ToptionsForm::saveGameButton, &ToptionsForm::loadGameButton}) {
+    Application->ScriptModal([button](TForm& f) {
+      auto& menu = dynamic_cast<ToptionsForm&>(f);
+      f.MouseDown(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+      f.MouseUp(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+    });
+    click(form->optionsButton);
+  }
+  Application->SetDialogHook(old);
+  ASSERT_TRUE(FileExists(path));
+  click(form->ViceLeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  EXPECT_EQ(flags(), before);
+  SavePicture(*form->screenBitmap, "main_loaded_running_mates.png");
+  click(form->ViceLeaderActivityButton);
 }
 
 // The activity button opens the panel in the upper right, without

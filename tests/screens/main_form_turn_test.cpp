@@ -5,6 +5,7 @@
 // own keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -248,6 +249,31 @@ TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) 
   onBox = nullptr;
   stopAnswering();
   SetMessageDialogMaker(old);
+}
+
+// From the first human to the second the curtain is on the window while the
+// turn passes, and the second's screen comes up with no message between.
+TEST_F(MainScreenTurns, TheCurtainIsOnTheWindowFromTheFirstHumanToTheSecond) {
+  newGame(twoHumans);
+  if (HasFatalFailure()) return;
+  const std::string first = currentName();
+  std::vector<bool> curtain;
+  std::vector<std::string> through;
+  // Every face the window is given.
+  const TNotifyEvent paint = form->OnPaint;
+  form->OnPaint = [&](TObject* sender) {
+    paint(sender);
+    curtain.push_back(curtainPainted());
+    if (curtain.back() && through.empty()) through = throughCurtain();
+  };
+  click(*form, form->doneButton);
+  form->OnPaint = paint;
+  EXPECT_NE(currentName(), first);
+  ASSERT_FALSE(curtain.empty()) << "nothing was painted";
+  EXPECT_NE(std::find(curtain.begin(), curtain.end(), true), curtain.end()) << "no paint showed the curtain";
+  EXPECT_EQ(through, std::vector<std::string>{}) << "the first player's screen showed through";
+  EXPECT_FALSE(curtain.back()) << "the second player's screen is up";
+  EXPECT_EQ(count("Click 'OK' for "), 0) << "the hand-over says nothing";
 }
 
 // A new game's first questions (the block grant, without primaries) and its

@@ -335,6 +335,30 @@ TEST_F(Offers, ScreenAsksBeforeDiscardingAProposal) {
   form.Hide();
 }
 
+// A second click on the pact takes it back on both rows, and Offer then
+// makes an offer of nothing: nothing checks the proposal, and it costs its
+// two points like any other.
+TEST_F(Offers, APactClickedTwiceLeavesAnEmptyOfferAtFullCost) {
+  TPlayer& p = Start();
+  BoxRecorder boxes;
+  TOffersForm form(nullptr, game.get());
+  form.Show();
+  Click(form, form.NonAggressionPactImage);
+  EXPECT_FALSE(form.itemSelector[0]->ShowHint);
+  Click(form, form.RxNonAggressionPactImage);
+  for (const TShape* frame : form.itemSelector) EXPECT_TRUE(frame->ShowHint);
+  Click(form, form.OfferImage);
+  ASSERT_EQ(p.leader->relations->offers.size(), 1u);
+  const TOffer& offer = *p.leader->relations->offers[0];
+  EXPECT_FALSE(offer.givePact || offer.askPact);
+  EXPECT_EQ(offer.GetGivenPipsTotal() + offer.askedPips, 0);
+  EXPECT_EQ(p.hq->cpSpent, 2);
+  ASSERT_EQ(form.offerLines().size(), 1u);
+  EXPECT_EQ(form.offerLines()[0].text, "To: " + Leader(1).lastName + ",      Cost: 2 CPs");
+  EXPECT_EQ(boxes.game, std::vector<std::string>{});
+  form.Hide();
+}
+
 TEST_F(Offers, OpenFunctionAnswersTheNetworkOffers) {
   Start();
   game->networked = true;

@@ -22,6 +22,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 TApplication theApplication;
@@ -56,6 +57,7 @@ int signalPipe[2] = {-1, -1};
 
 void onQuitSignal(int) {
   const int saved = errno;
+  NoteQuitRequest();
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
   errno = saved;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QEventLoop>
 #include <QHelpEvent>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +96,7 @@ class TFormWidget : public QWidget {
     if (!form_->region_.Empty()) p.setClipRegion(form_->region_.qregion());
     p.translate(0, form_->menuHeight_);
     p.drawImage(0, 0, form_->backing_);
+    ++form_->paintCount_;
     if (!painted_) {
       painted_ = true;
       traceForm("first paint", *form_);
@@ -402,6 +405,22 @@ void TForm::paintCycle() {
 void TForm::Repaint() {
   paintCycle();
   if (widget_->isVisible()) widget_->repaint();
+}
+
+bool TForm::PaintOnScreen(int limitMilliseconds) {
+  if (!widget_->isVisible()) return false;
+  const int before = paintCount_;
+  QElapsedTimer clock;
+  clock.start();
+  while (paintCount_ == before && !Application->Terminated && clock.elapsed() < limitMilliseconds) {
+    const QWindow* window = widget_->windowHandle();
+    if (window && window->isExposed()) {
+      paintCycle();
+      widget_->repaint();
+    }
+    if (paintCount_ == before) Application->Delay(5);
+  }
+  return paintCount_ != before;
 }
 
 void TForm::Update() {

@@ -106,6 +106,12 @@ class TForm : public TWinControl {
   void SetFocus();
   // Paints now, visible or not; Invalidate paints later.
   void Repaint();
+  // Puts the face on the screen before returning: a window just shown is
+  // up only once the window system says so, which takes a few rounds of
+  // the loop (pumped here, up to the limit). True when it was painted.
+  bool PaintOnScreen(int limitMilliseconds);
+  // Paints that reached the screen so far.
+  int PaintCount() const { return paintCount_; }
   void Update();
   void InvalidateFace() override;
 
@@ -156,6 +162,7 @@ class TForm : public TWinControl {
   QEventLoop* loop_ = nullptr;
   bool fullPaintPending_ = true;
   bool painting_ = false;
+  int paintCount_ = 0;
   bool pressedInside_ = false;
   TMainMenu* menu_ = nullptr;
   int menuHeight_ = 0;

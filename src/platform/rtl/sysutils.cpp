@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -314,3 +315,13 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::string ToUtf8(std::string_view bytes) { return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes); }
+
+namespace {
+volatile std::sig_atomic_t quitRequest = 0;
+}
+
+void NoteQuitRequest() { quitRequest = 1; }
+
+bool QuitRequested() { return quitRequest != 0; }
+
+void ClearQuitRequest() { quitRequest = 0; }

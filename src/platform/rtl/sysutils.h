@@ -70,3 +70,10 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Cp1252ToUtf8(std::string_view bytes);
 // The text as UTF-8: kept when valid, else read as Windows-1252.
 std::string ToUtf8(std::string_view bytes);
+
+// A request to end the program (SIGINT, SIGTERM) noted where no message loop
+// runs: waits that do not pump messages end early on it. Noting is safe in a
+// signal handler.
+void NoteQuitRequest();
+bool QuitRequested();
+void ClearQuitRequest();

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/files.h"
 #include "platform/rtl/shared_library.h"
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
@@ -122,10 +123,10 @@ bool PlaySound(const std::string& path, unsigned flags) {
   if (sdl.PlayChannelTimed(0, chunk, loop ? -1 : 0, -1) < 0) return false;
   if (!(flags & SND_ASYNC)) {
     // A synchronous sound blocks without pumping messages; the limit guards
-    // against a device that stops consuming.
+    // against a device that stops consuming, and a request to quit cuts it.
     const int bytesPerSecond = std::max(mixer().frequency(), 1);
     const Uint64 limit = sdl.GetTicks64() + static_cast<Uint64>(chunk->alen) * 1000 / bytesPerSecond + 1000;
-    while (sdl.Playing(0) && sdl.GetTicks64() < limit) sdl.Delay(5);
+    while (sdl.Playing(0) && sdl.GetTicks64() < limit && !QuitRequested()) sdl.Delay(5);
     sdl.HaltChannel(0);
   }
   return true;
