@@ -572,10 +572,22 @@ void TActivtyForm::deleteClick() {
   if (schedule_ && schedule_->remove()) changed();
 }
 
-void TActivtyForm::FormKeyUp(TObject*, unsigned short& key, TShiftState) {
+void TActivtyForm::FormKeyUp(TObject*, unsigned short& key, TShiftState shift) {
   if (!schedule_) return;
   const int n = schedule_->count();
-  if (key == VK_UP || key == VK_DOWN) {
+  if (key == VK_TAB && n > 0) {
+    // The entries are the tab stops, in their order: Tab from outside the
+    // schedule takes the first and steps on to the next; from the last (or
+    // Shift+Tab from the first) the focus leaves the schedule.
+    const bool back = (shift & ssShift) != 0;
+    const int at = schedule_->selected;
+    int next = back ? n - 1 : 0;
+    if (focusOnSchedule_ && at >= 0) next = at + (back ? -1 : 1);
+    if (next >= 0 && next < n)
+      scheduleEnter(next);
+    else
+      focusOnSchedule_ = false;
+  } else if (key == VK_UP || key == VK_DOWN) {
     if (n > 0) {
       const int at = schedule_->selected;
       // From outside the schedule Up takes the last entry and Down the first;

@@ -174,8 +174,7 @@ TCandidateDetails TCandidateSelection::details() const {
 
   const std::string title = childText(c, "title");
   d.name = mate ? "Vice-Presidential candidate " + childText(person, "firstname") + " " + childText(person, "lastname")
-                : (title.empty() || title == "none" ? "" : title + " ") + childText(c, "firstname") + " " +
-                      childText(c, "lastname");
+                : (title == "none" ? "" : title) + " " + childText(c, "firstname") + " " + childText(c, "lastname");
   if (!mate) d.portraitFile = partyPicturePath(scenarioFolder, childText(c, "image_large"), true);
   d.description = childText(c, viewMode ? "primaries_description" : "generalelection_description");
   d.age = "Age: " + childText(person, "age");

@@ -25,6 +25,7 @@
 #include "shared/chance.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
+#include "shared/number_list.h"
 
 // --- the presenter ----------------------------------------------------------
 
@@ -66,14 +67,19 @@ void TElectoralStrategyPresenter::sort() {
   out_.clear();
   ElectoralStrategy* s = strategy();
   if (!s) return;
+  TNumberList<int> in, out;
   for (int i = 0; i < s->GetCount(); ++i) {
     TPoliticalUnit* region = game_->getRegion(i);
     if (!region) continue;
-    (s->IsTargeted(region) ? in_ : out_).push_back({key(region), region});
+    (s->IsTargeted(region) ? in : out).Add(key(region), region);
   }
-  auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-  std::stable_sort(in_.begin(), in_.end(), byKey);
-  std::stable_sort(out_.begin(), out_.end(), byKey);
+  // Sorted by the number list, whose own sort decides the order of equal
+  // keys (regions sharing a contest day).
+  for (auto [list, entries] : {std::pair{&in, &in_}, std::pair{&out, &out_}}) {
+    list->SetSorted(0);
+    for (int i = 0; i < list->Count(); ++i)
+      entries->push_back({list->GetValue(i), static_cast<TPoliticalUnit*>(list->GetData(i))});
+  }
 }
 
 std::string TElectoralStrategyPresenter::line(const TPoliticalUnit* region) const {

@@ -43,7 +43,7 @@ class TElectoralStrategyPresenter {
   std::string title() const;
 
   // Both lists anew from the strategy, each ascending by key; equal keys
-  // keep the regions' order.
+  // in the order the number list's sort leaves them.
   void sort();
   const std::vector<Entry>& inList() const { return in_; }
   const std::vector<Entry>& outList() const { return out_; }

@@ -20,6 +20,8 @@ bool THelpLauncher::formHelp(int context) {
 
 pid_t THelpLauncher::viewerPid() { return process_.Running() ? process_.Pid() : 0; }
 
+void THelpLauncher::endViewer() { process_.Terminate(); }
+
 void installHelpHandler() {
   Application->HelpFile = kHelpFile;
   Application->OnHelp = [](int context) { return helpLauncher.formHelp(context); };

@@ -25,6 +25,8 @@ class THelpLauncher {
   bool formHelp(int context);
   // The viewer this launcher started, while it runs; 0 otherwise.
   pid_t viewerPid();
+  // Ends the viewer this launcher started, if it still runs.
+  void endViewer();
 
  private:
   TProcess process_;

@@ -90,20 +90,25 @@ std::optional<TFileMessage> THighScoreTable::read() {
     value = number != 0;
     return 0;
   };
-  // Read into a copy: a refused file leaves the table as it was.
-  std::array<THighScoreRow, kRows> fresh = rows;
-  for (THighScoreRow& r : fresh) {
-    if (int bad = flag(r.present)) return lineMessage(bad);
+  // Each row is read into a copy and taken once whole: a fault keeps the
+  // rows read before it, and the row it falls in and those after it keep
+  // what they had.
+  auto readRow = [&](THighScoreRow& r) {
+    if (int bad = flag(r.present)) return bad;
     for (std::string* value : {&r.name, &r.portrait, &r.score, &r.won, &r.popular, &r.total, &r.reserved}) {
-      if (int bad = text(*value)) return lineMessage(bad);
+      if (int bad = text(*value)) return bad;
       // A present row's score is compared as a number when a result is
       // entered: one that is not cannot be ranked.
       int number = 0;
-      if (value == &r.score && r.present && !TryStrToInt(*value, number)) return lineMessage(n);
+      if (value == &r.score && r.present && !TryStrToInt(*value, number)) return n;
     }
-    if (int bad = flag(r.flag)) return lineMessage(bad);
+    return flag(r.flag);
+  };
+  for (THighScoreRow& row : rows) {
+    THighScoreRow fresh = row;
+    if (int bad = readRow(fresh)) return lineMessage(bad);
+    row = std::move(fresh);
   }
-  rows = fresh;
   return std::nullopt;
 }
 

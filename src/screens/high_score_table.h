@@ -47,8 +47,9 @@ class THighScoreTable {
 
   // Reads the file, writing the default table first when there is none. A
   // missing line, a flag that is not a number, or a present row's score that
-  // is not a number refuses the file: the rows keep their values and the
-  // message names the line.
+  // is not a number stops the reading: the rows read whole before it take
+  // their new values, the others keep theirs, and the message names the
+  // line.
   std::optional<TFileMessage> read();
   // The ten past winners, scored with calcScore (0 when withScores is off),
   // best first, written to the file.

@@ -23,6 +23,7 @@
 #include "screens/options_form.h"
 #include "screens/save_load_flow.h"
 #include "shared/messages.h"
+#include "shared/number_list.h"
 
 std::string onlineHelpUrl = "https://stumpwick.example.org/help/";
 
@@ -195,23 +196,22 @@ std::optional<TDelegatesList> delegatesList(TGameXml* game, const TMainViewState
   TPollData* poll = shownPoll(game, view);
   TPoliticalUnit* nation = game->nation.get();
   if (!poll || !nation) return std::nullopt;
-  struct Entry {
-    const TLeader* leader;
-    int confirmed;
-  };
-  std::vector<Entry> entries;
+  // Delegates won in the contests already held, summed over the counting
+  // regions: the nation's own entry holds none until the convention.
+  TNumberList<int> confirmed;
+  confirmed.SetSorted(1);
   int confirmedSum = 0;
-  for (const TLeader* leader : view.selectedParty->leaders) {
-    const int confirmed = poll->GetTotalSeats(leader, nation);
-    entries.push_back({leader, confirmed});
-    confirmedSum += confirmed;
+  for (TLeader* leader : view.selectedParty->leaders) {
+    const int won = poll->GetTotalSeats(leader, nullptr);
+    confirmed.Add(won, leader);
+    confirmedSum += won;
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.confirmed > b.confirmed; });
   TDelegatesList list;
-  for (const Entry& e : entries)
-    list.lines.push_back(e.leader->lastName + " - " + std::to_string(e.confirmed) +
-                         " (Est.: " + std::to_string(poll->GetSeats(e.leader, nation)) + ")");
+  for (int i = 0; i < confirmed.Count(); ++i) {
+    const auto* leader = static_cast<const TLeader*>(confirmed.GetData(i));
+    list.lines.push_back(leader->lastName + " - " + std::to_string(confirmed.GetValue(i)) + " (Est.: " +
+                         std::to_string(poll->GetSeats(leader, nation)) + ")");
+  }
   list.title = "Confirmed Delegates For " + view.selectedParty->name + " Primaries.";
   const TSeats* seats = poll->GetRegionSeats(nation);
   const int majority = seats ? seats->GetMajority() : 0;

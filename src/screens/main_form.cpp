@@ -3,8 +3,11 @@
 #include "screens/main_form.h"
 #include "screens/network_notify.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "engine/game_xml.h"
 #include "data/regions/political_unit.h"
@@ -25,6 +28,7 @@
 #include "platform/rtl/random.h"
 #include "screens/activity_panel.h"
 #include "screens/form_kit.h"
+#include "screens/help_launcher.h"
 #include "screens/intro_form.h"
 #include "screens/message_form.h"
 #include "screens/turn_guard.h"
@@ -44,25 +48,43 @@ void reportPicture(const std::string& path, const std::exception& e) {
   SystemMessageBox("Cannot load the picture \"" + path + "\": " + e.what(), "File Error");
 }
 
-// The first picture sets the list's size; each is keyed on its top-left
-// pixel when transparent.
-bool addPicture(TImageList* list, const std::string& path, bool masked, bool keyed) {
-  TBitmap picture;
-  try {
-    picture.LoadFromFile(path);
-  } catch (const std::exception& e) {
-    reportPicture(path, e);
-    return false;
+// One picture of a list: its file (empty when it has none) and whether it
+// is keyed on its top-left pixel.
+struct TListPicture {
+  std::string path;
+  bool keyed;
+};
+
+// The pictures in order, one cell each; the first that can be read sets the
+// list's size. One that cannot be read keeps its place with a blank cell,
+// so that cell i stays item i's.
+void addPictures(TImageList* list, const std::vector<TListPicture>& pictures, bool masked) {
+  std::vector<std::unique_ptr<TBitmap>> loaded;
+  for (const TListPicture& p : pictures) {
+    auto picture = std::make_unique<TBitmap>();
+    try {
+      if (!p.path.empty()) picture->LoadFromFile(p.path);
+    } catch (const std::exception& e) {
+      reportPicture(p.path, e);
+    }
+    if (picture->Empty()) picture.reset();
+    loaded.push_back(std::move(picture));
   }
-  if (list->Count() == 0) {
-    list->Width = picture.Width;
-    list->Height = picture.Height;
+  const auto first = std::find_if(loaded.begin(), loaded.end(), [](const auto& p) { return p != nullptr; });
+  list->Width = first != loaded.end() ? (*first)->Width : 1;
+  list->Height = first != loaded.end() ? (*first)->Height : 1;
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    TBitmap* picture = loaded[i].get();
+    if (!picture) {
+      TBitmap blank;
+      blank.SetSize(list->getWidth(), list->getHeight());
+      list->Add(&blank, nullptr);
+    } else if (pictures[i].keyed || masked) {
+      list->AddMasked(picture, picture->Canvas->Pixels[0][0]);
+    } else {
+      list->Add(picture, nullptr);
+    }
   }
-  if (keyed || masked)
-    list->AddMasked(&picture, picture.Canvas->Pixels[0][0]);
-  else
-    list->Add(&picture, nullptr);
-  return true;
 }
 
 }  // namespace
@@ -119,6 +141,8 @@ TmainForm::~TmainForm() {
   closeStatusBox();
   game.reset();
   gameScenarioData.reset();
+  // The help viewer the game opened goes with it.
+  helpLauncher.endViewer();
   if (formKit.mainScreen == this) {
     formKit.mainScreen = nullptr;
     formKit.mainKeyPress = nullptr;
@@ -308,6 +332,7 @@ void TmainForm::loadIssueImages(TXmlNode* issues) {
   issueImages = std::make_unique<TImageList>();
   if (!issues) return;
   const std::string folder = "scenarios/" + scenarioFolder + "/issue_images";
+  std::vector<TListPicture> pictures;
   for (int i = 0; i < issues->getChildCount(); ++i) {
     TXmlNode* issue = issues->getChild(i);
     TXmlNode* picture = issue->getChildByName("picture");
@@ -323,10 +348,12 @@ void TmainForm::loadIssueImages(TXmlNode* issues) {
       SystemMessageBox("The issue picture \"" + name + "\" of scenarios/" + scenarioFolder +
                            "/issues.xml is not a file of the scenario's folder.",
                        "File Error");
+      pictures.push_back({"", true});
       continue;
     }
-    addPicture(issueImages.get(), folder + "/" + name, true, true);
+    pictures.push_back({folder + "/" + name, true});
   }
+  addPictures(issueImages.get(), pictures, true);
 }
 
 void TmainForm::loadMap() {
@@ -364,18 +391,10 @@ void TmainForm::loadRegionImages() {
     }
     return folder + logo;
   };
-  // A picture that cannot be read keeps its place with an empty cell, so
-  // picture i stays region i's.
-  auto add = [&](const TPoliticalUnit* unit, bool keyed) {
-    const std::string path = logoPath(unit);
-    if (path.empty() || !addPicture(regionImages.get(), path, false, keyed)) {
-      TBitmap blank;
-      blank.SetSize(std::max(1, regionImages->getWidth()), std::max(1, regionImages->getHeight()));
-      regionImages->Add(&blank, nullptr);
-    }
-  };
-  for (int i = 0; i < game->getNumRegions(); ++i) add(game->getRegion(i), true);
-  add(game->nation.get(), false);
+  std::vector<TListPicture> pictures;
+  for (int i = 0; i < game->getNumRegions(); ++i) pictures.push_back({logoPath(game->getRegion(i)), true});
+  pictures.push_back({logoPath(game->nation.get()), false});
+  addPictures(regionImages.get(), pictures, false);
 }
 
 void TmainForm::resetMapToggles() {

@@ -102,7 +102,6 @@ void TmessageForm::setTitle() {
 }
 
 void TmessageForm::setMessage(const std::string& text, bool okOnly) {
-  okOnly_ = okOnly;
   okButton->ShowHint = !okOnly;
   yesButton->ShowHint = okOnly;
   noButton->ShowHint = okOnly;
@@ -166,7 +165,7 @@ void TmessageForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x
 
 void TmessageForm::FormKeyPress(TObject* sender, char& key) {
   if (key == ' ')
-    ModalResult = okOnly_ ? mrYes : mrNo;
+    ModalResult = mrYes;  // in both button sets
   else if (key == '\r' && formKit.mainKeyPress)
     formKit.mainKeyPress(sender, key);
 }

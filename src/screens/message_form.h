@@ -1,9 +1,7 @@
 // The game's own message box: a small navy window cut to an octagon with a
 // title, a page of centred wrapped text and OK, or Yes and No; arrows page
 // through a long text. Modal results: 1 OK, 6 Yes, 7 No, and 2 when the
-// window is closed. The space key answers the box's safe default: 6 in an
-// OK-only box (nobody reads it), No (7) in a Yes/No box, so the end-of-turn
-// key never accepts a question unread.
+// window is closed. The space key answers 6 in both button sets.
 #pragma once
 
 #include <memory>
@@ -69,7 +67,6 @@ class TmessageForm : public TForm, public TMessageDialog {
   TScreenHotSpots spots_{5};
   std::unique_ptr<TStringList> messageLines_;
   THotSpotList iconHotSpots_;
-  bool okOnly_ = true;
   int pageCount_ = 1;
   int page_ = 0;
 };

@@ -314,8 +314,8 @@ TplatformForm::TplatformForm(TComponent* owner, const TMainScreenView& view)
 
   previousPlayerImage = image(32, 50, 20, 20, "View the previous candidate's platform.");
   nextPlayerImage = image(56, 50, 20, 20, "View the next candidate's platform.");
-  prevPartyImage = image(124, 50, 20, 20, "View the previous party's candidates.");
-  nextPartyImage = image(148, 50, 20, 20, "View the next party's candidates.");
+  prevPartyImage = image(124, 50, 20, 20, "View the previous candidate's platform.");
+  nextPartyImage = image(148, 50, 20, 20, "View the next candidate's platform.");
   previousPlayerImage->OnClick = [this](TObject*) { page(&TPlatformPresenter::previousCandidate); };
   nextPlayerImage->OnClick = [this](TObject*) { page(&TPlatformPresenter::nextCandidate); };
   prevPartyImage->OnClick = [this](TObject*) { page(&TPlatformPresenter::previousParty); };

@@ -113,6 +113,7 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
     editNames_.push_back(PercentEditCandidateNameLabel[i]);
     editColumn_.push_back(PercentEditBox[i]);
   }
+  PercentEditBox[0]->MaxLength = 0;  // the first box has no limit
   const int undecidedEditTop = kEditTop + kEditRows * kEditStep + 2;
   editNames_.push_back(text(kNameX, undecidedEditTop + 2, clSilver, "Undecided"));
   PercentEditBoxUndecided = box(undecidedEditTop);
@@ -219,15 +220,9 @@ void TPredictionForm::FormShow(TObject*) {
 void TPredictionForm::freshCopy() {
   TPlayer* p = player();
   poll_ = std::make_unique<TPollData>(p, view_.game);
-  // Another party's race is read from that party's own primary polls: the
-  // player's private primary poll covers his party alone.
-  const TPollData* source = nullptr;
-  if (p && pollMode_ == 1) {
-    TParty* party = shownParty();
-    source = p->leader && party == p->leader->party ? p->primaryPoll.get() : party ? party->GetLatestPoll() : nullptr;
-  } else if (p) {
-    source = p->generalPoll.get();
-  }
+  // The player's own primary poll whichever party is shown: another
+  // party's race reads what that poll holds of it.
+  const TPollData* source = !p ? nullptr : pollMode_ == 1 ? p->primaryPoll.get() : p->generalPoll.get();
   if (source) poll_->CopyFrom(*source);
   selectedRegion_ = view_.game ? view_.game->getNumRegions() : 0;
   loadValues();

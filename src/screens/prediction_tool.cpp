@@ -11,7 +11,6 @@
 
 bool acceptPredictionKey(const std::string& text, char key) {
   if (key == '\b' || key == 127 || key == '\t') return true;
-  if (text.size() >= static_cast<size_t>(kPredictionBoxLength)) return false;
   if (key >= '0' && key <= '9') return true;
   return key == '.' && text.find('.') == std::string::npos;
 }

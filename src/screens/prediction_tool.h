@@ -10,10 +10,13 @@ class TLeader;
 class TPollData;
 class TPoliticalUnit;
 
+// The undecided box and the edit boxes after the first take at most this
+// many characters; the first has no limit. The box itself stops typing at
+// its length, so a selected text can still be typed over.
 constexpr int kPredictionBoxLength = 5;
 
-// Whether a key typed into a box holding `text` is kept. Every box, the
-// first included, takes at most five characters.
+// Whether a key typed into a box holding `text` is kept: digits always, one
+// "." at most, and backspace, delete and tab.
 bool acceptPredictionKey(const std::string& text, char key);
 // An empty box, or one holding no number (a lone "."), reads 0; otherwise
 // the number to one decimal.

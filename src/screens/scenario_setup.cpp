@@ -252,11 +252,11 @@ void TScenarioSetup::setDefaultOptions() {
   primariesMode = true;
 }
 
+// The shown party and the page stay: turning the primaries back on shows
+// the party that was shown before.
 void TScenarioSetup::togglePrimaries() {
   primariesOn = 1 - primariesOn;
   primariesMode = primariesOn != 0;
-  shownPartyIndex = 0;
-  firstPanel = 0;
   resetPlayerTypes();
 }
 

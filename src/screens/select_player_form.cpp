@@ -221,7 +221,8 @@ void TselectPlayerForm::refreshDetails() {
   fundsLabel->Caption = shown_.funds;
   goalLabel->Caption = shown_.goal;
   controlLabel->Caption = shown_.control;
-  establishedLabel->Caption = mate ? "" : shown_.established;
+  // The running mate's view leaves the party's line as the candidate's set it.
+  if (!mate) establishedLabel->Caption = shown_.established;
   icons[7]->ShowHint = !shown_.fundsShown || shown_.euro;
   icons[9]->ShowHint = !shown_.fundsShown || !shown_.euro;
   const bool noMate = selection.runningMate < 0;

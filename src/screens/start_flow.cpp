@@ -16,7 +16,7 @@ TStartFlow::~TStartFlow() = default;
 
 TStartFlow::TOutcome TStartFlow::run() {
   if (firstStartScreen)
-    host_.showIntro([this] { madeDuringIntro_ = std::make_unique<TstartForm>(host_.startFormsOwner()); });
+    host_.showIntro([this] { madeDuringIntro_ = std::make_unique<TstartForm>(host_.startFormsOwner(), true); });
   TOutcome outcome = TOutcome::exit;
   while (!runOnce(outcome)) {
   }
@@ -32,8 +32,7 @@ bool TStartFlow::runOnce(TOutcome& outcome) {
   std::unique_ptr<TselectPlayerForm> players;
   std::unique_ptr<TselectScenarioForm> scenarios;
   std::unique_ptr<TstartForm> start =
-      madeDuringIntro_ ? std::move(madeDuringIntro_) : std::make_unique<TstartForm>(owner);
-  start->firstStartScreen = firstStartScreen;
+      madeDuringIntro_ ? std::move(madeDuringIntro_) : std::make_unique<TstartForm>(owner, firstStartScreen);
   start->scenarioScreen = [&] {
     if (!scenarios) {
       players = std::make_unique<TselectPlayerForm>(owner);

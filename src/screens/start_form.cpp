@@ -59,7 +59,7 @@ TProcess& editorProcess() {
   return process;
 }
 
-TstartForm::TstartForm(TComponent* owner) : TForm(owner) {
+TstartForm::TstartForm(TComponent* owner, bool firstStartScreen) : TForm(owner), firstStartScreen(firstStartScreen) {
   spots_.makeCells(137, 23);
   startForm = this;
   ClientWidth = 800;
@@ -132,6 +132,7 @@ TstartForm::TstartForm(TComponent* owner) : TForm(owner) {
   loadButtonPictures();
   helpInfoLabel->Caption =
       "Press the F1 key at any time for help, or click the Online Help button for the latest help.";
+  warnLargeFonts();
   backBuffer_ = std::make_unique<TBitmap>(ClientWidth, ClientHeight);
   spots_.images = {backgroundImage, scrollingTextImage};
   spots_.buttons = {newGameButton, loadGameButton, highscoresButton, exitButton,  aboutButton,
@@ -178,7 +179,6 @@ void TstartForm::prepareStripAndMessage() {
 }
 
 void TstartForm::FormShow(TObject*) {
-  warnLargeFonts();
   const std::string exe = Application->ExeName;
   programFolder = exe.substr(0, exe.rfind('/') + 1);
   versionLabel->Caption = std::string(kProgramTitle) + " - Version " + kProgramVersion;

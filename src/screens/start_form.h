@@ -29,11 +29,12 @@ class TstartForm : public TForm {
  public:
   static constexpr int kNewGame = 1, kExit = 2, kLoaded = 4, kNetwork = 777;
 
-  explicit TstartForm(TComponent* owner);
+  // firstStartScreen: no start screen has been shown yet in this run; the
+  // large-font warning comes only then, while the screen is created.
+  explicit TstartForm(TComponent* owner, bool firstStartScreen = true);
   ~TstartForm() override;
 
-  // Set by the start flow before the screen shows.
-  bool firstStartScreen = true;
+  const bool firstStartScreen;
   // The scenario selection screen; made when New Game is first pressed.
   std::function<TselectScenarioForm*()> scenarioScreen;
   std::function<bool()> loadGame;

@@ -182,12 +182,7 @@ void TthemeForm::changeSlot(int slot) {
   if (!t || !chooseFocus) return;
   const TFocusChoice choice = chooseFocus("Select Theme Focus", t->GetSlotIssue(slot), t->GetSlotWho(slot), 0, 1);
   if (choice.result != kFocusChooserCancelled && choice.result != kFocusChooserCancelledToo) {
-    // A refused issue keeps the slot whole: the new target was chosen for
-    // the new issue, not for the old one.
-    if (choice.row < 0)
-      t->SetSlotWho(choice.player, slot);
-    else if (changeThemeSlot(*t, slot, choice.row, choice.player) == TThemeSlotChange::Refused)
-      showMessageBox(kRefused, this);
+    changeThemeSlot(*t, slot, choice.row, choice.player);
     fillRows();
   }
   composeFace();

@@ -30,7 +30,6 @@ class TthemeForm : public TForm {
       "Theme Bonus progress increases randomly over time. Maximum Theme Bonus is +2 for an issue.";
   static constexpr const char* kChangeHint = "Change which issue is in your theme.";
   static constexpr const char* kAllHint = "Click to view all players' theme issues.";
-  static constexpr const char* kRefused = "That issue is already in your theme. The slot is unchanged.";
 
   TthemeForm(TComponent* owner, const TMainScreenView& view);
   ~TthemeForm() override;

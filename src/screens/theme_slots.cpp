@@ -2,11 +2,9 @@
 
 #include "data/activities/theme.h"
 
-TThemeSlotChange changeThemeSlot(Theme& theme, int slot, int focus, int target) {
-  if (focus == kFocusChooserCancelled || focus == kFocusChooserCancelledToo) return TThemeSlotChange::Cancelled;
-  if (theme.GetSlotIssue(slot) != focus && !theme.SetSlotIssue(focus, slot)) return TThemeSlotChange::Refused;
+void changeThemeSlot(Theme& theme, int slot, int row, int target) {
+  if (row >= 0) theme.SetSlotIssue(row, slot);
   theme.SetSlotWho(target, slot);
-  return TThemeSlotChange::Changed;
 }
 
 std::string themeSlotLine(const std::string& issueName, bool attacking, const std::string& targetLastName,

@@ -11,12 +11,10 @@ constexpr int kFocusChooserCancelled = -1;
 constexpr int kFocusChooserCancelledToo = -2;
 constexpr int kThemeBarMaximum = 3;
 
-enum class TThemeSlotChange { Cancelled, Changed, Refused };
-
-// The focus and target chosen for a slot. A focus already held by another
-// slot is refused and the slot keeps both its focus and its target: a new
-// target on the old focus would aim a theme the player never chose.
-TThemeSlotChange changeThemeSlot(Theme& theme, int slot, int focus, int target);
+// The row (-1: none) and target chosen for a slot: the row becomes its
+// focus unless another slot holds it already (the theme refuses it
+// silently), and the target becomes its target either way.
+void changeThemeSlot(Theme& theme, int slot, int row, int target);
 
 // "<issue> / [Attacking ]<target's last name>", or the prompt when empty.
 std::string themeSlotLine(const std::string& issueName, bool attacking, const std::string& targetLastName,

@@ -41,8 +41,6 @@ TwinnerForm::TwinnerForm(TComponent* owner, TGameXml* game, const std::string& s
     spots_.labels.push_back(l);
     return l;
   };
-  titleLabel = label(0, 48, 28, clYellow);
-  titleLabel->Font->Style = TFontStyles{fsBold};
   firstLineLabel = label(0, 92, 14, clWhite);
   secondLineLabel = label(0, 114, 14, clWhite);
   historiansLabel = label(0, 142, 12, RGB(128, 255, 255));
@@ -96,7 +94,7 @@ void TwinnerForm::setup(int score, bool female, const std::string& name, bool wo
                         bool officialOpposition) {
   won = wonGame;
   gradeIndex = winnerTitleIndex(score);
-  titleLabel->Caption = won ? "Victory!" : "";
+  title = won ? "Victory!" : "";
   const std::string honorific = female ? "Ms." : "Mr.";
   const TPoliticalUnit* nation = game_->getNation();
   const std::string country = nation && nation->description ? nation->description->name : "";
@@ -112,7 +110,7 @@ void TwinnerForm::setup(int score, bool female, const std::string& name, bool wo
       firstLineLabel->Caption = name + ", your party will not be a part of the next government.";
     secondLineLabel->Caption = "";
   }
-  for (TLabel* l : {titleLabel, firstLineLabel, secondLineLabel}) l->Left = ClientWidth / 2 - l->Width / 2;
+  for (TLabel* l : {firstLineLabel, secondLineLabel}) l->Left = ClientWidth / 2 - l->Width / 2;
 }
 
 void TwinnerForm::FormShow(TObject*) {
@@ -156,7 +154,7 @@ void TwinnerForm::composeScreen() {
   clearFace(backBuffer_.get(), kFormColour);
   formKit.skin().paintFrame(canvas, true, false, this);
   drawOctagonBorder(this, canvas);
-  drawScreenTitle(canvas, "", ClientWidth);
+  drawScreenTitle(canvas, title, ClientWidth);
   spots_.compose(canvas);
 }
 

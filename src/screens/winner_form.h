@@ -33,7 +33,8 @@ class TwinnerForm : public TForm {
   bool won = false;
   int language = 0;
 
-  TLabel* titleLabel;
+  // Drawn in the title band.
+  std::string title;
   TLabel* firstLineLabel;
   TLabel* secondLineLabel;
   TLabel* historiansLabel;

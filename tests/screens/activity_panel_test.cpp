@@ -279,16 +279,27 @@ TEST_F(ActivityPanel, GridAndScheduleLayouts) {
   EXPECT_EQ(scheduleRects(1, 100, 200, 102, 1), std::vector<TRect>{Bounds(2, 101, 198, 100)});
 }
 
-TEST_F(ActivityPanel, TheMainScreensButtonsOpenAndCloseThePanel) {
+// The main screen with the candidate's panel opened from its button, on a
+// plain background.
+struct OpenPanel {
+  explicit OpenPanel(TGameXml* game) : background(300, 540) {
+    host.running = game;
+    host.state.selectedRegion = 1;
+    background.Canvas->Brush->Color = RGB(20, 30, 90);
+    background.Canvas->FillRect(Rect(0, 0, 300, 540));
+    activityPanelButtonClick(host, panel, true, place);
+  }
   FakeMainScreen host;
-  host.running = game.get();
-  host.state.selectedRegion = 1;
-  std::unique_ptr<TActivtyForm> panel;
-  TBitmap background(300, 540);
-  background.Canvas->Brush->Color = RGB(20, 30, 90);
-  background.Canvas->FillRect(Rect(0, 0, 300, 540));
+  TBitmap background;
   const TActivityPanelPlace place{Bounds(480, 40, 300, 540), &background};
-  activityPanelButtonClick(host, panel, true, place);
+  std::unique_ptr<TActivtyForm> panel;
+};
+
+TEST_F(ActivityPanel, TheMainScreensButtonsOpenAndCloseThePanel) {
+  OpenPanel opened(game.get());
+  FakeMainScreen& host = opened.host;
+  std::unique_ptr<TActivtyForm>& panel = opened.panel;
+  const TActivityPanelPlace& place = opened.place;
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->getParent(), host.mainForm());
   EXPECT_EQ(panel->Left, 480);
@@ -332,6 +343,43 @@ TEST_F(ActivityPanel, TheMainScreensButtonsOpenAndCloseThePanel) {
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->titleLabel->Caption, player->viceLeader->lastName + " Activity");
   EXPECT_EQ(panel->availableButtons.size(), static_cast<size_t>(game->getNumViceLeaderActivities()));
+}
+
+// The schedule entries are the panel's tab stops, in their order: an entry
+// that Tab reaches is selected, and the main screen follows it.
+TEST_F(ActivityPanel, TabOntoAScheduleEntrySelectsIt) {
+  OpenPanel opened(game.get());
+  FakeMainScreen& host = opened.host;
+  TActivtyForm& panel = *opened.panel;
+  panel.schedule()->chooseFocus = [](const TFocusRequest&) { return TFocusChoice{1, 8, 0, false}; };
+  for (size_t i : {0u, 3u, 0u}) Click(panel, panel.availableButtons[i]);
+  ASSERT_EQ(panel.scheduleButtons.size(), 3u);
+  ASSERT_EQ(panel.schedule()->selected, -1);
+  host.takeLog();
+  struct Step {
+    TShiftState shift;
+    int selected;
+  };
+  // From the available buttons Tab takes the first entry, then the next
+  // ones; Shift+Tab steps back.
+  for (const Step& step : {Step{0, 0}, Step{0, 1}, Step{0, 2}, Step{ssShift, 1}}) {
+    panel.KeyUp(VK_TAB, step.shift);
+    EXPECT_EQ(panel.schedule()->selected, step.selected);
+    const TActivity* a = leader->GetActivity(step.selected);
+    EXPECT_EQ(panel.ActivityName->Caption, "Activity Name : " + a->name);
+    EXPECT_EQ(host.state.selectedRegion, a->region);
+    EXPECT_EQ(host.takeLog(), (std::vector<std::string>{"reselectRegion", "drawScreen", "repaint"}));
+  }
+  // Past the last entry the focus leaves the schedule; Tab brings it back
+  // to the first.
+  panel.KeyUp(VK_TAB, 0);
+  ASSERT_EQ(panel.schedule()->selected, 2);
+  host.takeLog();
+  panel.KeyUp(VK_TAB, 0);
+  EXPECT_EQ(panel.schedule()->selected, 2) << "the selection stays as the focus leaves";
+  EXPECT_TRUE(host.takeLog().empty());
+  panel.KeyUp(VK_TAB, 0);
+  EXPECT_EQ(panel.schedule()->selected, 0);
 }
 
 }  // namespace

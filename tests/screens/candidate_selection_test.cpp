@@ -144,9 +144,11 @@ TEST_F(CandidateSelection, DetailsOfCandidateAndRunningMate) {
   party(0)->getChildByName("funds")->setText("0");
   setup.scenarioData->getScenario()->getChildByName("currency_symbol")->setText("\xE2\x82\xAC");
   d = selection.details();
-  EXPECT_EQ(d.name, "Ada Dunmere");
+  EXPECT_EQ(d.name, " Ada Dunmere") << "no title leaves its blank";
   EXPECT_EQ(d.funds, "Funds: \xE2\x82\xAC 300,000");
   EXPECT_TRUE(d.euro);
+  candidate(0, 0)->getChildByName("title")->setText("");
+  EXPECT_EQ(selection.details().name, " Ada Dunmere");
 
   selection.toggleRunningMateView();
   d = selection.details();

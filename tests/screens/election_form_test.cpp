@@ -465,7 +465,7 @@ TEST_F(ElectionScreen, ClosingEarlyAsksAndClosingAfterHandsOverTheWinners) {
   Application->ScriptModal([&](TForm& shown) {
     auto* winner = dynamic_cast<TwinnerForm*>(&shown);
     ASSERT_NE(winner, nullptr);
-    title = winner->titleLabel->Caption;
+    title = winner->title;
     firstLine = winner->firstLineLabel->Caption;
     shown.ModalResult = 1;
   });
@@ -560,10 +560,24 @@ TEST_F(ElectionScreen, TheWinnerScreenGradesTheScoreAndTellsTheOutcome) {
   };
   for (const Outcome& o : outcomes) {
     TwinnerForm form(nullptr, game.get(), staged.Folder() + "/");
+    form.soundOn = false;
     form.setup(50, o.female, "Ann Lee", o.won, o.coalition, o.opposition);
-    EXPECT_EQ(form.titleLabel->Caption, o.title);
+    EXPECT_EQ(form.title, o.title);
     EXPECT_EQ(form.firstLineLabel->Caption, o.first);
     EXPECT_EQ(form.secondLineLabel->Caption, o.second);
+    // The title is the title band's text (light cyan on the band's middle),
+    // and no title of our own is drawn above the outcome's lines.
+    form.FormShow(&form);
+    const TBitmap* face = form.backBuffer();
+    int inBand = 0, yellow = 0;
+    for (int y = 0; y < form.firstLineLabel->Top; ++y)
+      for (int x = 0; x < face->Width; ++x) {
+        const TColor p = face->Canvas->GetPixel(x, y);
+        inBand += y < 30 && x > form.ClientWidth / 2 - 110 && x < form.ClientWidth / 2 + 110 && p == RGB(128, 255, 255);
+        yellow += p == clYellow;
+      }
+    EXPECT_EQ(inBand > 0, o.won) << o.first;
+    EXPECT_EQ(yellow, 0);
   }
 }
 

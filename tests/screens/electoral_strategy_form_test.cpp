@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "box_recorder.h"
 #include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
@@ -233,6 +235,34 @@ TEST_F(Strategy, PrimariesSortHeldContestsLastAndShowDates) {
     EXPECT_EQ(line.find("Completed"), std::string::npos);
   Click(form, form.TogglePrimariesOrGeneralImage);
   EXPECT_EQ(form.presenter->strategy(), s);
+  form.Hide();
+}
+
+// Three regions outside the strategy with contest days d + 2, d + 2, d + 1
+// (a, b, c). The number list's all-pairs exchange (entries i and j swap
+// when i's key is below j's) moves c before a and leaves b between:
+// c, b, a, where a stable sort would give c, a, b.
+TEST_F(Strategy, EqualContestDaysFallAsTheNumberListSortsThem) {
+  Open(true, 1);
+  ASSERT_GE(game->getNumRegions(), 3);
+  ElectoralStrategy* s = player->primaryStrategy.get();
+  s->ClearTargets();
+  for (int i = 3; i < game->getNumRegions(); ++i) s->SetTargeted(game->getRegion(i), true);
+  const double d = std::trunc(game->today) + 400;
+  const double days[] = {d + 2, d + 2, d + 1};
+  for (int i = 0; i < 3; ++i) {
+    TElectionEvent* contest = game->getRegion(i)->GetElectionEventForParty(leader->party);
+    ASSERT_NE(contest, nullptr);
+    contest->held = false;
+    contest->date = days[i];
+  }
+  TElectoralStrategyForm form(nullptr, view);
+  form.Show();
+  std::vector<std::string> names;
+  for (const std::string& line : items(form.notElectoralStrategyRegionsListBox))
+    names.push_back(line.substr(line.find('\t') + 1, line.find('\t', line.find('\t') + 1) - line.find('\t') - 1));
+  const auto name = [&](int i) { return game->getRegion(i)->description->name; };
+  EXPECT_EQ(names, (std::vector<std::string>{name(2), name(1), name(0)}));
   form.Hide();
 }
 

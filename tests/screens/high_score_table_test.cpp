@@ -100,10 +100,11 @@ TEST_F(HighScoreTable, EmptyRowsTakeAnyScoreAndTheFileIsRewrittenEvenWhenNothing
   EXPECT_EQ(lines.Count(), 90);
 }
 
-TEST_F(HighScoreTable, MalformedFilesNameTheLineAndLeaveTableAndFileAsTheyWere) {
+TEST_F(HighScoreTable, MalformedFilesNameTheLineKeepTheRowsBeforeItAndAreNotRewritten) {
   struct Case {
     std::string text;
     int line;
+    size_t rowsKept;  // the rows read whole before the fault
   };
   std::string shortFile = tableText({50, 40});
   shortFile.resize(shortFile.find("Row 3"));  // rows 1, 2 and the flag of row 3
@@ -111,15 +112,17 @@ TEST_F(HighScoreTable, MalformedFilesNameTheLineAndLeaveTableAndFileAsTheyWere) 
   badFlag.replace(badFlag.find("0\r\nRow 3"), 1, "x");
   std::string badScore = tableText({50, 40});
   badScore.replace(badScore.find("40"), 2, "forty");
-  for (const Case& c : {Case{shortFile, 20}, Case{badFlag, 19}, Case{badScore, 13}}) {
+  for (const Case& c : {Case{shortFile, 20, 2}, Case{badFlag, 19, 2}, Case{badScore, 13, 1}}) {
     dir.Write("highscore.kzt", c.text);
     THighScoreTable table(path);
     const std::optional<TFileMessage> message = table.read();
     ASSERT_TRUE(message) << c.line;
     EXPECT_EQ(message->text, "Unable to load line " + std::to_string(c.line) + " from specified high score file.");
     EXPECT_EQ(message->caption, "File Error");
-    EXPECT_FALSE(table.rows[0].present);
-    EXPECT_EQ(table.rows[0].name, "");
+    for (size_t r = 0; r < THighScoreTable::kRows; ++r) {
+      EXPECT_EQ(table.rows[r].present, r < c.rowsKept) << c.line << " row " << r + 1;
+      EXPECT_EQ(table.rows[r].name, r < c.rowsKept ? "Row " + std::to_string(r + 1) : "") << c.line;
+    }
     // Entering a result does not rewrite a file it could not read whole.
     std::optional<TFileMessage> insertMessage;
     EXPECT_EQ(table.insertScore(45, "New", 538, false, 50, 300, "x.bmp", &insertMessage), -1);

@@ -117,4 +117,35 @@ TEST_F(HighScoresScreen, AResultEnteredFromElectionNightIsShownAndFileProblemsAr
   broken.Hide();
 }
 
+// A file cut off in its fourth row: the three rows before the fault are
+// shown as the file holds them, the rest as empty, and the file stays.
+TEST_F(HighScoresScreen, ADamagedFileShowsTheRowsReadBeforeTheFault) {
+  THighScoreTable whole(file);
+  ASSERT_FALSE(whole.writeDefaultTable(true));
+  const std::string text = ReadFileBytes(file);
+  size_t cut = 0;
+  for (int line = 0; line < 3 * THighScoreTable::kLinesPerRow + 2; ++line) cut = text.find('\n', cut) + 1;
+  WriteFileBytes(file, text.substr(0, cut));  // the fourth row's flag and name, no portrait line
+
+  BoxRecorder boxes;
+  ThighscoresForm form(nullptr, file);
+  std::vector<std::string> names, scores;
+  Application->ScriptModal([&](TForm&) {
+    for (const ThighscoresForm::Row& row : form.rows) {
+      names.push_back(shown(row.name) ? row.name->Caption : "(hidden)");
+      scores.push_back(row.score->Caption);
+    }
+    click(form, form.doneImage);
+  });
+  EXPECT_EQ(form.ShowModal(), 1);
+  EXPECT_EQ(boxes.system, std::vector<std::string>{"File Error: Unable to load line 30 from specified high score file."});
+  ASSERT_EQ(names.size(), 10u);
+  for (size_t r = 0; r < 10; ++r) {
+    EXPECT_EQ(names[r], r < 3 ? whole.rows[r].name : "empty") << r + 1;
+    EXPECT_EQ(scores[r], r < 3 ? whole.rows[r].score : "") << r + 1;
+  }
+  EXPECT_NE(scores[0], "");
+  EXPECT_EQ(ReadFileBytes(file), text.substr(0, cut));
+}
+
 }  // namespace

@@ -4,9 +4,10 @@
 #include "screens/main_form.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -41,6 +42,7 @@
 #include "platform/forms/check_box.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
 #include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
@@ -545,6 +547,67 @@ TEST_F(MainScreen, IssuesWithoutPicturesAreNamedByPosition) {
   EXPECT_TRUE(kzt_test::TakeReports().empty()) << "the pictures of those names were read";
 }
 
+// A missing issue picture keeps its slot with a blank: the platform screen
+// shows every other issue's own picture in its row.
+TEST_F(MainScreen, AMissingIssuePictureKeepsItsSlot) {
+  Show("vantmark", false);
+  // The platform screen's face, opened from its button.
+  std::vector<TPoint> icons;  // where the rows' issue pictures are drawn
+  const auto platformFace = [&] {
+    TBitmap face;
+    Application->ScriptModal([&](TForm& f) {
+      auto& platform = dynamic_cast<TplatformForm&>(f);
+      face.Assign(platform.backBuffer());
+      icons.clear();
+      for (const TControl* b : platform.issueButton) icons.push_back({b->Left, b->Top});
+      f.ModalResult = 1;
+    });
+    click(form->platformButton);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    return QImage(face.Image());
+  };
+  const QImage whole = platformFace();
+  const int issues = data->getIssues()->getChildCount();
+  // Slot 4 (row 0 of the platform: the first issue after the four
+  // attributes) loses its picture.
+  ASSERT_TRUE(DeleteFile("scenarios/vantmark/issue_images/issue4.bmp"));
+  kzt_test::TakeReports();
+  form->loadIssueImages(data->getIssues());
+  EXPECT_EQ(kzt_test::TakeReports().size(), 1u) << "the missing file is reported";
+  EXPECT_EQ(form->issueImages->Count(), issues);
+  const QImage missing = platformFace();
+  ASSERT_EQ(icons.size(), 18u);
+  const auto icon = [&](const QImage& face, int row) {
+    return face.copy(icons[static_cast<size_t>(row)].x, icons[static_cast<size_t>(row)].y, 32, 32);
+  };
+  EXPECT_NE(icon(missing, 0), icon(whole, 0)) << "row 0 shows a blank";
+  for (int row = 1; row < 18; ++row) EXPECT_EQ(icon(missing, row), icon(whole, row)) << row;
+}
+
+// The help viewer the game opened ends with the main screen.
+TEST_F(MainScreen, TheHelpViewerEndsWithTheMainScreen) {
+  Show("vantmark", false);
+  const std::string viewer = folder.Path() + "/viewer";
+  WriteFileBytes(viewer, "#!/bin/sh\nexec sleep 30\n");
+  ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
+  struct Restore {
+    std::string viewer = helpLauncher.viewer;
+    ~Restore() { helpLauncher.viewer = viewer; }
+  } restore;
+  helpLauncher.viewer = viewer;
+  click(form->helpButton);
+  const pid_t pid = helpLauncher.viewerPid();
+  ASSERT_GT(pid, 0);
+  form.reset();
+  EXPECT_EQ(helpLauncher.viewerPid(), 0);
+  const bool gone = kill(pid, 0) == -1;
+  EXPECT_TRUE(gone) << "the viewer still runs";
+  if (!gone) {
+    kill(pid, SIGKILL);
+    helpLauncher.endViewer();
+  }
+}
+
 // --- the buttons wired to their commands ----------------------------------------
 
 // The whole game as saved-state text, in one buffer rather than a string
@@ -629,6 +692,63 @@ TEST_F(MainScreen, PollPanelTargetingAndDelegateButtonsRunTheirCommands) {
   click(form->evButton);
   EXPECT_EQ(Application->PendingModalSteps(), 0) << "no list outside the primaries";
   (void)g;
+}
+
+// Two of the Blue Alliance's contests held (Alderby, 24 delegates, and
+// Brackmoor, 16, of the party's 156): each candidate's confirmed
+// delegates are his sums over those two, largest first, ties in the order
+// the number list's sort leaves them; the rest are still available.
+TEST_F(MainScreen, TheDelegatesListSumsTheContestsAlreadyHeld) {
+  TGameXml& g = Show("vantmark", true);
+  TParty* party = player().leader->party;
+  ASSERT_EQ(party->leaders.size(), 3u);
+  TLeader* a = party->leaders[0];
+  TLeader* b = party->leaders[1];
+  TLeader* c = party->leaders[2];
+  TPollData& poll = *player().primaryPoll;
+  auto region = [&](const std::string& name) {
+    for (int i = 0; i < g.getNumRegions(); ++i)
+      if (g.getRegion(i)->description->name == name) return g.getRegion(i);
+    return static_cast<TPoliticalUnit*>(nullptr);
+  };
+  struct Held {
+    const char* region;
+    int a, b, c;
+  };
+  for (const Held& h : {Held{"Alderby", 10, 9, 5}, Held{"Brackmoor", 2, 3, 11}}) {
+    TPoliticalUnit* r = region(h.region);
+    ASSERT_NE(r, nullptr) << h.region;
+    TElectionEvent* contest = r->GetElectionEventForParty(party);
+    ASSERT_EQ(poll.GetRegionSeats(r)->electionEvent, contest) << h.region;
+    contest->held = true;
+    TSeats* seats = poll.OwnRegionSeats(r);
+    seats->SetSeats(h.a, a);
+    seats->SetSeats(h.b, b);
+    seats->SetSeats(h.c, c);
+  }
+  // The nation's estimate, shown beside each.
+  TSeats* national = poll.OwnRegionSeats(g.nation.get());
+  ASSERT_EQ(national->totalSeats, 156);
+  national->SetSeats(70, a);
+  national->SetSeats(50, b);
+  national->SetSeats(36, c);
+
+  std::vector<std::string> lines;
+  std::string caption;
+  Application->ScriptModal([&](TForm& f) {
+    auto& list = dynamic_cast<TloadForm&>(f);
+    for (int i = 0; i < list.listBox->Items->Count(); ++i) lines.push_back(list.listBox->Items->Get(i));
+    caption = list.blurbLabel->Caption;
+    f.ModalResult = 1;
+  });
+  click(form->evButton);
+  ASSERT_EQ(Application->PendingModalSteps(), 0);
+  // a 10 + 2 = 12, b 9 + 3 = 12, c 5 + 11 = 16: c first, then the tie of
+  // b and a as the all-pairs exchange leaves it.
+  EXPECT_EQ(lines, (std::vector<std::string>{c->lastName + " - 16 (Est.: 36)", b->lastName + " - 12 (Est.: 50)",
+                                             a->lastName + " - 12 (Est.: 70)"}));
+  // Majority 156 / 2 + 1; available 156 - 40.
+  EXPECT_EQ(caption, "79 Delegates Needed For Majority. (Available: 116)");
 }
 
 TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {

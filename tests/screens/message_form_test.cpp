@@ -50,7 +50,7 @@ TEST_F(MessageForm, AnswersByButtonKeyAndClose) {
     int result;
   };
   for (const Case& c : {Case{true, "ok", 1}, Case{false, "yes", 6}, Case{false, "no", 7}, Case{true, "space", 6},
-                        Case{false, "space", 7}, Case{false, "close", 2}, Case{true, "close", 2}}) {
+                        Case{false, "space", 6}, Case{false, "close", 2}, Case{true, "close", 2}}) {
     TmessageForm box(nullptr);
     box.setMessage("Save the game?", c.okOnly);
     EXPECT_EQ(box.okButton->ShowHint, !c.okOnly);

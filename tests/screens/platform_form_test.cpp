@@ -228,6 +228,16 @@ TEST_F(Platform, PagingWithPrimariesWalksThePartysCandidatesThenParties) {
   EXPECT_EQ(form.presenter.candidate(), other->GetLeader(0));
   EXPECT_EQ(form.presenter.candidateIndex(), 0);
   EXPECT_EQ(form.partyLabel->Caption, other->name);
+  // The pointer on each arrow shows its help: the party arrows say what
+  // the candidate arrows say.
+  form.prevPartyImage->ShowHint = form.nextPartyImage->ShowHint = false;
+  form.previousPlayerImage->ShowHint = form.nextPlayerImage->ShowHint = false;
+  for (const TImage* arrow : {form.previousPlayerImage, form.prevPartyImage, form.nextPlayerImage, form.nextPartyImage}) {
+    form.MouseMove(0, arrow->Left + 10, arrow->Top + 10);
+    const bool previous = arrow == form.previousPlayerImage || arrow == form.prevPartyImage;
+    EXPECT_EQ(form.helpLabel->Caption,
+              previous ? "View the previous candidate's platform." : "View the next candidate's platform.");
+  }
   form.Hide();
 }
 

@@ -29,18 +29,23 @@
 
 namespace {
 
-// Typed as a player types: every key through the box's key press and
-// release handlers.
+// Keys as a player types them, into what the box holds and selects now:
+// every key through the box's key press and release handlers.
+void press(TEdit* box, const std::string& keys) {
+  for (char k : keys) {
+    const int qtKey = k == '\b' ? Qt::Key_Backspace : 0;
+    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(QChar(k)));
+    QCoreApplication::sendEvent(box->LineEdit(), &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(QChar(k)));
+    QCoreApplication::sendEvent(box->LineEdit(), &up);
+  }
+}
+
+// Typed into an emptied box.
 void type(TEdit* box, const std::string& keys) {
   box->Text = "";
   box->LineEdit()->end(false);
-  for (char k : keys) {
-    const int qtKey = k == '\b' ? Qt::Key_Backspace : 0;
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(QChar(k)));
-    QCoreApplication::sendEvent(box->LineEdit(), &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(QChar(k)));
-    QCoreApplication::sendEvent(box->LineEdit(), &release);
-  }
+  press(box, keys);
 }
 
 // 400 x 300: North, South and East side by side in a black box below
@@ -115,11 +120,24 @@ TEST_F(PredictionForm, TypingFiltersReadsAndShowsCommitAtOneHundred) {
   TMainScreenView view = Polled(false);
   TPredictionForm form(nullptr, view);
   form.Show();
-  // Letters and a second "." are dropped; every box, the first too, stops
-  // at five characters; 12.25 reads as 12.3.
+  // Letters and a second "." are dropped; the first box has no length
+  // limit; 40.257 reads as 40.3.
   type(form.PercentEditBox[0], "4a0.2.57");
-  EXPECT_EQ(std::string(form.PercentEditBox[0]->Text), "40.25");
+  EXPECT_EQ(std::string(form.PercentEditBox[0]->Text), "40.257");
   EXPECT_DOUBLE_EQ(form.values().GetValue(0), 40.3);
+  // The others stop at five characters, 12.25 reading as 12.3; a digit
+  // typed over the whole text selected replaces it.
+  for (TEdit* box : {form.PercentEditBox[1], form.PercentEditBoxUndecided}) {
+    type(box, "12.257");
+    EXPECT_EQ(std::string(box->Text), "12.25");
+    box->SelectAll();
+    press(box, "7");
+    EXPECT_EQ(std::string(box->Text), "7");
+  }
+  EXPECT_DOUBLE_EQ(form.values().GetValue(1), 7);
+  EXPECT_DOUBLE_EQ(form.undecided(), 7);
+  type(form.PercentEditBox[1], "12.25");
+  EXPECT_DOUBLE_EQ(form.values().GetValue(1), 12.3);
   struct Case {
     const char* first;
     const char* second;
@@ -218,7 +236,7 @@ TEST_F(PredictionForm, TheMapPicksTheRegionUnderTheClick) {
   form.Hide();
 }
 
-TEST_F(PredictionForm, PrimariesOfAnotherPartyReadThatPartysPoll) {
+TEST_F(PredictionForm, PrimariesOfAnotherPartyReadThePlayersOwnPrimaryPoll) {
   TMainScreenView view = Polled(true);
   view.pollMode = 1;
   TPredictionForm form(nullptr, view);
@@ -230,14 +248,18 @@ TEST_F(PredictionForm, PrimariesOfAnotherPartyReadThatPartysPoll) {
   EXPECT_FALSE(form.NextButton->ShowHint);
   Click(form, form.NextButton);
   ASSERT_EQ(form.shownParty(), party(1));
-  // The other party's candidates read their own race, not 0 %.
+  // The other party's candidates are read from the player's own primary
+  // poll, not from their party's.
+  const TPollData& own = *game->currentPlayer->primaryPoll;
   const TPollData& theirs = *party(1)->GetLatestPoll();
   ASSERT_EQ(form.values().Count(), 2);
   for (int i = 0; i < 2; ++i) {
-    const double expected = roundTo(theirs.GetPercent(party(1)->leaders[i], nation(), VoteCategory::kTotal, -1), 1);
-    EXPECT_GT(expected, 0);
+    TLeader* candidate = party(1)->leaders[i];
+    const double expected = roundTo(own.GetPercent(candidate, nation(), VoteCategory::kTotal, -1), 1);
     EXPECT_DOUBLE_EQ(form.values().GetValue(i), expected);
+    EXPECT_NE(expected, roundTo(theirs.GetPercent(candidate, nation(), VoteCategory::kTotal, -1), 1));
   }
+  EXPECT_DOUBLE_EQ(form.undecided(), own.GetUndecidedPercent(nation(), 1));
   EXPECT_EQ(form.nameLabel[0]->Caption, party(1)->leaders[0]->lastName);
   // To the general election: both parties, no party line.
   Click(form, form.TogglePrimariesButton);

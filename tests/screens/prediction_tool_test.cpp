@@ -18,7 +18,9 @@ TEST(PredictionBoxes, KeyFilter) {
   };
   const Case cases[] = {
       {"", '7', true},      {"12", '.', true},    {"1.2", '.', false}, {"12", 'a', false}, {"12", '-', false},
-      {"12.34", '5', false}, {"12.34", '\b', true}, {"12.34", 127, true}, {"1", '\t', true},  {"12345", '.', false},
+      {"12.34", '\b', true}, {"12.34", 127, true}, {"1", '\t', true},
+      // The length is the box's to keep: the filter looks at the key alone.
+      {"12.34", '5', true}, {"12345", '.', true}, {"12.34", '.', false},
   };
   for (const Case& c : cases) EXPECT_EQ(acceptPredictionKey(c.text, c.key), c.kept) << c.text << " + " << int(c.key);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "box_recorder.h"
 #include "click.h"
 #include "picture_output.h"
 #include "text_fit.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
+#include "platform/forms/screen.h"
 #include "platform/forms/timer.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
@@ -20,6 +22,7 @@
 #include "screens/start_form.h"
 #include "set_up_folder.h"
 #include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
 
 namespace {
 
@@ -95,6 +98,35 @@ TEST(StartScreen, WarnsOfLargeFontsOnlyOnTheFirstScreen) {
   EXPECT_EQ(largeFontWarning(120, true).rfind("Your system font setting is Large,", 0), 0u);
   EXPECT_EQ(largeFontWarning(144, true).rfind("Your system font setting is not Small (normal),", 0), 0u);
   EXPECT_EQ(largeFontWarning(97, true), largeFontWarning(144, true));
+}
+
+// The warning comes while the first start screen of a run is created,
+// before it is shown, and never on a later one.
+TEST_F(SetUpScreens, TheLargeFontWarningComesWhileTheFirstStartScreenIsCreated) {
+  struct Restore {
+    ~Restore() { Screen->PixelsPerInch = 96; }
+  } restore;
+  struct Case {
+    int pixelsPerInch;
+    bool first;
+    std::vector<std::string> boxes;
+  };
+  const std::string large =
+      "Your system font setting is Large, and text might not display properly. See the Help file, under "
+      "Troubleshooting. [OK]";
+  const std::string notSmall =
+      "Your system font setting is not Small (normal), and text might not display properly. See the Help file, "
+      "under Troubleshooting. [OK]";
+  for (const Case& c : {Case{96, true, {}}, Case{97, true, {notSmall}}, Case{120, true, {large}},
+                        Case{144, true, {notSmall}}, Case{120, false, {}}}) {
+    Screen->PixelsPerInch = c.pixelsPerInch;
+    BoxRecorder boxes;
+    TstartForm start(nullptr, c.first);
+    EXPECT_EQ(boxes.game, c.boxes) << c.pixelsPerInch << " " << c.first;
+    start.Show();
+    EXPECT_EQ(boxes.game, c.boxes) << "showing the screen warns no more";
+    start.Hide();
+  }
 }
 
 TEST_F(SetUpScreens, TheEditorRunsOnceAtATime) {
@@ -175,6 +207,30 @@ TEST_F(SetUpScreens, ScenarioScreenShowsOptionsAndPlayerTypes) {
   EXPECT_EQ(screen.TimePerTurnLabel->Caption, "60:00");
   screen.cancelButtonClick(nullptr);
   EXPECT_EQ(screen.setup.scenarioData, nullptr);
+  screen.Hide();
+}
+
+// The primaries off and on again: the party shown before is shown again,
+// its candidates with their types started anew.
+TEST_F(SetUpScreens, PrimariesOffAndOnKeepTheShownParty) {
+  TselectScenarioForm screen(nullptr);
+  screen.Show();
+  screen_test::click(screen, screen.nextPartyPrimariesButton);
+  const TXmlNode* second = screen.setup.party(1);
+  const std::string name = second->getChildByName("name")->getText();
+  ASSERT_EQ(screen.SelectedPartyLabel->Caption, name);
+  const TXmlNode* first = second->getChildByName("leaders")->getChild(0);
+  const std::string candidate =
+      first->getChildByName("firstname")->getText() + " " + first->getChildByName("lastname")->getText();
+  screen_test::click(screen, screen.primariesButton);
+  EXPECT_EQ(screen.SelectedPartyLabel->Caption, "");
+  EXPECT_TRUE(screen.nextPartyPrimariesButton->ShowHint);
+  screen_test::click(screen, screen.primariesButton);
+  EXPECT_EQ(screen.setup.shownPartyIndex, 1);
+  EXPECT_EQ(screen.SelectedPartyLabel->Caption, name);
+  EXPECT_EQ(screen.partyNameLabel[0]->Caption, candidate);
+  EXPECT_FALSE(screen.previousPartyPrimariesButton->ShowHint);
+  EXPECT_EQ(screen.setup.panelType(0), "computer") << "the types start again from the scenario's defaults";
   screen.Hide();
 }
 
@@ -286,12 +342,24 @@ TEST_F(SetUpScreens, CandidateScreenShowsTheCandidateAndTheVeepBox) {
             screen.ViceLeaderDataButton->Left + screen.ViceLeaderDataButton->Width);
   SavePicture(*screen.backBuffer(), "select_player.png");
 
-  screen.ViceLeaderDataButtonClick(nullptr);
+  const std::string established = screen.establishedLabel->Caption;
+  EXPECT_EQ(established, "How Established Party: 4");
+  screen_test::click(screen, screen.ViceLeaderDataButton);
   EXPECT_EQ(screen.nameLabel->Caption.rfind("Vice-Presidential candidate ", 0), 0u);
+  // The party's line stays as the candidate's view set it, and is drawn.
+  EXPECT_EQ(screen.establishedLabel->Caption, established);
+  EXPECT_FALSE(screen.establishedLabel->ShowHint);
   // The VEEP box: white in the middle band, the party colour above.
   EXPECT_EQ(pixel(screen.backBuffer(), 42, 62 + 87 / 2 - 20), clWhite);
   EXPECT_NE(pixel(screen.backBuffer(), 42, 62), clWhite);
   SavePicture(*screen.backBuffer(), "select_player_veep.png");
+  screen.Hide();
+
+  // A candidate without a title: the name line starts with the blank that
+  // would have followed it.
+  setup.party(0)->getChildByName("leaders")->getChild(0)->getChildByName("title")->setText("none");
+  screen.Show();
+  EXPECT_EQ(screen.nameLabel->Caption, " Ada Dunmere");
   screen.Hide();
 }
 

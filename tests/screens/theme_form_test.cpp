@@ -81,16 +81,16 @@ TEST_F(ThemeForm, ChangingASlotThroughTheChooser) {
     const char* name;
     TFocusChoice choice;
     int issue0, who0;
-    bool refused;
   };
   const Case cases[] = {
-      {"cancelled", {-1, 9, 3}, 5, 0, false},
-      {"cancelled too", {-2, 9, 3}, 5, 0, false},
-      {"new issue and target", {1, 9, 3}, 9, 3, false},
-      {"same issue, new target", {1, 5, 3}, 5, 3, false},
-      {"no row keeps the issue", {1, -1, 3}, 5, 3, false},
-      // Issue 7 is slot 1's: refused, reported, and slot 0 keeps its target too.
-      {"duplicate", {1, 7, 3}, 5, 0, true},
+      {"cancelled", {-1, 9, 3}, 5, 0},
+      {"cancelled too", {-2, 9, 3}, 5, 0},
+      {"new issue and target", {1, 9, 3}, 9, 3},
+      {"same issue, new target", {1, 5, 3}, 5, 3},
+      {"no row keeps the issue", {1, -1, 3}, 5, 3},
+      // Issue 7 is slot 1's: slot 0 keeps its issue, takes the new target,
+      // and nothing is said.
+      {"duplicate", {1, 7, 3}, 5, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +110,7 @@ TEST_F(ThemeForm, ChangingASlotThroughTheChooser) {
     EXPECT_EQ(theme->GetSlotIssue(0), c.issue0);
     EXPECT_EQ(theme->GetSlotWho(0), c.who0);
     EXPECT_EQ(theme->GetSlotIssue(1), 7);
-    EXPECT_EQ(messages, c.refused ? std::vector<std::string>{TthemeForm::kRefused} : std::vector<std::string>{});
+    EXPECT_EQ(messages, std::vector<std::string>{});
     const bool attacking = c.who0 != 0;
     EXPECT_EQ(form.issueLabel[0]->Caption,
               issue(c.issue0) + " / " + (attacking ? "Attacking " : "") + lastName(c.who0));

@@ -4,30 +4,28 @@
 
 #include "data/activities/theme.h"
 
-TEST(ThemeSlots, ChangeRefusesDuplicateAndKeepsTarget) {
+// The theme refuses a focus another slot holds; the target is set anyway.
+TEST(ThemeSlots, AChosenFocusTakenElsewhereIsRefusedButTheTargetIsSet) {
   Theme theme;
-  EXPECT_EQ(changeThemeSlot(theme, 0, 5, 2), TThemeSlotChange::Changed);
-  EXPECT_EQ(changeThemeSlot(theme, 1, 7, 3), TThemeSlotChange::Changed);
-
-  // Focus 5 already drives slot 0: slot 1 keeps focus 7 and target 3.
-  EXPECT_EQ(changeThemeSlot(theme, 1, 5, 4), TThemeSlotChange::Refused);
-  EXPECT_EQ(theme.GetSlotIssue(1), 7);
-  EXPECT_EQ(theme.GetSlotWho(1), 3);
-
-  // The same focus again only retargets the slot.
-  EXPECT_EQ(changeThemeSlot(theme, 1, 7, 4), TThemeSlotChange::Changed);
-  EXPECT_EQ(theme.GetSlotWho(1), 4);
-
-  // Both cancel results leave the slot alone.
-  EXPECT_EQ(changeThemeSlot(theme, 1, -1, 1), TThemeSlotChange::Cancelled);
-  EXPECT_EQ(changeThemeSlot(theme, 1, -2, 1), TThemeSlotChange::Cancelled);
-  EXPECT_EQ(theme.GetSlotIssue(1), 7);
-  EXPECT_EQ(theme.GetSlotWho(1), 4);
-
-  // A moved focus frees the old one for another slot.
-  EXPECT_EQ(changeThemeSlot(theme, 0, 9, 2), TThemeSlotChange::Changed);
-  EXPECT_FALSE(theme.IsThemeIssue(5));
-  EXPECT_EQ(changeThemeSlot(theme, 2, 5, 1), TThemeSlotChange::Changed);
+  changeThemeSlot(theme, 0, 5, 2);
+  changeThemeSlot(theme, 1, 7, 3);
+  struct Case {
+    int row, target;
+    int issue1, who1;  // slot 1 afterwards
+  };
+  for (const Case& c : {Case{5, 4, 7, 4},     // slot 0's focus: refused, target taken
+                        Case{7, 1, 7, 1},     // its own focus again: retargeted
+                        Case{-1, 0, 7, 0},    // no row: the target alone
+                        Case{9, 2, 9, 2}}) {  // a free focus: both
+    changeThemeSlot(theme, 1, c.row, c.target);
+    EXPECT_EQ(theme.GetSlotIssue(1), c.issue1) << c.row;
+    EXPECT_EQ(theme.GetSlotWho(1), c.who1) << c.row;
+    EXPECT_EQ(theme.GetSlotIssue(0), 5);
+  }
+  // The focus slot 1 left is free for another slot.
+  EXPECT_FALSE(theme.IsThemeIssue(7));
+  changeThemeSlot(theme, 2, 7, 1);
+  EXPECT_EQ(theme.GetSlotIssue(2), 7);
 }
 
 TEST(ThemeSlots, LineAndBonusTexts) {

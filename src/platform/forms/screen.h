@@ -33,7 +33,9 @@ class TScreen {
  public:
   int getWidth() const;
   int getHeight() const;
-  int getPixelsPerInch() const { return 96; }
+  // The system's font setting: 96 (small fonts) unless set otherwise.
+  int getPixelsPerInch() const { return pixelsPerInch_; }
+  void setPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
   ~TScreen();
   int getCursor() const { return cursor_; }
   // The frame an animated screen cursor shows now (0 for a still one).
@@ -42,7 +44,7 @@ class TScreen {
 
   TReadOnlyProperty<int, TScreen, &TScreen::getWidth> Width{this};
   TReadOnlyProperty<int, TScreen, &TScreen::getHeight> Height{this};
-  TReadOnlyProperty<int, TScreen, &TScreen::getPixelsPerInch> PixelsPerInch{this};
+  TProperty<int, TScreen, &TScreen::getPixelsPerInch, &TScreen::setPixelsPerInch> PixelsPerInch{this};
   TProperty<int, TScreen, &TScreen::getCursor, &TScreen::setCursor> Cursor{this};
 
   // Screen->Cursors[1] = LoadCursorFromFile(...); a null entry falls back to
@@ -63,6 +65,7 @@ class TScreen {
   void animate();
 
   int cursor_ = 0;
+  int pixelsPerInch_ = 96;
   bool overriding_ = false;
   std::unique_ptr<QTimer> animation_;
   TCursorHandle animated_;
