@@ -7,10 +7,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -341,15 +341,21 @@ TEST(XmlDomTest, AttributesAreReplacedInPlaceAndRenumberedOnRemoval) {
   EXPECT_EQ(node.getAttribute(0)->index, 0);
 }
 
-// Seconds to parse the text, the best of two tries (a busy machine slows a
-// try, never speeds one up).
+// Processor seconds this thread spends parsing the text, the best of two
+// tries: processor time, not the clock on the wall, so that other work on a
+// busy machine does not count.
 double bestParseSeconds(const std::string& text) {
+  const auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
   double best = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     TXmlDom dom;
     EXPECT_TRUE(dom.parseText(text)) << dom.errorText;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = threadSeconds() - start;
     best = attempt == 0 ? seconds : std::min(best, seconds);
   }
   return best;
