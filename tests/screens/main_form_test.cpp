@@ -1100,6 +1100,12 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
     Application->ScriptModal([&, name = std::string(name)](TForm& f) {
       shown = true;
       Check(name, f);
+      // The prediction tool's general election too: the parties' rows.
+      if (auto* prediction = dynamic_cast<TPredictionForm*>(&f)) {
+        ASSERT_FALSE(prediction->TogglePrimariesButton->ShowHint);
+        screen_test::click(f, prediction->TogglePrimariesButton);
+        Check(name + "_general", f);
+      }
       // A rival's page too, where the spies' lines and hidden values show.
       if (auto* players = dynamic_cast<TplayersInfoForm*>(&f)) {
         const TControl* after = players->buttons[TplayersInfoForm::P::kNextPlayer];
