@@ -26,6 +26,8 @@ namespace {
 constexpr TColor kWindowColour = 4194304;
 constexpr TColor kFrameColour = clBlue;
 constexpr int kRowTop = 192, kRowStep = 59;
+// Where a row's second column starts, and the room kept before it.
+constexpr int kRowSecondLeft = 240, kRowGap = 12;
 constexpr int kButtonWidth = 137, kButtonHeight = 23;
 
 // The generic ad icon: a small screen on a stand.
@@ -144,10 +146,11 @@ void TadvertisingForm::buildControls() {
     issuePersonLabel[r] = label(166, top + 6, clYellow);
     powerLabel[r] = label(166, top + 22);
     intensityLabel[r] = label(166, top + 38);
-    // The budget takes the type's line, which stays empty: there it has
-    // room up to the Where button, clear of the Ad Info button below.
-    broadcastBudgetLabel[r] = label(330, top + 6);
-    adStatusLabel[r] = label(330, top + 38, clRed);
+    // The focus line is never shortened, so it has the row to itself up to
+    // the Where button; the budget and the status follow the power and the
+    // result on the lines below (see updateTexts).
+    broadcastBudgetLabel[r] = label(kRowSecondLeft, top + 22);
+    adStatusLabel[r] = label(kRowSecondLeft, top + 38, clRed);
     adType[r] = label(330, top + 22);
   }
   helpLabel = label(0, 0, clYellow);
@@ -250,6 +253,9 @@ void TadvertisingForm::updateTexts() {
     broadcastBudgetLabel[r]->Caption = row.broadcast;
     adStatusLabel[r]->Caption = row.status;
     adType[r]->Caption = "";
+    // A blank's worth after the power and the result, however wide they run.
+    broadcastBudgetLabel[r]->Left = std::max(kRowSecondLeft, powerLabel[r]->Left + powerLabel[r]->Width + kRowGap);
+    adStatusLabel[r]->Left = std::max(kRowSecondLeft, intensityLabel[r]->Left + intensityLabel[r]->Width + kRowGap);
     for (TControl* c : {static_cast<TControl*>(deleteButton[r]), static_cast<TControl*>(adImage[r]),
                         static_cast<TControl*>(issueImage[r]), static_cast<TControl*>(personImage[r]),
                         static_cast<TControl*>(whereButton[r]), static_cast<TControl*>(adInfoButton[r])})

@@ -1,5 +1,7 @@
 #include "screens/footsoldiers_form.h"
 
+#include <algorithm>
+
 #include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "platform/forms/image.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr TColor kWindowColour = 0x400000;
 constexpr int kRowPitch = 48;
+// Where the cost per day stands, and about a blank's width in its font.
+constexpr int kCPLeft = 312, kTextGap = 4;
 
 }  // namespace
 
@@ -63,7 +67,7 @@ TFootSoldiersForm::TFootSoldiersForm(TComponent* owner, const TMainScreenView& v
   moraleLabel = addSkinLabel(*this, spots_.labels, 96, 68, clWhite);
   toggleCreateFSLabel = addSkinLabel(*this, spots_.labels, 186, 86, clYellow);
   fsCPLeftLabel = addSkinLabel(*this, spots_.labels, 210, 104, clWhite);
-  fsCPLabel = addSkinLabel(*this, spots_.labels, 312, 86, clWhite);
+  fsCPLabel = addSkinLabel(*this, spots_.labels, kCPLeft, 86, clWhite);
   for (int row = 0; row < 5; ++row) {
     fsActivityLabel[row] = addSkinLabel(*this, spots_.labels, 96, 136 + kRowPitch * row, clAqua);
     fsPowerLabel[row] = addSkinLabel(*this, spots_.labels, 184, 136 + kRowPitch * row, clYellow);
@@ -111,6 +115,8 @@ void TFootSoldiersForm::updateTexts() {
   moraleLabel->Caption = t.morale;
   toggleCreateFSLabel->Caption = t.headline;
   fsCPLabel->Caption = t.cpPerDay;
+  // The cost per day keeps a blank's room after the headline it follows.
+  fsCPLabel->Left = std::max(kCPLeft, toggleCreateFSLabel->Left + toggleCreateFSLabel->Width + kTextGap);
   fsCPLeftLabel->Caption = t.progressText;
   for (int row = 0; row < 5; ++row) {
     const TFootSoldierRow& r = t.rows[static_cast<size_t>(row)];

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/forms/application.h"
 #include "platform/forms/image.h"
@@ -112,7 +113,33 @@ void MainGraphics::placeDoneImage(TControl* control, const TForm* form) {
   control->Top = 10;
 }
 
+namespace {
+
+// The size each help line was placed with: a hint too wide for a narrow
+// screen's bottom band is drawn smaller, and the next one starts again from
+// this size.
+std::unordered_map<const TLabel*, int>& helpLineSizes() {
+  static std::unordered_map<const TLabel*, int> sizes;
+  return sizes;
+}
+
+constexpr int kSmallestHelpSize = 6;
+
+// Shrinks the help line, as far as it needs, to end inside the frame.
+void fitHelpLine(TLabel* label) {
+  const auto* form = dynamic_cast<const TForm*>(label->Owner());
+  if (!form) return;
+  const auto placed = helpLineSizes().find(label);
+  if (placed != helpLineSizes().end()) label->Font->Size = placed->second;
+  const int room = form->ClientWidth - MainGraphics::rightBand - label->Left;
+  for (int size = label->Font->Size - 1; size >= kSmallestHelpSize && label->Width > room; --size)
+    label->Font->Size = size;
+}
+
+}  // namespace
+
 void MainGraphics::placeHelpLabel(TLabel* label, const TForm* form) const {
+  helpLineSizes()[label] = label->Font->Size;
   label->Font->Color = clYellow;
   label->Caption = "";
   label->Left = leftBand + 4;
@@ -281,6 +308,7 @@ bool TFormKit::hoverHotSpotsWithHelp(const THotSpotList& buttons, const THotSpot
     }
   }
   Screen->Cursor = cursor;
+  if (helpLabel && (changed || labelSet)) fitHelpLine(helpLabel);
   return changed || labelSet;
 }
 

@@ -1,5 +1,8 @@
 #include "screens/hq_form.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "data/campaign/crusaders_box.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr int kRowPitch = 48;
+// About a blank's width in the labels' font.
+constexpr int kTextGap = 4;
 
 }  // namespace
 
@@ -55,8 +60,6 @@ TcrusaderForm::TcrusaderForm(TComponent* owner, const TMainScreenView& view)
   createCrusaderLabel = addSkinLabel(*this, spots_.labels, 186, 52, clYellow);
   crusadersCPLeftLabel = addSkinLabel(*this, spots_.labels, 114, 75, clWhite);
   crusadersCPLabel = addSkinLabel(*this, spots_.labels, 186, 68, clWhite);
-  // Our font runs wider than the layout allows: the cost and length
-  // labels stand a little further right so the three texts do not touch.
   PipCostLabel = addSkinLabel(*this, spots_.labels, 245, 68, clWhite);
   LastsForLabel = addSkinLabel(*this, spots_.labels, 285, 68, clWhite);
   for (int row = 0; row < 5; ++row) {
@@ -107,6 +110,14 @@ void TcrusaderForm::updateTexts() {
   crusadersCPLeftLabel->Caption = t.progressText;
   PipCostLabel->Caption = t.pipCost;
   LastsForLabel->Caption = t.lastsFor;
+  // The cost per day, the cost and the length share a line: each keeps a
+  // space after the one before, however wide its figures run.
+  int right = 0;
+  for (auto [label, left] :
+       {std::pair{crusadersCPLabel, 186}, std::pair{PipCostLabel, 245}, std::pair{LastsForLabel, 285}}) {
+    label->Left = std::max(left, right + kTextGap);
+    if (!label->Caption.empty()) right = label->Left + label->Width;
+  }
   // The room runs to the row frame's right edge less 2 pixels.
   const int room = crusaderShape[0]->Left + crusaderShape[0]->Width - 2 - crusaderActivityLabel[0]->Left;
   for (int row = 0; row < 5; ++row) {

@@ -1,5 +1,6 @@
 #include "screens/load_form.h"
 
+#include "platform/forms/control.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
@@ -91,7 +92,26 @@ void TloadForm::setup(const std::string& title, const std::string& caption, TStr
   items_ = items;
 }
 
+void TloadForm::fitTitle() {
+  // The title is centred and drawn past its box when long; a title wider
+  // than the window itself (a long party name in the delegates' list) would
+  // be cut at both ends, so the window grows around it, its controls kept
+  // in the middle.
+  constexpr int kMargin = 12;
+  TBitmap probe;
+  probe.Canvas->Font->Name = "Arial";
+  probe.Canvas->Font->Size = 12;
+  const int shift = (probe.Canvas->TextWidth(title_) + 2 * kMargin - ClientWidth + 1) / 2;
+  if (shift <= 0) return;
+  for (TControl* c : {static_cast<TControl*>(blurbLabel), static_cast<TControl*>(Shape1),
+                      static_cast<TControl*>(listBox), static_cast<TControl*>(okOnImage),
+                      static_cast<TControl*>(cancelOnImage)})
+    c->Left = c->Left + shift;
+  ClientWidth = ClientWidth + 2 * shift;
+}
+
 void TloadForm::FormShow(TObject*) {
+  fitTitle();
   centreFormOnScreen(this);
   setOctagonWindowRegion(this);
   listBox->Items->Clear();

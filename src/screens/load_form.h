@@ -46,6 +46,7 @@ class TloadForm : public TForm {
  private:
   void loadButtonPictures();
   void setLanguageTexts();
+  void fitTitle();
 
   std::unique_ptr<TImageList> pictures_;
   std::string title_;

@@ -86,8 +86,11 @@ void TmainForm::drawScreen() {
   const std::string& morale = moraleLabel->Caption;
   const std::string& help = helpLabel->Caption;
   const std::string joined = morale + (!morale.empty() && !help.empty() ? " - " : "") + help;
-  displayHelpLabel->Caption =
-      fitTextToWidth(joined, "...", screenBitmap->Width, helpLabel->Font->Name, helpLabel->Font->Size);
+  // Fitted to the footer it is written in: the whole width of the face,
+  // from where the line starts, would run past the footer and the window.
+  const int footerRight = applicationFooterShape->Left + applicationFooterShape->Width - 4;
+  displayHelpLabel->Caption = fitTextToWidth(joined, "...", footerRight - displayHelpLabel->Left,
+                                             helpLabel->Font->Name, helpLabel->Font->Size);
   if (!timedGame) TimeRemainingLabel->Caption.clear();
   // Captions are drawn as they stand: an "&" in a name is no prefix.
   composeHotSpots(c, {.labels = &labels});

@@ -70,6 +70,11 @@ constexpr TButtonPlace kButtonPlaces[P::kButtonCount] = {
 };
 
 constexpr int kRowLefts[4] = {244, 319, 343, 410};
+// The right-hand column of attribute icons, and the room a text keeps from
+// it; the smallest size a line is drawn in.
+constexpr int kRightIconLeft = 414, kIconGap = 3, kSmallestSize = 6;
+// The right edges of the candidate card and of the details panel.
+constexpr int kCardRight = 209, kDetailsRight = 611;
 
 struct TBarPlace {
   int left, top;
@@ -359,6 +364,27 @@ void TplayersInfoForm::takeState() {
   }
   TLabel* status = labels[P::kOfferCoalition];
   status->Left = buttons[P::kCoalition]->Left - status->Width - 9;
+  // A line ends before what stands at its right: a left-hand attribute
+  // before the icons of the right-hand column ("Issue Familiarity: (need a
+  // spy)" is wider than the room), the others inside their panel (money runs
+  // to ten digits). A line too wide takes a smaller size, only as much as it
+  // needs.
+  struct TLineEnd {
+    P::Text text;
+    int right;
+  };
+  static constexpr TLineEnd kLineEnds[] = {
+      {P::kLeadership, kRightIconLeft},   {P::kIntegrity, kRightIconLeft}, {P::kExperience, kRightIconLeft},
+      {P::kIssueFamiliarity, kRightIconLeft}, {P::kEstablished, kRightIconLeft}, {P::kCharisma, kDetailsRight},
+      {P::kStamina, kDetailsRight},       {P::kDebating, kDetailsRight},   {P::kFunds, kDetailsRight},
+      {P::kWellKnown, kDetailsRight},     {P::kScore, kCardRight},         {P::kHumanComputer, kCardRight},
+      {P::kElectability, kCardRight},     {P::kFundsRaised, kCardRight},   {P::kFundsRaisedLastTurn, kCardRight}};
+  for (const TLineEnd& end : kLineEnds) {
+    TLabel* l = labels[end.text];
+    l->Font->Height = -11;
+    const int room = end.right - kIconGap - l->Left;
+    for (int size = l->Font->Size - 1; size >= kSmallestSize && l->Width > room; --size) l->Font->Size = size;
+  }
 }
 
 void TplayersInfoForm::composeScreen() {

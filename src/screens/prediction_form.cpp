@@ -336,11 +336,13 @@ void TPredictionForm::layoutTable() {
   constexpr int kGap = 6;
   const int designed[4] = {kNameX, kVotesX, kPercentX, kSeatsX};
   int widest[4] = {};
-  for (int height = 11; height >= 8; --height) {
+  // Sized in points, as the labels are drawn: a size in pixels would be
+  // rounded to points when drawn and could come out wider than measured.
+  for (int size = 8; size >= 6; --size) {
     for (int column = 0; column < 4; ++column) {
       widest[column] = 0;
       for (TLabel* l : tableColumns_[column]) {
-        l->Font->Height = -height;
+        l->Font->Size = size;
         widest[column] = std::max(widest[column], static_cast<int>(l->Width));
       }
     }
@@ -352,10 +354,18 @@ void TPredictionForm::layoutTable() {
     if (left + widest[3] <= kPanelRight - 2) break;
   }
   // The boxes move right for a long name, as far as the arrows beside them
-  // allow.
+  // allow; a name wider still takes a smaller size, and is cut short only
+  // when even the smallest does not fit.
+  constexpr int kMostShift = 30;
+  const int room = kBoxX + kMostShift - kGap - kNameX;
   int widestName = 0;
-  for (const TLabel* l : editNames_) widestName = std::max(widestName, static_cast<int>(l->Width));
-  const int shift = std::clamp(kNameX + widestName + kGap - kBoxX, 0, 30);
+  for (TLabel* l : editNames_) {
+    l->Font->Size = 8;
+    for (int size = 7; size >= 6 && l->Width > room; --size) l->Font->Size = size;
+    if (l->Width > room) l->Caption = fitTextToWidth(l->Caption, "..", room, l->Font->Name, l->Font->Size);
+    widestName = std::max(widestName, static_cast<int>(l->Width));
+  }
+  const int shift = std::clamp(kNameX + widestName + kGap - kBoxX, 0, kMostShift);
   for (size_t i = 0; i < editColumn_.size(); ++i) editColumn_[i]->Left = editColumnLefts_[i] + shift;
 }
 

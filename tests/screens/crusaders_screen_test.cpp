@@ -259,7 +259,8 @@ TEST_F(Crusaders, CostAndLengthAreDrawnAtTheirPlacesAndTheCloseImageStandsAt398)
   Click(form, form.createCrusaderImage);
   ASSERT_EQ(form.PipCostLabel->Caption, "2 PIPs");
   // Each label's text, drawn and then not: its first pixels stand just
-  // right of and below its place (cost at 245, 68; length at 285, 68).
+  // right of and below its place (cost at 245, 68; length at 285, 68), or,
+  // where the text before it runs that far, a blank (4 pixels) after it.
   for (TLabel* label : {form.PipCostLabel, form.LastsForLabel}) {
     form.drawScreen();
     TBitmap with;
@@ -271,7 +272,8 @@ TEST_F(Crusaders, CostAndLengthAreDrawnAtTheirPlacesAndTheCloseImageStandsAt398)
     without.Assign(form.backBuffer());
     const TRect drawn = Changed(with, without);
     label->Caption = caption;
-    const int left = label == form.PipCostLabel ? 245 : 285;
+    const TLabel* before = label == form.PipCostLabel ? form.crusadersCPLabel : form.PipCostLabel;
+    const int left = std::max(label == form.PipCostLabel ? 245 : 285, before->Left + before->Width + 4);
     EXPECT_GE(drawn.Left, left) << caption;
     EXPECT_LE(drawn.Left, left + 2) << caption;
     EXPECT_GE(drawn.Top, 68) << caption;
@@ -286,7 +288,7 @@ TEST_F(Crusaders, CostAndLengthAreDrawnAtTheirPlacesAndTheCloseImageStandsAt398)
   form.drawScreen();
   TBitmap neither;
   neither.Assign(form.backBuffer());
-  EXPECT_LT(Changed(both, neither).Right, 285);
+  EXPECT_LT(Changed(both, neither).Right, form.LastsForLabel->Left);
   form.updateTexts();
 
   // The close picture, 24 x 24 at 398: a hot spot answers strictly inside

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -19,7 +20,11 @@
 #include "data/activities/activity.h"
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_campaign.h"
+#include "data/ads/ad_types.h"
 #include "data/campaign/foot_soldiers_box.h"
+#include "data/world/relations.h"
+#include "data/campaign/spies_box.h"
+#include "data/campaign/crusaders_box.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
@@ -36,6 +41,7 @@
 #include "engine/game_xml.h"
 #include "picture_output.h"
 #include "text_fit.h"
+#include "widest_scenario.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
@@ -76,6 +82,7 @@
 #include "screens/theme_form.h"
 #include "screens/turn_summary_form.h"
 #include "shared/message_dialog.h"
+#include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
@@ -101,7 +108,9 @@ class MainScreen : public ::testing::Test {
   }
 
   // A bundled scenario's game on the screen, as a new game shows it.
-  TGameXml& Show(const std::string& scenario, bool primaries) {
+  // `edit` changes the scenario's documents before the game is built.
+  TGameXml& Show(const std::string& scenario, bool primaries,
+                 const std::function<void(TScenarioData&)>& edit = nullptr) {
     // A game folder of the scenario as shipped: its texts, the pictures the
     // build drew and the game's own graphics.
     namespace fs = std::filesystem;
@@ -120,6 +129,7 @@ class MainScreen : public ::testing::Test {
     formKit.programFolder = root.string();
     data = std::make_unique<TScenarioData>(scenario, "scenarios");
     TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+    if (edit) edit(*data);
     {
       TScopedRandom seeded(std::make_unique<TSeededRandom>(11));
       form->game = std::make_unique<TGameXml>(data.get(), false);
@@ -1025,12 +1035,81 @@ TEST_P(MainScreenPictures, PaintsTheWholeFace) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantmark", "ostria"));
 
 // Every game screen on a bundled scenario a few turns into the game, as a
-// person sees it: each text drawn fits its box and its picture, none stands
-// on another or runs into a button. Each screen's picture is kept.
+// person sees it at the widest values a game holds (names at their length
+// limits, the people scaled to the reader's bound, money at its range, every
+// row of the lists filled): each text drawn fits its box and its picture,
+// none stands on another or runs into a button or an icon. Each screen's
+// picture is kept.
 class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std::string> {
  protected:
+  // Money at the ends of its saved range: funds and a turn's change of
+  // them (the difference of two funds), and the game's tallies of money
+  // raised, which run to the int's end.
+  static void WidenMoney(TGameXml& g) {
+    for (int i = 0; i < g.getNumPlayers(); ++i) {
+      TPlayer* p = g.getPlayer(i);
+      p->leader->SetFunds(-kSavedMoney);
+      p->leader->fundsChangeToday = -2 * kSavedMoney;
+      p->fundsRaisedTotal = INT_MAX;
+      p->fundsRaisedTurn = 2 * kSavedMoney;
+    }
+  }
+  // Every ad a player may hold, each of the widest text: an attack on the
+  // rival whose focus text is longest, of the type with the longest name,
+  // on air everywhere; the last still in production.
+  static void WidestAds(TGameXml& g, TPlayer* p) {
+    while (p->adBox->GetCount() > 0) p->adBox->RemoveAd(0);
+    int target = -1, focus = 0, type = 0;
+    for (int i = 0; i < g.getNumPlayers(); ++i)
+      for (int slot = 0; slot < 22 && g.getPlayer(i) != p; ++slot)
+        if (target < 0 || g.getFocusTargetText(i, slot).size() > g.getFocusTargetText(target, focus).size()) {
+          target = i;
+          focus = slot;
+        }
+    for (int t = 1; t < g.adTypes->GetCount(); ++t)
+      if (g.adTypes->GetType(t)->name.size() > g.adTypes->GetType(type)->name.size()) type = t;
+    for (int a = 0; a < g.max_per_player; ++a) {
+      const bool making = a == g.max_per_player - 1;
+      p->adBox->CreateAd(target, 0, g.adTypes->GetId(type), kSavedMoney, making ? 5 : 0, 100, 2, type, 1.0, 7, 0, 0,
+                         10, false, 10, 2);
+      AdCampaign& ad = *p->adBox->GetAd(a);
+      ad.focus = focus;
+      if (making) continue;
+      ad.FinishProduction();
+      for (int r = 0; r < g.getNumRegions(); ++r) ad.onAir.setValue(r, 1);
+    }
+  }
+  // Every row of the campaign lists filled: four crusaders and a fifth being
+  // hired, five foot soldiers and a recruit in the region with the longest
+  // name (selected, for the foot soldiers' screen), three spies on each rival.
+  void FullLists(TGameXml& g, TPlayer* p) {
+    const int own = g.getPlayerNumber(p->leader.get());
+    TLeader& leader = *p->leader;
+    leader.relations->AddPIPs(&leader, 20);
+    CrusadersBox& crusaders = *p->hq->crusaders;
+    TStringList names;
+    g.getAvailableCrusaders(own, names);
+    for (int i = 0; i < names.Count() && crusaders.CanStartHiring(); ++i) {
+      ASSERT_TRUE(g.hireCrusader(own, names[i])) << names[i];
+      const bool last = crusaders.GetCount() == CrusadersBox::kMaxCrusaders - 1;
+      for (int day = 0; day < 100 && crusaders.IsHiring() && !(last && crusaders.GetHiringProgress() >= 3); ++day)
+        crusaders.AdvanceHiring();
+    }
+    ASSERT_EQ(crusaders.GetCount(), CrusadersBox::kMaxCrusaders - 1);
+    ASSERT_TRUE(crusaders.IsHiring());
+    int region = 0;
+    for (int r = 1; r < g.getNumRegions(); ++r)
+      if (g.getRegion(r)->description->name.size() > g.getRegion(region)->description->name.size()) region = r;
+    FootSoldiersBox& soldiers = *p->GetRegionInfo(region)->GetFootSoldiersBox();
+    while (soldiers.CanAddFootSoldier()) soldiers.AddFootSoldier(soldiers.GetCount() % 2 == 1);
+    if (!soldiers.IsRecruiting()) soldiers.ToggleRecruiting(false);
+    fsRegion = region;
+    for (int i = 0; i < g.getNumPlayers(); ++i)
+      while (g.getPlayer(i) != p && p->spies->AddSpy(i)) {
+      }
+  }
   TGameXml& MidGame() {
-    TGameXml& g = Show(GetParam(), true);
+    TGameXml& g = Show(GetParam(), true, screen_test::WidenFigures);
     // The first player plays his weeks as the computer does, so that his
     // screens hold ads, crusaders and the rest; then he is a person again.
     TPlayer* first = g.getPlayer(0);
@@ -1041,10 +1120,9 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
       for (int turn = 0; turn < 4; ++turn) g.processTurn();
     }
     first->control = first->leader->control = control;
-    // Two ads of his own: one on air everywhere on a large budget, one new.
-    first->adBox->CreateAd(-1, 0, "Economic Recovery Spot", 250000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
-    for (int r = 0; r < g.getNumRegions(); ++r) first->adBox->GetAd(0)->onAir.setValue(r, 1);
-    first->adBox->CreateAd(-1, 1, "Attack", 1000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+    WidestAds(g, first);
+    WidenMoney(g);
+    FullLists(g, first);
     g.currentPlayer = first;
     form->redrawAll();
     fit.Forget();
@@ -1053,7 +1131,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   // The game played to its end by the computer: the primaries and the
   // conventions are over and the general election is held.
   TGameXml& PlayedGame() {
-    TGameXml& g = Show(GetParam(), true);
+    TGameXml& g = Show(GetParam(), true, screen_test::WidenFigures);
     for (const auto& p : g.players) p->control = p->leader->control = 1;
     g.beginGame();
     for (int turn = 0; !g.isGameOver() && turn < 1000; ++turn) {
@@ -1077,20 +1155,82 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
     EXPECT_NE(face, nullptr) << name << ": no text drawn on its face";
     f.Face().save(QString::fromStdString(kzt_test::PicturesFolder() + "/seen_" + GetParam() + "_" + name + ".png"),
                   "PNG");
-    for (const std::string& problem : fit.Problems(f, face)) ADD_FAILURE() << name << ": " << problem;
+    std::set<std::string> seen;
+    for (const std::string& problem : fit.Problems(f, face))
+      if (seen.insert(problem).second) ADD_FAILURE() << name << ": " << problem;
+    fit.Forget();
+    // The pointer on each control that has a help text shows it on the
+    // face (the help line, or the map's hint); what it shows must fit too.
+    for (int k = 0; k < f.ComponentCount(); ++k) {
+      const auto* c = dynamic_cast<const TControl*>(f.Components(k));
+      if (!c || c->Hint.empty() || c->ShowHint || c->Width <= 0 || c->Height <= 0) continue;
+      f.MouseMove(0, c->Left + c->Width / 2, c->Top + c->Height / 2);
+      f.Repaint();
+      if (const QImage* hovered = fit.PictureOfSize(f.ClientWidth, f.ClientHeight))
+        for (const std::string& problem : fit.Problems(f, hovered))
+          if (seen.insert(problem).second) ADD_FAILURE() << name << " (pointer on \"" << c->Hint << "\"): " << problem;
+      fit.Forget();
+    }
+    f.MouseMove(0, 0, 0);
     fit.Forget();
   }
   void CheckMain(const std::string& name) {
     fit.Forget();
     form->redrawAll();
+    // The map keeps its land to itself: a text of the screen drawn over the
+    // map lies on its sea, and none of the map's own labels lies under a
+    // button drawn over it.
+    const TImage* map = form->mapImage;
+    const TRect mapArea = Bounds(map->Left, map->Top, map->Width, map->Height);
+    const auto letters = [](const TRect& r) { return TRect{r.Left + 1, r.Top + 2, r.Right - 1, r.Bottom - 2}; };
+    const auto meet = [](const TRect& a, const TRect& b) {
+      return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) && std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+    };
+    const TCanvas* mapPixels = map->Picture->Bitmap->Canvas;
+    const TColor sea = mapPixels->GetPixel(0, 0);
+    for (const TDrawnText& t : fit.Texts(&form->screenBitmap->Image())) {
+      const TRect l = letters(t.cell);
+      if (!meet(l, mapArea)) continue;
+      int land = 0;
+      for (int y = std::max(l.Top, mapArea.Top); y < std::min(l.Bottom, mapArea.Bottom); ++y)
+        for (int x = std::max(l.Left, mapArea.Left); x < std::min(l.Right, mapArea.Right); ++x)
+          land += mapPixels->GetPixel(x - map->Left, y - map->Top) != sea;
+      if (land > 0)
+        ADD_FAILURE() << "main_" << name << ": \"" << t.text << "\" is drawn over the map's land (" << land
+                      << " pixels)";
+    }
+    // (Only the normal view writes the regions' names.)
+    const QImage* drawnMap = fit.PictureOfSize(map->Width, map->Height);
+    for (const TDrawnText& t : fit.Texts(drawnMap)) {
+      const TRect cell = letters(t.cell);
+      const TRect onFace{cell.Left + map->Left, cell.Top + map->Top, cell.Right + map->Left, cell.Bottom + map->Top};
+      for (int k = 0; k < form->ComponentCount(); ++k) {
+        const auto* c = dynamic_cast<const TControl*>(form->Components(k));
+        if (c && c != map && c->Cursor == 2 && !c->ShowHint && meet(onFace, c->BoundsRect()) &&
+            meet(c->BoundsRect(), mapArea))
+          ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under the button "
+                        << (c->Hint.empty() ? c->Name : c->Hint);
+      }
+    }
     Check("main_" + name, *form);
   }
   screen_test::TextFit fit;
+  int fsRegion = 0;
 };
 
 TEST_P(ScreenTexts, TheMainScreenInEveryView) {
   TGameXml& g = MidGame();
   CheckMain("nation");
+  // The confirmed delegates of the primaries, from the seats button.
+  ASSERT_EQ(form->pollMode, 1);
+  bool listed = false;
+  Application->ScriptModal([&](TForm& f) {
+    listed = true;
+    Check("delegates", f);
+    f.ModalResult = 1;
+  });
+  click(form->evButton);
+  EXPECT_TRUE(listed);
   for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
            {"fs", form->fsViewingModeButton},
            {"ads", form->adViewingModeButton},
@@ -1135,8 +1275,33 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
     Application->ScriptModal([&, name = std::string(name)](TForm& f) {
       shown = true;
       Check(name, f);
+      // The prediction tool's general election too: the parties' rows.
+      if (auto* prediction = dynamic_cast<TPredictionForm*>(&f)) {
+        ASSERT_FALSE(prediction->TogglePrimariesButton->ShowHint);
+        screen_test::click(f, prediction->TogglePrimariesButton);
+        Check(name + "_general", f);
+      }
+      // A rival's page too, where the spies' lines and hidden values show.
+      if (auto* players = dynamic_cast<TplayersInfoForm*>(&f)) {
+        const TControl* after = players->buttons[TplayersInfoForm::P::kNextPlayer];
+        const TControl* next = after->ShowHint ? players->buttons[TplayersInfoForm::P::kPreviousPlayer] : after;
+        ASSERT_FALSE(next->ShowHint);
+        screen_test::click(f, next);
+        Check(name + "_rival", f);
+        bool offered = false;
+        Application->ScriptModal([&](TForm& offers) {
+          offered = true;
+          Check("offers", offers);
+          offers.ModalResult = 2;
+        });
+        screen_test::click(f, players->buttons[TplayersInfoForm::P::kOffers]);
+        EXPECT_TRUE(offered);
+      }
       f.ModalResult = 2;
     });
+    // The foot soldiers work in one region: the one whose rows are full.
+    form->selectedRegion = button == form->fsButton ? fsRegion : form->game->getNumRegions();
+    form->refreshMap();
     fit.Forget();
     click(button);
     EXPECT_TRUE(shown) << name;

@@ -18,6 +18,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/shape.h"
+#include "platform/forms/widget_control.h"
 #include "platform/gfx/drawn_text.h"
 
 namespace screen_test {
@@ -74,6 +75,11 @@ class TextFit {
         }
     return found;
   }
+  // The texts drawn on a picture since the last Forget.
+  std::vector<TDrawnText> Texts(const QImage* picture) const {
+    const auto it = drawn_.find(picture);
+    return it == drawn_.end() ? std::vector<TDrawnText>{} : it->second;
+  }
   int Count(const QImage* picture) const {
     const auto it = drawn_.find(picture);
     return it == drawn_.end() ? 0 : static_cast<int>(it->second.size());
@@ -117,6 +123,14 @@ class TextFit {
               std::none_of(frames.begin(), frames.end(),
                            [&](const TRect& g) { return contains(g, f) && contains(g, l) && !(g == f); }))
             out.push_back("out of its frame: \"" + t.text + "\"" + at(c) + " leaves the frame" + at(f));
+        // A window control (an edit box) stands over the face and hides
+        // what is drawn under it.
+        for (int k = 0; k < form.ComponentCount(); ++k)
+          if (const auto* box = dynamic_cast<const TWidgetControl*>(form.Components(k));
+              box && box->Visible && box->Width > 0 && box->Height > 0 &&
+              area(inset(c), Bounds(box->Left, box->Top, box->Width, box->Height)) > 0)
+            out.push_back("under a box: \"" + t.text + "\"" + at(c) + " lies under the box" +
+                          at(Bounds(box->Left, box->Top, box->Width, box->Height)));
         for (int k = 0; k < form.ComponentCount(); ++k) {
           const auto* control = dynamic_cast<const TControl*>(form.Components(k));
           if (!control || control->Cursor != 2 || control->ShowHint || control->Width <= 0 || control->Height <= 0)
