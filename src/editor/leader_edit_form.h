@@ -62,7 +62,9 @@ class TLeaderEditForm : public TEditPanel {
   TEdit* CrusaderFirstEdit;
   TEdit* CrusaderLastEdit;
   TEdit* PIPCostEdit;
+  TUpDown* PIPCostUpDown;
   TEdit* BasePowerEdit;
+  TUpDown* BasePowerUpDown;
   TEdit* LastForDaysEdit;
   TButton* AddCrusaderButton;
   TButton* RemoveCrusaderButton;
@@ -146,6 +148,8 @@ class TLeaderEditForm : public TEditPanel {
   void bindCrusader(TXmlNode* crusader);
   void recaptionCrusader();
   void percentageChanged(int field);
+  // The share fields take input only while a region is selected.
+  void enablePercentageFields();
 };
 
 // The choices of the two word lists the person panels share.

@@ -189,8 +189,13 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
     TXmlNode* from = primariesList(region, oldPartyId);
     TXmlNode* to = primariesList(region, newPartyId);
     TXmlNode* entry = from ? from->findChildByAttribute("leader", "id", leaderId) : nullptr;
-    if (!to || !entry || from == to) return;
-    to->addChild(from->removeChild(entry));
+    if (!entry || from == to) return;
+    // A region where the new party holds no primaries keeps no share of the
+    // candidate under the party he left.
+    if (!to)
+      from->removeChild(entry);
+    else
+      to->addChild(from->removeChild(entry));
   });
 }
 
@@ -229,9 +234,65 @@ void forgetCandidate(const TScenarioData& data, const std::string& leaderId) {
                      [&](const TXmlNode& e) { return idOf(&e) == leaderId; });
 }
 
+namespace {
+
+// The candidate's chosen running mate (kept in the file beside the list the
+// player chooses from) stays one of that list; it goes when none is left.
+void settleSelectedMate(TXmlNode& leader, const TXmlNode* partyMates) {
+  TXmlNode* selected = leader.getChildByName("selected_veep");
+  if (!selected) return;
+  const TXmlNode* own = leader.getChildByName("viceleaders");
+  std::string first;
+  for (int k = 0; own && k < own->getChildCount(); ++k) {
+    const std::string id = idOf(own->getChild(k));
+    if (!partyMates || !partyMates->findChildByAttribute("viceleader", "id", id)) continue;
+    if (id == selected->getText()) return;
+    if (first.empty()) first = id;
+  }
+  if (first.empty())
+    leader.removeChild(selected);
+  else
+    selected->setText(first);
+}
+
+}  // namespace
+
 void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
   TXmlNode* leaders = party.getChildByName("leaders");
-  for (int i = 0; leaders && i < leaders->getChildCount(); ++i)
-    removeChildren(leaders->getChild(i)->getChildByName("viceleaders"),
-                   [&](const TXmlNode& e) { return idOf(&e) == mateId; });
+  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
+    TXmlNode* leader = leaders->getChild(i);
+    removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == mateId; });
+    settleSelectedMate(*leader, party.getChildByName("viceleaders"));
+  }
+}
+
+void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
+  const TXmlNode* mates = party.getChildByName("viceleaders");
+  TXmlNode* own = leader.getChildByName("viceleaders");
+  if (!own) {
+    own = addLeaf(leader, "viceleaders");
+  }
+  // Mates of the old party are not the new party's to give.
+  removeChildren(own, [&](const TXmlNode& e) {
+    return !mates || !mates->findChildByAttribute("viceleader", "id", idOf(&e)) || idOf(&e) == idOf(&leader);
+  });
+  // With none left the candidate may choose any of the new party's mates,
+  // so that he can still run in the general election.
+  if (own->getChildCount() == 0)
+    for (int k = 0; mates && k < mates->getChildCount(); ++k)
+      if (const std::string id = idOf(mates->getChild(k)); !id.empty() && id != idOf(&leader))
+        addLeaf(*own, "viceleader")->setAttribute("id", id);
+  settleSelectedMate(leader, mates);
+}
+
+void recountCandidatesInPlay(TXmlNode& party) {
+  TXmlNode* selected = party.getChildByName("leaders_selected");
+  if (!selected) return;
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  int inPlay = 0;
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+    const TXmlNode* status = leaders->getChild(k)->getChildByName("status");
+    inPlay += status && status->getText() != "off" ? 1 : 0;
+  }
+  selected->setText(IntToStr(inPlay));
 }

@@ -29,7 +29,7 @@ void addPrimariesEntries(const TScenarioData& data, const std::string& partyId, 
 // beside it.
 void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, const std::string& toId);
 // Moves the candidate's entry in every region from the old party's primaries
-// to the new party's.
+// to the new party's; where the new party has none the entry goes.
 void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
                           const std::string& newPartyId);
 
@@ -38,8 +38,16 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
 // the game refuses once the candidate is gone.
 void forgetCandidate(const TScenarioData& data, const std::string& leaderId);
 // Removes a running mate from the lists of mates its party's candidates may
-// choose (the mate is deleted, or moved to another party).
+// choose (the mate is deleted, or moved to another party); a candidate who
+// had chosen it chooses the first mate left on his list.
 void forgetRunningMate(TXmlNode& party, const std::string& mateId);
+// A candidate moved into the party keeps on his list only the party's own
+// running mates, and gets every one of them when none is left; his chosen
+// mate follows.
+void adoptCandidate(TXmlNode& party, TXmlNode& leader);
+// The party's count of candidates in play ("leaders_selected", when the
+// file keeps one) after a candidate came or went.
+void recountCandidatesInPlay(TXmlNode& party);
 
 // The seven attributes of a person, in the order the panels show them, and
 // their captions.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editor/person_elements.h"
+#include "editor/scenario_check.h"
 #include "editor/utils.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -42,6 +43,15 @@ TScenarioNode* append(TScenarioNode* parent, std::unique_ptr<TScenarioNode> node
   return parent->children.back().get();
 }
 
+// Findings one a line; a long list ends with how many more there are.
+std::string listed(const std::vector<std::string>& findings) {
+  constexpr size_t kShown = 12;
+  std::string text;
+  for (size_t i = 0; i < findings.size() && i < kShown; ++i) text += (i ? "\n" : "") + findings[i];
+  if (findings.size() > kShown) text += "\n... and " + std::to_string(findings.size() - kShown) + " more";
+  return text;
+}
+
 std::string childText(const TXmlNode* element, std::string_view name) {
   const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
   return child ? child->getText() : "";
@@ -70,6 +80,18 @@ bool TScenarioEditor::askSaveChanges() {
 bool TScenarioEditor::save(bool confirm) {
   if (!data_ || !data_->loaded) return false;
   if (confirm && !prompts_.askYesNo("Are you sure you wish to save?", "Save")) return false;
+  // Nothing is written that the game would refuse; what it would only warn
+  // about, the author may save.
+  const TScenarioCheck check = checkScenario(*data_);
+  if (!check.errors.empty()) {
+    prompts_.showError("The game would refuse this scenario, so it was not saved:\n\n" + listed(check.errors));
+    return false;
+  }
+  if (!check.warnings.empty() &&
+      !prompts_.askYesNo("Please check the scenario before saving:\n\n" + listed(check.warnings) +
+                             "\n\nSave it as it is?",
+                         "Warnings"))
+    return false;
   try {
     data_->save();
     return true;
@@ -267,8 +289,11 @@ void TScenarioEditor::deleteSelected() {
     forgetCandidate(*data_, idOf(person));
   else if (person->parent && person->parent->parent)
     forgetRunningMate(*person->parent->parent, idOf(person));
+  TXmlNode* party = person->parent ? person->parent->parent : nullptr;
+  const bool candidate = person->name == "leader";
   dropPerson(person);
   person->parent->removeChild(person);
+  if (party && candidate) recountCandidatesInPlay(*party);
   select(folder);
 }
 
@@ -305,11 +330,14 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   auto copy = std::make_unique<TXmlNode>(folder);
   copy->copyFrom(*person);
   TXmlNode* moved = folder->getChild(folder->addChild(std::move(copy)));
-  if (candidate)
-    movePrimariesEntries(*data_, idOf(person), idOf(person->parent->parent), idOf(folder->parent));
-  else if (person->parent->parent)
+  TXmlNode* oldParty = person->parent->parent;
+  if (candidate) {
+    movePrimariesEntries(*data_, idOf(person), idOf(oldParty), idOf(folder->parent));
+    if (folder->parent) adoptCandidate(*folder->parent, *moved);
+  } else if (oldParty) {
     // The old party's candidates can no longer choose a mate of another party.
-    forgetRunningMate(*person->parent->parent, idOf(person));
+    forgetRunningMate(*oldParty, idOf(person));
+  }
 
   TScenarioNode* movedNode = nullptr;
   if (folderNode && !folderNode->children.empty())
@@ -319,6 +347,10 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   TScenarioNode* oldFolder = dragged->parent;
   dropPerson(person);
   person->parent->removeChild(person);
+  if (candidate) {
+    if (oldParty) recountCandidatesInPlay(*oldParty);
+    if (folder->parent) recountCandidatesInPlay(*folder->parent);
+  }
   select(movedNode ? movedNode : folderNode ? folderNode : oldFolder);
 }
 
