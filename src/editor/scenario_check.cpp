@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "editor/person_elements.h"
+#include "engine/game_xml.h"
 #include "engine/scenario_validator.h"
+#include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
@@ -188,8 +190,19 @@ void setUpAsTheGame(TScenarioData& data, bool primaries) {
   }
 }
 
-TScenarioCheck checkScenario(const TScenarioData& data) {
+TScenarioCheck checkScenario(const TScenarioData& data, const std::string& programFolder) {
   TScenarioCheck check;
+  // The game reads its own pictures from its folder, as the working folder.
+  std::error_code ec;
+  const fs::path previous = fs::current_path(ec);
+  if (!programFolder.empty() && fs::is_directory(programFolder)) fs::current_path(programFolder, ec);
+  struct TBack {
+    fs::path to;
+    ~TBack() {
+      std::error_code ignored;
+      if (!to.empty()) fs::current_path(to, ignored);
+    }
+  } back{previous};
   editorWarnings(data, check.warnings);
   const TXmlNode* settings = data.getScenario();
   if (!settings) {
@@ -203,7 +216,7 @@ TScenarioCheck checkScenario(const TScenarioData& data) {
   const auto add = [&](std::vector<std::string>& to, const std::string& mode, const std::string& text) {
     // The game's own pictures are not the scenario's: the editor does not
     // write them.
-    if (text.find("missing picture file graphics/") != std::string::npos) return;
+    if (text.find("graphics/") != std::string::npos) return;
     if (seen.insert(text).second) to.push_back(text + mode);
   };
   for (const bool withPrimaries : modes) {
@@ -225,6 +238,16 @@ TScenarioCheck checkScenario(const TScenarioData& data) {
     TScenarioValidator validator(copy.get());
     for (const TScenarioFinding& f : validator.errors) add(check.errors, mode, f.text);
     for (const TScenarioFinding& f : validator.warnings) add(check.warnings, mode, f.text);
+    if (!validator.errors.empty()) continue;
+    // The readers hold rules of their own (the ranges of the numbers): the
+    // game is built from the copy as the game would build it. Its warnings
+    // are the validator's, already listed.
+    TScopedErrorSink quiet([](const std::string&, const std::string&) {});
+    try {
+      TGameXml game(copy.get(), false);
+    } catch (const std::exception& e) {
+      add(check.errors, mode, e.what());
+    }
   }
   return check;
 }

@@ -17,7 +17,9 @@ struct TScenarioCheck {
   std::vector<std::string> warnings;
 };
 
-TScenarioCheck checkScenario(const TScenarioData& data);
+// programFolder: the game's folder, whose "graphics" the game reads as it
+// builds a game (the check runs there); empty for the current folder.
+TScenarioCheck checkScenario(const TScenarioData& data, const std::string& programFolder = {});
 
 // The game's default set-up of a freshly opened scenario, as its start
 // screens make it before the game is built: which candidates play, each

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -82,7 +83,9 @@ bool TScenarioEditor::save(bool confirm) {
   if (confirm && !prompts_.askYesNo("Are you sure you wish to save?", "Save")) return false;
   // Nothing is written that the game would refuse; what it would only warn
   // about, the author may save.
-  const TScenarioCheck check = checkScenario(*data_);
+  // The game's folder holds the scenarios folder.
+  const TScenarioCheck check =
+      checkScenario(*data_, (std::filesystem::path(scenariosFolder_) / "..").lexically_normal().string());
   if (!check.errors.empty()) {
     prompts_.showError("The game would refuse this scenario, so it was not saved:\n\n" + listed(check.errors));
     return false;

@@ -36,22 +36,6 @@ using kzt_test::CentreIn;
 using kzt_test::ClickAt;
 using kzt_test::PressKey;
 
-// Picks a line of the scenario chooser and presses Enter.
-std::function<void(QWidget*)> pickScenario(const std::string& folder) {
-  return [folder](QWidget* chooser) {
-    for (QListWidget* list : chooser->findChildren<QListWidget*>())
-      for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().toStdString() == folder)
-          ClickAt(chooser, list->viewport()->mapTo(chooser, list->visualItemRect(list->item(i)).center()));
-    PressKey(chooser, Qt::Key_Return);
-  };
-}
-
-// Presses the underlined letter of a box's button ("Y" for Yes).
-std::function<void(QWidget*)> press(Qt::Key key) {
-  return [key](QWidget* box) { PressKey(box, key); };
-}
-
 // What the game's set-up does before it builds a game: every candidate on
 // by default plays, the first one by the person.
 void setUpAsTheGameDoes(TScenarioData& data) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "editor/main_form.h"
 #include "editor/splash_screen_form.h"
 #include "editor/utils.h"
+#include "scenario_pictures.h"
 #include "staged_scenario.h"
 #include "platform/forms/application.h"
 #include "platform/forms/menus.h"
@@ -30,15 +32,32 @@
 #include "platform/forms/tree_view.h"
 #include "support/input_events.h"
 
-// A program folder holding a copy of the bundled Vantmark and the scenario
-// list; returns its scenarios folder.
+// A program folder holding a copy of the bundled Vantmark with the pictures
+// the game looks for, and the scenario list; returns its scenarios folder.
 inline std::string StageVantmark(const std::string& programFolder) {
   namespace fs = std::filesystem;
   const std::string scenarios = programFolder + "/scenarios";
   fs::create_directories(scenarios);
   fs::copy(BundledScenario("vantmark"), scenarios + "/vantmark", fs::copy_options::recursive);
   fs::copy_file(BundledScenario("vantmark") + "/../scenarios.txt", scenarios + "/scenarios.txt");
+  DrawScenarioPictures(scenarios + "/vantmark", programFolder + "/graphics/map_icons");
   return scenarios;
+}
+
+// Picks a line of the scenario chooser and presses Enter.
+inline std::function<void(QWidget*)> pickScenario(const std::string& folder) {
+  return [folder](QWidget* chooser) {
+    for (QListWidget* list : chooser->findChildren<QListWidget*>())
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().toStdString() == folder)
+          kzt_test::ClickAt(chooser, list->viewport()->mapTo(chooser, list->visualItemRect(list->item(i)).center()));
+    kzt_test::PressKey(chooser, Qt::Key_Return);
+  };
+}
+
+// Presses the underlined letter of a box's button ("Y" for Yes).
+inline std::function<void(QWidget*)> press(Qt::Key key) {
+  return [key](QWidget* box) { kzt_test::PressKey(box, key); };
 }
 
 class PersonAtTheEditor {
@@ -69,6 +88,8 @@ class PersonAtTheEditor {
     answers_.push_back({title, std::move(act)});
   }
   bool allAnswered() const { return answers_.empty(); }
+  // Forgets the answers to windows that did not come.
+  void dropAnswers() { answers_.clear(); }
 
   // Clicks a menu title on the bar, then an item of its drop-down.
   void chooseMenu(TMenuItem* top, TMenuItem* item) {
