@@ -32,9 +32,9 @@ std::string bound(double value) {
 }
 
 // Why a number field's text is not written; empty when the game reads it.
-// A field the game reads no range for still takes numbers only.
+// A field the game reads no range for still takes whole numbers only.
 std::string numberRefusal(const std::string& text, const TNumberRange* range) {
-  const bool whole = range && range->whole;
+  const bool whole = !range || range->whole;
   const std::optional<double> value = scenarioNumber(text, whole);
   if (!value) return whole ? "Not a whole number" : "Not a number";
   if (range && (*value < range->low || *value > range->high))
@@ -233,7 +233,7 @@ bool TEditPanel::decimal(const TObject* edit) const {
   if (found == numberEdits_.end()) return false;
   const TNumberRange* range =
       scenarioNumberRange(found->second.file, found->second.element, found->second.role);
-  return !range || !range->whole;
+  return range && !range->whole;
 }
 
 bool TEditPanel::numberTaken(TEdit* edit) {
@@ -262,7 +262,7 @@ void TEditPanel::note(TEdit* edit, const std::string& text) {
 
 std::string TEditPanel::noteOf(const TEdit* edit) const {
   const auto found = notes_.find(edit);
-  return found != notes_.end() && found->second->Visible ? std::string(found->second->Caption) : std::string();
+  return found != notes_.end() && found->second && found->second->Visible ? std::string(found->second->Caption) : std::string();
 }
 
 void TEditPanel::memoChange(TObject* sender) {

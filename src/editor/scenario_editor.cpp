@@ -84,7 +84,7 @@ bool TScenarioEditor::save(bool confirm) {
   // Nothing is written that the game would refuse; what it would only warn
   // about, the author may save.
   // The game's folder holds the scenarios folder.
-  const TScenarioCheck check =
+  const TScenarioCheck check = !checkBeforeSaving ? TScenarioCheck{} :
       checkScenario(*data_, (std::filesystem::path(scenariosFolder_) / "..").lexically_normal().string());
   if (!check.errors.empty()) {
     prompts_.showError("The game would refuse this scenario, so it was not saved:\n\n" + listed(check.errors));

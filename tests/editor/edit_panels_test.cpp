@@ -203,8 +203,10 @@ TEST_F(EditPanels, PlatformRowsShowWhatIsStoredAndWriteOnlyWhenMoved) {
 TEST_F(EditPanels, PartyEditsWriteTheirOwnElements) {
   TPartyEditForm& panel = *form->partyPanel;
   showParty(0);
+  // Funds are read as a real: the point is taken, the comma and letter
+  // are not typed.
   type(panel.PartyFundsEdit, "x,.5");
-  EXPECT_EQ(child("party", "BLU", "funds")->getText(), "8000005");
+  EXPECT_EQ(child("party", "BLU", "funds")->getText(), "800000.5");
   panel.PartyFundsEdit->setText("");
   type(panel.PartyFundsEdit, "-1,000");
   EXPECT_EQ(child("party", "BLU", "funds")->getText(), "-1000");

@@ -138,6 +138,8 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
 
   // Save, then open the copy again (not saving twice).
   person.whenShown("Save", press(Qt::Key_Y));
+  // The copy shares its name with Bram Kettering: told, saved anyway.
+  person.whenShown("Warnings", press(Qt::Key_Y));
   person.chooseMenu(form.FileMenu, form.SaveMenuItem);
   ASSERT_TRUE(person.allAnswered());
   person.whenShown("Save Changes", press(Qt::Key_N));

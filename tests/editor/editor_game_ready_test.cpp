@@ -103,16 +103,22 @@ struct AtVantmark : ::testing::Test {
     ASSERT_NE(form->scenarioData(), nullptr);
   }
   // File > Save and Yes; the warnings box, when one comes, is answered
-  // `saveAnyway` and its text returned.
+  // `saveAnyway` and its text returned. A refusal fails the test.
   std::string save(bool saveAnyway = true) {
-    std::string told;
+    std::string told, refused;
+    const std::string errorTitle = Application->Title;
     person->whenShown("Save", press(Qt::Key_Y));
     person->whenShown("Warnings", [&](QWidget* box) {
       told = boxText(box);
       PressKey(box, saveAnyway ? Qt::Key_Y : Qt::Key_N);
     });
+    person->whenShown(errorTitle.empty() ? "vexil" : errorTitle, [&](QWidget* box) {
+      refused = boxText(box);
+      PressKey(box, Qt::Key_Return);
+    });
     person->chooseMenu(form->FileMenu, form->SaveMenuItem);
     person->dropAnswers();
+    EXPECT_EQ(refused, "");
     return told;
   }
   std::string savedParties() const { return ReadFileBytes(folder + "/parties.xml"); }
@@ -485,6 +491,7 @@ struct EditingAction {
   const char* name;
   std::function<void(AtVantmark&)> act;
 };
+void PrintTo(const EditingAction& action, std::ostream* out) { *out << action.name; }
 
 // The Edit menu on a node, answering the delete question.
 std::function<void(AtVantmark&)> menuOn(std::initializer_list<std::string> path, TMenuItem* TForm1::*item) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -83,7 +84,7 @@ class PersonAtTheEditor {
   QWidget* window() const { return form->Handle(); }
 
   // Answers the next modal window titled `title` with `act` (which must not
-  // block); answers queue in order.
+  // block); answers to windows of one title queue in order.
   void whenShown(const std::string& title, std::function<void(QWidget*)> act) {
     answers_.push_back({title, std::move(act)});
   }
@@ -172,10 +173,14 @@ class PersonAtTheEditor {
         splash->Timer1->Interval = 1;
         return;
       }
-    if (!answers_.empty() && modal->windowTitle().toStdString() == answers_.front().title) {
+    // The first answer queued for this title (windows that may not come,
+    // such as a box of warnings, are queued beside those that do).
+    const auto found = std::find_if(answers_.begin(), answers_.end(),
+                                    [&](const Answer& a) { return modal->windowTitle().toStdString() == a.title; });
+    if (found != answers_.end()) {
       stuck_.invalidate();
-      const Answer answer = std::move(answers_.front());
-      answers_.pop_front();
+      const Answer answer = std::move(*found);
+      answers_.erase(found);
       answer.act(modal);
       return;
     }
