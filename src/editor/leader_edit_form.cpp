@@ -85,7 +85,7 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   DefaultOnCheckBox = make<TCheckBox>();
   DefaultOnCheckBox->Parent = this;
   DefaultOnCheckBox->Caption = "On By Default";
-  DefaultOnCheckBox->SetBounds(300, 120, 120, 17);
+  DefaultOnCheckBox->SetBounds(312, 120, 120, 17);
   DefaultOnCheckBox->OnClick = [this](TObject* s) { DefaultOnCheckBoxClick(s); };
 
   PageControl = make<TPageControl>();

@@ -103,7 +103,7 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
   SelectAllButton->OnClick = [this](TObject* s) { SelectAllButtonClick(s); };
   PercentagesHelpMemo = make<TMemo>();
   PercentagesHelpMemo->Parent = percentages;
-  PercentagesHelpMemo->SetBounds(300, 8, 180, 190);
+  PercentagesHelpMemo->SetBounds(312, 8, 164, 190);
   PercentagesHelpMemo->ReadOnly = true;
   for (const char* line :
        {"You can modify percentages for multiple ", "regions at a time by:", "   - Hold Ctrl Key down",

@@ -89,11 +89,15 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
   PartyImage->SetBounds(360, 20, kPictureSize, kPictureSize);
   PartyImage->Stretch = true;
   PartyImage->OnClick = [this](TObject* s) { PartyImageClick(s); };
-  PartyColorLabel = makeLabel(this, "Click Party Color To Change", 332, 128);
+  // On two lines beside the convention's group, which would cover the
+  // start of one long line.
+  PartyColorLabel = makeLabel(this, "Click Party Color", 360, 122);
   PartyColorLabel->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
+  TLabel* secondLine = makeLabel(this, "To Change", 360, 136);
+  secondLine->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
   PartyColorImage = make<TImage>();
   PartyColorImage->Parent = this;
-  PartyColorImage->SetBounds(390, 144, 42, 42);
+  PartyColorImage->SetBounds(390, 152, 42, 42);
   PartyColorImage->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
 
   DefaultOnCheckBox = makeCheckBox(this, this, "On By Default", 8, 172);

@@ -146,13 +146,14 @@ TEST_F(AtVantmark, ACandidateDraggedToAnotherPartyTakesThatPartysRunningMatesAnd
   // The Greens are left without a candidate: told, and saved on Yes.
   const std::string told = save();
   EXPECT_NE(told.find("party \"GRN\": the party has no candidate"), std::string::npos) << told;
-  TXmlNode* moved = saved("leader", "GRN1");
+  const TXmlNode* moved = saved("leader", "GRN1");
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(idOf(moved->parent->parent), "BLU");
   std::vector<std::string> mates;
   for (int i = 0; i < moved->getChildByName("viceleaders")->getChildCount(); ++i)
     mates.push_back(idOf(moved->getChildByName("viceleaders")->getChild(i)));
   EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3"}));
+  ASSERT_NE(moved->getChildByName("selected_veep"), nullptr);
   EXPECT_EQ(moved->getChildByName("selected_veep")->getText(), "BLUV1");
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
 }
@@ -192,6 +193,7 @@ TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
   EXPECT_EQ(leader.StartingFundsEdit->getText(), "9e9 dollars");
   EXPECT_EQ(startingFunds->getText(), before);
   EXPECT_NE(leader.noteOf(leader.StartingFundsEdit), "");
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_number_refused.png"), "PNG");
   person->typeInto(leader.StartingFundsEdit->LineEdit(), "250000");
   EXPECT_EQ(startingFunds->getText(), "250000");
 
@@ -237,7 +239,9 @@ TEST_F(AtVantmark, ARunningMatesHomeBonusAndHomeRegionAreWrittenWhereTheirElemen
   QTest::keyClick(regions->view(), Qt::Key_Return);
   const std::string newHome = idOf(static_cast<TXmlNode*>(mate.RegionList->Items->Objects(0)));
   ASSERT_NE(newHome, "BRK");
+  ASSERT_NE(mate.viceLeaderNode->getChildByName("percentage_bonuses"), nullptr);
   TXmlNode* entry = mate.viceLeaderNode->getChildByName("percentage_bonuses")->getChild(0);
+  ASSERT_NE(entry, nullptr);
   EXPECT_EQ(idOf(mate.viceLeaderNode->getChildByName("home_political_unit")), newHome);
   EXPECT_EQ(idOf(entry), "BRK");
   stepUp(window, mate.HomeRegionBonusUpDown);
@@ -258,7 +262,9 @@ TEST_F(AtVantmark, ARunningMatesHomeBonusAndHomeRegionAreWrittenWhereTheirElemen
   EXPECT_TRUE(mate.HomeRegionBonusEdit->Enabled);
 
   save();
-  EXPECT_EQ(saved("viceleader", "BLUV1")->getChildByName("percentage_bonuses")->getChild(0)->getChildByName("bonus")->getText(), "2");
+  const TXmlNode* bonuses = saved("viceleader", "BLUV1")->getChildByName("percentage_bonuses");
+  ASSERT_NE(bonuses, nullptr);
+  EXPECT_EQ(bonuses->getChild(0)->getChildByName("bonus")->getText(), "2");
   EXPECT_EQ(idOf(saved("viceleader", "BLUV2")->getChildByName("home_political_unit")), newHome);
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
 }
