@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 #include <sstream>
@@ -247,22 +248,32 @@ bool TEditPanel::numberTaken(TEdit* edit) {
 }
 
 void TEditPanel::note(TEdit* edit, const std::string& text) {
-  TLabel*& label = notes_[edit];
+  QLabel*& label = notes_[edit];
   if (!label) {
     if (text.empty()) return;
-    label = make<TLabel>();
-    label->Parent = edit->Parent();
-    label->Font->Color = clRed;
-    label->Left = edit->Left;
-    label->Top = edit->Top + edit->Height;
+    QLineEdit* field = edit->LineEdit();
+    label = new QLabel(field->parentWidget());
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 225));
+    colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    label->setPalette(colours);
+    // Framed, so that it reads apart from the captions it lies over.
+    label->setFrameShape(QFrame::Box);
+    label->setMargin(1);
+    label->setMinimumWidth(field->width());
+    label->move(field->x(), field->y() + field->height());
   }
-  label->Caption = text;
-  label->Visible = !text.empty();
+  label->setText(QString::fromStdString(text));
+  label->adjustSize();
+  label->setVisible(!text.empty());
+  if (!text.empty()) label->raise();
 }
 
 std::string TEditPanel::noteOf(const TEdit* edit) const {
   const auto found = notes_.find(edit);
-  return found != notes_.end() && found->second && found->second->Visible ? std::string(found->second->Caption) : std::string();
+  return found != notes_.end() && found->second && !found->second->isHidden() ? found->second->text().toStdString()
+                                                                             : std::string();
 }
 
 void TEditPanel::memoChange(TObject* sender) {

@@ -17,6 +17,7 @@
 
 #include "platform/forms/form.h"
 
+class QLabel;
 class QObject;
 class TComboBox;
 class TEdit;
@@ -138,7 +139,8 @@ class TEditPanel : public TForm {
     std::string file, element, role;
   };
   std::unordered_map<const TObject*, TNumberField> numberEdits_;
-  std::unordered_map<const TEdit*, TLabel*> notes_;
+  // Drawn over whatever lies below the field while they are shown.
+  std::unordered_map<const TEdit*, QLabel*> notes_;
   // Tells at a field with a length limit when typing or a paste stops at it.
   std::unique_ptr<QObject> lengthWatch_;
   void watchLength(TEdit* edit);
