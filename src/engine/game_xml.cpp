@@ -40,9 +40,19 @@ TGameXml::TGameXml() : colourStrip(std::make_unique<TBitmap>()) {}
 TGameXml::TGameXml(TScenarioData* data, bool networked_) : scenarioData(data), networked(networked_) {
   // Everything the readers rely on is checked before anything is built, so
   // a refused scenario never leaves a half-built game behind.
-  TScenarioValidator validator(data);
+  TScenarioValidator validator(data, std::nullopt, false);
   validator.check();
+  build();
+}
 
+TGameXml::TGameXml(TScenarioData* data, bool networked_, TTrial trial)
+    : scenarioData(data), networked(networked_), trialPrimaries(trial.primaries) {
+  TScenarioValidator validator(data, trial.primaries, false);
+  if (!validator.errors.empty()) throw EScenarioError(validator.message(), validator.errors.front().file);
+  build();
+}
+
+void TGameXml::build() {
   parties = std::make_unique<TParties>(this, 101, 101);
   events = std::make_unique<TScenarioEvents>(this);
   adTypes = std::make_unique<TAdTypes>();

@@ -60,6 +60,12 @@ class TGameXml : public TGameServices {
   // (TScenarioValidator); a scenario it refuses raises EScenarioError naming
   // the file, the element and the fault, and nothing is built.
   TGameXml(TScenarioData* data, bool networked);
+  // A trial build for the validator: the primaries as given (the document
+  // is not changed), no warning told and no second trial.
+  struct TTrial {
+    bool primaries;
+  };
+  TGameXml(TScenarioData* data, bool networked, TTrial trial);
   // An empty game for the saved-state reader.
   TGameXml();
   ~TGameXml() override;
@@ -629,6 +635,10 @@ class TGameXml : public TGameServices {
  private:
   // The scenario readers, in the order the constructor runs them.
   void readScenario();
+  // The constructors' common part after the check.
+  void build();
+  // A trial build's primaries, in place of scenario.xml's.
+  std::optional<bool> trialPrimaries;
   void readScenarioSettings();
   void readParties();
   void readPoliticalUnits();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/world/money_scale.h"
 #include "data/activities/activity.h"
 #include "data/activities/policy_speeches_box.h"
 #include "data/candidates/leader.h"
@@ -151,7 +152,7 @@ void TGameXml::holdConvention(TParty* party) {
         winner->funds = static_cast<int>(std::trunc(party->blockGrant));
         winner->raisesOwnFunds = false;
       } else {
-        winner->funds = static_cast<int>(std::trunc(static_cast<double>(party->funds) + winner->funds));
+        winner->funds = heldMoney(std::trunc(static_cast<double>(party->funds) + winner->funds));
       }
       winner->colourWord = party->colour;
       winner->relations->AddPIPs(winner, 5 * winner->establishedLevel);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/world/money_scale.h"
 #include "data/activities/activity.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
@@ -27,7 +28,7 @@ namespace {
 // Funds grow by the whole money only; the tallies follow the funds, so the
 // two never drift apart.
 void book(TPlayer& player, double amount) {
-  const int whole = static_cast<int>(std::trunc(amount));
+  const int whole = heldMoney(std::trunc(amount));
   player.leader->AddFunds(whole);
   player.AddFundsRaised(whole);
 }

@@ -50,7 +50,7 @@ void TGameXml::readEvents() {
   if (!events) events = std::make_unique<TScenarioEvents>(this);
   const TXmlNode* root = scenarioData->getEvents();
   const TXmlNode* random = childAt(root, "random_events");
-  random_events = random && StrToInt(attributeOf(random, "on")) != 0;
+  random_events = random && intOfAttribute(random, "on") != 0;
   if (random_events)
     if (const TXmlNode* simple = childAt(random, "simple_issue_events"))
       for (int i = 0; i < simple->getChildCount(); ++i) {
@@ -115,7 +115,7 @@ void TGameXml::readEventOutcomes(TScenarioEvent* event, TXmlNode* element) {
         auto effect =
             std::make_unique<TEventOutcomeEffect>(parseEffectTarget(item->name), parseEffectKind(amount->name));
         effect->targetId = idOf(item);
-        effect->amount = amount->getInt();
+        effect->amount = intOf(amount, "effect");
         outcome->AddEffect(std::move(effect));
       }
     event->AddOutcome(std::move(outcome));
@@ -202,6 +202,17 @@ void TGameXml::readAdTypes() {
   }
 }
 
+namespace {
+
+// A running mate's cost is read as a whole number: a fractional text ("2.5")
+// reads 0, as the validator warns.
+double mateCost(const TXmlNode* cost) {
+  const double value = realOf(cost, "viceleaders");
+  return scenarioNumber(cost->getText(), true) ? value : 0;
+}
+
+}  // namespace
+
 void TGameXml::readActivities() {
   const TXmlNode* root = scenarioData->getActivities();
   for (const bool runningMates : {false, true}) {
@@ -217,11 +228,10 @@ void TGameXml::readActivities() {
       activity->energyPoints = intAt(e, "energy_points");
       activity->commandPoints = intAt(e, "command_points");
       if (runningMates) {
-        // A running mate's cost is read as a whole number ("2.5" reads 0).
-        activity->cost = static_cast<double>(intAt(e, "cost")) * money_coefficient;
+        activity->cost = mateCost(need(e, "cost")) * money_coefficient;
       } else {
         activity->picturePath = path;
-        activity->cost = realAt(e, "cost") * money_coefficient;
+        activity->cost = realAt(e, "cost", "leaders") * money_coefficient;
       }
       activity->basePower = intAt(e, "base_power");
       activity->nationalNewsChance = intAt(e, "chance_national_news");
@@ -254,7 +264,7 @@ int stanceScore(std::string_view word) {
 int soldierChanceOf(const TXmlNode* footsoldiers) {
   const TXmlAttribute* a = footsoldiers->getAttributeByName("chance");
   if (!a) return 100;
-  return a->value.empty() ? 0 : StrToInt(a->value);
+  return a->value.empty() ? 0 : intOfAttribute(footsoldiers, "chance");
 }
 
 }  // namespace
@@ -278,9 +288,9 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
     for (int a = 0; a < affected->getChildCount(); ++a) {
       const TXmlNode* item = affected->getChild(a);
       // Added to a slot's momentum, which moves within a few points.
-      const int m = intAt(item, "momentum", -10, 10);
+      const int m = intAt(item, "momentum");
       const TXmlNode* fs = need(item, "footsoldiers");
-      const int f = fs->getInt();
+      const int f = intOf(fs);
       const int c = soldierChanceOf(fs);
       const std::string id = idOf(item);
       if (id == "-1") {

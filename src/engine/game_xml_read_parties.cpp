@@ -31,25 +31,16 @@ int regionNumberOf(const TPoliticalUnit* nation, std::string_view id) {
   return region ? region->regionNumber : 0;
 }
 
-// Attributes are small levels measured from 3, squared and taken as
-// percents in play; a wide margin over any scenario's.
-constexpr int kMaxAttribute = 100;
-// Credits are granted one at a time, so their number bounds a loop.
-constexpr int kMaxAdCredits = 1000;
-// Funds are weighed in play as 100 / money coefficient x funds in an int:
-// ten times the richest party of any scenario keeps that inside.
-constexpr int kMaxFunds = 10'000'000;
-
 template <typename Person>
 void readAttributes(Person& person, const TXmlNode* element) {
   const TXmlNode* a = need(element, "attributes");
-  person.charisma = intAt(a, "charisma", 0, kMaxAttribute);
-  person.stamina = intAt(a, "stamina", 0, kMaxAttribute);
-  person.leadership = intAt(a, "leadership", 0, kMaxAttribute);
-  person.integrity = intAt(a, "integrity", 0, kMaxAttribute);
-  person.experience = intAt(a, "experience", 0, kMaxAttribute);
-  person.issueFamiliarity = intAt(a, "issue_familiarity", 0, kMaxAttribute);
-  person.debating = intAt(a, "debating", 0, kMaxAttribute);
+  person.charisma = intAt(a, "charisma");
+  person.stamina = intAt(a, "stamina");
+  person.leadership = intAt(a, "leadership");
+  person.integrity = intAt(a, "integrity");
+  person.experience = intAt(a, "experience");
+  person.issueFamiliarity = intAt(a, "issue_familiarity");
+  person.debating = intAt(a, "debating");
 }
 
 template <typename Person>
@@ -90,10 +81,10 @@ void TGameXml::readParties() {
     party->id = idOf(e);
     party->name = textAt(e, "name");
     party->abbreviation = textAt(e, "abbreviation");
-    party->funds = static_cast<int>(std::trunc(realAt(e, "funds", -kMaxFunds, kMaxFunds)));
+    party->funds = static_cast<int>(std::trunc(realAt(e, "funds")));
     party->established = intAt(e, "established");
     party->fundraisingCoefficient = realAt(e, "fundraising_coefficient");
-    party->blockGrant = realAt(e, "generalelection_block_grant", -kMaxFunds, kMaxFunds);
+    party->blockGrant = realAt(e, "generalelection_block_grant");
     party->logo->LoadFromFile(scenarioPicture("party_images", textAt(e, "picture")));
     party->colour = textAt(e, "color");
     party->incumbent = intAt(e, "incumbent") != 0;
@@ -199,7 +190,7 @@ void TGameXml::readLeader(TParty* party, TXmlNode* leaders,
     leader->party = party;
 
     if (primaries_on) {
-      leader->startingFunds = intAt(e, "starting_funds", -kMaxFunds, kMaxFunds);
+      leader->startingFunds = intAt(e, "starting_funds");
     } else if (leader->control == 0) {
       // A human chooses between party funds and the grant in play.
       leader->startingFunds = 0;
@@ -239,7 +230,7 @@ void TGameXml::readLeader(TParty* party, TXmlNode* leaders,
     for (int k = 0; k < crusaders->getChildCount(); ++k) {
       const TXmlNode* c = crusaders->getChild(k);
       const std::string crusaderName = textAt(c, "first_name") + " " + textAt(c, "last_name");
-      leader->AddCrusaderTemplate(crusaderName, intAt(c, "political_points_cost"), intAt(c, "last_for_days"),
+      leader->AddCrusaderTemplate(crusaderName, intAt(c, "political_points_cost", "crusader"), intAt(c, "last_for_days"),
                                   intAt(c, "base_power"));
       returnCrusaderName(crusaderName);
     }
@@ -287,7 +278,7 @@ void TGameXml::readViceLeader(TViceLeader* mate, TParty* party, TXmlNode* e) {
   if (!primaries_on && mate->wellKnownLevel < party->established)
     mate->wellKnownLevel = static_cast<int>(std::trunc(roundTo((party->established + mate->wellKnownLevel) * 0.5, 1)));
   mate->sex = parseSexWord(textAt(e, "sex"));
-  mate->pipCost = intAt(e, "political_points_cost");
+  mate->pipCost = intAt(e, "political_points_cost", "running mate");
   readAttributes(*mate, e);
 }
 
@@ -303,7 +294,7 @@ void TGameXml::readPartyAdCredits(TPlayer* player) {
   if (!credits) return;
   for (int i = 0; i < credits->getChildCount(); ++i) {
     const TXmlNode* item = credits->getChild(i);
-    for (int n = intAt(item, "credits", 0, kMaxAdCredits); n > 0; --n) player->AdjustAdCredits(idOf(item), 1);
+    for (int n = intAt(item, "credits"); n > 0; --n) player->AdjustAdCredits(idOf(item), 1);
   }
 }
 

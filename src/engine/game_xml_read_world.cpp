@@ -61,7 +61,7 @@ void TGameXml::readScenarioSettings() {
   economy_on = intAt(s, "economy_on") != 0;
   spies_on = intAt(s, "spies_on") != 0;
   fogofwar_on = intAt(s, "fogofwar_on") != 0;
-  primaries_on = intAt(s, "primaries_on") != 0;
+  primaries_on = trialPrimaries ? *trialPrimaries : intAt(s, "primaries_on") != 0;
   dynamism_on = intAt(s, "dynamism_on") != 0;
   computer_difficulty = intAt(s, "computer_difficulty");
   position = textAt(s, "leader/position");
@@ -73,8 +73,8 @@ void TGameXml::readScenarioSettings() {
   max_per_player = intAt(s, "advertising/max_per_player");
   pac = intAt(s, "advertising/pac");
   ban_days_before_election = intAt(s, "advertising/ban_days_before_election");
-  setMoneyCoefficient(intAt(s, "money_coefficient", 1, kMaxMoneyCoefficient));
-  fundraising_coefficient = intAt(s, "fundraising_coefficient", 1, kMaxMoneyCoefficient);
+  setMoneyCoefficient(intAt(s, "money_coefficient"));
+  fundraising_coefficient = intAt(s, "fundraising_coefficient");
   if (primaries_on) {
     intra_party_coefficient = realAt(s, "intra_party_coefficient");
     inter_party_coefficient = realAt(s, "inter_party_coefficient");
@@ -133,10 +133,7 @@ void TGameXml::readPoliticalUnits(TXmlNode* list, TPoliticalUnit* parent) {
     voters += added->description->eligible_voters;
   }
   if (population > std::numeric_limits<int>::max() || voters > std::numeric_limits<int>::max())
-    throw EScenarioError(fileOf(list) + ", " + placeOf(list) + ": the regions' population " + IntToStr(population) +
-                             " or eligible voters " + IntToStr(voters) + " add up past " +
-                             IntToStr(std::numeric_limits<int>::max()),
-                         fileOf(list));
+    throw EScenarioError(regionSumFault(list, population, voters), fileOf(list));
   parent->description->population = static_cast<int>(population);
   parent->description->eligible_voters = static_cast<int>(voters);
 }
@@ -147,8 +144,8 @@ void TGameXml::readPoliticalUnit(TPoliticalUnit* unit, TXmlNode* element) {
   d.layer = textAt(element, "layer");
   d.abbreviation = textAt(element, "abbreviation");
   if (unit->kind == TPoliticalUnit::kLeaf) {
-    d.population = intAt(element, "population", 0, std::numeric_limits<int>::max());
-    d.eligible_voters = intAt(element, "eligible_voters", 0, std::numeric_limits<int>::max());
+    d.population = intAt(element, "population");
+    d.eligible_voters = intAt(element, "eligible_voters");
   }
   d.capital = textAt(element, "capital");
   d.flag = textAt(element, "flag");
@@ -257,7 +254,7 @@ void TGameXml::readElectionEvents(TXmlNode* element, TPoliticalUnit* unit) {
       contest->party = party;
       contest->closed = parseOpenClosed(textAt(e, "open_closed"));
       contest->ballot->AddParty(party, true);
-      if (const TXmlNode* bonus = childAt(e, "profile_bonus")) contest->profileBonus = bonus->getInt();
+      if (const TXmlNode* bonus = childAt(e, "profile_bonus")) contest->profileBonus = intOf(bonus);
     } else {
       contest = std::make_unique<TElectionEvent>(unit, kind);
       contest->date = electionDay;
@@ -268,7 +265,7 @@ void TGameXml::readElectionEvents(TXmlNode* element, TPoliticalUnit* unit) {
     }
     contest->seats->allocationRule = parseSeatAllocation(textAt(e, "seat/type"));
     contest->seats->totalSeats = intAt(e, "seat/number");
-    if (const TXmlNode* cut = childAt(e, "seat/cut_off")) contest->seats->cutOff = cut->getReal();
+    if (const TXmlNode* cut = childAt(e, "seat/cut_off")) contest->seats->cutOff = realOf(cut);
     unit->AddElectionEvent(std::move(contest));
   }
 }

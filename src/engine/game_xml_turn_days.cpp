@@ -49,7 +49,7 @@ int TGameXml::spendingPace(const TPlayer& player, double allowance, int adsRunni
   const TLeader& leader = *player.leader;
   if (!spendingPaceCountsAds(player)) {
     const int factor = player.generalStrategyKind == 2 ? -4 : -2;
-    return leader.funds > 0 && factor * leader.fundsChangeToday < leader.funds ? 1 : -1;
+    return leader.funds > 0 && factor * static_cast<long long>(leader.fundsChangeToday) < leader.funds ? 1 : -1;
   }
   const TDateTime from = WholeDay(today) < WholeDay(generalElectionStart) ? today : generalElectionStart;
   const int t = getDaysToAdBanFrom(from);

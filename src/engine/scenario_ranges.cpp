@@ -12,9 +12,20 @@ constexpr double kIntHigh = std::numeric_limits<int>::max();
 // The most regions a scenario may have (the validator's limit): a value kept
 // per region and summed over them stays in an int below kIntHigh / 150.
 constexpr double kPerRegionSum = 14'316'557;
+// A save keeps a contest's seats within 1,000,000 (they bound per-seat
+// work), the nation's too: a region's share of that at 150 regions.
+constexpr double kRegionSeats = 6'666;
 // Prices are multiplied by the money coefficient (up to 1000) and paid from
 // funds in an int.
 constexpr double kMaxPrice = 2'147'483;
+
+// A day's command points are the base, the established level and morale,
+// and a turn takes up to 7 days of them; a save keeps a turn's within
+// 1,000,000, so each part stays below a seventh of half of it.
+constexpr double kDailyPoints = 50'000;
+constexpr std::string_view kCommandPoints =
+    "a part of a day's command points (base, established level, morale): 7 days of them stay within the 1,000,000 "
+    "a save keeps";
 
 constexpr std::string_view kSwitch = "a switch: only compared with 0, so any int";
 constexpr std::string_view kPlain =
@@ -40,7 +51,7 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"scenario.xml", "primaries_on", "", onOff()},
       {"scenario.xml", "dynamism_on", "", onOff()},
       {"scenario.xml", "computer_difficulty", "", {0, 2, true, "the save keeps one of the three levels 0 .. 2 the computer players know"}},
-      {"scenario.xml", "base_cp", "", plain()},
+      {"scenario.xml", "base_cp", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
       {"scenario.xml", "max_per_player", "", plain()},
       {"scenario.xml", "pac", "", plain()},
       {"scenario.xml", "ban_days_before_election", "", plain()},
@@ -60,7 +71,8 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"scenario.xml", "percent_to_qualify", "", plain()},
       // political_units.xml
       {"political_units.xml", "population", "",
-       {0, kIntHigh, true, "a count kept in an int; the regions' sum is formed in 64 bits and refused past an int"}},
+       {1, kIntHigh, true,
+        "a count kept in an int, the regions' sum formed in 64 bits and refused past an int; a region has people"}},
       {"political_units.xml", "eligible_voters", "",
        {0, kIntHigh, true, "a count kept in an int; the regions' sum is formed in 64 bits and refused past an int"}},
       {"political_units.xml", "year_of_entry", "", plain()},
@@ -68,7 +80,8 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"political_units.xml", "x", "", plain()},
       {"political_units.xml", "y", "", plain()},
       {"political_units.xml", "number", "",
-       {0, kPerRegionSum, true, "a region's seats, added over up to 150 regions into the nation's seats in an int"}},
+       {0, kRegionSeats, true,
+        "a region's seats, added over up to 150 regions into the nation's, which a save keeps within 1,000,000"}},
       {"political_units.xml", "cut_off", "", plain(false)},
       {"political_units.xml", "profile_bonus", "", plain()},
       // issues.xml
@@ -84,14 +97,14 @@ const std::vector<TScenarioRangeEntry>& table() {
       // parties.xml
       {"parties.xml", "leaders_selected", "", plain()},
       {"parties.xml", "funds", "", money(false)},
-      {"parties.xml", "established", "", plain()},
+      {"parties.xml", "established", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
       {"parties.xml", "fundraising_coefficient", "", plain(false)},
       {"parties.xml", "generalelection_block_grant", "", money(false)},
       {"parties.xml", "incumbent", "", onOff()},
       {"parties.xml", "credits", "",
        {0, 1000, true, "credits are granted one at a time, so their number bounds a loop at the start"}},
       {"parties.xml", "starting_funds", "", money(true)},
-      {"parties.xml", "established_primaries", "", plain()},
+      {"parties.xml", "established_primaries", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
       {"parties.xml", "political_influence_points", "", plain()},
       {"parties.xml", "age", "", plain()},
       {"parties.xml", "language_bonus", "", plain()},
@@ -118,7 +131,10 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"events.xml", "times_can_occur", "", plain()},
       {"events.xml", "will_occur", "", onOff()},
       {"events.xml", "chance_occurs", "", plain()},
-      {"events.xml", "chance", "", plain()},
+      {"events.xml", "chance", "",
+       {-10'000, 10'000, true,
+        "an outcome's weight: up to 10,000 outcomes (the most a save holds) add up to the event's total, which a "
+        "save keeps within +-100,000,000"}},
       {"events.xml", "profile_change", "", plain()},
       {"events.xml", "chance_issue_center_moves", "", plain()},
       {"events.xml", "distance_issue_center_moves", "", plain()},
@@ -128,7 +144,9 @@ const std::vector<TScenarioRangeEntry>& table() {
       // ads.xml
       {"ads.xml", "universal_distribution", "", onOff()},
       {"ads.xml", "cost_coefficient", "", plain(false)},
-      {"ads.xml", "base_power", "", plain()},
+      {"ads.xml", "base_power", "",
+       {-10'000'000, 10'000'000, true,
+        "an ad's power: play adds its level (up to 1,000) and bonuses, within the +-100,000,000 a save keeps"}},
       {"ads.xml", "attack_backfire_chance", "", plain()},
       {"ads.xml", "attack_power_bonus", "", plain()},
       {"ads.xml", "turns_to_start", "", plain()},
@@ -139,7 +157,10 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"ads.xml", "turns_to_make", "", plain()},
       {"ads.xml", "chance_of_success", "", plain()},
       // activities.xml
-      {"activities.xml", "energy_points", "", plain()},
+      {"activities.xml", "energy_points", "",
+       {-1'000'000, 1'000'000, true,
+        "taken from a candidate's energy for each activity: a campaign's hundred of them stay within the "
+        "+-100,000,000 a save keeps"}},
       {"activities.xml", "command_points", "", plain()},
       {"activities.xml", "cost", "leaders",
        {-kMaxPrice, kMaxPrice, false, "a price: multiplied by the money coefficient (up to 1000) and paid in an int"}},
@@ -152,7 +173,10 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"activities.xml", "has_issue_focus", "", onOff()},
       {"activities.xml", "requires_location", "", onOff()},
       // endorsers.xml
-      {"endorsers.xml", "pp_effect", "", plain()},
+      {"endorsers.xml", "pp_effect", "",
+       {-1'000'000, 1'000'000, true,
+        "the PIPs an endorser asks for each offer: a campaign's hundred offers stay within the +-100,000,000 a save "
+        "keeps"}},
       {"endorsers.xml", "monetary_bonus", "", money(true)},
       {"endorsers.xml", "momentum", "", {-10, 10, true, "added to a slot's momentum, which moves within a few points"}},
       {"endorsers.xml", "footsoldiers", "",

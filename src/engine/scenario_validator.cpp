@@ -1,9 +1,13 @@
 #include "engine/scenario_validator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/elections/election_event.h"
+#include "data/world/money_scale.h"
+#include "engine/game_xml.h"
 #include "engine/scenario_xml.h"
+#include "platform/rtl/random.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
@@ -40,25 +44,23 @@ bool isDate(const TXmlNode* node) {
   return TryStrToDate(node->getText(), date);
 }
 
-bool isReal(const TXmlNode* node) {
-  try {
-    node->getReal();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
-TScenarioValidator::TScenarioValidator(const TScenarioData* data_) : data(data_) {
+TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional<bool> primariesMode, bool trialBuilds)
+    : data(data_) {
   if (!data || !data->loaded || !data->getScenario()) {
     fault("", "", "no scenario folder was read");
     return;
   }
+  // Messages name a number's file by its root element.
+  for (const auto& [file, root] : roots(*data))
+    if (root->name + ".xml" != file) fault(file, "", "the root element is <" + root->name + ">, not <" +
+                                                     std::string(file.substr(0, file.size() - 4)) + ">");
+  if (!errors.empty()) return;
   const TXmlNode* s = data->getScenario();
   const TXmlNode* switchOn = childAt(s, "primaries_on");
-  primaries = switchOn && switchOn->getInt() != 0;
+  const std::optional<double> on = switchOn ? scenarioNumber(switchOn->getText(), true) : std::nullopt;
+  primaries = primariesMode ? *primariesMode : on && *on != 0;
   const TXmlNode* path = childAt(s, "scenariopath");
   scenarioFolder = path && !path->getText().empty() ? path->getText() : data->path;
   for (char& c : scenarioFolder)
@@ -76,8 +78,9 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_) : data(data_)
     const TXmlNode* party = parties->getChild(i);
     const std::string partyId = idOf(party);
     unique(kParties, "", partyId, ids.parties);
-    if (const TXmlNode* selected = childAt(party, "leaders_selected"); selected && selected->getInt() > 0)
-      ids.partiesInPlay.insert(partyId);
+    if (const TXmlNode* selected = childAt(party, "leaders_selected"))
+      if (const std::optional<double> count = scenarioNumber(selected->getText(), true); count && *count > 0)
+        ids.partiesInPlay.insert(partyId);
     const std::string where = quoted("party", partyId);
     if (const TXmlNode* leaders = childAt(party, "leaders"))
       for (int k = 0; k < leaders->getChildCount(); ++k)
@@ -101,14 +104,44 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_) : data(data_)
   checkAds();
   checkActivities();
   checkEndorsers();
+  if (errors.empty() && trialBuilds) buildInEveryMode();
 }
 
 void TScenarioValidator::check() const {
   for (const auto& w : warnings) SystemMessageBox(w.text, "warning");
   if (errors.empty()) return;
-  std::string message = errors.front().text;
-  if (errors.size() > 1) message += " (and " + std::to_string(errors.size() - 1) + " more faults)";
-  throw EScenarioError(message, errors.front().file);
+  throw EScenarioError(message(), errors.front().file);
+}
+
+std::string TScenarioValidator::message() const {
+  if (errors.empty()) return "";
+  std::string text = errors.front().text;
+  if (errors.size() > 1) text += " (and " + std::to_string(errors.size() - 1) + " more faults)";
+  return text;
+}
+
+std::vector<std::pair<std::string_view, const TXmlNode*>> TScenarioValidator::roots(const TScenarioData& data) {
+  return {{kScenario, data.getScenario()},     {kIssues, data.getIssues()},
+          {kUnits, data.getPoliticalUnits()},  {kPercentages, data.getPercentages()},
+          {kParties, data.getParties()},       {kRelations, data.getRelations()},
+          {kEvents, data.getEvents()},         {kAds, data.getAds()},
+          {kActivities, data.getActivities()}, {kEndorsers, data.getEndorsers()}};
+}
+
+void TScenarioValidator::buildInEveryMode() {
+  // A trial on a seed of its own, so that validating draws nothing from the
+  // game's random numbers; the program-wide money scale is put back.
+  const int moneyScale = GetMoneyScale();
+  for (const bool withPrimaries : {primaries, !primaries}) {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(1));
+    try {
+      TGameXml game(const_cast<TScenarioData*>(data), false, TGameXml::TTrial{withPrimaries});
+    } catch (const EScenarioError& e) {
+      recordFault(e.fileName, e.what());
+      break;
+    }
+  }
+  SetMoneyScale(moneyScale);
 }
 
 // --- recording ---
@@ -133,13 +166,6 @@ void TScenarioValidator::needAll(std::string_view file, const std::string& where
   for (std::string_view path : paths) need(file, where, node, path);
 }
 
-void TScenarioValidator::needReal(std::string_view file, const std::string& where, const TXmlNode* node,
-                                  std::string_view path) {
-  const TXmlNode* found = need(file, where, node, path);
-  if (found && !isReal(found))
-    fault(file, where, "<" + std::string(path) + "> is not a number: \"" + found->getText() + "\"");
-}
-
 void TScenarioValidator::needDate(std::string_view file, const std::string& where, const TXmlNode* node,
                                   std::string_view path, bool minusOneAllowed) {
   const TXmlNode* found = need(file, where, node, path);
@@ -147,11 +173,36 @@ void TScenarioValidator::needDate(std::string_view file, const std::string& wher
     fault(file, where, "<" + std::string(path) + "> is not a date mm/dd/yyyy: \"" + found->getText() + "\"");
 }
 
-void TScenarioValidator::needPositive(std::string_view file, const std::string& where, const TXmlNode* node,
-                                      std::string_view path) {
+const TXmlNode* TScenarioValidator::number(std::string_view file, const std::string& where, const TXmlNode* node,
+                                           std::string_view path, std::string_view role) {
   const TXmlNode* found = need(file, where, node, path);
-  if (found && found->getInt() <= 0)
-    fault(file, where, "<" + std::string(path) + "> must be above 0, not \"" + found->getText() + "\"");
+  if (!found) return nullptr;
+  if (std::optional<std::string> wrong = numberFault(found, role)) {
+    recordFault(file, *wrong);
+    return nullptr;
+  }
+  return found;
+}
+
+void TScenarioValidator::numbers(std::string_view file, const std::string& where, const TXmlNode* node,
+                                 std::initializer_list<std::string_view> paths) {
+  for (std::string_view path : paths) number(file, where, node, path);
+}
+
+void TScenarioValidator::optionalNumber(const TXmlNode* node, std::string_view path) {
+  if (const TXmlNode* found = childAt(node, path))
+    if (std::optional<std::string> wrong = numberFault(found)) recordFault(fileOf(found), *wrong);
+}
+
+void TScenarioValidator::recordFault(std::string_view file, const std::string& message) {
+  errors.push_back({std::string(file), message});
+}
+
+bool TScenarioValidator::skipUnknown(std::string_view file, const std::string& where, const std::string& id,
+                                     const std::set<std::string>& known, std::string_view what) {
+  if (known.count(id)) return true;
+  warn(file, where, "unknown " + std::string(what) + " id \"" + id + "\": skipped");
+  return false;
 }
 
 void TScenarioValidator::needKnown(std::string_view file, const std::string& where, const std::string& id,
@@ -189,21 +240,30 @@ bool TScenarioValidator::picture(std::string_view file, const std::string& where
 void TScenarioValidator::checkSettings() {
   const TXmlNode* s = data->getScenario();
   needAll(kScenario, "", s,
-          {"name", "regionalism_on", "economy_on", "spies_on", "fogofwar_on", "primaries_on", "dynamism_on",
-           "computer_difficulty", "leader/position", "leader/institution", "leader/appointed_by", "currency_symbol",
-           "base_cp", "advertising/max_per_player", "advertising/pac", "advertising/ban_days_before_election",
-           "economy/initial", "pollresults_day"});
-  needPositive(kScenario, "", s, "money_coefficient");
-  needPositive(kScenario, "", s, "fundraising_coefficient");
-  if (const TXmlNode* targets = need(kScenario, "", s, "economy/targets"))
-    for (int i = 0; i < targets->getChildCount(); ++i)
-      needAll(kScenario, "economy target " + std::to_string(i + 1), targets->getChild(i),
-              {"economy_target", "chance", "speed"});
-  if (primaries) {
-    needReal(kScenario, "", s, "intra_party_coefficient");
-    needReal(kScenario, "", s, "inter_party_coefficient");
-    needDate(kScenario, "", s, "primaries/start_date");
+          {"name", "leader/position", "leader/institution", "leader/appointed_by", "currency_symbol",
+           "pollresults_day"});
+  numbers(kScenario, "", s,
+          {"regionalism_on", "economy_on", "spies_on", "fogofwar_on", "primaries_on", "dynamism_on",
+           "computer_difficulty", "base_cp", "advertising/max_per_player", "advertising/pac",
+           "advertising/ban_days_before_election", "money_coefficient", "fundraising_coefficient", "economy/initial"});
+  if (const TXmlNode* targets = need(kScenario, "", s, "economy/targets")) {
+    // The save holds at most this many trends, and their weights' sum is
+    // bounded by it.
+    if (targets->getChildCount() > kMaxEconomyTargets)
+      fault(kScenario, "economy/targets",
+            std::to_string(targets->getChildCount()) + " targets; at most " + std::to_string(kMaxEconomyTargets));
+    for (int i = 0; i < targets->getChildCount(); ++i) {
+      const std::string where = "economy target " + std::to_string(i + 1);
+      need(kScenario, where, targets->getChild(i), "speed");
+      numbers(kScenario, where, targets->getChild(i), {"economy_target", "chance"});
+    }
   }
+  for (const char* coefficient : {"intra_party_coefficient", "inter_party_coefficient"})
+    if (primaries)
+      number(kScenario, "", s, coefficient);
+    else
+      optionalNumber(s, coefficient);
+  if (primaries) needDate(kScenario, "", s, "primaries/start_date");
   needDate(kScenario, "", s, "general_election/start_date");
   needDate(kScenario, "", s, "general_election/end_date");
   if (errors.empty()) {
@@ -216,7 +276,8 @@ void TScenarioValidator::checkSettings() {
   if (const TXmlNode* debates = childAt(s, "debates")) {
     const auto debate = [&](const TXmlNode* d, const std::string& where) {
       needDate(kScenario, where, d, "date");
-      needAll(kScenario, where, d, {"language", "percent_to_qualify"});
+      need(kScenario, where, d, "language");
+      number(kScenario, where, d, "percent_to_qualify");
     };
     if (const TXmlNode* p = childAt(debates, "primaries"); p && primaries)
       for (int i = 0; i < p->getChildCount(); ++i) {
@@ -254,8 +315,11 @@ void TScenarioValidator::checkIssues() {
     needAll(kIssues, where, issue, {"name", "type"});
     if (const TXmlNode* positions = childAt(issue, "positions"))
       for (int k = 0; k < positions->getChildCount(); ++k)
-        needAll(kIssues, in(where, quoted("position", idOf(positions->getChild(k)))), positions->getChild(k),
-                {"name", "description", "fundraising"});
+      {
+        const std::string at = in(where, quoted("position", idOf(positions->getChild(k))));
+        needAll(kIssues, at, positions->getChild(k), {"name", "description"});
+        number(kIssues, at, positions->getChild(k), "fundraising");
+      }
     if (const TXmlNode* file = childAt(issue, "picture"); file && !IsSafeName(file->getText()))
       fault(kIssues, where, "picture name \"" + file->getText() + "\" leaves its folder");
   }
@@ -274,19 +338,32 @@ void TScenarioValidator::checkRegions() {
   if (list->getChildCount() == 0) fault(kUnits, quoted("nation", idOf(nation)), "has no regions");
   if (list->getChildCount() > kMaxRegions)
     fault(kUnits, "", "too many regions in scenario: " + std::to_string(list->getChildCount()) + ", at most 150");
+  long long population = 0, voters = 0;
   for (int i = 0; i < list->getChildCount(); ++i) {
     const TXmlNode* region = list->getChild(i);
     const std::string where = quoted("region", idOf(region));
     if (const TXmlNode* below = childAt(region, "political_units"); below && below->getChildCount() > 0)
       fault(kUnits, where, "has regions of its own; only one level of regions below the nation is allowed");
     checkUnit(region, where, false);
+    for (auto [path, sum] : {std::pair{"population", &population}, std::pair{"eligible_voters", &voters}})
+      if (const TXmlNode* count = childAt(region, path); count && !numberFault(count)) *sum += intOf(count);
   }
+  if (population > std::numeric_limits<int>::max() || voters > std::numeric_limits<int>::max())
+    recordFault(kUnits, regionSumFault(list, population, voters));
 }
 
 void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& where, bool isNation) {
   needAll(kUnits, where, unit,
           {"name", "layer", "abbreviation", "capital", "motto", "party_with_existing_majority", "party_with_governor",
-           "year_of_entry", "nickname", "blurb", "poll_open_time", "map"});
+           "nickname", "blurb", "map"});
+  numbers(kUnits, where, unit, {"year_of_entry", "poll_open_time"});
+  if (const TXmlNode* map = childAt(unit, "map")) {
+    if (const TXmlNode* fills = childAt(map, "fill_positions"))
+      for (int i = 0; i < fills->getChildCount(); ++i)
+        numbers(kUnits, in(where, "fill position " + std::to_string(i + 1)), fills->getChild(i), {"x", "y"});
+    if (const TXmlNode* label = childAt(map, "abbreviation_position"))
+      numbers(kUnits, in(where, "abbreviation position"), label, {"x", "y"});
+  }
   picture(kUnits, where, unit, "flag", "", true);
   picture(kUnits, where, unit, "logo", "", true);
   if (const TXmlNode* cities = need(kUnits, where, unit, "cities"); cities && cities->getChildCount() == 0 && !isNation)
@@ -305,14 +382,13 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     }
     return;
   }
-  needPositive(kUnits, where, unit, "population");
-  need(kUnits, where, unit, "eligible_voters");
+  numbers(kUnits, where, unit, {"population", "eligible_voters"});
   for (int i = 0; centres && i < issues->getChildCount(); ++i) {
     const TXmlNode* definition = issues->getChild(i);
     const std::string id = idOf(definition);
     const TXmlNode* entry = const_cast<TXmlNode*>(centres)->findNodeByAttribute("issue", "id", id);
     if (!entry)
-      fault(kUnits, where, "<issue_centers> lacks issue \"" + id + "\"");
+      warn(kUnits, in(where, "issue_centers"), "lacks issue \"" + id + "\": the region has no slot for it");
     else if (i >= 4)
       need(kUnits, in(where, quoted("issue", id)), entry, "center");
   }
@@ -324,21 +400,29 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     const std::string at = in(where, "election event " + std::to_string(i + 1));
     const TXmlNode* type = need(kUnits, at, e, "type");
     if (!type) continue;
-    needAll(kUnits, at, e, {"seat/type", "seat/number"});
-    if (const TXmlNode* cut = childAt(e, "seat/cut_off"); cut && !isReal(cut))
-      fault(kUnits, at, "<seat/cut_off> is not a number: \"" + cut->getText() + "\"");
+    need(kUnits, at, e, "seat/type");
+    number(kUnits, at, e, "seat/number");
+    optionalNumber(e, "seat/cut_off");
+    optionalNumber(e, "profile_bonus");
     if (parseElectionKind(type->getText()) == TElectionEvent::kGeneral) {
       ++generals;
       for (const TXmlNode* party : ballotParties(childAt(e, "ballot")))
-        needKnown(kUnits, at, idOf(party), ids.parties, "party");
+        skipUnknown(kUnits, in(at, "ballot"), idOf(party), ids.parties, "party");
       continue;
     }
     if (!primaries) continue;
-    if (const TXmlNode* party = need(kUnits, at, e, "party")) needKnown(kUnits, at, idOf(party), ids.parties, "party");
+    if (const TXmlNode* party = need(kUnits, at, e, "party")) {
+      // The reader skips a contest of a party that is not in the game.
+      if (!skipUnknown(kUnits, at, idOf(party), ids.parties, "party") || !ids.partiesInPlay.count(idOf(party)))
+        continue;
+    }
     needDate(kUnits, at, e, "date");
     need(kUnits, at, e, "open_closed");
   }
-  if (generals != 1) fault(kUnits, where, "needs exactly one GENERAL election event, has " + std::to_string(generals));
+  if (generals != 1)
+    warn(kUnits, in(where, "election_events"),
+         std::to_string(generals) + " GENERAL election events, not one: " +
+             (generals == 0 ? "the region takes a placeholder contest" : "each is a contest of its own"));
 }
 
 void TScenarioValidator::checkParties() {
@@ -349,16 +433,15 @@ void TScenarioValidator::checkParties() {
   for (int i = 0; i < root->getChildCount(); ++i) {
     const TXmlNode* party = root->getChild(i);
     const std::string where = quoted("party", idOf(party));
-    if (!need(kParties, where, party, "leaders_selected") || intAt(party, "leaders_selected") <= 0) continue;
+    if (!number(kParties, where, party, "leaders_selected") || intAt(party, "leaders_selected") <= 0) continue;
     // The candidates are read from the `party` element found by this id.
     if (partyElement(root, idOf(party)) != party) {
       fault(kParties, where, "is not the first <party> element with its id; its candidates cannot be read");
       continue;
     }
-    needAll(kParties, where, party, {"name", "abbreviation", "established", "color", "incumbent"});
-    needReal(kParties, where, party, "funds");
-    needReal(kParties, where, party, "fundraising_coefficient");
-    needReal(kParties, where, party, "generalelection_block_grant");
+    needAll(kParties, where, party, {"name", "abbreviation", "color"});
+    numbers(kParties, where, party,
+            {"funds", "established", "fundraising_coefficient", "generalelection_block_grant", "incumbent"});
     picture(kParties, where, party, "picture", logos, true);
     if (const TXmlNode* units = need(kParties, where, party, "regional_party_political_units"))
       for (int k = 0; k < units->getChildCount(); ++k)
@@ -382,20 +465,21 @@ void TScenarioValidator::checkParties() {
       if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits"))
         for (int k = 0; k < credits->getChildCount(); ++k) {
           needKnown(kParties, in(where, "ad credits"), idOf(credits->getChild(k)), ids.adTypes, "ad type");
-          need(kParties, in(where, "ad credits"), credits->getChild(k), "credits");
+          number(kParties, in(where, "ad credits"), credits->getChild(k), "credits");
         }
     if (const TXmlNode* mates = need(kParties, where, party, "viceleaders"))
       for (int k = 0; k < mates->getChildCount(); ++k) {
         const TXmlNode* mate = mates->getChild(k);
         const std::string at = in(where, quoted("running mate", idOf(mate)));
-        needAll(kParties, at, mate, {"firstname", "lastname", "how_well_known", "sex", "political_points_cost"});
-        for (const char* a : kAttributeElements) need(kParties, at, mate, std::string("attributes/") + a);
+        needAll(kParties, at, mate, {"firstname", "lastname", "how_well_known", "sex"});
+        number(kParties, at, mate, "political_points_cost", "running mate");
+        for (const char* a : kAttributeElements) number(kParties, at, mate, std::string("attributes/") + a);
         if (const TXmlNode* home = childAt(mate, "home_political_unit"))
           needKnown(kParties, at, idOf(home), ids.regions, "region");
         if (const TXmlNode* bonuses = childAt(mate, "percentage_bonuses"))
           for (int b = 0; b < bonuses->getChildCount(); ++b) {
             needKnown(kParties, at, idOf(bonuses->getChild(b)), ids.regions, "region");
-            need(kParties, at, bonuses->getChild(b), "bonus");
+            number(kParties, at, bonuses->getChild(b), "bonus");
           }
       }
     const TXmlNode* leaders = need(kParties, where, party, "leaders");
@@ -428,10 +512,9 @@ void TScenarioValidator::checkParties() {
 void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
                                      std::set<std::string>& takenMates) {
   const std::string portraits = scenarioFolder + "/party_images/candidates";
-  needAll(kParties, where, leader,
-          {"title", "firstname", "lastname", "how_well_known", "established_primaries", "age", "sex", "language_bonus",
-           "goals"});
-  for (const char* a : kAttributeElements) need(kParties, where, leader, std::string("attributes/") + a);
+  needAll(kParties, where, leader, {"title", "firstname", "lastname", "how_well_known", "sex", "goals"});
+  numbers(kParties, where, leader, {"established_primaries", "age", "language_bonus"});
+  for (const char* a : kAttributeElements) number(kParties, where, leader, std::string("attributes/") + a);
   picture(kParties, where, leader, "image_large", portraits, true);
   picture(kParties, where, leader, "image_small", portraits, false);
   if (const TXmlNode* home = childAt(leader, "home_political_unit"))
@@ -439,12 +522,15 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   if (const TXmlNode* bonuses = childAt(leader, "percentage_bonuses"))
     for (int b = 0; b < bonuses->getChildCount(); ++b) {
       needKnown(kParties, where, idOf(bonuses->getChild(b)), ids.regions, "region");
-      need(kParties, where, bonuses->getChild(b), "bonus");
+      number(kParties, where, bonuses->getChild(b), "bonus");
     }
   if (const TXmlNode* crusaders = need(kParties, where, leader, "crusaders"))
-    for (int c = 0; c < crusaders->getChildCount(); ++c)
-      needAll(kParties, in(where, "crusader " + std::to_string(c + 1)), crusaders->getChild(c),
-              {"first_name", "last_name", "political_points_cost", "base_power", "last_for_days"});
+    for (int c = 0; c < crusaders->getChildCount(); ++c) {
+      const std::string at = in(where, "crusader " + std::to_string(c + 1));
+      needAll(kParties, at, crusaders->getChild(c), {"first_name", "last_name"});
+      number(kParties, at, crusaders->getChild(c), "political_points_cost", "crusader");
+      numbers(kParties, at, crusaders->getChild(c), {"base_power", "last_for_days"});
+    }
   if (const TXmlNode* platform = need(kParties, where, leader, "platform"))
     for (int p = 0; p < platform->getChildCount(); ++p)
       needKnown(kParties, in(where, "platform"), idOf(platform->getChild(p)), ids.issues, "issue");
@@ -454,8 +540,13 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     for (int m = 0; m < list->getChildCount(); ++m) mates.insert(idOf(list->getChild(m)));
   if (const TXmlNode* leaders = childAt(party, "leaders"))
     for (int m = 0; m < leaders->getChildCount(); ++m) mates.erase(idOf(leaders->getChild(m)));
+  for (const char* onlyWithPrimaries : {"starting_funds", "political_influence_points"})
+    if (primaries)
+      number(kParties, where, leader, onlyWithPrimaries);
+    else
+      optionalNumber(leader, onlyWithPrimaries);
   if (primaries) {
-    needAll(kParties, where, leader, {"starting_funds", "leader_color", "political_influence_points"});
+    need(kParties, where, leader, "leader_color");
     if (const TXmlNode* allowed = need(kParties, where, leader, "viceleaders"))
       for (int m = 0; m < allowed->getChildCount(); ++m)
         needKnown(kParties, where, idOf(allowed->getChild(m)), mates, "running mate of the party");
@@ -471,7 +562,7 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
 
 void TScenarioValidator::checkPercentages() {
   const TXmlNode* root = data->getPercentages();
-  needReal(kPercentages, "", root, "universal_alienated");
+  number(kPercentages, "", root, "universal_alienated");
   TXmlNode* units = const_cast<TXmlNode*>(need(kPercentages, "", root, "political_units"));
   if (!units) return;
   const TXmlNode* list = childAt(data->getPoliticalUnits()->getChild(0), "political_units");
@@ -487,11 +578,10 @@ void TScenarioValidator::checkPercentages() {
     for (int p = 0; parties && p < parties->getChildCount(); ++p) {
       const TXmlNode* party = parties->getChild(p);
       const std::string at = in(where, quoted("party", idOf(party)));
-      needKnown(kPercentages, where, idOf(party), ids.parties, "party");
+      if (!skipUnknown(kPercentages, where, idOf(party), ids.parties, "party")) continue;
       if (!ids.partiesInPlay.count(idOf(party))) continue;
       const auto shares = [&](const TXmlNode* e, const std::string& w) {
-        for (const char* v : {"starting_percentage", "committed", "undecided", "leaning", "alienated"})
-          needReal(kPercentages, w, e, v);
+        numbers(kPercentages, w, e, {"starting_percentage", "committed", "undecided", "leaning", "alienated"});
       };
       if (!primaries) {
         if (const TXmlNode* g = need(kPercentages, at, party, "general_election"))
@@ -500,12 +590,12 @@ void TScenarioValidator::checkPercentages() {
       }
       const TXmlNode* p2 = need(kPercentages, at, party, "primaries");
       if (!p2) continue;
-      needReal(kPercentages, in(at, "primaries"), p2, "starting_percentage");
+      number(kPercentages, in(at, "primaries"), p2, "starting_percentage");
       if (const TXmlNode* leaders = need(kPercentages, in(at, "primaries"), p2, "leaders"))
         for (int k = 0; k < leaders->getChildCount(); ++k) {
           const TXmlNode* leader = leaders->getChild(k);
-          needKnown(kPercentages, at, idOf(leader), ids.candidates, "candidate");
-          shares(leader, in(at, quoted("leader", idOf(leader))));
+          if (skipUnknown(kPercentages, at, idOf(leader), ids.candidates, "candidate"))
+            shares(leader, in(at, quoted("leader", idOf(leader))));
         }
     }
   }
@@ -513,22 +603,21 @@ void TScenarioValidator::checkPercentages() {
 
 void TScenarioValidator::checkRelations() {
   const TXmlNode* root = data->getRelations();
-  needAll(kRelations, "", root,
-          {"coalition_offers", "endorsement_offers", "non_aggression_offers", "viceleader_offers"});
+  numbers(kRelations, "", root, {"coalition_offers", "endorsement_offers", "non_aggression_offers", "viceleader_offers"});
   if (const TXmlNode* list = need(kRelations, "", root, "leaders"))
     for (int i = 0; i < list->getChildCount(); ++i) {
       const std::string where = "relation " + std::to_string(i + 1);
-      needKnown(kRelations, where, attributeOf(list->getChild(i), "from"), ids.candidates, "candidate");
-      needKnown(kRelations, where, attributeOf(list->getChild(i), "to"), ids.candidates, "candidate");
+      skipUnknown(kRelations, where, attributeOf(list->getChild(i), "from"), ids.candidates, "candidate");
+      skipUnknown(kRelations, where, attributeOf(list->getChild(i), "to"), ids.candidates, "candidate");
     }
 }
 
 void TScenarioValidator::checkEvents() {
   const TXmlNode* root = data->getEvents();
   if (const TXmlNode* random = childAt(root, "random_events")) {
-    int on = 0;
-    if (!TryStrToInt(attributeOf(random, "on"), on))
-      fault(kEvents, "random_events", "attribute on=\"" + attributeOf(random, "on") + "\" is not a whole number");
+    const std::optional<std::string> wrong = attributeNumberFault(random, "on");
+    if (wrong) recordFault(kEvents, *wrong);
+    const int on = wrong ? 0 : intOfAttribute(random, "on");
     if (const TXmlNode* simple = childAt(random, "simple_issue_events"); simple && on != 0)
       for (int i = 0; i < simple->getChildCount(); ++i) {
         const TXmlNode* item = simple->getChild(i);
@@ -543,7 +632,7 @@ void TScenarioValidator::checkEvents() {
   for (int i = 0; scripted && i < scripted->getChildCount(); ++i) {
     const TXmlNode* e = scripted->getChild(i);
     const std::string where = quoted("scripted event", idOf(e));
-    needAll(kEvents, where, e, {"times_can_occur", "will_occur", "chance_occurs"});
+    numbers(kEvents, where, e, {"times_can_occur", "will_occur", "chance_occurs"});
     needDate(kEvents, where, e, "start_date");
     needDate(kEvents, where, e, "end_date");
     if (const TXmlNode* conditions = childAt(e, "conditions"))
@@ -559,13 +648,21 @@ void TScenarioValidator::checkEvents() {
         else if (subject && !who)
           needKnown(kEvents, where, idOf(subject), ids.events, "event");
       }
+    if (const TXmlNode* outcomes = childAt(e, "outcomes"); outcomes && outcomes->getChildCount() > kMaxOutcomes)
+      fault(kEvents, in(where, "outcomes"),
+            std::to_string(outcomes->getChildCount()) + " outcomes; at most " + std::to_string(kMaxOutcomes));
     if (const TXmlNode* outcomes = childAt(e, "outcomes"))
       for (int k = 0; k < outcomes->getChildCount(); ++k) {
         const TXmlNode* o = outcomes->getChild(k);
         const std::string at = in(where, "outcome " + std::to_string(k + 1));
-        needAll(kEvents, at, o,
+        needAll(kEvents, at, o, {"target_issue_center", "headline", "issue_affected"});
+        numbers(kEvents, at, o,
                 {"chance", "profile_change", "chance_issue_center_moves", "distance_issue_center_moves",
-                 "target_issue_center", "momentum_change", "headline", "issue_affected"});
+                 "momentum_change"});
+        if (const TXmlNode* effects = childAt(o, "effects"))
+          for (int f = 0; f < effects->getChildCount(); ++f)
+            if (const TXmlNode* amount = effects->getChild(f)->getChild(0))
+              if (std::optional<std::string> wrong = numberFault(amount, "effect")) recordFault(kEvents, *wrong);
       }
   }
 }
@@ -576,20 +673,24 @@ void TScenarioValidator::checkAds() {
   for (int i = 0; i < root->getChildCount(); ++i) {
     const TXmlNode* ad = root->getChild(i);
     const std::string where = quoted("ad", idOf(ad));
-    needAll(kAds, where, ad,
-            {"name", "description", "universal_distribution", "base_power", "attack_backfire_chance",
-             "attack_power_bonus", "turns_to_start", "turns_to_cancel", "max_turns_can_run", "immediately_available"});
-    needReal(kAds, where, ad, "cost_coefficient");
+    needAll(kAds, where, ad, {"name", "description"});
+    numbers(kAds, where, ad,
+            {"universal_distribution", "base_power", "attack_backfire_chance", "attack_power_bonus", "turns_to_start",
+             "turns_to_cancel", "max_turns_can_run", "immediately_available", "cost_coefficient"});
     const TXmlNode* qualities = need(kAds, where, ad, "ad_qualities");
     if (!qualities) continue;
+    // Every quality is read, not only the three the game needs.
+    for (int k = 0; k < qualities->getChildCount(); ++k) {
+      const std::string at = in(where, "quality " + std::to_string(k + 1));
+      need(kAds, at, qualities->getChild(k), "name");
+      numbers(kAds, at, qualities->getChild(k), {"budget", "turns_to_make", "chance_of_success"});
+    }
     for (const char* level : {"LOW", "MED", "HIGH"}) {
       const TXmlNode* quality = const_cast<TXmlNode*>(qualities)->findNodeByText("name", level);
       if (!quality || quality->parent == nullptr || quality->parent->parent != qualities) {
         fault(kAds, where, std::string("<ad_qualities> lacks the quality ") + level);
         continue;
       }
-      needReal(kAds, in(where, level), quality->parent, "budget");
-      needAll(kAds, in(where, level), quality->parent, {"turns_to_make", "chance_of_success"});
     }
   }
 }
@@ -605,13 +706,13 @@ void TScenarioValidator::checkActivities() {
     for (int i = 0; i < list->getChildCount(); ++i) {
       const TXmlNode* a = list->getChild(i);
       const std::string where = std::string(listName) + " " + quoted("activity", idOf(a));
-      needAll(kActivities, where, a,
-              {"name", "energy_points", "command_points", "base_power", "chance_national_news", "chance_backfire",
+      need(kActivities, where, a, "name");
+      numbers(kActivities, where, a,
+              {"energy_points", "command_points", "base_power", "chance_national_news", "chance_backfire",
                "has_issue_focus", "requires_location"});
-      if (mates)
-        need(kActivities, where, a, "cost");
-      else
-        needReal(kActivities, where, a, "cost");
+      if (const TXmlNode* cost = number(kActivities, where, a, "cost", listName);
+          cost && mates && !scenarioNumber(cost->getText(), true))
+        warn(kActivities, where, "<cost> '" + cost->getText() + "' reads as 0: a running mate's cost is a whole number");
       picture(kActivities, where, a, "picture", pictures, true);
       if (const TXmlNode* n = childAt(a, "name")) names.insert(LowerCase(n->getText()));
     }
@@ -631,26 +732,27 @@ void TScenarioValidator::checkEndorsers() {
   for (int i = 0; i < root->getChildCount(); ++i) {
     const TXmlNode* e = root->getChild(i);
     const std::string where = quoted("endorser", idOf(e));
-    needAll(kEndorsers, where, e, {"name", "description", "pp_effect", "monetary_bonus"});
+    needAll(kEndorsers, where, e, {"name", "description"});
+    numbers(kEndorsers, where, e, {"pp_effect", "monetary_bonus"});
     needDate(kEndorsers, where, e, "start_date", true);
     needDate(kEndorsers, where, e, "end_date", true);
     if (const TXmlNode* affected = need(kEndorsers, where, e, "political_units_affected"))
       for (int k = 0; k < affected->getChildCount(); ++k) {
         const TXmlNode* item = affected->getChild(k);
-        if (idOf(item) != "-1") needKnown(kEndorsers, where, idOf(item), ids.regions, "region");
-        need(kEndorsers, where, item, "momentum");
-        const TXmlNode* soldiers = need(kEndorsers, where, item, "footsoldiers");
+        if (idOf(item) != "-1") skipUnknown(kEndorsers, where, idOf(item), ids.regions, "region");
+        number(kEndorsers, where, item, "momentum");
+        const TXmlNode* soldiers = number(kEndorsers, where, item, "footsoldiers");
         const TXmlAttribute* chance = soldiers ? soldiers->getAttributeByName("chance") : nullptr;
-        int value = 0;
-        if (chance && !chance->value.empty() && !TryStrToInt(chance->value, value))
-          fault(kEndorsers, where, "<footsoldiers> chance=\"" + chance->value + "\" is not a whole number");
+        if (chance && !chance->value.empty())
+          if (std::optional<std::string> wrong = attributeNumberFault(soldiers, "chance"))
+            recordFault(kEndorsers, *wrong);
       }
     if (const TXmlNode* issues = need(kEndorsers, where, e, "issues")) {
       const TXmlNode* issue = issues->getChild(0);
       if (!issue) {
         fault(kEndorsers, where, "<issues> names no issue");
       } else {
-        if (idOf(issue) != "-1") needKnown(kEndorsers, where, idOf(issue), ids.issues, "issue");
+        if (idOf(issue) != "-1") skipUnknown(kEndorsers, where, idOf(issue), ids.issues, "issue");
         need(kEndorsers, where, issue, "favored_position");
       }
     }
@@ -658,8 +760,8 @@ void TScenarioValidator::checkEndorsers() {
       if (const TXmlNode* list = need(kEndorsers, where, e, stances))
         for (int k = 0; k < list->getChildCount(); ++k) {
           const bool party = stances[0] == 'p';
-          needKnown(kEndorsers, where, idOf(list->getChild(k)), party ? ids.parties : ids.candidates,
-                    party ? "party" : "candidate");
+          skipUnknown(kEndorsers, in(where, stances), idOf(list->getChild(k)), party ? ids.parties : ids.candidates,
+                      party ? "party" : "candidate");
           need(kEndorsers, where, list->getChild(k), "initial_stance");
         }
   }

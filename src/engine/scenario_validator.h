@@ -4,9 +4,11 @@
 // portrait that is missing, a region without starting shares) is only told.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TScenarioData;
@@ -24,12 +26,24 @@ class TScenarioValidator {
   static constexpr int kMaxRegions = 150;
   static constexpr int kMaxCandidates = 32;
 
-  // Runs every check; the findings are kept below.
-  explicit TScenarioValidator(const TScenarioData* data);
+  // Runs every check, with the primaries as scenario.xml sets them unless a
+  // mode is given; the findings are kept below. Where it finds no fault, it
+  // then builds the game with the primaries on and off (trialBuilds), so
+  // that a scenario it passes builds in every mode and one the game refuses
+  // is refused here with the game's own message.
+  explicit TScenarioValidator(const TScenarioData* data, std::optional<bool> primariesMode = std::nullopt,
+                              bool trialBuilds = true);
 
-  // Raises EScenarioError with the first fault (and the number of others);
-  // reports every warning through the error sink with the caption "warning".
+  // Raises EScenarioError with message(); reports every warning through the
+  // error sink with the caption "warning".
   void check() const;
+  // The first fault and the number of others, as check() raises it; "" when
+  // there is none.
+  std::string message() const;
+  // The most economy targets a scenario may give: a save holds no more.
+  static constexpr int kMaxEconomyTargets = 10000;
+  // The most outcomes of one scripted event: a save holds no more.
+  static constexpr int kMaxOutcomes = 10000;
 
   std::vector<TScenarioFinding> errors;
   std::vector<TScenarioFinding> warnings;
@@ -45,10 +59,22 @@ class TScenarioValidator {
   const TXmlNode* need(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path);
   void needAll(std::string_view file, const std::string& where, const TXmlNode* node,
                std::initializer_list<std::string_view> paths);
-  void needReal(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path);
+  // A required number within its range (numberFault's message, as the
+  // readers raise it); null after recording the fault.
+  const TXmlNode* number(std::string_view file, const std::string& where, const TXmlNode* node,
+                         std::string_view path, std::string_view role = {});
+  void numbers(std::string_view file, const std::string& where, const TXmlNode* node,
+               std::initializer_list<std::string_view> paths);
+  // A number read only when present (or only in the other mode).
+  void optionalNumber(const TXmlNode* node, std::string_view path);
+  void recordFault(std::string_view file, const std::string& message);
+  // An id the readers skip when it names nothing: a warning; false then.
+  bool skipUnknown(std::string_view file, const std::string& where, const std::string& id,
+                   const std::set<std::string>& known, std::string_view what);
+  void buildInEveryMode();
+  static std::vector<std::pair<std::string_view, const TXmlNode*>> roots(const TScenarioData& data);
   void needDate(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path,
                 bool minusOneAllowed = false);
-  void needPositive(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path);
   void needKnown(std::string_view file, const std::string& where, const std::string& id,
                  const std::set<std::string>& known, std::string_view what);
   void unique(std::string_view file, const std::string& where, const std::string& id, std::set<std::string>& seen);

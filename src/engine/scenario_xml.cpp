@@ -1,6 +1,7 @@
 #include "engine/scenario_xml.h"
 
-#include <cstdlib>
+#include <limits>
+#include <stdexcept>
 
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
@@ -37,12 +38,6 @@ std::string tagOf(const TXmlNode* node) {
   return "<" + node->name + (id.empty() ? "" : " id=\"" + id + "\"") + ">";
 }
 
-[[noreturn]] void refuseNumber(const TXmlNode* at, double low, double high) {
-  throw EScenarioError(fileOf(at) + ", " + placeOf(at) + ": '" + at->getText() + "' is outside " + FloatToStr(low) +
-                           " .. " + FloatToStr(high),
-                       fileOf(at));
-}
-
 }  // namespace
 
 std::string placeOf(const TXmlNode* node) {
@@ -55,25 +50,60 @@ std::string fileOf(const TXmlNode* node) {
   return node ? node->name + ".xml" : std::string();
 }
 
-int intAt(const TXmlNode* node, std::string_view path, int low, int high) {
-  const TXmlNode* at = need(node, path);
-  // Any number the text spells, however large ("1e400" too), not only the
-  // plain integers that read as themselves.
-  const char* text = at->getText().c_str();
-  char* end = nullptr;
-  const double number = std::strtod(text, &end);
-  const bool spelt = end != text && std::string_view(end).find_first_not_of(' ') == std::string_view::npos;
-  if (spelt && !(number >= low && number <= high)) refuseNumber(at, low, high);
-  const int value = at->getInt();
-  if (value < low || value > high) refuseNumber(at, low, high);
-  return value;
+const TNumberRange& numberRangeOf(const TXmlNode* at, std::string_view role) {
+  const TNumberRange* range = scenarioNumberRange(fileOf(at), at->name, role);
+  if (!range) throw std::logic_error("no range for <" + at->name + "> of " + fileOf(at));
+  return *range;
 }
 
-double realAt(const TXmlNode* node, std::string_view path, double low, double high) {
-  const TXmlNode* at = need(node, path);
-  const double value = at->getReal();
-  if (!(value >= low && value <= high)) refuseNumber(at, low, high);
-  return value;
+std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role) {
+  std::optional<std::string> fault = scenarioNumberFault(at->getText(), numberRangeOf(at, role));
+  if (fault) return fileOf(at) + ", " + placeOf(at) + ": " + *fault;
+  return std::nullopt;
+}
+
+double realOf(const TXmlNode* at, std::string_view role) {
+  if (std::optional<std::string> fault = numberFault(at, role)) throw EScenarioError(*fault, fileOf(at));
+  // Read as the fault check read it: the two cannot differ.
+  return *scenarioNumber(at->getText(), numberRangeOf(at, role).whole);
+}
+
+int intOf(const TXmlNode* at, std::string_view role) {
+  if (!numberRangeOf(at, role).whole) throw std::logic_error("<" + at->name + "> is no whole number field");
+  return static_cast<int>(realOf(at, role));
+}
+
+std::string regionSumFault(const TXmlNode* list, long long population, long long voters) {
+  return fileOf(list) + ", " + placeOf(list) + ": the regions' population " + std::to_string(population) +
+         " or eligible voters " + std::to_string(voters) + " add up past " +
+         std::to_string(std::numeric_limits<int>::max());
+}
+
+namespace {
+
+const TNumberRange& attributeRangeOf(const TXmlNode* node, std::string_view attribute) {
+  const TNumberRange* range = scenarioNumberRange(fileOf(node), attribute, node->name);
+  if (!range || !range->whole) throw std::logic_error("no whole range for " + std::string(attribute) + " of <" + node->name + ">");
+  return *range;
+}
+
+}  // namespace
+
+std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute) {
+  std::optional<std::string> fault = scenarioNumberFault(attributeOf(node, attribute), attributeRangeOf(node, attribute));
+  if (fault) return fileOf(node) + ", " + placeOf(node) + ", attribute " + std::string(attribute) + ": " + *fault;
+  return std::nullopt;
+}
+
+int intOfAttribute(const TXmlNode* node, std::string_view attribute) {
+  if (std::optional<std::string> fault = attributeNumberFault(node, attribute)) throw EScenarioError(*fault, fileOf(node));
+  return static_cast<int>(*scenarioNumber(attributeOf(node, attribute), true));
+}
+
+int intAt(const TXmlNode* node, std::string_view path, std::string_view role) { return intOf(need(node, path), role); }
+
+double realAt(const TXmlNode* node, std::string_view path, std::string_view role) {
+  return realOf(need(node, path), role);
 }
 
 double dateAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getDate(); }

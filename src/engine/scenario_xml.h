@@ -2,9 +2,12 @@
 // following a path of child names, and the `id` attribute.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scenario_ranges.h"
 
 class TXmlNode;
 
@@ -17,21 +20,34 @@ TXmlNode* need(const TXmlNode* node, std::string_view path);
 // The value of the attribute, "" when there is none.
 std::string attributeOf(const TXmlNode* node, std::string_view attribute);
 inline std::string idOf(const TXmlNode* node) { return attributeOf(node, "id"); }
-// The range a number of a scenario is read within when its field has no
-// narrower one: far beyond any scenario, yet a few of them added or one
-// multiplied by a percent stay within an int.
-constexpr int kScenarioNumberLimit = 100'000'000;
-
 // The text, number, real and date of a required child. A number is read
-// within low .. high (the field's range): a number outside it, one no int
-// or real can hold, or a real that is not finite raises EScenarioError
-// naming the file, the element and the value. A whole-number field whose
-// text is no number at all reads 0, as it always has.
+// within its range of the scenario range table (by its file, its element's
+// name and, where one name means two things in a file, the role of the
+// element around it): a text that is no number as the table's reader takes
+// it, or one outside the range, raises EScenarioError with numberFault's
+// message.
 const std::string& textAt(const TXmlNode* node, std::string_view path);
-int intAt(const TXmlNode* node, std::string_view path, int low = -kScenarioNumberLimit,
-          int high = kScenarioNumberLimit);
-double realAt(const TXmlNode* node, std::string_view path, double low = -kScenarioNumberLimit,
-              double high = kScenarioNumberLimit);
+int intAt(const TXmlNode* node, std::string_view path, std::string_view role = {});
+double realAt(const TXmlNode* node, std::string_view path, std::string_view role = {});
+// The same for an element at hand (an optional one, found already).
+int intOf(const TXmlNode* at, std::string_view role = {});
+double realOf(const TXmlNode* at, std::string_view role = {});
+// What the readers raise, and the validator records, for a number element
+// whose text does not read within its range: "<file>, <element> in
+// <parent>: '<text>' is outside <low> .. <high>" (or "is not a number");
+// nullopt when it reads.
+std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role = {});
+// The same for a number attribute, its range found by the attribute's name
+// with the element's name as the role: "<file>, <element> in <parent>,
+// attribute <name>: ...".
+std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute);
+int intOfAttribute(const TXmlNode* node, std::string_view attribute);
+// The refusal of regions whose population or eligible voters, each within
+// an int, add up past one (both sums formed in 64 bits).
+std::string regionSumFault(const TXmlNode* list, long long population, long long voters);
+// The table's range of the element (with the role); raises std::logic_error
+// for an element the table lacks, a reader's fault.
+const TNumberRange& numberRangeOf(const TXmlNode* at, std::string_view role = {});
 // Where a node sits, for a message: its element and the one around it.
 std::string placeOf(const TXmlNode* node);
 // The scenario file a node was read from: its root element's name.

@@ -20,8 +20,9 @@
 // A number with no narrower rule: the scenario reader's bound, so that the
 // sums and products the game forms of a few such numbers stay in an int.
 constexpr int kSavedNumber = 100'000'000;
-// Money held, paid or raised: the game weighs 100 x funds in an int.
-constexpr int kSavedMoney = 20'000'000;
+// Money held, paid or raised: any int, since play forms every sum of money
+// wider and holds it at the int's bounds.
+constexpr int kSavedMoney = 2'147'483'647;
 // A percentage or a chance in percent.
 constexpr int kSavedPercent = 100;
 

@@ -33,8 +33,8 @@ const TScenarioEdit kRefusedScenarios[] = {
     {"ad credits granted one at a time", "parties.xml", "<credits>2</credits>", "<credits>2147483647</credits>",
      "<credits>", "2147483647"},
     {"funds no int holds", "parties.xml", "<funds>800000</funds>", "<funds>1e308</funds>", "<funds>", "1e308"},
-    {"funds that overflow when weighed", "parties.xml", "<funds>800000</funds>", "<funds>10000001</funds>",
-     "<funds>", "10000001"},
+    {"funds past half an int, added to a candidate's at the nomination", "parties.xml", "<funds>800000</funds>",
+     "<funds>1000000001</funds>", "<funds>", "1000000001"},
     {"an ad budget below any int", "ads.xml", "<budget>5000</budget>", "<budget>-1e308</budget>", "<budget>",
      "-1e308"},
     {"a whole number past 64 bits", "parties.xml", "<established>4</established>",
@@ -90,7 +90,7 @@ TEST_F(HostileValues, PopulationsAddingUpPastAnIntAreRefused) {
 // At the edge of each range the game is built and plays.
 TEST_F(HostileValues, NumbersAtTheEdgeOfTheirRangesArePlayed) {
   staged.Replace("parties.xml", "<credits>2</credits>", "<credits>1000</credits>");
-  staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>10000000</funds>");
+  staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>1000000000</funds>");
   staged.Replace("parties.xml", "<charisma>3</charisma>", "<charisma>100</charisma>");
   staged.Replace("endorsers.xml", "<momentum>1</momentum>", "<momentum>10</momentum>");
   TGameXml& game = Build(false);
@@ -187,13 +187,14 @@ TEST_F(HostileValues, ASavesPlainNumbersHaveRangesAndTheirEdgesPlay) {
     const char* edge;
   };
   const Field fields[] = {
-      {"a leader's funds", changedLine(save, [&] { leader->funds = 12345; }), "20000001",
-       "20000001 is outside -20000000 .. 20000000", "20000000"},
+      // Money is any int: play forms its sums wider and holds them there.
+      {"a leader's funds", changedLine(save, [&] { leader->funds = 12345; }), "-2147483648",
+       "-2147483648 is outside -2147483647 .. 2147483647", "2147483647"},
       {"a leader's starting funds", changedLine(save, [&] { leader->startingFunds = 54321; }), "-2147483648",
-       "-2147483648 is outside -20000000 .. 20000000", "-20000000"},
+       "-2147483648 is outside -2147483647 .. 2147483647", "-2147483647"},
       {"a leader's appeal", changedLine(save, [&] { leader->appeal = 37; }), "101", "101 is outside 0 .. 100", "100"},
-      {"a party's funds", changedLine(save, [&] { leader->party->funds = 4242; }), "2147483647",
-       "2147483647 is outside -20000000 .. 20000000", "-20000000"},
+      {"a party's funds", changedLine(save, [&] { leader->party->funds = 4242; }), "-2147483648",
+       "-2147483648 is outside -2147483647 .. 2147483647", "2147483647"},
       {"a leader's energy", changedLine(save, [&] { leader->energy = 77; }), "100000001",
        "100000001 is outside -100000000 .. 100000000", "100000000"},
       {"an ad type's cost coefficient", changedLine(save, [&] { radio->costCoefficient = 2.5; }), "1e308",

@@ -179,7 +179,7 @@ void TEndorser::Load(TLineReader& r, const TParties* parties) {
   regionCount = r.Int(0, kMaxRegions);
   issue = r.Int(-kSavedNumber, kSavedNumber);
   favoredPosition = r.Int(-kSavedNumber, kSavedNumber);
-  monetaryBonus = r.Int(-kSavedNumber, kSavedNumber);
+  monetaryBonus = r.Int(-kSavedMoney, kSavedMoney);
   momentum.load(r);
   endorsedCandidate = readPlayerNumber(r);
   name = r.Text();

@@ -5,6 +5,7 @@
 #include "data/game_services.h"
 #include "data/int_array_block.h"
 #include "data/world/issue.h"
+#include "data/world/money_scale.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/world/relations.h"
@@ -118,8 +119,8 @@ TLeader* TLeader::AddEnergy(int n) {
 }
 
 TLeader* TLeader::AddFunds(int amount) {
-  funds += amount;
-  fundsChangeToday += amount;
+  funds = heldMoney(static_cast<double>(funds) + amount);
+  fundsChangeToday = heldMoney(static_cast<double>(fundsChangeToday) + amount);
   return this;
 }
 
@@ -395,8 +396,8 @@ void TLeader::readFull(TLineReader& r) {
   for (int* value : {&homeRegion, &energy, &location, &destination, &spare1})
     *value = r.Int(-kSavedNumber, kSavedNumber);
   startingFunds = r.Int(-kSavedMoney, kSavedMoney);
-  for (int* value : {&fundsChangeToday, &age, &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity,
-                     &experience})
+  fundsChangeToday = r.Int(-kSavedMoney, kSavedMoney);
+  for (int* value : {&age, &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity, &experience})
     *value = r.Int(-kSavedNumber, kSavedNumber);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
   for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress, &languageBonus})
@@ -481,7 +482,8 @@ void TLeader::readTurn(TLineReader& r) {
   for (auto& table : spareRegionTable) readTable(r, table, false);
   for (int* value : {&energy, &location, &destination}) *value = r.Int(-kSavedNumber, kSavedNumber);
   startingFunds = r.Int(-kSavedMoney, kSavedMoney);
-  for (int* value : {&fundsChangeToday, &turnStamina}) *value = r.Int(-kSavedNumber, kSavedNumber);
+  fundsChangeToday = r.Int(-kSavedMoney, kSavedMoney);
+  turnStamina = r.Int(-kSavedNumber, kSavedNumber);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
   for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress})
     *value = r.Int(-kSavedNumber, kSavedNumber);

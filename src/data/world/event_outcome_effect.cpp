@@ -32,5 +32,6 @@ void TEventOutcomeEffect::Load(TLineReader& r) {
   target = r.Int(-kSavedNumber, kSavedNumber);
   kind = r.Int(-kSavedNumber, kSavedNumber);
   targetId = r.Text();
-  amount = r.Int(-kSavedNumber, kSavedNumber);
+  // Money, for a financial effect.
+  amount = r.Int(-kSavedMoney, kSavedMoney);
 }

@@ -3,10 +3,20 @@
 // hold no game pointer (crusaders, foot soldiers) price themselves with it.
 #pragma once
 
+#include <limits>
+
 // The money and fundraising coefficients a scenario or a save may give: the
 // game multiplies prices, funds and their thresholds by them in an int, and
 // divides by them.
 constexpr int kMaxMoneyCoefficient = 1000;
+
+// Money held in an int: a sum or a product of money is formed wider and held
+// at the int's bounds, so no scenario or save can make it wrap.
+inline int heldMoney(double value) {
+  if (!(value > std::numeric_limits<int>::min())) return value != value ? 0 : std::numeric_limits<int>::min();
+  if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
 
 int GetMoneyScale();
 void SetMoneyScale(int value);

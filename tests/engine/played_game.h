@@ -1,0 +1,89 @@
+// Whole games played headless on the computer, for the tests that play a
+// scenario to its end: the game's invariants checked after every day, each
+// turn on a seed of its own so that a game read back draws what the
+// original drew.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/candidates/leader.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "engine/game_xml.h"
+#include "game_invariants.h"
+#include "platform/rtl/line_buffer.h"
+#include "platform/rtl/random.h"
+#include "staged_scenario.h"
+
+namespace kzt_test {
+
+inline TLineBuffer GameText(const TGameXml& game) {
+  TLineBuffer lines;
+  game.saveState(lines);
+  return lines;
+}
+
+inline void ExpectSameText(const TLineBuffer& a, const TLineBuffer& b, const std::string& what) {
+  for (int line = 0; line < std::min(a.Count(), b.Count()); ++line)
+    ASSERT_EQ(a.View(line), b.View(line)) << what << ", line " << line + 1;
+  ASSERT_EQ(a.Count(), b.Count()) << what;
+}
+
+// A new game of the data with the primaries as given, every candidate on
+// the computer, begun.
+inline std::unique_ptr<TGameXml> ComputerGame(TScenarioData* data, bool primaries, std::uint64_t seed) {
+  TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(seed));
+  auto game = std::make_unique<TGameXml>(data, false);
+  for (const auto& player : game->players) {
+    player->control = 1;
+    player->leader->control = 1;
+  }
+  game->beginGame();
+  return game;
+}
+
+// Turn after turn to election night; afterTurn after each turn.
+inline void PlayToTheEnd(TGameXml& game, std::uint64_t base, const std::function<void(TGameXml&)>& afterTurn = {}) {
+  TInvariants invariants(game);
+  game.afterDay = [&](int) { invariants.Check(); };
+  for (int turns = 0; !game.isGameOver(); ++turns) {
+    ASSERT_LT(turns, 1000) << "the game does not come to an end";
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(base * 1000003 + game.turnNumber));
+    game.processTurn();
+    if (::testing::Test::HasFatalFailure()) break;
+    if (afterTurn) afterTurn(game);
+  }
+  game.afterDay = nullptr;
+}
+
+// The nation's general count hands out every seat at stake, and the one
+// with the most of them is still in the race.
+inline void ExpectAWinner(TGameXml& game) {
+  ASSERT_TRUE(game.isGameOver());
+  const TElectionEvent* general = game.nation->GetElectionEventForParty(nullptr);
+  ASSERT_NE(general, nullptr);
+  const TSeats& seats = *general->seats;
+  EXPECT_GT(seats.totalSeats, 0);
+  EXPECT_EQ(seats.allocatedSeats, seats.totalSeats);
+  int most = -1;
+  const TLeader* winner = nullptr;
+  for (int k = 0; k < seats.seats.Count(); ++k)
+    if (seats.seats.GetValue(k) > most) {
+      most = seats.seats.GetValue(k);
+      winner = seats.GetCandidateAt(k);
+    }
+  ASSERT_NE(winner, nullptr);
+  EXPECT_GT(most, 0);
+  EXPECT_FALSE(game.isOutOfRace(winner)) << winner->id;
+}
+
+}  // namespace kzt_test

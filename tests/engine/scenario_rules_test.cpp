@@ -1,0 +1,316 @@
+// One rule for the validator and the game: every range of the scenario
+// range table plays at its edge and is refused one step past it, by the
+// validator and by the game with the same message; and where the readers
+// read on past a fault, the validator warns and the game plays to its end.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ads/endorsers.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/elections/election_event.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "engine/game_xml.h"
+#include "engine/scenario_ranges.h"
+#include "engine/scenario_validator.h"
+#include "played_game.h"
+#include "platform/rtl/line_buffer.h"
+#include "platform/rtl/random.h"
+#include "scenario_generator.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+#include "support/test_support.h"
+
+namespace {
+
+TXmlNode* rootOf(const TScenarioData& data, std::string_view file) {
+  for (TXmlNode* root : {data.getScenario(), data.getIssues(), data.getPoliticalUnits(), data.getPercentages(),
+                         data.getParties(), data.getRelations(), data.getEvents(), data.getAds(),
+                         data.getActivities(), data.getEndorsers()})
+    if (root->name + ".xml" == file) return root;
+  return nullptr;
+}
+
+// The first element, depth first, that the predicate takes.
+TXmlNode* findNode(TXmlNode* node, const std::function<bool(const TXmlNode&)>& takes) {
+  if (takes(*node)) return node;
+  for (int i = 0; i < node->getChildCount(); ++i)
+    if (TXmlNode* found = findNode(node->getChild(i), takes)) return found;
+  return nullptr;
+}
+
+bool hasAncestor(const TXmlNode& node, std::string_view name, int levels) {
+  const TXmlNode* at = node.parent;
+  for (int i = 0; at && i < levels; ++i, at = at->parent)
+    if (at->name == name) return true;
+  return false;
+}
+
+// Where an entry's number is written: an element, or an attribute of one.
+struct Place {
+  TXmlNode* node = nullptr;
+  std::string attribute;
+  void Set(const std::string& text) const {
+    if (attribute.empty())
+      node->setText(text);
+    else
+      node->setAttribute(attribute, text);
+  }
+};
+
+Place placeOf(const TScenarioData& data, const TScenarioRangeEntry& e) {
+  TXmlNode* root = rootOf(data, e.file);
+  if (!root) return {};
+  const std::string element(e.element), parent(e.parent);
+  // An attribute's entry: the element is the attribute, the role the
+  // element that carries it.
+  if (parent == "random_events" || parent == "footsoldiers")
+    return {findNode(root, [&](const TXmlNode& n) { return n.name == parent; }), element};
+  if (parent == "effect")
+    return {findNode(root,
+                     [&](const TXmlNode& n) {
+                       return hasAncestor(n, "effects", 2) && n.getChildCount() == 0 &&
+                              (element.empty() ? n.name != "financial" : n.name == element);
+                     }),
+            ""};
+  if (parent == "crusader" || parent == "running mate")
+    return {findNode(root,
+                     [&](const TXmlNode& n) {
+                       return n.name == element && n.parent &&
+                              n.parent->name == (parent == "crusader" ? "crusader" : "viceleader");
+                     }),
+            ""};
+  if (parent == "leaders" || parent == "viceleaders")
+    return {findNode(root, [&](const TXmlNode& n) { return n.name == element && hasAncestor(n, parent, 2); }), ""};
+  // "chance" of scenario.xml is a trend's; elsewhere the first of its name.
+  return {findNode(root, [&](const TXmlNode& n) { return n.name == element && n.getChildCount() == 0; }), ""};
+}
+
+std::string text(double value, bool whole) {
+  if (whole) return scenarioRangeBound(value);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+// The next value past an edge: one more whole number, or the next real the
+// text can spell.
+double past(double edge, bool whole, int direction) {
+  if (whole) return edge + direction;
+  const double step = std::max(1e-6, std::fabs(edge) * 1e-12);
+  return edge + direction * step;
+}
+
+// Builds with the primaries as set, plays a turn, and reads back its save.
+void buildAndPlayATurn(TScenarioData& data, bool primaries) {
+  TStagedScenario::SetSetting(data, "primaries_on", primaries ? "1" : "0");
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+  TGameXml game(&data, false);
+  for (const auto& player : game.players) {
+    player->control = 1;
+    player->leader->control = 1;
+  }
+  game.beginGame();
+  game.processTurn();
+  const TLineBuffer saved = kzt_test::GameText(game);
+  TGameXml read;
+  read.scenarioData = &data;
+  read.loadState(saved, 0);
+  kzt_test::ExpectSameText(kzt_test::GameText(read), saved, "the save read back");
+}
+
+class RangeEdge : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(RangeEdge, PlaysAtTheEdgeAndIsRefusedPastItWithTheSameMessage) {
+  const TScenarioRangeEntry& e = scenarioRangeTable()[GetParam()];
+  SCOPED_TRACE(std::string(e.file) + " <" + std::string(e.element) + "> " + std::string(e.parent));
+  kzt_test::TempDir source;
+  // One region, so that a region's edge is also the nation's.
+  TScenarioShape shape = ShapeOf(4, 1);
+  shape.parties = 2;
+  shape.optionals = true;
+  WriteScenario(source.Path() + "/edges", shape);
+  TStagedScenario staged(source.Path() + "/edges");
+  for (const int direction : {-1, 1}) {
+    const double edge = direction < 0 ? e.range.low : e.range.high;
+    auto data = staged.Load();
+    const Place place = placeOf(*data, e);
+    ASSERT_NE(place.node, nullptr) << "the generated scenario has no such element";
+    place.Set(text(edge, e.range.whole));
+    {
+      TScenarioValidator validator(data.get());
+      ASSERT_TRUE(validator.errors.empty()) << "edge " << text(edge, e.range.whole) << ": " << validator.message();
+    }
+    for (const bool primaries : {true, false}) {
+      SCOPED_TRACE(primaries ? "primaries" : "general election");
+      buildAndPlayATurn(*data, primaries);
+      if (HasFatalFailure()) return;
+    }
+    TStagedScenario::SetSetting(*data, "primaries_on", "1");
+    // One step past it: the validator's first fault is the game's refusal,
+    // in the mode that reads the number (some are read in one mode only).
+    const std::string beyond = text(past(edge, e.range.whole, direction), e.range.whole);
+    place.Set(beyond);
+    TScenarioValidator validator(data.get());
+    ASSERT_FALSE(validator.errors.empty()) << beyond << " passed";
+    EXPECT_NE(validator.message().find("'" + beyond + "'"), std::string::npos) << validator.message();
+    int refusals = 0;
+    // The set-up writes the primaries switch itself: that one is built as
+    // it stands.
+    const bool theSwitch = e.element == "primaries_on";
+    for (const bool primaries : {true, false}) {
+      if (theSwitch && !primaries) break;
+      if (!theSwitch) TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+      try {
+        TGameXml game(data.get(), false);
+      } catch (const EScenarioError& refused) {
+        ++refusals;
+        EXPECT_EQ(std::string(refused.what()), validator.message());
+        EXPECT_EQ(refused.fileName, e.file);
+      }
+    }
+    EXPECT_GT(refusals, 0) << beyond << " was built in both modes";
+  }
+  for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RangeEdge, ::testing::Range(0, static_cast<int>(scenarioRangeTable().size())),
+                         [](const auto& info) {
+                           const TScenarioRangeEntry& e = scenarioRangeTable()[info.param];
+                           std::string name = std::string(e.file.substr(0, e.file.find('.'))) + "_" +
+                                              std::string(e.element.empty() ? "any" : e.element) +
+                                              (e.parent.empty() ? "" : "_" + std::string(e.parent));
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+namespace {
+
+bool warned(const TScenarioValidator& v, const std::string& text) {
+  for (const auto& w : v.warnings)
+    if (w.text == text) return true;
+  return false;
+}
+
+std::string warnings(const TScenarioValidator& v) {
+  std::string all;
+  for (const auto& w : v.warnings) all += w.text + "\n";
+  return all;
+}
+
+// The scenario passes with the warnings named, and plays to a winner with
+// the primaries on and off; check looks at each game once built.
+void expectWarnedAndPlayed(const TStagedScenario& staged, const std::vector<std::string>& expected,
+                           const std::function<void(TGameXml&)>& check) {
+  auto data = staged.Load();
+  TScenarioValidator validator(data.get());
+  ASSERT_TRUE(validator.errors.empty()) << validator.message();
+  for (const std::string& w : expected) EXPECT_TRUE(warned(validator, w)) << w << "\nwarned:\n" << warnings(validator);
+  EXPECT_EQ(validator.warnings.size(), expected.size()) << warnings(validator);
+  for (const bool primaries : {true, false}) {
+    SCOPED_TRACE(primaries ? "primaries" : "general election");
+    auto game = kzt_test::ComputerGame(data.get(), primaries, 7);
+    check(*game);
+    kzt_test::PlayToTheEnd(*game, 7);
+    if (::testing::Test::HasFatalFailure()) return;
+    kzt_test::ExpectAWinner(*game);
+  }
+  // The game tells the same warnings when it is built, and nothing else.
+  for (const auto& report : kzt_test::TakeReports()) EXPECT_EQ(report.caption, "warning") << report.text;
+}
+
+}  // namespace
+
+// The region leaves the issue out and has one slot fewer than its
+// neighbours.
+TEST(ScenarioReadOn, ARegionWhoseIssueCentresLackAnIssueIsWarnedAndPlays) {
+  TStagedScenario staged(MiniScenario());
+  staged.Replace("political_units.xml", "<issue id=\"i05\"><center>", "<issue id=\"i5\"><center>");
+  expectWarnedAndPlayed(
+      staged, {"political_units.xml: region \"NOR\", issue_centers: lacks issue \"i05\": the region has no slot for it"},
+      [](TGameXml& game) {
+        const TPoliticalUnit* north = game.getNation()->GetChildById("NOR");
+        const TPoliticalUnit* south = game.getNation()->GetChildById("SOU");
+        EXPECT_EQ(north->issues->GetIssueCount() + 1, south->issues->GetIssueCount());
+        EXPECT_EQ(north->issues->GetIssueByName("i05"), nullptr);
+      });
+}
+
+// Without its general contest the region takes the nation's placeholder,
+// held from the start.
+TEST(ScenarioReadOn, ARegionWithoutItsGeneralContestIsWarnedAndPlays) {
+  TStagedScenario staged(MiniScenario());
+  staged.Replace("political_units.xml",
+                 "<election_event><type>GENERAL</type><seat><type>FPP</type><number>10</number></seat><ballot><party "
+                 "id=\"BLU\"/><party id=\"RED\"/></ballot></election_event>",
+                 "");
+  expectWarnedAndPlayed(staged,
+                        {"political_units.xml: region \"NOR\", election_events: 0 GENERAL election events, not one: "
+                         "the region takes a placeholder contest"},
+                        [](TGameXml& game) {
+                          const TElectionEvent* general =
+                              game.getNation()->GetChildById("NOR")->GetElectionEventForParty(nullptr);
+                          ASSERT_NE(general, nullptr);
+                          EXPECT_TRUE(general->held);
+                        });
+}
+
+// Ids that name nothing are skipped, each told with its file, place and id.
+TEST(ScenarioReadOn, IdsThatNameNothingAreWarnedSkippedAndPlay) {
+  TStagedScenario staged(MiniScenario());
+  // A region's shares of a party and of a candidate nobody knows.
+  staged.Replace("percentages.xml", "</parties>",
+                 "<party id=\"GRN\"><general_election><starting_percentage>10</starting_percentage><committed>10"
+                 "</committed><undecided>10</undecided><leaning>10</leaning><alienated>10</alienated>"
+                 "</general_election></party></parties>");
+  staged.Replace("percentages.xml", "<leaders>",
+                 "<leaders><leader id=\"BLU9\"><starting_percentage>1</starting_percentage><committed>1</committed>"
+                 "<undecided>1</undecided><leaning>1</leaning><alienated>1</alienated></leader>");
+  // A primary of no party, and a ballot naming one wrapped.
+  staged.Replace("political_units.xml", "<type>PRIMARY</type><party id=\"BLU\"/>", "<type>PRIMARY</type><party id=\"GRN\"/>");
+  staged.Replace("political_units.xml", "<ballot><party id=\"BLU\"/><party id=\"RED\"/></ballot>",
+                 "<ballot><party id=\"BLU\"/><party id=\"RED\"/><group><party id=\"GRN\"/></group></ballot>");
+  staged.Replace("relations.xml", "to=\"RED1\"", "to=\"RED7\"");
+  staged.Replace("endorsers.xml", "<political_unit id=\"NOR\">", "<political_unit id=\"WEST\">");
+  staged.Replace("endorsers.xml", "<issue id=\"i01\">", "<issue id=\"i99\">");
+  staged.Replace("endorsers.xml", "<party id=\"BLU\"><initial_stance>", "<party id=\"GRN\"><initial_stance>");
+  staged.Replace("endorsers.xml", "<leader id=\"BLU1\"><initial_stance>", "<leader id=\"NOONE\"><initial_stance>");
+  expectWarnedAndPlayed(
+      staged,
+      {"percentages.xml: region \"NOR\": unknown party id \"GRN\": skipped",
+       "percentages.xml: region \"NOR\", party \"BLU\": unknown candidate id \"BLU9\": skipped",
+       "political_units.xml: region \"NOR\", election event 2: unknown party id \"GRN\": skipped",
+       "political_units.xml: region \"NOR\", election event 1, ballot: unknown party id \"GRN\": skipped",
+       "relations.xml: relation 1: unknown candidate id \"RED7\": skipped",
+       "endorsers.xml: endorser \"N2\": unknown region id \"WEST\": skipped",
+       "endorsers.xml: endorser \"N1\": unknown issue id \"i99\": skipped",
+       "endorsers.xml: endorser \"N1\", party_stance: unknown party id \"GRN\": skipped",
+       "endorsers.xml: endorser \"N1\", leader_stance: unknown candidate id \"NOONE\": skipped"},
+      [](TGameXml& game) {
+        // The primary of no party is no contest: the region takes Blue's
+        // placeholder, held from the start. The endorser of an unknown issue
+        // stands for no issue.
+        const TElectionEvent* blue =
+            game.getNation()->GetChildById("NOR")->GetElectionEventForParty(game.parties->GetPartyByName("BLU"));
+        if (game.primaries_on) {
+          ASSERT_NE(blue, nullptr);
+          EXPECT_TRUE(blue->held);
+        } else {
+          EXPECT_EQ(blue, nullptr);
+        }
+        EXPECT_EQ(game.endorsers->GetIssue(0), -1);
+      });
+}
