@@ -259,3 +259,10 @@ void TLeaderEditForm::loadPlatform() {
 }
 
 void TLeaderEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }
+
+void TLeaderEditForm::DefaultOnCheckBoxClick(TObject* sender) {
+  checkBoxClick(sender);
+  if (filling() || !partyNode) return;
+  giveRunningMates(*partyNode);
+  loadViceLeaders();
+}

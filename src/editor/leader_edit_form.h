@@ -116,7 +116,8 @@ class TLeaderEditForm : public TEditPanel {
   void LastNameEditChange(TObject* sender) { nameEditChange(sender); }
   void PrimariesDescriptionMemoChange(TObject* sender) { memoChange(sender); }
   void GeneralElectionMemoChange(TObject* sender) { memoChange(sender); }
-  void DefaultOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
+  // A candidate turned on needs a running mate of his own.
+  void DefaultOnCheckBoxClick(TObject* sender);
   void GenderListChange(TObject*) { genderChange(GenderList); }
   void RegionListChange(TObject* sender);
   void HowWellKnownListChange(TObject*) { wordListChange(HowWellKnownList); }

@@ -301,3 +301,8 @@ void TPartyEditForm::loadPlatform() {
 }
 
 void TPartyEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }
+
+void TPartyEditForm::DefaultOnCheckBoxClick(TObject* sender) {
+  checkBoxClick(sender);
+  if (!filling() && partyNode) giveRunningMates(*partyNode);
+}

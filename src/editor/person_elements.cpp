@@ -1,6 +1,8 @@
 #include "editor/person_elements.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include "editor/utils.h"
@@ -283,6 +285,67 @@ void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
       if (const std::string id = idOf(mates->getChild(k)); !id.empty() && id != idOf(&leader))
         addLeaf(*own, "viceleader")->setAttribute("id", id);
   settleSelectedMate(leader, mates);
+}
+
+bool candidateInPlay(const TXmlNode& leader) {
+  const auto on = [](const TXmlNode* e) {
+    const TXmlNode* flag = e ? e->getChildByName("default_on") : nullptr;
+    return flag && flag->getInt() != 0;
+  };
+  const TXmlNode* party = leader.parent ? leader.parent->parent : nullptr;
+  if (on(&leader) && on(party)) return true;
+  const TXmlNode* parties = party ? party->parent : nullptr;
+  for (int p = 0; parties && p < parties->getChildCount(); ++p)
+    if (const TXmlNode* leaders = parties->getChild(p)->getChildByName("leaders");
+        leaders && leaders->getChildCount() > 0)
+      return leaders->getChild(0) == &leader;
+  return false;
+}
+
+std::vector<std::string> partyRunningMates(const TXmlNode& party) {
+  std::vector<std::string> ids;
+  const TXmlNode* mates = party.getChildByName("viceleaders");
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  for (int k = 0; mates && k < mates->getChildCount(); ++k) {
+    const std::string id = idOf(mates->getChild(k));
+    if (!id.empty() && !(leaders && leaders->findChildByAttribute("leader", "id", id))) ids.push_back(id);
+  }
+  return ids;
+}
+
+int giveRunningMates(TXmlNode& party) {
+  TXmlNode* leaders = party.getChildByName("leaders");
+  const std::vector<std::string> mates = partyRunningMates(party);
+  const auto isMate = [&](const std::string& id) { return std::find(mates.begin(), mates.end(), id) != mates.end(); };
+  std::set<std::string> taken;
+  std::vector<TXmlNode*> without;
+  // Those who hold a mate keep him, in file order as the game takes them.
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+    TXmlNode* leader = leaders->getChild(k);
+    if (!candidateInPlay(*leader)) continue;
+    const TXmlNode* selected = leader->getChildByName("selected_veep");
+    if (!(selected && isMate(selected->getText()) && taken.insert(selected->getText()).second))
+      without.push_back(leader);
+  }
+  int left = 0;
+  for (TXmlNode* leader : without) {
+    TXmlNode* own = leader->getChildByName("viceleaders");
+    std::string free;
+    for (int k = 0; own && k < own->getChildCount() && free.empty(); ++k)
+      if (const std::string id = idOf(own->getChild(k)); isMate(id) && !taken.count(id)) free = id;
+    for (const std::string& id : mates)
+      if (free.empty() && !taken.count(id)) free = id;
+    if (free.empty()) {
+      ++left;
+      continue;
+    }
+    taken.insert(free);
+    TXmlNode* selected = leader->getChildByName("selected_veep");
+    (selected ? selected : addLeaf(*leader, "selected_veep"))->setText(free);
+    if (!own) own = addLeaf(*leader, "viceleaders");
+    if (!own->findChildByAttribute("viceleader", "id", free)) addLeaf(*own, "viceleader")->setAttribute("id", free);
+  }
+  return left;
 }
 
 void recountCandidatesInPlay(TXmlNode& party) {

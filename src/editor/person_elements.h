@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TScenarioData;
 class TXmlNode;
@@ -45,6 +46,20 @@ void forgetRunningMate(TXmlNode& party, const std::string& mateId);
 // running mates, and gets every one of them when none is left; his chosen
 // mate follows.
 void adoptCandidate(TXmlNode& party, TXmlNode& leader);
+// Whether the game, started with the primaries, puts the candidate in play:
+// he and his party are on by default, or he is the first candidate of the
+// file, whom the player plays.
+bool candidateInPlay(const TXmlNode& leader);
+// The running mates the party's candidates may take: its own, without those
+// sharing a candidate's id.
+std::vector<std::string> partyRunningMates(const TXmlNode& party);
+// Every candidate in play must name a running mate of his party that no
+// other candidate names ("selected_veep"), or the game refuses the
+// scenario. A candidate in play whose mate is missing, of another party or
+// already taken is given the first free one (his own list's first), which
+// joins his list. Returns how many were left without, the party having no
+// free mate.
+int giveRunningMates(TXmlNode& party);
 // The party's count of candidates in play ("leaders_selected", when the
 // file keeps one) after a candidate came or went.
 void recountCandidatesInPlay(TXmlNode& party);

@@ -95,7 +95,10 @@ class TCheckFolder {
 
 // The editor's own warnings: what the game reads but the author most likely
 // did not mean.
-void editorWarnings(const TScenarioData& data, std::vector<std::string>& warnings) {
+// Errors: what the game refuses, told in the author's terms beside the
+// validator's own message.
+void editorFindings(const TScenarioData& data, bool primaries, std::vector<std::string>& errors,
+                    std::vector<std::string>& warnings) {
   const TXmlNode* parties = data.getParties();
   if (!parties) return;
   std::map<std::string, int> partyNames, leaderNames, mateNames;
@@ -121,6 +124,21 @@ void editorWarnings(const TScenarioData& data, std::vector<std::string>& warning
       }
     if (!leaders || leaders->getChildCount() == 0) {
       warnings.push_back(where + ": the party has no candidate; it cannot take part");
+      continue;
+    }
+    // With the primaries every candidate in play is in the game, and the game
+    // refuses one without a running mate of his own for the general election.
+    int inPlay = 0;
+    for (int k = 0; k < leaders->getChildCount(); ++k) inPlay += candidateInPlay(*leaders->getChild(k)) ? 1 : 0;
+    const int mateCount = static_cast<int>(partyRunningMates(*party).size());
+    if (primaries && inPlay > mateCount) {
+      const std::string partyName = Trim(textOf(party, "name"));
+      errors.push_back(where + ": " + (partyName.empty() ? "the party" : "\"" + partyName + "\"") + " has " +
+                       IntToStr(inPlay) + (inPlay == 1 ? " candidate" : " candidates") + " in play but " +
+                       (mateCount == 0 ? "no running mate" : "only " + IntToStr(mateCount) +
+                                                                (mateCount == 1 ? " running mate" : " running mates")) +
+                       ", and each needs one of his own for the general election: add a running mate to the party " +
+                       "(or turn a candidate off)");
       continue;
     }
     bool anyMate = false;
@@ -203,15 +221,16 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
       if (!to.empty()) fs::current_path(to, ignored);
     }
   } back{previous};
-  editorWarnings(data, check.warnings);
   const TXmlNode* settings = data.getScenario();
   if (!settings) {
+    editorFindings(data, false, check.errors, check.warnings);
     check.errors.push_back("scenario.xml: the file holds no settings");
     return check;
   }
   std::vector<bool> modes{false};
   const TXmlNode* primaries = settings->getChildByName("primaries");
   if (primaries && primaries->getChildByName("start_date")) modes.push_back(true);
+  editorFindings(data, modes.size() > 1, check.errors, check.warnings);
   std::set<std::string> seen;
   const auto add = [&](std::vector<std::string>& to, const std::string& mode, const std::string& text) {
     // The game's own pictures are not the scenario's: the editor does not
@@ -229,9 +248,13 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
       check.errors.push_back(e.what());
       return check;
     }
+    bool whole = true;
     for (int f = 0; f < static_cast<int>(std::size(kFiles)); ++f)
-      if (!rootOf(*copy, f)) check.errors.push_back(std::string(kFiles[f]) + ": the file holds no element");
-    if (!check.errors.empty()) return check;
+      if (!rootOf(*copy, f)) {
+        check.errors.push_back(std::string(kFiles[f]) + ": the file holds no element");
+        whole = false;
+      }
+    if (!whole) return check;
     setUpAsTheGame(*copy, withPrimaries);
     // Pictures are looked for in the scenario's own folder.
     setText(copy->getScenario(), "scenariopath", data.path);

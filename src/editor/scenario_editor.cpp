@@ -259,6 +259,8 @@ void TScenarioEditor::addViceLeader() {
   TScenarioNode* folder = data_ ? selectFolder("viceleaders", "viceleader") : nullptr;
   if (!folder) return;
   TXmlNode* mate = folder->element->getChild(folder->element->addChild(makeViceLeader(*data_, newPersonId(*data_))));
+  // A candidate in play who was left without a mate takes the new one.
+  if (folder->element->parent) giveRunningMates(*folder->element->parent);
   if (!folder->children.empty())
     addPersonNode(folder, mate);
   else
@@ -275,6 +277,9 @@ void TScenarioEditor::copySelected() {
   copy->setAttribute("id", id);
   TXmlNode* added = parent->getChild(parent->addChild(std::move(copy)));
   if (original->name == "leader") copyPrimariesEntries(*data_, idOf(original), id);
+  // A copied candidate cannot share the original's running mate; a copied
+  // mate may be the one a candidate lacked.
+  if (parent->parent) giveRunningMates(*parent->parent);
   addPersonNode(selected_->parent, added);
 }
 
@@ -297,6 +302,7 @@ void TScenarioEditor::deleteSelected() {
   dropPerson(person);
   person->parent->removeChild(person);
   if (party && candidate) recountCandidatesInPlay(*party);
+  if (party) giveRunningMates(*party);
   select(folder);
 }
 
@@ -354,6 +360,9 @@ void TScenarioEditor::drop(TScenarioNode* target) {
     if (oldParty) recountCandidatesInPlay(*oldParty);
     if (folder->parent) recountCandidatesInPlay(*folder->parent);
   }
+  // Whoever lost his running mate, and the candidate who came, take free ones.
+  if (oldParty) giveRunningMates(*oldParty);
+  if (folder->parent) giveRunningMates(*folder->parent);
   select(movedNode ? movedNode : folderNode ? folderNode : oldFolder);
 }
 

@@ -25,6 +25,7 @@
 #include "data/candidates/leader.h"
 #include "person_at_the_editor.h"
 #include "platform/forms/button.h"
+#include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
@@ -103,9 +104,12 @@ struct AtVantmark : ::testing::Test {
     ASSERT_NE(form->scenarioData(), nullptr);
   }
   // File > Save and Yes; the warnings box, when one comes, is answered
-  // `saveAnyway` and its text returned. A refusal fails the test.
-  std::string save(bool saveAnyway = true) {
-    std::string told, refused;
+  // `saveAnyway` and its text returned. A refusal fails the test unless
+  // `refusalExpected`; its text is kept in `refused`.
+  std::string refused;
+  std::string save(bool saveAnyway = true, bool refusalExpected = false) {
+    std::string told;
+    refused.clear();
     const std::string errorTitle = Application->Title;
     person->whenShown("Save", press(Qt::Key_Y));
     person->whenShown("Warnings", [&](QWidget* box) {
@@ -118,7 +122,9 @@ struct AtVantmark : ::testing::Test {
     });
     person->chooseMenu(form->FileMenu, form->SaveMenuItem);
     person->dropAnswers();
-    EXPECT_EQ(refused, "");
+    if (!refusalExpected) {
+      EXPECT_EQ(refused, "");
+    }
     return told;
   }
   std::string savedParties() const { return ReadFileBytes(folder + "/parties.xml"); }
@@ -143,6 +149,26 @@ TEST_F(AtVantmark, ACandidateDraggedToAnotherPartyTakesThatPartysRunningMatesAnd
   person->drag(mira, person->path({"Blue Alliance"}));
   EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Leaders"})).back(), "Mira Marrow");
 
+  // Each of the Blues' three mates is another candidate's: the game would
+  // refuse a fourth candidate in play, and the author is told what to do.
+  const std::string before = savedParties();
+  save(true, true);
+  EXPECT_NE(refused.find("party \"BLU\": \"Blue Alliance\" has 4 candidates in play but only 3 running mates"),
+            std::string::npos)
+      << refused;
+  EXPECT_NE(refused.find("add a running mate to the party"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("leader \"GRN1\": <selected_veep> \"BLUV1\" is already another candidate's"),
+            std::string::npos)
+      << refused;
+  EXPECT_EQ(savedParties(), before);
+
+  // A running mate added to the party goes to her.
+  TTreeNode* dell = person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"});
+  person->clickNode(dell);
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  const std::string newMate = idOf(form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(3));
+  ASSERT_FALSE(newMate.empty());
+
   // The Greens are left without a candidate: told, and saved on Yes.
   const std::string told = save();
   EXPECT_NE(told.find("party \"GRN\": the party has no candidate"), std::string::npos) << told;
@@ -152,9 +178,11 @@ TEST_F(AtVantmark, ACandidateDraggedToAnotherPartyTakesThatPartysRunningMatesAnd
   std::vector<std::string> mates;
   for (int i = 0; i < moved->getChildByName("viceleaders")->getChildCount(); ++i)
     mates.push_back(idOf(moved->getChildByName("viceleaders")->getChild(i)));
-  EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3"}));
+  EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", newMate}));
   ASSERT_NE(moved->getChildByName("selected_veep"), nullptr);
-  EXPECT_EQ(moved->getChildByName("selected_veep")->getText(), "BLUV1");
+  EXPECT_EQ(moved->getChildByName("selected_veep")->getText(), newMate);
+  // The others keep theirs.
+  EXPECT_EQ(saved("leader", "BLU1")->getChildByName("selected_veep")->getText(), "BLUV1");
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
 }
 
@@ -281,29 +309,52 @@ TEST_F(AtVantmark, CtrlXExitsEvenFromATextField) {
   EXPECT_EQ(name->text().toStdString(), "Blue Alliance");
 }
 
-// Deleting what a party needs to play is told before saving; No keeps the
-// files as they were.
+// Deleting what a party needs to play is told before saving: a warning
+// where the game still plays in every mode (No keeps the files as they
+// were), a refusal where it would not.
 TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
   const struct {
     const char* folder;
     const char* person;
+    bool partyOff;  // the Greens turned off by default first
+    bool refused;
     const char* told;
   } cases[] = {
-      {"Leaders", "Mira Marrow", "party \"GRN\": the party has no candidate"},
-      {"Vice-Leaders", "Nils Thistle", "party \"GRN\": no candidate of the party has a running mate to choose"},
+      {"Leaders", "Mira Marrow", false, false, "party \"GRN\": the party has no candidate"},
+      // Mira stays in play with the primaries, and the game would refuse her
+      // without a running mate in the general election.
+      {"Vice-Leaders", "Nils Thistle", false, true,
+       "party \"GRN\": \"Green League\" has 1 candidate in play but no running mate, and each needs one of his "
+       "own for the general election: add a running mate to the party"},
+      {"Vice-Leaders", "Nils Thistle", true, false,
+       "party \"GRN\": no candidate of the party has a running mate to choose"},
   };
   const std::string before = savedParties();
   for (const auto& c : cases) {
     open();
+    if (c.partyOff) {
+      person->clickNode(person->path({"Green League"}));
+      TCheckBox* on = form->partyPanel->DefaultOnCheckBox;
+      ASSERT_TRUE(on->Checked);
+      ClickAt(window, CentreIn(window, on->Handle()));
+      ASSERT_FALSE(on->Checked);
+    }
     TTreeNode* node = person->path({"Green League", c.folder, c.person});
     ASSERT_NE(node, nullptr) << c.person;
     person->clickNode(node);
     person->whenShown("Warning", press(Qt::Key_Y));
     person->chooseMenu(form->EditMenu, form->DeleteMenuItem);
     ASSERT_TRUE(person->allAnswered());
-    const std::string told = save(false);
-    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    const std::string told = save(false, c.refused);
+    EXPECT_NE((c.refused ? refused : told).find(c.told), std::string::npos) << told << refused;
+    if (c.refused) {
+      EXPECT_NE(refused.find("leader \"GRN1\""), std::string::npos) << refused;
+    }
     EXPECT_EQ(savedParties(), before);
+    if (c.refused || !c.partyOff) continue;
+    // Saved past the warning, the game plays in both modes.
+    save(true);
+    for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
   }
 }
 
@@ -522,15 +573,30 @@ std::function<void(AtVantmark&)> dragTo(std::initializer_list<std::string> path,
   };
 }
 
+// A running mate added to the party first, so that the action leaves every
+// candidate in play one of his own.
+std::function<void(AtVantmark&)> withAMateMoreIn(std::string party, std::string mate,
+                                                 std::function<void(AtVantmark&)> action) {
+  return [party, mate, action](AtVantmark& v) {
+    menuOn({party, "Vice-Leaders", mate}, &TForm1::AddViceLeaderMenuItem)(v);
+    action(v);
+  };
+}
+
 const EditingAction kActions[] = {
     {"AddLeader", menuOn({"Blue Alliance", "Leaders", "Ada Dunmere"}, &TForm1::AddLeaderMenuItem)},
     {"AddViceLeader", menuOn({"Green League", "Vice-Leaders", "Nils Thistle"}, &TForm1::AddViceLeaderMenuItem)},
-    {"CopyLeader", menuOn({"Blue Alliance", "Leaders", "Bram Kettering"}, &TForm1::CopyMenuItem)},
+    {"CopyLeader", withAMateMoreIn("Blue Alliance", "Dell Zennor",
+                                   menuOn({"Blue Alliance", "Leaders", "Bram Kettering"}, &TForm1::CopyMenuItem))},
     {"CopyViceLeader", menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::CopyMenuItem)},
     {"DeleteLeader", menuOn({"Red Workers Party", "Leaders", "Greta Umber"}, &TForm1::DeleteMenuItem)},
-    {"DeleteViceLeader", menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::DeleteMenuItem)},
-    {"DragLeader", dragTo({"Red Workers Party", "Leaders", "Hale Coldwater"}, "Green League")},
-    {"DragViceLeader", dragTo({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}, "Green League")},
+    {"DeleteViceLeader",
+     withAMateMoreIn("Blue Alliance", "Edda Gillan",
+                     menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::DeleteMenuItem))},
+    {"DragLeader", withAMateMoreIn("Green League", "Nils Thistle",
+                                   dragTo({"Red Workers Party", "Leaders", "Hale Coldwater"}, "Green League"))},
+    {"DragViceLeader", withAMateMoreIn("Blue Alliance", "Dell Zennor",
+                                       dragTo({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}, "Green League"))},
     {"FieldsAtTheirLowEdge", [](AtVantmark& v) { typeEdges(v, false); }},
     {"FieldsAtTheirHighEdge", [](AtVantmark& v) { typeEdges(v, true); }},
 };
