@@ -39,6 +39,9 @@ constexpr std::string_view kShare =
 constexpr TNumberRange plain(bool whole = true) { return {-kScenarioNumberLimit, kScenarioNumberLimit, whole, kPlain}; }
 constexpr TNumberRange onOff() { return {kIntLow, kIntHigh, true, kSwitch}; }
 constexpr TNumberRange money(bool whole) { return {-kMaxScenarioMoney, kMaxScenarioMoney, whole, kMoney}; }
+constexpr TNumberRange attribute() {
+  return {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"};
+}
 constexpr TNumberRange share() { return {0, 100, false, kShare}; }
 
 const std::vector<TScenarioRangeEntry>& table() {
@@ -108,14 +111,13 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"parties.xml", "political_influence_points", "", plain()},
       {"parties.xml", "age", "", plain()},
       {"parties.xml", "language_bonus", "", plain()},
-      {"parties.xml", "charisma", "", {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
-      {"parties.xml", "stamina", "", {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
-      {"parties.xml", "leadership", "", {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
-      {"parties.xml", "integrity", "", {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
-      {"parties.xml", "experience", "", {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
-      {"parties.xml", "issue_familiarity", "",
-       {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
-      {"parties.xml", "debating", "", {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"}},
+      {"parties.xml", "charisma", "", attribute()},
+      {"parties.xml", "stamina", "", attribute()},
+      {"parties.xml", "leadership", "", attribute()},
+      {"parties.xml", "integrity", "", attribute()},
+      {"parties.xml", "experience", "", attribute()},
+      {"parties.xml", "issue_familiarity", "", attribute()},
+      {"parties.xml", "debating", "", attribute()},
       {"parties.xml", "political_points_cost", "crusader", plain()},
       {"parties.xml", "political_points_cost", "running mate", plain()},
       {"parties.xml", "base_power", "", plain()},

@@ -314,3 +314,50 @@ TEST(ScenarioReadOn, IdsThatNameNothingAreWarnedSkippedAndPlay) {
         EXPECT_EQ(game.endorsers->GetIssue(0), -1);
       });
 }
+
+// A national campaign's money: a party's funds of 45,000,000 and a grant of
+// 50,000,000 at a money coefficient of 50 pass, build in both modes and play
+// to the end.
+TEST(ScenarioMoney, ACampaignOfTensOfMillionsPassesAndPlays) {
+  TStagedScenario staged(MiniScenario());
+  staged.Replace("scenario.xml", "<money_coefficient>1</money_coefficient>", "<money_coefficient>50</money_coefficient>");
+  staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>45000000</funds>");
+  staged.Replace("parties.xml", "<generalelection_block_grant>300000</generalelection_block_grant>",
+                 "<generalelection_block_grant>50000000</generalelection_block_grant>");
+  expectWarnedAndPlayed(staged, {}, [](TGameXml& game) {
+    EXPECT_EQ(game.parties->GetPartyByName("BLU")->funds, 45000000);
+  });
+}
+
+// A number is read exactly as it is written or refused, by the validator and
+// the game alike: no form passes the range and reads as another number.
+TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
+  struct Field {
+    const char* file;
+    const char* from;
+    const char* element;
+  };
+  const Field fields[] = {{"parties.xml", "<funds>800000</funds>", "funds"},
+                          {"political_units.xml", "<population>1000000</population>", "population"},
+                          {"endorsers.xml", "<footsoldiers>1</footsoldiers>", "footsoldiers"},
+                          {"scenario.xml", "<base_cp>4</base_cp>", "base_cp"}};
+  for (const Field& f : fields)
+    for (const char* form : {" 12 ", "+5", "0x10", "12abc", "", "99999999999"}) {
+      SCOPED_TRACE(std::string(f.element) + " '" + form + "'");
+      TStagedScenario staged(MiniScenario());
+      staged.Replace(f.file, f.from, "<" + std::string(f.element) + ">" + form + "</" + f.element + ">");
+      auto data = staged.Load();
+      TScenarioValidator validator(data.get());
+      ASSERT_EQ(validator.errors.size(), 1u) << validator.message();
+      EXPECT_NE(validator.message().find(std::string(f.file) + ", <" + f.element + "> in "), std::string::npos)
+          << validator.message();
+      EXPECT_NE(validator.message().find("'" + std::string(form) + "'"), std::string::npos) << validator.message();
+      try {
+        TGameXml game(data.get(), false);
+        ADD_FAILURE() << "built";
+      } catch (const EScenarioError& refused) {
+        EXPECT_EQ(std::string(refused.what()), validator.message());
+      }
+    }
+  kzt_test::TakeReports();
+}
