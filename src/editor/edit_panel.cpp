@@ -1,8 +1,16 @@
 #include "editor/edit_panel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
+#include <sstream>
 
+#include "data/world/issue.h"
 #include "editor/small_dialogs.h"
+#include "engine/scenario_ranges.h"
 #include "editor/utils.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
@@ -15,6 +23,75 @@
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
+namespace {
+
+std::string bound(double value) {
+  std::ostringstream out;
+  out.precision(15);
+  out << value;
+  return out.str();
+}
+
+// Why a number field's text is not written; empty when the game reads it.
+// A field the game reads no range for still takes whole numbers only.
+std::string numberRefusal(const std::string& text, const TNumberRange* range) {
+  const bool whole = !range || range->whole;
+  const std::optional<double> value = scenarioNumber(text, whole);
+  if (!value) return whole ? "Not a whole number" : "Not a number";
+  if (range && (*value < range->low || *value > range->high))
+    return "From " + bound(range->low) + " to " + bound(range->high);
+  return "";
+}
+
+}  // namespace
+
+// Watches the key presses of the fields with a length limit: typing at the
+// limit, or a paste that would pass it, is refused by the field; the panel
+// says so under it.
+class TLengthWatch : public QObject {
+ public:
+  explicit TLengthWatch(TEditPanel& panel) : panel_(panel) {}
+  std::unordered_map<const QObject*, TEdit*> edits;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto found = edits.find(watched);
+    if (found == edits.end()) return false;
+    TEdit* edit = found->second;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QLineEdit* line = edit->LineEdit();
+    if (line->isReadOnly()) return false;
+    QString added;
+    if (key->matches(QKeySequence::Paste))
+      added = QGuiApplication::clipboard()->text();
+    else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !key->text().isEmpty() &&
+             key->text().at(0).isPrint())
+      added = key->text();
+    else
+      return false;
+    const qsizetype length = line->text().size() - line->selectedText().size() + added.size();
+    const int limit = edit->MaxLength;
+    if (length > limit)
+      panel_.note(edit, "At most " + std::to_string(limit) + " characters" +
+                            (added.size() > 1 ? ": the pasted text does not fit" : ""));
+    else
+      panel_.note(edit, "");
+    return false;
+  }
+
+ private:
+  TEditPanel& panel_;
+};
+
+TEditPanel::~TEditPanel() = default;
+
+void TEditPanel::watchLength(TEdit* edit) {
+  if (!lengthWatch_) lengthWatch_ = std::make_unique<TLengthWatch>(*this);
+  static_cast<TLengthWatch&>(*lengthWatch_).edits[edit->LineEdit()] = edit;
+  edit->LineEdit()->installEventFilter(lengthWatch_.get());
+}
+
 TEditPanel::TEditPanel(TComponent* owner, const char* caption, int width, int height) : TForm(owner) {
   BorderStyle = bsNone;
   Caption = caption;
@@ -25,6 +102,7 @@ TEditPanel::TEditPanel(TComponent* owner, const char* caption, int width, int he
 
 void TEditPanel::unbind() {
   bound_.clear();
+  missing_.clear();
   clearElement();
 }
 
@@ -34,6 +112,7 @@ TXmlNode* TEditPanel::boundTo(const TObject* control) const {
 }
 
 void TEditPanel::bind(const TObject* control, TXmlNode* element) {
+  missing_.erase(control);
   if (element)
     bound_[control] = element;
   else
@@ -43,6 +122,11 @@ void TEditPanel::bind(const TObject* control, TXmlNode* element) {
 void TEditPanel::fill(TEdit* edit, TXmlNode* element) {
   bind(edit, element);
   edit->Text = element ? element->getText() : std::string();
+  // A stored number the game would not read is told, not rewritten.
+  if (element)
+    numberTaken(edit);
+  else
+    note(edit, "");
 }
 
 void TEditPanel::fill(TMemo* memo, TXmlNode* element) {
@@ -52,7 +136,29 @@ void TEditPanel::fill(TMemo* memo, TXmlNode* element) {
 
 void TEditPanel::write(const TObject* control, const std::string& text) {
   if (filling()) return;
-  if (TXmlNode* element = boundTo(control)) element->setText(text);
+  TXmlNode* element = boundTo(control);
+  if (!element)
+    if (const auto found = missing_.find(control); found != missing_.end()) {
+      element = childMade(found->second.first, found->second.second.c_str());
+      bind(control, element);
+    }
+  if (element) element->setText(text);
+}
+
+void TEditPanel::bindChild(const TObject* control, TXmlNode* parent, const char* name) {
+  TXmlNode* child = childOf(parent, name);
+  bind(control, child);
+  if (!child && parent) missing_[control] = {parent, name};
+}
+
+void TEditPanel::fill(TEdit* edit, TXmlNode* parent, const char* name) {
+  fill(edit, childOf(parent, name));
+  bindChild(edit, parent, name);
+}
+
+void TEditPanel::fill(TMemo* memo, TXmlNode* parent, const char* name) {
+  fill(memo, childOf(parent, name));
+  bindChild(memo, parent, name);
 }
 
 TLabel* TEditPanel::makeLabel(TWinControl* parent, const std::string& caption, int left, int top) {
@@ -72,14 +178,14 @@ TEdit* TEditPanel::makeEdit(TWinControl* parent, const std::string& caption, int
   edit->SetBounds(left, top + 14, width, 21);
   edit->MaxLength = maxLength;
   edit->OnChange = [this](TObject* sender) { editChange(sender); };
+  if (maxLength > 0) watchLength(edit);
   return edit;
 }
 
 TEdit* TEditPanel::makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width,
-                                  bool decimals) {
+                                  const char* file, const char* element, const char* role) {
   TEdit* edit = makeEdit(parent, caption, left, top, width);
-  if (decimals) decimalEdits_.push_back(edit);
-  numberEdits_.push_back(edit);
+  numberEdits_[edit] = {file, element, role};
   edit->OnKeyPress = [this](TObject* sender, char& key) { IntegerEditEditKeyPress(sender, key); };
   return edit;
 }
@@ -119,19 +225,55 @@ TMemo* TEditPanel::makeMemo(TWinControl* parent, const std::string& caption, int
 
 void TEditPanel::editChange(TObject* sender) {
   auto* edit = dynamic_cast<TEdit*>(sender);
-  if (!edit || keepNumber(edit)) return;
+  if (!edit || !numberTaken(edit)) return;
   write(edit, edit->Text);
 }
 
-bool TEditPanel::keepNumber(TEdit* edit) {
-  if (filling() || std::find(numberEdits_.begin(), numberEdits_.end(), edit) == numberEdits_.end()) return false;
+bool TEditPanel::decimal(const TObject* edit) const {
+  const auto found = numberEdits_.find(edit);
+  if (found == numberEdits_.end()) return false;
+  const TNumberRange* range =
+      scenarioNumberRange(found->second.file, found->second.element, found->second.role);
+  return range && !range->whole;
+}
+
+bool TEditPanel::numberTaken(TEdit* edit) {
+  const auto found = numberEdits_.find(edit);
+  if (found == numberEdits_.end()) return true;
+  const TNumberField& field = found->second;
   const std::string text = edit->Text;
-  const std::string kept =
-      integerCharacters(text, std::find(decimalEdits_.begin(), decimalEdits_.end(), edit) != decimalEdits_.end());
-  if (kept == text) return false;
-  // The kept text's own change event writes it.
-  edit->Text = kept;
-  return true;
+  const std::string refused = numberRefusal(text, scenarioNumberRange(field.file, field.element, field.role));
+  note(edit, refused);
+  return refused.empty();
+}
+
+void TEditPanel::note(TEdit* edit, const std::string& text) {
+  QLabel*& label = notes_[edit];
+  if (!label) {
+    if (text.empty()) return;
+    QLineEdit* field = edit->LineEdit();
+    label = new QLabel(field->parentWidget());
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 225));
+    colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    label->setPalette(colours);
+    // Framed, so that it reads apart from the captions it lies over.
+    label->setFrameShape(QFrame::Box);
+    label->setMargin(1);
+    label->setMinimumWidth(field->width());
+    label->move(field->x(), field->y() + field->height());
+  }
+  label->setText(QString::fromStdString(text));
+  label->adjustSize();
+  label->setVisible(!text.empty());
+  if (!text.empty()) label->raise();
+}
+
+std::string TEditPanel::noteOf(const TEdit* edit) const {
+  const auto found = notes_.find(edit);
+  return found != notes_.end() && found->second && !found->second->isHidden() ? found->second->text().toStdString()
+                                                                             : std::string();
 }
 
 void TEditPanel::memoChange(TObject* sender) {
@@ -187,23 +329,18 @@ void TEditPanel::integerFilter(char& key, bool decimals) {
   key = 0;
 }
 
-std::string TEditPanel::integerCharacters(const std::string& text, bool decimals) {
-  std::string kept;
-  for (char c : text) {
-    char key = c;
-    integerFilter(key, decimals);
-    // Only what types a character: a pasted control character is dropped.
-    if (key != 0 && static_cast<unsigned char>(key) >= 0x20) kept += key;
-  }
-  return kept;
-}
-
-void TEditPanel::IntegerEditEditKeyPress(TObject* sender, char& key) {
-  integerFilter(key, std::find(decimalEdits_.begin(), decimalEdits_.end(), sender) != decimalEdits_.end());
-}
+void TEditPanel::IntegerEditEditKeyPress(TObject* sender, char& key) { integerFilter(key, decimal(sender)); }
 
 TXmlNode* childOf(const TXmlNode* element, const char* name) {
   return element ? element->getChildByName(name) : nullptr;
+}
+
+TXmlNode* childMade(TXmlNode* element, const char* name) {
+  if (!element) return nullptr;
+  if (TXmlNode* child = element->getChildByName(name)) return child;
+  auto made = std::make_unique<TXmlNode>(element);
+  made->name = name;
+  return element->getChild(element->addChild(std::move(made)));
 }
 
 std::vector<TXmlNode*> homeRegions(const TScenarioData& data) {
@@ -288,7 +425,18 @@ void TPlatformRows::barChanged(int row) {
 void TPlatformRows::describe(int row, int position) {
   const auto r = static_cast<size_t>(row);
   TXmlNode* positions = childOf(issues_[r], "positions");
-  TXmlNode* chosen = positions && positions->getChildCount() >= position ? positions->getChild(position - 1) : nullptr;
+  TXmlNode* chosen = nullptr;
+  if (positions && positions->getChildCount() == 7) {
+    chosen = positions->getChild(position - 1);
+  } else {
+    // Fewer positions than the seven of the scale: the game numbers each by
+    // its name, so the text is that of the position the bar stands on, and
+    // none where the issue has no position there.
+    for (int i = 0; positions && i < positions->getChildCount() && !chosen; ++i)
+      if (parseIdeology(childOf(positions->getChild(i), "name") ? childOf(positions->getChild(i), "name")->getText()
+                                                               : std::string()) == position)
+        chosen = positions->getChild(i);
+  }
   std::string text;
   if (chosen) {
     const TXmlNode* name = childOf(chosen, "name");

@@ -10,12 +10,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/forms/form.h"
 
+class QLabel;
+class QObject;
 class TComboBox;
 class TEdit;
 class TImage;
@@ -30,6 +33,7 @@ class TXmlNode;
 class TEditPanel : public TForm {
  public:
   TEditPanel(TComponent* owner, const char* caption, int width, int height);
+  ~TEditPanel() override;
 
   // The open scenario; set before the panel is bound and shown.
   TScenarioData* scenarioData = nullptr;
@@ -45,6 +49,8 @@ class TEditPanel : public TForm {
 
   // The element a control writes into; null when unbound.
   TXmlNode* boundTo(const TObject* control) const;
+  // What the line under a field says; empty while it is hidden.
+  std::string noteOf(const TEdit* edit) const;
 
  protected:
   // Sets the control's element (null unbinds it).
@@ -53,6 +59,12 @@ class TEditPanel : public TForm {
   // leaves the edit empty and unbound.
   void fill(TEdit* edit, TXmlNode* element);
   void fill(TMemo* memo, TXmlNode* element);
+  // As fill and bind, on the named child of `parent`: when the parent has
+  // no such child, the control shows nothing and the child is made at the
+  // first change the control writes, so that what it shows is saved.
+  void fill(TEdit* edit, TXmlNode* parent, const char* name);
+  void fill(TMemo* memo, TXmlNode* parent, const char* name);
+  void bindChild(const TObject* control, TXmlNode* parent, const char* name);
   // Writes the text into the control's element, unless filling or unbound.
   void write(const TObject* control, const std::string& text);
   bool filling() const { return filling_ > 0; }
@@ -68,11 +80,13 @@ class TEditPanel : public TForm {
   TLabel* makeLabel(TWinControl* parent, const std::string& caption, int left, int top);
   // An edit writing its text into its element on every change.
   TEdit* makeEdit(TWinControl* parent, const std::string& caption, int left, int top, int width, int maxLength = 0);
-  // As makeEdit, its key presses through IntegerEditEditKeyPress: only the
-  // characters a whole number needs (a decimal point too with `decimals`:
-  // the game reads shares as reals).
-  TEdit* makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width = 80,
-                        bool decimals = false);
+  // As makeEdit, for the number the game reads from `element` of `file`
+  // (`role`: the element around it, where the name means several things).
+  // Its key presses go through IntegerEditEditKeyPress (a decimal point
+  // too where the game reads a real); a text that is not a number the game
+  // reads within its range is not written, and the field says so.
+  TEdit* makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width,
+                        const char* file, const char* element, const char* role = "");
   // A read-only edit stepped by an up-down within min..max.
   TEdit* makeStepEdit(TWinControl* parent, const std::string& caption, int left, int top, int min, int max,
                       TUpDown** upDown = nullptr);
@@ -82,12 +96,15 @@ class TEditPanel : public TForm {
                   int maxLength);
 
   // The change handlers every bound control shares: the control's value
-  // goes into its element. A number field first drops what its key filter
-  // would not have let through (a paste or a drop), so it stays a number.
+  // goes into its element. A number field's text is written only when the
+  // game reads it within its range.
   void editChange(TObject* sender);
-  // Cleans a number field holding characters its filter refuses; true when
-  // it did (the cleaned text has then been written).
-  bool keepNumber(TEdit* edit);
+  // Whether a number field's text may be written; a refused text is said
+  // at the field (a field that is no number field is always taken).
+  bool numberTaken(TEdit* edit);
+  // The line under a field saying why what was typed is not taken; empty
+  // hides it.
+  void note(TEdit* edit, const std::string& text);
   void memoChange(TObject* sender);
   // A name field: written, then the tree's node of the element recaptioned.
   void nameEditChange(TObject* sender);
@@ -106,21 +123,28 @@ class TEditPanel : public TForm {
 
   // Digits, backspace and "-" only (and "." with `decimals`); every other
   // printable character is dropped. Control keys (Ctrl+A, Ctrl+V, ...)
-  // pass and keep their editing meaning; what a paste brings is filtered
-  // by editChange.
+  // pass and keep their editing meaning; what a paste brings is checked
+  // whole by editChange.
   static void integerFilter(char& key, bool decimals = false);
-  // The characters of a text that the filter lets through.
-  static std::string integerCharacters(const std::string& text, bool decimals = false);
   // The integer key filter of the number fields.
   void IntegerEditEditKeyPress(TObject* sender, char& key);
 
  private:
   friend class TPlatformRows;
+  friend class TLengthWatch;
   std::unordered_map<const TObject*, TXmlNode*> bound_;
-  // The number fields that take a decimal point.
-  std::vector<const TObject*> decimalEdits_;
-  // Every number field (decimal ones too).
-  std::vector<const TObject*> numberEdits_;
+  // Controls whose element is missing: the parent and name it is made with.
+  std::unordered_map<const TObject*, std::pair<TXmlNode*, std::string>> missing_;
+  struct TNumberField {
+    std::string file, element, role;
+  };
+  std::unordered_map<const TObject*, TNumberField> numberEdits_;
+  // Drawn over whatever lies below the field while they are shown.
+  std::unordered_map<const TEdit*, QLabel*> notes_;
+  // Tells at a field with a length limit when typing or a paste stops at it.
+  std::unique_ptr<QObject> lengthWatch_;
+  void watchLength(TEdit* edit);
+  bool decimal(const TObject* edit) const;
   int filling_ = 0;
 };
 
@@ -132,6 +156,9 @@ void TEditPanel::onChange(Control* control, void (Panel::*handler)(TObject*)) {
 
 // The child of an element by name; null for a null element.
 TXmlNode* childOf(const TXmlNode* element, const char* name);
+// The child of an element by name, appended empty when it has none; what a
+// panel shows is written even where the element was missing.
+TXmlNode* childMade(TXmlNode* element, const char* name);
 // The first child of political_units.xml's top region: the regions one
 // level below it.
 std::vector<TXmlNode*> homeRegions(const TScenarioData& data);

@@ -63,7 +63,7 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   RegionList->OnChange = [this](TObject* s) { RegionListChange(s); };
   PIPsEdit = makeStepEdit(this, "Political Influence Points", 8, 76, 0, 100);
   onChange(PIPsEdit, &TLeaderEditForm::PIPsEditChange);
-  StartingFundsEdit = makeNumberEdit(this, "Starting Funds", 150, 76, 130);
+  StartingFundsEdit = makeNumberEdit(this, "Starting Funds", 150, 76, 130, "parties.xml", "starting_funds");
   onChange(StartingFundsEdit, &TLeaderEditForm::StartingFundsEditChange);
   PrimariesDescriptionMemo = makeMemo(this, "Primaries Description", 8, 112, 136, 70, 450);
   onChange(PrimariesDescriptionMemo, &TLeaderEditForm::PrimariesDescriptionMemoChange);
@@ -85,7 +85,7 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   DefaultOnCheckBox = make<TCheckBox>();
   DefaultOnCheckBox->Parent = this;
   DefaultOnCheckBox->Caption = "On By Default";
-  DefaultOnCheckBox->SetBounds(300, 120, 120, 17);
+  DefaultOnCheckBox->SetBounds(312, 120, 120, 17);
   DefaultOnCheckBox->OnClick = [this](TObject* s) { DefaultOnCheckBoxClick(s); };
 
   PageControl = make<TPageControl>();
@@ -122,9 +122,9 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
       &TLeaderEditForm::CharismaEditChange,         &TLeaderEditForm::StaminaEditChange,
       &TLeaderEditForm::DebatingEditChange};
   for (int i = 0; i < 7; ++i) onChange(AttributeEdits[i], attributeHandlers[i]);
-  PercentageGoalEdit = makeNumberEdit(attributes, "Percentage Goal", 8, 140);
+  PercentageGoalEdit = makeNumberEdit(attributes, "Percentage Goal", 8, 140, 80, "parties.xml", "percentage", "goals");
   onChange(PercentageGoalEdit, &TLeaderEditForm::PercentageGoalEditChange);
-  SeatsGoalEdit = makeNumberEdit(attributes, "Seats Goal", 120, 140);
+  SeatsGoalEdit = makeNumberEdit(attributes, "Seats Goal", 120, 140, 80, "parties.xml", "seats", "goals");
   onChange(SeatsGoalEdit, &TLeaderEditForm::SeatsGoalEditChange);
   makeLabel(attributes, "Click Leader Color To Change", 250, 140)->OnClick = [this](TObject* s) {
     LeaderColorImageClick(s);
@@ -162,17 +162,17 @@ void TLeaderEditForm::load() {
   TXmlNode* flag = childOf(leaderNode, "default_on");
   bind(DefaultOnCheckBox, flag);
   DefaultOnCheckBox->Checked = flag && flag->getInt() != 0;
-  fill(TitleEdit, childOf(leaderNode, "title"));
-  fill(AgeEdit, childOf(leaderNode, "age"));
-  fill(PrimariesDescriptionMemo, childOf(leaderNode, "primaries_description"));
-  fill(GeneralElectionMemo, childOf(leaderNode, "generalelection_description"));
-  fill(StartingFundsEdit, childOf(leaderNode, "starting_funds"));
-  fill(PIPsEdit, childOf(leaderNode, "political_influence_points"));
-  fill(FirstNameEdit, childOf(leaderNode, "firstname"));
-  fill(LastNameEdit, childOf(leaderNode, "lastname"));
-  bind(GenderList, childOf(leaderNode, "sex"));
+  fill(TitleEdit, leaderNode, "title");
+  fill(AgeEdit, leaderNode, "age");
+  fill(PrimariesDescriptionMemo, leaderNode, "primaries_description");
+  fill(GeneralElectionMemo, leaderNode, "generalelection_description");
+  fill(StartingFundsEdit, leaderNode, "starting_funds");
+  fill(PIPsEdit, leaderNode, "political_influence_points");
+  fill(FirstNameEdit, leaderNode, "firstname");
+  fill(LastNameEdit, leaderNode, "lastname");
+  bindChild(GenderList, leaderNode, "sex");
   showGender(GenderList, boundTo(GenderList));
-  bind(RegionList, childOf(leaderNode, "home_political_unit"));
+  bindChild(RegionList, leaderNode, "home_political_unit");
   fillRegionList(RegionList, scenarioData, boundTo(RegionList));
   loadPictures();
   loadPages();
@@ -204,23 +204,24 @@ void TLeaderEditForm::loadPictures() {
 }
 
 void TLeaderEditForm::loadAttributes() {
-  fill(EstablishedEdit, childOf(leaderNode, "established_primaries"));
-  fill(LanguageBonusEdit, childOf(leaderNode, "language_bonus"));
+  fill(EstablishedEdit, leaderNode, "established_primaries");
+  fill(LanguageBonusEdit, leaderNode, "language_bonus");
   TXmlNode* attributes = childOf(leaderNode, "attributes");
-  for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], childOf(attributes, kPersonAttributes[i]));
+  for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], attributes, kPersonAttributes[i]);
   TXmlNode* goals = childOf(leaderNode, "goals");
-  fill(PercentageGoalEdit, childOf(goals, "percentage"));
-  fill(SeatsGoalEdit, childOf(goals, "seats"));
-  bind(HowWellKnownList, childOf(leaderNode, "how_well_known"));
+  fill(PercentageGoalEdit, goals, "percentage");
+  fill(SeatsGoalEdit, goals, "seats");
+  bindChild(HowWellKnownList, leaderNode, "how_well_known");
   showHowWellKnown(HowWellKnownList, boundTo(HowWellKnownList));
   paintSwatch(LeaderColorImage, childOf(leaderNode, "leader_color"));
 }
 
 
 void TLeaderEditForm::RegionListChange(TObject*) {
-  TXmlNode* home = boundTo(RegionList);
   const int index = RegionList->ItemIndex;
-  if (!home || index < 0 || filling()) return;
+  if (!leaderNode || index < 0 || filling()) return;
+  TXmlNode* home = boundTo(RegionList);
+  if (!home) bind(RegionList, home = childMade(leaderNode, "home_political_unit"));
   home->setAttribute("id", idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index))));
 }
 
@@ -258,3 +259,10 @@ void TLeaderEditForm::loadPlatform() {
 }
 
 void TLeaderEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }
+
+void TLeaderEditForm::DefaultOnCheckBoxClick(TObject* sender) {
+  checkBoxClick(sender);
+  if (filling() || !partyNode) return;
+  giveRunningMates(*partyNode);
+  loadViceLeaders();
+}

@@ -62,7 +62,9 @@ class TLeaderEditForm : public TEditPanel {
   TEdit* CrusaderFirstEdit;
   TEdit* CrusaderLastEdit;
   TEdit* PIPCostEdit;
+  TUpDown* PIPCostUpDown;
   TEdit* BasePowerEdit;
+  TUpDown* BasePowerUpDown;
   TEdit* LastForDaysEdit;
   TButton* AddCrusaderButton;
   TButton* RemoveCrusaderButton;
@@ -114,7 +116,8 @@ class TLeaderEditForm : public TEditPanel {
   void LastNameEditChange(TObject* sender) { nameEditChange(sender); }
   void PrimariesDescriptionMemoChange(TObject* sender) { memoChange(sender); }
   void GeneralElectionMemoChange(TObject* sender) { memoChange(sender); }
-  void DefaultOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
+  // A candidate turned on needs a running mate of his own.
+  void DefaultOnCheckBoxClick(TObject* sender);
   void GenderListChange(TObject*) { genderChange(GenderList); }
   void RegionListChange(TObject* sender);
   void HowWellKnownListChange(TObject*) { wordListChange(HowWellKnownList); }
@@ -146,6 +149,8 @@ class TLeaderEditForm : public TEditPanel {
   void bindCrusader(TXmlNode* crusader);
   void recaptionCrusader();
   void percentageChanged(int field);
+  // The share fields take input only while a region is selected.
+  void enablePercentageFields();
 };
 
 // The choices of the two word lists the person panels share.

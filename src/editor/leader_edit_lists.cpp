@@ -6,6 +6,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/page_control.h"
+#include "platform/forms/track_bar.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
@@ -75,9 +76,9 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
       write(edit, edit->Text);
       recaptionCrusader();
     };
-  PIPCostEdit = makeStepEdit(crusaders, "Political Points Cost", 200, 48, 0, 100);
-  BasePowerEdit = makeStepEdit(crusaders, "Base Power", 330, 48, 0, 100);
-  LastForDaysEdit = makeNumberEdit(crusaders, "Days (-1 Unlimited)", 200, 88);
+  PIPCostEdit = makeStepEdit(crusaders, "Political Points Cost", 200, 48, 0, 100, &PIPCostUpDown);
+  BasePowerEdit = makeStepEdit(crusaders, "Base Power", 330, 48, 0, 100, &BasePowerUpDown);
+  LastForDaysEdit = makeNumberEdit(crusaders, "Days (-1 Unlimited)", 200, 88, 80, "parties.xml", "last_for_days", "crusader");
   AddCrusaderButton = makeButton(this, crusaders, "Add New", 8, 252, 80);
   AddCrusaderButton->OnClick = [this](TObject* s) { AddCrusaderButtonClick(s); };
   RemoveCrusaderButton = makeButton(this, crusaders, "Delete", 100, 252, 80);
@@ -88,7 +89,7 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
   PercentageRegionsList->ExtendedSelect = true;
   PercentageRegionsList->OnClick = [this](TObject* s) { PercentageRegionsListClick(s); };
   for (int i = 0; i < 5; ++i) {
-    PercentageEdits[i] = makeNumberEdit(percentages, kShareCaptions[i], 180, 8 + i * 40, 100, true);
+    PercentageEdits[i] = makeNumberEdit(percentages, kShareCaptions[i], 180, 8 + i * 40, 100, "percentages.xml", kShareNames[i]);
     PercentageEdits[i]->OnChange = [this, i](TObject*) { percentageChanged(i); };
   }
   StartingPercentageEdit = PercentageEdits[0];
@@ -96,12 +97,13 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
   LeaningPercentageEdit = PercentageEdits[2];
   UndecidedPercentageEdit = PercentageEdits[3];
   AlienatedPercentageEdit = PercentageEdits[4];
-  UniversalAlienatedEdit = makeNumberEdit(percentages, "Universal Alienated Percentage", 180, 210, 100, true);
+  UniversalAlienatedEdit = makeNumberEdit(percentages, "Universal Alienated Percentage", 180, 210, 100, "percentages.xml",
+                                          "universal_alienated");
   SelectAllButton = makeButton(this, percentages, "Select All", 8, 282, 80);
   SelectAllButton->OnClick = [this](TObject* s) { SelectAllButtonClick(s); };
   PercentagesHelpMemo = make<TMemo>();
   PercentagesHelpMemo->Parent = percentages;
-  PercentagesHelpMemo->SetBounds(300, 8, 180, 190);
+  PercentagesHelpMemo->SetBounds(312, 8, 164, 190);
   PercentagesHelpMemo->ReadOnly = true;
   for (const char* line :
        {"You can modify percentages for multiple ", "regions at a time by:", "   - Hold Ctrl Key down",
@@ -170,7 +172,13 @@ void TLeaderEditForm::loadCrusaders() {
 void TLeaderEditForm::bindCrusader(TXmlNode* crusader) {
   Filling quiet(this);
   TEdit* fields[5] = {CrusaderFirstEdit, CrusaderLastEdit, PIPCostEdit, BasePowerEdit, LastForDaysEdit};
-  for (int i = 0; i < 5; ++i) fill(fields[i], childOf(crusader, kCrusaderFields[i]));
+  for (int i = 0; i < 5; ++i) {
+    fill(fields[i], crusader, kCrusaderFields[i]);
+    // With no crusader chosen there is nothing to edit.
+    fields[i]->Enabled = crusader != nullptr;
+  }
+  PIPCostUpDown->Enabled = BasePowerUpDown->Enabled = crusader != nullptr;
+  RemoveCrusaderButton->Enabled = crusader != nullptr;
 }
 
 void TLeaderEditForm::CrusadersListClick(TObject*) {
@@ -220,7 +228,7 @@ void TLeaderEditForm::RemoveCrusaderButtonClick(TObject*) {
 
 void TLeaderEditForm::loadPercentages() {
   TXmlNode* root = scenarioData ? scenarioData->getPercentages() : nullptr;
-  fill(UniversalAlienatedEdit, childOf(root, "universal_alienated"));
+  fill(UniversalAlienatedEdit, root, "universal_alienated");
   PercentageRegionsList->Items->Clear();
   TXmlNode* regions = childOf(root, "political_units");
   TXmlNode* units = scenarioData ? scenarioData->getPoliticalUnits() : nullptr;
@@ -236,10 +244,16 @@ void TLeaderEditForm::loadPercentages() {
   }
   Filling quiet(this);
   for (TEdit* edit : PercentageEdits) edit->Text = "";
+  enablePercentageFields();
+}
+
+void TLeaderEditForm::enablePercentageFields() {
+  for (TEdit* edit : PercentageEdits) edit->Enabled = PercentageRegionsList->SelCount > 0;
 }
 
 void TLeaderEditForm::PercentageRegionsListClick(TObject*) {
   const int focused = PercentageRegionsList->ItemIndex;
+  enablePercentageFields();
   if (PercentageRegionsList->SelCount == 0 || focused < 0) return;
   auto* entry = static_cast<TXmlNode*>(PercentageRegionsList->Items->Objects(focused));
   // Showing a region's values writes nothing into the other selected ones.
@@ -248,7 +262,12 @@ void TLeaderEditForm::PercentageRegionsListClick(TObject*) {
 }
 
 void TLeaderEditForm::percentageChanged(int field) {
-  if (filling() || keepNumber(PercentageEdits[field])) return;
+  if (filling()) {
+    // Shown from a region: told only when typed.
+    note(PercentageEdits[field], "");
+    return;
+  }
+  if (!numberTaken(PercentageEdits[field])) return;
   const std::string text = PercentageEdits[field]->Text;
   for (int i = 0; i < PercentageRegionsList->Items->Count(); ++i) {
     if (!PercentageRegionsList->Selected(i)) continue;
@@ -264,4 +283,5 @@ void TLeaderEditForm::SelectAllButtonClick(TObject*) {
   if (count == 0) return;
   PercentageRegionsList->ItemIndex = 0;
   for (int i = count - 1; i >= 0; --i) PercentageRegionsList->SetSelected(i, true);
+  enablePercentageFields();
 }

@@ -1,5 +1,12 @@
 #include "editor/main_form.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
@@ -45,6 +52,59 @@ std::string executableFolder() {
 }
 
 }  // namespace
+
+// What the window does for the whole application while it is up: Ctrl+X
+// is Exit even where a text field would take it as Cut; a dialog or box
+// opens centred over the window, and when it closes the window has the
+// keys again.
+class TWindowWatch : public QObject {
+ public:
+  explicit TWindowWatch(TForm1& form) : form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* window = form_.Handle();
+    if (!widget || !window->isVisible()) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_X && key->modifiers() == Qt::ControlModifier && widget->window() == window &&
+            !QApplication::activeModalWidget() && form_.ExitMenuItem->Enabled) {
+          form_.ExitMenuItem->Click();
+          return true;
+        }
+        return false;
+      }
+      case QEvent::Show:
+        // Once the dialog has taken the place its own code gives it.
+        if (isDialog(widget))
+          QTimer::singleShot(0, widget, [widget, window] {
+            QRect frame = widget->frameGeometry();
+            frame.moveCenter(window->frameGeometry().center());
+            widget->move(frame.topLeft());
+          });
+        return false;
+      case QEvent::Hide:
+        if (isDialog(widget)) QTimer::singleShot(0, widget->parent() ? widget->parent() : window, [this] {
+            form_.regainFocus();
+          });
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // A framed window of its own over the editor: a box, a chooser, an input
+  // box; not a menu, a hint or the splash.
+  bool isDialog(const QWidget* widget) const {
+    return widget->isWindow() && widget != form_.Handle() && widget->windowType() == Qt::Dialog &&
+           !(widget->windowFlags() & Qt::FramelessWindowHint);
+  }
+
+  TForm1& form_;
+};
 
 TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
   BorderStyle = bsSingle;
@@ -104,9 +164,48 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+  placeOnScreen();
+  windowWatch_ = std::make_unique<TWindowWatch>(*this);
+  qApp->installEventFilter(windowWatch_.get());
+}
+
+void TForm1::setVisible(bool visible) {
+  TForm::setVisible(visible);
+  QWidget* window = Handle();
+  if (!visible || !window->isVisible() || (window->windowFlags() & Qt::CustomizeWindowHint)) return;
+  // Without this hint a window system draws its default buttons, a
+  // maximise button that could do nothing among them.
+  const QRect place = window->geometry();
+  window->setWindowFlags(window->windowFlags() | Qt::CustomizeWindowHint);
+  window->setGeometry(place);
+  window->show();
+}
+
+void TForm1::placeOnScreen() {
+  // The window system puts its title bar and frame around the client area
+  // given: room is left for them, so that the title bar is on the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QStyle* style = QApplication::style();
+  const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const int title = style->pixelMetric(QStyle::PM_TitleBarHeight) + frame;
+  const int spareWidth = screen.width() - (Width + 2 * frame);
+  const int spareHeight = screen.height() - (Height + title + frame);
+  Left = screen.left() + frame + std::max(0, spareWidth / 2);
+  Top = screen.top() + title + std::max(0, spareHeight / 2);
+}
+
+void TForm1::regainFocus() {
+  QWidget* window = Handle();
+  if (!window->isVisible() || QApplication::activeModalWidget()) return;
+  window->activateWindow();
+  // A control hidden or disabled meanwhile (a panel closed with the
+  // scenario) takes no keys: the tree does.
+  QWidget* focus = window->focusWidget();
+  if (!focus || !focus->isVisible() || !focus->isEnabled()) PartyTreeView->Tree()->setFocus(Qt::OtherFocusReason);
 }
 
 TForm1::~TForm1() {
+  qApp->removeEventFilter(windowWatch_.get());
   // The panels point into the scenario's documents: they go first.
   for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
                             static_cast<TEditPanel*>(veepPanel)})

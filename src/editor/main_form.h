@@ -11,6 +11,7 @@
 #include "editor/scenario_editor.h"
 #include "platform/forms/form.h"
 
+class QObject;
 class TLeaderEditForm;
 class TMainMenu;
 class TMenuItem;
@@ -52,6 +53,9 @@ class TForm1 : public TForm, private TEditorPrompts {
   // The panel shown, null for none.
   TEditPanel* shownPanel() const;
 
+  // Shown, the window offers no maximise button: its size is fixed.
+  void setVisible(bool visible) override;
+
   void FormShow(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
   void OpenMenuItemClick(TObject* sender);
@@ -88,6 +92,15 @@ class TForm1 : public TForm, private TEditorPrompts {
   void showPanel(bool again);
   void hidePanels();
   void recaption(TXmlNode* element);
+
+  friend class TWindowWatch;
+  // Ctrl+X, dialogs over the window, the focus back after them.
+  std::unique_ptr<QObject> windowWatch_;
+  // The window's place when first shown: whole on the screen.
+  void placeOnScreen();
+  // After a dialog: the window active again and the focus on a control
+  // that takes keys, so that the menu's shortcuts work at once.
+  void regainFocus();
 
   std::unique_ptr<TScenarioEditor> editor_;
   TEditPanel* shown_ = nullptr;

@@ -54,9 +54,10 @@ TButton* makeButton(TComponent* owner, TWinControl* parent, const char* caption,
 TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Selected Party", 489, 537) {
   PartyNameEdit = makeEdit(this, "Name", 8, 8, 150, 20);
   onChange(PartyNameEdit, &TPartyEditForm::PartyNameEditChange);
-  PartyFundsEdit = makeNumberEdit(this, "Funds", 8, 48, 150);
+  PartyFundsEdit = makeNumberEdit(this, "Funds", 8, 48, 150, "parties.xml", "funds");
   onChange(PartyFundsEdit, &TPartyEditForm::PartyFundsEditChange);
-  BlockGrantEdit = makeNumberEdit(this, "General Election Block Grant", 8, 88, 150);
+  BlockGrantEdit = makeNumberEdit(this, "General Election Block Grant", 8, 88, 150, "parties.xml",
+                                  "generalelection_block_grant");
   onChange(BlockGrantEdit, &TPartyEditForm::BlockGrantEditChange);
   AbbreviationEdit = makeEdit(this, "Abbreviation", 8, 128, 60, 3);
   onChange(AbbreviationEdit, &TPartyEditForm::AbbreviationEditChange);
@@ -88,11 +89,15 @@ TPartyEditForm::TPartyEditForm(TComponent* owner) : TEditPanel(owner, "Edit Sele
   PartyImage->SetBounds(360, 20, kPictureSize, kPictureSize);
   PartyImage->Stretch = true;
   PartyImage->OnClick = [this](TObject* s) { PartyImageClick(s); };
-  PartyColorLabel = makeLabel(this, "Click Party Color To Change", 332, 128);
+  // On two lines beside the convention's group, which would cover the
+  // start of one long line.
+  PartyColorLabel = makeLabel(this, "Click Party Color", 360, 122);
   PartyColorLabel->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
+  TLabel* secondLine = makeLabel(this, "To Change", 360, 136);
+  secondLine->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
   PartyColorImage = make<TImage>();
   PartyColorImage->Parent = this;
-  PartyColorImage->SetBounds(390, 144, 42, 42);
+  PartyColorImage->SetBounds(390, 152, 42, 42);
   PartyColorImage->OnClick = [this](TObject* s) { PartyColorImageClick(s); };
 
   DefaultOnCheckBox = makeCheckBox(this, this, "On By Default", 8, 172);
@@ -153,11 +158,11 @@ void TPartyEditForm::FormShow(TObject*) {
 
 void TPartyEditForm::load() {
   Filling quiet(this);
-  fill(PartyNameEdit, childOf(partyNode, "name"));
-  fill(PartyFundsEdit, childOf(partyNode, "funds"));
-  fill(BlockGrantEdit, childOf(partyNode, "generalelection_block_grant"));
-  fill(AbbreviationEdit, childOf(partyNode, "abbreviation"));
-  fill(EstablishedEdit, childOf(partyNode, "established"));
+  fill(PartyNameEdit, partyNode, "name");
+  fill(PartyFundsEdit, partyNode, "funds");
+  fill(BlockGrantEdit, partyNode, "generalelection_block_grant");
+  fill(AbbreviationEdit, partyNode, "abbreviation");
+  fill(EstablishedEdit, partyNode, "established");
 
   TXmlNode* convention = childOf(partyNode, "convention");
   const std::pair<TDateTimePicker*, const char*> dates[] = {
@@ -179,7 +184,7 @@ void TPartyEditForm::load() {
     bind(box, element);
     box->Checked = element && element->getInt() != 0;
   }
-  bind(PartyImage, childOf(partyNode, "picture"));
+  bindChild(PartyImage, partyNode, "picture");
   showPicture();
   paintSwatch(PartyColorImage, childOf(partyNode, "color"));
   loadPlatform();
@@ -296,3 +301,8 @@ void TPartyEditForm::loadPlatform() {
 }
 
 void TPartyEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }
+
+void TPartyEditForm::DefaultOnCheckBoxClick(TObject* sender) {
+  checkBoxClick(sender);
+  if (!filling() && partyNode) giveRunningMates(*partyNode);
+}

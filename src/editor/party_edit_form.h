@@ -74,7 +74,8 @@ class TPartyEditForm : public TEditPanel {
   void NominationDatePickerChange(TObject* sender) { DatePickerChange(sender); }
   // The picked date as mm/dd/yyyy.
   void DatePickerChange(TObject* sender);
-  void DefaultOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
+  // A party turned on puts its candidates in play: each needs a running mate.
+  void DefaultOnCheckBoxClick(TObject* sender);
   void IncumbentCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
   void PACAdOnCheckBoxClick(TObject* sender) { checkBoxClick(sender); }
   void AddAdTypeClick(TObject* sender);

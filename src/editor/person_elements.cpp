@@ -1,6 +1,8 @@
 #include "editor/person_elements.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include "editor/utils.h"
@@ -189,8 +191,13 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
     TXmlNode* from = primariesList(region, oldPartyId);
     TXmlNode* to = primariesList(region, newPartyId);
     TXmlNode* entry = from ? from->findChildByAttribute("leader", "id", leaderId) : nullptr;
-    if (!to || !entry || from == to) return;
-    to->addChild(from->removeChild(entry));
+    if (!entry || from == to) return;
+    // A region where the new party holds no primaries keeps no share of the
+    // candidate under the party he left.
+    if (!to)
+      from->removeChild(entry);
+    else
+      to->addChild(from->removeChild(entry));
   });
 }
 
@@ -229,9 +236,126 @@ void forgetCandidate(const TScenarioData& data, const std::string& leaderId) {
                      [&](const TXmlNode& e) { return idOf(&e) == leaderId; });
 }
 
+namespace {
+
+// The candidate's chosen running mate (kept in the file beside the list the
+// player chooses from) stays one of that list; it goes when none is left.
+void settleSelectedMate(TXmlNode& leader, const TXmlNode* partyMates) {
+  TXmlNode* selected = leader.getChildByName("selected_veep");
+  if (!selected) return;
+  const TXmlNode* own = leader.getChildByName("viceleaders");
+  std::string first;
+  for (int k = 0; own && k < own->getChildCount(); ++k) {
+    const std::string id = idOf(own->getChild(k));
+    if (!partyMates || !partyMates->findChildByAttribute("viceleader", "id", id)) continue;
+    if (id == selected->getText()) return;
+    if (first.empty()) first = id;
+  }
+  if (first.empty())
+    leader.removeChild(selected);
+  else
+    selected->setText(first);
+}
+
+}  // namespace
+
 void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
   TXmlNode* leaders = party.getChildByName("leaders");
-  for (int i = 0; leaders && i < leaders->getChildCount(); ++i)
-    removeChildren(leaders->getChild(i)->getChildByName("viceleaders"),
-                   [&](const TXmlNode& e) { return idOf(&e) == mateId; });
+  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
+    TXmlNode* leader = leaders->getChild(i);
+    removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == mateId; });
+    settleSelectedMate(*leader, party.getChildByName("viceleaders"));
+  }
+}
+
+void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
+  const TXmlNode* mates = party.getChildByName("viceleaders");
+  TXmlNode* own = leader.getChildByName("viceleaders");
+  if (!own) {
+    own = addLeaf(leader, "viceleaders");
+  }
+  // Mates of the old party are not the new party's to give.
+  removeChildren(own, [&](const TXmlNode& e) {
+    return !mates || !mates->findChildByAttribute("viceleader", "id", idOf(&e)) || idOf(&e) == idOf(&leader);
+  });
+  // With none left the candidate may choose any of the new party's mates,
+  // so that he can still run in the general election.
+  if (own->getChildCount() == 0)
+    for (int k = 0; mates && k < mates->getChildCount(); ++k)
+      if (const std::string id = idOf(mates->getChild(k)); !id.empty() && id != idOf(&leader))
+        addLeaf(*own, "viceleader")->setAttribute("id", id);
+  settleSelectedMate(leader, mates);
+}
+
+bool candidateInPlay(const TXmlNode& leader) {
+  const auto on = [](const TXmlNode* e) {
+    const TXmlNode* flag = e ? e->getChildByName("default_on") : nullptr;
+    return flag && flag->getInt() != 0;
+  };
+  const TXmlNode* party = leader.parent ? leader.parent->parent : nullptr;
+  if (on(&leader) && on(party)) return true;
+  const TXmlNode* parties = party ? party->parent : nullptr;
+  for (int p = 0; parties && p < parties->getChildCount(); ++p)
+    if (const TXmlNode* leaders = parties->getChild(p)->getChildByName("leaders");
+        leaders && leaders->getChildCount() > 0)
+      return leaders->getChild(0) == &leader;
+  return false;
+}
+
+std::vector<std::string> partyRunningMates(const TXmlNode& party) {
+  std::vector<std::string> ids;
+  const TXmlNode* mates = party.getChildByName("viceleaders");
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  for (int k = 0; mates && k < mates->getChildCount(); ++k) {
+    const std::string id = idOf(mates->getChild(k));
+    if (!id.empty() && !(leaders && leaders->findChildByAttribute("leader", "id", id))) ids.push_back(id);
+  }
+  return ids;
+}
+
+int giveRunningMates(TXmlNode& party) {
+  TXmlNode* leaders = party.getChildByName("leaders");
+  const std::vector<std::string> mates = partyRunningMates(party);
+  const auto isMate = [&](const std::string& id) { return std::find(mates.begin(), mates.end(), id) != mates.end(); };
+  std::set<std::string> taken;
+  std::vector<TXmlNode*> without;
+  // Those who hold a mate keep him, in file order as the game takes them.
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+    TXmlNode* leader = leaders->getChild(k);
+    if (!candidateInPlay(*leader)) continue;
+    const TXmlNode* selected = leader->getChildByName("selected_veep");
+    if (!(selected && isMate(selected->getText()) && taken.insert(selected->getText()).second))
+      without.push_back(leader);
+  }
+  int left = 0;
+  for (TXmlNode* leader : without) {
+    TXmlNode* own = leader->getChildByName("viceleaders");
+    std::string free;
+    for (int k = 0; own && k < own->getChildCount() && free.empty(); ++k)
+      if (const std::string id = idOf(own->getChild(k)); isMate(id) && !taken.count(id)) free = id;
+    for (const std::string& id : mates)
+      if (free.empty() && !taken.count(id)) free = id;
+    if (free.empty()) {
+      ++left;
+      continue;
+    }
+    taken.insert(free);
+    TXmlNode* selected = leader->getChildByName("selected_veep");
+    (selected ? selected : addLeaf(*leader, "selected_veep"))->setText(free);
+    if (!own) own = addLeaf(*leader, "viceleaders");
+    if (!own->findChildByAttribute("viceleader", "id", free)) addLeaf(*own, "viceleader")->setAttribute("id", free);
+  }
+  return left;
+}
+
+void recountCandidatesInPlay(TXmlNode& party) {
+  TXmlNode* selected = party.getChildByName("leaders_selected");
+  if (!selected) return;
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  int inPlay = 0;
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+    const TXmlNode* status = leaders->getChild(k)->getChildByName("status");
+    inPlay += status && status->getText() != "off" ? 1 : 0;
+  }
+  selected->setText(IntToStr(inPlay));
 }

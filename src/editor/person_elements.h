@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TScenarioData;
 class TXmlNode;
@@ -29,7 +30,7 @@ void addPrimariesEntries(const TScenarioData& data, const std::string& partyId, 
 // beside it.
 void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, const std::string& toId);
 // Moves the candidate's entry in every region from the old party's primaries
-// to the new party's.
+// to the new party's; where the new party has none the entry goes.
 void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
                           const std::string& newPartyId);
 
@@ -38,8 +39,30 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
 // the game refuses once the candidate is gone.
 void forgetCandidate(const TScenarioData& data, const std::string& leaderId);
 // Removes a running mate from the lists of mates its party's candidates may
-// choose (the mate is deleted, or moved to another party).
+// choose (the mate is deleted, or moved to another party); a candidate who
+// had chosen it chooses the first mate left on his list.
 void forgetRunningMate(TXmlNode& party, const std::string& mateId);
+// A candidate moved into the party keeps on his list only the party's own
+// running mates, and gets every one of them when none is left; his chosen
+// mate follows.
+void adoptCandidate(TXmlNode& party, TXmlNode& leader);
+// Whether the game, started with the primaries, puts the candidate in play:
+// he and his party are on by default, or he is the first candidate of the
+// file, whom the player plays.
+bool candidateInPlay(const TXmlNode& leader);
+// The running mates the party's candidates may take: its own, without those
+// sharing a candidate's id.
+std::vector<std::string> partyRunningMates(const TXmlNode& party);
+// Every candidate in play must name a running mate of his party that no
+// other candidate names ("selected_veep"), or the game refuses the
+// scenario. A candidate in play whose mate is missing, of another party or
+// already taken is given the first free one (his own list's first), which
+// joins his list. Returns how many were left without, the party having no
+// free mate.
+int giveRunningMates(TXmlNode& party);
+// The party's count of candidates in play ("leaders_selected", when the
+// file keeps one) after a candidate came or went.
+void recountCandidatesInPlay(TXmlNode& party);
 
 // The seven attributes of a person, in the order the panels show them, and
 // their captions.

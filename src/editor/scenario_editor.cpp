@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <utility>
 
 #include "editor/person_elements.h"
+#include "editor/scenario_check.h"
 #include "editor/utils.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -42,6 +44,15 @@ TScenarioNode* append(TScenarioNode* parent, std::unique_ptr<TScenarioNode> node
   return parent->children.back().get();
 }
 
+// Findings one a line; a long list ends with how many more there are.
+std::string listed(const std::vector<std::string>& findings) {
+  constexpr size_t kShown = 12;
+  std::string text;
+  for (size_t i = 0; i < findings.size() && i < kShown; ++i) text += (i ? "\n" : "") + findings[i];
+  if (findings.size() > kShown) text += "\n... and " + std::to_string(findings.size() - kShown) + " more";
+  return text;
+}
+
 std::string childText(const TXmlNode* element, std::string_view name) {
   const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
   return child ? child->getText() : "";
@@ -70,6 +81,20 @@ bool TScenarioEditor::askSaveChanges() {
 bool TScenarioEditor::save(bool confirm) {
   if (!data_ || !data_->loaded) return false;
   if (confirm && !prompts_.askYesNo("Are you sure you wish to save?", "Save")) return false;
+  // Nothing is written that the game would refuse; what it would only warn
+  // about, the author may save.
+  // The game's folder holds the scenarios folder.
+  const TScenarioCheck check = !checkBeforeSaving ? TScenarioCheck{} :
+      checkScenario(*data_, (std::filesystem::path(scenariosFolder_) / "..").lexically_normal().string());
+  if (!check.errors.empty()) {
+    prompts_.showError("The game would refuse this scenario, so it was not saved:\n\n" + listed(check.errors));
+    return false;
+  }
+  if (!check.warnings.empty() &&
+      !prompts_.askYesNo("Please check the scenario before saving:\n\n" + listed(check.warnings) +
+                             "\n\nSave it as it is?",
+                         "Warnings"))
+    return false;
   try {
     data_->save();
     return true;
@@ -234,6 +259,8 @@ void TScenarioEditor::addViceLeader() {
   TScenarioNode* folder = data_ ? selectFolder("viceleaders", "viceleader") : nullptr;
   if (!folder) return;
   TXmlNode* mate = folder->element->getChild(folder->element->addChild(makeViceLeader(*data_, newPersonId(*data_))));
+  // A candidate in play who was left without a mate takes the new one.
+  if (folder->element->parent) giveRunningMates(*folder->element->parent);
   if (!folder->children.empty())
     addPersonNode(folder, mate);
   else
@@ -250,6 +277,9 @@ void TScenarioEditor::copySelected() {
   copy->setAttribute("id", id);
   TXmlNode* added = parent->getChild(parent->addChild(std::move(copy)));
   if (original->name == "leader") copyPrimariesEntries(*data_, idOf(original), id);
+  // A copied candidate cannot share the original's running mate; a copied
+  // mate may be the one a candidate lacked.
+  if (parent->parent) giveRunningMates(*parent->parent);
   addPersonNode(selected_->parent, added);
 }
 
@@ -267,8 +297,12 @@ void TScenarioEditor::deleteSelected() {
     forgetCandidate(*data_, idOf(person));
   else if (person->parent && person->parent->parent)
     forgetRunningMate(*person->parent->parent, idOf(person));
+  TXmlNode* party = person->parent ? person->parent->parent : nullptr;
+  const bool candidate = person->name == "leader";
   dropPerson(person);
   person->parent->removeChild(person);
+  if (party && candidate) recountCandidatesInPlay(*party);
+  if (party) giveRunningMates(*party);
   select(folder);
 }
 
@@ -305,11 +339,14 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   auto copy = std::make_unique<TXmlNode>(folder);
   copy->copyFrom(*person);
   TXmlNode* moved = folder->getChild(folder->addChild(std::move(copy)));
-  if (candidate)
-    movePrimariesEntries(*data_, idOf(person), idOf(person->parent->parent), idOf(folder->parent));
-  else if (person->parent->parent)
+  TXmlNode* oldParty = person->parent->parent;
+  if (candidate) {
+    movePrimariesEntries(*data_, idOf(person), idOf(oldParty), idOf(folder->parent));
+    if (folder->parent) adoptCandidate(*folder->parent, *moved);
+  } else if (oldParty) {
     // The old party's candidates can no longer choose a mate of another party.
-    forgetRunningMate(*person->parent->parent, idOf(person));
+    forgetRunningMate(*oldParty, idOf(person));
+  }
 
   TScenarioNode* movedNode = nullptr;
   if (folderNode && !folderNode->children.empty())
@@ -319,6 +356,13 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   TScenarioNode* oldFolder = dragged->parent;
   dropPerson(person);
   person->parent->removeChild(person);
+  if (candidate) {
+    if (oldParty) recountCandidatesInPlay(*oldParty);
+    if (folder->parent) recountCandidatesInPlay(*folder->parent);
+  }
+  // Whoever lost his running mate, and the candidate who came, take free ones.
+  if (oldParty) giveRunningMates(*oldParty);
+  if (folder->parent) giveRunningMates(*folder->parent);
   select(movedNode ? movedNode : folderNode ? folderNode : oldFolder);
 }
 

@@ -53,6 +53,11 @@ class TScenarioEditor {
   TScenarioEditor(std::string scenariosFolder, TEditorPrompts& prompts);
   ~TScenarioEditor();
 
+  // Whether save first checks the scenario as the game reads it (and
+  // refuses to write what the game would refuse). Off only for documents
+  // that are no scenario of the game: the editor's own small test folders.
+  bool checkBeforeSaving = true;
+
   // File menu.
   void open();
   // Asks "Are you sure you wish to save?" first when `confirm`. A failed

@@ -71,6 +71,8 @@ TChangeColourForm::TChangeColourForm(TComponent* owner) : TForm(owner) {
   Image1->SetBounds(156, 8, 41, 41);
   OkButton = makeButton(this, "Ok", 152, 212, mrOk);
   OkButton->Width = 51;
+  // Enter takes the colour chosen; Escape closes as the close box does.
+  OkButton->Default = true;
   CancelButton = makeButton(this, "Cancel", 152, 180, mrCancel);
   CancelButton->Visible = false;
   CancelButton->OnClick = [this](TObject* sender) { CancelButtonClick(sender); };

@@ -22,7 +22,7 @@ TVeepEditForm::TVeepEditForm(TComponent* owner) : TEditPanel(owner, "Edit Select
   GenderList->Items->Add("M");
   GenderList->Items->Add("F");
   GenderList->OnChange = [this](TObject* s) { GenderListChange(s); };
-  AgeEdit = makeNumberEdit(information, "Age", 8, 58, 41);
+  AgeEdit = makeNumberEdit(information, "Age", 8, 58, 41, "parties.xml", "age");
   onChange(AgeEdit, &TVeepEditForm::AgeEditChange);
   AgeUpDown = make<TUpDown>();
   AgeUpDown->Parent = information;
@@ -79,38 +79,51 @@ void TVeepEditForm::FormShow(TObject*) { load(); }
 
 void TVeepEditForm::load() {
   Filling quiet(this);
-  fill(FirstNameEdit, childOf(viceLeaderNode, "firstname"));
-  fill(LastNameEdit, childOf(viceLeaderNode, "lastname"));
-  fill(AgeEdit, childOf(viceLeaderNode, "age"));
-  fill(PIPsCostEdit, childOf(viceLeaderNode, "political_points_cost"));
-  bind(RegionList, childOf(viceLeaderNode, "home_political_unit"));
+  fill(FirstNameEdit, viceLeaderNode, "firstname");
+  fill(LastNameEdit, viceLeaderNode, "lastname");
+  fill(AgeEdit, viceLeaderNode, "age");
+  fill(PIPsCostEdit, viceLeaderNode, "political_points_cost");
+  bindChild(RegionList, viceLeaderNode, "home_political_unit");
   fillRegionList(RegionList, scenarioData, boundTo(RegionList));
-  bind(HowWellKnownList, childOf(viceLeaderNode, "how_well_known"));
+  bindChild(HowWellKnownList, viceLeaderNode, "how_well_known");
   showHowWellKnown(HowWellKnownList, boundTo(HowWellKnownList));
-  bind(GenderList, childOf(viceLeaderNode, "sex"));
+  bindChild(GenderList, viceLeaderNode, "sex");
   showGender(GenderList, boundTo(GenderList));
   TXmlNode* bonuses = childOf(viceLeaderNode, "percentage_bonuses");
   TXmlNode* first = bonuses && bonuses->getChildCount() > 0 ? bonuses->getChild(0) : nullptr;
   fill(HomeRegionBonusEdit, childOf(first, "bonus"));
+  // Without an entry the bonus needs a home region to be written for.
+  HomeRegionBonusEdit->Enabled = boundTo(HomeRegionBonusEdit) || !idOf(boundTo(RegionList)).empty();
+  HomeRegionBonusUpDown->Enabled = HomeRegionBonusEdit->Enabled;
   TXmlNode* attributes = childOf(viceLeaderNode, "attributes");
-  for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], childOf(attributes, kPersonAttributes[i]));
+  for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], attributes, kPersonAttributes[i]);
 }
 
 void TVeepEditForm::RegionListChange(TObject*) {
-  TXmlNode* home = boundTo(RegionList);
   const int index = RegionList->ItemIndex;
-  if (!home || index < 0 || filling()) return;
-  const std::string id = idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index)));
-  // The home bonus belongs to the home region: it moves with it.
-  const std::string old = idOf(home);
-  home->setAttribute("id", id);
-  if (TXmlNode* bonus = boundTo(HomeRegionBonusEdit); bonus && bonus->parent && idOf(bonus->parent) == old)
-    bonus->parent->setAttribute("id", id);
+  if (!viceLeaderNode || index < 0 || filling()) return;
+  TXmlNode* home = boundTo(RegionList);
+  if (!home) bind(RegionList, home = childMade(viceLeaderNode, "home_political_unit"));
+  // Only the home region changes: the bonus entry takes the new region's id
+  // when the bonus is next changed.
+  home->setAttribute("id", idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index))));
+  HomeRegionBonusEdit->Enabled = true;
+  HomeRegionBonusUpDown->Enabled = true;
 }
 
 void TVeepEditForm::HomeRegionBonusEditChange(TObject*) {
+  if (filling() || !viceLeaderNode) return;
+  TXmlNode* home = boundTo(RegionList);
   TXmlNode* bonus = boundTo(HomeRegionBonusEdit);
-  if (filling() || !bonus) return;
-  if (TXmlNode* home = boundTo(RegionList); home && bonus->parent) bonus->parent->setAttribute("id", idOf(home));
+  if (!bonus) {
+    // A mate without a bonus entry gets one for his home region.
+    if (idOf(home).empty()) return;
+    TXmlNode* bonuses = childMade(viceLeaderNode, "percentage_bonuses");
+    auto entry = std::make_unique<TXmlNode>(bonuses);
+    entry->name = "political_unit";
+    TXmlNode* added = bonuses->getChild(bonuses->addChild(std::move(entry)));
+    bind(HomeRegionBonusEdit, bonus = childMade(added, "bonus"));
+  }
+  if (home && bonus->parent) bonus->parent->setAttribute("id", idOf(home));
   bonus->setText(HomeRegionBonusEdit->getText());
 }

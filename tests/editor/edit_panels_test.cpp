@@ -203,8 +203,10 @@ TEST_F(EditPanels, PlatformRowsShowWhatIsStoredAndWriteOnlyWhenMoved) {
 TEST_F(EditPanels, PartyEditsWriteTheirOwnElements) {
   TPartyEditForm& panel = *form->partyPanel;
   showParty(0);
+  // Funds are read as a real: the point is taken, the comma and letter
+  // are not typed.
   type(panel.PartyFundsEdit, "x,.5");
-  EXPECT_EQ(child("party", "BLU", "funds")->getText(), "8000005");
+  EXPECT_EQ(child("party", "BLU", "funds")->getText(), "800000.5");
   panel.PartyFundsEdit->setText("");
   type(panel.PartyFundsEdit, "-1,000");
   EXPECT_EQ(child("party", "BLU", "funds")->getText(), "-1000");
@@ -480,29 +482,34 @@ TEST_F(EditPanels, SelectingRegionsCopiesNothingAndEditsReachEverySelectedRegion
   EXPECT_EQ(root->getChildByName("universal_alienated")->getText(), "32.5");  // shares are reals
 }
 
-TEST_F(EditPanels, ARunningMateFillsAndItsHomeBonusFollowsTheHomeRegion) {
+TEST_F(EditPanels, ARunningMateFillsAndItsHomeBonusTakesTheHomeRegionWhenChanged) {
   TVeepEditForm& panel = *form->veepPanel;
   showMate(0, 0);
   EXPECT_EQ(panel.FirstNameEdit->getText(), "Dell");
   EXPECT_EQ(panel.GenderList->getText(), "M");
   EXPECT_EQ(panel.HowWellKnownList->getText(), "Medium");
   EXPECT_EQ(panel.RegionList->getText(), "Brackmoor");
-  // No bonus entries: an empty, unbound field.
+  // No bonus entries: an empty field; a step makes the entry for the home
+  // region, so that what is shown is saved.
   EXPECT_EQ(panel.HomeRegionBonusEdit->getText(), "");
-  const std::string before = linesOf(element("viceleader", "BLUV1"));
+  EXPECT_EQ(child("viceleader", "BLUV1", "percentage_bonuses"), nullptr);
   panel.HomeRegionBonusUpDown->Click(btNext);
-  EXPECT_EQ(linesOf(element("viceleader", "BLUV1")), before);
+  TXmlNode* made = child("viceleader", "BLUV1", "percentage_bonuses/political_unit");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getAttributeByName("id")->value, "BRK");
+  EXPECT_EQ(made->getChildByName("bonus")->getText(), "1");
 
-  // With an entry on the home region, a new home takes the bonus along.
-  TXmlNode* entry = addHomeBonus("BLUV1", "BRK");
+  // A new home alone leaves the bonus entry; its next change moves it.
+  TXmlNode* entry = made;
   showMate(0, 1);
   showMate(0, 0);
   EXPECT_EQ(entry->getAttributeByName("id")->value, "BRK");  // filling wrote nothing
   pick(panel.RegionList, 0);
   EXPECT_EQ(child("viceleader", "BLUV1", "home_political_unit")->getAttributeByName("id")->value, "ALD");
-  EXPECT_EQ(entry->getAttributeByName("id")->value, "ALD");
+  EXPECT_EQ(entry->getAttributeByName("id")->value, "BRK");
   panel.HomeRegionBonusUpDown->Click(btNext);
-  EXPECT_EQ(entry->getChildByName("bonus")->getText(), "1");
+  EXPECT_EQ(entry->getAttributeByName("id")->value, "ALD");
+  EXPECT_EQ(entry->getChildByName("bonus")->getText(), "2");
   // A typed age is the user's; only a step keeps to 0..100.
   panel.AgeEdit->setText("120");
   EXPECT_EQ(child("viceleader", "BLUV1", "age")->getText(), "120");
@@ -714,22 +721,27 @@ TEST_F(EditPanels, TheLeaderColourOpensOnTheStoredWordAndWritesTheChoice) {
   EXPECT_NE(colourFromName("brown", 0), colourFromName("brown", 1));
 }
 
-TEST_F(EditPanels, APasteIntoANumberFieldKeepsItANumber) {
+TEST_F(EditPanels, APasteIntoANumberFieldIsTakenWholeOrNotAtAll) {
   TLeaderEditForm& panel = *form->leaderPanel;
   showLeader(0, 0);
   QWidget* window = form->Handle();
-  // Ctrl+V, as typed: what the key filter would drop is dropped.
+  TXmlNode* funds = child("leader", "BLU1", "starting_funds");
+  const std::string stored = funds->getText();
+  // Ctrl+V, as typed: a text that is no number is shown as pasted, told,
+  // and not written.
   QApplication::clipboard()->setText("1,250 000 $");
   kzt_test::ClickAt(window, kzt_test::CentreIn(window, panel.StartingFundsEdit->LineEdit()));
   kzt_test::PressKey(window, Qt::Key_A, Qt::ControlModifier);
   kzt_test::PressKey(window, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(panel.StartingFundsEdit->getText(), "1250000");
-  EXPECT_EQ(child("leader", "BLU1", "starting_funds")->getText(), "1250000");
-  // The edit menu's paste: a whole number takes no decimal point.
-  QApplication::clipboard()->setText("-12.5x");
+  EXPECT_EQ(panel.StartingFundsEdit->getText(), "1,250 000 $");
+  EXPECT_EQ(funds->getText(), stored);
+  EXPECT_EQ(panel.noteOf(panel.StartingFundsEdit), "Not a whole number");
+  // The edit menu's paste of a whole number is written.
+  QApplication::clipboard()->setText("125000");
   panel.StartingFundsEdit->LineEdit()->selectAll();
   panel.StartingFundsEdit->LineEdit()->paste();
-  EXPECT_EQ(child("leader", "BLU1", "starting_funds")->getText(), "-125");
+  EXPECT_EQ(funds->getText(), "125000");
+  EXPECT_EQ(panel.noteOf(panel.StartingFundsEdit), "");
   // A text field takes a paste as it is.
   QApplication::clipboard()->setText("Dr.");
   panel.TitleEdit->LineEdit()->selectAll();

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabBar>
 #include <filesystem>
 
@@ -35,22 +36,6 @@ namespace fs = std::filesystem;
 using kzt_test::CentreIn;
 using kzt_test::ClickAt;
 using kzt_test::PressKey;
-
-// Picks a line of the scenario chooser and presses Enter.
-std::function<void(QWidget*)> pickScenario(const std::string& folder) {
-  return [folder](QWidget* chooser) {
-    for (QListWidget* list : chooser->findChildren<QListWidget*>())
-      for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().toStdString() == folder)
-          ClickAt(chooser, list->viewport()->mapTo(chooser, list->visualItemRect(list->item(i)).center()));
-    PressKey(chooser, Qt::Key_Return);
-  };
-}
-
-// Presses the underlined letter of a box's button ("Y" for Yes).
-std::function<void(QWidget*)> press(Qt::Key key) {
-  return [key](QWidget* box) { PressKey(box, key); };
-}
 
 // What the game's set-up does before it builds a game: every candidate on
 // by default plays, the first one by the person.
@@ -152,8 +137,32 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   person.clickNode(fenn);
   person.drag(person.path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}), person.path({"Green League"}));
 
+  // The Blues now have five candidates in play and two running mates: the
+  // game would refuse them, so the save is refused, saying what to do.
+  const std::string title = Application->Title;
+  const std::string errorTitle = title.empty() ? "vexil" : title;
+  std::string refused;
+  person.whenShown("Save", press(Qt::Key_Y));
+  person.whenShown("Warnings", press(Qt::Key_Y));
+  person.whenShown(errorTitle, [&](QWidget* box) {
+    if (auto* message = qobject_cast<QMessageBox*>(box)) refused = message->text().toStdString();
+    PressKey(box, Qt::Key_Return);
+  });
+  person.chooseMenu(form.FileMenu, form.SaveMenuItem);
+  person.dropAnswers();
+  EXPECT_NE(refused.find("party \"BLU\": \"Blue Alliance\" has 5 candidates in play but only 2 running mates"),
+            std::string::npos)
+      << refused;
+  // Three running mates added: each goes to a candidate who had none.
+  for (int i = 0; i < 3; ++i) {
+    person.clickNode(person.path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+    person.chooseMenu(form.EditMenu, form.AddViceLeaderMenuItem);
+  }
+
   // Save, then open the copy again (not saving twice).
   person.whenShown("Save", press(Qt::Key_Y));
+  // The copy shares its name with Bram Kettering: told, saved anyway.
+  person.whenShown("Warnings", press(Qt::Key_Y));
   person.chooseMenu(form.FileMenu, form.SaveMenuItem);
   ASSERT_TRUE(person.allAnswered());
   person.whenShown("Save Changes", press(Qt::Key_N));
@@ -170,7 +179,8 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   EXPECT_EQ(person.captions(person.path({"Red Workers Party", "Leaders"})),
             (std::vector<std::string>{"Hale Coldwater", "Ines Jessop"}));
   EXPECT_EQ(person.captions(person.path({"Blue Alliance", "Vice-Leaders"})),
-            (std::vector<std::string>{"Dell Zennor", "Edda Gillan"}));
+            (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "New ViceLeader", "New ViceLeader",
+                                      "New ViceLeader"}));
   EXPECT_EQ(person.captions(person.path({"Green League", "Vice-Leaders"})),
             (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
   person.clickNode(person.path({"Blue Alliance", "Leaders", "Adela Dunmere"}));

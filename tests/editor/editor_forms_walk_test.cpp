@@ -93,6 +93,18 @@ void walk(TWinControl* parent, int parentWidth, int parentHeight, const std::str
       faults.push_back(name + ": outside its parent (" + std::to_string(c->Left) + "," + std::to_string(c->Top) + " " +
                        std::to_string(c->Width) + "x" + std::to_string(c->Height) + " in " +
                        std::to_string(parentWidth) + "x" + std::to_string(parentHeight) + ")");
+    // A label is painted on its parent: a control lying over it hides part
+    // of its text.
+    if (auto* label = dynamic_cast<TLabel*>(c)) {
+      const int textRight = c->Left + std::min<int>(c->Width, textWidth(c, label->Caption));
+      for (int k = 0; k < parent->ControlCount(); ++k) {
+        TControl* o = parent->Controls(k);
+        if (!o->Visible || !dynamic_cast<TWidgetControl*>(o) || label->Caption.empty()) continue;
+        const bool across = o->Left < textRight && o->Left + o->Width > c->Left;
+        const bool down = o->Top < c->Top + c->Height - 2 && o->Top + o->Height > c->Top + 2;
+        if (across && down) faults.push_back(name + ": covered by " + (o->Name.empty() ? typeid(*o).name() : o->Name));
+      }
+    }
     const Fit fit = fitOf(c);
     if (!fit.text.empty() && textWidth(c, fit.text) > fit.room)
       faults.push_back(name + ": text \"" + fit.text + "\" needs " + std::to_string(textWidth(c, fit.text)) +

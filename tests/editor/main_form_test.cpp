@@ -38,6 +38,9 @@ struct MainForm : ::testing::Test {
     fs::copy(kzt_test::FixturePath("editor/scenarios"), scenarios, fs::copy_options::recursive);
     fs::copy(scenarios + "/base", scenarios + "/mine", fs::copy_options::recursive);
     window = std::make_unique<EditorWindow>(dir.Path());
+    // The small folders here are about the window, not a scenario the game
+    // plays.
+    window->form->editor().checkBeforeSaving = false;
   }
   TForm1& form() { return *window->form; }
   std::string file(const std::string& folder, const std::string& name) {
@@ -166,14 +169,17 @@ TEST_F(MainForm, TheSelectionEnablesTheEditItemsAndShowsOnePanel) {
   EXPECT_EQ(form().leaderPanel->FirstNameEdit->getText(), "Ann");
   EXPECT_EQ(form().leaderPanel->element(), form().scenarioData()->getParties()->findNodeByAttribute("leader", "id", "l1"));
   window->savePicture("editor_window_leader.png");
-  // Ann has no title, age or platform: those fields stay empty and unbound,
-  // and typing into them makes no element.
+  // Ann has no title, age or platform: those fields show empty, and what
+  // is typed into them makes the element, so that it is saved.
   TLeaderEditForm& panel = *form().leaderPanel;
   EXPECT_EQ(panel.TitleEdit->getText(), "");
   EXPECT_EQ(panel.boundTo(panel.TitleEdit), nullptr);
+  EXPECT_EQ(panel.element()->getChildCount(), 3);
   panel.TitleEdit->setText("Dr");
   panel.LanguageBonusEdit->setText("3");
-  EXPECT_EQ(panel.element()->getChildCount(), 3);
+  EXPECT_EQ(panel.element()->getChildCount(), 5);
+  EXPECT_EQ(panel.element()->getChildByName("title")->getText(), "Dr");
+  EXPECT_EQ(panel.element()->getChildByName("language_bonus")->getText(), "3");
   EXPECT_FALSE(panel.platformRows->issueBars[0]->getVisible());
 
   // Open cancelled at the save question keeps the scenario and its panel.

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include "editor/main_form.h"
 #include "editor/splash_screen_form.h"
 #include "editor/utils.h"
+#include "scenario_pictures.h"
 #include "staged_scenario.h"
 #include "platform/forms/application.h"
 #include "platform/forms/menus.h"
@@ -30,15 +33,32 @@
 #include "platform/forms/tree_view.h"
 #include "support/input_events.h"
 
-// A program folder holding a copy of the bundled Vantmark and the scenario
-// list; returns its scenarios folder.
+// A program folder holding a copy of the bundled Vantmark with the pictures
+// the game looks for, and the scenario list; returns its scenarios folder.
 inline std::string StageVantmark(const std::string& programFolder) {
   namespace fs = std::filesystem;
   const std::string scenarios = programFolder + "/scenarios";
   fs::create_directories(scenarios);
   fs::copy(BundledScenario("vantmark"), scenarios + "/vantmark", fs::copy_options::recursive);
   fs::copy_file(BundledScenario("vantmark") + "/../scenarios.txt", scenarios + "/scenarios.txt");
+  DrawScenarioPictures(scenarios + "/vantmark", programFolder + "/graphics/map_icons");
   return scenarios;
+}
+
+// Picks a line of the scenario chooser and presses Enter.
+inline std::function<void(QWidget*)> pickScenario(const std::string& folder) {
+  return [folder](QWidget* chooser) {
+    for (QListWidget* list : chooser->findChildren<QListWidget*>())
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().toStdString() == folder)
+          kzt_test::ClickAt(chooser, list->viewport()->mapTo(chooser, list->visualItemRect(list->item(i)).center()));
+    kzt_test::PressKey(chooser, Qt::Key_Return);
+  };
+}
+
+// Presses the underlined letter of a box's button ("Y" for Yes).
+inline std::function<void(QWidget*)> press(Qt::Key key) {
+  return [key](QWidget* box) { kzt_test::PressKey(box, key); };
 }
 
 class PersonAtTheEditor {
@@ -64,11 +84,13 @@ class PersonAtTheEditor {
   QWidget* window() const { return form->Handle(); }
 
   // Answers the next modal window titled `title` with `act` (which must not
-  // block); answers queue in order.
+  // block); answers to windows of one title queue in order.
   void whenShown(const std::string& title, std::function<void(QWidget*)> act) {
     answers_.push_back({title, std::move(act)});
   }
   bool allAnswered() const { return answers_.empty(); }
+  // Forgets the answers to windows that did not come.
+  void dropAnswers() { answers_.clear(); }
 
   // Clicks a menu title on the bar, then an item of its drop-down.
   void chooseMenu(TMenuItem* top, TMenuItem* item) {
@@ -151,10 +173,14 @@ class PersonAtTheEditor {
         splash->Timer1->Interval = 1;
         return;
       }
-    if (!answers_.empty() && modal->windowTitle().toStdString() == answers_.front().title) {
+    // The first answer queued for this title (windows that may not come,
+    // such as a box of warnings, are queued beside those that do).
+    const auto found = std::find_if(answers_.begin(), answers_.end(),
+                                    [&](const Answer& a) { return modal->windowTitle().toStdString() == a.title; });
+    if (found != answers_.end()) {
       stuck_.invalidate();
-      const Answer answer = std::move(answers_.front());
-      answers_.pop_front();
+      const Answer answer = std::move(*found);
+      answers_.erase(found);
       answer.act(modal);
       return;
     }

@@ -77,6 +77,9 @@ struct EditorFixture : ::testing::Test {
     fs::copy(kFixture, scenarios, fs::copy_options::recursive);
     fs::copy(scenarios + "/base", scenarios + "/mine", fs::copy_options::recursive);
     setElementIdClock([] { return 46000.5; });
+    // The small folders here are about writing, not a scenario the game
+    // plays.
+    editor.checkBeforeSaving = false;
   }
   ~EditorFixture() override { setElementIdClock({}); }
 

@@ -1,0 +1,276 @@
+#include "editor/scenario_check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unistd.h>
+
+#include "editor/person_elements.h"
+#include "engine/game_xml.h"
+#include "engine/scenario_validator.h"
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[] = {"activities.xml", "ads.xml",         "endorsers.xml",       "events.xml",
+                              "issues.xml",     "parties.xml",     "percentages.xml",     "political_units.xml",
+                              "relations.xml",  "scenario.xml"};
+
+const TXmlNode* rootOf(const TScenarioData& data, int file) {
+  switch (file) {
+    case 0: return data.getActivities();
+    case 1: return data.getAds();
+    case 2: return data.getEndorsers();
+    case 3: return data.getEvents();
+    case 4: return data.getIssues();
+    case 5: return data.getParties();
+    case 6: return data.getPercentages();
+    case 7: return data.getPoliticalUnits();
+    case 8: return data.getRelations();
+    default: return data.getScenario();
+  }
+}
+
+std::string textOf(const TXmlNode* element, const char* name) {
+  const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
+  return child ? child->getText() : std::string();
+}
+
+int intOf(const TXmlNode* element, const char* name) {
+  const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
+  return child ? child->getInt() : 0;
+}
+
+void setText(TXmlNode* element, const char* name, const std::string& text) {
+  TXmlNode* child = element->getChildByName(name);
+  if (!child) {
+    auto made = std::make_unique<TXmlNode>(element);
+    made->name = name;
+    child = element->getChild(element->addChild(std::move(made)));
+  }
+  child->setText(text);
+}
+
+// A running mate of the party the candidate may choose, null when none: the
+// first entry of the candidate's list naming one, as the candidate
+// selection screen starts.
+const TXmlNode* firstMate(const TXmlNode* party, const TXmlNode* leader) {
+  const TXmlNode* own = leader->getChildByName("viceleaders");
+  TXmlNode* mates = party->getChildByName("viceleaders");
+  for (int k = 0; own && mates && k < own->getChildCount(); ++k)
+    if (const TXmlNode* mate = mates->findChildByAttribute("viceleader", "id", idOf(own->getChild(k)))) return mate;
+  return nullptr;
+}
+
+// A temporary folder removed with its files when it goes.
+class TCheckFolder {
+ public:
+  TCheckFolder() {
+    static std::atomic<int> serial{0};
+    parent_ = fs::temp_directory_path() /
+              ("vexil-check-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    fs::create_directories(parent_ / "scenario");
+  }
+  ~TCheckFolder() {
+    std::error_code ec;
+    fs::remove_all(parent_, ec);
+  }
+  std::string parent() const { return parent_.string(); }
+  std::string folder() const { return (parent_ / "scenario").string() + "/"; }
+
+ private:
+  fs::path parent_;
+};
+
+// The editor's own warnings: what the game reads but the author most likely
+// did not mean.
+// Errors: what the game refuses, told in the author's terms beside the
+// validator's own message.
+void editorFindings(const TScenarioData& data, bool primaries, std::vector<std::string>& errors,
+                    std::vector<std::string>& warnings) {
+  const TXmlNode* parties = data.getParties();
+  if (!parties) return;
+  std::map<std::string, int> partyNames, leaderNames, mateNames;
+  for (int p = 0; p < parties->getChildCount(); ++p) {
+    const TXmlNode* party = parties->getChild(p);
+    const std::string where = "parties.xml: party \"" + idOf(party) + "\"";
+    const std::string name = Trim(textOf(party, "name"));
+    if (name.empty()) warnings.push_back(where + ": the party has no name");
+    else if (++partyNames[name] == 2) warnings.push_back(where + ": another party is also named \"" + name + "\"");
+    const TXmlNode* leaders = party->getChildByName("leaders");
+    const TXmlNode* mates = party->getChildByName("viceleaders");
+    for (const auto& [list, kind, names] : {std::tuple{leaders, "leader", &leaderNames},
+                                            std::tuple{mates, "running mate", &mateNames}})
+      for (int k = 0; list && k < list->getChildCount(); ++k) {
+        const TXmlNode* person = list->getChild(k);
+        const std::string at = where + ", " + kind + " \"" + idOf(person) + "\"";
+        const std::string full = Trim(personCaption(*person));
+        if (Trim(textOf(person, "firstname")).empty() || Trim(textOf(person, "lastname")).empty())
+          warnings.push_back(at + ": the " + kind + " has no " +
+                             (Trim(textOf(person, "lastname")).empty() ? "last name" : "first name"));
+        if (!full.empty() && ++(*names)[full] == 2)
+          warnings.push_back(at + ": another " + std::string(kind) + " is also named \"" + full + "\"");
+      }
+    if (!leaders || leaders->getChildCount() == 0) {
+      warnings.push_back(where + ": the party has no candidate; it cannot take part");
+      continue;
+    }
+    // With the primaries every candidate in play is in the game, and the game
+    // refuses one without a running mate of his own for the general election.
+    int inPlay = 0;
+    for (int k = 0; k < leaders->getChildCount(); ++k) inPlay += candidateInPlay(*leaders->getChild(k)) ? 1 : 0;
+    const int mateCount = static_cast<int>(partyRunningMates(*party).size());
+    if (primaries && inPlay > mateCount) {
+      const std::string partyName = Trim(textOf(party, "name"));
+      errors.push_back(where + ": " + (partyName.empty() ? "the party" : "\"" + partyName + "\"") + " has " +
+                       IntToStr(inPlay) + (inPlay == 1 ? " candidate" : " candidates") + " in play but " +
+                       (mateCount == 0 ? "no running mate" : "only " + IntToStr(mateCount) +
+                                                                (mateCount == 1 ? " running mate" : " running mates")) +
+                       ", and each needs one of his own for the general election: add a running mate to the party " +
+                       "(or turn a candidate off)");
+      continue;
+    }
+    bool anyMate = false;
+    for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k) anyMate = firstMate(party, leaders->getChild(k));
+    if (!anyMate)
+      warnings.push_back(where + ": no candidate of the party has a running mate to choose; the party cannot " +
+                         "take part in the general election");
+  }
+}
+
+// The documents written as the editor writes them into a folder of the
+// check, and read back as the game reads them.
+std::unique_ptr<TScenarioData> writtenAndReadBack(const TScenarioData& data, const TCheckFolder& at) {
+  for (int f = 0; f < static_cast<int>(std::size(kFiles)); ++f) {
+    TStringList lines;
+    if (const TXmlNode* root = rootOf(data, f)) root->writeLines(lines);
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\r\n";
+    WriteFileBytes(at.folder() + kFiles[f], text);
+  }
+  auto copy = std::make_unique<TScenarioData>();
+  copy->load("scenario", at.parent());
+  return copy;
+}
+
+}  // namespace
+
+void setUpAsTheGame(TScenarioData& data, bool primaries) {
+  TXmlNode* parties = data.getParties();
+  if (TXmlNode* s = data.getScenario()) setText(s, "primaries_on", primaries ? "1" : "0");
+  if (!parties) return;
+  TXmlNode* firstCandidate = nullptr;
+  for (int p = 0; p < parties->getChildCount(); ++p) {
+    TXmlNode* party = parties->getChild(p);
+    TXmlNode* leaders = party->getChildByName("leaders");
+    const bool partyOn = intOf(party, "default_on") != 0 || p == 0;
+    if (!primaries) {
+      // The party's first candidate who has a running mate to choose.
+      TXmlNode* chosen = nullptr;
+      const TXmlNode* mate = nullptr;
+      for (int c = 0; leaders && c < leaders->getChildCount() && !chosen; ++c)
+        if ((mate = firstMate(party, leaders->getChild(c)))) chosen = leaders->getChild(c);
+      const std::string status = !partyOn || !chosen ? "off" : p == 0 ? "human" : "computer";
+      setText(party, "status", status);
+      setText(party, "leaders_selected", status == "off" ? "0" : "1");
+      for (int c = 0; leaders && c < leaders->getChildCount(); ++c)
+        setText(leaders->getChild(c), "status", leaders->getChild(c) == chosen ? status : "off");
+      if (chosen && status != "off") setText(chosen, "selected_veep", idOf(mate));
+      continue;
+    }
+    int selected = 0;
+    for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
+      TXmlNode* candidate = leaders->getChild(c);
+      if (!firstCandidate) firstCandidate = candidate;
+      const bool on = intOf(party, "default_on") != 0 && intOf(candidate, "default_on") != 0;
+      setText(candidate, "status", on ? "computer" : "off");
+      selected += on ? 1 : 0;
+    }
+    setText(party, "leaders_selected", IntToStr(selected));
+  }
+  // The person plays the first candidate.
+  if (primaries && firstCandidate) {
+    TXmlNode* party = firstCandidate->parent->parent;
+    if (textOf(firstCandidate, "status") == "off")
+      setText(party, "leaders_selected", IntToStr(intOf(party, "leaders_selected") + 1));
+    setText(firstCandidate, "status", "human");
+  }
+}
+
+TScenarioCheck checkScenario(const TScenarioData& data, const std::string& programFolder) {
+  TScenarioCheck check;
+  // The game reads its own pictures from its folder, as the working folder.
+  std::error_code ec;
+  const fs::path previous = fs::current_path(ec);
+  if (!programFolder.empty() && fs::is_directory(programFolder)) fs::current_path(programFolder, ec);
+  struct TBack {
+    fs::path to;
+    ~TBack() {
+      std::error_code ignored;
+      if (!to.empty()) fs::current_path(to, ignored);
+    }
+  } back{previous};
+  const TXmlNode* settings = data.getScenario();
+  if (!settings) {
+    editorFindings(data, false, check.errors, check.warnings);
+    check.errors.push_back("scenario.xml: the file holds no settings");
+    return check;
+  }
+  std::vector<bool> modes{false};
+  const TXmlNode* primaries = settings->getChildByName("primaries");
+  if (primaries && primaries->getChildByName("start_date")) modes.push_back(true);
+  editorFindings(data, modes.size() > 1, check.errors, check.warnings);
+  std::set<std::string> seen;
+  const auto add = [&](std::vector<std::string>& to, const std::string& mode, const std::string& text) {
+    // The game's own pictures are not the scenario's: the editor does not
+    // write them.
+    if (text.find("graphics/") != std::string::npos) return;
+    if (seen.insert(text).second) to.push_back(text + mode);
+  };
+  for (const bool withPrimaries : modes) {
+    const std::string mode = withPrimaries ? " (with the primaries)" : " (without the primaries)";
+    TCheckFolder folder;
+    std::unique_ptr<TScenarioData> copy;
+    try {
+      copy = writtenAndReadBack(data, folder);
+    } catch (const std::exception& e) {
+      check.errors.push_back(e.what());
+      return check;
+    }
+    bool whole = true;
+    for (int f = 0; f < static_cast<int>(std::size(kFiles)); ++f)
+      if (!rootOf(*copy, f)) {
+        check.errors.push_back(std::string(kFiles[f]) + ": the file holds no element");
+        whole = false;
+      }
+    if (!whole) return check;
+    setUpAsTheGame(*copy, withPrimaries);
+    // Pictures are looked for in the scenario's own folder.
+    setText(copy->getScenario(), "scenariopath", data.path);
+    TScenarioValidator validator(copy.get());
+    for (const TScenarioFinding& f : validator.errors) add(check.errors, mode, f.text);
+    for (const TScenarioFinding& f : validator.warnings) add(check.warnings, mode, f.text);
+    if (!validator.errors.empty()) continue;
+    // The readers hold rules of their own (the ranges of the numbers): the
+    // game is built from the copy as the game would build it. Its warnings
+    // are the validator's, already listed.
+    TScopedErrorSink quiet([](const std::string&, const std::string&) {});
+    try {
+      TGameXml game(copy.get(), false);
+    } catch (const std::exception& e) {
+      add(check.errors, mode, e.what());
+    }
+  }
+  return check;
+}

@@ -1,0 +1,624 @@
+// A person edits the bundled Vantmark with the mouse and the keys, and what
+// the editor lets him save is a scenario the game loads and plays: moves
+// that carry their references, number fields that take only what the game
+// reads, values written where their elements were missing, warnings before
+// saving, and windows that behave as a desktop program's.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <filesystem>
+
+#include "editor/leader_edit_form.h"
+#include "editor/party_edit_form.h"
+#include "editor/person_elements.h"
+#include "editor/scenario_check.h"
+#include "editor/veep_edit_form.h"
+#include "engine/game_xml.h"
+#include "data/player/player.h"
+#include "data/candidates/leader.h"
+#include "person_at_the_editor.h"
+#include "platform/forms/button.h"
+#include "platform/forms/check_box.h"
+#include "platform/forms/edit.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/page_control.h"
+#include "platform/forms/track_bar.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/random.h"
+#include "platform/rtl/strings.h"
+#include "engine/scenario_ranges.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kzt_test::CentreIn;
+using kzt_test::ClickAt;
+using kzt_test::PressKey;
+
+std::string boxText(QWidget* box) {
+  auto* message = qobject_cast<QMessageBox*>(box);
+  return message ? message->text().toStdString() : std::string();
+}
+
+// The game built from a saved folder as its start screens set it up, its
+// candidates on the computer, and two turns played; the refusal, if any.
+std::string playSaved(const std::string& folder, bool primaries) {
+  TStagedScenario staged(folder);
+  auto data = staged.Load();
+  setUpAsTheGame(*data, primaries);
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(7));
+  try {
+    TGameXml game(data.get(), false);
+    EXPECT_FALSE(game.players.empty());
+    for (const auto& player : game.players) {
+      player->control = 1;
+      player->leader->control = 1;
+    }
+    game.beginGame();
+    for (int turn = 0; turn < 2 && !game.isGameOver(); ++turn) game.processTurn();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The up arrow of an up-down, clicked where it is drawn.
+void stepUp(QWidget* window, TUpDown* upDown) {
+  QWidget* w = upDown->Handle();
+  ClickAt(window, w->mapTo(window, QPoint(w->width() / 2, w->height() / 4)));
+}
+
+// A person at the editor with the bundled Vantmark open (the default
+// scenario itself, not a copy).
+struct AtVantmark : ::testing::Test {
+  kzt_test::TempDir dir;
+  std::string scenarios = StageVantmark(dir.Path());
+  std::string folder = scenarios + "/vantmark";
+  std::unique_ptr<PersonAtTheEditor> person;
+  TForm1* form = nullptr;
+  QWidget* window = nullptr;
+
+  void SetUp() override { open(); }
+  void open() {
+    person.reset();
+    person = std::make_unique<PersonAtTheEditor>(dir.Path());
+    form = person->form.get();
+    window = person->window();
+    person->whenShown("Choose Scenario To Load", pickScenario("vantmark"));
+    person->whenShown("Warning", press(Qt::Key_N));
+    person->chooseMenu(form->FileMenu, form->OpenMenuItem);
+    ASSERT_TRUE(person->allAnswered());
+    ASSERT_NE(form->scenarioData(), nullptr);
+  }
+  // File > Save and Yes; the warnings box, when one comes, is answered
+  // `saveAnyway` and its text returned. A refusal fails the test unless
+  // `refusalExpected`; its text is kept in `refused`.
+  std::string refused;
+  std::string save(bool saveAnyway = true, bool refusalExpected = false) {
+    std::string told;
+    refused.clear();
+    const std::string errorTitle = Application->Title;
+    person->whenShown("Save", press(Qt::Key_Y));
+    person->whenShown("Warnings", [&](QWidget* box) {
+      told = boxText(box);
+      PressKey(box, saveAnyway ? Qt::Key_Y : Qt::Key_N);
+    });
+    person->whenShown(errorTitle.empty() ? "vexil" : errorTitle, [&](QWidget* box) {
+      refused = boxText(box);
+      PressKey(box, Qt::Key_Return);
+    });
+    person->chooseMenu(form->FileMenu, form->SaveMenuItem);
+    person->dropAnswers();
+    if (!refusalExpected) {
+      EXPECT_EQ(refused, "");
+    }
+    return told;
+  }
+  std::string savedParties() const { return ReadFileBytes(folder + "/parties.xml"); }
+  // A party's candidate or running mate as saved (not an entry of a
+  // candidate's list of running mates, which holds the same ids).
+  TXmlNode* saved(const char* name, const char* id) {
+    reread = std::make_unique<TScenarioData>();
+    reread->load("vantmark", scenarios);
+    TXmlNode* parties = reread->getParties();
+    for (int i = 0; i < parties->getChildCount(); ++i)
+      if (TXmlNode* folder = parties->getChild(i)->getChildByName(std::string(name) + "s"))
+        if (TXmlNode* found = folder->findChildByAttribute(name, "id", id)) return found;
+    return nullptr;
+  }
+  std::unique_ptr<TScenarioData> reread;
+};
+
+TEST_F(AtVantmark, ACandidateDraggedToAnotherPartyTakesThatPartysRunningMatesAndTheGamePlays) {
+  TTreeNode* mira = person->path({"Green League", "Leaders", "Mira Marrow"});
+  ASSERT_NE(mira, nullptr);
+  person->clickNode(mira);
+  person->drag(mira, person->path({"Blue Alliance"}));
+  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Leaders"})).back(), "Mira Marrow");
+
+  // Each of the Blues' three mates is another candidate's: the game would
+  // refuse a fourth candidate in play, and the author is told what to do.
+  const std::string before = savedParties();
+  save(true, true);
+  EXPECT_NE(refused.find("party \"BLU\": \"Blue Alliance\" has 4 candidates in play but only 3 running mates"),
+            std::string::npos)
+      << refused;
+  EXPECT_NE(refused.find("add a running mate to the party"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("leader \"GRN1\": <selected_veep> \"BLUV1\" is already another candidate's"),
+            std::string::npos)
+      << refused;
+  EXPECT_EQ(savedParties(), before);
+
+  // A running mate added to the party goes to her.
+  TTreeNode* dell = person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"});
+  person->clickNode(dell);
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  const std::string newMate = idOf(form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(3));
+  ASSERT_FALSE(newMate.empty());
+
+  // The Greens are left without a candidate: told, and saved on Yes.
+  const std::string told = save();
+  EXPECT_NE(told.find("party \"GRN\": the party has no candidate"), std::string::npos) << told;
+  const TXmlNode* moved = saved("leader", "GRN1");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(idOf(moved->parent->parent), "BLU");
+  std::vector<std::string> mates;
+  for (int i = 0; i < moved->getChildByName("viceleaders")->getChildCount(); ++i)
+    mates.push_back(idOf(moved->getChildByName("viceleaders")->getChild(i)));
+  EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", newMate}));
+  ASSERT_NE(moved->getChildByName("selected_veep"), nullptr);
+  EXPECT_EQ(moved->getChildByName("selected_veep")->getText(), newMate);
+  // The others keep theirs.
+  EXPECT_EQ(saved("leader", "BLU1")->getChildByName("selected_veep")->getText(), "BLUV1");
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
+  person->clickNode(person->path({"Blue Alliance"}));
+  TPartyEditForm& party = *form->partyPanel;
+  ASSERT_TRUE(party.Visible);
+  TXmlNode* funds = form->scenarioData()->getParties()->getChild(0)->getChildByName("funds");
+  // Typed: every keystroke that leaves a number is written, the rest are
+  // told at the field; the field keeps what was typed.
+  person->typeInto(party.PartyFundsEdit->LineEdit(), "1.2.3-");
+  EXPECT_EQ(party.PartyFundsEdit->getText(), "1.2.3-");
+  EXPECT_EQ(funds->getText(), "1.2");
+  EXPECT_EQ(party.noteOf(party.PartyFundsEdit), "Not a number");
+
+  // Out of the range the game reads.
+  TTreeNode* ada = person->path({"Blue Alliance", "Leaders", "Ada Dunmere"});
+  person->clickNode(ada);
+  TLeaderEditForm& leader = *form->leaderPanel;
+  TXmlNode* startingFunds = leader.leaderNode->getChildByName("starting_funds");
+  person->typeInto(leader.StartingFundsEdit->LineEdit(), "99999999999");
+  EXPECT_EQ(startingFunds->getText(), "999999999");
+  EXPECT_EQ(leader.noteOf(leader.StartingFundsEdit), "From -1000000000 to 1000000000");
+  // Back in range, the note goes.
+  PressKey(window, Qt::Key_Backspace);
+  PressKey(window, Qt::Key_Backspace);
+  EXPECT_EQ(startingFunds->getText(), "999999999");
+  EXPECT_EQ(leader.noteOf(leader.StartingFundsEdit), "");
+
+  // A paste is taken whole or not at all: never rewritten into digits.
+  QApplication::clipboard()->setText("9e9 dollars");
+  const std::string before = startingFunds->getText();
+  ClickAt(window, CentreIn(window, leader.StartingFundsEdit->LineEdit()));
+  PressKey(window, Qt::Key_A, Qt::ControlModifier);
+  PressKey(window, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(leader.StartingFundsEdit->getText(), "9e9 dollars");
+  EXPECT_EQ(startingFunds->getText(), before);
+  EXPECT_NE(leader.noteOf(leader.StartingFundsEdit), "");
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_number_refused.png"), "PNG");
+  person->typeInto(leader.StartingFundsEdit->LineEdit(), "250000");
+  EXPECT_EQ(startingFunds->getText(), "250000");
+
+  save();
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+TEST_F(AtVantmark, AScenarioTheGameWouldRefuseIsNotWritten) {
+  const std::string before = savedParties();
+  // An element the game cannot do without, gone (as from a file written
+  // elsewhere).
+  TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
+  blue->removeChild(blue->getChildByName("abbreviation"));
+  std::string error;
+  const std::string title = Application->Title;
+  person->whenShown("Save", press(Qt::Key_Y));
+  person->whenShown(title.empty() ? "vexil" : title, [&](QWidget* box) {
+    error = boxText(box);
+    PressKey(box, Qt::Key_Return);
+  });
+  person->chooseMenu(form->FileMenu, form->SaveMenuItem);
+  ASSERT_TRUE(person->allAnswered());
+  EXPECT_NE(error.find("The game would refuse this scenario, so it was not saved"), std::string::npos) << error;
+  EXPECT_NE(error.find("parties.xml: party \"BLU\": missing element <abbreviation>"), std::string::npos) << error;
+  EXPECT_EQ(savedParties(), before);
+}
+
+TEST_F(AtVantmark, ARunningMatesHomeBonusAndHomeRegionAreWrittenWhereTheirElementsWereMissing) {
+  // Dell Zennor has no bonus entry: stepping the bonus makes one for his
+  // home region.
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  TVeepEditForm& mate = *form->veepPanel;
+  ASSERT_TRUE(mate.Visible);
+  ASSERT_TRUE(mate.HomeRegionBonusEdit->Enabled);
+  stepUp(window, mate.HomeRegionBonusUpDown);
+  EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "1");
+
+  // Another home region: the bonus entry keeps its region until the bonus
+  // is changed again.
+  QComboBox* regions = mate.RegionList->Combo();
+  ClickAt(window, CentreIn(window, regions));
+  QTest::keyClick(regions->view(), Qt::Key_Home);
+  QTest::keyClick(regions->view(), Qt::Key_Return);
+  const std::string newHome = idOf(static_cast<TXmlNode*>(mate.RegionList->Items->Objects(0)));
+  ASSERT_NE(newHome, "BRK");
+  ASSERT_NE(mate.viceLeaderNode->getChildByName("percentage_bonuses"), nullptr);
+  TXmlNode* entry = mate.viceLeaderNode->getChildByName("percentage_bonuses")->getChild(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(idOf(mate.viceLeaderNode->getChildByName("home_political_unit")), newHome);
+  EXPECT_EQ(idOf(entry), "BRK");
+  stepUp(window, mate.HomeRegionBonusUpDown);
+  EXPECT_EQ(idOf(entry), newHome);
+
+  // A mate without a home region element gets one when a region is chosen.
+  TXmlNode* edda =
+      form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->findChildByAttribute(
+          "viceleader", "id", "BLUV2");
+  edda->removeChild(edda->getChildByName("home_political_unit"));
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Edda Gillan"}));
+  EXPECT_EQ(mate.RegionList->ItemIndex, -1);
+  EXPECT_FALSE(mate.HomeRegionBonusEdit->Enabled);
+  ClickAt(window, CentreIn(window, regions));
+  QTest::keyClick(regions->view(), Qt::Key_Home);
+  QTest::keyClick(regions->view(), Qt::Key_Return);
+  EXPECT_TRUE(mate.HomeRegionBonusEdit->Enabled);
+
+  save();
+  const TXmlNode* bonuses = saved("viceleader", "BLUV1")->getChildByName("percentage_bonuses");
+  ASSERT_NE(bonuses, nullptr);
+  EXPECT_EQ(bonuses->getChild(0)->getChildByName("bonus")->getText(), "2");
+  EXPECT_EQ(idOf(saved("viceleader", "BLUV2")->getChildByName("home_political_unit")), newHome);
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+TEST_F(AtVantmark, CtrlXExitsEvenFromATextField) {
+  person->clickNode(person->path({"Blue Alliance"}));
+  QLineEdit* name = form->partyPanel->PartyNameEdit->LineEdit();
+  ClickAt(window, CentreIn(window, name));
+  PressKey(window, Qt::Key_A, Qt::ControlModifier);
+  person->whenShown("Save Changes", press(Qt::Key_N));
+  PressKey(window, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(person->allAnswered());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(name->text().toStdString(), "Blue Alliance");
+}
+
+// Deleting what a party needs to play is told before saving: a warning
+// where the game still plays in every mode (No keeps the files as they
+// were), a refusal where it would not.
+TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
+  const struct {
+    const char* folder;
+    const char* person;
+    bool partyOff;  // the Greens turned off by default first
+    bool refused;
+    const char* told;
+  } cases[] = {
+      {"Leaders", "Mira Marrow", false, false, "party \"GRN\": the party has no candidate"},
+      // Mira stays in play with the primaries, and the game would refuse her
+      // without a running mate in the general election.
+      {"Vice-Leaders", "Nils Thistle", false, true,
+       "party \"GRN\": \"Green League\" has 1 candidate in play but no running mate, and each needs one of his "
+       "own for the general election: add a running mate to the party"},
+      {"Vice-Leaders", "Nils Thistle", true, false,
+       "party \"GRN\": no candidate of the party has a running mate to choose"},
+  };
+  const std::string before = savedParties();
+  for (const auto& c : cases) {
+    open();
+    if (c.partyOff) {
+      person->clickNode(person->path({"Green League"}));
+      TCheckBox* on = form->partyPanel->DefaultOnCheckBox;
+      ASSERT_TRUE(on->Checked);
+      ClickAt(window, CentreIn(window, on->Handle()));
+      ASSERT_FALSE(on->Checked);
+    }
+    TTreeNode* node = person->path({"Green League", c.folder, c.person});
+    ASSERT_NE(node, nullptr) << c.person;
+    person->clickNode(node);
+    person->whenShown("Warning", press(Qt::Key_Y));
+    person->chooseMenu(form->EditMenu, form->DeleteMenuItem);
+    ASSERT_TRUE(person->allAnswered());
+    const std::string told = save(false, c.refused);
+    EXPECT_NE((c.refused ? refused : told).find(c.told), std::string::npos) << told << refused;
+    if (c.refused) {
+      EXPECT_NE(refused.find("leader \"GRN1\""), std::string::npos) << refused;
+    }
+    EXPECT_EQ(savedParties(), before);
+    if (c.refused || !c.partyOff) continue;
+    // Saved past the warning, the game plays in both modes.
+    save(true);
+    for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+  }
+}
+
+TEST_F(AtVantmark, EmptyAndDuplicateNamesAreToldAndLongNamesSaySoAtTheField) {
+  person->clickNode(person->path({"Red Workers Party"}));
+  TPartyEditForm& party = *form->partyPanel;
+  person->typeInto(party.PartyNameEdit->LineEdit(), "Blue Alliance");
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Bram Kettering"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  ClickAt(window, CentreIn(window, leader.FirstNameEdit->LineEdit()));
+  PressKey(window, Qt::Key_A, Qt::ControlModifier);
+  PressKey(window, Qt::Key_Delete);
+  // Typing stops at 20 characters and a longer paste is refused: both said.
+  person->typeInto(leader.LastNameEdit->LineEdit(), std::string(21, 'k'));
+  EXPECT_EQ(leader.LastNameEdit->getText(), std::string(20, 'k'));
+  EXPECT_EQ(leader.noteOf(leader.LastNameEdit), "At most 20 characters");
+  QApplication::clipboard()->setText(QString(30, 'p'));
+  PressKey(window, Qt::Key_A, Qt::ControlModifier);
+  PressKey(window, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(leader.noteOf(leader.LastNameEdit), "At most 20 characters: the pasted text does not fit");
+  EXPECT_EQ(leader.LastNameEdit->getText(), std::string(20, 'k'));
+
+  const std::string told = save(false);
+  EXPECT_NE(told.find("party \"RED\": another party is also named \"Blue Alliance\""), std::string::npos) << told;
+  EXPECT_NE(told.find("leader \"BLU2\": the leader has no first name"), std::string::npos) << told;
+}
+
+TEST_F(AtVantmark, CrusaderFieldsAreDisabledWithNoCrusaderChosen) {
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Bram Kettering"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  QTabBar* tabs = leader.PageControl->TabBar();
+  ClickAt(window, tabs->mapTo(window, tabs->tabRect(3).center()));
+  QListWidget* list = leader.CrusadersList->List();
+  while (list->count() > 0) {
+    ClickAt(window, list->viewport()->mapTo(window, list->visualItemRect(list->item(0)).center()));
+    EXPECT_TRUE(leader.CrusaderFirstEdit->Enabled);
+    ClickAt(window, CentreIn(window, leader.RemoveCrusaderButton->Handle()));
+  }
+  for (TEdit* field : {leader.CrusaderFirstEdit, leader.CrusaderLastEdit, leader.PIPCostEdit, leader.BasePowerEdit,
+                       leader.LastForDaysEdit})
+    EXPECT_FALSE(field->LineEdit()->isEnabled());
+  EXPECT_FALSE(leader.RemoveCrusaderButton->Enabled);
+  form->Handle()->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_no_crusader.png"), "PNG");
+}
+
+TEST_F(AtVantmark, TheIssueTextFollowsItsBarOnAnIssueOfThreePositions) {
+  person->clickNode(person->path({"Blue Alliance"}));
+  TPartyEditForm& party = *form->partyPanel;
+  QSlider* bar = party.platformRows->issueBars[0]->Slider();
+  TLabel* text = party.platformRows->issueDescriptions[0];
+  // Taxes has LEFT, CENTER and RIGHT: the positions 2, 4 and 6 of the scale.
+  const struct {
+    int position;
+    const char* shown;
+  } cases[] = {{2, "LEFT - Taxes: left view"}, {3, "Center-Left"}, {4, "CENTER - Taxes: center view"},
+               {6, "RIGHT - Taxes: right view"}, {7, "Far-Right"}};
+  for (const auto& c : cases) {
+    bar->setFocus();
+    PressKey(window, Qt::Key_Home);
+    for (int i = 1; i < c.position; ++i) PressKey(window, Qt::Key_Right);
+    ASSERT_EQ(bar->value(), c.position);
+    EXPECT_EQ(std::string(text->Caption), c.shown) << c.position;
+  }
+}
+
+TEST_F(AtVantmark, TheWindowIsWholeOnTheScreenWithoutMaximiseAndDialogsComeOverIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect placed = window->geometry();
+  const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_GE(placed.top() - screen.top(), title);
+  EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                      << placed.height();
+  EXPECT_TRUE(window->windowFlags() & Qt::CustomizeWindowHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  // A box comes centred over the window.
+  QPoint boxCentre;
+  person->whenShown("Save", [&](QWidget* box) {
+    boxCentre = box->frameGeometry().center();
+    PressKey(box, Qt::Key_N);
+  });
+  person->chooseMenu(form->FileMenu, form->SaveMenuItem);
+  EXPECT_LE((boxCentre - window->frameGeometry().center()).manhattanLength(), 2);
+
+  // Enter takes the colour chosen in the colour dialog.
+  person->clickNode(person->path({"Blue Alliance"}));
+  TPartyEditForm& party = *form->partyPanel;
+  TXmlNode* colour = form->scenarioData()->getParties()->getChild(0)->getChildByName("color");
+  QPoint dialogCentre;
+  person->whenShown("Select Color", [&](QWidget* chooser) {
+    dialogCentre = chooser->frameGeometry().center();
+    for (QListWidget* list : chooser->findChildren<QListWidget*>()) {
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_End);
+    }
+    PressKey(chooser, Qt::Key_Return);
+  });
+  TControl* swatch = party.PartyColorImage;
+  ClickAt(window, swatch->Parent()->ContainerWidget()->mapTo(
+                      window, QPoint(swatch->Left + swatch->Width / 2, swatch->Top + swatch->Height / 2)));
+  EXPECT_TRUE(person->allAnswered());
+  EXPECT_EQ(colour->getText(), "green-alternate");
+  EXPECT_LE((dialogCentre - window->frameGeometry().center()).manhattanLength(), 2);
+  form->Handle()->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_window_placed.png"), "PNG");
+}
+
+TEST_F(AtVantmark, CtrlOWorksAfterAnErrorBox) {
+  // A folder the chooser lists that cannot be opened.
+  fs::create_directories(scenarios + "/broken");
+  person->clickNode(person->path({"Blue Alliance"}));
+  ClickAt(window, CentreIn(window, form->partyPanel->PartyNameEdit->LineEdit()));
+  person->whenShown("Save Changes", press(Qt::Key_N));
+  person->whenShown("Choose Scenario To Load", pickScenario("broken"));
+  std::string error;
+  const std::string title = Application->Title;
+  person->whenShown(title.empty() ? "vexil" : title, [&](QWidget* box) {
+    error = boxText(box);
+    PressKey(box, Qt::Key_Return);
+  });
+  PressKey(window, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(person->allAnswered());
+  EXPECT_NE(error.find("Please ensure you are selecting a valid Scenario"), std::string::npos) << error;
+
+  // The keys reach the window at once: Ctrl+O opens the chooser again.
+  bool chooserShown = false;
+  person->whenShown("Choose Scenario To Load", [&](QWidget* chooser) {
+    chooserShown = true;
+    PressKey(chooser, Qt::Key_Escape);
+  });
+  PressKey(window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(chooserShown);
+}
+
+}  // namespace
+
+namespace {
+
+// Every number field of the panels at one edge of the range the game reads,
+// typed as a person types it.
+void typeEdges(AtVantmark& at, bool high) {
+  const auto edge = [high](TEdit* field, const char* file, const char* element, const char* role = "") {
+    const TNumberRange* range = scenarioNumberRange(file, element, role);
+    // A field the game reads no range for: a plain number.
+    const double value = range ? (high ? range->high : range->low) : (high ? 50 : 0);
+    char text[64];
+    std::snprintf(text, sizeof text, range && range->whole ? "%.0f" : "%.15g", value);
+    return std::pair<TEdit*, std::string>{field, text};
+  };
+  PersonAtTheEditor& person = *at.person;
+  person.clickNode(person.path({"Blue Alliance"}));
+  TPartyEditForm& party = *at.form->partyPanel;
+  for (const auto& [field, text] : {edge(party.PartyFundsEdit, "parties.xml", "funds"),
+                                    edge(party.BlockGrantEdit, "parties.xml", "generalelection_block_grant")}) {
+    person.typeInto(field->LineEdit(), text);
+    EXPECT_EQ(party.noteOf(field), "") << text;
+  }
+  person.clickNode(person.path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TLeaderEditForm& leader = *at.form->leaderPanel;
+  QTabBar* tabs = leader.PageControl->TabBar();
+  const auto typeAll = [&](std::initializer_list<std::pair<TEdit*, std::string>> fields) {
+    for (const auto& [field, text] : fields) {
+      person.typeInto(field->LineEdit(), text);
+      EXPECT_EQ(leader.noteOf(field), "") << text;
+      EXPECT_EQ(field->getText(), text);
+    }
+  };
+  typeAll({edge(leader.StartingFundsEdit, "parties.xml", "starting_funds")});
+  ClickAt(at.window, tabs->mapTo(at.window, tabs->tabRect(0).center()));
+  typeAll({edge(leader.PercentageGoalEdit, "parties.xml", "percentage", "goals"),
+           edge(leader.SeatsGoalEdit, "parties.xml", "seats", "goals")});
+  ClickAt(at.window, tabs->mapTo(at.window, tabs->tabRect(3).center()));
+  QListWidget* crusaders = leader.CrusadersList->List();
+  ClickAt(at.window, crusaders->viewport()->mapTo(at.window, crusaders->visualItemRect(crusaders->item(0)).center()));
+  typeAll({edge(leader.LastForDaysEdit, "parties.xml", "last_for_days", "crusader")});
+  ClickAt(at.window, tabs->mapTo(at.window, tabs->tabRect(4).center()));
+  ClickAt(at.window, CentreIn(at.window, leader.SelectAllButton->Handle()));
+  typeAll({edge(leader.StartingPercentageEdit, "percentages.xml", "starting_percentage"),
+           edge(leader.CommittedPercentageEdit, "percentages.xml", "committed"),
+           edge(leader.LeaningPercentageEdit, "percentages.xml", "leaning"),
+           edge(leader.UndecidedPercentageEdit, "percentages.xml", "undecided"),
+           edge(leader.AlienatedPercentageEdit, "percentages.xml", "alienated"),
+           edge(leader.UniversalAlienatedEdit, "percentages.xml", "universal_alienated")});
+  person.clickNode(person.path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  TVeepEditForm& mate = *at.form->veepPanel;
+  const auto age = edge(mate.AgeEdit, "parties.xml", "age");
+  person.typeInto(mate.AgeEdit->LineEdit(), age.second);
+  EXPECT_EQ(mate.noteOf(mate.AgeEdit), "");
+}
+
+struct EditingAction {
+  const char* name;
+  std::function<void(AtVantmark&)> act;
+};
+void PrintTo(const EditingAction& action, std::ostream* out) { *out << action.name; }
+
+// The Edit menu on a node, answering the delete question.
+std::function<void(AtVantmark&)> menuOn(std::initializer_list<std::string> path, TMenuItem* TForm1::*item) {
+  const std::vector<std::string> at(path);
+  return [at, item](AtVantmark& v) {
+    TTreeNode* node = v.person->path({at[0], at[1], at[2]});
+    ASSERT_NE(node, nullptr) << at[2];
+    v.person->clickNode(node);
+    v.person->whenShown("Warning", press(Qt::Key_Y));
+    v.person->chooseMenu(v.form->EditMenu, v.form->*item);
+    v.person->dropAnswers();
+  };
+}
+
+std::function<void(AtVantmark&)> dragTo(std::initializer_list<std::string> path, std::string party) {
+  const std::vector<std::string> at(path);
+  return [at, party](AtVantmark& v) {
+    TTreeNode* node = v.person->path({at[0], at[1], at[2]});
+    ASSERT_NE(node, nullptr) << at[2];
+    v.person->clickNode(node);
+    v.person->drag(node, v.person->path({party}));
+  };
+}
+
+// A running mate added to the party first, so that the action leaves every
+// candidate in play one of his own.
+std::function<void(AtVantmark&)> withAMateMoreIn(std::string party, std::string mate,
+                                                 std::function<void(AtVantmark&)> action) {
+  return [party, mate, action](AtVantmark& v) {
+    menuOn({party, "Vice-Leaders", mate}, &TForm1::AddViceLeaderMenuItem)(v);
+    action(v);
+  };
+}
+
+const EditingAction kActions[] = {
+    {"AddLeader", menuOn({"Blue Alliance", "Leaders", "Ada Dunmere"}, &TForm1::AddLeaderMenuItem)},
+    {"AddViceLeader", menuOn({"Green League", "Vice-Leaders", "Nils Thistle"}, &TForm1::AddViceLeaderMenuItem)},
+    {"CopyLeader", withAMateMoreIn("Blue Alliance", "Dell Zennor",
+                                   menuOn({"Blue Alliance", "Leaders", "Bram Kettering"}, &TForm1::CopyMenuItem))},
+    {"CopyViceLeader", menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::CopyMenuItem)},
+    {"DeleteLeader", menuOn({"Red Workers Party", "Leaders", "Greta Umber"}, &TForm1::DeleteMenuItem)},
+    {"DeleteViceLeader",
+     withAMateMoreIn("Blue Alliance", "Edda Gillan",
+                     menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::DeleteMenuItem))},
+    {"DragLeader", withAMateMoreIn("Green League", "Nils Thistle",
+                                   dragTo({"Red Workers Party", "Leaders", "Hale Coldwater"}, "Green League"))},
+    {"DragViceLeader", withAMateMoreIn("Blue Alliance", "Dell Zennor",
+                                       dragTo({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}, "Green League"))},
+    {"FieldsAtTheirLowEdge", [](AtVantmark& v) { typeEdges(v, false); }},
+    {"FieldsAtTheirHighEdge", [](AtVantmark& v) { typeEdges(v, true); }},
+};
+
+}  // namespace
+
+// What every editing action leaves, saved, builds a game with the primaries
+// and without, and the game plays.
+class EditingActionsPlay : public AtVantmark, public ::testing::WithParamInterface<EditingAction> {};
+
+TEST_P(EditingActionsPlay, SavedTheGameBuildsAndPlaysWithAndWithoutPrimaries) {
+  GetParam().act(*this);
+  if (HasFatalFailure()) return;
+  save();
+  // What was saved is what the editor holds.
+  TStringList lines;
+  form->scenarioData()->getParties()->writeLines(lines);
+  std::string held;
+  for (int i = 0; i < lines.Count(); ++i) held += lines[i] + "\r\n";
+  EXPECT_EQ(savedParties(), held);
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorByHand, EditingActionsPlay, ::testing::ValuesIn(kActions),
+                         [](const auto& info) { return std::string(info.param.name); });
