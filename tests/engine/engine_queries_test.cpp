@@ -235,8 +235,11 @@ TEST_F(EngineQueries, MainPrimaryRivalCountsTheCandidateHimselfAtZero) {
   strategy.SetPriority(game.getRegion(1), 40);
   strategy.SetPriority(game.getRegion(2), 0);
   // Score = 5 x momentum (the poll has no entries).
-  game.getRegion(0)->issues->SetWeightedMomentum(blue2, 9);
-  game.getRegion(1)->issues->SetWeightedMomentum(red1, 9);
+  for (int r : {0, 1}) {
+    TPoliticalUnitIssues& issues = *game.getRegion(r)->issues;
+    issues.SetWeightedMomentum(blue2, r == 0 ? 9 : 0);
+    issues.SetWeightedMomentum(red1, r == 1 ? 9 : 0);
+  }
   struct Case {
     const char* what;
     std::vector<TLeader*> party;

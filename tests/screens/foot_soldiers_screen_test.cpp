@@ -6,6 +6,8 @@
 #include "campaign_screen_fixture.h"
 #include "data/campaign/foot_soldiers_box.h"
 #include "data/candidates/party.h"
+#include "data/news_polls/poll_data.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
