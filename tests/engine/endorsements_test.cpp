@@ -185,7 +185,9 @@ TEST_F(Endorsements, FootSoldiersComeWhileTheRegionHoldsFewerThanFive) {
     TPlayer& winner = *game.getPlayer(c.winner);
     FootSoldiersBox& box = *winner.GetRegionInfo(0)->GetFootSoldiersBox();
     for (int i = 0; i < c.held; ++i) box.AddFootSoldier(false);
-    if (c.recruiting) ASSERT_TRUE(box.ToggleRecruiting(false));
+    if (c.recruiting) {
+      ASSERT_TRUE(box.ToggleRecruiting(false));
+    }
     std::vector<int> scores(static_cast<size_t>(c.winner) + 1, 0);
     scores.back() = 100;
     setScores(game, scores);
