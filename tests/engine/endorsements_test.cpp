@@ -154,7 +154,8 @@ TEST_F(Endorsements, AnEndorsementBringsMoneyNewsAndRefundsTheOtherBidders) {
 // The foot soldiers an endorsement hands over in North (n of them, 50 %
 // each): per soldier a 30 % roll for a fundraiser (a computer winner only),
 // then, while the region holds fewer than 5 counting a recruit under way,
-// the 50 % roll. A roll of x % succeeds on a draw below x * 100.
+// the 50 % roll; a soldier who joins draws his strength. A roll of x %
+// succeeds on a draw below x * 100.
 TEST_F(Endorsements, FootSoldiersComeWhileTheRegionHoldsFewerThanFive) {
   struct Case {
     const char* name;
@@ -166,9 +167,9 @@ TEST_F(Endorsements, FootSoldiersComeWhileTheRegionHoldsFewerThanFive) {
     std::vector<bool> added;  // the new soldiers' fundraising flags
   };
   const Case cases[] = {
-      {"3 and a recruit: one more, then full", 1, 3, true, 3, {2999, 4999, 0, 0}, {true}},
-      {"rolls at their edges", 1, 0, false, 3, {3000, 4999, 0, 5000, 2999, 4999}, {false, true}},
-      {"a human's soldiers campaign", 0, 0, false, 1, {0, 0}, {false}},
+      {"3 and a recruit: one more, then full", 1, 3, true, 3, {2999, 4999, 0, 0, 0}, {true}},
+      {"rolls at their edges", 1, 0, false, 3, {3000, 4999, 0, 0, 5000, 2999, 4999, 0}, {false, true}},
+      {"a human's soldiers campaign", 0, 0, false, 1, {0, 0, 0}, {false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -159,6 +159,8 @@ class MainScreenTurns : public ::testing::Test {
   std::function<void(TForm&)> inTurnSummary;
   std::function<void(TmessageForm&)> onBox;
   std::function<void(int)> savedSleep;
+  // Set when a fake network half is freed (it may outlive a test's body).
+  bool networkGone = false;
 };
 
 // BLU1 (the default human) and RED1, made human on the scenario screen.
@@ -515,9 +517,8 @@ TEST_F(MainScreenTurns, ACloseDuringANetworkWaitEndsTheProgramAsExitDoes) {
   newGame(nullptr);
   if (HasFatalFailure()) return;
   TGameXml& g = game();
-  bool gone = false;
   FakeNetwork& net = installNetwork(*form);
-  net.gone = &gone;
+  net.gone = &networkGone;
   const int starts = screens["start"];
   // As the window system asks a window to close.
   auto closeWindow = [&] {
@@ -543,7 +544,7 @@ TEST_F(MainScreenTurns, ACloseDuringANetworkWaitEndsTheProgramAsExitDoes) {
   click(*form, form->doneButton);
   EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 2) << "asked once more, not again at the close";
   EXPECT_TRUE(endedWait) << "Yes ended the wait";
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(networkGone);
   EXPECT_EQ(form->network, nullptr);
   EXPECT_EQ(form->game, nullptr);
   EXPECT_EQ(screens["start"], starts) << "no start screen";
@@ -557,8 +558,7 @@ TEST_F(MainScreenTurns, ACloseDuringANetworkWaitEndsTheProgramAsExitDoes) {
 TEST_F(MainScreenTurns, ASingleMachineGameAfterANetworkGameAdvancesItsDate) {
   newGame(nullptr);
   if (HasFatalFailure()) return;
-  bool gone = false;
-  installNetwork(*form).gone = &gone;
+  installNetwork(*form).gone = &networkGone;
 
   stopAnswering();
   Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<ToptionsForm&>(f).newGameButton); });
@@ -572,7 +572,7 @@ TEST_F(MainScreenTurns, ASingleMachineGameAfterANetworkGameAdvancesItsDate) {
   answerScreens();
   click(*form, form->optionsButton);
   ASSERT_NE(form->game, nullptr);
-  EXPECT_TRUE(gone) << "the network half went with the network game";
+  EXPECT_TRUE(networkGone) << "the network half went with the network game";
   EXPECT_EQ(form->network, nullptr);
   EXPECT_FALSE(form->networkGame);
 
