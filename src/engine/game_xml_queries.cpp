@@ -170,9 +170,12 @@ TLeader* TGameXml::findMainPrimaryRival(TPollData* poll, TPlayer* player) const 
   if (!poll || !player || !player->leader || !player->leader->party) return nullptr;
   const TLeader* own = player->leader.get();
   const TParty& party = *own->party;
+  // Every candidate of the party starts at 0, he too: when nobody gains
+  // anything the party's first is the result, perhaps he himself (the caller
+  // then keeps his theme on himself), and his place in the list moves tied
+  // rivals as the sort moves them.
   TNumberList<int> totals;
-  for (TLeader* rival : party.leaders)
-    if (rival != own) totals.Add(0, rival);
+  for (TLeader* candidate : party.leaders) totals.Add(0, candidate);
   if (totals.Count() == 0) return nullptr;
   // While the computer players decide, the scores serve every candidate of
   // the party whose poll shares the entries they were read from. Only the

@@ -110,6 +110,10 @@ void TMainNetwork::networkTurn() {
 
 bool TMainNetwork::quitting() const { return net_ && net_->quitting; }
 
+void TMainNetwork::quit() {
+  if (net_) net_->quitting = true;
+}
+
 bool TMainNetwork::exchangeRunning() const { return net_ && net_->exchangeRunning(); }
 
 void TMainNetwork::sendViceLeaderChoice(const std::string& viceLeaderId) { mp_->sendViceLeaderChoice(viceLeaderId); }

@@ -41,6 +41,7 @@ class TMainNetwork final : public TMainScreenNetwork, public TNetworkGameHost {
   bool client() const override;
   void networkTurn() override;
   bool quitting() const override;
+  void quit() override;
   bool exchangeRunning() const override;
   void sendViceLeaderChoice(const std::string& viceLeaderId) override;
   void onNotify() override;

@@ -9,7 +9,7 @@
 // another. startNetworkGame() and networkTurn() are the blocking forms the
 // main screen calls; they pump the application's messages between polls.
 // While an exchange runs, exchangeRunning() is true: the main screen takes
-// no key, timer tick or close meanwhile.
+// no key, timer tick or click meanwhile, and a close sets quitting.
 //
 // Everything from a peer is checked before it is used: the game and turn
 // texts are read whole into a staged copy first, orders only for the

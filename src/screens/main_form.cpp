@@ -298,14 +298,20 @@ void TmainForm::FormShow(TObject*) {
 }
 
 bool TmainForm::FormCloseQuery(TObject*) {
-  // A close during a turn is carried out once the turn is over: the turn's
-  // frames still hold the game.
-  if (turnHost().turnGuard().deferClose()) return false;
-  if (network && network->exchangeRunning()) return false;
-  if (!game || !gameStarted) return true;
-  if (!askYesNo("Are you sure you want to exit?", this)) return false;
-  quitting = true;
-  return true;
+  // The other machines may never end their turns: a close during their wait
+  // is answered now, and leaving ends the wait.
+  const bool waiting = network && network->exchangeRunning();
+  // Any other close during a turn is carried out once the turn is over: the
+  // turn's frames still hold the game.
+  if (!waiting && turnHost().turnGuard().deferClose()) return false;
+  if (game && gameStarted) {
+    if (!askYesNo("Are you sure you want to exit?", this)) return false;
+    quitting = true;
+  }
+  if (!waiting) return true;
+  network->quit();
+  // The window goes once the turn has let go of the game.
+  return !turnHost().turnGuard().deferClose();
 }
 
 void TmainForm::FormKeyPress(TObject*, char& key) {

@@ -283,6 +283,8 @@ void TmainForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)
 }
 
 void TmainForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  // A network turn exchange is waiting: no command may touch the game.
+  if (busy) return;
   syncMapView();
   mapView->endFormDrag = [this, x, y] { formKit.endFormDrag(x, y, this); };
   mapView->clickHotSpots = [this, button](int cx, int cy) {
@@ -297,6 +299,7 @@ void TmainForm::FormMouseUp(TObject*, TMouseButton button, TShiftState, int x, i
 }
 
 void TmainForm::FormMouseMove(TObject*, TShiftState, int x, int y) {
+  if (busy) return;
   syncMapView();
   mapView->moveFormDrag = [this, x, y] { formKit.moveFormDrag(x, y, this); };
   mapView->hoverHotSpots = [this](int hx, int hy) {

@@ -26,6 +26,9 @@ TStartFlow::TOutcome TmainForm::runStartFlow() {
 void TmainForm::resetForStartFlow() {
   pollListOffset = 0;
   partyListOffset = 0;
+  // However the last game ended (election night, no human left, New Game),
+  // its network half goes with it: the next game is not sent to its peers.
+  network.reset();
   networkGame = false;
   quitting = false;
   timedGame = false;

@@ -69,7 +69,15 @@ class TMainFormTurn final : public TTurnHost {
   bool networkGame() override { return form_.network != nullptr; }
   bool networkClient() override { return form_.network && form_.network->client(); }
   void networkTurn() override {
-    if (form_.network) form_.network->networkTurn();
+    if (!form_.network) return;
+    // The wait lets the mouse through to the screen: a command taken then
+    // (Options, Quit) could free the game this turn still holds.
+    struct Busy {
+      bool& b;
+      explicit Busy(bool& busy) : b(busy) { b = true; }
+      ~Busy() { b = false; }
+    } busy(form_.busy);
+    form_.network->networkTurn();
   }
   bool quitting() override { return form_.network && form_.network->quitting(); }
   void freeNetwork() override {

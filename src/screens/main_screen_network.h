@@ -26,8 +26,11 @@ class TMainScreenNetwork {
   virtual void networkTurn() = 0;
   // The game at this machine is over (the host ended it, or the player left).
   virtual bool quitting() const = 0;
-  // An exchange with the other machines runs: the main screen takes no key,
-  // timer tick or close meanwhile.
+  // The player confirmed leaving: every wait ends, and with it the game at
+  // this machine.
+  virtual void quit() = 0;
+  // An exchange with the other machines runs: the main screen takes no key
+  // or timer tick meanwhile, and a close ends the wait.
   virtual bool exchangeRunning() const = 0;
   virtual void sendViceLeaderChoice(const std::string& viceLeaderId) = 0;
   // The network's window message arrived.

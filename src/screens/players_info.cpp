@@ -587,7 +587,9 @@ void TPlayersInfoPresenter::waitForAnswer(TOffer* offer, std::uint32_t id, const
 }
 
 void TPlayersInfoPresenter::dropOffer(TOffer* offer) {
-  // The offer never reached its receiver: the points it cost come back.
+  // The offer never reached its receiver: the points it cost and the PIPs
+  // it carried come back, as when a wait for an answer is given up.
+  if (game) game->rejectOffer(offer);
   if (viewer && viewer->hq) viewer->hq->RefundCP(kOfferCost);
   if (TRelations* own = offer->fromLeader ? offer->fromLeader->relations.get() : nullptr)
     std::erase_if(own->offers, [offer](const std::unique_ptr<TOffer>& o) { return o.get() == offer; });

@@ -17,6 +17,7 @@
 #include "screens/main_commands.h"
 #include "screens/save_load_flow.h"
 #include "screens/turn_cycle.h"
+#include "screens/turn_guard.h"
 #include "screens/turn_host.h"
 #include "shared/chance.h"
 #include "shared/messages.h"
@@ -236,7 +237,9 @@ void doneButtonClick(TTurnHost& host) {
     host.showCurtain(false);
     host.freeNetwork();
     host.screen().freeGame();
-    host.screen().runStartFlow();
+    // A player who closed the window during the wait is leaving the
+    // program: no start screen stands in the way of the close.
+    if (!host.turnGuard().closePending()) host.screen().runStartFlow();
     return;
   }
   // The engine opened no turn before election day: nobody at this machine

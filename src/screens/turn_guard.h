@@ -23,6 +23,8 @@ class TTurnGuard {
   // A close asked for while the turn runs: true when it must wait (it is
   // carried out once the turn is over); false when it may go ahead now.
   bool deferClose();
+  // A close waits for the turn's end: the program ends then.
+  bool closePending() const { return closePending_; }
 
  private:
   template <typename F>

@@ -596,6 +596,26 @@ TEST_F(ComputerPlayers, ThemeSlotsAreAimedAtTheTopRival) {
   }
 }
 
+// In the primaries with nothing at stake in any region, the main rival is
+// the party's first candidate, here he himself: every slot the 9 % roll
+// picks is aimed at him.
+TEST_F(ComputerPlayers, WithNoPrimaryRivalAheadTheThemeStaysOnHimself) {
+  TGameXml& game = Build(true);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(4));
+    game.beginGame();
+  }
+  TPlayer& player = readyComputer(game, 0);
+  player.primaryStrategyKind = 1;
+  ASSERT_NE(player.primaryPoll, nullptr);
+  ASSERT_EQ(player.leader->party->leaders.front(), player.leader.get());
+  for (int r = 0; r < game.getNumRegions(); ++r) player.primaryStrategy->SetPriority(game.getRegion(r), 0);
+  for (int slot = 0; slot < Theme::kSlots; ++slot) player.theme->SetSlotWho(2, slot);
+  TScopedRandom draws({kHit});
+  game.aiSetThemeTargets(0);
+  for (int slot = 0; slot < Theme::kSlots; ++slot) EXPECT_EQ(player.theme->GetSlotWho(slot), 0) << slot;
+}
+
 namespace {
 
 // A finished ad of the given cost weight (the running cost per person

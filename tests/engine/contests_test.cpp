@@ -2,6 +2,7 @@
 // results in the polls and the news; victory goals and the campaign score.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/candidates/leader.h"
@@ -110,6 +111,40 @@ TEST_F(Contests, AContestOnItsDayIsHeldAndItsResultReachesPollsAndNews) {
     EXPECT_EQ(g.getPlayer(0)->messages[0].rfind(
                   winner->lastName + " wins in North! (" + winner->lastName + " " + std::to_string(won), 0),
               0u);
+  }
+}
+
+// A contest is held on its day and not on the day before: two days and one
+// day ahead it is counted down, on the day it is held.
+TEST_F(Contests, AContestIsHeldOnItsDayNotOnItsEve) {
+  struct Case {
+    const char* name;
+    bool general;
+    const char* countdown;  // with the days in between
+  };
+  const Case cases[] = {
+      {"general election", true, "General election is in %d days!"},
+      {"party primary", false, "Blue Party North Primary will occur in %d days!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameXml& game = Build();
+    takePrimaryPolls(game);
+    clearCalendar(game);
+    TElectionEvent* contest = c.general ? game.getNation()->GetElectionEventForParty(nullptr) : blueContest(game, 0);
+    const TDateTime day = game.today + 2;
+    contest->date = day;
+    for (int ahead : {2, 1, 0}) {
+      SCOPED_TRACE(ahead);
+      game.today = day - ahead;
+      TStrings& summary = game.getPlayer(0)->turnSummary;
+      summary.Clear();
+      game.updateContestCalendar();
+      EXPECT_EQ(contest->held, ahead == 0);
+      char line[80];
+      std::snprintf(line, sizeof line, c.countdown, ahead);
+      EXPECT_EQ(has(summary, line), ahead > 0);
+    }
   }
 }
 

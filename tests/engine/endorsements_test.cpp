@@ -9,6 +9,7 @@
 
 #include "data/ads/endorser_offer_box.h"
 #include "data/ads/endorsers.h"
+#include "data/campaign/foot_soldiers_box.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
 #include "data/news_polls/news_box.h"
@@ -16,6 +17,7 @@
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
+#include "data/regions/region_info.h"
 #include "data/world/issue.h"
 #include "data/world/relations.h"
 #include "mini_game.h"
@@ -58,7 +60,18 @@ TEST_F(Endorsements, DecisionByScore) {
       {"120 and 80: the first at once", {120, 80}, false, "endorsed", 0},
       {"110 and 110: a tie at the top", {0, 110, 110}, false, "open", -1},
       {"110, 110 and 130: the 130", {110, 110, 130}, false, "endorsed", 2},
+      {"99 and 0: not yet", {99}, false, "decided", 0},
+      {"100 and 0: endorsed", {100}, false, "endorsed", 0},
       {"60 and 10: decided", {10, 60}, false, "decided", 1},
+      // The lead over the second: 50 decides, 25 leans (decides from 90 up).
+      {"ahead by 49 below 90: leaning", {10, 59}, false, "leaning", 1},
+      {"ahead by 51: decided", {10, 61}, false, "decided", 1},
+      {"ahead by 24: open", {10, 34}, false, "open", -1},
+      {"ahead by 25: leaning", {10, 35}, false, "leaning", 1},
+      {"ahead by 26: leaning", {10, 36}, false, "leaning", 1},
+      {"89 ahead by 29: leaning", {60, 89}, false, "leaning", 1},
+      {"90 ahead by 30: decided", {60, 90}, false, "decided", 1},
+      {"91 ahead by 31: decided", {60, 91}, false, "decided", 1},
       {"40 and 10: leaning", {40, 10}, false, "leaning", 0},
       {"95 and 65: decided at 90 or more", {65, 0, 95}, false, "decided", 2},
       {"40 and 20: open", {40, 20}, false, "open", -1},
@@ -89,6 +102,7 @@ TEST_F(Endorsements, AnEndorsementBringsMoneyNewsAndRefundsTheOtherBidders) {
   onlyTheFirstEndorser(game);
   TEndorser& endorser = *game.endorsers->GetEndorser(0);
   endorser.monetaryBonus = 5000;
+  ASSERT_GE(endorser.GetIssue(), 0);
   TLeader* winner = game.getPlayer(2)->leader.get();
   TLeader* loser = game.getPlayer(1)->leader.get();
   auto bid = [](TLeader* source, int amount) {
@@ -114,7 +128,14 @@ TEST_F(Endorsements, AnEndorsementBringsMoneyNewsAndRefundsTheOtherBidders) {
   EXPECT_EQ(summary[summary.Count() - 1], "");
   EXPECT_EQ(summary[summary.Count() - 2], "Gillan was endorsed (" + issue + " - Teachers Union)!");
   ASSERT_EQ(game.todaysNews->GetCount(), 1);
-  EXPECT_EQ(game.todaysNews->GetStory(0)->GetHeadline(), "Gillan Endorsed By Teachers Union!");
+  const TNewsStory& story = *game.todaysNews->GetStory(0);
+  EXPECT_EQ(story.GetHeadline(), "Gillan Endorsed By Teachers Union!");
+  // About the winner, on the endorser's issue, profile 2, no spin, kind 0.
+  EXPECT_EQ(story.GetWhoAbout(), 2);
+  EXPECT_EQ(story.GetIssueFocus(), endorser.GetIssue());
+  EXPECT_EQ(story.GetProfile(), 2);
+  EXPECT_EQ(story.GetSpin(), 0);
+  EXPECT_EQ(story.GetKind(), 0);
 
   // Without a name, and with no issue of its own.
   TGameXml& other = Build();
@@ -128,6 +149,58 @@ TEST_F(Endorsements, AnEndorsementBringsMoneyNewsAndRefundsTheOtherBidders) {
   ASSERT_GE(lines.Count(), 2);
   EXPECT_EQ(lines[lines.Count() - 2], "Dunmere was endorsed (General)!");
   EXPECT_EQ(other.todaysNews->GetStory(0)->GetHeadline(), "Dunmere Endorsed On General Issue");
+}
+
+// The foot soldiers an endorsement hands over in North (n of them, 50 %
+// each): per soldier a 30 % roll for a fundraiser (a computer winner only),
+// then, while the region holds fewer than 5 counting a recruit under way,
+// the 50 % roll; a soldier who joins draws his strength. A roll of x %
+// succeeds on a draw below x * 100.
+TEST_F(Endorsements, FootSoldiersComeWhileTheRegionHoldsFewerThanFive) {
+  struct Case {
+    const char* name;
+    int winner;            // player 0 is human, 1 a computer
+    int held;              // foot soldiers already there
+    bool recruiting;       // one more under way
+    int n;
+    std::vector<int> draws;
+    std::vector<bool> added;  // the new soldiers' fundraising flags
+  };
+  const Case cases[] = {
+      {"3 and a recruit: one more, then full", 1, 3, true, 3, {2999, 4999, 0, 0, 0}, {true}},
+      {"rolls at their edges", 1, 0, false, 3, {3000, 4999, 0, 0, 5000, 2999, 4999, 0}, {false, true}},
+      {"a human's soldiers campaign", 0, 0, false, 1, {0, 0, 0}, {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameXml& game = Build();
+    offScoringDay(game);
+    onlyTheFirstEndorser(game);
+    TEndorser& endorser = *game.endorsers->GetEndorser(0);
+    ASSERT_GE(endorser.GetIssue(), 0) << "no draw for the issue";
+    for (int r = 0; r < game.getNumRegions(); ++r) {
+      endorser.momentum.setValue(r, 0);
+      endorser.footSoldiers.setValue(r, r == 0 ? c.n : 0);
+    }
+    endorser.soldierChance.setValue(0, 50);
+    TPlayer& winner = *game.getPlayer(c.winner);
+    FootSoldiersBox& box = *winner.GetRegionInfo(0)->GetFootSoldiersBox();
+    for (int i = 0; i < c.held; ++i) box.AddFootSoldier(false);
+    if (c.recruiting) {
+      ASSERT_TRUE(box.ToggleRecruiting(false));
+    }
+    std::vector<int> scores(static_cast<size_t>(c.winner) + 1, 0);
+    scores.back() = 100;
+    setScores(game, scores);
+    {
+      TScopedRandom scripted(c.draws);
+      game.processEndorsements();
+    }
+    ASSERT_EQ(game.endorsers->GetEndorsedCandidate(0), c.winner);
+    ASSERT_EQ(box.GetCount(), c.held + static_cast<int>(c.added.size()));
+    for (size_t i = 0; i < c.added.size(); ++i)
+      EXPECT_EQ(box.IsFundraising(c.held + static_cast<int>(i)), c.added[i]) << i;
+  }
 }
 
 TEST_F(Endorsements, TiedComputerCandidatesBidCommandPoints) {

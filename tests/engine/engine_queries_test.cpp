@@ -203,16 +203,58 @@ TEST_F(EngineQueries, MainPrimaryRivalGathersTheRegionsWhereHeRanksFirst) {
     int east;
     TLeader* rival;
   };
-  for (const Case c : {Case{50, 30, 10, blue2}, Case{50, 30, 30, red1}, Case{0, 0, 0, blue2}}) {
+  for (const Case c : {Case{50, 30, 10, blue2}, Case{50, 30, 30, red1}, Case{0, 0, 0, blue1.leader.get()}}) {
     strategy.SetPriority(game.getRegion(0), c.north);
     strategy.SetPriority(game.getRegion(1), c.south);
     strategy.SetPriority(game.getRegion(2), c.east);
     // 50 against 40 and 50 against 60; with nothing at stake the tie keeps
-    // the party's order.
+    // the party's order, whose first is he himself.
     EXPECT_EQ(game.findMainPrimaryRival(poll, &blue1), c.rival) << c.north << " " << c.east;
   }
   EXPECT_EQ(game.findMainPrimaryRival(nullptr, &blue1), nullptr);
   blue.leaders.pop_back();
+}
+
+// He stands in the totals at 0 in his party's place. Alone in his party he
+// is his own rival. Standing last behind blue 2 and red 1, who gain 40 each
+// (blue 2 in North, red 1 in South), the totals 40 40 0 sort descending as
+// red 1, blue 2, he: the exchange with his 0 moves red 1 ahead, where the
+// rivals alone (40 40) would keep blue 2 first. Standing first, he changes
+// nothing: 0 40 40 sorts as blue 2, red 1, he.
+TEST_F(EngineQueries, MainPrimaryRivalCountsTheCandidateHimselfAtZero) {
+  TGameXml& game = Build();
+  TPollData poll(nullptr, &game);
+  TPlayer& blue1 = *game.getPlayer(0);
+  TLeader* self = blue1.leader.get();
+  TParty& blue = *self->party;
+  TLeader* blue2 = game.getPlayer(1)->leader.get();
+  TLeader* red1 = game.getPlayer(2)->leader.get();
+  const std::vector<TLeader*> own = blue.leaders;
+  ElectoralStrategy& strategy = *blue1.primaryStrategy;
+  strategy.SetPriority(game.getRegion(0), 40);
+  strategy.SetPriority(game.getRegion(1), 40);
+  strategy.SetPriority(game.getRegion(2), 0);
+  // Score = 5 x momentum (the poll has no entries).
+  for (int r : {0, 1}) {
+    TPoliticalUnitIssues& issues = *game.getRegion(r)->issues;
+    issues.SetWeightedMomentum(blue2, r == 0 ? 9 : 0);
+    issues.SetWeightedMomentum(red1, r == 1 ? 9 : 0);
+  }
+  struct Case {
+    const char* what;
+    std::vector<TLeader*> party;
+    TLeader* rival;
+  };
+  const Case cases[] = {
+      {"alone", {self}, self},
+      {"last", {blue2, red1, self}, red1},
+      {"first", {self, blue2, red1}, blue2},
+  };
+  for (const Case& c : cases) {
+    blue.leaders = c.party;
+    EXPECT_EQ(game.findMainPrimaryRival(&poll, &blue1), c.rival) << c.what;
+  }
+  blue.leaders = own;
 }
 
 // Who ranks first where the candidate himself leads, and where rivals tie:

@@ -150,6 +150,27 @@ TEST_F(LobbyTest, StartNeedsEveryoneReadyAndRemoveSparesTheHost) {
   EXPECT_EQ(alice.lobbyResult, mrOk);
 }
 
+// Start Game waits for a second player: the host alone, though his own
+// record is ready, cannot start; one more player ready enables it.
+TEST_F(LobbyTest, StartGameIsNotEnabledWithTheHostAlone) {
+  hub.leave(alice.id());
+  TLobbyForm form(nullptr);
+  form.multiPlayer = host.mp.get();
+  form.scenarioData = scenario.get();
+  form.FormShow(&form);
+  pump();
+  ASSERT_EQ(host.mp->getPlayerCount(), 1);
+  EXPECT_EQ(host.mp->findPlayer(host.id())->status, kStatusReady);
+  EXPECT_TRUE(form.StartGameButton->Visible);
+  EXPECT_FALSE(form.StartGameButton->Enabled);
+
+  joinBob();
+  EXPECT_FALSE(form.StartGameButton->Enabled) << "Bob has no candidate yet";
+  take(bob, "RED1");
+  ASSERT_EQ(host.mp->getPlayerCount(), 2);
+  EXPECT_TRUE(form.StartGameButton->Enabled);
+}
+
 TEST_F(LobbyTest, CandidateTextsWithAndWithoutPrimaries) {
   TStagedScenario::SetSetting(*scenario, "primaries_on", "0");
   open(host);

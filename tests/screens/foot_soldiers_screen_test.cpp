@@ -6,6 +6,8 @@
 #include "campaign_screen_fixture.h"
 #include "data/campaign/foot_soldiers_box.h"
 #include "data/candidates/party.h"
+#include "data/news_polls/poll_data.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
@@ -114,6 +116,37 @@ TEST_F(FootSoldiers, TasksAndRows) {
   EXPECT_TRUE(Box().IsFundraising(0));
   EXPECT_EQ(presenter.changeTaskClick(3).message, "");
   EXPECT_EQ(Box().GetCount(), 2);
+}
+
+// A campaigning soldier fundraises on his own where the candidate leads
+// his general-election poll by more than 9 whole points. In North the
+// candidate holds c of 100 committed votes and the next 100 - c, so the
+// lead is 2c - 100: c = 54 leads by 8, 54.5 by 9, 55 by 10.
+TEST_F(FootSoldiers, AutoFundraisingStartsAboveALeadOfNine) {
+  struct Case {
+    double votes;
+    bool automatic;
+  };
+  for (const Case c : {Case{54, false}, Case{54.5, false}, Case{55, true}}) {
+    SCOPED_TRACE(c.votes);
+    TPlayer& p = Start(false);
+    Box().AddFootSoldier(false);
+    std::vector<TLeader*> candidates;
+    for (int i = 0; i < game->getNumPlayers(); ++i) candidates.push_back(game->getPlayer(i)->leader.get());
+    std::vector<double> committed(candidates.size(), 0.0), none(candidates.size(), 0.0);
+    committed[0] = c.votes;
+    committed[1] = 100 - c.votes;
+    p.generalPoll->OwnRegionPercentages(game->getRegion(0))->SetVotes(candidates, committed, none, none);
+    ASSERT_EQ(p.generalPoll->GetLeadMargin(p.leader.get(), game->getRegion(0)), static_cast<int>(2 * c.votes - 100));
+    TFootSoldiersPresenter presenter(*game, p, 0);
+    const TFootSoldierRow row = presenter.texts().rows[0];
+    EXPECT_EQ(row.activity, c.automatic ? "AutoFundraising" : "Campaigning");
+    EXPECT_EQ(row.power.rfind("Power: ", 0) == 0, !c.automatic) << row.power;
+    // The change button keeps an automatic fundraiser's task.
+    EXPECT_EQ(presenter.changeTaskClick(0).message,
+              c.automatic ? "Foot Soldiers in states with a significant lead will only fundraise." : "");
+    EXPECT_EQ(Box().IsFundraising(0), !c.automatic);
+  }
 }
 
 TEST_F(FootSoldiers, GovernorLine) {

@@ -3,6 +3,7 @@
 // with every message box answered by the recorder (or, where its picture is
 // wanted, shown for real) and every other modal screen closed through its
 // own keys.
+#include <QCloseEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "screens/form_kit.h"
 #include "screens/main_form.h"
 #include "screens/message_form.h"
+#include "screens/options_form.h"
 #include "screens/select_scenario_form.h"
 #include "screens/spin_meisters_form.h"
 #include "screens/start_form.h"
@@ -115,7 +117,8 @@ class MainScreenTurns : public ::testing::Test {
         box->ModalResult = box->yesButton->ShowHint ? 1 : 6;
       } else {
         ++screens[typeid(f).name()];
-        f.ModalResult = 1;
+        // Unless the hook chose already.
+        if (f.ModalResult == 0) f.ModalResult = 1;
       }
     });
   }
@@ -157,6 +160,8 @@ class MainScreenTurns : public ::testing::Test {
   std::function<void(TForm&)> inTurnSummary;
   std::function<void(TmessageForm&)> onBox;
   std::function<void(int)> savedSleep;
+  // Set when a fake network half is freed (it may outlive a test's body).
+  bool networkGone = false;
 };
 
 // BLU1 (the default human) and RED1, made human on the scenario screen.
@@ -401,36 +406,53 @@ TEST_F(MainScreenTurns, ElectionNightEndsTheGameAndTheStartScreenComesBack) {
   EXPECT_EQ(boxes->system, std::vector<std::string>{});
 }
 
-// The network half as the main screen calls it.
+// The network half as the main screen calls it. Its turn exchange runs
+// duringTurn as the wait for the other machines, which lets the
+// application's events through.
 class FakeNetwork : public TMainScreenNetwork {
  public:
+  ~FakeNetwork() override {
+    if (gone) *gone = true;
+  }
   bool start() override { return true; }
   bool client() const override { return true; }
   void networkTurn() override {
     ++turns;
-    quit = quitAfterTurn;
+    exchanging = true;
+    if (duringTurn) duringTurn();
+    exchanging = false;
+    over = over || quitAfterTurn;
   }
-  bool quitting() const override { return quit; }
+  bool quitting() const override { return over; }
+  void quit() override { over = true; }
   bool exchangeRunning() const override { return exchanging; }
   void sendViceLeaderChoice(const std::string&) override {}
   void onNotify() override {}
   void openChat() override { ++chats; }
   int turns = 0, chats = 0;
-  bool quit = false, quitAfterTurn = false, exchanging = false;
+  bool over = false, quitAfterTurn = false, exchanging = false;
+  std::function<void()> duringTurn;
+  bool* gone = nullptr;
 };
 
-// While the other machines are waited for, keys, ticks and closes do
-// nothing; Enter opens the chat; the network's turn replaces the engine's,
+// The fake in place, as the start of a network game leaves it.
+FakeNetwork& installNetwork(TmainForm& form) {
+  auto owned = std::make_unique<FakeNetwork>();
+  FakeNetwork& net = *owned;
+  form.network = std::move(owned);
+  form.networkGame = true;
+  return net;
+}
+
+// While the other machines are waited for, keys and ticks do nothing;
+// Enter opens the chat; the network's turn replaces the engine's,
 // and when it ends the game here the network half goes and the start
 // screen returns.
 TEST_F(MainScreenTurns, InANetworkGameTheNetworkHalfTakesTheTurnAndTheChat) {
   newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
   if (HasFatalFailure()) return;
   TGameXml& g = game();
-  auto owned = std::make_unique<FakeNetwork>();
-  FakeNetwork& net = *owned;
-  form->network = std::move(owned);
-  form->networkGame = true;
+  FakeNetwork& net = installNetwork(*form);
   const int day = WholeDay(g.today);
 
   char key = '\r';
@@ -451,10 +473,9 @@ TEST_F(MainScreenTurns, InANetworkGameTheNetworkHalfTakesTheTurnAndTheChat) {
   form->TurnTimer->Interval = 0;
   form->TurnTimer->OnTimer(form->TurnTimer);
   form->timedGame = false;
-  EXPECT_FALSE(form->FormCloseQuery(form.get()));
   EXPECT_EQ(net.turns, 0) << "neither the space key nor the timer ended the turn";
   EXPECT_EQ(net.chats, 1);
-  EXPECT_EQ(boxes->game.size(), boxesBefore) << "the close asked nothing";
+  EXPECT_EQ(boxes->game.size(), boxesBefore) << "nothing was asked";
   EXPECT_EQ(screens["summary"], summaries);
 
   net.exchanging = false;
@@ -470,6 +491,120 @@ TEST_F(MainScreenTurns, InANetworkGameTheNetworkHalfTakesTheTurnAndTheChat) {
   EXPECT_FALSE(form->networkGame);
   EXPECT_EQ(screens["start"], 1);
   EXPECT_TRUE(form->nextPlayerShape->ShowHint) << "no curtain left for the next game";
+}
+
+// While the other machines are waited for, the mouse does nothing: the
+// pointer over Options shows no help and a click on it opens nothing (its
+// Quit would free the game under the turn). The turn then goes on with its
+// game, and afterwards the mouse works again.
+TEST_F(MainScreenTurns, TheMouseWaitsWhileANetworkTurnIsExchanged) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  FakeNetwork& net = installNetwork(*form);
+  const TControl* options = form->optionsButton;
+  const std::string optionsScreen = typeid(ToptionsForm).name();
+  // An options screen opened during the wait is answered with its Quit.
+  inTurnSummary = [&](TForm& f) {
+    auto* menu = dynamic_cast<ToptionsForm*>(&f);
+    if (menu && net.exchanging) click(f, menu->quitButton);
+  };
+  bool waited = false;
+  net.duringTurn = [&] {
+    waited = true;
+    EXPECT_TRUE(form->busy);
+    form->MouseMove(0, options->Left + 5, options->Top + 5);
+    EXPECT_NE(form->helpLabel->Caption, options->Hint) << "no hover during the wait";
+    click(*form, options);
+    EXPECT_EQ(screens[optionsScreen], 0);
+    EXPECT_EQ(form->game.get(), &g);
+  };
+  click(*form, form->doneButton);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(screens[optionsScreen], 0) << "the click during the wait opened nothing";
+  ASSERT_EQ(form->game.get(), &g) << "the game outlives the wait";
+  EXPECT_FALSE(form->busy);
+  EXPECT_FALSE(form->turnHost().turnGuard().active());
+  EXPECT_TRUE(form->Visible);
+
+  form->MouseMove(0, options->Left + 5, options->Top + 5);
+  EXPECT_EQ(form->helpLabel->Caption, options->Hint) << "the pointer shows the button's help again";
+  click(*form, options);
+  EXPECT_EQ(screens[optionsScreen], 1) << "after the wait a click opens the options";
+  EXPECT_EQ(form->game.get(), &g);
+  inTurnSummary = nullptr;
+}
+
+// The other machines may never end their turns: a close during their wait
+// asks at once. No: the wait goes on. Yes: the wait ends, and once the turn
+// has let go of the game the main screen closes as Exit closes it, with no
+// start screen in between.
+TEST_F(MainScreenTurns, ACloseDuringANetworkWaitEndsTheProgramAsExitDoes) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  FakeNetwork& net = installNetwork(*form);
+  net.gone = &networkGone;
+  const int starts = screens["start"];
+  // As the window system asks a window to close.
+  auto closeWindow = [&] {
+    QCloseEvent event;
+    QApplication::sendEvent(form->ContainerWidget(), &event);
+  };
+  bool endedWait = true;
+  net.duringTurn = [&] {
+    closeWindow();
+    endedWait = net.over;
+    EXPECT_EQ(form->game.get(), &g) << "the turn still holds the game";
+    EXPECT_TRUE(form->Visible);
+  };
+
+  boxes->answers = {7};
+  click(*form, form->doneButton);
+  EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 1);
+  EXPECT_FALSE(endedWait) << "No keeps the wait";
+  EXPECT_EQ(form->game.get(), &g);
+  EXPECT_FALSE(form->quitting);
+  EXPECT_TRUE(form->Visible);
+
+  click(*form, form->doneButton);
+  EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 2) << "asked once more, not again at the close";
+  EXPECT_TRUE(endedWait) << "Yes ended the wait";
+  EXPECT_TRUE(networkGone);
+  EXPECT_EQ(form->network, nullptr);
+  EXPECT_EQ(form->game, nullptr);
+  EXPECT_EQ(screens["start"], starts) << "no start screen";
+  EXPECT_FALSE(form->Visible) << "the main screen closed";
+  EXPECT_FALSE(form->turnHost().turnGuard().active());
+}
+
+// The network half goes with the game it served: after a network game
+// given up through Options > New Game, the next game at this machine is the
+// engine's own and its turn advances the date.
+TEST_F(MainScreenTurns, ASingleMachineGameAfterANetworkGameAdvancesItsDate) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  installNetwork(*form).gone = &networkGone;
+
+  stopAnswering();
+  Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<ToptionsForm&>(f).newGameButton); });
+  Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+  Application->ScriptModal([](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    RandSeed(23);
+    click(screen, screen.okButton);
+  });
+  answering = true;
+  answerScreens();
+  click(*form, form->optionsButton);
+  ASSERT_NE(form->game, nullptr);
+  EXPECT_TRUE(networkGone) << "the network half went with the network game";
+  EXPECT_EQ(form->network, nullptr);
+  EXPECT_FALSE(form->networkGame);
+
+  const int day = WholeDay(game().today);
+  click(*form, form->doneButton);
+  EXPECT_GT(WholeDay(game().today), day);
 }
 
 }  // namespace

@@ -488,10 +488,17 @@ class NetworkOffers : public PlayersInfo {
     runOffersScreen = saved_;
     PlayersInfo::TearDown();
   }
-  // An offer of the viewer's, as the offers screen leaves it (2 CPs spent).
-  TOffer* Offer(bool givePact) {
-    auto offer = std::make_unique<TOffer>(viewer->leader.get(), remote, nullptr, 0, givePact, false, false, false,
-                                          false, false, false, false);
+  // An offer of the viewer's, as the offers screen leaves it (2 CPs spent,
+  // the PIPs it gives taken from his own).
+  TOffer* Offer(bool givePact, int pips = 0) {
+    std::unique_ptr<TNumberList<int>> given;
+    if (pips > 0) {
+      given = std::make_unique<TNumberList<int>>();
+      given->Add(pips, viewer->leader.get());
+      viewer->leader->relations->AddPIPs(viewer->leader.get(), -pips);
+    }
+    auto offer = std::make_unique<TOffer>(viewer->leader.get(), remote, std::move(given), 0, givePact, false, false,
+                                          false, false, false, false, false);
     offer->state = TOffer::kOpen;
     viewer->hq->SpendCP(2);
     made.push_back(offer.get());
@@ -591,25 +598,34 @@ TEST_F(NetworkOffers, AWaitEndsWhenTheTimeIsUpOrThePlayerLeaves) {
   EXPECT_EQ(minutes, 3);
 }
 
+// A dropped offer gives back its 2 CPs and the 5 PIPs it carried: the
+// viewer holds his 12 own PIPs again (12 - 5 + 5).
 TEST_F(NetworkOffers, AnOfferToAPlayerWhoseTurnIsOverIsDroppedWithItsPoints) {
+  TRelations& relations = *viewer->leader->relations;
+  TLeader* own = viewer->leader.get();
+  relations.AddPIPs(own, 12 - relations.GetPIPs(own));
+  ASSERT_EQ(relations.GetPIPs(own), 12);
   link.peers[kRemote].status = 3;
-  Offer(false);
+  Offer(false, 5);
+  ASSERT_EQ(relations.GetPIPs(own), 7);
   BoxRecorder boxes;
   auto p = Screen();
   p->offers();
   EXPECT_TRUE(link.sentTo.empty());
-  EXPECT_TRUE(viewer->leader->relations->offers.empty());
+  EXPECT_TRUE(relations.offers.empty());
   EXPECT_EQ(viewer->hq->cpSpent, 0);
+  EXPECT_EQ(relations.GetPIPs(own), 12);
   EXPECT_EQ(boxes.game, std::vector<std::string>{
                             "Rita has already completed their turn. Please remake offer on your next turn. [OK]"});
   // Nobody plays the candidate any more: dropped as well.
   link.peers.clear();
   made.clear();
-  Offer(false);
+  Offer(false, 5);
   p->offers();
   EXPECT_TRUE(link.sentTo.empty());
-  EXPECT_TRUE(viewer->leader->relations->offers.empty());
+  EXPECT_TRUE(relations.offers.empty());
   EXPECT_EQ(viewer->hq->cpSpent, 0);
+  EXPECT_EQ(relations.GetPIPs(own), 12);
 }
 
 TEST_F(NetworkOffers, TheScreenGivesUpItsHandlersWhenItGoes) {
