@@ -298,7 +298,9 @@ TEST_F(CampaignOrganisation, ACrusaderDismissalCannotFindStillLeavesOnce) {
     TPlayer& player = *game.getPlayer(0);
     player.leader->funds = 1000;
     CrusadersBox& crusaders = *player.hq->crusaders;
-    if (*pending) ASSERT_TRUE(crusaders.StartHiring(pending, 1, 5));
+    if (*pending) {
+      ASSERT_TRUE(crusaders.StartHiring(pending, 1, 5));
+    }
     addCrusader(game, player, *pending ? pending : "", 0, 1);
     Crusader& next = addCrusader(game, player, "Bo Green", 3, 1);
     game.doCrusaderActivities();
