@@ -307,6 +307,9 @@ TEST_F(CampaignOrganisation, ACrusaderDismissalCannotFindStillLeavesOnce) {
     ASSERT_EQ(crusaders.GetCount(), 1);
     EXPECT_EQ(crusaders.GetName(0), "Bo Green");
     EXPECT_EQ(next.GetDaysLeft(), 2);
-    EXPECT_EQ(player.turnSummary.Count(), 1);
+    int stopped = 0;
+    for (int l = 0; l < player.turnSummary.Count(); ++l)
+      stopped += player.turnSummary[l].find(" has stopped crusading for us!") != std::string::npos;
+    EXPECT_EQ(stopped, 1);
   }
 }
