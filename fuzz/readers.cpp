@@ -1,5 +1,6 @@
 #include "fuzz/readers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <memory>
 
 #include "data/activities/activity.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/news_polls/news_box.h"
@@ -96,6 +99,22 @@ int runXml(const std::string& text) {
   return 0;
 }
 
+// Every candidate's first free crusader two days short of joining, to last
+// a day: the hire finishes and its crusader stops within the turns a target
+// plays, so that what a text or a scenario says of them is played.
+void startHiresNearTheirEnd(TGameXml& game) {
+  for (int i = 0; i < game.getNumPlayers(); ++i) {
+    TPlayer& player = *game.getPlayer(i);
+    TStringList names;
+    game.getAvailableCrusaders(i, names);
+    CrusadersBox& box = *player.hq->crusaders;
+    if (names.Count() == 0 || !box.StartHiring(names[0], player.leader->FindCrusaderTemplate(names[0]).basePower, 1))
+      continue;
+    game.takeCrusaderName(names[0]);
+    box.hiring->progress = std::max(0, box.GetHiringProgressNeeded() - 2);
+  }
+}
+
 // The engine's readers start from a game built from the engine's small
 // scenario, some way into play.
 struct TGameFixture {
@@ -111,6 +130,7 @@ struct TGameFixture {
     host = std::make_unique<TGameXml>(&data, false);
     host->takePoll(nullptr);
     host->todaysNews->AddStory(1, 4, 3, -1, "Scandal", TNewsStory::kScandal);
+    startHiresNearTheirEnd(*host);
     // The game text carries its pictures pixel by pixel, a line each: at
     // full size they are most of the text, so most mutations would land in
     // pixels and every read would take long. Two by two keeps them in the
@@ -256,6 +276,7 @@ int runScenarioPlay(const std::string& bundle) {
     TScenarioData data("play");
     auto game = std::make_unique<TGameXml>(&data, false);
     game->beginGame();
+    startHiresNearTheirEnd(*game);
     playTwoTurns(*game);
   } catch (const EScenarioError&) {
   }

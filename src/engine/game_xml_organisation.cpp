@@ -66,7 +66,11 @@ void TGameXml::doCrusaderActivities() {
       if (crusaders.GetDaysLeft(c) == 0) {
         const std::string crusaderName = crusaders.GetName(c);
         addPlayerMessage(i, crusaderName + " has stopped crusading for us!", true);
+        const int before = crusaders.GetCount();
         dismissCrusader(i, crusaderName);
+        // One that dismissal cannot find by name goes by his place, so that
+        // the day moves on whatever a text held.
+        if (crusaders.GetCount() == before) crusaders.crusaderList.erase(crusaders.crusaderList.begin() + c);
         // The next crusader has moved into this place.
         continue;
       }

@@ -56,13 +56,13 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
   switch (f.type) {
     case DP_USERMSG_CHAT:
       if (!fromPlayer) return notPlayer;
-      return atMost(4 * KiB);
+      return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_STARTGAME:
       if (!fromHost) return notFromHost;
       if (selfIsHost) return "the host builds its own game";
       if (gameReceived_) return "the game was received already";
-      return linesAtMost(64 * MiB, 8 * MiB);
+      return linesAtMost(maxPayloadOf(f.type), 8 * MiB);
 
     case DP_USERMSG_REQUESTCANDIDATES:
     case DP_USERMSG_PLAYERSINFOREQUEST:
@@ -81,13 +81,13 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
 
     case DP_USERMSG_CANDIDATESCHANGED:
       if (!fromHost) return notFromHost;
-      return atMost(256 * KiB);
+      return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_SELECTCANDIDATE:
     case DP_USERMSG_SELECTVICELEADER:
       if (!selfIsHost) return notHost;
       if (!fromPlayer) return notPlayer;
-      return atMost(64);
+      return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_PLAYERINFOCHANGED: {
       auto record = DP_PLAYERINFO_TYPE::decode(f.payload);
@@ -100,18 +100,17 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
 
     case DP_USERMSG_STARTTURN:
       if (!fromHost) return notFromHost;
-      return linesAtMost(64 * MiB, 8 * MiB);
+      return linesAtMost(maxPayloadOf(f.type), 8 * MiB);
 
     case DP_USERMSG_ENDTURN:
       if (!selfIsHost) return notHost;
       if (!fromPlayer || f.sender == self) return notPlayer;
-      // A candidate's orders are a few thousand lines at the largest map.
-      return linesAtMost(16 * MiB, 256 * KiB);
+      return linesAtMost(maxPayloadOf(f.type), 256 * KiB);
 
     case DP_USERMSG_ERRORMSG:
     case DP_USERMSG_STATUSMSG:
       if (!fromHost) return notFromHost;
-      return atMost(4 * KiB);
+      return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_PREPARESTART:
     case DP_USERMSG_SCENARIOGRAPHICSCOMPLETE:
@@ -140,12 +139,12 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
 
     case DP_USERMSG_SCENARIOGRAPHICSLOCATION:
       if (!fromHost) return notFromHost;
-      return atMost(260);
+      return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_MAKEOFFER: {
       if (!fromPlayer) return notPlayer;
       if (!findPlayer(self)) return "this machine has no player yet";
-      if (size > 64 * KiB) return tooLarge(size, 64 * KiB);
+      if (size > maxPayloadOf(f.type)) return tooLarge(size, maxPayloadOf(f.type));
       // The offer's first two lines name the offering and the asked
       // candidate; a person's candidate carries the player's id.
       TStringList lines;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "platform/dplay/frame.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
 #include "platform/rtl/strings.h"
@@ -67,15 +68,9 @@ net::Bytes payloadOfLines(const TStrings& lines) { return payloadOfText(lines.Te
 void linesOfPayload(std::span<const std::uint8_t> payload, TStrings& lines) { lines.SetText(textOfPayload(payload)); }
 
 std::size_t lineCountOfPayload(std::span<const std::uint8_t> payload) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-  for (; i < payload.size() && payload[i] != 0; ++i) {
-    if (payload[i] == '\r' && i + 1 < payload.size() && payload[i + 1] == '\n') ++i;
-    if (payload[i] == '\r' || payload[i] == '\n') ++count;
-  }
-  // Text after the last break is a line of its own.
-  if (i > 0 && payload[i - 1] != '\r' && payload[i - 1] != '\n') ++count;
-  return count;
+  // The text ends at the first NUL, as linesOfPayload reads it.
+  const std::string_view text(reinterpret_cast<const char*>(payload.data()), payload.size());
+  return CountLines(text.substr(0, text.find('\0')));
 }
 
 net::Bytes encodePicture(int id, const TBitmap& bitmap) {
@@ -171,4 +166,38 @@ net::Bytes payloadOfId(DPNID id) {
 std::optional<DPNID> idOfPayload(std::span<const std::uint8_t> payload) {
   if (payload.size() != 4) return std::nullopt;
   return net::readU32(payload.data());
+}
+
+std::size_t maxPayloadOf(std::uint32_t type) {
+  constexpr std::size_t KiB = 1024, MiB = 1024 * 1024;
+  switch (type) {
+    case DP_USERMSG_CHAT:
+    case DP_USERMSG_ERRORMSG:
+    case DP_USERMSG_STATUSMSG:
+      return 4 * KiB;
+    case DP_USERMSG_STARTGAME:
+    case DP_USERMSG_STARTTURN:
+      return 64 * MiB;
+    case DP_USERMSG_CANDIDATESCHANGED:
+      return 256 * KiB;
+    case DP_USERMSG_SELECTCANDIDATE:
+    case DP_USERMSG_SELECTVICELEADER:
+      return 64;
+    case DP_USERMSG_PLAYERINFOCHANGED:
+      return DP_PLAYERINFO_TYPE::kSize;
+    case DP_USERMSG_ENDTURN:
+      // A candidate's orders are a few thousand lines at the largest map.
+      return 16 * MiB;
+    case DP_USERMSG_GRAPHIC:
+    case DP_USERMSG_FILE:
+      return net::kMaxPayload;
+    case DP_USERMSG_SCENARIOGRAPHICSLOCATION:
+      return 260;
+    case DP_USERMSG_MAKEOFFER:
+      return 64 * KiB;
+    default:
+      // Requests, answers, the empty signals, the session's own reports and
+      // anything unknown carry nothing.
+      return 0;
+  }
 }

@@ -51,6 +51,11 @@ enum : std::uint32_t {
   DP_USERMSG_SELECTVICELEADER,
 };
 
+// The largest payload a peer may send in a message of the type (the checks
+// of every frame use it, and the session holds a frame's announced length
+// to it before inflating); 0 for the types no peer sends.
+std::size_t maxPayloadOf(std::uint32_t type);
+
 // Player statuses carried in the record.
 enum TPlayerStatus : std::int32_t { kStatusCreated = 0, kStatusWaiting = 1, kStatusReady = 2, kStatusTurnDone = 3 };
 

@@ -140,6 +140,8 @@ void TNetworkGame::beginStart() {
   gameStarted = false;
   graphicsReceived.fill(false);
   heldPictures_.clear();
+  filesReceived_ = 0;
+  fileBytesReceived_ = 0;
   bindCallbacks();
   host_.setGame(nullptr);
   hostRole_ = mp_.isHost;
@@ -464,6 +466,16 @@ void TNetworkGame::onRequestScenarioGraphics(DPNID requester) {
 
 void TNetworkGame::onFile(int id, const std::string& name, std::span<const std::uint8_t> bytes) {
   if (id != 0) return;
+  // Past the cap nothing more is written; said once, the game goes on.
+  if (filesReceived_ >= kMaxReceivedFiles || bytes.size() > kMaxReceivedFileBytes - fileBytesReceived_) {
+    if (filesReceived_ <= kMaxReceivedFiles)
+      refuse("picture file " + name + " from the host: more than " + std::to_string(kMaxReceivedFiles) +
+             " files or " + std::to_string(kMaxReceivedFileBytes >> 20) + " MiB in one game; no more are kept");
+    filesReceived_ = kMaxReceivedFiles + 1;
+    return;
+  }
+  ++filesReceived_;
+  fileBytesReceived_ += bytes.size();
   std::string why;
   // A picture that cannot be written is skipped; the game goes on.
   if (!saveReceivedFile(host_.scenarioGraphicsFolder(), name, bytes, &why)) refuse(why);

@@ -51,6 +51,12 @@ class TNetworkGame {
   static constexpr const char* kNewHost = "You are the new host.";
   static constexpr const char* kCreationCancelled = "Game creation cancelled. Quitting game...";
   static constexpr const char* kTerminated = "Game has been terminated by host.";
+  // The scenario pictures a client keeps from the host in one game. The
+  // game shows a handful of them, each a screen background of at most
+  // 800 x 600 (under 2 MB as a bitmap file): far more than that is no
+  // scenario's folder.
+  static constexpr int kMaxReceivedFiles = 64;
+  static constexpr std::size_t kMaxReceivedFileBytes = 128u << 20;
 
   TNetworkGame(TMultiPlayer& multiPlayer, TNetworkGameHost& host);
   ~TNetworkGame();
@@ -143,5 +149,8 @@ class TNetworkGame {
   int pollMode_ = 0;
   // Pictures that came before the game text, by id.
   std::map<int, std::unique_ptr<TBitmap>> heldPictures_;
+  // The scenario pictures taken this game.
+  int filesReceived_ = 0;
+  std::size_t fileBytesReceived_ = 0;
   std::unique_ptr<TPublicChatForm> chatForm_;
 };

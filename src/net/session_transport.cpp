@@ -1,7 +1,10 @@
 #include "net/session_transport.h"
 
+#include "net/net_messages.h"
+
 TDirectPlayTransport::TDirectPlayTransport(net::TransportConfig config, std::string logFolder)
     : config_(std::move(config)), logFolder_(std::move(logFolder)) {
+  if (!config_.payloadCap) config_.payloadCap = maxPayloadOf;
   dp_ = std::make_unique<TDirectPlayInterface>(config_, logFolder_);
   bind();
 }

@@ -71,7 +71,8 @@ std::optional<TFileMessage> THighScoreTable::read() {
     if (auto problem = writeDefaultTable(true)) return problem;
   TStringList lines;
   try {
-    lines.LoadFromFile(gameFileToRead(fileName_));
+    // The table is the first ten rows' lines; whatever follows is never read.
+    lines.LoadLeadingLines(gameFileToRead(fileName_), kRows * kLinesPerRow);
   } catch (const std::exception&) {
     return TFileMessage{"Error creating high scores", ""};
   }

@@ -129,12 +129,24 @@ void writeSaveFile(const std::string& path, const TSaveHeader& header, const TGa
 }
 
 TLoadedSave readSaveFile(const std::string& path) {
-  TLineBuffer lines;
+  std::string bytes;
   try {
-    lines.LoadFromFile(path);
+    bytes = ReadFileBytes(path);
   } catch (const std::exception& e) {
     throw ESaveFileError(kUnableToRead, e.what());
   }
+  if (!IsValidUtf8(bytes)) bytes = Cp1252ToUtf8(bytes);
+  // Judged before the rest is split: the header from its own lines, then
+  // the count of all, so that a file of line breaks costs no more than its
+  // bytes.
+  TStringList head;
+  head.SetText(std::string_view(bytes).substr(0, LeadingLinesEnd(bytes, kHeaderLines)));
+  checkVersion(head, path);
+  readHeader(head, path);
+  if (CountLines(bytes) > static_cast<size_t>(kMaxSaveLines))
+    throw ESaveFileError(kUnableToRead, path + ": more than " + std::to_string(kMaxSaveLines) + " lines");
+  TLineBuffer lines;
+  lines.AppendText(bytes);
   return readSaveLines(lines, path);
 }
 

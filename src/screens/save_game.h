@@ -15,6 +15,10 @@ class TScenarioData;
 class TStrings;
 
 constexpr const char* kSaveVersion = "1.7.3";
+// A save is the game text a network game carries, after its header: no
+// more lines than that text may have (8 Mi, the game text's cap on the
+// network), whatever the file's bytes would make.
+constexpr int kMaxSaveLines = 8 << 20;
 constexpr const char* kSaveFolder = "savegames";
 constexpr const char* kAutosaveFile = "autosave.sav";
 constexpr const char* kDefaultSaveFile = "gorvane.sav";

@@ -49,14 +49,19 @@ std::string parse(const std::vector<ValueLine>& values, const std::string& path,
 TOptionsReading readOptionsFile(const std::string& path) {
   TOptionsReading reading;
   TStringList lines;
+  bool whole = true;
   try {
-    lines.LoadFromFile(gameFileToRead(path));
+    whole = lines.LoadLeadingLines(gameFileToRead(path), kMaxOptionLines);
   } catch (const EFOpenError&) {
     writeOptionsFile(reading.options, path);
     return reading;
   }
   TGameOptions options;
-  reading.problem = parse(valueLines(lines), path, options);
+  const std::vector<ValueLine> values = valueLines(lines);
+  if (!whole && values.size() < 4)
+    reading.problem = path + ": fewer than 4 option values in its first " + std::to_string(kMaxOptionLines) + " lines.";
+  else
+    reading.problem = parse(values, path, options);
   if (reading.problem.empty()) {
     reading.options = options;
   } else {

@@ -11,6 +11,10 @@ class TStrings;
 // A value is a small whole number, -kMaxOptionValue .. kMaxOptionValue; a
 // larger one makes the file broken. Saves carry the same switches.
 constexpr int kMaxOptionValue = 9;
+// The lines read for the values: the file as written has six, and comments
+// between them are a few more. The values must come within them; lines
+// after the fifth value are never looked at.
+constexpr int kMaxOptionLines = 1000;
 
 struct TGameOptions {
   // Kept as read: any value other than 0 counts as on (2 stays 2 until the

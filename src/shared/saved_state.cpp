@@ -100,6 +100,8 @@ void TLineWriter::Real(double value) {
 }
 
 void TLineWriter::textOther(std::string_view value) {
+  // An empty view may hold no pointer at all: never one to copy from.
+  if (value.empty()) value = std::string_view("", 0);
   // Texts of 1 to 3 characters are copied byte by byte in place.
   const size_t size = value.size();
   if (size >= 1 && size < 4 && buffer_)

@@ -286,3 +286,30 @@ TEST_F(CampaignOrganisation, ProductionIsReportedToEveryCandidateEvenOutOfTheRac
   for (int i = 0; i < player.turnSummary.Count(); ++i) got.push_back(player.turnSummary[i]);
   EXPECT_EQ(got, expected);
 }
+
+// Records a text may hold that dismissal by name cannot find: a nameless
+// crusader, and one sharing his name with the hire under way (whose
+// dismissal cancels the hire instead). Each still leaves on his last day,
+// once, and the day goes on to the next crusader.
+TEST_F(CampaignOrganisation, ACrusaderDismissalCannotFindStillLeavesOnce) {
+  for (const char* pending : {"", "Ada Blue"}) {
+    SCOPED_TRACE(std::string("pending hire '") + pending + "'");
+    TGameXml& game = Build();
+    TPlayer& player = *game.getPlayer(0);
+    player.leader->funds = 1000;
+    CrusadersBox& crusaders = *player.hq->crusaders;
+    if (*pending) {
+      ASSERT_TRUE(crusaders.StartHiring(pending, 1, 5));
+    }
+    addCrusader(game, player, *pending ? pending : "", 0, 1);
+    Crusader& next = addCrusader(game, player, "Bo Green", 3, 1);
+    game.doCrusaderActivities();
+    ASSERT_EQ(crusaders.GetCount(), 1);
+    EXPECT_EQ(crusaders.GetName(0), "Bo Green");
+    EXPECT_EQ(next.GetDaysLeft(), 2);
+    int stopped = 0;
+    for (int l = 0; l < player.turnSummary.Count(); ++l)
+      stopped += player.turnSummary[l].find(" has stopped crusading for us!") != std::string::npos;
+    EXPECT_EQ(stopped, 1);
+  }
+}

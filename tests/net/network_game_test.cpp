@@ -436,15 +436,54 @@ TEST(NetworkGameParts, StripsCutIntoTheCountTheGameHolds) {
   EXPECT_EQ(back.Count(), 2);
 }
 
-TEST(NetworkGameParts, AClientWithTheHostsPictureFolderAsksForNothing) {
+// One line of a joined player's orders, the crusaders' hire switched on with
+// nobody named: the host refuses the orders, names the player, and the game
+// plays on.
+TEST_F(NetworkGameTest, OrdersWithANamelessHireAreRefusedAndTheGamePlaysOn) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  TPlayer& own = *alice.game()->getPlayerByName(idText(A));
+  CrusadersBox& box = *own.hq->crusaders;
+  ASSERT_FALSE(box.IsHiring());
+  box.hiring->active = 1;
+  TStringList orders;
+  own.leader->SaveTurnData(orders);
+  own.SaveTurnData(orders);
+  orders.Add("0");
+  box.hiring->active = 0;
+  const auto before = host.stateLines();
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(orders));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), before);
+  ASSERT_EQ(host.net->refusals.size(), 1u);
+  const std::string& why = host.net->refusals[0];
+  EXPECT_EQ(why.rfind("orders from " + idText(A) + ": ", 0), 0u) << why;
+  EXPECT_NE(why.find("a crusader hire is under way with no name"), std::string::npos) << why;
+  const int turn = host.game()->turnNumber;
+  playTurn(all(), "after the refused orders");
+  EXPECT_EQ(host.game()->turnNumber, turn + 1);
+}
+
+// A client alone, its picture folders below a folder of its own.
+struct LoneClient {
   kzt_test::TempDir dir;
-  fs::create_directories(dir.Path() + "/graphics/campaign");
   MemoryHub hub;
   Machine m;
-  m.mp = hub.machine("m");
-  m.openGame();
-  m.net->localGraphicsFolder = dir.Path() + "/graphics";
-  m.net->onlineFolder = dir.Path() + "/online";
+  LoneClient() {
+    m.mp = hub.machine("m");
+    m.openGame();
+    m.net->localGraphicsFolder = dir.Path() + "/graphics";
+    m.net->onlineFolder = dir.Path() + "/online";
+  }
+};
+
+TEST(NetworkGameParts, AClientWithTheHostsPictureFolderAsksForNothing) {
+  LoneClient client;
+  const kzt_test::TempDir& dir = client.dir;
+  Machine& m = client.m;
+  MemoryHub& hub = client.hub;
+  fs::create_directories(dir.Path() + "/graphics/campaign");
   m.net->onScenarioGraphicsLocation("C:\\Games\\kzt\\graphics\\scenario-specific\\campaign\\");
   EXPECT_TRUE(m.net->graphicsReceived[4]);
   EXPECT_EQ(m.screen.graphicsFolder, dir.Path() + "/graphics/campaign/");
@@ -452,6 +491,42 @@ TEST(NetworkGameParts, AClientWithTheHostsPictureFolderAsksForNothing) {
   // A folder that names no plain folder of ours is asked for, into our own.
   m.net->onScenarioGraphicsLocation("..\\..\\etc");
   EXPECT_EQ(m.screen.graphicsFolder.rfind(dir.Path() + "/online/", 0), 0u);
+}
+
+// A host that sends picture files without end: a client keeps them up to
+// a count and a total a game, says so once, and writes no more.
+TEST(NetworkGameParts, PictureFilesFromTheHostAreCappedInCountAndBytes) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> sizes;
+    std::size_t kept;
+  };
+  const std::size_t half = TNetworkGame::kMaxReceivedFileBytes / 2;
+  const Case cases[] = {
+      {"count", std::vector<std::size_t>(TNetworkGame::kMaxReceivedFiles + 3, 2), TNetworkGame::kMaxReceivedFiles},
+      {"bytes", {half + 1, half}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoneClient client;
+    Machine& m = client.m;
+    m.net->onScenarioGraphicsLocation("elsewhere");
+    const std::string folder = m.screen.graphicsFolder;
+    fs::create_directories(folder);
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      const std::vector<std::uint8_t> bytes(c.sizes[i], 'B');
+      m.net->onFile(0, "p" + std::to_string(i) + ".bmp", bytes);
+    }
+    std::size_t files = 0, bytesOnDisk = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      ++files;
+      bytesOnDisk += fs::file_size(entry.path());
+    }
+    EXPECT_EQ(files, c.kept);
+    EXPECT_LE(bytesOnDisk, TNetworkGame::kMaxReceivedFileBytes);
+    ASSERT_EQ(m.net->refusals.size(), 1u);
+    EXPECT_NE(m.net->refusals[0].find("no more are kept"), std::string::npos) << m.net->refusals[0];
+  }
 }
 
 }  // namespace

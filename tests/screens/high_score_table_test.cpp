@@ -112,7 +112,11 @@ TEST_F(HighScoreTable, MalformedFilesNameTheLineKeepTheRowsBeforeItAndAreNotRewr
   badFlag.replace(badFlag.find("0\r\nRow 3"), 1, "x");
   std::string badScore = tableText({50, 40});
   badScore.replace(badScore.find("40"), 2, "forty");
-  for (const Case& c : {Case{shortFile, 20, 2}, Case{badFlag, 19, 2}, Case{badScore, 13, 1}}) {
+  // Megabytes of line breaks: the first line is the failing one, and the
+  // rest is never split into lines.
+  const std::string breaks(8 << 20, '\n');
+  for (const Case& c :
+       {Case{shortFile, 20, 2}, Case{badFlag, 19, 2}, Case{badScore, 13, 1}, Case{breaks, 1, 0}}) {
     dir.Write("highscore.kzt", c.text);
     THighScoreTable table(path);
     const std::optional<TFileMessage> message = table.read();

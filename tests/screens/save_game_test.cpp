@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "box_recorder.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
+#include "data/player/player.h"
 #include "fake_main_screen.h"
 #include "mini_game.h"
 #include "platform/gfx/bitmap.h"
@@ -106,6 +109,16 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
     std::string box;  // the system box's text, up to its detail
   };
   const std::string read = "File Error: Unable to read from specified save game file.\n\nbroken.sav";
+  // The first candidate's crusader hire switched on with nobody named: its
+  // crusader could never be dismissed. Refused at the pending name's line,
+  // eleven after the switch.
+  TStringList hiring;
+  game->players[0]->hq->crusaders->hiring->active = 1;
+  writeSaveLines(header, *game, hiring);
+  game->players[0]->hq->crusaders->hiring->active = 0;
+  int switchLine = 0;
+  while (switchLine < good.Count() && good[switchLine] == hiring[switchLine]) ++switchLine;
+  ASSERT_LT(switchLine, good.Count());
   std::string truncated = good.Text();
   truncated.resize(truncated.size() / 2);
   const std::vector<Case> cases = {
@@ -128,7 +141,15 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
       {with(1, "nowhere"), read + ", line 2: the scenario cannot be read"},
       {"1.7.3\r\n" + folder + "\r\n1\r\n", read + ": the file ends at line 3, inside the 17-line header"},
       {truncated, read + ": saved state line "},
+      {hiring.Text(), read + ": saved state line " + std::to_string(switchLine + 11 + 1) +
+                          ": a crusader hire is under way with no name"},
       {good.Text(), read + ", line 2: the map picture scenarios/" + folder + "/map.bmp cannot be read"},
+      // Line breaks: judged at the first line, and past the most lines a
+      // game text has, before any is split.
+      {std::string(8 << 20, '\n'),
+       "File Error: Save game file is from older version of game.\n\nbroken.sav, line 1: version \"\""},
+      {good.Text() + std::string(kMaxSaveLines - good.Count() + 1, '\n'),
+       read + ": more than " + std::to_string(kMaxSaveLines) + " lines"},
   };
   for (const Case& c : cases) {
     WriteFileBytes(path, c.bytes);

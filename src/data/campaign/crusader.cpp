@@ -66,6 +66,8 @@ void Crusader::Load(TLineReader& r) {
   c.energy = r.Int(0, kMaxEnergy);
   c.mode = r.Int(-kSavedNumber, kSavedNumber);
   c.name = r.Text();
+  // Dismissal finds a crusader by his name: one without a name could never go.
+  if (c.name.empty()) throw ESavedStateError(r.Position() - 1, "a crusader has no name");
   c.reserved = r.Int(-kSavedNumber, kSavedNumber);
   c.costValue = r.Int(-kSavedNumber, kSavedNumber);
   c.status = r.Int(-kSavedNumber, kSavedNumber);

@@ -185,6 +185,10 @@ void CrusadersBox::Load(TLineReader& r) {
   box.regionCount = r.Int(0, kMaxRegions);
   box.hiringDays = r.Int(-kSavedNumber, kSavedNumber);
   box.pendingName = r.Text();
+  // The hire joins under this name and leaves under it: without one the
+  // crusader it makes could never be dismissed.
+  if (box.IsHiring() && box.pendingName.empty())
+    throw ESavedStateError(r.Position() - 1, "a crusader hire is under way with no name");
   box.pendingBasePower = r.Int(-kSavedNumber, kSavedNumber);
   box.pendingDays = r.Int(-kSavedNumber, kSavedNumber);
   *this = std::move(box);

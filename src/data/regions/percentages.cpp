@@ -113,7 +113,13 @@ TVoteList loadList(TLineReader& r, TParties* parties, std::pmr::memory_resource*
     list.Reserve(n);
   for (int i = 0; i < n; ++i) {
     const double value = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
-    list.Add(value, leaderNamed(r.View(), parties, before, i));
+    const std::string_view id = r.View();
+    TLeader* leader = leaderNamed(id, parties, before, i);
+    // An empty id is the list's "nobody"; any other names a candidate of
+    // the game, or the text is not this game's.
+    if (!leader && parties && !id.empty())
+      throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + std::string(id) + "'");
+    list.Add(value, leader);
   }
   return list;
 }

@@ -98,9 +98,16 @@ std::optional<FrameHeader> checkFrameHeader(std::span<const std::uint8_t> bytes,
   return h;
 }
 
-std::optional<Frame> decodeFrame(std::span<const std::uint8_t> bytes, std::size_t maxPayload, std::string* error) {
+std::optional<Frame> decodeFrame(std::span<const std::uint8_t> bytes, std::size_t maxPayload, std::string* error,
+                                 const PayloadCap& capOf) {
   auto h = checkFrameHeader(bytes, maxPayload, error);
   if (!h) return std::nullopt;
+  // A few kilobytes on the wire may announce megabytes: a message larger
+  // than its type allows is refused before it costs the inflating.
+  if (capOf && h->uncompressedLength > capOf(h->type)) {
+    if (error) *error = "payload length above the limit of its message type";
+    return std::nullopt;
+  }
   Frame f;
   f.type = h->type;
   f.target = h->target;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,10 @@ inline constexpr std::size_t kMaxPayload = 64u << 20;
 
 inline constexpr std::uint32_t kFirstMessageType = 1035;
 inline constexpr std::uint32_t kLastMessageType = 1062;
+
+// The largest payload a message type may carry, set by the game; the
+// announced length is held to it before anything is inflated.
+using PayloadCap = std::function<std::size_t(std::uint32_t type)>;
 
 // The decoded form: the payload is always the uncompressed bytes.
 struct Frame {
@@ -63,9 +68,10 @@ std::optional<FrameHeader> checkFrameHeader(std::span<const std::uint8_t> bytes,
                                             std::string* error = nullptr);
 
 // The header checks, then inflation that must end the stream at exactly the
-// announced length. Nothing is allocated before the header is checked.
+// announced length. Nothing is allocated before the header is checked; with
+// a cap, a length above the cap of the frame's type is refused there too.
 std::optional<Frame> decodeFrame(std::span<const std::uint8_t> bytes, std::size_t maxPayload = kMaxPayload,
-                                 std::string* error = nullptr);
+                                 std::string* error = nullptr, const PayloadCap& capOf = {});
 
 // zlib format (not raw, not gzip). deflatePayload gives nothing when the
 // result would not be smaller than the input.

@@ -698,6 +698,10 @@ class PeerSession::Impl {
       log("Unknown message type " + std::to_string(fh->type) + " from player " + idText(from) + "; dropped");
       return;
     }
+    if (config_.payloadCap && fh->uncompressedLength > config_.payloadCap(fh->type)) {
+      log("Frame from player " + idText(from) + " dropped: payload length above the limit of its message type");
+      return;
+    }
     PlayerId target = header->target;
     auto& stats = roster_[from].stats;
     stats.bytesReceived += frameBytes.size();
@@ -740,7 +744,7 @@ class PeerSession::Impl {
   // Decodes a frame and hands it up with the sender the link vouches for.
   void deliver(std::span<const std::uint8_t> bytes, PlayerId sender) {
     std::string error;
-    auto frame = decodeFrame(bytes, config_.maxPayload, &error);
+    auto frame = decodeFrame(bytes, config_.maxPayload, &error, config_.payloadCap);
     if (!frame) {
       log("Frame from player " + idText(sender) + " dropped: " + error);
       return;

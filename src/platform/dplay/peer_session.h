@@ -47,6 +47,8 @@ struct TransportConfig {
   std::chrono::milliseconds passwordBackoffCap{30000};
   std::size_t maxLinkMessage = kMaxLinkMessage;
   std::size_t maxPayload = kMaxPayload;
+  // Per message type, below maxPayload; empty: maxPayload for every type.
+  PayloadCap payloadCap;
   std::size_t maxQueuedBytes = 256u << 20;  // per link; beyond it the link is dropped
   std::size_t maxPendingLinks = 16;         // connections not yet past the handshake
   bool hostMigration = true;

@@ -108,11 +108,13 @@ QImage decodeBmp(const std::string& bytes) {
 void TBitmap::LoadFromFile(const std::string& path) {
   const std::string bytes = ReadFileBytes(ResolvePath(path));
   QImage loaded;
+  JpegDecodeWork work;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
-    loaded = DecodeJpeg(bytes);
+    loaded = DecodeJpeg(bytes, &work);
   else
     loaded = decodeBmp(bytes);
-  if (loaded.isNull()) throw EInvalidGraphic("Bitmap image is not valid: " + path);
+  if (loaded.isNull())
+    throw EInvalidGraphic("Bitmap image is not valid: " + path + (work.refusal.empty() ? "" : " (" + work.refusal + ")"));
   AssignImage(loaded);
 }
 

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -25,16 +26,47 @@ jpeg_error_mgr* silentErrors(ErrorManager& errors) {
   return manager;
 }
 
+// Called before each row of a scan is decoded, and first right after the
+// scan's header: a scan past the budget is refused before any of its work.
+struct WorkMonitor {
+  jpeg_progress_mgr base;
+  JpegDecodeWork* work;
+  int lastScan;
+};
+
+void onProgress(j_common_ptr common) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  auto* monitor = reinterpret_cast<WorkMonitor*>(info->progress);
+  if (info->input_scan_number == monitor->lastScan) return;
+  monitor->lastScan = info->input_scan_number;
+  JpegDecodeWork& work = *monitor->work;
+  ++work.scans;
+  for (int c = 0; c < info->comps_in_scan; ++c)
+    work.blocks += static_cast<long long>(info->cur_comp_info[c]->width_in_blocks) *
+                   info->cur_comp_info[c]->height_in_blocks;
+  if (work.scans > kMaxJpegScans)
+    work.refusal = "more than " + std::to_string(kMaxJpegScans) + " scans";
+  else if (work.blocks > kMaxJpegBlocks)
+    work.refusal = "more than " + std::to_string(kMaxJpegBlocks) + " blocks to decode";
+  else
+    return;
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
 // Kept free of objects with destructors: a decoding error jumps out of it.
-bool decode(const std::string& bytes, QImage& out) {
+bool decode(const std::string& bytes, QImage& out, JpegDecodeWork& work) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = silentErrors(errors);
+  WorkMonitor monitor{};
+  monitor.base.progress_monitor = onProgress;
+  monitor.work = &work;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
+  info.progress = &monitor.base;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   // Judged on the header alone: the decoder's own buffers grow with the
@@ -71,9 +103,12 @@ bool decode(const std::string& bytes, QImage& out) {
 
 }  // namespace
 
-QImage DecodeJpeg(const std::string& bytes) {
+QImage DecodeJpeg(const std::string& bytes, JpegDecodeWork* work) {
   QImage image;
-  if (bytes.empty() || !decode(bytes, image)) return QImage();
+  JpegDecodeWork own;
+  if (!work) work = &own;
+  *work = {};
+  if (bytes.empty() || !decode(bytes, image, *work)) return QImage();
   return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -167,6 +167,14 @@ struct TFileDescriptor {
 
 }  // namespace
 
+bool LiesInside(std::string_view path, std::string_view folder) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(ResolvePath(path), ec);
+  if (ec) return false;
+  const fs::path home = fs::canonical(ResolvePath(folder), ec);
+  return !ec && isInside(real, home);
+}
+
 std::string ReadContainedFile(std::string_view path, std::string_view folder, size_t maxBytes) {
   const std::string shown(path);
   auto refuse = [&](const std::string& why) -> std::string { throw EFOpenError("Cannot open file \"" + shown + "\": " + why); };

@@ -55,6 +55,9 @@ constexpr size_t kMaxReadBytes = 64u << 20;
 // is read as ReadContainedFile reads it, inside the folder that holds it.
 std::string ReadFileBytes(std::string_view path, size_t maxBytes = kMaxReadBytes);
 void WriteFileBytes(std::string_view path, std::string_view bytes);
+// Whether the path, links followed, is the folder or lies below it (the
+// folder's links followed too); false when either does not exist.
+bool LiesInside(std::string_view path, std::string_view folder);
 // For files named from outside: reads the path only when it is a regular
 // file (no device, pipe or folder) that, links followed, lies inside
 // `folder`, and holds at most maxBytes; raises EFOpenError naming the path

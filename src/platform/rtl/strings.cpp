@@ -77,6 +77,39 @@ void TStrings::LoadFromFile(const std::string& path) {
     SetText(Cp1252ToUtf8(bytes));
 }
 
+size_t CountLines(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n') ++count;
+  }
+  // Text after the last break is a line of its own.
+  if (!text.empty() && text.back() != '\r' && text.back() != '\n') ++count;
+  return count;
+}
+
+size_t LeadingLinesEnd(std::string_view text, int maxLines) {
+  size_t end = 0;
+  for (int line = 0; line < maxLines && end < text.size(); ++line) {
+    const size_t brk = text.find_first_of("\r\n", end);
+    if (brk == std::string_view::npos) return text.size();
+    end = brk + (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? 2 : 1);
+  }
+  return end;
+}
+
+bool TStrings::LoadLeadingLines(const std::string& path, int maxLines) {
+  Clear();
+  const std::string bytes = ReadFileBytes(path);
+  const size_t end = LeadingLinesEnd(bytes, maxLines);
+  const std::string_view leading(bytes.data(), end);
+  if (IsValidUtf8(leading))
+    SetText(leading);
+  else
+    SetText(Cp1252ToUtf8(leading));
+  return end == bytes.size();
+}
+
 void TStrings::SaveToFile(const std::string& path) const { WriteFileBytes(path, Text()); }
 
 TStringList::TStringList(std::initializer_list<std::string> lines) {

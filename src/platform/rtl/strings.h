@@ -7,6 +7,12 @@
 #include <string_view>
 #include <vector>
 
+// The number of lines TStrings::SetText makes of the text, counted without
+// making them.
+size_t CountLines(std::string_view text);
+// Where the text's first maxLines lines end, their last break included.
+size_t LeadingLinesEnd(std::string_view text, int maxLines);
+
 class TStrings {
  public:
   virtual ~TStrings() = default;
@@ -38,6 +44,10 @@ class TStrings {
   // Reads a file as UTF-8 (Windows-1252 when it is not valid UTF-8); raises
   // EFOpenError ("Cannot open file ...") when it cannot be read.
   void LoadFromFile(const std::string& path);
+  // As LoadFromFile, the first maxLines lines only: a file read for a few
+  // lines is split no further, however many breaks follow. True when the
+  // file holds no more than that.
+  bool LoadLeadingLines(const std::string& path, int maxLines);
   // Writes Text() as UTF-8; raises EFCreateError when it cannot be written.
   void SaveToFile(const std::string& path) const;
 };

@@ -1,6 +1,7 @@
 #include "shared/xml/scenario_data.h"
 
 #include <filesystem>
+#include <string>
 #include <iterator>
 #include <utility>
 
@@ -17,6 +18,11 @@ struct ScenarioFile {
   const char* name;
   Document document;
 };
+
+// The scenario's folders of pictures, which the game and the editor read
+// by the names the files give.
+constexpr const char* kPictureFolders[] = {"party_images", "party_images/candidates", "activity_images",
+                                           "region_images", "issue_images"};
 
 // The suffix of a file written but not yet put in place.
 constexpr const char* kStaged = ".saving";
@@ -58,16 +64,31 @@ void TScenarioData::load(std::string_view folderName, std::string_view scenarios
   // Read into fresh documents first, so that a refused folder changes nothing.
   std::unique_ptr<TXmlDom> read[std::size(kFiles)];
   const std::string refused = "The scenario \"" + name + "\" cannot be opened: ";
+  // The element budget is the whole set's: what one file spends, the next
+  // cannot.
+  int elementsLeft = TXmlDom::kMaxElements;
   for (size_t i = 0; i < std::size(kFiles); ++i) {
     const std::string file = folder + kFiles[i].name;
     read[i] = std::make_unique<TXmlDom>();
     try {
       read[i]->fileName = file;
+      read[i]->maxElements = elementsLeft;
       if (!read[i]->parseText(ReadContainedFile(file, folder, kMaxFileBytes)))
-        throw EScenarioError(refused + read[i]->errorText, file);
+        throw EScenarioError(refused + read[i]->errorText +
+                                 (read[i]->elementCount() > elementsLeft ? " (the scenario's files hold at most " + std::to_string(TXmlDom::kMaxElements) +
+                                        " in all)" : ""),
+                             file);
+      elementsLeft -= read[i]->elementCount();
     } catch (const EFOpenError& e) {
       throw EScenarioError(refused + e.what(), file);
     }
+  }
+  // The picture folders are read file by file later, each file inside its
+  // folder: the folder itself, links followed, must be the scenario's.
+  for (const char* pictures : kPictureFolders) {
+    const std::string named = folder + pictures;
+    if (DirectoryExists(named) && !LiesInside(named, folder))
+      throw EScenarioError(refused + "the folder " + named + " lies outside the scenario", named);
   }
   for (size_t i = 0; i < std::size(kFiles); ++i) this->*kFiles[i].document = std::move(read[i]);
   path = folder;

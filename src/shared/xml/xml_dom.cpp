@@ -36,6 +36,7 @@ bool TXmlDom::parseText(const std::string& text) {
   inElement = false;
   errorText.clear();
   refusal.clear();
+  elements = 0;
   sourceText = text;
   if (parsed) reset();
   parsed = true;
@@ -84,6 +85,11 @@ void TXmlDom::startElement(const char* name, const char** attributes) {
   if (!current && root) current = root.get();
   if (current && current->depth + 1 >= TXmlNode::kMaxDepth) {
     if (refusal.empty()) refusal = "elements nested deeper than " + IntToStr(TXmlNode::kMaxDepth) + " levels";
+    stop();
+    return;
+  }
+  if (++elements > maxElements) {
+    if (refusal.empty()) refusal = "more than " + IntToStr(maxElements) + " elements";
     stop();
     return;
   }

@@ -33,6 +33,17 @@ class TXmlDom : public dexpatpp {
   // the file; raises EFCreateError when it cannot be written.
   void saveToFile(const std::string& name);
 
+  // Every element costs a node of a few hundred bytes, however short its
+  // tag: the elements a parse may build. A scenario's files at the largest
+  // map the game holds (150 regions and the nation, 32 candidates, their
+  // issues and percentages) need under 100,000 elements in all; no other
+  // document we read comes near.
+  static constexpr int kMaxElements = 250000;
+  int maxElements = kMaxElements;
+  // Elements the last parse built (one past maxElements when it was refused
+  // for them).
+  int elementCount() const { return elements; }
+
   // The text last handed to the parser and the file last loaded.
   std::string sourceText;
   std::string fileName;
@@ -50,6 +61,7 @@ class TXmlDom : public dexpatpp {
   TXmlNode* current = nullptr;
   bool inElement = false;
   bool parsed = false;
+  int elements = 0;
   // Why a handler stopped the parse; empty when expat itself refused.
   std::string refusal;
 };

@@ -205,3 +205,43 @@ TEST_F(CrusadersFixture, LoadRefusesMoreCrusadersThanTheBoxHolds) {
   EXPECT_EQ(untouched.GetCount(), 0);
   EXPECT_EQ(untouched.regionCount, 3);
 }
+
+// Records nobody could act on: a nameless crusader could never be dismissed,
+// and a hire switched on without a name would make one. Refused at the line
+// that lacks the name, with the box as it was.
+TEST_F(CrusadersFixture, LoadRefusesARecordWithoutAName) {
+  hire("Ann Bee");
+  TStringList lines;
+  box.Save(lines);
+  ASSERT_EQ(lines.Count(), 1 + 20 + 15 + 5);
+  const struct {
+    int line;
+    const char* value;
+    int refusedAt;
+    const char* what;
+  } cases[] = {
+      {5, "", 5, "a crusader has no name"},
+      {1 + 20 + 6, "1", 1 + 20 + 15 + 2, "a crusader hire is under way with no name"},
+  };
+  for (const auto& c : cases) {
+    TStringList bad;
+    bad.Assign(lines);
+    bad.Put(c.line, c.value);
+    CrusadersBox untouched(3);
+    try {
+      untouched.Load(bad, 0);
+      ADD_FAILURE() << c.what;
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(e.Line(), c.refusedAt) << c.what;
+      EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(untouched.GetCount(), 0);
+    EXPECT_FALSE(untouched.IsHiring());
+  }
+  // A hire under way with its name reads.
+  lines.Put(1 + 20 + 6, "1");
+  lines.Put(1 + 20 + 15 + 2, "Cy Dee");
+  CrusadersBox loaded(3);
+  EXPECT_EQ(loaded.Load(lines, 0), lines.Count());
+  EXPECT_TRUE(loaded.IsHiring());
+}

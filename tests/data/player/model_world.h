@@ -185,8 +185,9 @@ inline void buildModel(TModel& m) {
   p0.adBox->CreateAd(2, 1, "Hard truths", 500, 3, 60, 1, 0, 1.5, 4, 1, 1, 3, false, 10, 2);
   p0.adBox->CreateAd(3, 0, "Soft sell", 200, 2, 70, 0, 1, 1.0, 2, 1, 1, 2, true, 0, 0);
   p0.adBox->ScheduleRegion(0, 1, 1);
+  // Hired as play hires him: the hire's ten days, after which it stops.
   p0.hq->crusaders->StartHiring("Gil Hand", 4, 10);
-  p0.hq->crusaders->HireCrusader();
+  for (int day = 0; day < CrusadersBox::kHiringDays; ++day) p0.hq->crusaders->AdvanceHiring();
   p0.hq->crusaders->SetRegion(0, 2);
   p0.hq->cpTotal = 30;
   p0.hq->cpSpent = 4;

@@ -334,24 +334,43 @@ TEST_F(PercentagesTest, SavedLinesRoundTrip) {
   EXPECT_EQ(LinesOf(again), LinesOf(lines));
   EXPECT_EQ(back.GetRankedCandidate(1), ann);
 
-  // An id no party holds leaves the entry without a candidate; a broken
-  // count is the reader's error and changes nothing.
-  const TStringList unknown = kzt_test::MakeLines({"1", "5", "nobody", "0", "0", "0", "5"});
-  EXPECT_EQ(back.Load(unknown, 0, &parties), 7);
+  // An empty id is an entry without a candidate, and writes back as one.
+  const TStringList none = kzt_test::MakeLines({"1", "5", "", "0", "0", "0", "5"});
+  EXPECT_EQ(back.Load(none, 0, &parties), 7);
   EXPECT_EQ(back.GetCandidateAt(0, kTotal), nullptr);
   EXPECT_DOUBLE_EQ(back.GetVotesAt(0, kTotal), 5);
-  const TStringList broken = kzt_test::MakeLines({"-1"});
-  EXPECT_THROW(back.Load(broken, 0, &parties), ESavedStateError);
-  EXPECT_DOUBLE_EQ(back.grandTotal, 5);
+  TStringList written;
+  back.Save(written);
+  EXPECT_EQ(LinesOf(written), LinesOf(none));
+  // An id no party holds, in any list, and a broken count are the reader's
+  // errors, at their lines, and change nothing.
+  const struct {
+    std::vector<std::string> lines;
+    int line;
+  } refused[] = {
+      {{"1", "5", "nobody", "0", "0", "0", "5"}, 2},
+      {{"1", "5", "ann", "0", "1", "2", "nobody", "0", "5"}, 6},
+      {{"-1"}, 0},
+  };
+  for (const auto& r : refused) {
+    try {
+      back.Load(kzt_test::MakeLines(r.lines), 0, &parties);
+      ADD_FAILURE() << r.line;
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(e.Line(), r.line) << e.what();
+    }
+    EXPECT_EQ(back.GetCandidateAt(0, kTotal), nullptr);
+    EXPECT_DOUBLE_EQ(back.grandTotal, 5);
+  }
 }
 
 // Each list of a saved entry finds its own candidates, whatever order and
 // whichever candidates the list before it named.
 TEST_F(PercentagesTest, EachSavedListFindsItsOwnCandidates) {
   // Total: ann, cy; undecided: cy, ann (swapped); leaning: cy, bob (a new
-  // one in the second place); committed: bob, nobody, "" (none).
+  // one in the second place); committed: bob, "" (none) twice.
   const TStringList lines = kzt_test::MakeLines(
-      {"2", "1", "ann", "2", "cy", "2", "3", "cy", "4", "ann", "2", "5", "cy", "6", "bob", "3", "7", "bob", "8", "nobody",
+      {"2", "1", "ann", "2", "cy", "2", "3", "cy", "4", "ann", "2", "5", "cy", "6", "bob", "3", "7", "bob", "8", "",
        "9", "", "3"});
   TPercentages p;
   EXPECT_EQ(p.Load(lines, 0, &parties), lines.Count());

@@ -133,6 +133,29 @@ TEST(FrameCodec, GarbageThatClaimsToBeDeflatedIsRefused) {
   EXPECT_FALSE(decodeFrame(wire));
 }
 
+// A chat of zeros deflates a thousandfold: its announced length is held to
+// the chat's own cap at the header, before any inflating; the refusal says
+// so, where a stream inflated and then found wrong says another thing.
+TEST(FrameCodec, ALengthAboveItsTypesCapIsRefusedBeforeInflating) {
+  constexpr std::uint32_t kChat = 1035, kGameText = 1037;
+  const PayloadCap capOf = [](std::uint32_t type) -> std::size_t { return type == kChat ? 4096 : kMaxPayload; };
+  const Bytes zeros(16u << 20, 0);
+  const Bytes chat = encodeFrame(Frame{kChat, 0, 1, zeros});
+  ASSERT_LT(chat.size(), 64u * 1024);
+  std::string error;
+  EXPECT_FALSE(decodeFrame(chat, kMaxPayload, &error, capOf));
+  EXPECT_EQ(error, "payload length above the limit of its message type");
+  // The same bytes as a type that may be that large, and a chat at its cap.
+  const Bytes gameText = encodeFrame(Frame{kGameText, 0, 1, zeros});
+  auto big = decodeFrame(gameText, kMaxPayload, &error, capOf);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->payload.size(), zeros.size());
+  const Bytes atCap(4096, 'a');
+  auto small = decodeFrame(encodeFrame(Frame{kChat, 0, 1, atCap}), kMaxPayload, &error, capOf);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->payload, atCap);
+}
+
 TEST(LinkDecoder, SplitsMessagesWhateverTheChunking) {
   Bytes stream;
   for (int i = 0; i < 50; ++i) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
+
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/bmp_file.h"
@@ -108,6 +113,87 @@ std::string bmpClaimingSize(int width, int height) {
     bmp[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
   }
   return bmp;
+}
+
+// A progressive JPEG of a flat grey picture, as the usual encoders write
+// it: ten scans, the first the DC scan of every component.
+std::string progressiveJpeg(int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(3 * width, 128);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
+// The picture with its first scan (header and data, up to the next marker)
+// given `extra` more times: each copy is a few bytes that make the decoder
+// pass over every block once more.
+std::string withRepeatedFirstScan(const std::string& jpeg, int extra) {
+  const auto scan = jpeg.find("\xFF\xDA");
+  auto end = scan + 2;
+  while (end + 1 < jpeg.size()) {
+    const auto next = static_cast<unsigned char>(jpeg[end + 1]);
+    if (static_cast<unsigned char>(jpeg[end]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7)) break;
+    ++end;
+  }
+  const std::string first = jpeg.substr(scan, end - scan);
+  std::string out = jpeg.substr(0, end);
+  for (int i = 0; i < extra; ++i) out += first;
+  return out + jpeg.substr(end);
+}
+
+TEST(BitmapFiles, JpegDecodingStopsAtItsScanAndBlockBudgets) {
+  const std::string legal = progressiveJpeg(64, 48);
+  JpegDecodeWork work;
+  ASSERT_FALSE(DecodeJpeg(legal, &work).isNull());
+  EXPECT_EQ(work.scans, 10);
+  EXPECT_TRUE(work.refusal.empty());
+  // Exactly at the scan budget still decodes.
+  ASSERT_FALSE(DecodeJpeg(withRepeatedFirstScan(legal, kMaxJpegScans - 10), &work).isNull()) << work.refusal;
+  EXPECT_EQ(work.scans, kMaxJpegScans);
+
+  // Many scans of a small picture: the count stops it at the first scan
+  // past the budget, before that scan's work.
+  kzt_test::TempDir dir;
+  const std::string manyScans = withRepeatedFirstScan(legal, 2000);
+  EXPECT_TRUE(DecodeJpeg(manyScans, &work).isNull());
+  EXPECT_EQ(work.scans, kMaxJpegScans + 1);
+  EXPECT_EQ(work.refusal, "more than " + std::to_string(kMaxJpegScans) + " scans");
+  TBitmap b;
+  try {
+    b.LoadFromFile(dir.Write("scans.jpg", manyScans));
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(std::string(e.what()).find("(" + work.refusal + ")"), std::string::npos) << e.what();
+  }
+
+  // A few scans over the largest picture: the blocks stop it first.
+  const std::string largest = withRepeatedFirstScan(progressiveJpeg(kMaxPictureSide, kMaxPictureSide), 100);
+  EXPECT_TRUE(DecodeJpeg(largest, &work).isNull());
+  EXPECT_LT(work.scans, kMaxJpegScans);
+  EXPECT_GT(work.blocks, kMaxJpegBlocks);
+  // One scan beyond the budget at most: 3 components of 512 x 512 blocks.
+  EXPECT_LE(work.blocks, kMaxJpegBlocks + 3 * 512 * 512);
+  EXPECT_EQ(work.refusal, "more than " + std::to_string(kMaxJpegBlocks) + " blocks to decode");
 }
 
 TEST(BitmapFiles, PicturesClaimingMoreThanAnyScreenShowsAreRefusedBeforeDecoding) {

@@ -73,6 +73,22 @@ TEST(StringList, FilesRoundTripAndEightBitFilesAreConverted) {
   EXPECT_THROW(back.LoadFromFile(dir.Path() + "/missing.txt"), EFOpenError);
 }
 
+TEST(StringList, LeadingLinesAreSplitNoFurtherThanAsked) {
+  kzt_test::TempDir dir;
+  TStringList lines;
+  // Megabytes of breaks after the lines wanted make no more lines.
+  EXPECT_FALSE(lines.LoadLeadingLines(dir.Write("breaks.txt", "a\r\nb\rc\n" + std::string(8 << 20, '\n')), 4));
+  EXPECT_EQ(lines.Count(), 4);
+  EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"a", "b", "c", ""}));
+  // A file of exactly that many lines, with or without a last break, is whole.
+  EXPECT_TRUE(lines.LoadLeadingLines(dir.Write("three.txt", "a\r\nb\r\nc\r\n"), 3));
+  EXPECT_EQ(lines.Count(), 3);
+  EXPECT_TRUE(lines.LoadLeadingLines(dir.Write("last.txt", "a\nb\nc"), 3));
+  EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(lines.LoadLeadingLines(dir.Write("four.txt", "a\nb\nc\nd"), 3));
+  EXPECT_EQ(lines.Count(), 3);
+}
+
 TEST(Files, PathsResolveWhateverTheCase) {
   TempDir dir;
   dir.Write("Scenarios/Alpha/Party_Images/logo.bmp", "x");

@@ -61,6 +61,24 @@ TEST(OptionsFile, ABrokenFileGivesDefaultsAClearProblemAndIsRewritten) {
   }
 }
 
+// Only the lines the values can stand in are read: values after the first
+// kMaxOptionLines lines are not looked for, and breaks after the fifth value
+// are not split at all.
+TEST(OptionsFile, ValuesMustComeWithinTheFirstLinesAndNothingAfterThemIsRead) {
+  TempDir dir;
+  const std::string late = std::string(kMaxOptionLines - 4, '\n') + "1\n0\n1\n0\n" + std::string(8 << 20, '\n');
+  TOptionsReading r = readOptionsFile(dir.Write("options.kzt", late));
+  EXPECT_EQ(r.problem, "");
+  EXPECT_EQ(values(r.options), (std::vector<int>{1, 0, 1, 0, 0}));
+
+  const std::string path = dir.Write("options.kzt", std::string(kMaxOptionLines - 3, '\n') + "1\n0\n1\n0\n");
+  r = readOptionsFile(path);
+  EXPECT_EQ(r.problem,
+            path + ": fewer than 4 option values in its first 1000 lines. The default options are used.");
+  EXPECT_EQ(values(r.options), kDefaults);
+  EXPECT_EQ(ReadFileBytes(path), kDefaultFile);
+}
+
 TEST(OptionsFile, AMissingFileQuietlyGivesTheDefaultsAndShipsThem) {
   TempDir dir;
   const std::string path = dir.Path() + "/options.kzt";

@@ -32,6 +32,23 @@ std::string copyOfTiny(const kzt_test::TempDir& dir, const std::string& name) {
   return root;
 }
 
+// Loading a folder that must be refused: the refusal's text and the file it
+// names.
+struct Refusal {
+  std::string text, file;
+};
+Refusal refusalOf(const std::string& name, const std::string& root) {
+  TScenarioData data;
+  try {
+    data.load(name, root);
+  } catch (const EScenarioError& e) {
+    EXPECT_FALSE(data.loaded);
+    return {e.what(), e.fileName};
+  }
+  ADD_FAILURE() << name << " opened";
+  return {};
+}
+
 TEST(ScenarioDataTest, OpensTheTenFilesOfAFolder) {
   TScenarioData data("tiny", kScenarios);
   EXPECT_TRUE(data.loaded);
@@ -158,6 +175,34 @@ TEST(ScenarioDataTest, RefusesAFolderWithAMalformedFile) {
   EXPECT_EQ(data.getParties(), nullptr);
 }
 
+// Elements are counted, not only bytes: the scenario's files share one
+// budget, and the file that passes it is refused with its line, having built
+// no more than the budget's nodes.
+TEST(ScenarioDataTest, RefusesFilesWithMoreElementsThanTheSetCanUse) {
+  kzt_test::TempDir dir;
+  const std::string root = copyOfTiny(dir, "many");
+  const int used = TXmlDom::kMaxElements;
+  auto emptyElements = [](int n) {
+    std::string text = "<events>\n";
+    for (int i = 0; i < n; ++i) text += "<a/>";
+    return text + "\n</events>\n";
+  };
+  // Events as many as the budget: the other files' elements go over it.
+  dir.Write("scenarios/many/events.xml", emptyElements(used - 1));
+  const Refusal refused = refusalOf("many", root);
+  EXPECT_EQ(refused.file, root + "/many/events.xml");
+  EXPECT_NE(refused.text.find("many/events.xml, line 2: more than "), std::string::npos) << refused.text;
+  EXPECT_NE(refused.text.find("at most " + std::to_string(used) + " in all"), std::string::npos) << refused.text;
+  // One document alone: the parse stops at the first element past its budget.
+  TXmlDom dom;
+  EXPECT_FALSE(dom.parseText(emptyElements(used)));
+  EXPECT_EQ(dom.elementCount(), used + 1);
+  EXPECT_EQ(dom.root, nullptr);
+  EXPECT_NE(dom.errorText.find("more than " + std::to_string(used) + " elements"), std::string::npos) << dom.errorText;
+  EXPECT_TRUE(dom.parseText(emptyElements(used - 1)));
+  EXPECT_EQ(dom.elementCount(), used);
+}
+
 // A file from outside is read only when it is a plain file of its folder:
 // a link to an endless device, a named pipe (which would block), a link
 // leaving the folder and a file beyond the size cap are all refused with
@@ -209,6 +254,33 @@ TEST(ScenarioDataTest, RefusesFilesThatAreNotPlainFilesOfTheFolder) {
 }
 
 // Links that stay inside the folder are still plain files of it.
+// A picture folder is the scenario's only when, links followed, it lies in
+// the scenario: linked out, the game would read pictures from anywhere.
+TEST(ScenarioDataTest, RefusesAPictureFolderLinkedOutOfTheScenario) {
+  for (const char* folder : {"party_images", "party_images/candidates", "activity_images"}) {
+    SCOPED_TRACE(folder);
+    kzt_test::TempDir dir;
+    const std::string root = copyOfTiny(dir, "linked");
+    fs::create_directories(dir.Path() + "/elsewhere");
+    dir.Write("elsewhere/blu.bmp", "BM");
+    const std::string named = root + "/linked/" + folder;
+    fs::create_directories(fs::path(named).parent_path());
+    fs::remove_all(named);
+    fs::create_directory_symlink(dir.Path() + "/elsewhere", named);
+    const Refusal refused = refusalOf("linked", root);
+    EXPECT_EQ(refused.file, named);
+    EXPECT_NE(refused.text.find("the folder " + named + " lies outside the scenario"), std::string::npos)
+        << refused.text;
+    // Linked to a folder of the scenario itself, it is the scenario's.
+    fs::remove(named);
+    fs::create_directories(root + "/linked/pictures");
+    fs::create_directory_symlink(root + "/linked/pictures", named);
+    TScenarioData data;
+    data.load("linked", root);
+    EXPECT_TRUE(data.loaded);
+  }
+}
+
 TEST(ScenarioDataTest, OpensALinkToAFileOfTheSameFolder) {
   kzt_test::TempDir dir;
   const std::string root = copyOfTiny(dir, "linked");
