@@ -139,6 +139,13 @@ void TmainForm::updateCandidatePanel() {
   energyLabel->Caption = "EPs:";
   centreEnergyText(energyPerTurnLabel, epInnerShape, leader.energy);
   updateMoney({moneyLabel, moneyChangeLabel}, game->currency_symbol, leader.GetFunds(), leader.fundsChangeToday);
+  // Money runs to ten digits and a sign: a figure too wide takes a smaller
+  // size, only as much as it needs, so that it ends before the portrait.
+  for (TLabel* money : {moneyLabel, moneyChangeLabel}) {
+    money->Font->Size = 8;
+    for (int size = 7; size >= 6 && money->Left + money->Width > playerPortrait_TSh->Left; --size)
+      money->Font->Size = size;
+  }
   updateCommandPoints(cpLabel, player->hq->cpSpent, player->hq->cpTotal);
   HighscoreLabel->Caption.clear();
   HighscoreLabel->Left = playerPortrait_TSh->Left + playerPortrait_TSh->Width / 2 - HighscoreLabel->Width / 2;

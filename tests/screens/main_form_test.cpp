@@ -1042,16 +1042,16 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantm
 // picture is kept.
 class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std::string> {
  protected:
-  // Money at the ends of its saved range: funds and a turn's change of
-  // them (the difference of two funds), and the game's tallies of money
-  // raised, which run to the int's end.
+  // Money at the ends of its saved range, which is the int's: funds, a
+  // turn's change of them (held at the int's bounds) and the game's tallies
+  // of money raised.
   static void WidenMoney(TGameXml& g) {
     for (int i = 0; i < g.getNumPlayers(); ++i) {
       TPlayer* p = g.getPlayer(i);
       p->leader->SetFunds(-kSavedMoney);
-      p->leader->fundsChangeToday = -2 * kSavedMoney;
+      p->leader->fundsChangeToday = -kSavedMoney;
       p->fundsRaisedTotal = INT_MAX;
-      p->fundsRaisedTurn = 2 * kSavedMoney;
+      p->fundsRaisedTurn = kSavedMoney;
     }
   }
   // Every ad a player may hold, each of the widest text: an attack on the

@@ -83,6 +83,10 @@ TEST(ScenarioEvent, PickAlwaysGivesAnOutcomeWhenThereIsOne) {
   EXPECT_EQ(pickWith(mismatched, 5), 0);
 }
 
+// GCC 12 at -O1 takes a fresh event's empty optional list for an
+// uninitialised vector once the count is inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(ScenarioEvent, ListsAndOutOfRangeReads) {
   TScenarioEvent event;
   EXPECT_EQ(event.GetConditionCount(), 0);
@@ -100,6 +104,7 @@ TEST(ScenarioEvent, ListsAndOutOfRangeReads) {
   EXPECT_EQ(o.GetEffect(0)->target, 1);
   EXPECT_EQ(o.GetEffect(0)->amount, 0);
 }
+#pragma GCC diagnostic pop
 
 TEST(SimpleEvent, Headlines) {
   TSSimpleEvent e;
