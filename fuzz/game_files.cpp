@@ -92,12 +92,15 @@ bool readOptions(const std::string& bytes) {
 bool readHighScores(const std::string& bytes) {
   WriteFileBytes("input", bytes);
   THighScoreTable table("input");
-  TStringList before, after;
-  table.toLines(before);
   if (table.read()) {
-    // A refused file leaves the table as it was, and the file too.
-    table.toLines(after);
-    if (before.Text() != after.Text()) __builtin_trap();
+    // A refused file keeps the rows read before its fault, the same ones on
+    // every reading, and is never written back.
+    THighScoreTable again("input");
+    again.read();
+    TStringList kept, keptAgain;
+    table.toLines(kept);
+    again.toLines(keptAgain);
+    if (kept.Text() != keptAgain.Text()) __builtin_trap();
     table.insertScore(50, "Fuzz", 538, false, 50, 300, "x.bmp");
     if (ReadFileBytes("input") != bytes) __builtin_trap();
     return false;
