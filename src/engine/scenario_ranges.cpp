@@ -15,9 +15,11 @@ constexpr double kPerRegionSum = 14'316'557;
 // A save keeps a contest's seats within 1,000,000 (they bound per-seat
 // work), the nation's too: a region's share of that at 150 regions.
 constexpr double kRegionSeats = 6'666;
-// Prices are multiplied by the money coefficient (up to 1000) and paid from
-// funds in an int.
-constexpr double kMaxPrice = 2'147'483;
+// The money coefficient divides and multiplies money in an int.
+constexpr double kMaxMoneyCoefficient = 1000;
+// Prices are multiplied by the money coefficient and paid from funds in an
+// int: the int's end over the largest coefficient, 2,147,483.
+constexpr double kMaxPrice = static_cast<int>(kIntHigh / kMaxMoneyCoefficient);
 
 // A day's command points are the base, the established level and morale,
 // and a turn takes up to 7 days of them; a save keeps a turn's within
@@ -59,7 +61,7 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"scenario.xml", "pac", "", plain()},
       {"scenario.xml", "ban_days_before_election", "", plain()},
       {"scenario.xml", "money_coefficient", "",
-       {1, 1000, true, "a divisor (so at least 1); prices, funds and thresholds are multiplied by it, and by the "
+       {1, kMaxMoneyCoefficient, true, "a divisor (so at least 1); prices, funds and thresholds are multiplied by it, and by the "
                        "fundraising coefficient, in an int: 1000 x 1000 x a price of 2,147"}},
       {"scenario.xml", "fundraising_coefficient", "",
        {1, 1000, true, "a divisor (so at least 1), multiplied with the money coefficient into the fundraising "

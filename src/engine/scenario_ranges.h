@@ -24,8 +24,10 @@ struct TNumberRange {
 
 // The money a scenario may give a party or a candidate (funds, grants,
 // starting funds, money an event or an endorser pays): a party's funds and
-// a candidate's own are added at the nomination in an int.
+// a candidate's own are added at the nomination in an int, so each stays
+// within half of it (1,073,741,823), rounded down to a figure an author reads.
 constexpr double kMaxScenarioMoney = 1'000'000'000;
+static_assert(2 * kMaxScenarioMoney <= 2'147'483'647.0);
 // The number a field with no narrower rule is read within; the saves keep it
 // within the same bound (kSavedNumber), and 21 of them added stay in an int.
 constexpr double kScenarioNumberLimit = 100'000'000;
