@@ -99,6 +99,9 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   void closeStatusBox() override;
   void setTimedGame(int seconds) override;
   void freeGame() override;
+  // Closes the activity panel however it goes (its button, the end of the
+  // turn, the game freed): the map is the candidate's again.
+  void closeActivityPanel();
   void adoptGame(std::unique_ptr<TGameXml> newGame, std::unique_ptr<TScenarioData> documents,
                  const std::string& folder, const std::string& graphicsFolder) override;
   int* selectedRegionSlot() override { return &selectedRegion; }

@@ -61,9 +61,18 @@ void TmainForm::setTimedGame(int seconds) {
   TimeRemainingLabel->Caption = "Time remaining : " + formatMinutesSeconds(seconds);
 }
 
+void TmainForm::closeActivityPanel() {
+  // Without his panel the running mate's view would outlive what shows it:
+  // his trail and every mate's flag on the map, but never after a load.
+  activityForLeader = true;
+  if (!activityPanel) return;
+  activityPanel->Hide();
+  activityPanel.reset();
+}
+
 void TmainForm::freeGame() {
   // Everything that points into the game goes with it.
-  activityPanel.reset();
+  closeActivityPanel();
   selectedParty = nullptr;
   partyList.clear();
   if (mapView) mapView->game = nullptr;

@@ -51,11 +51,7 @@ class TMainFormTurn final : public TTurnHost {
     timer_.start();
     form_.secondsLeft = timer_.secondsLeft;
   }
-  void closeActivityForm() override {
-    if (!form_.activityPanel) return;
-    form_.activityPanel->Hide();
-    form_.activityPanel.reset();
-  }
+  void closeActivityForm() override { form_.closeActivityPanel(); }
   void showCurtain(bool shown) override {
     form_.nextPlayerShape->ShowHint = !shown;
     form_.drawScreen();

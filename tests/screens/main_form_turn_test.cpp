@@ -43,6 +43,7 @@
 #include "screens/turn_guard.h"
 #include "screens/turn_host.h"
 #include "screens/turn_summary_form.h"
+#include "modal_steps.h"
 #include "set_up_folder.h"
 #include "shared/message_dialog.h"
 
@@ -122,14 +123,10 @@ class MainScreenTurns : public ::testing::Test {
       }
     });
   }
-  // The last queued answer is taken by a throwaway window.
   void stopAnswering() {
     if (!answering) return;
     answering = false;
-    while (Application->PendingModalSteps() > 0) {
-      TForm spare(nullptr);
-      spare.ShowModal();
-    }
+    DropQueuedModalSteps();
   }
   TGameXml& game() { return *form->game; }
   std::string currentName() { return form->currentPlayer()->leader->lastName; }
