@@ -26,4 +26,11 @@ inline void mouseAt(TForm& form, QEvent::Type type, int x, int y) {
   QApplication::sendEvent(window, &event);
 }
 
+// A click on a control as a player gives it: a press and a release at its
+// centre, handed to the form's window as the window system hands them.
+inline void clickByEvents(TForm& form, const TControl* c) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    mouseAt(form, type, c->Left + c->Width / 2, c->Top + c->Height / 2);
+}
+
 }  // namespace screen_test

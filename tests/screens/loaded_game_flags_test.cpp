@@ -31,6 +31,7 @@
 #include "platform/rtl/random.h"
 #include "screens/activity_panel.h"
 #include "screens/form_kit.h"
+#include "screens/help_launcher.h"
 #include "screens/intro_form.h"
 #include "screens/main_form.h"
 #include "screens/message_form.h"
@@ -48,13 +49,7 @@
 namespace {
 
 using screen_test::mouseAt;
-
-// A press and a release at the middle of a control, as the window system
-// hands them to the form.
-void clickOn(TForm& form, const TControl* c) {
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    mouseAt(form, type, c->Left + c->Width / 2, c->Top + c->Height / 2);
-}
+constexpr auto clickOn = screen_test::clickByEvents;
 
 // What the map shows of one game state: the picture as the player left it
 // and in the running mate's view (his panel open), and in each picture
@@ -284,6 +279,52 @@ TEST_P(LoadedGameFlags, TheMapOfATurnThreeSaveComesBackInEveryWayOfLoading) {
   expectSame(before, face(scenario + "_fresh_load"), "loaded in a new run");
   Application->SetDialogHook(old);
   EXPECT_EQ(boxes->system, std::vector<std::string>{});
+}
+
+// The buttons over the map's rectangle pass their click on to the map: a
+// viewing-mode button sets its mode and also selects what lies under it
+// (sea under the bundled maps' buttons: the whole country), and "?" opens
+// the help and selects the region under it.
+TEST_P(LoadedGameFlags, AClickOnAButtonOverTheMapAlsoSelectsWhatLiesUnderIt) {
+  const std::string scenario = GetParam();
+  const std::string viewer = helpLauncher.viewer;
+  helpLauncher.viewer = "/bin/true";
+  run("new");
+  ASSERT_NE(form->game, nullptr);
+  TGameXml& g = *form->game;
+  const int nation = g.getNumRegions();
+  const TImage* map = form->mapImage;
+  const auto pickRegion = [&](int region) {
+    const TPoint seed = g.getRegion(region)->description->GetFillPosition(0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      mouseAt(*form, type, map->Left + seed.x, map->Top + seed.y);
+    ASSERT_EQ(form->selectedRegion, region);
+  };
+  struct Case {
+    TButton* button;
+    int mode;
+  };
+  for (const Case& c : {Case{form->momentumViewingModeButton, 4}, Case{form->ballotViewingModeButton, 5},
+                        Case{form->MainViewModeButton, 0}}) {
+    SCOPED_TRACE(c.button->Hint);
+    pickRegion(1);
+    clickOn(*form, c.button);
+    EXPECT_EQ(form->viewMode, c.mode);
+    EXPECT_EQ(form->selectedRegion, nation);
+    // The map was rebuilt in the new mode for that selection.
+    const QImage shown = map->Picture->Bitmap->Image().copy();
+    form->reselectRegion();
+    EXPECT_TRUE(shown == map->Picture->Bitmap->Image());
+  }
+
+  pickRegion(1);
+  const TControl* help = form->helpButton;
+  ASSERT_GT(help->Left, map->Left);
+  ASSERT_GT(help->Top, map->Top);
+  clickOn(*form, help);
+  ASSERT_LT(form->selectedRegion, nation);
+  EXPECT_EQ(g.getRegion(form->selectedRegion)->description->abbreviation, scenario == "vantmark" ? "ALD" : "AM");
+  helpLauncher.viewer = viewer;
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledScenarios, LoadedGameFlags, ::testing::Values("vantmark", "ostria"));
