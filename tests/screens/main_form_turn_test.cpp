@@ -253,8 +253,9 @@ TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) 
   SetMessageDialogMaker(old);
 }
 
-// From the first human to the second the curtain is on the window while the
-// turn passes, and the second's screen comes up with no message between.
+// From the first human to the second (his done button clicked as the window
+// system hands the click over) the curtain is on the window while the turn
+// passes, and the second's screen comes up with no message between.
 TEST_F(MainScreenTurns, TheCurtainIsOnTheWindowFromTheFirstHumanToTheSecond) {
   newGame(twoHumans);
   if (HasFatalFailure()) return;
@@ -268,7 +269,7 @@ TEST_F(MainScreenTurns, TheCurtainIsOnTheWindowFromTheFirstHumanToTheSecond) {
     curtain.push_back(curtainPainted());
     if (curtain.back() && through.empty()) through = throughCurtain();
   };
-  click(*form, form->doneButton);
+  screen_test::clickByEvents(*form, form->doneButton);
   form->OnPaint = paint;
   EXPECT_NE(currentName(), first);
   ASSERT_FALSE(curtain.empty()) << "nothing was painted";
