@@ -1,10 +1,14 @@
 #include "screens/electoral_strategy_form.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "box_recorder.h"
+#include "click.h"
 #include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/vice_leader.h"
@@ -169,20 +173,33 @@ TEST_F(Strategy, AddAndRemoveMoveTheSelectedLines) {
   form.Hide();
 }
 
-// An Add shows its totals at once: the strategy total is the upper list's
-// seat column summed, and the screen shows it without waiting for a repaint.
+// An Add (rows and button clicked by window events) shows its totals at
+// once: the strategy total is the upper list's seat column summed, and the
+// screen shows it without waiting for a repaint.
 TEST_F(Strategy, TheTotalsOnTheScreenFollowAnAddAtOnce) {
   Open(false, 0);
   player->generalStrategy->ClearTargets();
   TElectoralStrategyForm form(nullptr, view);
   form.Show();
   Application->ProcessMessages();
+  // The first two rows of the lower list (the second with Ctrl), then Add,
+  // clicked where they are drawn.
   TListBox* lower = form.notElectoralStrategyRegionsListBox;
-  lower->ItemIndex = 0;
-  lower->SetSelected(0, true);
-  lower->SetSelected(1, true);
-  Click(form, form.addToStrategyImage);
+  QListWidget* rows = lower->List();
+  ASSERT_GE(rows->count(), 2);
+  for (int row : {0, 1}) {
+    const QPointF at = rows->visualItemRect(rows->item(row)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        row == 0 ? Qt::NoModifier : Qt::ControlModifier);
+      QApplication::sendEvent(rows->viewport(), &event);
+    }
+  }
+  ASSERT_EQ(lower->SelCount, 2);
+  screen_test::clickByEvents(form, form.addToStrategyImage);
   Application->ProcessMessages();
+  EXPECT_EQ(form.electoralStrategyRegionsListBox->Items->Count(), 2);
   int seats = 0;
   for (const std::string& line : items(form.electoralStrategyRegionsListBox))
     seats += std::stoi(line.substr(0, line.find('\t')));
