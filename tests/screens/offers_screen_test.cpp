@@ -6,6 +6,7 @@
 
 #include "box_recorder.h"
 #include "campaign_screen_fixture.h"
+#include "click.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
@@ -336,18 +337,18 @@ TEST_F(Offers, ScreenAsksBeforeDiscardingAProposal) {
 }
 
 // A second click on the pact takes it back on both rows, and Offer then
-// makes an offer of nothing: nothing checks the proposal, and it costs its
-// two points like any other.
+// makes an offer of nothing (each clicked by window events): nothing checks
+// the proposal, and it costs its two points like any other.
 TEST_F(Offers, APactClickedTwiceLeavesAnEmptyOfferAtFullCost) {
   TPlayer& p = Start();
   BoxRecorder boxes;
   TOffersForm form(nullptr, game.get());
   form.Show();
-  Click(form, form.NonAggressionPactImage);
+  screen_test::clickByEvents(form, form.NonAggressionPactImage);
   EXPECT_FALSE(form.itemSelector[0]->ShowHint);
-  Click(form, form.RxNonAggressionPactImage);
+  screen_test::clickByEvents(form, form.RxNonAggressionPactImage);
   for (const TShape* frame : form.itemSelector) EXPECT_TRUE(frame->ShowHint);
-  Click(form, form.OfferImage);
+  screen_test::clickByEvents(form, form.OfferImage);
   ASSERT_EQ(p.leader->relations->offers.size(), 1u);
   const TOffer& offer = *p.leader->relations->offers[0];
   EXPECT_FALSE(offer.givePact || offer.askPact);
