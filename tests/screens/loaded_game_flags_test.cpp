@@ -240,15 +240,23 @@ TEST_P(LoadedGameFlags, TheMapOfATurnThreeSaveComesBackInEveryWayOfLoading) {
   // with the panel open; then each human ends one more turn.
   clickOn(*form, form->ViceLeaderActivityButton);
   ASSERT_TRUE(form->activityPanel);
-  for (int done = 0; done < 4; ++done) clickOn(*form, form->doneButton);
+  const auto noFlags = [&] {
+    std::vector<std::string> none;
+    for (const TPlayer* p : lastMates()) none.push_back(p->viceLeader->lastName + " no flag");
+    return none;
+  };
+  clickOn(*form, form->doneButton);
   ASSERT_NE(form->game, nullptr);
   EXPECT_FALSE(form->activityPanel) << "the panel went with the turn";
+  EXPECT_NE(form->currentPlayer()->leader->lastName, first);
+  EXPECT_EQ(mateFlags(*form->mapImage->Picture->Bitmap), noFlags()) << "the second human's map is his candidate's";
+  for (int done = 0; done < 3; ++done) clickOn(*form, form->doneButton);
+  ASSERT_NE(form->game, nullptr);
   EXPECT_EQ(form->game->turnNumber, 2) << "the third turn";
   EXPECT_EQ(form->currentPlayer()->leader->lastName, first);
 
   const TMapFace before = face(scenario + "_turn3");
-  std::vector<std::string> expected;
-  for (const TPlayer* p : lastMates()) expected.push_back(p->viceLeader->lastName + " no flag");
+  std::vector<std::string> expected = noFlags();
   for (const TPlayer* p : lastMates()) expected.push_back("mate's view: " + p->viceLeader->lastName + " flag");
   ASSERT_GE(expected.size(), 4u) << "two regions with running mates at least";
   EXPECT_EQ(before.flags, expected);
@@ -264,6 +272,13 @@ TEST_P(LoadedGameFlags, TheMapOfATurnThreeSaveComesBackInEveryWayOfLoading) {
 
   options(&ToptionsForm::loadGameButton);
   expectSame(before, face(scenario + "_options_load"), "loaded from the options menu");
+  // Loaded again with the running mate's panel open: the panel goes with
+  // the game it showed, and his view with it.
+  clickOn(*form, form->ViceLeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  options(&ToptionsForm::loadGameButton);
+  EXPECT_FALSE(form->activityPanel);
+  EXPECT_EQ(mateFlags(*form->mapImage->Picture->Bitmap), noFlags());
 
   // Options > New Game gives the game up; the start screen's Load Game.
   startChoice = "load";
