@@ -1109,7 +1109,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
       }
   }
   TGameXml& MidGame() {
-    TGameXml& g = Show(GetParam(), true, screen_test::WidenFigures);
+    TGameXml& g = Show(GetParam(), true, screen_test::Widen);
     // The first player plays his weeks as the computer does, so that his
     // screens hold ads, crusaders and the rest; then he is a person again.
     TPlayer* first = g.getPlayer(0);
@@ -1131,7 +1131,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   // The game played to its end by the computer: the primaries and the
   // conventions are over and the general election is held.
   TGameXml& PlayedGame() {
-    TGameXml& g = Show(GetParam(), true, screen_test::WidenFigures);
+    TGameXml& g = Show(GetParam(), true, screen_test::Widen);
     for (const auto& p : g.players) p->control = p->leader->control = 1;
     g.beginGame();
     for (int turn = 0; !g.isGameOver() && turn < 1000; ++turn) {
