@@ -1176,6 +1176,8 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   }
   void CheckMain(const std::string& name) {
     fit.Forget();
+    // The map drawn afresh, so that its labels are measured in every view.
+    form->refreshMap();
     form->redrawAll();
     // The map keeps its land to itself: a text of the screen drawn over the
     // map lies on its sea, and none of the map's own labels lies under a
@@ -1199,11 +1201,15 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
         ADD_FAILURE() << "main_" << name << ": \"" << t.text << "\" is drawn over the map's land (" << land
                       << " pixels)";
     }
-    // (Only the normal view writes the regions' names.)
+    // (Only the normal view writes the regions' names.) Nor does a text
+    // of the screen stand over one of them.
     const QImage* drawnMap = fit.PictureOfSize(map->Width, map->Height);
     for (const TDrawnText& t : fit.Texts(drawnMap)) {
       const TRect cell = letters(t.cell);
       const TRect onFace{cell.Left + map->Left, cell.Top + map->Top, cell.Right + map->Left, cell.Bottom + map->Top};
+      for (const TDrawnText& over : fit.Texts(&form->screenBitmap->Image()))
+        if (over.text.find_first_not_of(' ') != std::string::npos && meet(onFace, letters(over.cell)))
+          ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under \"" << over.text << "\"";
       for (int k = 0; k < form->ComponentCount(); ++k) {
         const auto* c = dynamic_cast<const TControl*>(form->Components(k));
         if (c && c != map && c->Cursor == 2 && !c->ShowHint && meet(onFace, c->BoundsRect()) &&
