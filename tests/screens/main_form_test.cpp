@@ -1081,7 +1081,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   }
   // Every row of the campaign lists filled: four crusaders and a fifth being
   // hired, five foot soldiers and a recruit in the region with the longest
-  // name (selected, for the foot soldiers' screen), three spies on each rival.
+  // name (selected, for the foot soldiers' screen), spies on every rival.
   void FullLists(TGameXml& g, TPlayer* p) {
     const int own = g.getPlayerNumber(p->leader.get());
     TLeader& leader = *p->leader;
@@ -1104,9 +1104,14 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
     while (soldiers.CanAddFootSoldier()) soldiers.AddFootSoldier(soldiers.GetCount() % 2 == 1);
     if (!soldiers.IsRecruiting()) soldiers.ToggleRecruiting(false);
     fsRegion = region;
+    // Three spies on each rival, two of them inside; the second rival the
+    // players' screen shows has one spy, still trying, so his page says
+    // what needs one.
+    while (p->spies->GetCount() > 0) p->spies->RemoveSpy(0);
+    const int lone = own + 2 < g.getNumPlayers() ? own + 2 : own - 2;
     for (int i = 0; i < g.getNumPlayers(); ++i)
-      while (g.getPlayer(i) != p && p->spies->AddSpy(i)) {
-      }
+      while (g.getPlayer(i) != p && p->spies->CountSpiesOn(i) < (i == lone ? 1 : SpiesBox::kMaxSpiesPerTarget))
+        p->spies->AddSpy(i);
   }
   TGameXml& MidGame() {
     TGameXml& g = Show(GetParam(), true, screen_test::Widen);
@@ -1294,6 +1299,8 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
         ASSERT_FALSE(next->ShowHint);
         screen_test::click(f, next);
         Check(name + "_rival", f);
+        screen_test::click(f, next);
+        Check(name + "_rival_unspied", f);
         bool offered = false;
         Application->ScriptModal([&](TForm& offers) {
           offered = true;
