@@ -371,15 +371,16 @@ void fitCaption(TLabel* label, int width, const std::string& suffix) {
   } while (!text.empty() && label->Width > width);
 }
 
-std::string titleNaming(const std::string& name, const std::string& rest, int formWidth) {
+std::string titleNaming(const std::string& before, const std::string& name, const std::string& after,
+                        int formWidth) {
   // The done button (at most 24 wide) stands 20 from the right edge; the
   // centred title keeps as much room from the left one.
   constexpr int kCornerRoom = 20 + 24 + 4;
   TBitmap scratch(1, 1);
   scratch.Canvas->Font->Name = "Arial";
   scratch.Canvas->Font->Size = 12;
-  const int room = formWidth - 2 * kCornerRoom - scratch.Canvas->TextWidth(rest);
-  return fitTextToWidth(name, "..", room, "Arial", 12) + rest;
+  const int room = formWidth - 2 * kCornerRoom - scratch.Canvas->TextWidth(before + after);
+  return before + fitTextToWidth(name, "..", room, "Arial", 12) + after;
 }
 
 void clearFace(TBitmap* bitmap, TColor colour) {

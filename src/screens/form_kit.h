@@ -230,10 +230,11 @@ void loadButtonCells(TImageList* on, TImageList* off, int width, int height, con
 // allow).
 void fitCaption(TLabel* label, int width, const std::string& suffix = "..");
 
-// A screen title made of a name and the words after it: the name shortened,
-// with "..", so that the title centred on the form stays clear of the done
-// button in its top right corner.
-std::string titleNaming(const std::string& name, const std::string& rest, int formWidth);
+// A screen title that names someone or somewhere: the name shortened, with
+// "..", so that the title centred on the form stays clear of the done button
+// in its top right corner.
+std::string titleNaming(const std::string& before, const std::string& name, const std::string& after,
+                        int formWidth);
 
 // Flood-fills the bitmap from its top-left pixel with the colour, up to
 // clFuchsia: the first step of every compose.

@@ -163,7 +163,9 @@ void TmainForm::updateWhereabouts() {
         location >= 0 && location < game->getNumRegions() ? game->getRegion(location) : game->nation.get();
     return unit && unit->description ? unit->description->name : std::string();
   };
-  setFitted(WhereLeaderLabel, "... is in " + regionName(player->leader->location), "..", 300);
+  // The line ends before the ads button beside it.
+  setFitted(WhereLeaderLabel, "... is in " + regionName(player->leader->location), "..",
+            adsButton->Left - 4 - WhereLeaderLabel->Left);
   if (player->viceLeader)
     setFitted(WhereViceLeaderLabel, "... is in " + regionName(player->viceLeader->location), "..", 300);
   else

@@ -237,7 +237,7 @@ void TOffersForm::drawScreen() {
   formKit.skin().paintFrame(c, true, false, this);
   drawOctagonBorder(this, c);
   const TLeader* own = game_ && game_->currentPlayer ? game_->currentPlayer->leader.get() : nullptr;
-  drawScreenTitle(c, titleNaming(own ? own->lastName : std::string(), "'s Political Offerings", ClientWidth),
+  drawScreenTitle(c, titleNaming("", own ? own->lastName : std::string(), "'s Political Offerings", ClientWidth),
                   ClientWidth);
   spots_.compose(c);
   c->Font->Name = "Arial";

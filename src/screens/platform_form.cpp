@@ -474,7 +474,7 @@ void TplatformForm::drawForm() {
   drawOctagonBorder(this, c);
   const TLeader* candidate = presenter.candidate();
   drawScreenTitle(c,
-                  candidate ? titleNaming(candidate->firstName + " " + candidate->lastName, "'s Platform", ClientWidth)
+                  candidate ? titleNaming("", candidate->firstName + " " + candidate->lastName, "'s Platform", ClientWidth)
                             : presenter.title(),
                   ClientWidth);
 

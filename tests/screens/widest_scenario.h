@@ -23,6 +23,8 @@ namespace screen_test {
 // A running mate's names have no limit; they stand where a candidate's do,
 // so they are held to a candidate's.
 constexpr int kPartyNameLength = 20, kAbbreviationLength = 3, kTitleLength = 15, kPersonNameLength = 20;
+// A region's name has no limit; the region list keeps 31 characters for it.
+constexpr int kRegionNameLength = 31;
 
 // A name of that length in the widest capitals, told apart from the other
 // names by the pattern of its last letters ("W" or the hardly narrower "M").
@@ -59,6 +61,15 @@ inline void WidenNames(TXmlNode* parties) {
         }
       }
     }
+  }
+}
+
+// Every region's name below the nation at the width its list keeps for it.
+inline void widenRegionNames(TXmlNode* unit, int& index) {
+  TXmlNode* below = unit->getChildByName("political_units");
+  for (int i = 0; below && i < below->getChildCount(); ++i) {
+    setWidest(below->getChild(i), "name", kRegionNameLength, index++);
+    widenRegionNames(below->getChild(i), index);
   }
 }
 
@@ -110,6 +121,8 @@ inline void widenPeople(TXmlNode* nation) {
 // The names and the figures at their widest and the lists full.
 inline void Widen(TScenarioData& data) {
   WidenNames(data.getParties());
+  int region = 0;
+  widenRegionNames(data.getPoliticalUnits()->getChild(0), region);
   widenPeople(data.getPoliticalUnits()->getChild(0));
   widenCrusaders(data.getParties());
 }
