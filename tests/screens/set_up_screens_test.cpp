@@ -274,10 +274,11 @@ TEST_F(SetUpScreens, ScenarioScreenChangesScenarioAndShowsCandidateInfo) {
 // without primaries, as a person sees them: every text fits its box and its
 // picture, none on another or in a button.
 TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
-  // Every name a player may type at its length limit.
+  // Every name at its length limit.
   for (size_t i = 0; i < 2; ++i) {
     const std::unique_ptr<TScenarioData> data = folder.scenario(i).Load();
     screen_test::WidenNames(data->getParties());
+    screen_test::WidenRegionNames(*data);
     data->save();
   }
   screen_test::TextFit fit;

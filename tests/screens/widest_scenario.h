@@ -72,6 +72,10 @@ inline void widenRegionNames(TXmlNode* unit, int& index) {
     widenRegionNames(below->getChild(i), index);
   }
 }
+inline void WidenRegionNames(TScenarioData& data) {
+  int index = 0;
+  widenRegionNames(data.getPoliticalUnits()->getChild(0), index);
+}
 
 // As many crusaders as a candidate may hire, the added ones named as the
 // first but for the last name's closing letters (the game keeps one pool of
@@ -121,8 +125,7 @@ inline void widenPeople(TXmlNode* nation) {
 // The names and the figures at their widest and the lists full.
 inline void Widen(TScenarioData& data) {
   WidenNames(data.getParties());
-  int region = 0;
-  widenRegionNames(data.getPoliticalUnits()->getChild(0), region);
+  WidenRegionNames(data);
   widenPeople(data.getPoliticalUnits()->getChild(0));
   widenCrusaders(data.getParties());
 }
