@@ -46,6 +46,8 @@ const int kPanelLeft[4] = {25, 215, 403, 592};
 constexpr int kPanelWidth = 182;
 // The candidate table's right-justified columns end here.
 constexpr int kVoteRight = 697, kPercentRight = 732, kEvRight = 768;
+// The right edge of the region's panel, where its status line must end.
+constexpr int kRegionPanelRight = 526 + 252 - 4;
 const int kColourBoxLeft[4] = {99, 216, 404, 593};
 const int kPortraitLeft[4] = {26, 322, 510, 699};
 const int kCentreLeft[4] = {101, 214, 404, 594};
@@ -582,7 +584,14 @@ void TelectionForm::showUnitStatus() {
 std::string TelectionForm::statusText(int kind) const {
   const TLeader* leader = nationSelected() ? night_->getNationalSeats()->GetPercentages()->GetRankedCandidate(1)
                                            : night_->regionLeader(selectedUnit);
-  const std::string last = leader ? UpperCase(leader->lastName) : "";
+  // The name is cut short so that the longest line, a name winning with its
+  // share reported, ends inside the panel.
+  const TLabel* line = PoliticalUnitStatusLabel;
+  TBitmap scratch(1, 1);
+  scratch.Canvas->Font->Assign(*line->Font);
+  const int room = kRegionPanelRight - line->Left - scratch.Canvas->TextWidth(" WINNING - 100% REPORTING");
+  const std::string last =
+      leader ? fitTextToWidth(UpperCase(leader->lastName), "..", room, line->Font->Name, line->Font->Size) : "";
   switch (kind) {
     case 0:
       return "POLLS STILL OPEN";
@@ -611,6 +620,8 @@ void TelectionForm::fillCandidateTable(const TSeats& seats) {
     candidateNameTableLabel[r]->Caption = c->lastName;
     VoteTableLabel[r]->Caption =
         thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
+    // The name ends before the votes, however many digits they run to.
+    fitCaption(candidateNameTableLabel[r], VoteTableLabel[r]->Left - 4 - candidateNameTableLabel[r]->Left);
     PercentTableLabel[r]->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1));
     EvTableLabel[r]->Caption = thousandsText(seats.GetSeats(c));
   }
@@ -659,10 +670,12 @@ void TelectionForm::showCandidatePanels() {
 }
 
 void TelectionForm::setPanelNames(TCandidatePanel& p, const TLeader* c) {
-  p.name->Caption =
-      fitTextToWidth(UpperCase(c->lastName), "...", kCentreWidth, p.name->Font->Name, p.name->Font->Size);
-  p.party->Caption =
-      fitTextToWidth(c->party ? c->party->name : "", "...", kCentreWidth, p.party->Font->Name, p.party->Font->Size);
+  // Within the colour box too, which stands two pixels off the centring
+  // area on some panels.
+  constexpr int kRoom = kCentreWidth - 4;
+  p.name->Caption = UpperCase(c->lastName);
+  p.party->Caption = c->party ? c->party->name : "";
+  for (TLabel* l : {p.name, p.party}) fitCaption(l, kRoom, "...");
 }
 
 void TelectionForm::setPanelFigures(TCandidatePanel& p, const TLeader* c) {

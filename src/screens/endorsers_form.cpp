@@ -217,6 +217,7 @@ void TendorsersForm::refreshRows() {
   for (int i = 0; i < 4; ++i) {
     const TPipTableRow& t = table[static_cast<size_t>(i)];
     candidateNameTableLabel[i]->Caption = none ? "" : t.name;
+    fitCaption(candidateNameTableLabel[i], candidateVoteTableLabel[i]->Left - 4 - candidateNameTableLabel[i]->Left);
     candidateVoteTableLabel[i]->Caption = none || !t.source ? "" : std::to_string(t.amount);
     CandidateSelector[i]->ShowHint = none || !t.source || t.source != presenter_->source();
   }

@@ -112,6 +112,7 @@ void TFootSoldiersForm::updateTexts() {
   if (!presenter_) return;
   const TFootSoldierTexts t = presenter_->texts();
   playerNameLabel->Caption = t.regionLine;
+  fitCaption(playerNameLabel, ClientWidth - MainGraphics::rightBand - 4 - playerNameLabel->Left);
   moraleLabel->Caption = t.morale;
   toggleCreateFSLabel->Caption = t.headline;
   fsCPLabel->Caption = t.cpPerDay;
@@ -152,7 +153,9 @@ void TFootSoldiersForm::drawScreen() {
   clearFace(backBuffer_.get(), Color);
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
-  drawScreenTitle(c, "Foot Soldiers - " + (presenter_ ? presenter_->regionName() : std::string()), ClientWidth);
+  drawScreenTitle(
+      c, titleNaming("Foot Soldiers - ", presenter_ ? presenter_->regionName() : std::string(), "", ClientWidth),
+      ClientWidth);
   spots_.compose(c);
 }
 

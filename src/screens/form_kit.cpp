@@ -23,6 +23,7 @@
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/quib_int_array.h"
+#include "shared/text_pages.h"
 
 TinvisibleBorderForm* invisibleBorderForm = nullptr;
 TFormKit formKit;
@@ -357,6 +358,30 @@ void TFormKit::enterProgramFolder() const {
 void TFormKit::playClick() const { playSound(kClickSound, 0, soundOn); }
 
 // --- compose ----------------------------------------------------------------
+
+void fitCaption(TLabel* label, int width, const std::string& suffix) {
+  // Measured by the label itself, in the font it is drawn in (a font given
+  // in pixels has no exact size in points).
+  if (label->Width <= width) return;
+  std::string text = label->Caption;
+  do {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+    label->Caption = text + suffix;
+  } while (!text.empty() && label->Width > width);
+}
+
+std::string titleNaming(const std::string& before, const std::string& name, const std::string& after,
+                        int formWidth) {
+  // The done button (at most 24 wide) stands 20 from the right edge; the
+  // centred title keeps as much room from the left one.
+  constexpr int kCornerRoom = 20 + 24 + 4;
+  TBitmap scratch(1, 1);
+  scratch.Canvas->Font->Name = "Arial";
+  scratch.Canvas->Font->Size = 12;
+  const int room = formWidth - 2 * kCornerRoom - scratch.Canvas->TextWidth(before + after);
+  return before + fitTextToWidth(name, "..", room, "Arial", 12) + after;
+}
 
 void clearFace(TBitmap* bitmap, TColor colour) {
   TCanvas* c = bitmap->Canvas;

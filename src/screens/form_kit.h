@@ -225,6 +225,17 @@ TFormMouse plainButtonMouse(const TForm* form, const THotSpotList& buttons, QUIB
 void loadButtonCells(TImageList* on, TImageList* off, int width, int height, const std::vector<std::string>& names,
                      const std::string& screenFolder);
 
+// Shortens the label's caption, with the suffix, to end within the width (a
+// name a player typed at its length limit runs wider than most layouts
+// allow).
+void fitCaption(TLabel* label, int width, const std::string& suffix = "..");
+
+// A screen title that names someone or somewhere: the name shortened, with
+// "..", so that the title centred on the form stays clear of the done button
+// in its top right corner.
+std::string titleNaming(const std::string& before, const std::string& name, const std::string& after,
+                        int formWidth);
+
 // Flood-fills the bitmap from its top-left pixel with the colour, up to
 // clFuchsia: the first step of every compose.
 void clearFace(TBitmap* bitmap, TColor colour);

@@ -128,6 +128,7 @@ void ThighscoresForm::showTable() {
     const THighScoreRow& t = table.rows[r];
     Row& row = rows[r];
     row.name->Caption = t.present ? t.name : "empty";
+    fitCaption(row.name, row.scoreText->Left - 4 - row.name->Left);
     row.score->Caption = t.present ? t.score : "";
     const std::string won = t.present ? t.won : "", total = t.present ? t.total : "",
                       popular = t.present ? t.popular : "";

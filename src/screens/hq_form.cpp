@@ -125,7 +125,14 @@ void TcrusaderForm::updateTexts() {
     crusaderActivityLabel[row]->Caption =
         r.activity.empty() ? "" : fitTextToWidth(r.activity, "..", room, crusaderActivityLabel[row]->Font->Name,
                                                  crusaderActivityLabel[row]->Font->Size);
-    crusaderNameLabel[row]->Caption = r.name;
+    // A long name is cut short before its days left, which stay whole.
+    TLabel* name = crusaderNameLabel[row];
+    const size_t tail = r.name.rfind(" - ");
+    name->Caption = tail == std::string::npos ? std::string() : r.name.substr(tail);
+    const int nameRoom = room + crusaderActivityLabel[row]->Left - name->Left - name->Width;
+    name->Caption = r.name.substr(0, tail);
+    fitCaption(name, nameRoom);
+    if (tail != std::string::npos) name->Caption = name->Caption + r.name.substr(tail);
     DaysLeft[row]->Caption = "";
     crusaderPowerLabel[row]->Caption = r.power;
   }

@@ -22,6 +22,7 @@
 #include "platform/forms/shape.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/datetime.h"
+#include "screens/form_kit.h"
 #include "screens/main_commands.h"
 #include "screens/main_form.h"
 #include "screens/main_panels.h"
@@ -134,6 +135,8 @@ void TmainForm::updateCandidatePanel() {
   const TLeader& leader = *player->leader;
   showCurrencyIcon({moneyIconButton, moneyPoundIconButton, moneyEuroIconButton}, currencyByte(game->currency_symbol));
   LeaderNameLabel->Caption = leader.firstName + " " + leader.lastName;
+  // The name ends before the ads button beside it.
+  fitCaption(LeaderNameLabel, adsButton->Left - 4 - LeaderNameLabel->Left);
   ViceLeaderNameLabel->Caption =
       player->viceLeader ? player->viceLeader->firstName + " " + player->viceLeader->lastName : std::string();
   energyLabel->Caption = "EPs:";
@@ -160,7 +163,9 @@ void TmainForm::updateWhereabouts() {
         location >= 0 && location < game->getNumRegions() ? game->getRegion(location) : game->nation.get();
     return unit && unit->description ? unit->description->name : std::string();
   };
-  setFitted(WhereLeaderLabel, "... is in " + regionName(player->leader->location), "..", 300);
+  // The line ends before the ads button beside it.
+  setFitted(WhereLeaderLabel, "... is in " + regionName(player->leader->location), "..",
+            adsButton->Left - 4 - WhereLeaderLabel->Left);
   if (player->viceLeader)
     setFitted(WhereViceLeaderLabel, "... is in " + regionName(player->viceLeader->location), "..", 300);
   else

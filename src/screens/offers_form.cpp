@@ -199,12 +199,16 @@ void TOffersForm::refresh() {
   NextLeaderPIPImage->ShowHint = !p.canPagePips(1);
   PartyOfferingToLabel->Caption = p.targetParty() && p.target() ? p.targetParty()->name : "";
   CandidateOfferedToLabel->Caption = p.target() ? p.target()->lastName : "";
+  // The names end before the arrows after them.
+  for (TLabel* name : {PartyOfferingToLabel, CandidateOfferedToLabel})
+    fitCaption(name, NextPartyImage->Left - 4 - name->Left);
   TotalPIPsOfferedLabel->Caption = std::to_string(p.pipsGiven());
   TotalPIPsInReturnLabel->Caption = std::to_string(p.pipsAsked());
   const auto table = p.pipTable();
   for (int i = 0; i < 4; ++i) {
     const TPipTableRow& row = table[static_cast<size_t>(i)];
     candidateNameTableLabel[i]->Caption = row.name;
+    fitCaption(candidateNameTableLabel[i], candidateAmountTableLabel[i]->Left - 4 - candidateNameTableLabel[i]->Left);
     candidateAmountTableLabel[i]->Caption = row.source ? std::to_string(row.amount) : "";
     CandidateSelector[i]->ShowHint = !row.source || row.source != p.source();
   }
@@ -233,7 +237,8 @@ void TOffersForm::drawScreen() {
   formKit.skin().paintFrame(c, true, false, this);
   drawOctagonBorder(this, c);
   const TLeader* own = game_ && game_->currentPlayer ? game_->currentPlayer->leader.get() : nullptr;
-  drawScreenTitle(c, (own ? own->lastName : std::string()) + "'s Political Offerings", ClientWidth);
+  drawScreenTitle(c, titleNaming("", own ? own->lastName : std::string(), "'s Political Offerings", ClientWidth),
+                  ClientWidth);
   spots_.compose(c);
   c->Font->Name = "Arial";
   c->Font->Size = 8;

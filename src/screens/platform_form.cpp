@@ -446,7 +446,11 @@ void TplatformForm::updateDisplay() {
     positionDescription2Label[i]->Caption = lines.Count() > 1 ? lines.Get(1) : "";
     decreasePPButton[i]->Hint = increasePPButton[i]->Hint = presenter.stepHint();
   }
-  if (presenter.primaries() && presenter.party()) partyLabel->Caption = presenter.party()->name;
+  if (presenter.primaries() && presenter.party()) {
+    partyLabel->Caption = presenter.party()->name;
+    // The party's name ends before the region header beside it.
+    fitCaption(partyLabel, regionViewingLabel->Left - 4 - partyLabel->Left);
+  }
 
   TBitmap* portrait = playerImage->Picture->Bitmap;
   portrait->SetSize(32, 32);
@@ -468,7 +472,11 @@ void TplatformForm::drawForm() {
   TCanvas* c = bitmap->Canvas;
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
-  drawScreenTitle(c, presenter.title(), ClientWidth);
+  const TLeader* candidate = presenter.candidate();
+  drawScreenTitle(c,
+                  candidate ? titleNaming("", candidate->firstName + " " + candidate->lastName, "'s Platform", ClientWidth)
+                            : presenter.title(),
+                  ClientWidth);
 
   for (TShape* s : issueShape)
     if (!s->ShowHint) drawShapeOnCanvas(c, s);

@@ -338,6 +338,8 @@ void TplayersInfoForm::takeState() {
     const P::TRelationRow& r = presenter.rows[row];
     const std::string* cells[] = {&r.name, &r.level, &r.word, &r.pact};
     for (int col = 0; col < 4; ++col) rowLabels[row][col]->Caption = *cells[col];
+    // A name ends before the level beside it.
+    fitCaption(rowLabels[row][0], kRowLefts[1] - kIconGap - kRowLefts[0]);
     rowLabels[row][0]->Font->Color = r.name.empty() ? kTableColour : r.colour;
   }
   for (int i = 0; i < 3; ++i) spyLabels[i]->Caption = presenter.spyLines[i];
@@ -385,6 +387,11 @@ void TplayersInfoForm::takeState() {
     const int room = end.right - kIconGap - l->Left;
     for (int size = l->Font->Size - 1; size >= kSmallestSize && l->Width > room; --size) l->Font->Size = size;
   }
+  // The party's name ends inside the card, even at its longest; the
+  // relations' title before the arrow after it.
+  fitCaption(labels[P::kPartyName], kCardRight - kIconGap - labels[P::kPartyName]->Left);
+  TLabel* relations = labels[P::kRelationsTitle];
+  fitCaption(relations, buttons[P::kNextRelations]->Left - kIconGap - relations->Left);
 }
 
 void TplayersInfoForm::composeScreen() {

@@ -265,6 +265,8 @@ void TPredictionForm::refreshTexts() {
   TGameXml* game = view_.game;
   TParty* party = shownParty();
   partyNameLabel->Caption = pollMode_ == 1 && party ? party->name : "";
+  // Centred between the arrows, and no wider than the room between them.
+  fitCaption(partyNameLabel, NextButton->Left - PreviousButton->Left - PreviousButton->Width - 8);
   partyNameLabel->Left = (PreviousButton->Left + NextButton->Left + NextButton->Width) / 2 - partyNameLabel->Width / 2;
   int seatsShown = 0;
   for (int i = 0; i < kTableRows; ++i) {
@@ -336,6 +338,16 @@ void TPredictionForm::layoutTable() {
   constexpr int kGap = 6;
   const int designed[4] = {kNameX, kVotesX, kPercentX, kSeatsX};
   int widest[4] = {};
+  // Each column at its designed place or a gap after the one before,
+  // whichever is further right; gives the last column's left.
+  const auto placeColumns = [&](const int (&widths)[4]) {
+    int left = kNameX;
+    for (int column = 0; column < 4; ++column) {
+      if (column > 0) left = std::max(designed[column], left + widths[column - 1] + kGap);
+      for (TLabel* l : tableColumns_[column]) l->Left = left;
+    }
+    return left;
+  };
   // Sized in points, as the labels are drawn: a size in pixels would be
   // rounded to points when drawn and could come out wider than measured.
   for (int size = 8; size >= 6; --size) {
@@ -346,12 +358,18 @@ void TPredictionForm::layoutTable() {
         widest[column] = std::max(widest[column], static_cast<int>(l->Width));
       }
     }
-    int left = kNameX;
-    for (int column = 0; column < 4; ++column) {
-      if (column > 0) left = std::max(designed[column], left + widest[column - 1] + kGap);
-      for (TLabel* l : tableColumns_[column]) l->Left = left;
+    if (placeColumns(widest) + widest[3] <= kPanelRight - 2) break;
+  }
+  // Names too wide even at the smallest size are cut short, so that the
+  // figures after them end inside the panel.
+  if (placeColumns(widest) + widest[3] > kPanelRight - 2) {
+    const int room = kPanelRight - 2 - kNameX - (widest[1] + widest[2] + widest[3] + 3 * kGap);
+    widest[0] = 0;
+    for (TLabel* l : tableColumns_[0]) {
+      fitCaption(l, room);
+      widest[0] = std::max(widest[0], static_cast<int>(l->Width));
     }
-    if (left + widest[3] <= kPanelRight - 2) break;
+    placeColumns(widest);
   }
   // The boxes move right for a long name, as far as the arrows beside them
   // allow; a name wider still takes a smaller size, and is cut short only

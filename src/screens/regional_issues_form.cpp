@@ -302,6 +302,9 @@ void TregionalIssuesForm::updateTexts() {
   for (int c = 0; c < kColumns; ++c) {
     const TLeader* l = presenter.column(c);
     playerNameLabel[c]->Caption = l ? l->lastName : "";
+    // A name ends before the next column, the last before the profile.
+    const int next = c + 1 < kColumns ? kCellLeft[c + 1] : kProgressLabelLeft;
+    fitCaption(playerNameLabel[c], next - 4 - kCellLeft[c]);
     if (l && l->player) playerNameLabel[c]->Font->Color = l->player->GetColour();
     playerAPLabel[c]->Caption = presenter.totalText(c);
   }

@@ -212,6 +212,8 @@ void TselectPlayerForm::refreshDetails() {
       fitTextToWidth(shown_.partyName, "..", topFrameShape->Left + topFrameShape->Width - 5 - partyNameLabel->Left,
                      partyNameLabel->Font->Name, partyNameLabel->Font->Size);
   nameLabel->Caption = shown_.name;
+  // The name line ends inside the top frame, before the portrait.
+  fitCaption(nameLabel, topFrameShape->Left + topFrameShape->Width - 5 - nameLabel->Left);
   descriptionLabel->Caption = shown_.description;
   ageLabel->Caption = shown_.age;
   homeRegionLabel->Caption = fitTextToWidth(shown_.homeRegion, "..", 330 - homeRegionLabel->Left - 5,
@@ -228,6 +230,8 @@ void TselectPlayerForm::refreshDetails() {
   const bool noMate = selection.runningMate < 0;
   ViceLeaderDataButton->ShowHint = selection.viewMode || noMate;
   runningMateLabel->Caption = noMate ? "" : shown_.runningMateName;
+  // The running mate's name stands over his button, no wider.
+  fitCaption(runningMateLabel, ViceLeaderDataButton->Width);
   runningMateLabel->ShowHint = selection.viewMode || mate;
   runningMateLabel->Left = ViceLeaderDataButton->Left + ViceLeaderDataButton->Width - runningMateLabel->Width;
   if (!selection.viewMode) backButton->ShowHint = !selection.backShown();

@@ -273,6 +273,8 @@ void TspinMeistersForm::updateTexts() {
     headlineLabel[r]->Caption = row.headline;
     profileLabel[r]->Caption = row.profile;
     whoAboutLabel[r]->Caption = row.subject;
+    // The name ends before the profile's column.
+    fitCaption(whoAboutLabel[r], profileTextLabel[r]->Left - 4 - whoAboutLabel[r]->Left);
     spinLabel[r]->Caption = row.spin;
     issueFocusLabel[r]->Caption = row.issue;
     powerLabel[r]->Caption = row.power;

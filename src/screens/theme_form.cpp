@@ -148,6 +148,8 @@ void TthemeForm::fillRows() {
     issueLabel[slot]->Caption =
         themeSlotLine(used ? view_.game->getIssueNameOrRandom(issue) : "", who != current, targetName(who), used);
     bonusLabel[slot]->Caption = used ? themeBonusText(*t, slot) : "";
+    // The line ends before the bonus; a long rival's name is cut short.
+    fitCaption(issueLabel[slot], bonusLabel[slot]->Left - 4 - issueLabel[slot]->Left);
     const TColor colour = used ? view_.game->getIssueImportanceColour(issue) : clWhite;
     issueLabel[slot]->Font->Color = colour;
     bonusLabel[slot]->Font->Color = colour;

@@ -18,8 +18,10 @@ TturnSummaryForm* turnSummaryForm = nullptr;
 namespace {
 constexpr TColor kPanelColour = 0x5B0000;  // RGB(0, 0, 91)
 constexpr TColor kTextColour = 16750125;
-// The form's width less the second column's left and the first's.
-constexpr int kMovementWidth = 772 - 356 - 84;
+// The two columns of movements: the first ends a blank before the second,
+// the second at the form's right edge less the first's margin.
+constexpr int kFirstColumnLeft = 84, kSecondColumnLeft = 356, kColumnGap = 4;
+constexpr int kMovementWidths[2] = {kSecondColumnLeft - kColumnGap - kFirstColumnLeft, 772 - kSecondColumnLeft - 84};
 }  // namespace
 
 TturnSummaryForm::TturnSummaryForm(TComponent* owner, TGameXml* game) : TForm(owner), summary(game) {
@@ -61,10 +63,10 @@ TturnSummaryForm::TturnSummaryForm(TComponent* owner, TGameXml* game) : TForm(ow
   messageTitleLabel->Font->Name = "Arial";
   messageTitleLabel->Font->Size = 12;
   dateLabel = label(40, 40);
-  wherePlayer1Label = label(84, 64);
-  wherePlayer2Label = label(356, 64);
-  wherePlayer3Label = label(84, 80);
-  wherePlayer4Label = label(356, 80);
+  wherePlayer1Label = label(kFirstColumnLeft, 64);
+  wherePlayer2Label = label(kSecondColumnLeft, 64);
+  wherePlayer3Label = label(kFirstColumnLeft, 80);
+  wherePlayer4Label = label(kSecondColumnLeft, 80);
   helpLabel = label(42, 368);
 
   auto image = [this](int left, int top, int width, int height, const char* name) {
@@ -135,7 +137,7 @@ void TturnSummaryForm::showPage() {
   dateLabel->Caption = summary.dateText();
   for (int i = 0; i < TTurnSummary::kLinesPerPage; ++i) {
     TLabel* l = whereLabels[static_cast<size_t>(i)];
-    l->Caption = fitTextToWidth(summary.movementText(i), "..", kMovementWidth, l->Font->Name, l->Font->Size);
+    l->Caption = fitTextToWidth(summary.movementText(i), "..", kMovementWidths[i % 2], l->Font->Name, l->Font->Size);
   }
   if (TStrings* lines = summary.summaryLines())
     wrapLinesIntoListBox(turnSummaryListBox, lines, 1);

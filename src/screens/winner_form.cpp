@@ -11,6 +11,7 @@
 #include "screens/form_kit.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
+#include "shared/text_pages.h"
 #include "shared/winner_titles.h"
 
 namespace {
@@ -98,18 +99,25 @@ void TwinnerForm::setup(int score, bool female, const std::string& name, bool wo
   const std::string honorific = female ? "Ms." : "Mr.";
   const TPoliticalUnit* nation = game_->getNation();
   const std::string country = nation && nation->description ? nation->description->name : "";
+  std::string rest;
   if (won) {
-    firstLineLabel->Caption = name + ", you are the next " + game_->position + " of " + country + ".";
+    rest = ", you are the next " + game_->position + " of " + country + ".";
     secondLineLabel->Caption = "Rule well, " + honorific + " " + game_->position + ".";
   } else {
     if (coalitionPartner)
-      firstLineLabel->Caption = name + ", we have formed part of the next government.";
+      rest = ", we have formed part of the next government.";
     else if (officialOpposition)
-      firstLineLabel->Caption = name + ", you are the next leader of the Official Opposition.";
+      rest = ", you are the next leader of the Official Opposition.";
     else
-      firstLineLabel->Caption = name + ", your party will not be a part of the next government.";
+      rest = ", your party will not be a part of the next government.";
     secondLineLabel->Caption = "";
   }
+  // A long name is cut short so that the line stays inside the window's
+  // frame bands.
+  firstLineLabel->Caption = rest;
+  const int room = ClientWidth - MainGraphics::leftBand - MainGraphics::rightBand - 8 - firstLineLabel->Width;
+  firstLineLabel->Caption =
+      fitTextToWidth(name, "..", room, firstLineLabel->Font->Name, firstLineLabel->Font->Size) + rest;
   for (TLabel* l : {firstLineLabel, secondLineLabel}) l->Left = ClientWidth / 2 - l->Width / 2;
 }
 

@@ -1081,7 +1081,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   }
   // Every row of the campaign lists filled: four crusaders and a fifth being
   // hired, five foot soldiers and a recruit in the region with the longest
-  // name (selected, for the foot soldiers' screen), three spies on each rival.
+  // name (selected, for the foot soldiers' screen), spies on every rival.
   void FullLists(TGameXml& g, TPlayer* p) {
     const int own = g.getPlayerNumber(p->leader.get());
     TLeader& leader = *p->leader;
@@ -1104,12 +1104,17 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
     while (soldiers.CanAddFootSoldier()) soldiers.AddFootSoldier(soldiers.GetCount() % 2 == 1);
     if (!soldiers.IsRecruiting()) soldiers.ToggleRecruiting(false);
     fsRegion = region;
+    // Three spies on each rival, two of them inside; the second rival the
+    // players' screen shows has one spy, still trying, so his page says
+    // what needs one.
+    while (p->spies->GetCount() > 0) p->spies->RemoveSpy(0);
+    const int lone = own + 2 < g.getNumPlayers() ? own + 2 : own - 2;
     for (int i = 0; i < g.getNumPlayers(); ++i)
-      while (g.getPlayer(i) != p && p->spies->AddSpy(i)) {
-      }
+      while (g.getPlayer(i) != p && p->spies->CountSpiesOn(i) < (i == lone ? 1 : SpiesBox::kMaxSpiesPerTarget))
+        p->spies->AddSpy(i);
   }
   TGameXml& MidGame() {
-    TGameXml& g = Show(GetParam(), true, screen_test::WidenFigures);
+    TGameXml& g = Show(GetParam(), true, screen_test::Widen);
     // The first player plays his weeks as the computer does, so that his
     // screens hold ads, crusaders and the rest; then he is a person again.
     TPlayer* first = g.getPlayer(0);
@@ -1131,7 +1136,7 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   // The game played to its end by the computer: the primaries and the
   // conventions are over and the general election is held.
   TGameXml& PlayedGame() {
-    TGameXml& g = Show(GetParam(), true, screen_test::WidenFigures);
+    TGameXml& g = Show(GetParam(), true, screen_test::Widen);
     for (const auto& p : g.players) p->control = p->leader->control = 1;
     g.beginGame();
     for (int turn = 0; !g.isGameOver() && turn < 1000; ++turn) {
@@ -1176,6 +1181,8 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
   }
   void CheckMain(const std::string& name) {
     fit.Forget();
+    // The map drawn afresh, so that its labels are measured in every view.
+    form->refreshMap();
     form->redrawAll();
     // The map keeps its land to itself: a text of the screen drawn over the
     // map lies on its sea, and none of the map's own labels lies under a
@@ -1199,11 +1206,15 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
         ADD_FAILURE() << "main_" << name << ": \"" << t.text << "\" is drawn over the map's land (" << land
                       << " pixels)";
     }
-    // (Only the normal view writes the regions' names.)
+    // (Only the normal view writes the regions' names.) Nor does a text
+    // of the screen stand over one of them.
     const QImage* drawnMap = fit.PictureOfSize(map->Width, map->Height);
     for (const TDrawnText& t : fit.Texts(drawnMap)) {
       const TRect cell = letters(t.cell);
       const TRect onFace{cell.Left + map->Left, cell.Top + map->Top, cell.Right + map->Left, cell.Bottom + map->Top};
+      for (const TDrawnText& over : fit.Texts(&form->screenBitmap->Image()))
+        if (over.text.find_first_not_of(' ') != std::string::npos && meet(onFace, letters(over.cell)))
+          ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under \"" << over.text << "\"";
       for (int k = 0; k < form->ComponentCount(); ++k) {
         const auto* c = dynamic_cast<const TControl*>(form->Components(k));
         if (c && c != map && c->Cursor == 2 && !c->ShowHint && meet(onFace, c->BoundsRect()) &&
@@ -1288,6 +1299,8 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
         ASSERT_FALSE(next->ShowHint);
         screen_test::click(f, next);
         Check(name + "_rival", f);
+        screen_test::click(f, next);
+        Check(name + "_rival_unspied", f);
         bool offered = false;
         Application->ScriptModal([&](TForm& offers) {
           offered = true;

@@ -6,6 +6,7 @@
 #include "click.h"
 #include "picture_output.h"
 #include "text_fit.h"
+#include "widest_scenario.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
@@ -273,6 +274,13 @@ TEST_F(SetUpScreens, ScenarioScreenChangesScenarioAndShowsCandidateInfo) {
 // without primaries, as a person sees them: every text fits its box and its
 // picture, none on another or in a button.
 TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
+  // Every name at its length limit.
+  for (size_t i = 0; i < 2; ++i) {
+    const std::unique_ptr<TScenarioData> data = folder.scenario(i).Load();
+    screen_test::WidenNames(data->getParties());
+    screen_test::WidenRegionNames(*data);
+    data->save();
+  }
   screen_test::TextFit fit;
   auto check = [&](const std::string& name, const TForm& f, const TBitmap* face) {
     for (const std::string& problem : fit.Problems(f, &face->Image())) ADD_FAILURE() << name << ": " << problem;

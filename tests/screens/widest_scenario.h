@@ -1,8 +1,9 @@
-// A scenario's figures pushed to the widest a game can hold, for walks that
-// measure what a person sees: the regions' people scaled up until the
-// nation's count nears the largest the scenario reader takes (so votes run
-// into the hundreds of millions), and every candidate with as many
-// crusaders as he may hire.
+// A scenario pushed to the widest a game can hold, for walks that measure
+// what a person sees: every name a player may type at its length limit in
+// the widest letters, the regions' people scaled up until the nation's count
+// nears the largest the scenario reader takes (so votes run into the
+// hundreds of millions), and every candidate with as many crusaders as he
+// may hire.
 #pragma once
 
 #include <climits>
@@ -17,9 +18,70 @@
 
 namespace screen_test {
 
-// As many crusaders as a candidate may hire, the added ones named after the
-// first with a number of their own (the game keeps one pool of names).
+// The length limits of the names the editor lets a player type: a party's
+// name and abbreviation, a candidate's title and names, a crusader's names.
+// A running mate's names have no limit; they stand where a candidate's do,
+// so they are held to a candidate's.
+constexpr int kPartyNameLength = 20, kAbbreviationLength = 3, kTitleLength = 15, kPersonNameLength = 20;
+// A region's name has no limit; the region list keeps 31 characters for it.
+constexpr int kRegionNameLength = 31;
+
+// A name of that length in the widest capitals, told apart from the other
+// names by the pattern of its last letters ("W" or the hardly narrower "M").
+inline std::string WidestName(int length, int index) {
+  std::string name(static_cast<size_t>(length), 'W');
+  for (int bit = 0; bit < length && (index >> bit) > 0; ++bit)
+    if ((index >> bit) & 1) name[static_cast<size_t>(length - 1 - bit)] = 'M';
+  return name;
+}
+
+inline void setWidest(TXmlNode* element, const char* child, int length, int index) {
+  if (TXmlNode* node = element->getChildByName(child)) node->setText(WidestName(length, index));
+}
+
+// Every party's, candidate's, running mate's and crusader's name at its
+// limit; crusaders keep one pool of names in a game, so each is told apart.
+inline void WidenNames(TXmlNode* parties) {
+  int person = 0, crusader = 0;
+  for (int i = 0; i < parties->getChildCount(); ++i) {
+    TXmlNode* party = parties->getChild(i);
+    setWidest(party, "name", kPartyNameLength, i);
+    setWidest(party, "abbreviation", kAbbreviationLength, i);
+    for (const char* list : {"leaders", "viceleaders"}) {
+      TXmlNode* people = party->getChildByName(list);
+      for (int j = 0; people && j < people->getChildCount(); ++j) {
+        TXmlNode* one = people->getChild(j);
+        setWidest(one, "title", kTitleLength, person);
+        setWidest(one, "firstname", kPersonNameLength, person);
+        setWidest(one, "lastname", kPersonNameLength, person++);
+        TXmlNode* crusaders = one->getChildByName("crusaders");
+        for (int k = 0; crusaders && k < crusaders->getChildCount(); ++k) {
+          setWidest(crusaders->getChild(k), "first_name", kPersonNameLength, crusader);
+          setWidest(crusaders->getChild(k), "last_name", kPersonNameLength, crusader++);
+        }
+      }
+    }
+  }
+}
+
+// Every region's name below the nation at the width its list keeps for it.
+inline void widenRegionNames(TXmlNode* unit, int& index) {
+  TXmlNode* below = unit->getChildByName("political_units");
+  for (int i = 0; below && i < below->getChildCount(); ++i) {
+    setWidest(below->getChild(i), "name", kRegionNameLength, index++);
+    widenRegionNames(below->getChild(i), index);
+  }
+}
+inline void WidenRegionNames(TScenarioData& data) {
+  int index = 0;
+  widenRegionNames(data.getPoliticalUnits()->getChild(0), index);
+}
+
+// As many crusaders as a candidate may hire, the added ones named as the
+// first but for the last name's closing letters (the game keeps one pool of
+// names).
 inline void widenCrusaders(TXmlNode* parties) {
+  int added = 1 << 10;
   for (int i = 0; i < parties->getChildCount(); ++i) {
     TXmlNode* leaders = parties->getChild(i)->getChildByName("leaders");
     for (int j = 0; leaders && j < leaders->getChildCount(); ++j) {
@@ -28,8 +90,7 @@ inline void widenCrusaders(TXmlNode* parties) {
       while (crusaders->getChildCount() < CrusadersBox::kMaxCrusaders) {
         auto copy = std::make_unique<TXmlNode>();
         copy->copyFrom(*crusaders->getChild(0));
-        TXmlNode* last = copy->getChildByName("last_name");
-        last->setText(last->getText() + std::to_string(crusaders->getChildCount()));
+        copy->getChildByName("last_name")->setText(WidestName(kPersonNameLength, added++));
         crusaders->addChild(std::move(copy));
       }
     }
@@ -61,8 +122,10 @@ inline void widenPeople(TXmlNode* nation) {
     }
 }
 
-// The figures at their widest and the lists full, the scenario's own names.
-inline void WidenFigures(TScenarioData& data) {
+// The names and the figures at their widest and the lists full.
+inline void Widen(TScenarioData& data) {
+  WidenNames(data.getParties());
+  WidenRegionNames(data);
   widenPeople(data.getPoliticalUnits()->getChild(0));
   widenCrusaders(data.getParties());
 }
