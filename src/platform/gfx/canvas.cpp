@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/drawn_text.h"
@@ -40,6 +41,20 @@ void tellPicture(const QImage* target, const TRect& covered) {
   drawn.picture = true;
   drawn.cell = covered;
   drawnTextWatch()(drawn);
+}
+
+// The source column each column of a blit's destination reads, or -1 where
+// the destination or the source column lies outside its picture: worked out
+// once a blit rather than once a pixel (a division each).
+std::vector<int> sourceColumns(const TRect& dest, const TRect& sourceRect, int targetWidth, int sourceWidth) {
+  const int dw = dest.Width(), sw = sourceRect.Width();
+  std::vector<int> columns(static_cast<size_t>(std::max(dw, 0)), -1);
+  for (int dx = 0; dx < dw; ++dx) {
+    const int tx = dest.Left + dx;
+    const int sx = sourceRect.Left + static_cast<int>(static_cast<long long>(dx) * sw / dw);
+    if (tx >= 0 && tx < targetWidth && sx >= 0 && sx < sourceWidth) columns[static_cast<size_t>(dx)] = sx;
+  }
+  return columns;
 }
 
 QString qtext(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
@@ -782,19 +797,19 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
     }
     return;
   }
+  const std::vector<int> columns = sourceColumns(dest, sourceRect, targetW, source.width());
   for (int dy = 0; dy < dh; ++dy) {
     const int ty = dest.Top + dy;
     const int sy = sourceRect.Top + static_cast<int>(static_cast<long long>(dy) * sh / dh);
-    if (ty < 0 || ty >= target_->height() || sy < 0 || sy >= source.height()) continue;
+    if (ty < 0 || ty >= targetH || sy < 0 || sy >= source.height()) continue;
     const QRgb* srow = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
     QRgb* trow = reinterpret_cast<QRgb*>(target_->scanLine(ty));
     for (int dx = 0; dx < dw; ++dx) {
-      const int tx = dest.Left + dx;
-      const int sx = sourceRect.Left + static_cast<int>(static_cast<long long>(dx) * sw / dw);
-      if (tx < 0 || tx >= target_->width() || sx < 0 || sx >= source.width()) continue;
+      const int sx = columns[static_cast<size_t>(dx)];
+      if (sx < 0) continue;
       const QRgb c = srow[sx] & kRgbMask;
       if (keyed && c == key) continue;
-      trow[tx] = c | 0xFF000000u;
+      trow[dest.Left + dx] = c | 0xFF000000u;
     }
   }
 }
@@ -804,7 +819,8 @@ void TCanvas::blit(const TRect& dest, const QImage& source, const TRect& sourceR
 // already under it shows nothing.
 void TCanvas::tellCovered(const TRect& dest, const QImage& source, const TRect& sourceRect, bool keyed,
                           QRgb key) const {
-  const int dw = dest.Width(), dh = dest.Height(), sw = sourceRect.Width(), sh = sourceRect.Height();
+  const int dw = dest.Width(), dh = dest.Height(), sh = sourceRect.Height();
+  const std::vector<int> columns = sourceColumns(dest, sourceRect, target_->width(), source.width());
   TRect covered{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (int dy = 0; dy < dh; ++dy) {
     const int ty = dest.Top + dy;
@@ -812,15 +828,21 @@ void TCanvas::tellCovered(const TRect& dest, const QImage& source, const TRect& 
     if (ty < 0 || ty >= target_->height() || sy < 0 || sy >= source.height()) continue;
     const QRgb* srow = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
     const QRgb* trow = reinterpret_cast<const QRgb*>(target_->constScanLine(ty));
-    for (int dx = 0; dx < dw; ++dx) {
-      const int tx = dest.Left + dx;
-      const int sx = sourceRect.Left + static_cast<int>(static_cast<long long>(dx) * sw / dw);
-      if (tx < 0 || tx >= target_->width() || sx < 0 || sx >= source.width()) continue;
+    const auto shows = [&](int dx) {
+      const int sx = columns[static_cast<size_t>(dx)];
+      if (sx < 0) return false;
       const QRgb c = srow[sx] & kRgbMask;
-      if ((keyed && c == key) || c == (trow[tx] & kRgbMask)) continue;
-      covered = {std::min(covered.Left, tx), std::min(covered.Top, ty), std::max(covered.Right, tx + 1),
-                 std::max(covered.Bottom, ty + 1)};
-    }
+      return !(keyed && c == key) && c != (trow[dest.Left + dx] & kRgbMask);
+    };
+    // A row's bounds are its first and last changed pixels: found from
+    // each end, the pixels between them need no look.
+    int first = 0;
+    while (first < dw && !shows(first)) ++first;
+    if (first == dw) continue;
+    int last = dw - 1;
+    while (!shows(last)) --last;
+    covered = {std::min(covered.Left, dest.Left + first), std::min(covered.Top, ty),
+               std::max(covered.Right, dest.Left + last + 1), std::max(covered.Bottom, ty + 1)};
   }
   if (covered.Left < covered.Right) tellPicture(target_, covered);
 }
