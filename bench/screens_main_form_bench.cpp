@@ -17,7 +17,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
-#include "screens/main_form.h"
+#include "screens/main/main_form.h"
 #include "shared/xml/scenario_data.h"
 
 namespace {

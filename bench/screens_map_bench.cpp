@@ -15,7 +15,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
-#include "screens/map_view.h"
+#include "screens/map/map_view.h"
 #include "shared/xml/scenario_data.h"
 
 namespace {

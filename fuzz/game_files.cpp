@@ -14,8 +14,8 @@
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
-#include "screens/high_score_table.h"
-#include "screens/save_game.h"
+#include "screens/results/high_score_table.h"
+#include "screens/turn/save_game.h"
 #include "shared/options_file.h"
 
 namespace kzt_fuzz {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/forms/form.h"
-#include "screens/main_screen_network.h"
-#include "screens/network_game_host.h"
+#include "screens/main/main_screen_network.h"
+#include "screens/turn/network_game_host.h"
 
 class TMultiPlayer;
 class TNetworkGame;

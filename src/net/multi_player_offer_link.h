@@ -2,7 +2,7 @@
 // session object.
 #pragma once
 
-#include "screens/offer_link.h"
+#include "screens/information/offer_link.h"
 
 class TMultiPlayer;
 

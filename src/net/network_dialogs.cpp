@@ -11,8 +11,8 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/track_bar.h"
-#include "screens/select_scenario_form.h"
-#include "screens/turn_timer.h"
+#include "screens/setup/select_scenario_form.h"
+#include "screens/turn/turn_timer.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_dom.h"
 

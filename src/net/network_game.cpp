@@ -29,7 +29,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
-#include "screens/network_game_host.h"
+#include "screens/turn/network_game_host.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/saved_state.h"
 

@@ -5,10 +5,10 @@
 
 #include "net/main_network.h"
 #include "platform/forms/application.h"
-#include "screens/form_kit.h"
-#include "screens/help_launcher.h"
-#include "screens/main_form.h"
-#include "screens/message_form.h"
+#include "screens/kit/form_kit.h"
+#include "screens/kit/message_form.h"
+#include "screens/main/main_form.h"
+#include "screens/setup/help_launcher.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

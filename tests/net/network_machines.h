@@ -28,7 +28,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
-#include "screens/network_game_host.h"
+#include "screens/turn/network_game_host.h"
 #include "shared/xml/scenario_data.h"
 #include "support/test_support.h"
 

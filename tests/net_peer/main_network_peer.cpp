@@ -32,9 +32,9 @@
 #include "platform/forms/edit.h"
 #include "platform/forms/list_box.h"
 #include "quick_config.h"
-#include "screens/form_kit.h"
-#include "screens/main_form.h"
-#include "screens/turn_summary_form.h"
+#include "screens/kit/form_kit.h"
+#include "screens/main/main_form.h"
+#include "screens/turn/turn_summary_form.h"
 #include "support/leak_suppressions.h"
 
 namespace {

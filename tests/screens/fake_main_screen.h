@@ -8,7 +8,7 @@
 
 #include "engine/game_xml.h"
 #include "platform/forms/form.h"
-#include "screens/main_screen_host.h"
+#include "screens/main/main_screen_host.h"
 #include "shared/xml/scenario_data.h"
 
 class FakeMainScreen : public TMainScreenHost {

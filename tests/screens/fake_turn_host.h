@@ -10,8 +10,8 @@
 
 #include "box_recorder.h"
 #include "fake_main_screen.h"
-#include "screens/turn_guard.h"
-#include "screens/turn_host.h"
+#include "screens/turn/turn_guard.h"
+#include "screens/turn/turn_host.h"
 
 class FakeTurnHost : public FakeMainScreen, public TTurnHost {
  public:

@@ -12,8 +12,8 @@
 #include "engine/game_xml.h"
 #include "mini_game.h"
 #include "platform/forms/form.h"
-#include "screens/form_kit.h"
-#include "screens/main_screen_view.h"
+#include "screens/kit/form_kit.h"
+#include "screens/main/main_screen_view.h"
 #include "shared/message_dialog.h"
 #include "support/test_support.h"
 

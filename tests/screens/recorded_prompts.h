@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/screen_prompts.h"
+#include "screens/kit/screen_prompts.h"
 
 struct RecordedPrompts {
   std::vector<std::string> said;

@@ -1,0 +1,1374 @@
+// The main screen on games built from the bundled scenarios: its tables of
+// hot spots, the mouse and keys through its own handlers, the panels after
+// a refresh, and the composed face.
+#include "screens/main/main_form.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "data/activities/activity.h"
+#include "data/ads/ad_box.h"
+#include "data/ads/ad_campaign.h"
+#include "data/ads/ad_types.h"
+#include "data/campaign/foot_soldiers_box.h"
+#include "data/world/relations.h"
+#include "data/campaign/spies_box.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
+#include "box_recorder.h"
+#include "click.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
+#include "data/regions/region_info.h"
+#include "engine/game_xml.h"
+#include "picture_output.h"
+#include "text_fit.h"
+#include "widest_scenario.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/check_box.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/shape.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/line_buffer.h"
+#include "platform/rtl/random.h"
+#include "screens/main/activity_panel.h"
+#include "screens/campaign/advertising_form.h"
+#include "screens/results/election_form.h"
+#include "screens/results/election_night_opener.h"
+#include "screens/campaign/electoral_strategy_form.h"
+#include "screens/campaign/endorsers_form.h"
+#include "screens/kit/form_kit.h"
+#include "screens/information/graphs_form.h"
+#include "screens/campaign/hq_form.h"
+#include "screens/setup/help_launcher.h"
+#include "screens/main/information_openers.h"
+#include "data/candidates/vice_leader.h"
+#include "screens/kit/load_form.h"
+#include "screens/main/main_commands.h"
+#include "screens/kit/news_ticker.h"
+#include "screens/kit/message_form.h"
+#include "screens/setup/options_form.h"
+#include "screens/campaign/platform_form.h"
+#include "screens/information/players_info_form.h"
+#include "screens/information/poll_form.h"
+#include "screens/information/prediction_form.h"
+#include "screens/information/regional_issues_form.h"
+#include "screens/campaign/research_form.h"
+#include "screens/campaign/spin_meisters_form.h"
+#include "screens/campaign/theme_form.h"
+#include "screens/turn/turn_summary_form.h"
+#include "shared/message_dialog.h"
+#include "shared/saved_state.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+#include "staged_scenario.h"
+
+namespace {
+
+class MainScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cwd = GetCurrentDir();
+    formKit.soundOn = false;
+    oldMaker = SetMessageDialogMaker(nullptr);
+    registerMessageForm();
+    form = std::make_unique<TmainForm>(nullptr, KZT_GAME_DIR);
+    form->soundOn = 0;
+  }
+  void TearDown() override {
+    form.reset();
+    data.reset();
+    kzt_test::TakeReports();
+    SetMessageDialogMaker(oldMaker);
+    EXPECT_EQ(chdir(cwd.c_str()), 0);
+  }
+
+  // A bundled scenario's game on the screen, as a new game shows it.
+  // `edit` changes the scenario's documents before the game is built.
+  TGameXml& Show(const std::string& scenario, bool primaries,
+                 const std::function<void(TScenarioData&)>& edit = nullptr) {
+    // A game folder of the scenario as shipped: its texts, the pictures the
+    // build drew and the game's own graphics.
+    namespace fs = std::filesystem;
+    const fs::path root = folder.Path();
+    fs::create_directories(root / "scenarios");
+    fs::copy(fs::path(KZT_GAME_DIR) / "scenarios" / scenario, root / "scenarios" / scenario,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(BundledScenario(scenario)))
+      if (entry.path().extension() == ".xml")
+        fs::copy_file(entry.path(), root / "scenarios" / scenario / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    if (!fs::exists(root / "graphics")) fs::create_directory_symlink(fs::path(KZT_GAME_DIR) / "graphics", root / "graphics");
+    fs::current_path(root);
+    // The game folder is the program's, as in play: screens that return to
+    // it (message boxes, information screens) find the game's files there.
+    formKit.programFolder = root.string();
+    data = std::make_unique<TScenarioData>(scenario, "scenarios");
+    TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+    if (edit) edit(*data);
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(11));
+      form->game = std::make_unique<TGameXml>(data.get(), false);
+      // Two weekly polls, the parties' races among them.
+      TGameXml& g = *form->game;
+      for (int week = 0; week < 2; ++week) {
+        g.takePoll(nullptr);
+        TPollData* poll = g.pollHistory.back().get();
+        for (int i = 0; primaries && i < g.getParties()->GetCount(); ++i)
+          g.getParties()->GetParty(i)->TakePrimaryPoll(poll, g.nation.get(), 0);
+        for (int i = 0; i < g.getNumPlayers(); ++i) {
+          TPlayer* p = g.getPlayer(i);
+          p->generalPoll->CopyFrom(*poll);
+          if (primaries && p->leader->party->GetLatestPoll())
+            p->primaryPoll->CopyFrom(*p->leader->party->GetLatestPoll());
+        }
+      }
+    }
+    TGameXml& g = *form->game;
+    g.currentPlayer = g.getPlayer(0);
+    form->gameStarted = true;
+    form->scenarioFolder = scenario;
+    form->loadIssueImages(data->getIssues());
+    form->loadMap();
+    form->loadRegionImages();
+    form->rebuildPrimaryPartyList();
+    form->selectedParty = g.currentPlayer->leader->party;
+    form->pollMode = primaries && !form->partyList.empty() ? 1 : 0;
+    form->selectedRegion = g.getNumRegions();
+    form->redrawAll();
+    return g;
+  }
+  TPlayer& player() { return *form->game->currentPlayer; }
+  TColor pixel(int x, int y) { return form->screenBitmap->Canvas->GetPixel(x, y); }
+  void moveTo(const TControl* c) { form->FormMouseMove(form.get(), 0, c->Left + 3, c->Top + 3); }
+  void click(const TControl* c) { form->FormMouseUp(form.get(), mbLeft, 0, c->Left + 3, c->Top + 3); }
+
+  std::string cwd;
+  TMessageDialogMaker oldMaker;
+  kzt_test::TempDir folder;
+  std::unique_ptr<TScenarioData> data;
+  std::unique_ptr<TmainForm> form;
+};
+
+TEST_F(MainScreen, TablesGiveEveryButtonItsCellAndEverySpotAPlaceOnTheScreen) {
+  ASSERT_EQ(form->buttonHotSpots.size(), 34u);
+  ASSERT_EQ(form->iconHotSpots.size(), 17u);
+  EXPECT_EQ(form->buttonOnImages->Count(), 34);
+  EXPECT_EQ(form->buttonOffImages->Count(), 34);
+  EXPECT_EQ(form->buttonIconImageList->Count(), 17);
+  EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every button picture was read";
+  // Cell i is button i's picture: the repeated arrows and the padlock.
+  struct Case {
+    TButton* button;
+    const char* picture;
+  };
+  for (const Case& c : {Case{form->percentagesUpButton, "up-arrow"}, Case{form->previousPartyButton, "up-arrow"},
+                        Case{form->LockedSeatsButton, "lock"}, Case{form->adsButton, "ads"}}) {
+    const auto& list = form->buttonHotSpots;
+    const int index = static_cast<int>(std::find(list.begin(), list.end(), c.button) - list.begin());
+    TBitmap cell, file;
+    ASSERT_TRUE(form->buttonOffImages->GetBitmap(index, &cell));
+    file.LoadFromFile(buttonPicturePath("main/", c.picture, false));
+    const int x = std::min<int>(file.Width, 125) / 2, y = std::min<int>(file.Height, 32) / 2;
+    EXPECT_EQ(cell.Canvas->GetPixel(x, y), file.Canvas->GetPixel(x, y)) << c.picture;
+  }
+  for (const THotSpotList* list : {&form->buttonHotSpots, &form->iconHotSpots, &form->images, &form->shapes,
+                                   &form->labels})
+    for (const TControl* c : *list) {
+      EXPECT_GE(c->Left, 0);
+      EXPECT_GE(c->Top, 0);
+      EXPECT_LE(c->Left + c->Width, 800) << c->Hint;
+      EXPECT_LE(c->Top + c->Height, 600) << c->Hint;
+    }
+  EXPECT_TRUE(form->fsButton->ShowHint) << "hidden at creation";
+  EXPECT_FALSE(form->MainViewModeButton->ShowHint);
+  EXPECT_EQ(form->closeButton->Left, 800 - 17 - 20);
+  EXPECT_EQ(form->doneButton->Width, 110);
+  EXPECT_EQ(form->NamePercentageUndecidedLabel->Caption, "Undecided:");
+  // The map reads a hover over a button from the help text, so no two
+  // buttons may share one.
+  EXPECT_NE(form->LockedSeatsButton->Hint, form->ballotViewingModeButton->Hint);
+}
+
+TEST_F(MainScreen, LayoutFollowsTheScreenSize) {
+  form->setLayout(800, 600);
+  EXPECT_EQ(form->WindowState, wsMaximized);
+  form->setLayout(1024, 768);
+  EXPECT_EQ(form->WindowState, wsNormal);
+  EXPECT_EQ(form->Left, 112);
+  EXPECT_EQ(form->Top, 84);
+  EXPECT_FALSE(form->WindowRegion().Contains(1, 1)) << "the octagon cuts the corners";
+  EXPECT_TRUE(form->WindowRegion().Contains(400, 300));
+  EXPECT_TRUE(form->checkScreenSize(800, 600));
+  EXPECT_FALSE(form->checkScreenSize(800, 599));
+  EXPECT_FALSE(form->checkScreenSize(799, 600));
+
+  // During a game the border follows the octagon unless the window is
+  // maximised.
+  Show("vantmark", false);
+  form->WindowState = wsNormal;
+  const TColor border = RGB(0, 0, 255);
+  auto borderPixels = [&] {
+    int n = 0;
+    for (int y = 0; y < 3; ++y) n += pixel(400, y) == border;
+    return n;
+  };
+  form->drawScreen();
+  EXPECT_GT(borderPixels(), 0);
+  form->WindowState = wsMaximized;
+  form->drawScreen();
+  EXPECT_EQ(borderPixels(), 0);
+}
+
+TEST_F(MainScreen, HoverShowsHelpAndTheOnPictureHiddenButtonsStayDark) {
+  form->hoverHelpOn = 1;
+  moveTo(form->adsButton);
+  EXPECT_EQ(form->helpLabel->Caption, form->adsButton->Hint);
+  EXPECT_EQ(form->displayHelpLabel->Caption, form->adsButton->Hint) << "the move recomposed the screen";
+  // The hovered button shows its "on" cell.
+  TBitmap on;
+  form->buttonOnImages->GetBitmap(0, &on);
+  EXPECT_EQ(pixel(form->adsButton->Left + 60, form->adsButton->Top + 16), on.Canvas->GetPixel(60, 16));
+
+  moveTo(form->fsButton);  // hidden: the backdrop's help shows instead
+  EXPECT_EQ(form->helpLabel->Caption, form->backgroundImage->Hint);
+  EXPECT_EQ(form->buttonStates.getValue(2), 0);
+
+  // Without help the line shows only the morale text, without a dash.
+  form->hoverHelpOn = 0;
+  moveTo(form->graphsButton);
+  EXPECT_NE(form->helpLabel->Caption, form->graphsButton->Hint);
+  form->FormMouseMove(form.get(), 0, 300, 592);
+  EXPECT_EQ(form->helpLabel->Caption, "") << "leaving a button clears the help even with help off";
+  form->moraleLabel->Caption = "HQ Morale: +2 to CP";
+  form->drawScreen();
+  EXPECT_EQ(form->displayHelpLabel->Caption, "HQ Morale: +2 to CP");
+  form->helpLabel->Caption = "Game options.";
+  form->drawScreen();
+  EXPECT_EQ(form->displayHelpLabel->Caption, "HQ Morale: +2 to CP - Game options.");
+}
+
+TEST_F(MainScreen, ClosingAsksOnlyDuringAGameAndTheKeysAreGuarded) {
+  int ends = 0;
+  form->doneButton->OnClick = [&](TObject*) { ++ends; };
+  char key = ' ';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(ends, 0) << "no game, no turn to end";
+  EXPECT_TRUE(form->FormCloseQuery(form.get())) << "between games nothing is asked";
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+
+  Show("vantmark", true);
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(ends, 1);
+  Application->ScriptModal([](TForm& box) { box.ModalResult = 7; });
+  key = 'q';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_TRUE(form->game) << "'q' asks first; No keeps the game";
+  EXPECT_FALSE(form->quitting);
+  key = 'Q';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(Application->PendingModalSteps(), 0) << "'Q' asks nothing";
+  Application->ScriptModal([](TForm& box) { box.ModalResult = 6; });
+  click(form->closeButton);
+  EXPECT_TRUE(form->quitting);
+  EXPECT_TRUE(form->game) << "the game is freed by its owner, not by a key";
+}
+
+TEST_F(MainScreen, CandidateMoneyAndTimePanels) {
+  TGameXml& g = Show("vantmark", true);
+  TLeader& leader = *player().leader;
+  EXPECT_EQ(form->LeaderNameLabel->Caption, leader.firstName + " " + leader.lastName);
+  EXPECT_EQ(form->LeaderActivityButton->Hint,
+            "Click for " + leader.lastName + "'s activity. " + leader.lastName + " has 100/100 EPs.");
+  EXPECT_EQ(form->portraitImage->Hint, "Go get 'em, " + g.position + "-To-Be!");
+
+  leader.energy = 49;
+  leader.SetFunds(1234567);
+  leader.fundsChangeToday = 250000;
+  player().hq->cpTotal = 5;
+  player().hq->cpSpent = 6;
+  player().hq->SetMorale(-1);
+  g.today = g.electionDay - 8;
+  g.economy_on = false;
+  g.currency_symbol = "\xE2\x82\xAC";
+  form->refreshHud();
+  form->drawScreen();
+  EXPECT_EQ(form->epInnerShape->Brush->Color, clRed);
+  EXPECT_EQ(form->epInnerShape->Width, 30);
+  EXPECT_EQ(form->energyPerTurnLabel->Caption, "49/100");
+  EXPECT_EQ(form->moneyLabel->Caption, "\xE2\x82\xAC 1,234,567");
+  EXPECT_EQ(form->moneyChangeLabel->Caption, "(+\xE2\x82\xAC 250,000)");
+  EXPECT_TRUE(form->moneyIconButton->ShowHint);
+  EXPECT_TRUE(form->moneyPoundIconButton->ShowHint);
+  EXPECT_FALSE(form->moneyEuroIconButton->ShowHint);
+  EXPECT_EQ(form->cpLabel->Caption, "6/5 *losing EPs");
+  EXPECT_EQ(form->cpLabel->Font->Color, clRed);
+  EXPECT_EQ(form->daysLeftLabel->Caption, "1 week, 1 day left.");
+  EXPECT_EQ(form->displayHelpLabel->Caption.rfind("HQ Morale: -1 to CP", 0), 0u) << form->displayHelpLabel->Caption;
+  EXPECT_EQ(form->WhereLeaderLabel->Caption.rfind("... is in ", 0), 0u);
+  // With the economy off its line and button are gone and take no clicks.
+  for (const TControl* c : {static_cast<const TControl*>(form->economyLabel),
+                            static_cast<const TControl*>(form->economy_TSh),
+                            static_cast<const TControl*>(form->economyButton)})
+    EXPECT_TRUE(c->ShowHint);
+  EXPECT_EQ(clickableHotSpotAt(&form->iconHotSpots, form->economyButton->Left + 5, form->economyButton->Top + 5),
+            nullptr);
+
+  g.economy_on = true;
+  form->refreshHud();
+  EXPECT_EQ(form->economyLabel->Caption.rfind("Economic Indicators: ", 0), 0u);
+  EXPECT_FALSE(form->economyButton->ShowHint);
+}
+
+TEST_F(MainScreen, ARunningMateAddsHisButtonNameAndIcon) {
+  TGameXml& g = Show("vantmark", true);
+  ASSERT_EQ(player().viceLeader, nullptr) << "the mate is chosen after the nomination";
+  EXPECT_TRUE(form->ViceLeaderActivityButton->ShowHint);
+  EXPECT_EQ(form->ViceLeaderNameLabel->Caption, "");
+  EXPECT_EQ(form->ViceLeaderActivityButton->Hint, "");
+  EXPECT_EQ(form->WhereViceLeaderLabel->Caption, "");
+  // Under the hidden button only the backdrop shows.
+  const TControl* mate = form->ViceLeaderActivityButton;
+  TBitmap plain;
+  plain.Assign(form->backgroundImage->Picture->Bitmap);
+  EXPECT_EQ(pixel(mate->Left + 20, mate->Top + 16), plain.Canvas->GetPixel(mate->Left + 20, mate->Top + 16));
+  (void)g;
+}
+
+// Five candidates page as four rows and one.
+TEST_F(MainScreen, PollPanelPagesTheCandidatesAndRightAlignsThePercentages) {
+  TGameXml& g = Show("ostria", true);
+  TParty* party = nullptr;
+  for (int i = 0; i < g.getNumPlayers(); ++i)
+    if (g.getPlayer(i)->leader->party->GetLeaderCount() >= 5) {
+      g.currentPlayer = g.getPlayer(i);
+      party = g.currentPlayer->leader->party;
+    }
+  ASSERT_NE(party, nullptr) << "a party with five candidates";
+  ASSERT_NE(party->GetLatestPoll(), nullptr);
+  // The race of one party shown four rows at a time.
+  party->leaders.resize(5);
+  form->pollMode = 1;
+  form->partyList = {party};
+  form->selectedParty = party;
+  form->pollListOffset = 0;
+  form->refreshHud();
+  EXPECT_EQ(form->partyNameLabel->Caption.rfind(party->name, 0), 0u);
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_FALSE(form->namePercentageLabels[j]->Caption.empty()) << j;
+    EXPECT_FALSE(form->regionalPercentageShapes[j]->ShowHint) << j;
+    TLabel* percent = form->regionalPercentageLabels[j];
+    ASSERT_FALSE(percent->Caption.empty());
+    EXPECT_EQ(percent->Caption.back(), '%');
+    EXPECT_EQ(percent->Left + percent->Width, 697) << percent->Caption;
+  }
+  EXPECT_TRUE(form->percentagesUpButton->ShowHint);
+  EXPECT_FALSE(form->percentagesDownButton->ShowHint);
+
+  form->pollListOffset = 4;
+  form->refreshHud();
+  EXPECT_NE(form->namePercentageLabels[0]->Caption, "");
+  EXPECT_EQ(party->leaders[4]->lastName.rfind(form->namePercentageLabels[0]->Caption.substr(0, 3), 0), 0u);
+  for (int j = 1; j < 4; ++j) {
+    EXPECT_EQ(form->namePercentageLabels[j]->Caption, "") << j;
+    EXPECT_EQ(form->regionalPercentageLabels[j]->Caption, "") << j;
+    EXPECT_TRUE(form->regionalPercentageShapes[j]->ShowHint) << j;
+    EXPECT_EQ(form->momentumLabels[j]->Caption, "") << j;
+  }
+  EXPECT_FALSE(form->percentagesUpButton->ShowHint);
+  EXPECT_TRUE(form->percentagesDownButton->ShowHint);
+  EXPECT_EQ(form->partyNameLabel->Caption, party->name + " Primaries");
+  EXPECT_EQ(form->electoralVotesTextLabel->Caption, "Est. Delegates");
+  EXPECT_FALSE(form->LockedSeatsButton->ShowHint);
+}
+
+TEST_F(MainScreen, ThePrimariesHeaderNamesTheContestOfTheSelectedRegion) {
+  TGameXml& g = Show("vantmark", true);
+  TParty* party = g.currentPlayer->leader->party;
+  party->name = "P";
+  form->pollMode = 1;
+  form->partyList = {party};
+  form->selectedParty = party;
+  form->selectedRegion = 0;
+  TElectionEvent* contest = g.getRegion(0)->GetElectionEventForParty(party);
+  ASSERT_NE(contest, nullptr);
+  contest->date = EncodeDate(2008, 3, 4);
+  const struct {
+    int type;
+    bool closed, held;
+    const char* header;
+  } cases[] = {
+      {TElectionEvent::kPrimary, true, false, "P \"Closed\" Primary - 03/04/2008"},
+      {TElectionEvent::kPrimary, false, false, "P \"Open\" Primary - 03/04/2008"},
+      {TElectionEvent::kPrimary + 1, true, false, "P Caucuses - 03/04/2008"},
+      {TElectionEvent::kPrimary, false, true, "P Primary Finished!"},
+      {TElectionEvent::kPrimary + 1, false, true, "P Caucuses Finished!"},
+  };
+  for (const auto& c : cases) {
+    contest->electionType = c.type;
+    contest->closed = c.closed;
+    contest->held = c.held;
+    form->refreshHud();
+    EXPECT_EQ(form->partyNameLabel->Caption, c.header);
+  }
+  // The form's label font: Arial, light green, not bold.
+  EXPECT_EQ(form->partyNameLabel->Font->Name, "Arial");
+  EXPECT_EQ(form->partyNameLabel->Font->Color, RGB(128, 255, 128));
+  EXPECT_FALSE(form->partyNameLabel->Font->Style.Contains(fsBold));
+}
+
+TEST_F(MainScreen, GeneralViewNamesPartiesAndShowsPublicFiguresOnlyWithAPrivatePoll) {
+  TGameXml& g = Show("vantmark", false);
+  ASSERT_EQ(form->pollMode, 0);
+  EXPECT_EQ(form->partyNameLabel->Caption, "General Election");
+  EXPECT_TRUE(form->PollModeButton->ShowHint) << "no primaries running";
+  EXPECT_TRUE(form->LockedSeatsButton->ShowHint);
+  EXPECT_EQ(form->electoralVotesTextLabel->Caption, "Est. E.V.s");
+  TParty* first = g.getParties()->GetParty(0);
+  ASSERT_GT(first->GetLeaderCount(), 1);
+  EXPECT_EQ(form->NamePercentage0Label->Caption.substr(0, 3), first->name.substr(0, 3));
+  EXPECT_EQ(form->mmtLabel0->Caption, "") << "a party still choosing shows no campaign";
+  EXPECT_EQ(form->publicPollPercentagesLabel0->Caption, "");
+  EXPECT_EQ(form->publicPollUndecidedPercentageLabel->Caption, "");
+
+  first->leaders.resize(1);
+  player().privatePollTaken = 1;
+  form->refreshHud();
+  EXPECT_EQ(form->NamePercentage0Label->Caption.substr(0, 3), first->leaders[0]->lastName.substr(0, 3));
+  EXPECT_FALSE(form->mmtLabel0->Caption.empty()) << "one candidate: his campaign row";
+  const std::string& figure = form->publicPollPercentagesLabel0->Caption;
+  ASSERT_GE(figure.size(), 4u);
+  EXPECT_EQ(figure.front(), '(');
+  EXPECT_EQ(figure.substr(figure.size() - 2), "%)");
+  EXPECT_EQ(form->publicPollUndecidedPercentageLabel->Caption.front(), '(');
+}
+
+TEST_F(MainScreen, SeatsPanelCountsTooCloseSeatsAndMarksAMajority) {
+  TGameXml& g = Show("ostria", false);
+  for (int region : {g.getNumRegions(), 0}) {
+    form->selectedRegion = region;
+    form->refreshHud();
+    TPollData* poll = form->shownPoll();
+    ASSERT_NE(poll, nullptr);
+    TPoliticalUnit* unit = form->selectedUnit();
+    const int total = poll->GetSeats(nullptr, unit);
+    const int majority = total / 2 + 1;
+    int rows = 0;
+    for (int j = 0; j < 4; ++j) {
+      const std::string& text = form->electVotesLabels[j]->Caption;
+      ASSERT_FALSE(text.empty()) << j;
+      const int n = std::stoi(text);
+      rows += n;
+      EXPECT_EQ(text.find(" *") != std::string::npos, n >= majority) << text << " of " << total;
+    }
+    EXPECT_EQ(std::stoi(form->numElectVotesTooCloseLabel->Caption), total - rows);
+    EXPECT_EQ(form->numElectVotesTooCloseLabel->Font->Color, clWhite);
+    EXPECT_EQ(form->numConstituenciesTotalLabel->Caption, std::to_string(total) + " total");
+  }
+  // The bar beside the panel spans the 154 pixels, white where too close.
+  form->selectedRegion = g.getNumRegions();
+  form->refreshHud();
+  form->drawScreen();
+  const int x = form->evButton->Left - 5 + 1;
+  const int top = form->evButton->Top + form->evButton->Height / 2 - 77;
+  TBitmap plain;
+  plain.Assign(form->backgroundImage->Picture->Bitmap);
+  int painted = 0;
+  for (int y = top + 3; y < top + 151; ++y)
+    if (pixel(x, y) != plain.Canvas->GetPixel(x, y)) ++painted;
+  EXPECT_EQ(painted, 148) << "no gap between the segments";
+}
+
+TEST_F(MainScreen, CampaignRowsOfARegionAndOfTheNation) {
+  TGameXml& g = Show("vantmark", true);
+  ASSERT_EQ(form->pollMode, 1);
+  TPlayer& p = player();
+  int row = -1;
+  for (int j = 0; j < 4; ++j)
+    if (form->selectedParty->GetLeader(j) == p.leader.get()) row = j;
+  ASSERT_GE(row, 0);
+  // Recruiting with no foot soldier yet; one ad on air in three regions.
+  p.GetRegionInfo(0)->GetFootSoldiersBox()->ToggleRecruiting(false);
+  p.adBox->CreateAd(-1, 0, "Spot", 1000, 0, 100, 1, 0, 1.0, 7, 0, 0, 10, false, 0, 0);
+  for (int r : {0, 1, 2}) p.adBox->GetAd(0)->onAir.setValue(r, 1);
+  p.adBox->GetAd(0)->power = 7;
+
+  form->selectedRegion = 0;
+  form->refreshHud();
+  EXPECT_EQ(form->footSoldierLabels[row]->Caption, "(+1)");
+  EXPECT_EQ(form->adsLabels[row]->Caption, "7") << "the power of the ads in the region";
+  EXPECT_EQ(form->footSoldierLabels[row]->Font->Color, p.GetColour());
+  const TControl* icon = form->regionalFSIconButton;
+  EXPECT_EQ(form->footSoldierLabels[row]->Left,
+            icon->Left + icon->Width / 2 - form->footSoldierLabels[row]->Width / 2 + 2);
+
+  form->selectedRegion = g.getNumRegions();
+  form->refreshHud();
+  EXPECT_EQ(form->adsLabels[row]->Caption, "3") << "one ad on air in three regions";
+  EXPECT_EQ(form->footSoldierLabels[row]->Caption, "(+1)");
+  EXPECT_EQ(form->crusaderLabels[row]->Caption, "");
+}
+
+TEST_F(MainScreen, IssuesWithoutPicturesAreNamedByPosition) {
+  // The staged game folder becomes the current one.
+  TStagedScenario staged(MiniScenario(), "mini");
+  auto mini = staged.Load();
+  TXmlNode* issues = mini->getIssues();
+  ASSERT_GT(issues->getChildCount(), 1);
+  for (int i = 0; i < issues->getChildCount(); ++i) {
+    TBitmap picture;
+    picture.SetSize(8, 8);
+    ForceDirectories(staged.File("issue_images"));
+    picture.SaveToFile(staged.File("issue_images/issue" + std::to_string(i) + ".bmp"));
+  }
+  form->scenarioFolder = "mini";
+  form->loadIssueImages(issues);
+  for (int i = 0; i < issues->getChildCount(); ++i) {
+    const TXmlNode* picture = issues->getChild(i)->getChildByName("picture");
+    ASSERT_NE(picture, nullptr) << i;
+    EXPECT_EQ(picture->getText(), "issue" + std::to_string(i) + ".bmp");
+  }
+  EXPECT_EQ(form->issueImages->Count(), issues->getChildCount());
+  EXPECT_TRUE(kzt_test::TakeReports().empty()) << "the pictures of those names were read";
+}
+
+// A missing issue picture keeps its slot with a blank: the platform screen
+// shows every other issue's own picture in its row.
+TEST_F(MainScreen, AMissingIssuePictureKeepsItsSlot) {
+  Show("vantmark", false);
+  // The platform screen's face, opened from its button.
+  std::vector<TPoint> icons;  // where the rows' issue pictures are drawn
+  const auto platformFace = [&] {
+    TBitmap face;
+    Application->ScriptModal([&](TForm& f) {
+      auto& platform = dynamic_cast<TplatformForm&>(f);
+      face.Assign(platform.backBuffer());
+      icons.clear();
+      for (const TControl* b : platform.issueButton) icons.push_back({b->Left, b->Top});
+      f.ModalResult = 1;
+    });
+    click(form->platformButton);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    return QImage(face.Image());
+  };
+  const QImage whole = platformFace();
+  const int issues = data->getIssues()->getChildCount();
+  // Slot 4 (row 0 of the platform: the first issue after the four
+  // attributes) loses its picture.
+  ASSERT_TRUE(DeleteFile("scenarios/vantmark/issue_images/issue4.bmp"));
+  kzt_test::TakeReports();
+  form->loadIssueImages(data->getIssues());
+  EXPECT_EQ(kzt_test::TakeReports().size(), 1u) << "the missing file is reported";
+  EXPECT_EQ(form->issueImages->Count(), issues);
+  const QImage missing = platformFace();
+  ASSERT_EQ(icons.size(), 18u);
+  const auto icon = [&](const QImage& face, int row) {
+    return face.copy(icons[static_cast<size_t>(row)].x, icons[static_cast<size_t>(row)].y, 32, 32);
+  };
+  EXPECT_NE(icon(missing, 0), icon(whole, 0)) << "row 0 shows a blank";
+  for (int row = 1; row < 18; ++row) EXPECT_EQ(icon(missing, row), icon(whole, row)) << row;
+}
+
+// The help viewer the game opened ends with the main screen.
+TEST_F(MainScreen, TheHelpViewerEndsWithTheMainScreen) {
+  Show("vantmark", false);
+  const std::string viewer = folder.Path() + "/viewer";
+  WriteFileBytes(viewer, "#!/bin/sh\nexec sleep 30\n");
+  ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
+  struct Restore {
+    std::string viewer = helpLauncher.viewer;
+    ~Restore() { helpLauncher.viewer = viewer; }
+  } restore;
+  helpLauncher.viewer = viewer;
+  click(form->helpButton);
+  const pid_t pid = helpLauncher.viewerPid();
+  ASSERT_GT(pid, 0);
+  form.reset();
+  EXPECT_EQ(helpLauncher.viewerPid(), 0);
+  const bool gone = kill(pid, 0) == -1;
+  EXPECT_TRUE(gone) << "the viewer still runs";
+  if (!gone) {
+    kill(pid, SIGKILL);
+    helpLauncher.endViewer();
+  }
+}
+
+// --- the buttons wired to their commands ----------------------------------------
+
+// The whole game as saved-state text, in one buffer rather than a string
+// a line (tens of thousands of allocations under the address checker).
+TLineBuffer gameText(const TGameXml& g) {
+  TLineBuffer lines;
+  g.saveState(lines);
+  return lines;
+}
+
+// Empty when the texts agree; else the first line that differs (a diff of
+// texts this long would swamp the report).
+std::string firstDifference(const TLineBuffer& a, const TLineBuffer& b) {
+  for (int i = 0; i < std::min(a.Count(), b.Count()); ++i)
+    if (a.View(i) != b.View(i))
+      return "line " + std::to_string(i) + ": \"" + std::string(a.View(i)) + "\" against \"" + std::string(b.View(i)) +
+             "\"";
+  if (a.Count() != b.Count()) return std::to_string(a.Count()) + " lines against " + std::to_string(b.Count());
+  return {};
+}
+
+TEST_F(MainScreen, AViewingModeClickRebuildsTheMapInThatMode) {
+  Show("vantmark", false);
+  struct Case {
+    TButton* button;
+    int mode;
+  };
+  std::vector<QImage> shown;
+  for (const Case& c : {Case{form->ballotViewingModeButton, 5}, Case{form->ballotViewingModeButton, 0},
+                        Case{form->momentumViewingModeButton, 4}, Case{form->MainViewModeButton, 0}}) {
+    ASSERT_FALSE(c.button->ShowHint);
+    click(c.button);
+    EXPECT_EQ(form->viewMode, c.mode);
+    // The click lands on the map too, which is rebuilt at once in the new
+    // mode: the same picture a later rebuild gives, and on the screen.
+    shown.push_back(form->mapImage->Picture->Bitmap->Image().copy());
+    const TImage* map = form->mapImage;
+    EXPECT_EQ(pixel(map->Left + 250, map->Top + 190), map->Picture->Bitmap->Canvas->GetPixel(250, 190));
+    if (c.mode == 5) SavePicture(*form->screenBitmap, "main_ballot_view.png");
+    form->reselectRegion();
+    EXPECT_TRUE(shown.back() == form->mapImage->Picture->Bitmap->Image()) << c.mode;
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "the ballot view is drawn apart from the normal one";
+}
+
+TEST_F(MainScreen, PollPanelTargetingAndDelegateButtonsRunTheirCommands) {
+  TGameXml& g = Show("ostria", true);
+  ASSERT_EQ(form->pollMode, 1);
+  BoxRecorder boxes;
+  // The targeting arrows: a command point in, then out again.
+  HQ& hq = *player().hq;
+  hq.cpTotal = 5;
+  hq.cpSpent = 0;
+  const int cp = hq.GetTargetingCP();
+  click(form->moreTargetingPointsButton);
+  EXPECT_EQ(hq.GetTargetingCP(), cp + 1);
+  EXPECT_EQ(form->targetingPointsLabel->Caption, targetingPointsText(hq));
+  click(form->lessTargetingPointsButton);
+  EXPECT_EQ(hq.GetTargetingCP(), cp);
+  click(form->lessTargetingPointsButton);
+  EXPECT_EQ(boxes.game, std::vector<std::string>{"Already using 0 CPs for targeting! [OK]"});
+
+  // The delegates of the primaries, from the seats panel and the padlock.
+  for (TButton* button : {form->evButton, form->LockedSeatsButton}) {
+    std::string title;
+    Application->ScriptModal([&](TForm& f) {
+      auto& list = dynamic_cast<TloadForm&>(f);
+      EXPECT_EQ(list.Owner(), form.get());
+      title = list.title();
+      f.ModalResult = 1;
+    });
+    click(button);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    EXPECT_EQ(title, "Confirmed Delegates For " + form->selectedParty->name + " Primaries.");
+  }
+
+  // The poll mode button turns the panel to the general election.
+  click(form->PollModeButton);
+  EXPECT_EQ(form->pollMode, 0);
+  EXPECT_EQ(form->partyNameLabel->Caption, "General Election");
+  EXPECT_TRUE(form->LockedSeatsButton->ShowHint);
+  click(form->evButton);
+  EXPECT_EQ(Application->PendingModalSteps(), 0) << "no list outside the primaries";
+  (void)g;
+}
+
+// Two of the Blue Alliance's contests held (Alderby, 24 delegates, and
+// Brackmoor, 16, of the party's 156): each candidate's confirmed
+// delegates are his sums over those two, largest first, ties in the order
+// the number list's sort leaves them; the rest are still available.
+TEST_F(MainScreen, TheDelegatesListSumsTheContestsAlreadyHeld) {
+  TGameXml& g = Show("vantmark", true);
+  TParty* party = player().leader->party;
+  ASSERT_EQ(party->leaders.size(), 3u);
+  TLeader* a = party->leaders[0];
+  TLeader* b = party->leaders[1];
+  TLeader* c = party->leaders[2];
+  TPollData& poll = *player().primaryPoll;
+  auto region = [&](const std::string& name) {
+    for (int i = 0; i < g.getNumRegions(); ++i)
+      if (g.getRegion(i)->description->name == name) return g.getRegion(i);
+    return static_cast<TPoliticalUnit*>(nullptr);
+  };
+  struct Held {
+    const char* region;
+    int a, b, c;
+  };
+  for (const Held& h : {Held{"Alderby", 10, 9, 5}, Held{"Brackmoor", 2, 3, 11}}) {
+    TPoliticalUnit* r = region(h.region);
+    ASSERT_NE(r, nullptr) << h.region;
+    TElectionEvent* contest = r->GetElectionEventForParty(party);
+    ASSERT_EQ(poll.GetRegionSeats(r)->electionEvent, contest) << h.region;
+    contest->held = true;
+    TSeats* seats = poll.OwnRegionSeats(r);
+    seats->SetSeats(h.a, a);
+    seats->SetSeats(h.b, b);
+    seats->SetSeats(h.c, c);
+  }
+  // The nation's estimate, shown beside each.
+  TSeats* national = poll.OwnRegionSeats(g.nation.get());
+  ASSERT_EQ(national->totalSeats, 156);
+  national->SetSeats(70, a);
+  national->SetSeats(50, b);
+  national->SetSeats(36, c);
+
+  std::vector<std::string> lines;
+  std::string caption;
+  Application->ScriptModal([&](TForm& f) {
+    auto& list = dynamic_cast<TloadForm&>(f);
+    for (int i = 0; i < list.listBox->Items->Count(); ++i) lines.push_back(list.listBox->Items->Get(i));
+    caption = list.blurbLabel->Caption;
+    f.ModalResult = 1;
+  });
+  click(form->evButton);
+  ASSERT_EQ(Application->PendingModalSteps(), 0);
+  // a 10 + 2 = 12, b 9 + 3 = 12, c 5 + 11 = 16: c first, then the tie of
+  // b and a as the all-pairs exchange leaves it.
+  EXPECT_EQ(lines, (std::vector<std::string>{c->lastName + " - 16 (Est.: 36)", b->lastName + " - 12 (Est.: 50)",
+                                             a->lastName + " - 12 (Est.: 70)"}));
+  // Majority 156 / 2 + 1; available 156 - 40.
+  EXPECT_EQ(caption, "79 Delegates Needed For Majority. (Available: 116)");
+}
+
+TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
+  TGameXml& g = Show("vantmark", true);
+  ForceDirectories(folder.Path() + "/options");
+  // The player picks the third region on the map.
+  const TPoint seed = g.getRegion(2)->description->GetFillPosition(0);
+  const auto clickMap = [&](TPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      screen_test::mouseAt(*form, type, form->mapImage->Left + at.x, form->mapImage->Top + at.y);
+  };
+  clickMap(seed);
+  ASSERT_EQ(form->selectedRegion, 2);
+  const std::string regionTitle = form->regionLabel->Caption;
+  g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
+  const TLineBuffer saved = gameText(g);
+  const std::string path = folder.Path() + "/savegames/mine.sav";
+  auto answerDialog = [&](const std::string& kind, bool answer) {
+    return Application->SetDialogHook([=](const TDialogRequest& request, std::string& chosen) {
+      EXPECT_EQ(request.kind, kind);
+      chosen = path;
+      return answer;
+    });
+  };
+  auto chooseInMenu = [&](TButton* ToptionsForm::*button) {
+    Application->ScriptModal([button](TForm& f) {
+      auto& menu = dynamic_cast<ToptionsForm&>(f);
+      f.MouseDown(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+      f.MouseUp(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+    });
+    click(form->optionsButton);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+  };
+
+  BoxRecorder boxes;
+  TDialogHook old = answerDialog("save", true);
+  chooseInMenu(&ToptionsForm::saveGameButton);
+  EXPECT_EQ(boxes.game, std::vector<std::string>{"Game saved. [OK]"});
+  EXPECT_EQ(GetCurrentDir(), folder.Path()) << "the folder the dialog left is restored";
+  ASSERT_TRUE(FileExists(path));
+
+  // Play on, then load the save over the changed game.
+  clickMap(g.getRegion(0)->description->GetFillPosition(0));
+  ASSERT_EQ(form->selectedRegion, 0);
+  player().hq->cpSpent += 1;
+  ASSERT_NE(firstDifference(gameText(g), saved), "");
+  answerDialog("open", true);
+  chooseInMenu(&ToptionsForm::loadGameButton);
+  ASSERT_NE(form->game.get(), &g) << ::testing::PrintToString(boxes.system);
+  EXPECT_EQ(firstDifference(gameText(*form->game), saved), "");
+  EXPECT_EQ(form->selectedRegion, 2) << "the region the game was saved on";
+  EXPECT_EQ(form->regionLabel->Caption, regionTitle);
+  SavePicture(*form->screenBitmap, "main_loaded_on_a_region.png");
+  EXPECT_EQ(form->pollMode, 1);
+  EXPECT_EQ(form->selectedParty, form->currentPlayer()->leader->party);
+  EXPECT_EQ(form->partyList[form->selectedPartyIndex], form->selectedParty);
+  EXPECT_EQ(form->LeaderNameLabel->Caption,
+            form->currentPlayer()->leader->firstName + " " + form->currentPlayer()->leader->lastName);
+
+  // A save that cannot be read leaves the game in play.
+  TGameXml* running = form->game.get();
+  WriteFileBytes(path, "1.7.3\r\nvantmark\r\n");
+  chooseInMenu(&ToptionsForm::loadGameButton);
+  EXPECT_EQ(form->game.get(), running);
+  ASSERT_EQ(boxes.system.size(), 1u);
+  EXPECT_EQ(boxes.system[0].rfind("File Error: Unable to read from specified save game file.", 0), 0u);
+  Application->SetDialogHook(old);
+}
+
+TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
+  Show("vantmark", false);
+  ForceDirectories(folder.Path() + "/options");
+  Application->ScriptModal([](TForm& f) {
+    auto& menu = dynamic_cast<ToptionsForm&>(f);
+    menu.soundCheckBox->Checked = false;
+    menu.AutoSaveCheckBox->Checked = true;
+    menu.doneImageClick(&menu);
+  });
+  form->soundOn = 1;
+  form->autosave = false;
+  click(form->optionsButton);
+  EXPECT_EQ(form->soundOn, 0);
+  EXPECT_TRUE(form->autosave);
+  EXPECT_FALSE(formKit.soundOn) << "the other screens hear it too";
+  EXPECT_EQ(ReadFileBytes(folder.Path() + "/options/options.kzt"), "// sound\r\n0\r\n1\r\n0\r\n0\r\n1\r\n");
+
+  // Quit: the game goes first, so closing asks nothing more.
+  BoxRecorder boxes;
+  Application->ScriptModal([](TForm& f) { f.ModalResult = TOptionsPresenter::Quit; });
+  click(form->optionsButton);
+  EXPECT_EQ(form->game, nullptr);
+  EXPECT_TRUE(boxes.game.empty());
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+}
+
+// In the running mate's view every running mate's flag stands on the map at
+// his region; a game saved and loaded again shows them as before.
+TEST_F(MainScreen, TheRunningMatesFlagsStandOnTheMapOfALoadedGame) {
+  Show("vantmark", false);
+  ForceDirectories(folder.Path() + "/options");
+  // The colour inside each flag (at its region's first seed + (1, 1), filled
+  // from 8, 8 within).
+  const auto flags = [&] {
+    std::vector<std::string> seen;
+    TGameXml& game = *form->game;
+    for (int p = 0; p < game.getNumPlayers(); ++p) {
+      const TPlayer* player = game.getPlayer(p);
+      if (!player->viceLeader) continue;
+      const TPoint seed = game.getRegion(player->viceLeader->location)->description->GetFillPosition(0);
+      const TColor inside = form->mapImage->Picture->Bitmap->Canvas->GetPixel(seed.x + 9, seed.y + 9);
+      seen.push_back(player->viceLeader->lastName + (inside == player->GetColour() ? " flag" : " no flag"));
+    }
+    return seen;
+  };
+  click(form->ViceLeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  const std::vector<std::string> before = flags();
+  ASSERT_GE(before.size(), 2u);
+  // Two mates in one region: the later flag covers the earlier.
+  EXPECT_GE(std::count_if(before.begin(), before.end(), [](const std::string& m) { return !m.ends_with("no flag"); }),
+            2)
+      << ::testing::PrintToString(before);
+  click(form->ViceLeaderActivityButton);
+  ASSERT_FALSE(form->activityPanel);
+
+  const std::string path = folder.Path() + "/savegames/mates.sav";
+  TDialogHook old = Application->SetDialogHook([&](const TDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  });
+  BoxRecorder boxes;
+  for (TButton* ToptionsForm::*button : {&ToptionsForm::saveGameButton, &ToptionsForm::loadGameButton}) {
+    Application->ScriptModal([button](TForm& f) {
+      auto& menu = dynamic_cast<ToptionsForm&>(f);
+      f.MouseDown(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+      f.MouseUp(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+    });
+    click(form->optionsButton);
+  }
+  Application->SetDialogHook(old);
+  ASSERT_TRUE(FileExists(path));
+  click(form->ViceLeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  EXPECT_EQ(flags(), before);
+  SavePicture(*form->screenBitmap, "main_loaded_running_mates.png");
+  click(form->ViceLeaderActivityButton);
+}
+
+// The activity button opens the panel in the upper right, without
+// modality; a second click closes it.
+TEST_F(MainScreen, ActivityButtonsOpenAndCloseTheSchedulePanel) {
+  Show("vantmark", true);
+  click(form->LeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  const TActivtyForm& panel = *form->activityPanel;
+  EXPECT_TRUE(panel.Visible);
+  EXPECT_EQ(panel.Parent, form.get());
+  EXPECT_EQ(panel.Left, form->upperRightLeft_TSh->Left);
+  EXPECT_EQ(panel.Top, form->upperRightTop_TSh->Top);
+  EXPECT_EQ(panel.Width, form->upperRightRight_TSh->Left + form->upperRightRight_TSh->Width + 1 - panel.Left);
+  EXPECT_EQ(panel.Top + panel.Height, form->applicationFooterShape->Top - 4);
+  EXPECT_TRUE(form->activityForLeader);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+  const size_t offered = panel.availableButtons.size();
+
+  click(form->LeaderActivityButton);
+  EXPECT_FALSE(form->activityPanel);
+
+  // A candidate living on the party's grant is offered no fundraiser.
+  int fundraisers = 0;
+  for (int i = 0; i < form->game->getNumLeaderActivities(); ++i)
+    fundraisers += form->game->getLeaderActivity(i)->kind == akFundraiser;
+  ASSERT_GT(fundraisers, 0);
+  form->game->currentPlayer->leader->raisesOwnFunds = false;
+  click(form->LeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  EXPECT_EQ(form->activityPanel->availableButtons.size(), offered - static_cast<size_t>(fundraisers));
+  form->freeGame();
+  EXPECT_FALSE(form->activityPanel) << "the panel goes with the game it points into";
+}
+
+TEST_F(MainScreen, HelpAndTheInformationScreensOpenFromTheirButtons) {
+  Show("vantmark", true);
+  // A viewer that writes down its arguments: the help button asks for the
+  // main screen's page.
+  const std::string viewer = folder.Path() + "/viewer";
+  WriteFileBytes(viewer, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n");
+  ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
+  const std::string ours = helpLauncher.viewer;
+  helpLauncher.viewer = viewer;
+  click(form->helpButton);
+  for (int i = 0; i < 6000 && !FileExists(viewer + ".out"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  helpLauncher.viewer = ours;
+  EXPECT_EQ(FileExists(viewer + ".out") ? ReadFileBytes(viewer + ".out") : "(no viewer)",
+            "-mapid\n400\nhelp/index.html\n");
+
+  // Each screen is owned by the main screen and known by its global
+  // pointer while open, and gone after.
+  struct Case {
+    TButton* button;
+    std::function<bool(TForm&)> isScreen;
+    std::function<TForm*()> global;  // null: the screen has none
+  };
+  const std::vector<Case> cases = {
+      {form->themeButton, [](TForm& f) { return dynamic_cast<TthemeForm*>(&f) != nullptr; },
+       [] { return static_cast<TForm*>(themeForm); }},
+      {form->graphsButton, [](TForm& f) { return dynamic_cast<TgraphsForm*>(&f) != nullptr; },
+       [] { return static_cast<TForm*>(graphsForm); }},
+      {form->PredictionToolButton, [](TForm& f) { return dynamic_cast<TPredictionForm*>(&f) != nullptr; }, {}},
+      {form->playersButton, [](TForm& f) { return dynamic_cast<TplayersInfoForm*>(&f) != nullptr; }, {}},
+      {form->pollingButton, [](TForm& f) { return dynamic_cast<TpollForm*>(&f) != nullptr; }, {}},
+      {form->recapButton, [](TForm& f) { return dynamic_cast<TturnSummaryForm*>(&f) != nullptr; }, {}},
+      {form->crusadersButton, [](TForm& f) { return dynamic_cast<TcrusaderForm*>(&f) != nullptr; }, {}},
+      {form->endorsersButton, [](TForm& f) { return dynamic_cast<TendorsersForm*>(&f) != nullptr; }, {}},
+      {form->researchButton, [](TForm& f) { return dynamic_cast<TresearchForm*>(&f) != nullptr; }, {}},
+      {form->platformButton, [](TForm& f) { return dynamic_cast<TplatformForm*>(&f) != nullptr; }, {}},
+      {form->regionalMomentumButton, [](TForm& f) { return dynamic_cast<TregionalIssuesForm*>(&f) != nullptr; }, {}},
+      {form->strategyButton, [](TForm& f) { return dynamic_cast<TElectoralStrategyForm*>(&f) != nullptr; }, {}},
+      {form->spinButton, [](TForm& f) { return dynamic_cast<TspinMeistersForm*>(&f) != nullptr; }, {}},
+      {form->adsButton, [](TForm& f) { return dynamic_cast<TadvertisingForm*>(&f) != nullptr; }, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.button->ShowHint) << c.button->Hint;
+    bool shown = false;
+    Application->ScriptModal([&](TForm& f) {
+      shown = c.isScreen(f);
+      EXPECT_EQ(f.Owner(), form.get());
+      if (c.global) {
+        EXPECT_EQ(c.global(), &f);
+      }
+      f.ModalResult = 2;
+    });
+    click(c.button);
+    EXPECT_TRUE(shown) << c.button->Hint;
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    if (c.global) {
+      EXPECT_EQ(c.global(), nullptr);
+    }
+  }
+}
+
+// Each bundled scenario painted in the primaries and in the general
+// election, for a person to look at.
+class MainScreenPictures : public MainScreen, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MainScreenPictures, PaintsTheWholeFace) {
+  for (bool primaries : {true, false}) {
+    Show(GetParam(), primaries);
+    EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every picture read";
+    const TBitmap& face = *form->screenBitmap;
+    SavePicture(face, "main_" + GetParam() + (primaries ? "_primaries" : "_general") + ".png");
+    // The map (clear of the buttons over it), the done button's picture and
+    // the region picture are drawn.
+    const TImage* map = form->mapImage;
+    for (int y = 40; y < 340; y += 37)
+      EXPECT_EQ(pixel(map->Left + 300, map->Top + y), map->Picture->Bitmap->Canvas->GetPixel(300, y)) << y;
+    TBitmap done;
+    form->buttonOffImages->GetBitmap(9, &done);
+    EXPECT_EQ(pixel(form->doneButton->Left + 50, form->doneButton->Top + 11), done.Canvas->GetPixel(50, 11));
+    ASSERT_FALSE(form->regionImage->Empty());
+    EXPECT_EQ(pixel(form->regionFlagButton->Left + 19, form->regionFlagButton->Top + 14),
+              form->regionImage->Canvas->GetPixel(19, 14));
+    EXPECT_EQ(form->applicationTitleLabel->Caption.rfind("Stumpwick - Version 1.7.3 - ", 0), 0u);
+    form->game.reset();
+  }
+  // Between games only the static face: no seat bar.
+  form->drawScreen();
+  TBitmap plain;
+  plain.Assign(form->backgroundImage->Picture->Bitmap);
+  const int x = form->evButton->Left - 4;
+  EXPECT_EQ(pixel(x, form->evButton->Top + 60), plain.Canvas->GetPixel(x, form->evButton->Top + 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, MainScreenPictures, ::testing::Values("vantmark", "ostria"));
+
+// Every game screen on a bundled scenario a few turns into the game, as a
+// person sees it at the widest values a game holds (names at their length
+// limits, the people scaled to the reader's bound, money at its range, every
+// row of the lists filled): each text drawn fits its box and its picture,
+// none stands on another or runs into a button or an icon. Each screen's
+// picture is kept.
+class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // Money at the ends of its saved range, which is the int's: funds, a
+  // turn's change of them (held at the int's bounds) and the game's tallies
+  // of money raised.
+  static void WidenMoney(TGameXml& g) {
+    for (int i = 0; i < g.getNumPlayers(); ++i) {
+      TPlayer* p = g.getPlayer(i);
+      p->leader->SetFunds(-kSavedMoney);
+      p->leader->fundsChangeToday = -kSavedMoney;
+      p->fundsRaisedTotal = INT_MAX;
+      p->fundsRaisedTurn = kSavedMoney;
+    }
+  }
+  // Every ad a player may hold, each of the widest text: an attack on the
+  // rival whose focus text is longest, of the type with the longest name,
+  // on air everywhere; the last still in production.
+  static void WidestAds(TGameXml& g, TPlayer* p) {
+    while (p->adBox->GetCount() > 0) p->adBox->RemoveAd(0);
+    int target = -1, focus = 0, type = 0;
+    for (int i = 0; i < g.getNumPlayers(); ++i)
+      for (int slot = 0; slot < 22 && g.getPlayer(i) != p; ++slot)
+        if (target < 0 || g.getFocusTargetText(i, slot).size() > g.getFocusTargetText(target, focus).size()) {
+          target = i;
+          focus = slot;
+        }
+    for (int t = 1; t < g.adTypes->GetCount(); ++t)
+      if (g.adTypes->GetType(t)->name.size() > g.adTypes->GetType(type)->name.size()) type = t;
+    for (int a = 0; a < g.max_per_player; ++a) {
+      const bool making = a == g.max_per_player - 1;
+      p->adBox->CreateAd(target, 0, g.adTypes->GetId(type), kSavedMoney, making ? 5 : 0, 100, 2, type, 1.0, 7, 0, 0,
+                         10, false, 10, 2);
+      AdCampaign& ad = *p->adBox->GetAd(a);
+      ad.focus = focus;
+      if (making) continue;
+      ad.FinishProduction();
+      for (int r = 0; r < g.getNumRegions(); ++r) ad.onAir.setValue(r, 1);
+    }
+  }
+  // Every row of the campaign lists filled: four crusaders and a fifth being
+  // hired, five foot soldiers and a recruit in the region with the longest
+  // name (selected, for the foot soldiers' screen), spies on every rival.
+  void FullLists(TGameXml& g, TPlayer* p) {
+    const int own = g.getPlayerNumber(p->leader.get());
+    TLeader& leader = *p->leader;
+    leader.relations->AddPIPs(&leader, 20);
+    CrusadersBox& crusaders = *p->hq->crusaders;
+    TStringList names;
+    g.getAvailableCrusaders(own, names);
+    for (int i = 0; i < names.Count() && crusaders.CanStartHiring(); ++i) {
+      ASSERT_TRUE(g.hireCrusader(own, names[i])) << names[i];
+      const bool last = crusaders.GetCount() == CrusadersBox::kMaxCrusaders - 1;
+      for (int day = 0; day < 100 && crusaders.IsHiring() && !(last && crusaders.GetHiringProgress() >= 3); ++day)
+        crusaders.AdvanceHiring();
+    }
+    ASSERT_EQ(crusaders.GetCount(), CrusadersBox::kMaxCrusaders - 1);
+    ASSERT_TRUE(crusaders.IsHiring());
+    int region = 0;
+    for (int r = 1; r < g.getNumRegions(); ++r)
+      if (g.getRegion(r)->description->name.size() > g.getRegion(region)->description->name.size()) region = r;
+    FootSoldiersBox& soldiers = *p->GetRegionInfo(region)->GetFootSoldiersBox();
+    while (soldiers.CanAddFootSoldier()) soldiers.AddFootSoldier(soldiers.GetCount() % 2 == 1);
+    if (!soldiers.IsRecruiting()) soldiers.ToggleRecruiting(false);
+    fsRegion = region;
+    // Three spies on each rival, two of them inside; the second rival the
+    // players' screen shows has one spy, still trying, so his page says
+    // what needs one.
+    while (p->spies->GetCount() > 0) p->spies->RemoveSpy(0);
+    const int lone = own + 2 < g.getNumPlayers() ? own + 2 : own - 2;
+    for (int i = 0; i < g.getNumPlayers(); ++i)
+      while (g.getPlayer(i) != p && p->spies->CountSpiesOn(i) < (i == lone ? 1 : SpiesBox::kMaxSpiesPerTarget))
+        p->spies->AddSpy(i);
+  }
+  TGameXml& MidGame() {
+    TGameXml& g = Show(GetParam(), true, screen_test::Widen);
+    // The first player plays his weeks as the computer does, so that his
+    // screens hold ads, crusaders and the rest; then he is a person again.
+    TPlayer* first = g.getPlayer(0);
+    const int control = first->control;
+    first->control = first->leader->control = 1;
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+      for (int turn = 0; turn < 4; ++turn) g.processTurn();
+    }
+    first->control = first->leader->control = control;
+    WidestAds(g, first);
+    WidenMoney(g);
+    FullLists(g, first);
+    g.currentPlayer = first;
+    form->redrawAll();
+    fit.Forget();
+    return g;
+  }
+  // The game played to its end by the computer: the primaries and the
+  // conventions are over and the general election is held.
+  TGameXml& PlayedGame() {
+    TGameXml& g = Show(GetParam(), true, screen_test::Widen);
+    for (const auto& p : g.players) p->control = p->leader->control = 1;
+    g.beginGame();
+    for (int turn = 0; !g.isGameOver() && turn < 1000; ++turn) {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(100 + turn));
+      g.processTurn();
+    }
+    EXPECT_TRUE(g.isGameOver());
+    for (const auto& party : g.parties->parties) EXPECT_TRUE(party->conventionHeld) << party->name;
+    EXPECT_TRUE(g.getRegion(0)->GetElectionEventForParty(nullptr)->held);
+    g.currentPlayer = g.getPlayer(0);
+    form->pollMode = 0;
+    form->redrawAll();
+    fit.Forget();
+    return g;
+  }
+  // The screen's face is the picture of its client size drawn on last: its
+  // back buffer, or the window's own face when it paints there.
+  void Check(const std::string& name, TForm& f) {
+    f.Repaint();
+    const QImage* face = fit.PictureOfSize(f.ClientWidth, f.ClientHeight);
+    EXPECT_NE(face, nullptr) << name << ": no text drawn on its face";
+    f.Face().save(QString::fromStdString(kzt_test::PicturesFolder() + "/seen_" + GetParam() + "_" + name + ".png"),
+                  "PNG");
+    std::set<std::string> seen;
+    for (const std::string& problem : fit.Problems(f, face))
+      if (seen.insert(problem).second) ADD_FAILURE() << name << ": " << problem;
+    fit.Forget();
+    // The pointer on each control that has a help text shows it on the
+    // face (the help line, or the map's hint); what it shows must fit too.
+    for (int k = 0; k < f.ComponentCount(); ++k) {
+      const auto* c = dynamic_cast<const TControl*>(f.Components(k));
+      if (!c || c->Hint.empty() || c->ShowHint || c->Width <= 0 || c->Height <= 0) continue;
+      f.MouseMove(0, c->Left + c->Width / 2, c->Top + c->Height / 2);
+      f.Repaint();
+      if (const QImage* hovered = fit.PictureOfSize(f.ClientWidth, f.ClientHeight))
+        for (const std::string& problem : fit.Problems(f, hovered))
+          if (seen.insert(problem).second) ADD_FAILURE() << name << " (pointer on \"" << c->Hint << "\"): " << problem;
+      fit.Forget();
+    }
+    f.MouseMove(0, 0, 0);
+    fit.Forget();
+  }
+  void CheckMain(const std::string& name) {
+    fit.Forget();
+    // The map drawn afresh, so that its labels are measured in every view.
+    form->refreshMap();
+    form->redrawAll();
+    // The map keeps its land to itself: a text of the screen drawn over the
+    // map lies on its sea, and none of the map's own labels lies under a
+    // button drawn over it.
+    const TImage* map = form->mapImage;
+    const TRect mapArea = Bounds(map->Left, map->Top, map->Width, map->Height);
+    const auto letters = [](const TRect& r) { return TRect{r.Left + 1, r.Top + 2, r.Right - 1, r.Bottom - 2}; };
+    const auto meet = [](const TRect& a, const TRect& b) {
+      return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) && std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+    };
+    const TCanvas* mapPixels = map->Picture->Bitmap->Canvas;
+    const TColor sea = mapPixels->GetPixel(0, 0);
+    for (const TDrawnText& t : fit.Texts(&form->screenBitmap->Image())) {
+      const TRect l = letters(t.cell);
+      if (!meet(l, mapArea)) continue;
+      int land = 0;
+      for (int y = std::max(l.Top, mapArea.Top); y < std::min(l.Bottom, mapArea.Bottom); ++y)
+        for (int x = std::max(l.Left, mapArea.Left); x < std::min(l.Right, mapArea.Right); ++x)
+          land += mapPixels->GetPixel(x - map->Left, y - map->Top) != sea;
+      if (land > 0)
+        ADD_FAILURE() << "main_" << name << ": \"" << t.text << "\" is drawn over the map's land (" << land
+                      << " pixels)";
+    }
+    // (Only the normal view writes the regions' names.) Nor does a text
+    // of the screen stand over one of them.
+    const QImage* drawnMap = fit.PictureOfSize(map->Width, map->Height);
+    for (const TDrawnText& t : fit.Texts(drawnMap)) {
+      const TRect cell = letters(t.cell);
+      const TRect onFace{cell.Left + map->Left, cell.Top + map->Top, cell.Right + map->Left, cell.Bottom + map->Top};
+      for (const TDrawnText& over : fit.Texts(&form->screenBitmap->Image()))
+        if (over.text.find_first_not_of(' ') != std::string::npos && meet(onFace, letters(over.cell)))
+          ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under \"" << over.text << "\"";
+      for (int k = 0; k < form->ComponentCount(); ++k) {
+        const auto* c = dynamic_cast<const TControl*>(form->Components(k));
+        if (c && c != map && c->Cursor == 2 && !c->ShowHint && meet(onFace, c->BoundsRect()) &&
+            meet(c->BoundsRect(), mapArea))
+          ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under the button "
+                        << (c->Hint.empty() ? c->Name : c->Hint);
+      }
+    }
+    Check("main_" + name, *form);
+  }
+  screen_test::TextFit fit;
+  int fsRegion = 0;
+};
+
+TEST_P(ScreenTexts, TheMainScreenInEveryView) {
+  TGameXml& g = MidGame();
+  CheckMain("nation");
+  // The confirmed delegates of the primaries, from the seats button.
+  ASSERT_EQ(form->pollMode, 1);
+  bool listed = false;
+  Application->ScriptModal([&](TForm& f) {
+    listed = true;
+    Check("delegates", f);
+    f.ModalResult = 1;
+  });
+  click(form->evButton);
+  EXPECT_TRUE(listed);
+  for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
+           {"fs", form->fsViewingModeButton},
+           {"ads", form->adViewingModeButton},
+           {"momentum", form->momentumViewingModeButton},
+           {"ballot", form->ballotViewingModeButton},
+           {"targeted", form->MainViewModeButton},
+           {"poll_mode", form->PollModeButton}}) {
+    ASSERT_FALSE(button->ShowHint) << name;
+    click(button);
+    CheckMain(name);
+  }
+  form->selectedRegion = 0;
+  CheckMain("region");
+  // The curtain between hot-seat players (its pixels are checked where the
+  // hot-seat turns are played).
+  form->selectedRegion = g.getNumRegions();
+  form->nextPlayerShape->ShowHint = false;
+  CheckMain("curtain");
+  form->nextPlayerShape->ShowHint = true;
+}
+
+TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
+  MidGame();
+  for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
+           {"theme", form->themeButton},
+           {"graphs", form->graphsButton},
+           {"prediction", form->PredictionToolButton},
+           {"players", form->playersButton},
+           {"polling", form->pollingButton},
+           {"recap", form->recapButton},
+           {"crusaders", form->crusadersButton},
+           {"endorsers", form->endorsersButton},
+           {"research", form->researchButton},
+           {"platform", form->platformButton},
+           {"momentum", form->regionalMomentumButton},
+           {"strategy", form->strategyButton},
+           {"ads", form->adsButton},
+           {"fs", form->fsButton},
+           {"spin", form->spinButton},
+           {"options", form->optionsButton}}) {
+    bool shown = false;
+    Application->ScriptModal([&, name = std::string(name)](TForm& f) {
+      shown = true;
+      Check(name, f);
+      // The prediction tool's general election too: the parties' rows.
+      if (auto* prediction = dynamic_cast<TPredictionForm*>(&f)) {
+        ASSERT_FALSE(prediction->TogglePrimariesButton->ShowHint);
+        screen_test::click(f, prediction->TogglePrimariesButton);
+        Check(name + "_general", f);
+      }
+      // A rival's page too, where the spies' lines and hidden values show.
+      if (auto* players = dynamic_cast<TplayersInfoForm*>(&f)) {
+        const TControl* after = players->buttons[TplayersInfoForm::P::kNextPlayer];
+        const TControl* next = after->ShowHint ? players->buttons[TplayersInfoForm::P::kPreviousPlayer] : after;
+        ASSERT_FALSE(next->ShowHint);
+        screen_test::click(f, next);
+        Check(name + "_rival", f);
+        screen_test::click(f, next);
+        Check(name + "_rival_unspied", f);
+        bool offered = false;
+        Application->ScriptModal([&](TForm& offers) {
+          offered = true;
+          Check("offers", offers);
+          offers.ModalResult = 2;
+        });
+        screen_test::click(f, players->buttons[TplayersInfoForm::P::kOffers]);
+        EXPECT_TRUE(offered);
+      }
+      f.ModalResult = 2;
+    });
+    // The foot soldiers work in one region: the one whose rows are full.
+    form->selectedRegion = button == form->fsButton ? fsRegion : form->game->getNumRegions();
+    form->refreshMap();
+    fit.Forget();
+    click(button);
+    EXPECT_TRUE(shown) << name;
+    EXPECT_EQ(Application->PendingModalSteps(), 0) << name;
+  }
+}
+
+// Election night of a game played to its end, as it counts and when it is
+// over, then the winner and the high scores.
+TEST_P(ScreenTexts, ElectionNightTheWinnerAndTheHighScores) {
+  TGameXml& g = PlayedGame();
+  BoxRecorder boxes;
+  int checked = 0;
+  Application->ScriptModal([&](TForm& f) {
+    auto& night = dynamic_cast<TelectionForm&>(f);
+    fit.Scrolls(&night.BannerImage->Picture->Bitmap->Image());
+    // The count goes on as it does on the screen; the screen is redrawn
+    // from it only at the end of each stretch (a redraw draws it whole).
+    const auto countOn = [&night](int ticks) {
+      const auto redraw = night.night().refreshed;
+      night.night().refreshed = nullptr;
+      for (int tick = 0; tick < ticks && !night.night().finished; ++tick) night.graphicalTimerTick(nullptr);
+      night.night().refreshed = redraw;
+      redraw();
+    };
+    countOn(40);
+    // The ticker has run a while: its texts reach the strip's right end.
+    for (int step = 1; step < 400; ++step) night.ticker()->tick();
+    night.BannerTimerTimer(nullptr);
+    Check("election_night", f);
+    ++checked;
+    countOn(100000);
+    night.BannerTimerTimer(nullptr);
+    Check("election_night_end", f);
+    ++checked;
+    ASSERT_NE(night.night().winner, nullptr);
+    // The winner, played by a person, sees his screen and enters the table.
+    for (int i = 0; i < g.getNumPlayers(); ++i)
+      g.getPlayer(i)->control = g.getPlayer(i) == night.night().winner ? 0 : 1;
+    for (const char* name : {"winner", "highscores"})
+      Application->ScriptModal([&, name](TForm& screen) {
+        Check(name, screen);
+        ++checked;
+        screen.ModalResult = 1;
+      });
+    screen_test::click(f, night.continueImage);
+  });
+  openElectionNight(form.get(), &g, &form->mapView->mapBitmap, GetParam(), form->scenarioGraphicsFolder, false);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+  EXPECT_EQ(checked, 4) << "the night, its end, the winner and the high scores";
+}
+
+// Named by scenario: the walks run as entries of their own, picked by name.
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScreenTexts, ::testing::Values("vantmark", "ostria"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

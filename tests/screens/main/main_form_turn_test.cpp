@@ -1,0 +1,608 @@
+// The turn cycle on the real main screen: games begun from the start screen
+// through its own buttons and played by the done button and the space key,
+// with every message box answered by the recorder (or, where its picture is
+// wanted, shown for real) and every other modal screen closed through its
+// own keys.
+#include <QCloseEvent>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <typeinfo>
+
+#include "box_recorder.h"
+#include "click.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "game_invariants.h"
+#include "picture_output.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/forms/label.h"
+#include "platform/forms/shape.h"
+#include "platform/forms/timer.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image_list.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/random.h"
+#include "screens/main/activity_panel.h"
+#include "screens/results/election_form.h"
+#include "screens/kit/form_kit.h"
+#include "screens/main/main_form.h"
+#include "screens/kit/message_form.h"
+#include "screens/setup/options_form.h"
+#include "screens/setup/select_scenario_form.h"
+#include "screens/campaign/spin_meisters_form.h"
+#include "screens/setup/start_form.h"
+#include "screens/turn/turn_guard.h"
+#include "screens/turn/turn_host.h"
+#include "screens/turn/turn_summary_form.h"
+#include "modal_steps.h"
+#include "set_up_folder.h"
+#include "shared/message_dialog.h"
+
+namespace {
+
+using screen_test::click;
+
+class MainScreenTurns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formKit.soundOn = false;
+    savedSleep = formKit.sleep;
+    formKit.sleep = [](int) {};
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(KZT_GAME_DIR) / "scenarios" / "vantmark"))
+      if (entry.is_regular_file() && entry.path().extension() != ".xml") {
+        const fs::path to = fs::path(folder.Root()) / "scenarios" / "vantmark" /
+                            fs::relative(entry.path(), fs::path(KZT_GAME_DIR) / "scenarios" / "vantmark");
+        fs::create_directories(to.parent_path());
+        fs::copy_file(entry.path(), to, fs::copy_options::skip_existing);
+      }
+    // Autosave on: every end of turn writes the save.
+    folder.Write("options/options.kzt", "1\n1\n0\n0\n1\n");
+    boxes.emplace();
+    form = std::make_unique<TmainForm>(nullptr, folder.Root());
+    form->soundOn = 0;
+    kzt_test::TakeReports();
+  }
+  void TearDown() override {
+    stopAnswering();
+    form.reset();
+    boxes.reset();
+    formKit.sleep = savedSleep;
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+    for (const auto& r : kzt_test::TakeReports()) ADD_FAILURE() << r.text;
+  }
+
+  // The intro, then the start screen's New Game and the scenario screen's
+  // OK after the given changes; the game's draws seeded there.
+  void newGame(std::function<void(TselectScenarioForm&)> change) {
+    Application->ScriptModal([](TForm& f) { f.ModalResult = 1; });
+    Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+    Application->ScriptModal([change](TForm& f) {
+      auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+      if (change) change(screen);
+      RandSeed(23);
+      click(screen, screen.okButton);
+    });
+    answerScreens();
+    form->Show();
+    ASSERT_NE(form->game, nullptr);
+  }
+  // Every later modal screen closed through its own keys and counted by
+  // kind; a message box shown for real (no recorder) is answered OK/Yes.
+  void answerScreens() {
+    Application->ScriptModal([this](TForm& f) {
+      if (answering) answerScreens();
+      if (inTurnSummary) inTurnSummary(f);
+      char space = ' ';
+      if (auto* summary = dynamic_cast<TturnSummaryForm*>(&f)) {
+        ++screens["summary"];
+        summary->FormKeyPress(summary, space);
+      } else if (auto* spin = dynamic_cast<TspinMeistersForm*>(&f)) {
+        ++screens["spin"];
+        spin->FormKeyPress(spin, space);
+      } else if (auto* start = dynamic_cast<TstartForm*>(&f)) {
+        ++screens["start"];
+        EXPECT_EQ(form->game, nullptr) << "the game went before the start screen came back";
+        click(*start, start->exitButton);
+      } else if (auto* box = dynamic_cast<TmessageForm*>(&f)) {
+        if (onBox) onBox(*box);
+        box->ModalResult = box->yesButton->ShowHint ? 1 : 6;
+      } else {
+        ++screens[typeid(f).name()];
+        // Unless the hook chose already.
+        if (f.ModalResult == 0) f.ModalResult = 1;
+      }
+    });
+  }
+  void stopAnswering() {
+    if (!answering) return;
+    answering = false;
+    DropQueuedModalSteps();
+  }
+  TGameXml& game() { return *form->game; }
+  std::string currentName() { return form->currentPlayer()->leader->lastName; }
+  // Game boxes that start with the text.
+  int count(const std::string& start) {
+    int n = 0;
+    for (const std::string& b : boxes->game) n += b.rfind(start, 0) == 0;
+    return n;
+  }
+  bool curtainPainted() { return form->screenBitmap->Canvas->GetPixel(400, 300) == clNavy; }
+  // Pixels under the curtain (below the title bar, inside the octagon's
+  // rim) that show anything but the curtain.
+  std::vector<std::string> throughCurtain() {
+    std::vector<std::string> seen;
+    TCanvas* c = form->screenBitmap->Canvas;
+    for (int y = 23; y < form->ClientHeight - 11; ++y)
+      for (int x = 3; x < form->ClientWidth - 3; ++x)
+        if (c->GetPixel(x, y) != clNavy && seen.size() < 5)
+          seen.push_back(std::to_string(x) + "," + std::to_string(y));
+    return seen;
+  }
+
+  TSetUpFolder folder{{"vantmark"}};
+  std::optional<BoxRecorder> boxes;
+  std::unique_ptr<TmainForm> form;
+  std::map<std::string, int> screens;
+  bool answering = true;
+  std::function<void(TForm&)> inTurnSummary;
+  std::function<void(TmessageForm&)> onBox;
+  std::function<void(int)> savedSleep;
+  // Set when a fake network half is freed (it may outlive a test's body).
+  bool networkGone = false;
+};
+
+// BLU1 (the default human) and RED1, made human on the scenario screen.
+void twoHumans(TselectScenarioForm& screen) {
+  click(screen, screen.nextPartyPrimariesButton);
+  click(screen, screen.playerTypeButton[0]);
+  click(screen, screen.playerTypeButton[0]);
+  ASSERT_EQ(screen.setup.humanCount, 2);
+}
+
+TEST_F(MainScreenTurns, TwoHumansPlayTenTurnsFromTheStartScreen) {
+  newGame(twoHumans);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  ASSERT_EQ(g.getNumHumanPlayers(), 2);
+  EXPECT_EQ(screens["summary"], 1) << "the first turn opens with its summary";
+  const std::string first = currentName();
+  const std::string firstLeader = form->currentPlayer()->leader->id;
+  TInvariants invariants(g);
+
+  for (int turn = 1; turn <= 10; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    const int day = WholeDay(g.today);
+    const size_t boxesBefore = boxes->game.size();
+    // The first human hands over with the done button: no prompt, no
+    // processing, the same day.
+    click(*form, form->doneButton);
+    ASSERT_EQ(form->game.get(), &g) << "the game goes on";
+    const std::string second = currentName();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(WholeDay(g.today), day);
+    EXPECT_EQ(count("Click 'OK' for "), turn - 1);
+    // The second ends the turn with the space key: the engine's turn runs
+    // and the first is called back.
+    char key = ' ';
+    form->FormKeyPress(form.get(), key);
+    ASSERT_EQ(form->game.get(), &g);
+    EXPECT_GT(WholeDay(g.today), day);
+    EXPECT_EQ(currentName(), first);
+    EXPECT_EQ(count("Click 'OK' for " + first + "'s turn [OK]"), turn);
+    EXPECT_FALSE(curtainPainted()) << "the curtain is off again";
+    EXPECT_TRUE(form->nextPlayerShape->ShowHint);
+    EXPECT_EQ(form->statusBox, nullptr) << "\"Processing turn ...\" went with the turn";
+    EXPECT_EQ(screens["summary"], 1 + 2 * turn) << "each player's turn opens with his summary";
+    EXPECT_FALSE(form->turnHost().turnGuard().active());
+    for (size_t i = boxesBefore; i < boxes->game.size(); ++i)
+      EXPECT_EQ(boxes->game[i].find("Unable to write"), std::string::npos) << boxes->game[i];
+    invariants.Check();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(form->currentPlayer()->leader->id, firstLeader);
+  EXPECT_TRUE(FileExists(folder.Root() + "/savegames/autosave.sav"));
+  EXPECT_EQ(boxes->system, std::vector<std::string>{});
+  for (const auto& [kind, n] : screens)
+    EXPECT_TRUE(kind == "summary" || kind == "spin") << "unexpected screen " << kind << " x" << n;
+  form->redrawAll();
+  SavePicture(*form->screenBitmap, "main_after_ten_turns.png");
+}
+
+// The curtain covers the screen while the turn passes and the first human
+// is called back; that box, shown for real, is placed over it.
+TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) {
+  boxes.reset();
+  const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
+  newGame(twoHumans);
+  if (HasFatalFailure()) return;
+  const std::string first = currentName();
+  EXPECT_FALSE(curtainPainted());
+  click(*form, form->doneButton);
+
+  std::vector<std::string> seen;
+  bool curtainUnderPrompt = false;
+  onBox = [&](TmessageForm& box) {
+    std::string text;
+    for (int i = 0; i < box.messageLines()->Count(); ++i) text += (text.empty() ? "" : " ") + box.messageLines()->Get(i);
+    seen.push_back(text);
+    if (text == "Click 'OK' for " + first + "'s turn") {
+      // Nothing of the last player's screen, his region's badge among it.
+      EXPECT_EQ(throughCurtain(), std::vector<std::string>{});
+      curtainUnderPrompt = curtainPainted();
+      SavePicture(*box.backBuffer(), "hot_seat_prompt.png");
+      SavePicture(*form->screenBitmap, "main_under_curtain.png");
+    }
+  };
+  char key = ' ';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_TRUE(curtainUnderPrompt) << ::testing::PrintToString(seen);
+  EXPECT_FALSE(curtainPainted());
+  onBox = nullptr;
+  stopAnswering();
+  SetMessageDialogMaker(old);
+}
+
+// From the first human to the second (his done button clicked as the window
+// system hands the click over) the curtain is on the window while the turn
+// passes, and the second's screen comes up with no message between.
+TEST_F(MainScreenTurns, TheCurtainIsOnTheWindowFromTheFirstHumanToTheSecond) {
+  newGame(twoHumans);
+  if (HasFatalFailure()) return;
+  const std::string first = currentName();
+  std::vector<bool> curtain;
+  std::vector<std::string> through;
+  // Every face the window is given.
+  const TNotifyEvent paint = form->OnPaint;
+  form->OnPaint = [&](TObject* sender) {
+    paint(sender);
+    curtain.push_back(curtainPainted());
+    if (curtain.back() && through.empty()) through = throughCurtain();
+  };
+  screen_test::clickByEvents(*form, form->doneButton);
+  form->OnPaint = paint;
+  EXPECT_NE(currentName(), first);
+  ASSERT_FALSE(curtain.empty()) << "nothing was painted";
+  EXPECT_NE(std::find(curtain.begin(), curtain.end(), true), curtain.end()) << "no paint showed the curtain";
+  EXPECT_EQ(through, std::vector<std::string>{}) << "the first player's screen showed through";
+  EXPECT_FALSE(curtain.back()) << "the second player's screen is up";
+  EXPECT_EQ(count("Click 'OK' for "), 0) << "the hand-over says nothing";
+}
+
+// A new game's first questions (the block grant, without primaries) and its
+// summary stand over the main screen: the window is up and painted with the
+// new game's face, not still on its way to the screen.
+TEST_F(MainScreenTurns, TheFirstTurnsQuestionsStandOverThePaintedMainScreen) {
+  boxes.reset();
+  const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
+  std::vector<std::string> seen;
+  auto behind = [&](const std::string& what) {
+    seen.push_back(what);
+    EXPECT_TRUE(form->Visible) << what;
+    ASSERT_NE(form->game, nullptr);
+    // The face holds the done button's picture and the player's name.
+    TBitmap done;
+    form->buttonOffImages->GetBitmap(9, &done);
+    const TControl* button = form->doneButton;
+    EXPECT_EQ(form->screenBitmap->Canvas->GetPixel(button->Left + 50, button->Top + 11), done.Canvas->GetPixel(50, 11))
+        << what;
+    EXPECT_NE(form->screenBitmap->Canvas->GetPixel(400, 300), clBlack) << what;
+    SavePicture(*form->screenBitmap, "main_behind_first_" + what + ".png");
+  };
+  onBox = [&](TmessageForm&) {
+    if (seen.empty()) behind("question");
+  };
+  inTurnSummary = [&](TForm& f) {
+    if (dynamic_cast<TturnSummaryForm*>(&f)) behind("summary");
+  };
+  newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(game().primaries_on);
+  EXPECT_EQ(seen, (std::vector<std::string>{"question", "summary"}));
+  onBox = nullptr;
+  inTurnSummary = nullptr;
+  stopAnswering();
+  SetMessageDialogMaker(old);
+}
+
+// A turn that is running refuses the done button and the space key, and a
+// close asked for meanwhile waits for the end of the turn, then asks.
+TEST_F(MainScreenTurns, ADoneClickDuringATurnIsRefusedAndACloseWaitsForItsEnd) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  const int day = WholeDay(g.today);
+  TPlayer* player = form->currentPlayer();
+  int nestedSummaries = -1;
+  bool insideChecked = false;
+  inTurnSummary = [&](TForm& f) {
+    if (!dynamic_cast<TturnSummaryForm*>(&f) || insideChecked) return;
+    insideChecked = true;
+    const int summaries = screens["summary"];
+    click(*form, form->doneButton);
+    char key = ' ';
+    form->FormKeyPress(form.get(), key);
+    nestedSummaries = screens["summary"] - summaries;
+    EXPECT_TRUE(form->turnHost().turnGuard().active());
+    form->Close();
+    EXPECT_EQ(count("Are you sure you want to exit?"), 0) << "the close waits";
+    EXPECT_EQ(form->game.get(), &g);
+  };
+  boxes->answers = {7, 7, 7, 7, 7, 7, 7, 7};
+  click(*form, form->doneButton);
+  EXPECT_TRUE(insideChecked);
+  EXPECT_EQ(nestedSummaries, 0) << "no second end of turn ran inside the first";
+  EXPECT_GT(WholeDay(g.today), day);
+  EXPECT_EQ(form->currentPlayer(), player);
+  EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 1) << "asked once the turn was over";
+  EXPECT_EQ(form->game.get(), &g) << "No keeps the game";
+  EXPECT_FALSE(form->quitting);
+}
+
+// A timed turn counts down on the label and ends itself the tick after
+// zero; the activity panel does not hold it up and closes with the turn.
+TEST_F(MainScreenTurns, ATimedTurnEndsWhenItsTimeRunsOut) {
+  newGame([](TselectScenarioForm& screen) {
+    click(screen, screen.MoreTimeButton);
+    click(screen, screen.MoreTimeButton);
+  });
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  // Ticks come from the test, not the clock.
+  form->TurnTimer->Interval = 0;
+  EXPECT_TRUE(form->TurnTimer->Enabled) << "the first turn's clock runs";
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
+  click(*form, form->LeaderActivityButton);
+  ASSERT_NE(form->activityPanel, nullptr);
+  const int day = WholeDay(g.today);
+  for (int i = 0; i < 30; ++i) form->TurnTimer->OnTimer(form->TurnTimer);
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:00");
+  EXPECT_EQ(form->secondsLeft, 0);
+  EXPECT_EQ(WholeDay(g.today), day) << "the turn ends on the tick after zero";
+  const int summaries = screens["summary"];
+  form->TurnTimer->OnTimer(form->TurnTimer);
+  EXPECT_GT(WholeDay(g.today), day);
+  EXPECT_EQ(screens["summary"], summaries + 1);
+  EXPECT_EQ(form->activityPanel, nullptr) << "the panel closed with the turn";
+  EXPECT_TRUE(form->TurnTimer->Enabled) << "the next turn's clock runs";
+  EXPECT_EQ(form->TimeRemainingLabel->Caption, "Time remaining : 00:30");
+  EXPECT_EQ(form->secondsLeft, 30);
+  // A game given up for the start screens stops the clock with it.
+  form->resetForStartFlow();
+  EXPECT_FALSE(form->TurnTimer->Enabled);
+}
+
+// The end of the turn that passes election day opens election night, then
+// the game goes and the start screen comes back; its Exit closes the main
+// screen once the turn that ran it is over.
+TEST_F(MainScreenTurns, ElectionNightEndsTheGameAndTheStartScreenComesBack) {
+  newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  ASSERT_FALSE(g.primaries_on);
+  ASSERT_TRUE(form->Visible);
+  // The engine runs the campaign up to the last turn before the vote.
+  while (WholeDay(g.today) + g.daysPerTurn <= WholeDay(g.electionDay)) g.processTurn();
+  EXPECT_EQ(screens.count(typeid(TelectionForm).name()), 0u);
+  click(*form, form->doneButton);
+  EXPECT_EQ(screens[typeid(TelectionForm).name()], 1);
+  EXPECT_EQ(screens["start"], 1);
+  EXPECT_EQ(form->game, nullptr);
+  EXPECT_FALSE(form->turnHost().turnGuard().active());
+  EXPECT_FALSE(form->Visible) << "Exit on the start screen closed the main screen after the turn";
+  EXPECT_EQ(boxes->system, std::vector<std::string>{});
+}
+
+// The network half as the main screen calls it. Its turn exchange runs
+// duringTurn as the wait for the other machines, which lets the
+// application's events through.
+class FakeNetwork : public TMainScreenNetwork {
+ public:
+  ~FakeNetwork() override {
+    if (gone) *gone = true;
+  }
+  bool start() override { return true; }
+  bool client() const override { return true; }
+  void networkTurn() override {
+    ++turns;
+    exchanging = true;
+    if (duringTurn) duringTurn();
+    exchanging = false;
+    over = over || quitAfterTurn;
+  }
+  bool quitting() const override { return over; }
+  void quit() override { over = true; }
+  bool exchangeRunning() const override { return exchanging; }
+  void sendViceLeaderChoice(const std::string&) override {}
+  void onNotify() override {}
+  void openChat() override { ++chats; }
+  int turns = 0, chats = 0;
+  bool over = false, quitAfterTurn = false, exchanging = false;
+  std::function<void()> duringTurn;
+  bool* gone = nullptr;
+};
+
+// The fake in place, as the start of a network game leaves it.
+FakeNetwork& installNetwork(TmainForm& form) {
+  auto owned = std::make_unique<FakeNetwork>();
+  FakeNetwork& net = *owned;
+  form.network = std::move(owned);
+  form.networkGame = true;
+  return net;
+}
+
+// While the other machines are waited for, keys and ticks do nothing;
+// Enter opens the chat; the network's turn replaces the engine's,
+// and when it ends the game here the network half goes and the start
+// screen returns.
+TEST_F(MainScreenTurns, InANetworkGameTheNetworkHalfTakesTheTurnAndTheChat) {
+  newGame([](TselectScenarioForm& screen) { click(screen, screen.primariesButton); });
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  FakeNetwork& net = installNetwork(*form);
+  const int day = WholeDay(g.today);
+
+  char key = '\r';
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(net.chats, 1);
+  EXPECT_EQ(key, 0) << "Enter is taken by the chat";
+
+  net.exchanging = true;
+  const size_t boxesBefore = boxes->game.size();
+  const int summaries = screens["summary"];
+  key = ' ';
+  form->FormKeyPress(form.get(), key);
+  key = '\r';
+  form->FormKeyPress(form.get(), key);
+  form->timedGame = true;
+  form->secondsPerTurn = 0;
+  form->startTurnTimer();
+  form->TurnTimer->Interval = 0;
+  form->TurnTimer->OnTimer(form->TurnTimer);
+  form->timedGame = false;
+  EXPECT_EQ(net.turns, 0) << "neither the space key nor the timer ended the turn";
+  EXPECT_EQ(net.chats, 1);
+  EXPECT_EQ(boxes->game.size(), boxesBefore) << "nothing was asked";
+  EXPECT_EQ(screens["summary"], summaries);
+
+  net.exchanging = false;
+  click(*form, form->doneButton);
+  EXPECT_EQ(net.turns, 1);
+  EXPECT_EQ(WholeDay(g.today), day) << "the engine's turn is the host's";
+  EXPECT_EQ(form->network.get(), &net);
+  EXPECT_FALSE(FileExists(folder.Root() + "/savegames/autosave.sav")) << "no autosave in a network game";
+
+  net.quitAfterTurn = true;
+  click(*form, form->doneButton);
+  EXPECT_EQ(form->network, nullptr);
+  EXPECT_FALSE(form->networkGame);
+  EXPECT_EQ(screens["start"], 1);
+  EXPECT_TRUE(form->nextPlayerShape->ShowHint) << "no curtain left for the next game";
+}
+
+// While the other machines are waited for, the mouse does nothing: the
+// pointer over Options shows no help and a click on it opens nothing (its
+// Quit would free the game under the turn). The turn then goes on with its
+// game, and afterwards the mouse works again.
+TEST_F(MainScreenTurns, TheMouseWaitsWhileANetworkTurnIsExchanged) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  FakeNetwork& net = installNetwork(*form);
+  const TControl* options = form->optionsButton;
+  const std::string optionsScreen = typeid(ToptionsForm).name();
+  // An options screen opened during the wait is answered with its Quit.
+  inTurnSummary = [&](TForm& f) {
+    auto* menu = dynamic_cast<ToptionsForm*>(&f);
+    if (menu && net.exchanging) click(f, menu->quitButton);
+  };
+  bool waited = false;
+  net.duringTurn = [&] {
+    waited = true;
+    EXPECT_TRUE(form->busy);
+    form->MouseMove(0, options->Left + 5, options->Top + 5);
+    EXPECT_NE(form->helpLabel->Caption, options->Hint) << "no hover during the wait";
+    click(*form, options);
+    EXPECT_EQ(screens[optionsScreen], 0);
+    EXPECT_EQ(form->game.get(), &g);
+  };
+  click(*form, form->doneButton);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(screens[optionsScreen], 0) << "the click during the wait opened nothing";
+  ASSERT_EQ(form->game.get(), &g) << "the game outlives the wait";
+  EXPECT_FALSE(form->busy);
+  EXPECT_FALSE(form->turnHost().turnGuard().active());
+  EXPECT_TRUE(form->Visible);
+
+  form->MouseMove(0, options->Left + 5, options->Top + 5);
+  EXPECT_EQ(form->helpLabel->Caption, options->Hint) << "the pointer shows the button's help again";
+  click(*form, options);
+  EXPECT_EQ(screens[optionsScreen], 1) << "after the wait a click opens the options";
+  EXPECT_EQ(form->game.get(), &g);
+  inTurnSummary = nullptr;
+}
+
+// The other machines may never end their turns: a close during their wait
+// asks at once. No: the wait goes on. Yes: the wait ends, and once the turn
+// has let go of the game the main screen closes as Exit closes it, with no
+// start screen in between.
+TEST_F(MainScreenTurns, ACloseDuringANetworkWaitEndsTheProgramAsExitDoes) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  FakeNetwork& net = installNetwork(*form);
+  net.gone = &networkGone;
+  const int starts = screens["start"];
+  // As the window system asks a window to close.
+  auto closeWindow = [&] {
+    QCloseEvent event;
+    QApplication::sendEvent(form->ContainerWidget(), &event);
+  };
+  bool endedWait = true;
+  net.duringTurn = [&] {
+    closeWindow();
+    endedWait = net.over;
+    EXPECT_EQ(form->game.get(), &g) << "the turn still holds the game";
+    EXPECT_TRUE(form->Visible);
+  };
+
+  boxes->answers = {7};
+  click(*form, form->doneButton);
+  EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 1);
+  EXPECT_FALSE(endedWait) << "No keeps the wait";
+  EXPECT_EQ(form->game.get(), &g);
+  EXPECT_FALSE(form->quitting);
+  EXPECT_TRUE(form->Visible);
+
+  click(*form, form->doneButton);
+  EXPECT_EQ(count("Are you sure you want to exit? [Yes/No]"), 2) << "asked once more, not again at the close";
+  EXPECT_TRUE(endedWait) << "Yes ended the wait";
+  EXPECT_TRUE(networkGone);
+  EXPECT_EQ(form->network, nullptr);
+  EXPECT_EQ(form->game, nullptr);
+  EXPECT_EQ(screens["start"], starts) << "no start screen";
+  EXPECT_FALSE(form->Visible) << "the main screen closed";
+  EXPECT_FALSE(form->turnHost().turnGuard().active());
+}
+
+// The network half goes with the game it served: after a network game
+// given up through Options > New Game, the next game at this machine is the
+// engine's own and its turn advances the date.
+TEST_F(MainScreenTurns, ASingleMachineGameAfterANetworkGameAdvancesItsDate) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  installNetwork(*form).gone = &networkGone;
+
+  stopAnswering();
+  Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<ToptionsForm&>(f).newGameButton); });
+  Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+  Application->ScriptModal([](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    RandSeed(23);
+    click(screen, screen.okButton);
+  });
+  answering = true;
+  answerScreens();
+  click(*form, form->optionsButton);
+  ASSERT_NE(form->game, nullptr);
+  EXPECT_TRUE(networkGone) << "the network half went with the network game";
+  EXPECT_EQ(form->network, nullptr);
+  EXPECT_FALSE(form->networkGame);
+
+  const int day = WholeDay(game().today);
+  click(*form, form->doneButton);
+  EXPECT_GT(WholeDay(game().today), day);
+}
+
+}  // namespace

@@ -1,0 +1,580 @@
+// The campaign map on a small drawn map: regions split by black lines (one
+// slanted), a region in two parts, an area with no seed and two regions
+// sharing one area; the mini game supplies the poll and the candidates.
+#include "screens/map/main_map.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "data/activities/activity.h"
+#include "data/ads/ad_box.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/elections/ballot.h"
+#include "data/campaign/foot_soldiers_box.h"
+#include "data/candidates/electoral_strategy.h"
+#include "data/elections/election_event.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/percentages.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/regions/region_info.h"
+#include "mini_game.h"
+#include "picture_output.h"
+#include "platform/forms/image.h"
+#include "platform/forms/label.h"
+#include "platform/gfx/canvas.h"
+#include "screens/map/map_view.h"
+#include "shared/drawing.h"
+
+namespace {
+
+constexpr TColor kGrey = RGB(128, 128, 128);
+constexpr TColor kDiscBlue = RGB(0, 0, 255);
+constexpr TColor kRed = RGB(255, 0, 0);
+const std::string kPictures = std::string(KZT_GAME_DIR) + "/graphics/general/english/main/";
+
+// 200 x 100 with a white margin: a frame, a slanted line from (40, 2) to
+// (100, 97), a vertical line at x = 140 and a closed island at the left.
+// A = left of the slant (region 0, with the island as its second part),
+// B = between the slant and x = 140 (regions 1 and 2 both seed here),
+// C = right of x = 140 (no seed).
+void drawFixtureMap(TBitmap& map) {
+  map.SetSize(200, 100);
+  TCanvas* c = map.Canvas;
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = clWhite;
+  c->FillRect(TRect(0, 0, 200, 100));
+  c->Pen->Color = clBlack;
+  c->Pen->Width = 1;
+  c->Brush->Style = bsClear;
+  c->Rectangle(2, 2, 199, 99);
+  c->MoveTo(40, 2);
+  c->LineTo(100, 98);
+  c->MoveTo(140, 2);
+  c->LineTo(140, 98);
+  c->Rectangle(10, 60, 33, 83);
+}
+
+class MainMap : public MiniGame {
+ protected:
+  TGameXml& BuildFixture(bool primaries = false) {
+    // East a close race, so that the poll shows an edge region.
+    staged.Replace("percentages.xml", "<starting_percentage>53.8<", "<starting_percentage>51.9<");
+    staged.Replace("percentages.xml", "<starting_percentage>46.2<", "<starting_percentage>48.1<");
+    TGameXml& g = Build(primaries);
+    place(0, {{16, 16}, {20, 70}}, {12, 36});
+    place(1, {{80, 30}}, {84, 44});
+    place(2, {{120, 80}}, {110, 20});
+    {
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(7));
+      g.takePoll(nullptr);
+      g.takePoll(nullptr);
+    }
+    g.currentPlayer = g.getPlayer(0);
+    drawFixtureMap(view.mapBitmap);
+    view.game = &g;
+    view.mapImage = &mapImage;
+    view.helpLabel = &helpLabel;
+    view.fsButton = &fsButton;
+    view.adsButton = &adsButton;
+    view.momentumButton = &momentumButton;
+    view.ballotButton = &ballotButton;
+    view.targetedButton = &targetedButton;
+    view.settings.shownPoll = g.getLatestPublicPoll();
+    view.settings.pollMode = primaries ? 1 : 0;
+    view.settings.selectedParty = g.getParties()->GetParty(0);
+    view.selectedRegion = g.getNumRegions();
+    view.refreshHud = [this] { ++hudRefreshes; };
+    fsButton.Hint = "Show foot soldiers";
+    adsButton.Hint = "Show ads";
+    momentumButton.Hint = "Show momentum";
+    ballotButton.Hint = "Show ballots";
+    targetedButton.Hint = "Show targets";
+    renderer.picturesFolder = kPictures;
+    return g;
+  }
+
+  void place(int region, std::vector<TPoint> seeds, TPoint label) {
+    TPoliticalUnitDescription& d = *game->getRegion(region)->description;
+    d.fill_positions = std::move(seeds);
+    d.abbreviation_position = label;
+  }
+
+  // The map as the main screen rebuilds it.
+  std::unique_ptr<TBitmap> paint() {
+    auto work = std::make_unique<TBitmap>();
+    work->Assign(&view.mapBitmap);
+    renderer.colourRegions(work.get(), game.get(), view.viewMode, view.settings.shownPoll, view.settings.pollMode,
+                           view.fiveColourMap);
+    renderer.drawLayers(work.get(), view.selectedRegion, game.get(), &helpLabel, &fsButton, &adsButton, &targetedButton,
+                        &momentumButton, &ballotButton, 0, view.showPercentageChanges, view.viewMode,
+                        view.fiveColourMap, view.settings.pollListOffset);
+    return work;
+  }
+  std::unique_ptr<TBitmap> coloured() {
+    auto work = std::make_unique<TBitmap>();
+    work->Assign(&view.mapBitmap);
+    renderer.colourRegions(work.get(), game.get(), view.viewMode, view.settings.shownPoll, view.settings.pollMode,
+                           view.fiveColourMap);
+    return work;
+  }
+  int status(int region) const {
+    return view.settings.shownPoll->GetRegionStatus(game->getRegion(region), view.settings.pollMode);
+  }
+  static int count(const TBitmap& b, TColor colour, TRect area = TRect(0, 0, 10000, 10000)) {
+    int n = 0;
+    for (int y = std::max(0, area.Top); y < std::min<int>(b.Height, area.Bottom); ++y)
+      for (int x = std::max(0, area.Left); x < std::min<int>(b.Width, area.Right); ++x)
+        if (b.Canvas->GetPixel(x, y) == colour) ++n;
+    return n;
+  }
+
+  main_map renderer;
+  TMapView view{renderer};
+  TImage mapImage{nullptr};
+  TLabel helpLabel{nullptr};
+  TControl fsButton{nullptr}, adsButton{nullptr}, momentumButton{nullptr}, ballotButton{nullptr},
+      targetedButton{nullptr};
+  int hudRefreshes = 0;
+};
+
+TEST_F(MainMap, ClickFindsTheRegionByColour) {
+  TGameXml& g = BuildFixture();
+  const int nation = g.getNumRegions();
+  // A black pixel of the slanted line.
+  int lineX = -1;
+  for (int x = 41; x < 100 && lineX < 0; ++x)
+    if (view.mapBitmap.Canvas->GetPixel(x, 50) == clBlack) lineX = x;
+  ASSERT_GT(lineX, 0);
+  struct Case {
+    int x, y, region;
+    const char* what;
+  };
+  for (const Case c : {Case{16, 16, 0, "region 0's main part"}, Case{20, 75, 0, "the island, its second seed"},
+                       Case{45, 60, 0, "left of the slant"}, Case{lineX + 2, 50, 1, "right of the slant"},
+                       Case{130, 90, 1, "the shared area goes to the lower index"},
+                       Case{170, 50, nation, "an area with no seed"}, Case{lineX, 50, nation, "a border line"},
+                       Case{0, 0, nation, "the margin"}}) {
+    view.selectedRegion = 2;
+    view.mapImageMouseUp(c.x, c.y);
+    EXPECT_EQ(view.selectedRegion, c.region) << c.what;
+    if (c.region == nation)
+      EXPECT_EQ(mapImage.Hint, TMapView::kCountryHint) << c.what;
+    else
+      EXPECT_NE(mapImage.Hint.find(g.getRegion(c.region)->description->nickname), std::string::npos) << c.what;
+    // The red probe never reaches the picture shown, nor the clean map.
+    EXPECT_TRUE(mapImage.Picture->Bitmap->Image() == paint()->Image()) << c.what;
+    EXPECT_EQ(count(view.mapBitmap, kRed), 0) << c.what;
+  }
+}
+
+TEST_F(MainMap, FillsStopAtSlantedBordersAndSkipSeedlessAreas) {
+  BuildFixture();
+  const auto map = coloured();
+  SavePicture(*map, "main_map_fixture.png");
+  const TColor a = map->Canvas->GetPixel(16, 16);
+  EXPECT_EQ(map->Canvas->GetPixel(20, 70), a) << "both parts of region 0";
+  EXPECT_EQ(map->Canvas->GetPixel(45, 60), a);
+  EXPECT_EQ(map->Canvas->GetPixel(120, 80), map->Canvas->GetPixel(80, 30)) << "one area, one colour";
+  EXPECT_EQ(map->Canvas->GetPixel(170, 50), clWhite) << "no seed, no fill";
+  EXPECT_EQ(map->Canvas->GetPixel(0, 0), clWhite);
+  // Every pixel on the left of the slant (inside the frame) is region 0's,
+  // every pixel on its right region 2's (the last fill of the shared area).
+  const TColor b = map->Canvas->GetPixel(80, 30);
+  for (int y = 3; y < 98; ++y)
+    for (int x = 3; x < 140; ++x) {
+      const TColor p = map->Canvas->GetPixel(x, y);
+      ASSERT_TRUE(p == a || p == b || p == clBlack) << x << "," << y;
+    }
+}
+
+TEST_F(MainMap, ColourOfEveryStatus) {
+  const TColor base = RGB(200, 40, 40);
+  struct Case {
+    int status, five;
+    TColor expected;
+  };
+  for (const Case c : {Case{0, 0, base}, Case{0, 1, clWhite}, Case{1, 1, base}, Case{2, 0, base},
+                       Case{3, 0, RGB(176, 35, 35)}, Case{4, 1, RGB(176, 35, 35)}, Case{5, 0, kGrey},
+                       Case{-1, 1, kGrey}})
+    EXPECT_EQ(main_map::statusColour(c.status, base, c.five), c.expected) << c.status << " five " << c.five;
+}
+
+TEST_F(MainMap, RegionsTakeTheLeadersColourAndEdgesAreHatchedInFiveColourNormalViewOnly) {
+  TGameXml& g = BuildFixture();
+  const TPollData* poll = view.settings.shownPoll;
+  std::set<int> statuses;
+  for (int five : {0, 1})
+    for (int mode : {0, 4}) {
+      view.fiveColourMap = five;
+      view.viewMode = mode;
+      const auto map = coloured();
+      SavePicture(*map, "main_map_fixture_five" + std::to_string(five) + "_view" + std::to_string(mode) + ".png");
+      // Regions 0 and 1 have their own areas (region 2 paints over region 1's).
+      for (int r : {0, 2}) {
+        const TPoliticalUnit* region = g.getRegion(r);
+        const TParty* first = poll->GetRankedParty(1, region);
+        ASSERT_NE(first, nullptr);
+        const int s = status(r);
+        statuses.insert(s);
+        const TColor c = main_map::statusColour(s, first->GetSecondColour(), five);
+        const TRect area = r == 0 ? TRect(3, 3, 30, 50) : TRect(110, 60, 139, 97);
+        const int hatch = count(*map, first->GetColour(), area);
+        const int fill = count(*map, c, area);
+        EXPECT_GT(fill, 0) << "region " << r;
+        if (mode == 0 && five == 1 && s == 1) {
+          EXPECT_GT(hatch, 0) << "an edge region is hatched, region " << r;
+          EXPECT_GT(fill, hatch) << "the base shows between the hatch lines";
+        } else if (first->GetColour() != c) {
+          EXPECT_EQ(hatch, 0) << "no hatch: region " << r << " status " << s << " five " << five << " view " << mode;
+        }
+      }
+    }
+  EXPECT_TRUE(statuses.count(1)) << "the fixture poll must hold an edge region";
+  EXPECT_GT(statuses.size(), 1u);
+}
+
+TEST_F(MainMap, BallotViewIsGreyWhereThePartyIsNotOnTheBallot) {
+  TGameXml& g = BuildFixture();
+  view.viewMode = main_map::kViewBallot;
+  const TParty* own = g.currentPlayer->leader->party;
+  g.getRegion(2)->GetElectionEventForParty(nullptr)->GetBallot()->GetPartyOnBallotByName(own->id)->onBallot = false;
+  auto map = paint();
+  SavePicture(*map, "main_map_fixture_ballot.png");
+  EXPECT_EQ(map->Canvas->GetPixel(16, 16), own->GetSecondColour());
+  EXPECT_EQ(map->Canvas->GetPixel(120, 80), kGrey);
+  // The check mark's inside is whitened, the cross is not.
+  const TPoint l0 = g.getRegion(0)->description->abbreviation_position;
+  EXPECT_GT(count(*map, clWhite, TRect(l0.x, l0.y - 12, l0.x + 16, l0.y + 4)), 20);
+  // In the primaries a party without a contest in the region is grey too.
+  view.settings.pollMode = 1;
+  TParty* other = g.getParties()->GetParty(1);
+  view.settings.selectedParty = other;
+  g.getRegion(0)->electionEvents.erase(g.getRegion(0)->electionEvents.begin() + 1,
+                                        g.getRegion(0)->electionEvents.end());
+  ASSERT_EQ(g.getRegion(0)->GetElectionEventForParty(other), nullptr);
+  map = paint();
+  EXPECT_EQ(map->Canvas->GetPixel(16, 16), kGrey);
+}
+
+TEST_F(MainMap, ChangeLabelRounding) {
+  struct Case {
+    double change;
+    const char* text;
+  };
+  for (const Case c : {Case{0.95, "+1"}, Case{-1.04, ""}, Case{-1.05, "-1"}, Case{0, ""}, Case{2.96, "+3"},
+                       Case{0.94, ""}, Case{-2.7, "-2"}})
+    EXPECT_EQ(main_map::pollChangeText(c.change), c.text) << c.change;
+}
+
+TEST_F(MainMap, CandidateFlagsStepDownAndLeftInOneRegion) {
+  TGameXml& g = BuildFixture();
+  const int n = g.getNumPlayers();
+  ASSERT_GE(n, 3);
+  for (int p = 0; p < n; ++p) g.getPlayer(p)->leader->location = 2;
+  const auto map = paint();
+  SavePicture(*map, "main_map_fixture_flags.png");
+  // The last player is drawn first (n = 1), the first last (n = players).
+  for (int p = 0; p < n; ++p) {
+    const int k = n - p;
+    const int x = 120 - 12 - 2 * k, y = 80 - 25 + 4 * k;
+    EXPECT_EQ(map->Canvas->GetPixel(x + 8, y + 3), g.getPlayer(p)->GetColour()) << "player " << p;
+  }
+  // With a viewing button hovered, no flags.
+  helpLabel.Caption = momentumButton.Hint;
+  const auto hovered = paint();
+  EXPECT_NE(hovered->Canvas->GetPixel(120 - 14 + 8, 80 - 21 + 3), g.getPlayer(n - 1)->GetColour());
+  // In the primaries only the selected party's candidates stand on the map
+  // and count for the step.
+  helpLabel.Caption = "";
+  view.settings.pollMode = 1;
+  const auto primaries = paint();
+  int k = 0;
+  for (int p = n - 1; p >= 0; --p) {
+    if (g.getPlayer(p)->leader->party != view.settings.selectedParty) continue;
+    ++k;
+    const int x = 120 - 12 - 2 * k, y = 80 - 25 + 4 * k;
+    EXPECT_EQ(primaries->Canvas->GetPixel(x + 8, y + 3), g.getPlayer(p)->GetColour()) << "player " << p;
+  }
+  EXPECT_GT(k, 0);
+  EXPECT_LT(k, n);
+}
+
+TEST_F(MainMap, SelectionDiscOnlyForARegion) {
+  TGameXml& g = BuildFixture();
+  view.viewMode = main_map::kViewAds;
+  view.selectedRegion = 0;
+  EXPECT_GT(count(*paint(), kDiscBlue), 200);
+  view.selectedRegion = g.getNumRegions();
+  EXPECT_EQ(count(*paint(), kDiscBlue), 0);
+}
+
+TEST_F(MainMap, GeneralViewColumnsSkipPartiesWithSeveralCandidates) {
+  TGameXml& g = BuildFixture();
+  TParties& parties = *g.getParties();
+  ASSERT_GE(parties.GetCount(), 2);
+  // Both parties of the mini game still have two candidates: no column.
+  EXPECT_TRUE(renderer.columns(&g, 0).empty());
+  TParty& second = *parties.GetParty(1);
+  second.leaders.resize(1);
+  const auto columns = renderer.columns(&g, 0);
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_EQ(columns[0].slot, 1) << "the skipped party keeps its box slot";
+  EXPECT_EQ(columns[0].colour, second.GetSecondColour());
+  // Its ad post stands at the label's x, not 7 pixels on.
+  AdBox& ads = *columns[0].player->adBox;
+  ads.CreateAd(-1, 0, "Spot", 1000, 1, 100, 3, 0, 1.0, 2, 0, 0, 5, false, 0, 0);
+  const int ad = ads.GetCount() - 1;
+  ads.ScheduleRegion(ad, 1, 1);
+  ASSERT_EQ(ads.CountAdsRunningInRegion(1), 1);
+  const int p = ads.GetPower(ad);
+  view.viewMode = main_map::kViewAds;
+  auto map = paint();
+  SavePicture(*map, "main_map_fixture_ads.png");
+  const TPoint l = g.getRegion(1)->description->abbreviation_position;
+  const int top = l.y - 3 - 2 * p;
+  EXPECT_EQ(map->Canvas->GetPixel(l.x + 1, l.y - 1), second.GetSecondColour());
+  EXPECT_EQ(map->Canvas->GetPixel(l.x, top - 4), clBlack) << "the head's dot";
+  EXPECT_EQ(map->Canvas->GetPixel(l.x + 1, top - 4), second.GetSecondColour());
+  // A halted ad is off the map.
+  ads.SetHalted(ad, 1);
+  map = paint();
+  EXPECT_NE(map->Canvas->GetPixel(l.x + 1, l.y - 1), second.GetSecondColour());
+}
+
+TEST_F(MainMap, TrailJoinsTheSeedsOfTheScheduledRegions) {
+  TGameXml& g = BuildFixture();
+  constexpr TColor kTrailBlue = RGB(0, 128, 255), kNavy = RGB(0, 0, 128);
+  TPlayer& player = *g.getPlayer(0);
+  player.leader->location = 0;
+  EXPECT_EQ(count(*paint(), kTrailBlue), 0) << "nothing scheduled";
+  for (int region : {g.getNumRegions(), 1, 1, 2}) {
+    auto activity = std::make_unique<TActivity>();
+    activity->region = region;
+    player.leader->AddActivity(std::move(activity));
+  }
+  const auto map = paint();
+  SavePicture(*map, "main_map_fixture_trail.png");
+  // The segment from region 0's seed (16, 16) to region 1's (80, 30), 2 wide.
+  EXPECT_EQ(map->Canvas->GetPixel(48, 23), kTrailBlue);
+  EXPECT_GT(count(*map, kNavy), 20);
+  EXPECT_GT(count(*map, kTrailBlue, TRect(85, 35, 115, 75)), 10) << "then on to region 2's seed";
+  // The running mate's trail instead: he has no activities, so no trail.
+  view.settings.activityForLeader = 0;
+  EXPECT_EQ(count(*paint(), kTrailBlue), 0);
+}
+
+TEST_F(MainMap, ColumnLayersInThePrimaries) {
+  TGameXml& g = BuildFixture(true);
+  TParty& party = *view.settings.selectedParty;
+  ASSERT_GE(party.GetLeaderCount(), 2);
+  TPlayer& first = *party.GetLeader(0)->player;
+  TPlayer& second = *party.GetLeader(1)->player;
+  const TPoint l = g.getRegion(1)->description->abbreviation_position;
+
+  // Momentum: +3 for the first column (an arrow up 6 pixels), -2 for the second.
+  g.getRegion(1)->issues->SetWeightedMomentum(first.leader.get(), 3.9);
+  g.getRegion(1)->issues->SetWeightedMomentum(second.leader.get(), -2);
+  view.viewMode = main_map::kViewMomentum;
+  auto map = paint();
+  SavePicture(*map, "main_map_fixture_momentum.png");
+  EXPECT_EQ(map->Canvas->GetPixel(l.x + 3, l.y - 5), first.GetColour()) << "inside the arrow up";
+  EXPECT_NE(map->Canvas->GetPixel(l.x + 3, l.y - 10), first.GetColour()) << "3.9 counts 3";
+  EXPECT_EQ(map->Canvas->GetPixel(l.x + 6 + 3, l.y + 6), second.GetColour()) << "inside the arrow down";
+
+  // Foot soldiers: the count in each box, a "+" beside a recruiting one.
+  RegionInfo& info = *second.GetRegionInfo(1);
+  info.GetFootSoldiersBox()->AddFootSoldier(false);
+  view.viewMode = main_map::kViewFootSoldiers;
+  map = paint();
+  SavePicture(*map, "main_map_fixture_foot_soldiers.png");
+  EXPECT_EQ(count(*map, clWhite, TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 0) << "no + yet";
+  EXPECT_GT(count(*map, first.GetColour(), TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 30);
+  EXPECT_GT(count(*map, second.GetColour(), TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 30);
+  info.GetFootSoldiersBox()->ToggleRecruiting(false);
+  ASSERT_TRUE(info.GetFootSoldiersBox()->IsRecruiting());
+  EXPECT_GT(count(*paint(), clWhite, TRect(l.x - 20, l.y - 30, l.x + 40, l.y + 10)), 3);
+}
+
+TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
+  TGameXml& g = BuildFixture(true);
+  const TPoint l = g.getRegion(0)->description->abbreviation_position;
+  const TRect leftOfName(3, l.y - 2, l.x - 1, l.y + 20);
+  TPlayer& player = *g.currentPlayer;
+  ASSERT_EQ(player.leader->party, view.settings.selectedParty);
+  EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);
+  player.primaryStrategy->SetTargeted(g.getRegion(0), true);
+  EXPECT_GT(count(*paint(), clWhite, leftOfName), 0) << "the > before the name";
+  // A held contest: a padlock, and no strategy mark.
+  g.getRegion(0)->GetElectionEventForParty(view.settings.selectedParty)->held = true;
+  const auto held = paint();
+  SavePicture(*held, "main_map_fixture_padlock.png");
+  EXPECT_EQ(count(*held, clWhite, leftOfName), 0);
+  EXPECT_GT(count(*held, RGB(230, 190, 50), TRect(l.x, l.y - 2, l.x + 60, l.y + 14)), 5) << "the padlock";
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+
+  // The poll change stands left of the label, lower by half its height.
+  view.settings.pollMode = 0;
+  view.showPercentageChanges = 1;
+  const TPollData& poll = *view.settings.shownPoll;
+  const TPoliticalUnit* north = g.getRegion(0);
+  const auto change = [&] {
+    return main_map::pollChangeText(poll.GetPercent(player.leader.get(), north, 4, -1) -
+                                    poll.GetPreviousPercent(player.leader.get(), north, 4, -1));
+  };
+  if (!change().empty()) {
+    EXPECT_GT(count(*paint(), clWhite, leftOfName), 5);
+  }
+  // A clear gain for the candidate in the newer poll.
+  // The shown poll is the game's, which the view only reads.
+  TPercentages& shares = *const_cast<TPollData&>(poll).OwnRegionPercentages(north);
+  shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
+  ASSERT_EQ(change().substr(0, 1), "+");
+  EXPECT_GT(count(*paint(), clWhite, leftOfName), 5) << change();
+  view.showPercentageChanges = 0;
+  EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class MapInteraction : public MainMap {
+ protected:
+  void SetUp() override {
+    BuildFixture();
+    mapImage.SetBounds(17, 29, 200, 100);
+    view.drawScreen = [this] { ++screenDraws; };
+    view.clickHotSpots = [this](int, int) { ++hotSpotClicks; };
+  }
+  int screenDraws = 0;
+  int hotSpotClicks = 0;
+};
+
+TEST_F(MapInteraction, OnlyClicksStrictlyInsideTheMapSelect) {
+  struct Case {
+    int x, y;
+    bool mapClick;
+  };
+  // (16, 16) on the map is region 0.
+  for (const Case c : {Case{17 + 16, 29 + 16, true}, Case{17, 29 + 16, false}, Case{17 + 200, 29 + 16, false},
+                       Case{17 + 16, 29, false}, Case{17 + 16, 29 + 100, false}, Case{18, 30, true}}) {
+    view.selectedRegion = 1;
+    screenDraws = hotSpotClicks = 0;
+    view.formMouseUp(c.x, c.y);
+    EXPECT_EQ(hotSpotClicks, 1) << c.x << "," << c.y;
+    EXPECT_EQ(screenDraws, c.mapClick ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(view.selectedRegion != 1, c.mapClick) << c.x << "," << c.y;
+  }
+  // (18, 30) is (1, 1): the margin, the whole country.
+  EXPECT_EQ(view.selectedRegion, game->getNumRegions());
+  view.busy = true;
+  view.selectedRegion = 1;
+  hotSpotClicks = 0;
+  view.formMouseUp(17 + 16, 29 + 16);
+  EXPECT_EQ(hotSpotClicks, 0);
+  EXPECT_EQ(view.selectedRegion, 1);
+}
+
+TEST_F(MapInteraction, ReselectingKeepsTheSelectionWhateverLiesAtTheCorner) {
+  // A map without a margin: the corner lies in region 0.
+  game->getRegion(0)->description->fill_positions.push_back({0, 0});
+  view.mapImageMouseUp(0, 0);
+  EXPECT_EQ(view.selectedRegion, 0) << "the corner is region 0 now";
+  view.selectedRegion = game->getNumRegions();
+  view.refreshMap();
+  EXPECT_EQ(view.selectedRegion, game->getNumRegions());
+  EXPECT_EQ(mapImage.Hint, TMapView::kCountryHint);
+  EXPECT_TRUE(mapImage.Picture->Bitmap->Image() == paint()->Image());
+  EXPECT_EQ(screenDraws, 1);
+  // A region is reselected at its first seed.
+  view.selectedRegion = 2;
+  view.reselectRegion();
+  EXPECT_EQ(view.selectedRegion, 1) << "region 2's seed lies in the area region 1 shares";
+  view.selectedRegion = 0;
+  const int before = hudRefreshes;
+  view.reselectRegion();
+  EXPECT_EQ(view.selectedRegion, 0);
+  EXPECT_EQ(hudRefreshes, before + 1);
+}
+
+TEST_F(MapInteraction, HoverRebuildsTheMapOnlyForTheFootSoldierAndAdsButtons) {
+  view.hoverHotSpots = [this](int x, int) {
+    const std::string was = helpLabel.Caption;
+    helpLabel.Caption = x == 1 ? fsButton.Hint : x == 2 ? adsButton.Hint : x == 3 ? momentumButton.Hint : "";
+    return helpLabel.Caption != was;
+  };
+  struct Case {
+    int x;
+    bool rebuilds;
+  };
+  // Onto the foot-soldier button, off it, onto momentum, off, onto ads, no change.
+  for (const Case c : {Case{1, true}, Case{0, true}, Case{3, false}, Case{0, false}, Case{2, true}, Case{2, false}}) {
+    const int before = hudRefreshes;
+    screenDraws = 0;
+    view.formMouseMove(c.x, 0);
+    EXPECT_EQ(hudRefreshes > before, c.rebuilds) << c.x;
+  }
+  view.busy = true;
+  view.formMouseMove(1, 0);
+  EXPECT_EQ(helpLabel.Caption, adsButton.Hint) << "busy: no hover at all";
+}
+
+// The bundled scenarios' maps (as the picture generator draws them), painted
+// in every view from a built game, for a person to look at.
+class BundledMaps : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BundledMaps, EveryViewPaints) {
+  const std::string name = GetParam();
+  TStagedScenario staged(BundledScenario(name), name);
+  auto data = staged.Load();
+  std::unique_ptr<TGameXml> game;
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+    game = std::make_unique<TGameXml>(data.get(), false);
+    game->takePoll(nullptr);
+  }
+  game->currentPlayer = game->getPlayer(0);
+  main_map renderer;
+  TMapView view(renderer);
+  renderer.picturesFolder = kPictures;
+  view.game = game.get();
+  view.mapBitmap.LoadFromFile(std::string(KZT_GAME_DIR) + "/scenarios/" + name + "/map.bmp");
+  view.settings.shownPoll = game->getLatestPublicPoll();
+  view.settings.selectedParty = game->getParties()->GetParty(0);
+  TImage image(nullptr);
+  view.mapImage = &image;
+  kzt_test::TakeReports();
+  for (int pollMode : {0, 1})
+    for (int viewMode : {0, 1, 2, 4, 5})
+      for (int five : {0, 1}) {
+        if (viewMode != 0 && five == 1) continue;
+        view.settings.pollMode = pollMode;
+        view.viewMode = viewMode;
+        view.fiveColourMap = five;
+        view.showPercentageChanges = 1;
+        view.selectedRegion = 0;
+        view.reselectRegion();
+        ASSERT_EQ(view.selectedRegion, 0) << "the first seed of region 0 lies in region 0";
+        const TBitmap& shown = *image.Picture->Bitmap;
+        SavePicture(shown, "main_map_" + name + (pollMode ? "_primaries" : "_general") + "_view" +
+                               std::to_string(viewMode) + (five ? "_five" : "") + ".png");
+        // Every seeded region was coloured (no seed pixel stays white).
+        for (int r = 0; r < game->getNumRegions(); ++r)
+          for (const TPoint& seed : game->getRegion(r)->description->fill_positions)
+            if (seed.x != -1 && viewMode != 0) {
+              EXPECT_NE(shown.Canvas->GetPixel(seed.x, seed.y), clWhite) << name << " region " << r;
+            }
+      }
+  EXPECT_TRUE(kzt_test::TakeReports().empty()) << "every picture read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, BundledMaps, ::testing::Values("vantmark", "ostria"));
+
+}  // namespace

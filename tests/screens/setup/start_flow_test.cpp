@@ -1,0 +1,280 @@
+#include "screens/setup/start_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "click.h"
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "picture_output.h"
+#include "platform/forms/application.h"
+#include "platform/forms/button.h"
+#include "platform/gfx/bitmap.h"
+#include "screens/kit/form_kit.h"
+#include "screens/setup/select_player_form.h"
+#include "screens/setup/select_scenario_form.h"
+#include "screens/setup/start_form.h"
+#include "set_up_folder.h"
+#include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+using screen_test::click;
+
+// The main screen as the flow sees it: it records what it is asked to do.
+struct FakeMainScreen : TStartFlowHost {
+  std::vector<std::string> calls;
+  std::unique_ptr<TGameXml> game;
+  std::unique_ptr<TScenarioData> data;
+  std::string folder, graphics;
+  int region = -1;
+  int timed = 0;
+  bool loadAnswer = false;
+  bool networkAnswer = false;
+
+  TComponent* startFormsOwner() override { return nullptr; }
+  // As the intro does: the pause's work runs before it closes.
+  void showIntro(const std::function<void()>& duringPause) override {
+    calls.push_back("intro");
+    if (duringPause) duringPause();
+  }
+  void resetForStartFlow() override {
+    calls.push_back("reset");
+    timed = 0;
+  }
+  bool loadGame() override {
+    calls.push_back("load");
+    return loadAnswer;
+  }
+  void showStatusBox(const std::string& text) override { calls.push_back("status " + text); }
+  void closeStatusBox() override { calls.push_back("close status"); }
+  void setTimedGame(int seconds) override { timed = seconds; }
+  void freeGame() override {
+    calls.push_back("free game");
+    game.reset();
+  }
+  void adoptGame(std::unique_ptr<TGameXml> g, std::unique_ptr<TScenarioData> d, const std::string& f,
+                 const std::string& gf) override {
+    calls.push_back("adopt");
+    game = std::move(g);
+    data = std::move(d);
+    folder = f;
+    graphics = gf;
+  }
+  int* selectedRegionSlot() override { return &region; }
+  void beginFirstTurn() override { calls.push_back("first turn"); }
+  void showLoadedGame() override { calls.push_back("loaded"); }
+  bool startNetworkFlow() override {
+    calls.push_back("network");
+    return networkAnswer;
+  }
+  void exitFromStartScreen() override { calls.push_back("exit"); }
+};
+
+struct StartFlow : ::testing::Test {
+  void SetUp() override {
+    formKit.soundOn = false;
+    previousHook = Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption, int) {
+      boxes.push_back(caption + ": " + text);
+      return boxAnswer;
+    });
+  }
+  void TearDown() override {
+    Application->SetMessageBoxHook(previousHook);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+  }
+  // The start screen answers with this result.
+  static void answer(int result) {
+    Application->ScriptModal([result](TForm& f) { f.ModalResult = result; });
+  }
+  int players(bool human) const {
+    int n = 0;
+    for (int i = 0; i < host.game->getNumPlayers(); ++i) n += (host.game->getPlayer(i)->control == 0) == human;
+    return n;
+  }
+
+  TSetUpFolder folder;
+  FakeMainScreen host;
+  TMessageBoxHook previousHook;
+  std::vector<std::string> boxes;
+  int boxAnswer = IDOK;
+};
+
+TEST_F(StartFlow, DispatchesOnEveryResult) {
+  struct Case {
+    std::vector<int> results;
+    bool loaded;
+    bool network;
+    int boxAnswer;
+    TStartFlow::TOutcome outcome;
+    const char* last;
+  };
+  using O = TStartFlow::TOutcome;
+  const Case cases[] = {
+      {{2}, false, false, IDOK, O::exit, "exit"},
+      {{4}, true, false, IDOK, O::loadedGame, "loaded"},
+      {{777}, false, true, IDOK, O::networkGame, "network"},
+      // A network game given up, then exit.
+      {{777, 2}, false, false, IDOK, O::exit, "exit"},
+      // Unknown: OK goes back to the start screen, Cancel leaves.
+      {{99, 2}, false, false, IDOK, O::exit, "exit"},
+      {{99}, false, false, IDCANCEL, O::exit, "exit"},
+  };
+  for (const Case& c : cases) {
+    host = FakeMainScreen();
+    host.networkAnswer = c.network;
+    boxAnswer = c.boxAnswer;
+    boxes.clear();
+    for (int r : c.results) answer(r);
+    TStartFlow flow(host);
+    EXPECT_EQ(flow.run(), c.outcome) << c.results[0];
+    EXPECT_EQ(host.calls.front(), "intro");
+    EXPECT_EQ(host.calls.back(), c.last) << c.results[0];
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "reset"), static_cast<long>(c.results.size()));
+    EXPECT_FALSE(flow.firstStartScreen);
+    EXPECT_EQ(startForm, nullptr);
+    if (c.results[0] == 99) {
+      EXPECT_EQ(boxes, std::vector<std::string>{"error: Unknown return value from StartForm"});
+    }
+  }
+}
+
+TEST_F(StartFlow, LoadGameEndsTheStartScreenOnlyWhenAGameWasLoaded) {
+  Application->ScriptModal([this](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    click(start, start.loadGameButton);  // cancelled: the screen stays
+    EXPECT_EQ(start.ModalResult, 0);
+    host.loadAnswer = true;
+    click(start, start.loadGameButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::loadedGame);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "load"), 2);
+  EXPECT_EQ(host.calls.back(), "loaded");
+}
+
+TEST_F(StartFlow, OnlyTheFirstStartScreenOfARunIsTheFirst) {
+  std::vector<bool> seen;
+  for (int r : {99, 2})
+    Application->ScriptModal([&seen, r](TForm& f) {
+      seen.push_back(dynamic_cast<TstartForm&>(f).firstStartScreen);
+      f.ModalResult = r;
+    });
+  TStartFlow flow(host);
+  flow.run();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "intro"), 1);
+}
+
+TEST_F(StartFlow, NewGameWithPrimariesReachesTheFirstTurn) {
+  Application->ScriptModal([](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    EXPECT_TRUE(start.NetworkingButton->ShowHint);
+    click(start, start.newGameButton);
+  });
+  Application->ScriptModal([](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    EXPECT_EQ(screen.setup.scenarioFolder, "vantmark");
+    // One human (the default), the rest computers; a timed game of 30 s.
+    EXPECT_EQ(screen.setup.humanCount, 1);
+    click(screen, screen.MoreTimeButton);
+    click(screen, screen.MoreTimeButton);
+    click(screen, screen.okButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
+  ASSERT_NE(host.game, nullptr);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"intro", "reset", "status Creating game ... Please wait.",
+                                                  "free game", "adopt", "close status", "first turn"}));
+  EXPECT_EQ(host.timed, 30);
+  EXPECT_EQ(host.folder, "vantmark");
+  EXPECT_EQ(host.graphics, "graphics/scenario-specific/vantmark/");
+  // The game keeps its scenario's documents, which the main screen holds.
+  EXPECT_EQ(host.game->scenarioData, host.data.get());
+  EXPECT_TRUE(host.game->primaries_on);
+  EXPECT_EQ(host.game->getNumPlayers(), 7);
+  EXPECT_EQ(players(true), 1);
+  // The first turn is the human's, over the whole country.
+  ASSERT_NE(host.game->currentPlayer, nullptr);
+  EXPECT_EQ(host.game->currentPlayer->control, 0);
+  EXPECT_EQ(host.game->currentPlayer->leader->lastName, "Dunmere");
+  EXPECT_EQ(host.region, host.game->getNumRegions());
+  EXPECT_EQ(selectScenarioForm, nullptr);
+  EXPECT_EQ(selectPlayerForm, nullptr);
+}
+
+TEST_F(StartFlow, WithoutPrimariesEachPartyChoosesItsCandidate) {
+  Application->ScriptModal([](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    char space = ' ';
+    start.FormKeyPress(&start, space);
+  });
+  Application->ScriptModal([](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    click(screen, screen.primariesButton);
+    EXPECT_FALSE(screen.setup.primariesMode);
+    // Cancelling the candidates keeps the scenario screen; OK again goes on.
+    click(screen, screen.okButton);
+    EXPECT_EQ(screen.ModalResult, 0);
+    click(screen, screen.okButton);
+  });
+  Application->ScriptModal([](TForm& f) {
+    auto& players = dynamic_cast<TselectPlayerForm&>(f);
+    click(players, players.cancelButton);
+  });
+  Application->ScriptModal([](TForm& f) {
+    auto& players = dynamic_cast<TselectPlayerForm&>(f);
+    EXPECT_EQ(players.selection.currentParty, 0);
+    players.selection.selectCandidate(1);  // Blue: Bram Kettering
+    char space = ' ';
+    for (int party = 0; party < 3; ++party) players.FormKeyPress(&players, space);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
+  ASSERT_NE(host.game, nullptr);
+  EXPECT_FALSE(host.game->primaries_on);
+  EXPECT_EQ(host.game->getNumPlayers(), 3);
+  EXPECT_EQ(players(true), 1);
+  EXPECT_EQ(host.game->currentPlayer->leader->lastName, "Kettering");
+  EXPECT_EQ(host.game->currentPlayer->leader->selectedViceLeaderId, "BLUV1");
+  EXPECT_EQ(host.timed, 0);
+}
+
+TEST_F(StartFlow, WithoutAnyScenarioNewGameSaysSoAndTheStartScreenStays) {
+  std::filesystem::remove(folder.Root() + "/scenarios/ostria");
+  std::filesystem::remove_all(folder.Root() + "/scenarios/vantmark");
+  folder.Write("scenarios/scenarios.txt", "// none left\r\n");
+  Application->ScriptModal([](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    click(start, start.newGameButton);
+    EXPECT_EQ(start.ModalResult, 0);
+    click(start, start.exitButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::exit);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("No scenario was found"), std::string::npos) << boxes[0];
+}
+
+TEST_F(StartFlow, AScenarioTheEngineRefusesReturnsToTheStartScreen) {
+  // A candidate without a first name cannot be played.
+  Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+  Application->ScriptModal([](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    TXmlNode* first = screen.setup.party(0)->getChildByName("leaders")->getChild(0);
+    first->removeChild(first->getChildByName("firstname"));
+    click(screen, screen.okButton);
+  });
+  answer(2);
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::exit);
+  EXPECT_EQ(host.game, nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("File Error: The game cannot be built from the scenario \"vantmark\"", 0), 0u) << boxes[0];
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "reset"), 2);
+}
+
+}  // namespace
