@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +32,7 @@
 #include "platform/forms/panels.h"
 #include "platform/forms/track_bar.h"
 #include "platform/forms/tree_view.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -537,8 +537,7 @@ TEST(Panels, ContainersHostControlsPaintTheirFaceAndRouteClicks) {
   bevel->Style = bsRaised;
 
   const QImage face = host.form.Handle()->grab().toImage();
-  QDir().mkpath("pictures");
-  face.save(QDir::current().absoluteFilePath("pictures/platform_panels.png"));
+  face.save(QString::fromStdString(kzt_test::PicturesFolder() + "/platform_panels.png"));
   auto at = [&](int x, int y) { return face.pixel(x, y) & 0xFFFFFF; };
   EXPECT_EQ(at(10 + 10 + 5 + 2, 10 + 30 + 5 + 2), 0xFF0000u);   // the image in the panel
   EXPECT_EQ(at(10 + 10 + 30, 10 + 30 + 50), 0xFFFF00u);         // the panel's colour
