@@ -135,9 +135,12 @@ int countTextPages(TStrings* lines, TCanvas* canvas, int height, const std::stri
 std::string fitTextToWidth(const std::string& text, const std::string& suffix, int width, const std::string& fontName,
                            int fontSize) {
   TBitmap scratch(1, 1);
-  TCanvas* canvas = scratch.Canvas;
-  canvas->Font->Name = fontName;
-  canvas->Font->Size = fontSize;
+  scratch.Canvas->Font->Name = fontName;
+  scratch.Canvas->Font->Size = fontSize;
+  return fitTextOnCanvas(scratch.Canvas, text, suffix, width);
+}
+
+std::string fitTextOnCanvas(TCanvas* canvas, const std::string& text, const std::string& suffix, int width) {
   if (canvas->TextWidth(text) <= width) return text;
   std::string shortened = text;
   while (!shortened.empty() && canvas->TextWidth(shortened + suffix) > width) dropLast(shortened);

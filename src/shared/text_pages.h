@@ -22,5 +22,7 @@ void drawTextPage(TStrings* lines, TCanvas* canvas, int x, int y, int width, int
 int countTextPages(TStrings* lines, TCanvas* canvas, int height, const std::string& fontName, int fontSize);
 std::string fitTextToWidth(const std::string& text, const std::string& suffix, int width, const std::string& fontName,
                            int fontSize);
+// The same in the canvas's own font.
+std::string fitTextOnCanvas(TCanvas* canvas, const std::string& text, const std::string& suffix, int width);
 // A word wider than the list is broken where the width runs out.
 void wrapLinesIntoListBox(TListBox* listBox, TStrings* paragraphs, int margins);

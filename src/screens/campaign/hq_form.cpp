@@ -128,11 +128,9 @@ void TcrusaderForm::updateTexts() {
     // A long name is cut short before its days left, which stay whole.
     TLabel* name = crusaderNameLabel[row];
     const size_t tail = r.name.rfind(" - ");
-    name->Caption = tail == std::string::npos ? std::string() : r.name.substr(tail);
-    const int nameRoom = room + crusaderActivityLabel[row]->Left - name->Left - name->Width;
-    name->Caption = r.name.substr(0, tail);
-    fitCaption(name, nameRoom);
-    if (tail != std::string::npos) name->Caption = name->Caption + r.name.substr(tail);
+    const std::string daysLeft = tail == std::string::npos ? std::string() : r.name.substr(tail);
+    const int nameRoom = room + crusaderActivityLabel[row]->Left - name->Left - name->Canvas->TextWidth(daysLeft);
+    name->Caption = fitTextOnCanvas(name->Canvas, r.name.substr(0, tail), "..", nameRoom) + daysLeft;
     DaysLeft[row]->Caption = "";
     crusaderPowerLabel[row]->Caption = r.power;
   }

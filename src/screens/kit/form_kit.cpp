@@ -363,12 +363,7 @@ void fitCaption(TLabel* label, int width, const std::string& suffix) {
   // Measured by the label itself, in the font it is drawn in (a font given
   // in pixels has no exact size in points).
   if (label->Width <= width) return;
-  std::string text = label->Caption;
-  do {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-    if (!text.empty()) text.pop_back();
-    label->Caption = text + suffix;
-  } while (!text.empty() && label->Width > width);
+  label->Caption = fitTextOnCanvas(label->Canvas, label->Caption, suffix, width);
 }
 
 std::string titleNaming(const std::string& before, const std::string& name, const std::string& after,
@@ -380,7 +375,7 @@ std::string titleNaming(const std::string& before, const std::string& name, cons
   scratch.Canvas->Font->Name = "Arial";
   scratch.Canvas->Font->Size = 12;
   const int room = formWidth - 2 * kCornerRoom - scratch.Canvas->TextWidth(before + after);
-  return before + fitTextToWidth(name, "..", room, "Arial", 12) + after;
+  return before + fitTextOnCanvas(scratch.Canvas, name, "..", room) + after;
 }
 
 void clearFace(TBitmap* bitmap, TColor colour) {

@@ -586,12 +586,9 @@ std::string TelectionForm::statusText(int kind) const {
                                            : night_->regionLeader(selectedUnit);
   // The name is cut short so that the longest line, a name winning with its
   // share reported, ends inside the panel.
-  const TLabel* line = PoliticalUnitStatusLabel;
-  TBitmap scratch(1, 1);
-  scratch.Canvas->Font->Assign(*line->Font);
-  const int room = kRegionPanelRight - line->Left - scratch.Canvas->TextWidth(" WINNING - 100% REPORTING");
-  const std::string last =
-      leader ? fitTextToWidth(UpperCase(leader->lastName), "..", room, line->Font->Name, line->Font->Size) : "";
+  TCanvas* line = PoliticalUnitStatusLabel->Canvas;
+  const int room = kRegionPanelRight - PoliticalUnitStatusLabel->Left - line->TextWidth(" WINNING - 100% REPORTING");
+  const std::string last = leader ? fitTextOnCanvas(line, UpperCase(leader->lastName), "..", room) : "";
   switch (kind) {
     case 0:
       return "POLLS STILL OPEN";

@@ -114,10 +114,9 @@ void TwinnerForm::setup(int score, bool female, const std::string& name, bool wo
   }
   // A long name is cut short so that the line stays inside the window's
   // frame bands.
-  firstLineLabel->Caption = rest;
-  const int room = ClientWidth - MainGraphics::leftBand - MainGraphics::rightBand - 8 - firstLineLabel->Width;
-  firstLineLabel->Caption =
-      fitTextToWidth(name, "..", room, firstLineLabel->Font->Name, firstLineLabel->Font->Size) + rest;
+  TCanvas* line = firstLineLabel->Canvas;
+  const int room = ClientWidth - MainGraphics::leftBand - MainGraphics::rightBand - 8 - line->TextWidth(rest);
+  firstLineLabel->Caption = fitTextOnCanvas(line, name, "..", room) + rest;
   for (TLabel* l : {firstLineLabel, secondLineLabel}) l->Left = ClientWidth / 2 - l->Width / 2;
 }
 
