@@ -343,6 +343,17 @@ void TForm1::showError(const std::string& message) {
   Application->MessageBox(message, Application->Title.empty() ? "vexil" : Application->Title, MB_OK | MB_ICONERROR);
 }
 
+void TForm1::showErrorList(const std::string& message, const std::vector<std::string>& lines) {
+  Application->MessageBox(message, Application->Title.empty() ? "vexil" : Application->Title, MB_OK | MB_ICONERROR,
+                          joinLines(lines));
+}
+
+bool TForm1::askYesNoList(const std::string& message, const std::vector<std::string>& lines,
+                          const std::string& question, const std::string& caption) {
+  return Application->MessageBox(message + "\n\n" + question, caption, MB_YESNO | MB_ICONQUESTION,
+                                 joinLines(lines)) == IDYES;
+}
+
 void TForm1::refresh(bool rebuildTree) {
   if (rebuildTree) {
     syncing_ = true;

@@ -81,6 +81,9 @@ class TForm1 : public TForm, private TEditorPrompts {
   std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& def) override;
   int chooseScenario(const std::vector<std::string>& folders) override;
   void showError(const std::string& message) override;
+  void showErrorList(const std::string& message, const std::vector<std::string>& lines) override;
+  bool askYesNoList(const std::string& message, const std::vector<std::string>& lines, const std::string& question,
+                    const std::string& caption) override;
 
   // Shows the editor's state: the tree (rebuilt from its nodes, keeping
   // what was open), the menu and the panel.

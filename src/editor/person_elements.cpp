@@ -269,22 +269,45 @@ void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
 }
 
 void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
-  const TXmlNode* mates = party.getChildByName("viceleaders");
   TXmlNode* own = leader.getChildByName("viceleaders");
   if (!own) {
     own = addLeaf(leader, "viceleaders");
   }
-  // Mates of the old party are not the new party's to give.
-  removeChildren(own, [&](const TXmlNode& e) {
-    return !mates || !mates->findChildByAttribute("viceleader", "id", idOf(&e)) || idOf(&e) == idOf(&leader);
-  });
+  // Only the mates the new party can give stay: not the old party's, and
+  // not one that shares a candidate's id (the game offers no such mate).
+  const std::vector<std::string> mates = partyRunningMates(party);
+  const auto choosable = [&](const std::string& id) {
+    return id != idOf(&leader) && std::find(mates.begin(), mates.end(), id) != mates.end();
+  };
+  removeChildren(own, [&](const TXmlNode& e) { return !choosable(idOf(&e)); });
   // With none left the candidate may choose any of the new party's mates,
   // so that he can still run in the general election.
   if (own->getChildCount() == 0)
-    for (int k = 0; mates && k < mates->getChildCount(); ++k)
-      if (const std::string id = idOf(mates->getChild(k)); !id.empty() && id != idOf(&leader))
-        addLeaf(*own, "viceleader")->setAttribute("id", id);
-  settleSelectedMate(leader, mates);
+    for (const std::string& id : mates)
+      if (choosable(id)) addLeaf(*own, "viceleader")->setAttribute("id", id);
+  settleSelectedMate(leader, party.getChildByName("viceleaders"));
+}
+
+void joinRunningMate(TXmlNode& party, const std::string& mateId) {
+  const std::vector<std::string> mates = partyRunningMates(party);
+  if (std::find(mates.begin(), mates.end(), mateId) == mates.end()) return;
+  TXmlNode* leaders = party.getChildByName("leaders");
+  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
+    TXmlNode* leader = leaders->getChild(i);
+    TXmlNode* own = leader->getChildByName("viceleaders");
+    if (!own) own = addLeaf(*leader, "viceleaders");
+    if (!own->findChildByAttribute("viceleader", "id", mateId)) addLeaf(*own, "viceleader")->setAttribute("id", mateId);
+  }
+}
+
+std::vector<const TXmlNode*> candidatesNaming(const TXmlNode& party, const std::string& mateId) {
+  std::vector<const TXmlNode*> naming;
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
+    const TXmlNode* own = leaders->getChild(i)->getChildByName("viceleaders");
+    if (own && own->findChildByAttribute("viceleader", "id", mateId)) naming.push_back(leaders->getChild(i));
+  }
+  return naming;
 }
 
 bool candidateInPlay(const TXmlNode& leader) {

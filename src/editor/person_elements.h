@@ -46,6 +46,13 @@ void forgetRunningMate(TXmlNode& party, const std::string& mateId);
 // running mates, and gets every one of them when none is left; his chosen
 // mate follows.
 void adoptCandidate(TXmlNode& party, TXmlNode& leader);
+// A running mate moved into the party joins the list of every candidate of
+// the party, as a moved candidate takes the party's mates, so that any of
+// them can choose him; not when he shares a candidate's id, as the game
+// offers no such mate.
+void joinRunningMate(TXmlNode& party, const std::string& mateId);
+// The party's candidates whose lists name the running mate.
+std::vector<const TXmlNode*> candidatesNaming(const TXmlNode& party, const std::string& mateId);
 // Whether the game, started with the primaries, puts the candidate in play:
 // he and his party are on by default, or he is the first candidate of the
 // file, whom the player plays.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "editor/person_elements.h"
@@ -44,21 +45,39 @@ TScenarioNode* append(TScenarioNode* parent, std::unique_ptr<TScenarioNode> node
   return parent->children.back().get();
 }
 
-// Findings one a line; a long list ends with how many more there are.
-std::string listed(const std::vector<std::string>& findings) {
-  constexpr size_t kShown = 12;
-  std::string text;
-  for (size_t i = 0; i < findings.size() && i < kShown; ++i) text += (i ? "\n" : "") + findings[i];
-  if (findings.size() > kShown) text += "\n... and " + std::to_string(findings.size() - kShown) + " more";
-  return text;
-}
-
 std::string childText(const TXmlNode* element, std::string_view name) {
   const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
   return child ? child->getText() : "";
 }
 
+// A party as the author knows it: its name, else its id.
+std::string partyName(const TXmlNode* party) {
+  const std::string name = Trim(childText(party, "name"));
+  return name.empty() ? "the party \"" + idOf(party) + "\"" : name;
+}
+
+// A person as the author knows him: his name, else his id.
+std::string personName(const TXmlNode& person) {
+  const std::string name = Trim(personCaption(person));
+  return name.empty() ? "\"" + idOf(&person) + "\"" : name;
+}
+
 }  // namespace
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return text;
+}
+
+void TEditorPrompts::showErrorList(const std::string& message, const std::vector<std::string>& lines) {
+  showError(message + "\n\n" + joinLines(lines));
+}
+
+bool TEditorPrompts::askYesNoList(const std::string& message, const std::vector<std::string>& lines,
+                                  const std::string& question, const std::string& caption) {
+  return askYesNo(message + "\n\n" + joinLines(lines) + "\n\n" + question, caption);
+}
 
 TScenarioEditor::TScenarioEditor(std::string scenariosFolder, TEditorPrompts& prompts)
     : scenariosFolder_(std::move(scenariosFolder)), prompts_(prompts) {}
@@ -87,13 +106,17 @@ bool TScenarioEditor::save(bool confirm) {
   const TScenarioCheck check = !checkBeforeSaving ? TScenarioCheck{} :
       checkScenario(*data_, (std::filesystem::path(scenariosFolder_) / "..").lexically_normal().string());
   if (!check.errors.empty()) {
-    prompts_.showError("The game would refuse this scenario, so it was not saved:\n\n" + listed(check.errors));
+    prompts_.showErrorList("The game would refuse this scenario, so it was not saved.  " +
+                               std::string(check.errors.size() == 1 ? "One fault" :
+                                                                      IntToStr(static_cast<int>(check.errors.size())) +
+                                                                          " faults") +
+                               " to mend:",
+                           named(check.errors));
     return false;
   }
   if (!check.warnings.empty() &&
-      !prompts_.askYesNo("Please check the scenario before saving:\n\n" + listed(check.warnings) +
-                             "\n\nSave it as it is?",
-                         "Warnings"))
+      !prompts_.askYesNoList("Please check the scenario before saving:", named(check.warnings), "Save it as it is?",
+                             "Warnings"))
     return false;
   try {
     data_->save();
@@ -249,10 +272,8 @@ void TScenarioEditor::addLeader() {
   const std::string id = newPersonId(*data_);
   TXmlNode* leader = folder->element->getChild(folder->element->addChild(makeLeader(*data_, id)));
   addPrimariesEntries(*data_, idOf(folder->element->parent), id);
-  if (!folder->children.empty())
-    addPersonNode(folder, leader);
-  else
-    folder->hasChildren = true;  // listed when the folder is first opened
+  // The new candidate is the one edited next: selected, his panel shown.
+  select(revealPerson(leader));
 }
 
 void TScenarioEditor::addViceLeader() {
@@ -261,10 +282,7 @@ void TScenarioEditor::addViceLeader() {
   TXmlNode* mate = folder->element->getChild(folder->element->addChild(makeViceLeader(*data_, newPersonId(*data_))));
   // A candidate in play who was left without a mate takes the new one.
   if (folder->element->parent) giveRunningMates(*folder->element->parent);
-  if (!folder->children.empty())
-    addPersonNode(folder, mate);
-  else
-    folder->hasChildren = true;
+  select(revealPerson(mate));
 }
 
 void TScenarioEditor::copySelected() {
@@ -286,7 +304,9 @@ void TScenarioEditor::copySelected() {
 void TScenarioEditor::deleteSelected() {
   if (!data_ || !isPerson(selected_)) return;
   TScenarioNode* node = selected_;
-  if (!prompts_.askYesNo("This operation cannot be undone! Are you sure you wish to delete " + node->text + "?",
+  const std::string warning = deleteWarning(*node->element);
+  if (!prompts_.askYesNo((warning.empty() ? "" : warning + "\n\n") +
+                             "This operation cannot be undone! Are you sure you wish to delete " + node->text + "?",
                          "Warning"))
     return;
   TXmlNode* person = node->element;
@@ -326,15 +346,15 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   const bool candidate = person->name == "leader";
   const char* wanted = candidate ? "leaders" : "viceleaders";
 
-  TScenarioNode* folderNode = target;
   TXmlNode* folder = target->element;
-  if (folder->name == "party") {
-    folder = target->element->getChildByName(wanted);
-    folderNode = nullptr;
-    for (auto& c : target->children)
-      if (c->element == folder) folderNode = c.get();
-  }
+  if (folder->name == "party") folder = target->element->getChildByName(wanted);
   if (!folder || folder == person->parent) return;
+  if (candidate && folder->parent) {
+    if (const std::string refusal = refusedJoin(*person, *folder->parent); !refusal.empty()) {
+      prompts_.showError(refusal);
+      return;
+    }
+  }
 
   auto copy = std::make_unique<TXmlNode>(folder);
   copy->copyFrom(*person);
@@ -343,17 +363,13 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   if (candidate) {
     movePrimariesEntries(*data_, idOf(person), idOf(oldParty), idOf(folder->parent));
     if (folder->parent) adoptCandidate(*folder->parent, *moved);
-  } else if (oldParty) {
-    // The old party's candidates can no longer choose a mate of another party.
-    forgetRunningMate(*oldParty, idOf(person));
+  } else {
+    // The old party's candidates can no longer choose a mate of another
+    // party; the new party's can, as a moved candidate takes its mates.
+    if (oldParty) forgetRunningMate(*oldParty, idOf(person));
+    if (folder->parent) joinRunningMate(*folder->parent, idOf(moved));
   }
 
-  TScenarioNode* movedNode = nullptr;
-  if (folderNode && !folderNode->children.empty())
-    movedNode = addPersonNode(folderNode, moved);
-  else if (folderNode)
-    folderNode->hasChildren = true;
-  TScenarioNode* oldFolder = dragged->parent;
   dropPerson(person);
   person->parent->removeChild(person);
   if (candidate) {
@@ -363,7 +379,95 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   // Whoever lost his running mate, and the candidate who came, take free ones.
   if (oldParty) giveRunningMates(*oldParty);
   if (folder->parent) giveRunningMates(*folder->parent);
-  select(movedNode ? movedNode : folderNode ? folderNode : oldFolder);
+  // The moved person stays the one edited: selected where he now is.
+  select(revealPerson(moved));
+}
+
+TScenarioNode* TScenarioEditor::revealPerson(TXmlNode* person) {
+  TXmlNode* folder = person ? person->parent : nullptr;
+  TScenarioNode* partyNode = folder ? nodeOf(folder->parent) : nullptr;
+  if (!partyNode) return nullptr;
+  expand(root_.get());
+  expand(partyNode);
+  TScenarioNode* folderNode = nodeOf(folder);
+  if (!folderNode) return nullptr;
+  // A folder already listed gets his node; one listed for the first time
+  // lists him with the others.
+  if (!folderNode->children.empty() && !nodeOf(person)) addPersonNode(folderNode, person);
+  folderNode->hasChildren = true;
+  expand(folderNode);
+  return nodeOf(person);
+}
+
+std::string TScenarioEditor::refusedJoin(const TXmlNode& leader, const TXmlNode& party) const {
+  // The game offers no running mate who shares a candidate's id: a mate of
+  // the party with the candidate's id would be lost to those who chose him.
+  const std::string id = idOf(&leader);
+  const TXmlNode* mates = party.getChildByName("viceleaders");
+  const TXmlNode* mate = mates && !id.empty() ? mates->findChildByAttribute("viceleader", "id", id) : nullptr;
+  const std::vector<const TXmlNode*> naming = mate ? candidatesNaming(party, id) : std::vector<const TXmlNode*>{};
+  if (naming.empty()) return "";
+  std::string who;
+  for (size_t i = 0; i < naming.size(); ++i)
+    who += (i == 0 ? "" : i + 1 == naming.size() ? " and " : ", ") + personName(*naming[i]);
+  return personName(leader) + " cannot move to " + partyName(&party) + ": its running mate " + personName(*mate) +
+         " has the same id, \"" + id + "\", and the game offers no running mate who shares a candidate's id, so " +
+         who + " would lose him.  Take " + personName(*mate) + " off the Vice Leaders page of " + who +
+         " first (or give one of the two another id).";
+}
+
+std::string TScenarioEditor::deleteWarning(const TXmlNode& person) const {
+  const TXmlNode* folder = person.parent;
+  const TXmlNode* party = folder ? folder->parent : nullptr;
+  if (!party) return "";
+  if (person.name == "leader")
+    return folder->getChildCount() == 1 ? personName(person) + " is the only candidate of " + partyName(party) +
+                                              ": without one the party cannot take part in the game."
+                                        : "";
+  const std::vector<std::string> mates = partyRunningMates(*party);
+  if (mates.size() != 1 || mates.front() != idOf(&person)) return "";
+  return personName(person) + " is the last running mate of " + partyName(party) +
+         ": its candidates will have none to choose, and the game refuses a party whose candidates in play have "
+         "no running mate.";
+}
+
+std::vector<std::string> TScenarioEditor::named(const std::vector<std::string>& findings) const {
+  std::unordered_map<std::string, std::string> leaders, mates;
+  if (const TXmlNode* parties = data_ ? data_->getParties() : nullptr)
+    for (int p = 0; p < parties->getChildCount(); ++p)
+      for (const auto& [list, names] : {std::pair{"leaders", &leaders}, std::pair{"viceleaders", &mates}})
+        if (const TXmlNode* people = parties->getChild(p)->getChildByName(list))
+          for (int k = 0; k < people->getChildCount(); ++k)
+            if (const std::string name = Trim(personCaption(*people->getChild(k))); !name.empty())
+              names->emplace(idOf(people->getChild(k)), name);
+  std::vector<std::string> out;
+  for (const std::string& finding : findings) {
+    // Each quoted text that a person's id: the words before it tell a
+    // candidate from a running mate (the two may share an id).
+    std::string text;
+    size_t from = 0;
+    for (;;) {
+      const size_t open = finding.find('"', from);
+      const size_t close = open == std::string::npos ? open : finding.find('"', open + 1);
+      if (close == std::string::npos) break;
+      const std::string before = finding.substr(from, open - from);
+      const std::string id = finding.substr(open + 1, close - open - 1);
+      text += finding.substr(from, close + 1 - from);
+      from = close + 1;
+      const bool mate = before.find("running mate") != std::string::npos ||
+                        before.find("selected_veep") != std::string::npos;
+      const bool leader = before.find("leader") != std::string::npos || before.find("candidate") != std::string::npos;
+      const auto& first = mate ? mates : leaders;
+      const auto& second = mate ? leaders : mates;
+      if (!mate && !leader) continue;
+      if (auto found = first.find(id); found != first.end())
+        text += " (" + found->second + ")";
+      else if (auto other = second.find(id); other != second.end())
+        text += " (" + other->second + ")";
+    }
+    out.push_back(text + finding.substr(from));
+  }
+  return out;
 }
 
 void TScenarioEditor::dropPerson(TXmlNode* person) {

@@ -12,6 +12,9 @@
 class TScenarioData;
 class TXmlNode;
 
+// Lines joined one a line, every one of them.
+std::string joinLines(const std::vector<std::string>& lines);
+
 // The questions and boxes the commands show; the window answers them with
 // its dialogs, tests with scripted answers.
 class TEditorPrompts {
@@ -26,6 +29,11 @@ class TEditorPrompts {
   // The scenario chooser: the index of the chosen folder, -1 for Cancel.
   virtual int chooseScenario(const std::vector<std::string>& folders) = 0;
   virtual void showError(const std::string& message) = 0;
+  // As showError and askYesNo, with a list of any length below the message
+  // (the window shows it scrollable); by default the list joins the text.
+  virtual void showErrorList(const std::string& message, const std::vector<std::string>& lines);
+  virtual bool askYesNoList(const std::string& message, const std::vector<std::string>& lines,
+                            const std::string& question, const std::string& caption);
 };
 
 // One node of the scenario tree: the scenario (level 0), a party, a
@@ -118,6 +126,17 @@ class TScenarioEditor {
   // Forgets a person's element about to be freed: its node, and the panel
   // when it shows it.
   void dropPerson(TXmlNode* person);
+  // The node of a person, listed and opened to in the tree; null when his
+  // party has no node.
+  TScenarioNode* revealPerson(TXmlNode* person);
+  // Why the candidate may not join the party's "leaders", empty when he
+  // may.
+  std::string refusedJoin(const TXmlNode& leader, const TXmlNode& party) const;
+  // What deleting the person leaves his party without, told in the
+  // question before it.
+  std::string deleteWarning(const TXmlNode& person) const;
+  // The findings with each person an id names followed by his name.
+  std::vector<std::string> named(const std::vector<std::string>& findings) const;
   bool openChosen(const std::string& chosen);
 
   std::string scenariosFolder_;

@@ -104,9 +104,12 @@ void TVeepEditForm::RegionListChange(TObject*) {
   if (!viceLeaderNode || index < 0 || filling()) return;
   TXmlNode* home = boundTo(RegionList);
   if (!home) bind(RegionList, home = childMade(viceLeaderNode, "home_political_unit"));
-  // Only the home region changes: the bonus entry takes the new region's id
-  // when the bonus is next changed.
-  home->setAttribute("id", idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index))));
+  const std::string region = idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index)));
+  home->setAttribute("id", region);
+  // The bonus shown beside the home region is that region's bonus: its
+  // entry moves with it, so that the file gives it where the panel shows it.
+  if (TXmlNode* bonus = boundTo(HomeRegionBonusEdit); bonus && bonus->parent)
+    bonus->parent->setAttribute("id", region);
   HomeRegionBonusEdit->Enabled = true;
   HomeRegionBonusUpDown->Enabled = true;
 }

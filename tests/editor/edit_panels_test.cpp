@@ -499,14 +499,16 @@ TEST_F(EditPanels, ARunningMateFillsAndItsHomeBonusTakesTheHomeRegionWhenChanged
   EXPECT_EQ(made->getAttributeByName("id")->value, "BRK");
   EXPECT_EQ(made->getChildByName("bonus")->getText(), "1");
 
-  // A new home alone leaves the bonus entry; its next change moves it.
+  // The bonus entry moves with a new home: the bonus shown beside the
+  // region is that region's.
   TXmlNode* entry = made;
   showMate(0, 1);
   showMate(0, 0);
   EXPECT_EQ(entry->getAttributeByName("id")->value, "BRK");  // filling wrote nothing
   pick(panel.RegionList, 0);
   EXPECT_EQ(child("viceleader", "BLUV1", "home_political_unit")->getAttributeByName("id")->value, "ALD");
-  EXPECT_EQ(entry->getAttributeByName("id")->value, "BRK");
+  EXPECT_EQ(entry->getAttributeByName("id")->value, "ALD");
+  EXPECT_EQ(entry->getChildByName("bonus")->getText(), "1");
   panel.HomeRegionBonusUpDown->Click(btNext);
   EXPECT_EQ(entry->getAttributeByName("id")->value, "ALD");
   EXPECT_EQ(entry->getChildByName("bonus")->getText(), "2");

@@ -145,7 +145,8 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   person.whenShown("Save", press(Qt::Key_Y));
   person.whenShown("Warnings", press(Qt::Key_Y));
   person.whenShown(errorTitle, [&](QWidget* box) {
-    if (auto* message = qobject_cast<QMessageBox*>(box)) refused = message->text().toStdString();
+    if (auto* message = qobject_cast<QMessageBox*>(box))
+      refused = message->text().toStdString() + "\n" + message->detailedText().toStdString();
     PressKey(box, Qt::Key_Return);
   });
   person.chooseMenu(form.FileMenu, form.SaveMenuItem);

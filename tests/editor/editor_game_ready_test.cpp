@@ -12,8 +12,13 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QScrollBar>
+#include <QListWidget>
 #include <QToolButton>
 #include <filesystem>
+#include <tuple>
 
 #include "editor/leader_edit_form.h"
 #include "editor/party_edit_form.h"
@@ -23,6 +28,7 @@
 #include "engine/game_xml.h"
 #include "data/player/player.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/vice_leader.h"
 #include "person_at_the_editor.h"
 #include "platform/forms/button.h"
 #include "platform/forms/check_box.h"
@@ -35,6 +41,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/sysutils.h"
 #include "engine/scenario_ranges.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -48,9 +55,12 @@ using kzt_test::CentreIn;
 using kzt_test::ClickAt;
 using kzt_test::PressKey;
 
+// A box's text, and below it the list it shows, if any.
 std::string boxText(QWidget* box) {
   auto* message = qobject_cast<QMessageBox*>(box);
-  return message ? message->text().toStdString() : std::string();
+  if (!message) return "";
+  const std::string list = message->detailedText().toStdString();
+  return message->text().toStdString() + (list.empty() ? "" : "\n\n" + list);
 }
 
 // The game built from a saved folder as its start screens set it up, its
@@ -157,7 +167,8 @@ TEST_F(AtVantmark, ACandidateDraggedToAnotherPartyTakesThatPartysRunningMatesAnd
             std::string::npos)
       << refused;
   EXPECT_NE(refused.find("add a running mate to the party"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("leader \"GRN1\": <selected_veep> \"BLUV1\" is already another candidate's"),
+  EXPECT_NE(refused.find("leader \"GRN1\" (Mira Marrow): <selected_veep> \"BLUV1\" (Dell Zennor) is already "
+                        "another candidate's"),
             std::string::npos)
       << refused;
   EXPECT_EQ(savedParties(), before);
@@ -271,7 +282,7 @@ TEST_F(AtVantmark, ARunningMatesHomeBonusAndHomeRegionAreWrittenWhereTheirElemen
   TXmlNode* entry = mate.viceLeaderNode->getChildByName("percentage_bonuses")->getChild(0);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(idOf(mate.viceLeaderNode->getChildByName("home_political_unit")), newHome);
-  EXPECT_EQ(idOf(entry), "BRK");
+  EXPECT_EQ(idOf(entry), newHome);
   stepUp(window, mate.HomeRegionBonusUpDown);
   EXPECT_EQ(idOf(entry), newHome);
 
@@ -295,6 +306,267 @@ TEST_F(AtVantmark, ARunningMatesHomeBonusAndHomeRegionAreWrittenWhereTheirElemen
   EXPECT_EQ(bonuses->getChild(0)->getChildByName("bonus")->getText(), "2");
   EXPECT_EQ(idOf(saved("viceleader", "BLUV2")->getChildByName("home_political_unit")), newHome);
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+// The bonus shown beside the home region is written for that region,
+// whichever of the two the author changes first.
+TEST_F(AtVantmark, TheHomeBonusIsWrittenForTheHomeRegionShownBesideIt) {
+  for (const bool regionFirst : {true, false}) {
+    // Each order from the bundled file.
+    fs::copy_file(BundledScenario("vantmark") + "/parties.xml", folder + "/parties.xml",
+                  fs::copy_options::overwrite_existing);
+    open();
+    person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+    TVeepEditForm& mate = *form->veepPanel;
+    ASSERT_TRUE(mate.Visible);
+    QComboBox* regions = mate.RegionList->Combo();
+    const auto chooseFirstRegion = [&] {
+      ClickAt(window, CentreIn(window, regions));
+      QTest::keyClick(regions->view(), Qt::Key_Home);
+      QTest::keyClick(regions->view(), Qt::Key_Return);
+    };
+    if (regionFirst) chooseFirstRegion();
+    stepUp(window, mate.HomeRegionBonusUpDown);
+    stepUp(window, mate.HomeRegionBonusUpDown);
+    if (!regionFirst) chooseFirstRegion();
+    const std::string shownRegion = idOf(static_cast<TXmlNode*>(mate.RegionList->Items->Objects(0)));
+    ASSERT_EQ(mate.RegionList->ItemIndex, 0);
+    ASSERT_NE(shownRegion, "BRK");
+    EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "2");
+
+    save();
+    const TXmlNode* dell = saved("viceleader", "BLUV1");
+    ASSERT_NE(dell, nullptr);
+    EXPECT_EQ(idOf(dell->getChildByName("home_political_unit")), shownRegion) << regionFirst;
+    const TXmlNode* bonuses = dell->getChildByName("percentage_bonuses");
+    ASSERT_NE(bonuses, nullptr);
+    ASSERT_EQ(bonuses->getChildCount(), 1);
+    EXPECT_EQ(idOf(bonuses->getChild(0)), shownRegion) << regionFirst;
+    EXPECT_EQ(bonuses->getChild(0)->getChildByName("bonus")->getText(), "2");
+  }
+}
+
+// A running mate dragged to another party joins the lists of its
+// candidates: one of them chooses him on her Vice Leaders page, and the
+// game offers him to her with the primaries and gives him to her without.
+TEST_F(AtVantmark, ARunningMateDraggedToAnotherPartyIsChosenByACandidateThere) {
+  // The Blues keep a mate for each of their candidates.
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  TTreeNode* fenn = person->path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"});
+  ASSERT_NE(fenn, nullptr);
+  person->clickNode(fenn);
+  person->drag(fenn, person->path({"Green League"}));
+  EXPECT_EQ(person->captions(person->path({"Green League", "Vice-Leaders"})),
+            (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
+  // The moved mate is the one selected and edited.
+  TTreeNode* selected = form->PartyTreeView->getSelected();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->getText(), "Fenn Nettlefield");
+  EXPECT_EQ(selected->getParent()->getParent()->getText(), "Green League");
+  ASSERT_TRUE(form->veepPanel->Visible);
+  EXPECT_EQ(idOf(form->veepPanel->viceLeaderNode), "BLUV3");
+  EXPECT_EQ(idOf(form->veepPanel->partyNode), "GRN");
+
+  // Mira Marrow's page lists him among her running mates; she keeps him
+  // alone.
+  person->clickNode(person->path({"Green League", "Leaders", "Mira Marrow"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  QTabBar* tabs = leader.PageControl->TabBar();
+  ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+  QListWidget* chosen = leader.SelectedVeepList->List();
+  std::vector<std::string> listed;
+  for (int i = 0; i < chosen->count(); ++i) listed.push_back(chosen->item(i)->text().toStdString());
+  ASSERT_EQ(listed, (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
+  ClickAt(window, chosen->viewport()->mapTo(window, chosen->visualItemRect(chosen->item(0)).center()));
+  ClickAt(window, CentreIn(window, leader.RemoveButton->Handle()));
+  ASSERT_EQ(chosen->count(), 1);
+
+  save();
+  const TXmlNode* mira = saved("leader", "GRN1");
+  ASSERT_NE(mira, nullptr);
+  ASSERT_EQ(mira->getChildByName("viceleaders")->getChildCount(), 1);
+  EXPECT_EQ(idOf(mira->getChildByName("viceleaders")->getChild(0)), "BLUV3");
+  for (const bool primaries : {true, false}) {
+    EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+    TStagedScenario staged(folder);
+    auto data = staged.Load();
+    setUpAsTheGame(*data, primaries);
+    TGameXml game(data.get(), false);
+    const TPlayer* green = nullptr;
+    for (const auto& player : game.players)
+      if (player->leader && player->leader->id == "GRN1") green = player.get();
+    ASSERT_NE(green, nullptr) << primaries;
+    if (primaries) {
+      ASSERT_EQ(green->leader->GetViceLeaderIdCount(), 1);
+      EXPECT_EQ(green->leader->GetViceLeaderId(0), "BLUV3");
+    } else {
+      ASSERT_NE(green->viceLeader, nullptr);
+      EXPECT_EQ(green->viceLeader->lastName, "Nettlefield");
+    }
+  }
+}
+
+// A party whose running mates include one with a candidate's id, as a file
+// written elsewhere has it: a candidate dropped into it takes only the
+// mates the game offers, and a drop that would take a mate from those who
+// chose him is refused, saying what to change.
+TEST_F(AtVantmark, ACandidateDroppedIntoAnotherPartyNamesOnlyRunningMatesTheGameOffers) {
+  TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
+  TXmlNode* blueMates = blue->getChildByName("viceleaders");
+  // Bram Kettering is also a running mate of his party; a Blue mate has Mira
+  // Marrow's id, and Ada Dunmere may choose him.
+  for (const auto& [id, first, last] : {std::tuple{"BLU2", "Bram", "Kettering"}, std::tuple{"GRN1", "Moss", "Marrow"}}) {
+    auto copy = std::make_unique<TXmlNode>(blueMates);
+    copy->copyFrom(*blueMates->getChild(0));
+    copy->setAttribute("id", id);
+    copy->getChildByName("firstname")->setText(first);
+    copy->getChildByName("lastname")->setText(last);
+    blueMates->addChild(std::move(copy));
+  }
+  auto entry = std::make_unique<TXmlNode>();
+  entry->name = "viceleader";
+  entry->setAttribute("id", "GRN1");
+  blue->getChildByName("leaders")->getChild(0)->getChildByName("viceleaders")->addChild(std::move(entry));
+  // A fourth mate, so that Mira has one of her own among the Blues.
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
+  ASSERT_FALSE(newMate.empty());
+  save();  // so the game takes it, unchanged
+
+  // Moss Marrow would be lost to Ada Dunmere: refused, with what to change.
+  std::string refusal;
+  const std::string errorTitle = Application->Title.empty() ? "vexil" : Application->Title;
+  person->whenShown(errorTitle, [&](QWidget* box) {
+    refusal = boxText(box);
+    PressKey(box, Qt::Key_Return);
+  });
+  person->clickNode(person->path({"Green League", "Leaders", "Mira Marrow"}));
+  person->drag(person->path({"Green League", "Leaders", "Mira Marrow"}), person->path({"Blue Alliance"}));
+  EXPECT_TRUE(person->allAnswered());
+  person->dropAnswers();
+  EXPECT_NE(refusal.find("Mira Marrow cannot move to Blue Alliance"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("Take Moss Marrow off the Vice Leaders page of Ada Dunmere"), std::string::npos)
+      << refusal;
+  EXPECT_EQ(person->captions(person->path({"Green League", "Leaders"})), (std::vector<std::string>{"Mira Marrow"}));
+
+  // Taken off Ada's list, the drop moves her.
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  QTabBar* tabs = leader.PageControl->TabBar();
+  ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+  QListWidget* chosen = leader.SelectedVeepList->List();
+  ASSERT_EQ(chosen->item(chosen->count() - 1)->text().toStdString(), "Moss Marrow");
+  ClickAt(window, chosen->viewport()->mapTo(window, chosen->visualItemRect(chosen->item(chosen->count() - 1)).center()));
+  ClickAt(window, CentreIn(window, leader.RemoveButton->Handle()));
+  TTreeNode* mira = person->path({"Green League", "Leaders", "Mira Marrow"});
+  person->clickNode(mira);
+  person->drag(mira, person->path({"Blue Alliance"}));
+  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Leaders"})).back(), "Mira Marrow");
+  ASSERT_TRUE(leader.Visible);
+  EXPECT_EQ(idOf(leader.partyNode), "BLU");
+
+  // She names the Blues' mates the game offers: not Bram Kettering, not
+  // the mate with her own id.
+  save(true);
+  const TXmlNode* moved = saved("leader", "GRN1");
+  ASSERT_NE(moved, nullptr);
+  std::vector<std::string> mates;
+  for (int i = 0; i < moved->getChildByName("viceleaders")->getChildCount(); ++i)
+    mates.push_back(idOf(moved->getChildByName("viceleaders")->getChild(i)));
+  EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", newMate}));
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+// Deleting what leaves a party without a candidate or without a running
+// mate to choose says so in the question at Delete.
+TEST_F(AtVantmark, DeletingAPartysOnlyCandidateOrLastRunningMateSaysSoAtDelete) {
+  const struct {
+    const char* party;
+    const char* folder;
+    const char* person;
+    const char* said;  // empty: the plain question
+  } cases[] = {
+      {"Green League", "Leaders", "Mira Marrow",
+       "Mira Marrow is the only candidate of Green League: without one the party cannot take part in the game."},
+      {"Green League", "Vice-Leaders", "Nils Thistle",
+       "Nils Thistle is the last running mate of Green League: its candidates will have none to choose"},
+      {"Blue Alliance", "Leaders", "Ada Dunmere", ""},
+      {"Blue Alliance", "Vice-Leaders", "Dell Zennor", ""},
+  };
+  for (const auto& c : cases) {
+    std::string asked;
+    person->clickNode(person->path({c.party, c.folder, c.person}));
+    person->whenShown("Warning", [&](QWidget* box) {
+      asked = boxText(box);
+      PressKey(box, Qt::Key_N);
+    });
+    person->chooseMenu(form->EditMenu, form->DeleteMenuItem);
+    ASSERT_TRUE(person->allAnswered());
+    EXPECT_NE(asked.find(std::string("Are you sure you wish to delete ") + c.person + "?"), std::string::npos)
+        << asked;
+    if (*c.said) {
+      EXPECT_NE(asked.find(c.said), std::string::npos) << asked;
+    } else {
+      EXPECT_EQ(asked.find("only candidate"), std::string::npos) << asked;
+      EXPECT_EQ(asked.find("last running mate"), std::string::npos) << asked;
+    }
+  }
+  // Answered No, nothing went.
+  EXPECT_EQ(person->captions(person->path({"Green League", "Leaders"})), (std::vector<std::string>{"Mira Marrow"}));
+}
+
+// Save's refusal names each person beside his id, a new one too, and
+// lists every fault in a list that scrolls.
+TEST_F(AtVantmark, SavesRefusalNamesThePeopleAndListsEveryFault) {
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  // The new mate is selected and edited at once.
+  ASSERT_NE(form->PartyTreeView->getSelected(), nullptr);
+  EXPECT_EQ(form->PartyTreeView->getSelected()->getText(), "New ViceLeader");
+  ASSERT_TRUE(form->veepPanel->Visible);
+  const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
+  EXPECT_EQ(newMate, idOf(form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(3)));
+  // Every running mate loses two elements the game needs (the party's
+  // panel shown, so that no field is bound to them).
+  person->clickNode(person->path({"Blue Alliance"}));
+  TXmlNode* parties = form->scenarioData()->getParties();
+  int faults = 0;
+  for (int p = 0; p < parties->getChildCount(); ++p) {
+    TXmlNode* mates = parties->getChild(p)->getChildByName("viceleaders");
+    for (int k = 0; k < mates->getChildCount(); ++k)
+      for (const char* name : {"sex", "how_well_known"}) {
+        mates->getChild(k)->removeChild(mates->getChild(k)->getChildByName(name));
+        ++faults;
+      }
+  }
+  ASSERT_GT(faults, 12);
+  QMessageBox* shown = nullptr;
+  std::string text;
+  const std::string errorTitle = Application->Title.empty() ? "vexil" : Application->Title;
+  person->whenShown("Save", press(Qt::Key_Y));
+  person->whenShown(errorTitle, [&](QWidget* box) {
+    shown = qobject_cast<QMessageBox*>(box);
+    text = boxText(box);
+    box->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_save_refused.png"), "PNG");
+    // The list is on show and scrolls.
+    bool scrolls = false;
+    for (QTextEdit* list : box->findChildren<QTextEdit*>())
+      scrolls = scrolls || (list->isVisible() && list->verticalScrollBar()->maximum() > 0);
+    EXPECT_TRUE(scrolls);
+    PressKey(box, Qt::Key_Return);
+  });
+  person->chooseMenu(form->FileMenu, form->SaveMenuItem);
+  ASSERT_TRUE(person->allAnswered());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(text.find(IntToStr(faults) + " faults to mend"), std::string::npos) << text;
+  EXPECT_EQ(text.find("more"), std::string::npos) << text;
+  for (const auto& [id, name] : {std::pair{std::string("BLUV1"), "Dell Zennor"}, {"GRNV1", "Nils Thistle"},
+                                 {newMate, "New ViceLeader"}})
+    for (const char* what : {"<sex>", "<how_well_known>"})
+      EXPECT_NE(text.find("running mate \"" + id + "\" (" + name + "): missing element " + what), std::string::npos)
+          << id << what << "\n" << text;
 }
 
 TEST_F(AtVantmark, CtrlXExitsEvenFromATextField) {
@@ -379,7 +651,7 @@ TEST_F(AtVantmark, EmptyAndDuplicateNamesAreToldAndLongNamesSaySoAtTheField) {
 
   const std::string told = save(false);
   EXPECT_NE(told.find("party \"RED\": another party is also named \"Blue Alliance\""), std::string::npos) << told;
-  EXPECT_NE(told.find("leader \"BLU2\": the leader has no first name"), std::string::npos) << told;
+  EXPECT_NE(told.find("leader \"BLU2\" (kkkkkkkkkkkkkkkkkkkk): the leader has no first name"), std::string::npos) << told;
 }
 
 TEST_F(AtVantmark, CrusaderFieldsAreDisabledWithNoCrusaderChosen) {

@@ -195,11 +195,14 @@ TEST_F(MainForm, AddCopyAndDeleteChangeTheTreeAndWhatSaveWrites) {
   window->open("mine");
   TTreeNode* ann = window->node({0, 0, 0});
   window->select(ann);
-  // From a person, Add Leader adds to its folder, which becomes selected.
+  // From a person, Add Leader adds to its folder; the new one is selected
+  // and his panel shown.
   form().AddLeaderMenuItem->Click();
   TTreeNode* leaders = window->node({0, 0});
-  EXPECT_EQ(window->tree()->getSelected(), leaders);
+  EXPECT_EQ(window->tree()->getSelected(), leaders->Item(1));
   EXPECT_EQ(window->captions(leaders), (std::vector<std::string>{"Ann Lee", "New Leader"}));
+  EXPECT_EQ(form().shownPanel(), form().leaderPanel);
+  EXPECT_EQ(form().leaderPanel->element(), form().editor().selected()->element);
   window->select(leaders->Item(0));
   form().CopyMenuItem->Click();
   // Commands rebuild the tree: nodes are looked up again.
@@ -221,14 +224,14 @@ TEST_F(MainForm, AddCopyAndDeleteChangeTheTreeAndWhatSaveWrites) {
   EXPECT_EQ(form().leaderPanel->element(), nullptr);
   EXPECT_EQ(form().shownPanel(), nullptr);
 
-  // A running mate added to an unopened folder shows when it opens.
+  // A running mate added to an unopened folder opens it, selected.
   window->select(window->node({1, 1}));
   form().AddViceLeaderMenuItem->Click();
   TTreeNode* mates = window->node({1, 1});
-  EXPECT_TRUE(mates->HasChildren);
-  EXPECT_EQ(mates->Count(), 0);
-  mates->Expand(false);
+  EXPECT_TRUE(mates->Expanded);
   EXPECT_EQ(window->captions(mates), (std::vector<std::string>{"New ViceLeader"}));
+  EXPECT_EQ(window->tree()->getSelected(), mates->Item(0));
+  EXPECT_EQ(form().shownPanel(), form().veepPanel);
 
   window->answers = {IDYES};
   form().SaveMenuItem->Click();

@@ -302,8 +302,14 @@ TEST_F(EditorFixture, AddLeaderBuildsTheDefaultCandidateAndItsPrimariesEntries) 
   TScenarioNode* leaders = folder(0, 0);
   editor.select(leaders->child(0));  // from a candidate: its folder takes the selection
   editor.addLeader();
+  // The new candidate is selected, his panel shown; a second Add goes to
+  // his folder.
+  ASSERT_EQ(leaders->childCount(), 2);
+  EXPECT_EQ(editor.selected(), leaders->child(1));
+  EXPECT_EQ(editor.panel(), TEditorPanel::Leader);
+  EXPECT_EQ(editor.panelElement(), leaders->child(1)->element);
   editor.addLeader();
-  EXPECT_EQ(editor.selected(), leaders);
+  EXPECT_EQ(editor.selected(), leaders->child(2));
   ASSERT_EQ(texts(*leaders), (std::vector<std::string>{"Ann Lee", "New Leader", "New Leader"}));
   TXmlNode* added = leaders->child(1)->element;
   const std::string id = added->getAttributeByName("id")->value;
@@ -337,14 +343,14 @@ TEST_F(EditorFixture, AddLeaderBuildsTheDefaultCandidateAndItsPrimariesEntries) 
                 ->getAttributeByName("id")->value,
             "p1");
 
-  // A folder not opened yet lists the new person when it is.
+  // A folder not opened yet opens to list him with the others.
   editor.expand(party(1));
   TScenarioNode* blues = party(1)->child(0);
   editor.select(blues);
   editor.addLeader();
-  EXPECT_TRUE(blues->children.empty());
-  editor.expand(blues);
+  EXPECT_TRUE(blues->expanded);
   EXPECT_EQ(texts(*blues), (std::vector<std::string>{"Cy Dunn", "New Leader"}));
+  EXPECT_EQ(editor.selected(), blues->child(1));
 }
 
 TEST_F(EditorFixture, AddViceLeaderWritesTheDefaultRunningMate) {
@@ -430,7 +436,9 @@ TEST_F(EditorFixture, DeleteAsksThenFreesThePersonAndUnbindsItsPanel) {
   ASSERT_EQ(editor.panel(), TEditorPanel::Leader);
   prompts.yesNo = {false};
   editor.deleteSelected();
-  EXPECT_EQ(prompts.asked.back(), "Warning: This operation cannot be undone! Are you sure you wish to delete Ann Lee?");
+  EXPECT_EQ(prompts.asked.back(),
+            "Warning: Ann Lee is the only candidate of Reds: without one the party cannot take part in the game.\n\n"
+            "This operation cannot be undone! Are you sure you wish to delete Ann Lee?");
   EXPECT_EQ(leaders->childCount(), 1);
 
   prompts.yesNo = {true};
@@ -491,10 +499,15 @@ TEST_F(EditorFixture, DroppingACandidateMovesItAndItsPrimariesEntries) {
   editor.drop(party(1));
   EXPECT_EQ(reds->getChildByName("leaders")->getChildCount(), 0);
   EXPECT_EQ(folder(0, 0)->childCount(), 0);
-  EXPECT_EQ(editor.panelElement(), nullptr);
   TXmlNode* blues = party(1)->element->getChildByName("leaders");
   ASSERT_EQ(blues->getChildCount(), 2);
   EXPECT_EQ(blues->getChild(1)->getAttributeByName("id")->value, "l1");
+  // The folders open to show him, selected, his panel on the moved element.
+  ASSERT_NE(editor.selected(), nullptr);
+  EXPECT_EQ(editor.selected()->text, "Ann Lee");
+  EXPECT_EQ(editor.selected()->parent->element, blues);
+  EXPECT_EQ(editor.panel(), TEditorPanel::Leader);
+  EXPECT_EQ(editor.panelElement(), blues->getChild(1));
   for (const char* region : {"east", "west"}) {
     EXPECT_EQ(primariesEntry(region, "p1", "l1"), nullptr) << region;
     EXPECT_NE(primariesEntry(region, "p2", "l1"), nullptr) << region;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -94,6 +95,12 @@ TMessageBoxHook TApplication::SetMessageBoxHook(TMessageBoxHook hook) {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  return MessageBox(text, caption, flags, {});
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags,
+                             const std::string& details) {
+  if (messageBoxHook_ && !details.empty()) return MessageBox(text + "\n\n" + details, caption, flags);
   if (messageBoxHook_) {
     // A scripted box is up for at least one round of the loop, as a real
     // one is: timers that are due fire before it answers.
@@ -109,12 +116,20 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   const QString platform = QGuiApplication::platformName();
   if (!qApp || (!ShowBoxesHeadless && (platform == "offscreen" || platform == "minimal"))) {
     // Nobody could answer a headless box: report it and take the first button.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n%s\n", caption.c_str(), text.c_str(), details.c_str());
     return firstAnswer;
   }
   QMessageBox box;
   box.setWindowTitle(QString::fromUtf8(caption.c_str()));
   box.setText(QString::fromUtf8(text.c_str()));
+  if (!details.empty()) {
+    box.setDetailedText(QString::fromUtf8(details.c_str()));
+    // Room for a line of a list as long as the lines go.
+    for (QTextEdit* list : box.findChildren<QTextEdit*>()) list->setMinimumWidth(560);
+    // The list is what the box is about: shown at once, not behind a button.
+    for (QAbstractButton* button : box.buttons())
+      if (box.buttonRole(button) == QMessageBox::ActionRole) button->click();
+  }
   box.setIcon((flags & 0xF0) == MB_ICONERROR ? QMessageBox::Critical : QMessageBox::NoIcon);
   std::vector<std::pair<QAbstractButton*, int>> answers;
   auto add = [&](QMessageBox::StandardButton b, int answer) { answers.emplace_back(box.addButton(b), answer); };

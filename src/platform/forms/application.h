@@ -64,6 +64,9 @@ class TApplication : public TComponent {
   bool ShowBoxesHeadless = false;
   // A modal system box; the answer is IDOK, IDCANCEL, IDYES or IDNO.
   int MessageBox(const std::string& text, const std::string& caption, int flags);
+  // As above, with a long list below the text in a scrollable box, shown
+  // open; a hook is given the text and the list joined by a blank line.
+  int MessageBox(const std::string& text, const std::string& caption, int flags, const std::string& details);
   // Answers system boxes instead of showing them (tests); empty restores.
   TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
   // Routes the run-time error reports to the system message box.
