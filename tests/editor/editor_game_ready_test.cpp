@@ -449,7 +449,7 @@ TEST_F(AtVantmark, ACandidateDroppedIntoAnotherPartyNamesOnlyRunningMatesTheGame
   EXPECT_NE(refusal.find("Mira Marrow cannot move to Blue Alliance"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("Take Moss Marrow off the Vice Leaders page of Ada Dunmere"), std::string::npos)
       << refusal;
-  EXPECT_EQ(person->captions(person->path({"Green League", "Leaders"})), (std::vector<std::string>{"Mira Marrow"}));
+  ASSERT_EQ(person->captions(person->path({"Green League", "Leaders"})), (std::vector<std::string>{"Mira Marrow"}));
 
   // Taken off Ada's list, the drop moves her.
   person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
