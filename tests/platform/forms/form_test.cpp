@@ -168,6 +168,8 @@ TEST(Application, SystemBoxesAndErrorReportsCanBeAnsweredByScript) {
     return (flags & 0xF) == MB_YESNO ? IDNO : IDOK;
   });
   EXPECT_EQ(Application->MessageBox("Quit?", "Question", MB_YESNO), IDNO);
+  // A box's list reaches the script below its text.
+  EXPECT_EQ(Application->MessageBox("Not saved:", "Refused", MB_OK, "one\ntwo"), IDOK);
   {
     TErrorSink previous = SetErrorSink(nullptr);
     Application->InstallErrorSink();
@@ -175,7 +177,8 @@ TEST(Application, SystemBoxesAndErrorReportsCanBeAnsweredByScript) {
     SetErrorSink(previous);
   }
   Application->SetMessageBoxHook(old);
-  EXPECT_EQ(asked, (std::vector<std::string>{"Question: Quit?", "error: Error in test"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Question: Quit?", "Refused: Not saved:\n\none\ntwo", "error: Error in test"}));
 }
 
 // A 2x2 cursor with its hot spot at (1, 0): 24-bit colour and an AND mask.
