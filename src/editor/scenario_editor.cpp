@@ -442,7 +442,7 @@ std::vector<std::string> TScenarioEditor::named(const std::vector<std::string>& 
               names->emplace(idOf(people->getChild(k)), name);
   std::vector<std::string> out;
   for (const std::string& finding : findings) {
-    // Each quoted text that a person's id: the words before it tell a
+    // Each quoted text that is a person's id: the words before it tell a
     // candidate from a running mate (the two may share an id).
     std::string text;
     size_t from = 0;
