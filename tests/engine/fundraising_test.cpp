@@ -1,6 +1,8 @@
 // Background fundraising, unused command points, fundraiser activities.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "data/activities/activity.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
@@ -13,6 +15,9 @@
 #include "data/world/issue.h"
 #include "data/world/issue_position.h"
 #include "mini_game.h"
+#include "platform/rtl/random.h"
+#include "shared/xml/scenario_data.h"
+#include "staged_scenario.h"
 
 namespace {
 
@@ -144,4 +149,45 @@ TEST_F(Fundraising, AFundraiserWeighsTheCharismaOfWhoeverHoldsIt) {
     EXPECT_EQ(player.leader->funds, before + c.raised);
     EXPECT_EQ(player.turnSummary[0], c.line);
   }
+}
+
+// The bundled Vantmark prices its campaign in plain money (money scale 1:
+// a barnstorm costs 1,000, an ad 5,000 to 20,000 to make and about 2,800 a
+// turn to run everywhere, a candidate starts with 50,000 to 100,000), so its
+// fundraising coefficient carries the streams to that scale. Dunmere on the
+// first day of the primaries, worked by hand: poll share P = 5.71808 (the
+// first poll), momentum 0, established level 1, charisma 4, party
+// coefficient 1.0, money scale 1 (no random part), fundraising coefficient
+// 1000, platform appeal 11.
+// Fundraiser: (2P + 0 + 3 x 1 + (4 - 3)) x 1.0 x 1 x 1000 x 0.01 + 11
+//   = 15.43616 x 10 + 11 = 165.36, booked as 165 (at 10 it was 12).
+// Background, a day: (2P + 3 x 0 + 1) x 1000 x 0.02 + 11 = 259.72.
+TEST(BundledFundraising, AVantmarkFundraiserInThePrimariesRaisesThePricesScale) {
+  TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
+  std::unique_ptr<TScenarioData> data = staged.Load();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  TGameXml game(data.get(), false);
+  game.beginGame();
+  ASSERT_TRUE(game.primaries_on);
+  TPlayer& player = *game.getPlayer(0);
+  TLeader& dunmere = *player.leader;
+  ASSERT_EQ(dunmere.lastName, "Dunmere");
+  EXPECT_EQ(game.money_coefficient, 1);
+  EXPECT_EQ(game.fundraising_coefficient, 1000);
+  EXPECT_DOUBLE_EQ(dunmere.party->fundraisingCoefficient, 1.0);
+  EXPECT_EQ(dunmere.establishedLevel, 1);
+  EXPECT_EQ(dunmere.charisma, 4);
+  EXPECT_DOUBLE_EQ(game.getNationalMomentum(0), 0);
+  ASSERT_NEAR(game.pollHistory.back()->GetPercent(&dunmere, nullptr, 4, -1), 5.71808, 1e-5);
+  EXPECT_EQ(game.getPlatformFundraisingAppeal(0), 11);
+
+  EXPECT_NEAR(game.backgroundFundraising(0, false), 259.72, 0.01);
+  auto activity = game.copyLeaderActivity("Fundraiser");
+  ASSERT_TRUE(activity);
+  activity->nationalNewsChance = 0;
+  const int before = dunmere.funds;
+  player.turnSummary.Clear();
+  game.doFundraiser(&player, activity.get(), 0, false);
+  EXPECT_EQ(dunmere.funds - before, 165);
+  EXPECT_EQ(player.turnSummary[0], "Dunmere fundraiser brought in $ 165.");
 }

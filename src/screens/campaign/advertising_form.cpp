@@ -160,12 +160,15 @@ void TadvertisingForm::buildControls() {
                        [this](TObject* s) { newAdButtonClick(s); });
   changeBudgetButton = button(240, 82, "Change the budget of the ad, affects quality and time to make.", 0,
                               [this](TObject* s) { changeBudgetButtonClick(s); });
+  // The kit's click hands every action the main screen as its sender: a
+  // row's button names itself, so its Tag picks the row.
   for (int r = 0; r < 4; ++r) {
     const int top = kRowTop + r * kRowStep;
     runHaltButton[r] = button(470, top + 4, "", r, nullptr);
     whereButton[r] = button(612, top + 4, "Set where the ad is running.", r,
-                            [this](TObject* s) { whereAdBroadcastLabel0Click(s); });
-    deleteButton[r] = button(612, top + 30, "Delete ad.", r, [this](TObject* s) { deleteLabel0Click(s); });
+                            [this, r](TObject*) { whereAdBroadcastLabel0Click(whereButton[r]); });
+    deleteButton[r] =
+        button(612, top + 30, "Delete ad.", r, [this, r](TObject*) { deleteLabel0Click(deleteButton[r]); });
   }
   changeAdTypeButton = button(384, 54, "Change the ad being made to another ad type.", 0,
                               [this](TObject* s) { changeAdTypeButtonClick(s); });
@@ -174,7 +177,8 @@ void TadvertisingForm::buildControls() {
   createNowButton =
       button(384, 82, "Immediately create this ad.", 0, [this](TObject* s) { createNowButtonClick(s); });
   for (int r = 0; r < 4; ++r)
-    adInfoButton[r] = button(470, kRowTop + r * kRowStep + 30, "", r, [this](TObject* s) { adInfoButtonClick(s); });
+    adInfoButton[r] =
+        button(470, kRowTop + r * kRowStep + 30, "", r, [this, r](TObject*) { adInfoButtonClick(adInfoButton[r]); });
   adInfoLabel->Caption = "Ad Info";
 }
 

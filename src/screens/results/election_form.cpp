@@ -35,6 +35,21 @@
 
 namespace {
 
+// A candidate's reported votes as the table and the panels show them.
+int shownVotes(const TPercentages& tally, const TLeader* c) {
+  return static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2)));
+}
+
+// The unit's reported total as the sum of the candidates' shown figures:
+// the reveal moves fractions of votes, and truncating the sum rather than
+// each part would make the total disagree with the rows by up to one vote
+// per candidate.
+int shownTotal(const TPercentages& tally) {
+  int total = 0;
+  for (int i = 0; i < tally.GetCount(4); ++i) total += shownVotes(tally, tally.GetCandidateAt(i, 4));
+  return total;
+}
+
 constexpr TColor kFormColour = RGB(0, 0, 64);
 constexpr TColor kHeading = RGB(45, 150, 255);
 constexpr TColor kGrey = RGB(128, 128, 128);
@@ -543,8 +558,7 @@ void TelectionForm::showUnitPanel() {
   const TSeats& seats = nation ? *night_->getNationalSeats() : *night_->region(selectedUnit).reportedSeats;
   const TPoliticalUnit* unit = nation ? game_->getNation() : night_->region(selectedUnit).region;
   PoliticalUnitNameLabel->Caption = regionName(unit);
-  totalVotesForPoliticalUnitLabel->Caption =
-      thousandsText(static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)));
+  totalVotesForPoliticalUnitLabel->Caption = thousandsText(shownTotal(*seats.GetPercentages()));
   showUnitStatus();
   const bool whole = nation || night_->fullyReported(selectedUnit);
   NumRacesAndEVLabel->Caption =
@@ -615,8 +629,7 @@ void TelectionForm::fillCandidateTable(const TSeats& seats) {
     }
     const TLeader* c = tally.GetCandidateAt(r, 4);
     candidateNameTableLabel[r]->Caption = c->lastName;
-    VoteTableLabel[r]->Caption =
-        thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
+    VoteTableLabel[r]->Caption = thousandsText(shownVotes(tally, c));
     // The name ends before the votes, however many digits they run to.
     fitCaption(candidateNameTableLabel[r], VoteTableLabel[r]->Left - 4 - candidateNameTableLabel[r]->Left);
     PercentTableLabel[r]->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1));
@@ -680,7 +693,7 @@ void TelectionForm::setPanelFigures(TCandidatePanel& p, const TLeader* c) {
   p.electoralVotes->Caption = night_->countStarted() ? std::to_string(night_->projectedFor(c)) : "0";
   p.calledVotes->Caption = " / " + std::to_string(night_->calledFor(c));
   p.percent->Caption = shortReal(tally.GetPercentage(c, 4, 1) + tally.GetPercentage(c, 2, -1)) + "%";
-  p.votes->Caption = thousandsText(static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2))));
+  p.votes->Caption = thousandsText(shownVotes(tally, c));
 }
 
 void TelectionForm::layoutPanel(TCandidatePanel& p) {

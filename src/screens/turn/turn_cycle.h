@@ -32,6 +32,10 @@ struct TTurnPrompts {
   bool processing = false;
 };
 TTurnPrompts chooseTurnPrompts(const TGameXml& game);
+// "Click 'OK' for " + the current candidate's last name + "'s turn": to the
+// next human after a hand-over, and to the first human after the engine's
+// turn when several play at this machine.
+void showHandOverPrompt(TTurnHost& host);
 void showHotSeatPrompt(TTurnHost& host);
 // True when the game ended on election night (and the start flow ran).
 bool checkElectionDay(TTurnHost& host);

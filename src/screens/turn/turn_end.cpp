@@ -61,12 +61,23 @@ TTurnPrompts chooseTurnPrompts(const TGameXml& game) {
   return prompts;
 }
 
+namespace {
+
+// The curtain stays until the player now at the machine answers.
+void callToTurn(TTurnHost& host) {
+  if (TPlayer* player = current(host); player && player->leader)
+    showMessageBox("Click 'OK' for " + player->leader->lastName + "'s turn", host.screen().mainForm());
+}
+
+}  // namespace
+
+void showHandOverPrompt(TTurnHost& host) { callToTurn(host); }
+
 void showHotSeatPrompt(TTurnHost& host) {
   TGameXml* game = host.screen().game();
   TPlayer* player = current(host);
   if (!player || !player->leader) return;
-  if (game->isFirstHumanPlayer(player->playerIndex) && game->hasSeveralLocalHumans())
-    showMessageBox("Click 'OK' for " + player->leader->lastName + "'s turn", host.screen().mainForm());
+  if (game->isFirstHumanPlayer(player->playerIndex) && game->hasSeveralLocalHumans()) callToTurn(host);
 }
 
 bool checkElectionDay(TTurnHost& host) {
@@ -139,9 +150,11 @@ bool checkPrimariesOutcome(TTurnHost& host) {
   TForm* owner = host.screen().mainForm();
 
   if (!candidate.nominee) {
-    // He hears it once; at his later turns in the rotation his turn just
-    // passes on.
-    if (!player->outOfRace) {
+    // The convention has already taken him out of the race; the handled
+    // mark lets him hear it once, his later turns in the rotation just
+    // passing on.
+    if (!candidate.computerNominee) {
+      candidate.computerNominee = true;
       player->outOfRace = true;
       // The convention's winner (the delegates of the poll may not have
       // decided it).
@@ -210,8 +223,6 @@ void doneButtonClick(TTurnHost& host) {
 
   const TTurnPrompts prompts = chooseTurnPrompts(*game);
   if (prompts.curtain) host.showCurtain(true);
-  // The hand-over prompt has no English text: the next player just takes
-  // the screen.
   if (prompts.processing) host.screen().showStatusBox("Processing turn ...");
   if (host.screen().gameOptions().autosave && !host.networkGame()) autosaveGame(host.screen());
 
@@ -250,7 +261,13 @@ void doneButtonClick(TTurnHost& host) {
     host.screen().runStartFlow();
     return;
   }
-  if (opened) showHotSeatPrompt(host);
+  // From one human to the next the curtain must stay until the next one is
+  // at the machine, or he would see the last one's screen go and his own
+  // come up in front of the one leaving.
+  if (opened && prompts.handOver)
+    showHandOverPrompt(host);
+  else if (opened)
+    showHotSeatPrompt(host);
   host.showCurtain(false);
   if (checkElectionDay(host)) return;
   checkPollMode(host);

@@ -17,7 +17,10 @@
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/world/issue.h"
+#include "box_recorder.h"
+#include "click.h"
 #include "fake_main_screen.h"
+#include "screens/campaign/ad_strategy_form.h"
 #include "info_screen_fixture.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
@@ -368,6 +371,60 @@ TEST_F(Advertising, TheFacePaintsTheProductionAndTheRowsAndFitsAnAttackCaption) 
   form.updateTexts();
   EXPECT_EQ(form.newIssuePersonLabel->Caption.substr(form.newIssuePersonLabel->Caption.size() - 2), "..");
   EXPECT_LE(form.newIssuePersonLabel->Left + form.newIssuePersonLabel->Width, form.Shape5->Left + form.Shape5->Width);
+  form.Hide();
+}
+
+// Two finished ads, each row's Ad Info, Where and Delete clicked where the
+// screen draws them: each acts on its own row's ad, and the second row's ad,
+// put on air through its Where, runs at the next turn.
+TEST_F(Advertising, EachRowsButtonsActOnTheirOwnAd) {
+  addFinished();
+  addFinished();
+  box->SetProductionBudget(1, 35000);
+  player->leader->SetFunds(1000000);
+  TadvertisingForm form(nullptr, view);
+  form.Show();
+  ASSERT_FALSE(form.adInfoButton[1]->ShowHint);
+
+  using screen_test::clickByEvents;
+  for (const auto& [row, cost] : {std::pair{1, "Production cost: $ 35,000"}, std::pair{0, "Production cost: $ 20,000"}}) {
+    clickByEvents(form, form.adInfoButton[row]);
+    EXPECT_EQ(form.presenter().infoSelection(), row);
+    EXPECT_EQ(form.adInfoProductionCostLabel->Caption, cost);
+  }
+  SavePicture(*form.backBuffer(), "advertising_two_ads_info.png");
+
+  // Where on row 1: the strategy screen is given ad 1 and puts it on air
+  // everywhere.
+  std::vector<int> opened;
+  Application->ScriptModal([&](TForm& f) {
+    auto& strategy = dynamic_cast<TAdStrategyForm&>(f);
+    opened.push_back(strategy.presenter().adIndex());
+    strategy.addAllToAdImageClick(nullptr);
+    f.ModalResult = 1;
+  });
+  clickByEvents(form, form.whereButton[1]);
+  EXPECT_EQ(opened, std::vector<int>{1});
+  const int regions = game->getNumRegions();
+  int onAir[2] = {0, 0};
+  for (int ad : {0, 1})
+    for (int r = 0; r < regions; ++r) onAir[ad] += box->IsRunningInRegion(ad, r);
+  EXPECT_EQ(onAir[0], 0);
+  EXPECT_EQ(onAir[1], regions);
+  ASSERT_TRUE(game->isFirstDayOfTurn());
+  game->runAdCampaigns();
+  for (int r = 0; r < regions; ++r) {
+    EXPECT_EQ(box->GetRunsInRegion(0, r), 0) << r;
+    EXPECT_EQ(box->GetRunsInRegion(1, r), 1) << r;
+  }
+
+  // Delete on row 1, answered Yes: the first ad stays.
+  BoxRecorder boxes;
+  clickByEvents(form, form.deleteButton[1]);
+  EXPECT_EQ(boxes.game, std::vector<std::string>{std::string(TAdvertising::kDeleteQuestion) + " [Yes/No]"});
+  ASSERT_EQ(box->GetCount(), 1);
+  EXPECT_EQ(box->GetProductionBudget(0), 20000);
+  EXPECT_TRUE(form.deleteButton[1]->ShowHint);
   form.Hide();
 }
 

@@ -282,6 +282,11 @@ TEST_F(MainScreen, ClosingAsksOnlyDuringAGameAndTheKeysAreGuarded) {
   EXPECT_EQ(Application->PendingModalSteps(), 0);
 
   Show("vantmark", true);
+  // Space asks before it ends the turn: No keeps it, Yes ends it.
+  Application->ScriptModal([](TForm& box) { box.ModalResult = 7; });
+  form->FormKeyPress(form.get(), key);
+  EXPECT_EQ(ends, 0);
+  Application->ScriptModal([](TForm& box) { box.ModalResult = 6; });
   form->FormKeyPress(form.get(), key);
   EXPECT_EQ(ends, 1);
   Application->ScriptModal([](TForm& box) { box.ModalResult = 7; });

@@ -3,7 +3,9 @@
 // with every message box answered by the recorder (or, where its picture is
 // wanted, shown for real) and every other modal screen closed through its
 // own keys.
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,9 @@
 #include "box_recorder.h"
 #include "click.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/party.h"
+#include "data/elections/convention.h"
+#include "data/regions/political_unit.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "game_invariants.h"
@@ -42,6 +47,7 @@
 #include "screens/setup/start_form.h"
 #include "screens/turn/turn_guard.h"
 #include "screens/turn/turn_host.h"
+#include "screens/turn/save_load_flow.h"
 #include "screens/turn/turn_summary_form.h"
 #include "modal_steps.h"
 #include "set_up_folder.h"
@@ -190,7 +196,9 @@ TEST_F(MainScreenTurns, TwoHumansPlayTenTurnsFromTheStartScreen) {
     const std::string second = currentName();
     EXPECT_NE(second, first);
     EXPECT_EQ(WholeDay(g.today), day);
-    EXPECT_EQ(count("Click 'OK' for "), turn - 1);
+    // He is called to the machine before his screen comes up.
+    EXPECT_EQ(count("Click 'OK' for " + second + "'s turn [OK]"), turn);
+    EXPECT_EQ(count("Click 'OK' for "), 2 * turn - 1);
     // The second ends the turn with the space key: the engine's turn runs
     // and the first is called back.
     char key = ' ';
@@ -255,13 +263,17 @@ TEST_F(MainScreenTurns, TheCurtainHidesTheScreenUntilTheFirstHumanIsCalledBack) 
 
 // From the first human to the second (his done button clicked as the window
 // system hands the click over) the curtain is on the window while the turn
-// passes, and the second's screen comes up with no message between.
-TEST_F(MainScreenTurns, TheCurtainIsOnTheWindowFromTheFirstHumanToTheSecond) {
+// passes and stays until the second human answers the box that calls him;
+// only then do his summary and his screen come up.
+TEST_F(MainScreenTurns, TheCurtainStaysFromTheFirstHumanToTheSecondUntilHeAnswers) {
+  boxes.reset();
+  const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
   newGame(twoHumans);
   if (HasFatalFailure()) return;
   const std::string first = currentName();
   std::vector<bool> curtain;
-  std::vector<std::string> through;
+  std::vector<std::string> through, seen;
   // Every face the window is given.
   const TNotifyEvent paint = form->OnPaint;
   form->OnPaint = [&](TObject* sender) {
@@ -269,14 +281,36 @@ TEST_F(MainScreenTurns, TheCurtainIsOnTheWindowFromTheFirstHumanToTheSecond) {
     curtain.push_back(curtainPainted());
     if (curtain.back() && through.empty()) through = throughCurtain();
   };
+  bool curtainUnderPrompt = false;
+  int summariesAtPrompt = -1;
+  const int summaries = screens["summary"];
+  onBox = [&](TmessageForm& box) {
+    std::string text;
+    for (int i = 0; i < box.messageLines()->Count(); ++i) text += (text.empty() ? "" : " ") + box.messageLines()->Get(i);
+    seen.push_back(text);
+    if (text.rfind("Click 'OK' for ", 0) != 0) return;
+    curtainUnderPrompt = curtainPainted();
+    if (through.empty()) through = throughCurtain();
+    summariesAtPrompt = screens["summary"];
+    SavePicture(*box.backBuffer(), "hand_over_prompt.png");
+    SavePicture(*form->screenBitmap, "main_under_curtain_at_hand_over.png");
+  };
   screen_test::clickByEvents(*form, form->doneButton);
   form->OnPaint = paint;
-  EXPECT_NE(currentName(), first);
-  ASSERT_FALSE(curtain.empty()) << "nothing was painted";
-  EXPECT_NE(std::find(curtain.begin(), curtain.end(), true), curtain.end()) << "no paint showed the curtain";
+  const std::string second = currentName();
+  EXPECT_NE(second, first);
+  ASSERT_FALSE(seen.empty()) << "nobody was called";
+  EXPECT_EQ(seen.front(), "Click 'OK' for " + second + "'s turn") << "nothing of his comes before the call";
+  EXPECT_TRUE(curtainUnderPrompt) << "the curtain stands until he answers";
   EXPECT_EQ(through, std::vector<std::string>{}) << "the first player's screen showed through";
+  EXPECT_EQ(summariesAtPrompt, summaries) << "his summary waits for his answer";
+  EXPECT_EQ(screens["summary"], summaries + 1);
+  ASSERT_FALSE(curtain.empty()) << "nothing was painted";
   EXPECT_FALSE(curtain.back()) << "the second player's screen is up";
-  EXPECT_EQ(count("Click 'OK' for "), 0) << "the hand-over says nothing";
+  EXPECT_FALSE(curtainPainted());
+  onBox = nullptr;
+  stopAnswering();
+  SetMessageDialogMaker(old);
 }
 
 // A new game's first questions (the block grant, without primaries) and its
@@ -314,6 +348,112 @@ TEST_F(MainScreenTurns, TheFirstTurnsQuestionsStandOverThePaintedMainScreen) {
   inTurnSummary = nullptr;
   stopAnswering();
   SetMessageDialogMaker(old);
+}
+
+// The human's party holds its convention on the second day of this turn,
+// and a computer rival of his party has all of his primary voters by then.
+TLeader& loseNextConvention(TGameXml& g, TLeader& human) {
+  TParty& party = *human.party;
+  TLeader* rival = nullptr;
+  for (TLeader* c : party.leaders)
+    if (c != &human && c->player && c->player->control == 1) rival = c;
+  EXPECT_NE(rival, nullptr);
+  party.convention->startDate = g.today;
+  party.convention->endDate = g.today + 1;
+  for (int category = 0; category <= 3; ++category)
+    g.getNation()->MoveVotes(rival, &human, category, category, 100, &party, false);
+  return *rival;
+}
+
+// Beaten at his convention by a computer candidate, the human is asked
+// whether to play on as the nominee: Yes, and the next turn is the
+// nominee's, played at this machine. From a save made before that turn's
+// end the same question comes again; No thanks him and ends the game.
+TEST_F(MainScreenTurns, AHumanBeatenAtHisConventionMayPlayOnAsTheNominee) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  ASSERT_TRUE(g.primaries_on);
+  TLeader& human = *form->currentPlayer()->leader;
+  TLeader& rival = loseNextConvention(g, human);
+  const std::string rivalName = rival.firstName + " " + rival.lastName, humanName = human.lastName;
+  const std::string question =
+      "You have lost the primaries election and will be deleted from the game. Would you like to continue playing "
+      "as " + rivalName + "? [Yes/No]";
+  ForceDirectories(folder.Root() + "/savegames");
+  const std::string path = folder.Root() + "/savegames/convention.sav";
+  ASSERT_TRUE(saveGame(form->host(), path, true));
+
+  screen_test::clickByEvents(*form, form->doneButton);
+  EXPECT_EQ(count(question), 1) << ::testing::PrintToString(boxes->game);
+  EXPECT_EQ(count("Thanks for playing!"), 0);
+  ASSERT_EQ(form->game.get(), &g) << "Yes plays on";
+  ASSERT_TRUE(human.party->conventionHeld);
+  EXPECT_TRUE(rival.nominee);
+  EXPECT_EQ(form->currentPlayer()->leader.get(), &rival);
+  EXPECT_EQ(form->currentPlayer()->control, 0);
+  EXPECT_EQ(screens["start"], 0);
+  const int day = WholeDay(g.today);
+  click(*form, form->doneButton);
+  ASSERT_EQ(form->game.get(), &g);
+  EXPECT_GT(WholeDay(g.today), day) << "the nominee's turns go on";
+  EXPECT_EQ(form->currentPlayer()->leader->id, rival.id);
+  EXPECT_EQ(count(question), 1) << "asked once";
+
+  // The save of the convention turn, loaded through the options menu.
+  const TDialogHook old = Application->SetDialogHook([&](const TDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  });
+  inTurnSummary = [](TForm& f) {
+    if (auto* menu = dynamic_cast<ToptionsForm*>(&f)) click(f, menu->loadGameButton);
+  };
+  click(*form, form->optionsButton);
+  inTurnSummary = nullptr;
+  Application->SetDialogHook(old);
+  ASSERT_NE(form->game, nullptr);
+  ASSERT_NE(form->game.get(), &g);
+  EXPECT_EQ(currentName(), humanName);
+  boxes->answers = {7};
+  click(*form, form->doneButton);
+  EXPECT_EQ(count(question), 2);
+  EXPECT_EQ(count("Thanks for playing! [OK]"), 1);
+  EXPECT_EQ(form->game, nullptr) << "No: nobody is left at this machine";
+  EXPECT_EQ(screens["start"], 1);
+}
+
+// The space key that closes a turn's summary, newspaper and messages also
+// ends the turn on the main screen, so one press too many asks first: No
+// keeps the turn, Yes ends it. The done button asks nothing.
+TEST_F(MainScreenTurns, TheSpaceKeyAsksBeforeItEndsTheTurn) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  const std::string question = std::string(TmainForm::kEndTurnQuestion) + " [Yes/No]";
+  auto pressSpace = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(form->ContainerWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(form->ContainerWidget(), &release);
+  };
+  const int day = WholeDay(g.today);
+  const int summaries = screens["summary"];
+  boxes->answers = {7};
+  pressSpace();
+  EXPECT_EQ(count(question), 1);
+  EXPECT_EQ(WholeDay(g.today), day) << "No keeps the turn";
+  EXPECT_EQ(screens["summary"], summaries);
+
+  boxes->answers = {6};
+  pressSpace();
+  EXPECT_EQ(count(question), 2);
+  EXPECT_GT(WholeDay(g.today), day) << "Yes ends it";
+  EXPECT_EQ(screens["summary"], summaries + 1);
+
+  const int next = WholeDay(g.today);
+  click(*form, form->doneButton);
+  EXPECT_GT(WholeDay(g.today), next);
+  EXPECT_EQ(count(question), 2);
 }
 
 // A turn that is running refuses the done button and the space key, and a

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -210,6 +211,35 @@ TEST_F(ElectionScreen, TheNightFillsTheMapAndThePanelsAsItIsCounted) {
   EXPECT_TRUE(hasItem(*form->ticker(), UpperCase(b->lastName) + " WINNER IN EAST"));
   form->BannerTimerTimer(form->BannerTimer);
   SavePicture(*form->backBuffer(), "election_night_end.png");
+}
+
+// The reveal moves fractions of votes: the unit's total, read on the panel,
+// is the sum of the rows' figures at every moment of the night, for the
+// nation and for a region.
+TEST_F(ElectionScreen, TheReportedTotalIsTheSumOfTheCandidatesFigures) {
+  auto form = Open();
+  form->FormShow(form.get());
+  auto number = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text.empty() ? 0 : std::stoi(text);
+  };
+  int splits = 0, checks = 0;
+  for (int step = 0; step < 30 && !form->night().finished; ++step) {
+    CountOn(*form, 100);
+    for (int unit : {3, 1}) {
+      SCOPED_TRACE("tick " + std::to_string(form->night().tickCount) + ", unit " + std::to_string(unit));
+      form->selectedUnit = unit;
+      form->refreshPanels();
+      int rows = 0;
+      for (int r = 0; r < 16; ++r) rows += number(form->VoteTableLabel[r]->Caption);
+      EXPECT_EQ(number(form->totalVotesForPoliticalUnitLabel->Caption), rows);
+      const TSeats& seats =
+          unit == 3 ? *form->night().getNationalSeats() : *form->night().region(unit).reportedSeats;
+      splits += static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)) != rows;
+      ++checks;
+    }
+  }
+  EXPECT_GT(splits, 0) << "the fractions never split the total from the rows in " << checks << " looks";
 }
 
 // Worked by hand: 10 votes, 6 needed. North (3) is a's and East (2) b's;

@@ -76,7 +76,7 @@ class TurnCycle : public MiniGame {
 
 // --- the end of a turn ---
 
-TEST_F(TurnCycle, TwoHumansAndComputersHandOverWithoutAPromptThenProcessAndCallTheFirstBack) {
+TEST_F(TurnCycle, TwoHumansAndComputersCallTheSecondToTheMachineThenProcessAndCallTheFirstBack) {
   TGameXml& g = Start(true, {0, 2});
   host.options.autosave = true;
   ASSERT_EQ(g.currentPlayer, g.getPlayer(0));
@@ -84,12 +84,13 @@ TEST_F(TurnCycle, TwoHumansAndComputersHandOverWithoutAPromptThenProcessAndCallT
 
   TScopedRandom seeded(std::make_unique<TSeededRandom>(11));
   ASSERT_TRUE(host.guard.endTurn(host));
-  // The second human takes the screen behind the curtain, with no message
-  // and no processing; the day stays.
+  // The second human is called to the machine behind the curtain, with no
+  // processing; the day stays.
   EXPECT_EQ(g.currentPlayer, g.getPlayer(2));
   EXPECT_EQ(g.today, start);
   EXPECT_EQ(Only({"stopTimer", "closeActivity", "curtain", "status", "close status", "box", "summary", "startTimer"}),
-            (Lines{"stopTimer", "closeActivity", "curtain on", "close status", "curtain off", "summary", "startTimer"}));
+            (Lines{"stopTimer", "closeActivity", "curtain on", "close status",
+                   "box Click 'OK' for " + Leader(2).lastName + "'s turn [OK]", "curtain off", "summary", "startTimer"}));
   EXPECT_EQ(host.state.selectedParty, Leader(2).party);
   EXPECT_TRUE(std::filesystem::exists("savegames/autosave.sav")) << "the folder is made when missing";
 
@@ -163,6 +164,8 @@ class Primaries : public TurnCycle {
   void LoseTo(bool nomineeHuman) {
     Start(true, nomineeHuman ? std::vector<int>{0, 1} : std::vector<int>{0});
     Leader(0).party->conventionHeld = true;
+    // The convention takes the loser out of the race.
+    game->getPlayer(0)->outOfRace = true;
     Leader(1).nominee = true;
     Leader(1).computerNominee = !nomineeHuman;
   }
@@ -173,6 +176,7 @@ TEST_F(Primaries, LostToAComputerOffersToContinueAsTheNominee) {
   boxes.answers = {6};
   TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
   EXPECT_FALSE(checkPrimariesOutcome(host));
+  ASSERT_FALSE(boxes.game.empty());
   EXPECT_EQ(boxes.game.front(),
             "You have lost the primaries election and will be deleted from the game. Would you like to continue "
             "playing as Bram Kettering? [Yes/No]");
@@ -186,6 +190,7 @@ TEST_F(Primaries, DecliningOrLosingToAHumanOnlySaysFarewell) {
   LoseTo(false);
   boxes.answers = {7};
   EXPECT_FALSE(checkPrimariesOutcome(host));
+  ASSERT_EQ(boxes.game.size(), 2u);
   EXPECT_EQ(boxes.game[1], "Thanks for playing! [OK]");
   // Nobody is left at this machine.
   const Lines log = host.timeline();
@@ -195,6 +200,7 @@ TEST_F(Primaries, DecliningOrLosingToAHumanOnlySaysFarewell) {
   LoseTo(true);
   TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
   EXPECT_FALSE(checkPrimariesOutcome(host));
+  ASSERT_FALSE(boxes.game.empty());
   EXPECT_EQ(boxes.game.front(),
             "You have lost the primaries election and will be deleted from the game. Thank you for playing! [OK]");
   EXPECT_EQ(game->currentPlayer, game->getPlayer(1));
