@@ -214,7 +214,9 @@ std::string TEditPanel::refusal(const TEdit* edit) const {
 
 void TEditPanel::numberExit(TEdit* edit) {
   const auto found = numberEdits_.find(edit);
-  if (found == numberEdits_.end()) return;
+  // A panel going away (hidden, or the window closing) is filled afresh
+  // when shown; its elements already hold what was stored before.
+  if (found == numberEdits_.end() || !Handle()->isVisible()) return;
   const std::string typed = edit->Text;
   const std::string why = refusal(edit);
   if (why.empty() || typed == found->second.settled) {

@@ -231,7 +231,8 @@ TEST_F(AtVantmarkFields, ARefusedShareGoesBackInEverySelectedRegion) {
 
 // Every number field, typed and pasted, at each edge of the range the game
 // reads and one past it; left each time, then saved: what the game's reader
-// reads back is what each field showed, and within its range.
+// reads back is what each field showed, within its range, and the folder
+// passes the game's validator.
 TEST_F(AtVantmarkFields, EveryNumberFieldAtAndPastItsEdgesSavesWhatItShows) {
   struct Field {
     TEditPanel* panel;
@@ -335,6 +336,11 @@ TEST_F(AtVantmarkFields, EveryNumberFieldAtAndPastItsEdgesSavesWhatItShows) {
         }
         ASSERT_EQ(save(), "");
         for (const auto& [element, after] : shown) EXPECT_EQ(savedText(element), after);
+        // The folder as written is one the game's validator takes.
+        TScenarioData reread;
+        reread.load("vantmark", scenarios);
+        const std::vector<std::string> errors = checkScenario(reread, dir.Path()).errors;
+        EXPECT_TRUE(errors.empty()) << errors.front();
       }
 }
 
