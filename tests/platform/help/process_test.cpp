@@ -77,7 +77,10 @@ TEST(Process, AChildThatEndsIsReapedWithoutBeingAsked) {
     gone = kill(pid, 0) != 0 && errno == ESRCH;
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(gone);
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string state;
+  std::getline(stat, state);
+  EXPECT_TRUE(gone) << state;
   EXPECT_FALSE(editor.Running());
   // Another may start once it has ended.
   ASSERT_TRUE(editor.Start("sleep", {"30"}));
