@@ -381,21 +381,30 @@ TEST_F(AtVantmarkFields, TheMenusShortcutsWorkAfterATabClickAndAfterAnErrorBox) 
 }
 
 TEST_F(AtVantmarkFields, APagesDescriptionAndSwatchAreRepaintedWhenTheyChange) {
-  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TPartyEditForm& party = *form->partyPanel;
   TLeaderEditForm& leader = *form->leaderPanel;
-  clickTab(leader.PageControl, 1);
-  QSlider* bar = leader.platformRows->issueBars[0]->Slider();
-  TLabel* description = leader.platformRows->issueDescriptions[0];
-  QWidget* page = description->Parent()->ContainerWidget();
-  const std::string before = description->Caption;
-  {
-    PaintWatch watch(page);
+  // The description beside a platform bar, on the party's page and on the
+  // candidate's.
+  const auto moveFirstBar = [&](TPlatformRows& rows) {
+    QSlider* bar = rows.issueBars[0]->Slider();
+    TLabel* description = rows.issueDescriptions[0];
+    QWidget* page = description->Parent()->ContainerWidget();
     ClickAt(window, CentreIn(window, bar));
+    QApplication::processEvents();
+    const std::string before = description->Caption;
+    // Only what the key's change asks to paint.
+    PaintWatch watch(page);
     PressKey(window, bar->value() < 7 ? Qt::Key_Right : Qt::Key_Left);
     QApplication::processEvents();
     ASSERT_NE(std::string(description->Caption), before);
     EXPECT_TRUE(watch.painted.contains(drawnAt(description))) << description->Caption;
-  }
+  };
+  person->clickNode(person->path({"Blue Alliance"}));
+  clickTab(party.PageControl, 0);
+  moveFirstBar(*party.platformRows);
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  clickTab(leader.PageControl, 1);
+  moveFirstBar(*leader.platformRows);
 
   // The colour swatch on the Attributes page, after the colour dialog.
   clickTab(leader.PageControl, 0);
