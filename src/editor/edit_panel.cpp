@@ -366,7 +366,8 @@ void TEditPanel::note(TEdit* edit, const std::string& text) {
   // Named by its field's caption: it is read below the panel, in the line
   // the window keeps free for notes, where it covers no caption.
   const auto caption = captions_.find(edit);
-  const std::string named = caption == captions_.end() || caption->second.empty() ? text : caption->second + ": " + text;
+  const std::string named =
+      caption == captions_.end() || caption->second.empty() ? text : caption->second + ": " + text;
   label->setText(QString::fromStdString(named));
   placeNote(edit, label);
   label->show();

@@ -282,8 +282,8 @@ void TLeaderEditForm::percentageChanged(int field) {
   for (int i = 0; i < PercentageRegionsList->Items->Count(); ++i) {
     if (!PercentageRegionsList->Selected(i)) continue;
     // A region without the candidate's entry has nothing to write into.
-    if (TXmlNode* value = childOf(static_cast<TXmlNode*>(PercentageRegionsList->Items->Objects(i)),
-                                  kShareNames[field])) {
+    if (TXmlNode* value =
+            childOf(static_cast<TXmlNode*>(PercentageRegionsList->Items->Objects(i)), kShareNames[field])) {
       remember(PercentageEdits[field], value);
       value->setText(text);
     }

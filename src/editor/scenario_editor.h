@@ -23,9 +23,7 @@ class TEditorPrompts {
   virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
   // As askYesNo, with No the answer Enter gives: for a question whose Yes
   // loses something.
-  virtual bool askYesNoWarily(const std::string& text, const std::string& caption) {
-    return askYesNo(text, caption);
-  }
+  virtual bool askYesNoWarily(const std::string& text, const std::string& caption) { return askYesNo(text, caption); }
   // Cancel gives back the default text.
   virtual std::string inputBox(const std::string& caption, const std::string& prompt,
                                const std::string& defaultText) = 0;

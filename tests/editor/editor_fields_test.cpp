@@ -86,9 +86,7 @@ class PaintWatch : public QObject {
 };
 
 // Where a graphic control (label, image) is drawn on its parent's window.
-QRect drawnAt(const TControl* control) {
-  return QRect(control->Left, control->Top, control->Width, control->Height);
-}
+QRect drawnAt(const TControl* control) { return QRect(control->Left, control->Top, control->Width, control->Height); }
 
 struct AtVantmarkFields : PersonAtVantmark {
   std::string errorTitle = Application->Title.empty() ? std::string("vexil") : Application->Title;
@@ -253,9 +251,9 @@ TEST_F(AtVantmarkFields, EveryNumberFieldAtAndPastItsEdgesSavesWhatItShows) {
       case 0:
       case 1:
         person->clickNode(person->path({"Blue Alliance"}));
-        return which == 0 ? Field{&party, party.PartyFundsEdit, range("parties.xml", "funds"), nullptr}
-                          : Field{&party, party.BlockGrantEdit, range("parties.xml", "generalelection_block_grant"),
-                                  nullptr};
+        return which == 0
+                   ? Field{&party, party.PartyFundsEdit, range("parties.xml", "funds"), nullptr}
+                   : Field{&party, party.BlockGrantEdit, range("parties.xml", "generalelection_block_grant"), nullptr};
       case 2:
         person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
         return {&leader, leader.StartingFundsEdit, range("parties.xml", "starting_funds"), nullptr};
@@ -263,9 +261,9 @@ TEST_F(AtVantmarkFields, EveryNumberFieldAtAndPastItsEdgesSavesWhatItShows) {
       case 4:
         person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
         clickTab(leader.PageControl, 0);
-        return which == 3 ? Field{&leader, leader.PercentageGoalEdit, range("parties.xml", "percentage", "goals"),
-                                  nullptr}
-                          : Field{&leader, leader.SeatsGoalEdit, range("parties.xml", "seats", "goals"), nullptr};
+        return which == 3
+                   ? Field{&leader, leader.PercentageGoalEdit, range("parties.xml", "percentage", "goals"), nullptr}
+                   : Field{&leader, leader.SeatsGoalEdit, range("parties.xml", "seats", "goals"), nullptr};
       case 5: {
         person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
         clickTab(leader.PageControl, 3);
@@ -529,8 +527,8 @@ TEST_F(AtVantmarkFields, SmallHabitsOfADesktopProgram) {
         if (!caption || !caption->Visible || std::string(caption->Caption).empty()) continue;
         QWidget* on = caption->Parent()->ContainerWidget();
         if (!on->isVisible()) continue;
-        if (shown.intersects(QRect(on->mapTo(window, QPoint(caption->Left, caption->Top)),
-                                   QSize(caption->Width, caption->Height))))
+        if (shown.intersects(
+                QRect(on->mapTo(window, QPoint(caption->Left, caption->Top)), QSize(caption->Width, caption->Height))))
           return caption->Caption;
       }
       return "";
