@@ -36,10 +36,14 @@ std::string bound(double value) {
 // A field the game reads no range for still takes whole numbers only.
 std::string numberRefusal(const std::string& text, const TNumberRange* range) {
   const bool whole = !range || range->whole;
+  const std::string span = range ? " from " + bound(range->low) + " to " + bound(range->high) : "";
   const std::optional<double> value = scenarioNumber(text, whole);
-  if (!value) return whole ? "Not a whole number" : "Not a number";
-  if (range && (*value < range->low || *value > range->high))
-    return "From " + bound(range->low) + " to " + bound(range->high);
+  if (!value) {
+    // "12.5" in a whole-number field: said with the range, never made 125.
+    if (whole && scenarioNumber(text, false)) return "Whole numbers only" + span;
+    return whole ? "Not a whole number" : "Not a number";
+  }
+  if (range && (*value < range->low || *value > range->high)) return "From" + span.substr(5);
   return "";
 }
 
@@ -103,6 +107,10 @@ TEditPanel::TEditPanel(TComponent* owner, const char* caption, int width, int he
 void TEditPanel::unbind() {
   bound_.clear();
   missing_.clear();
+  for (auto& [edit, field] : numberEdits_) field.kept.clear();
+  // A note speaks of the element the panel showed: it goes with it.
+  for (auto& [edit, label] : notes_)
+    if (label) label->hide();
   clearElement();
 }
 
@@ -127,6 +135,18 @@ void TEditPanel::fill(TEdit* edit, TXmlNode* element) {
     numberTaken(edit);
   else
     note(edit, "");
+  settle(edit);
+  if (const auto stepper = steppers_.find(edit); stepper != steppers_.end()) {
+    // The up-down steps an empty field from the field's own default (0, or
+    // the end of its range nearest to it).
+    const std::string shown = edit->Text;
+    if (shown.empty()) {
+      Filling quiet(this);
+      TUpDown* steps = stepper->second;
+      steps->Position = std::clamp(0, std::min<int>(steps->Min, steps->Max), std::max<int>(steps->Min, steps->Max));
+      edit->Text = shown;
+    }
+  }
 }
 
 void TEditPanel::fill(TMemo* memo, TXmlNode* element) {
@@ -137,12 +157,93 @@ void TEditPanel::fill(TMemo* memo, TXmlNode* element) {
 void TEditPanel::write(const TObject* control, const std::string& text) {
   if (filling()) return;
   TXmlNode* element = boundTo(control);
+  bool made = false;
   if (!element)
     if (const auto found = missing_.find(control); found != missing_.end()) {
       element = childMade(found->second.first, found->second.second.c_str());
+      made = true;
       bind(control, element);
     }
-  if (element) element->setText(text);
+  if (!element) return;
+  if (numberEdits_.count(control)) remember(static_cast<const TEdit*>(control), element, made);
+  element->setText(text);
+}
+
+void TEditPanel::remember(const TEdit* edit, TXmlNode* element, bool made) {
+  const auto found = numberEdits_.find(edit);
+  if (found == numberEdits_.end() || !element) return;
+  auto& kept = found->second.kept;
+  if (std::none_of(kept.begin(), kept.end(), [element](const auto& k) { return k.element == element; }))
+    kept.push_back({element, element->getText(), made});
+}
+
+void TEditPanel::restore(TEdit* edit) {
+  const auto found = numberEdits_.find(edit);
+  if (found == numberEdits_.end()) return;
+  for (const TNumberField::TKept& k : found->second.kept) {
+    if (!k.made) {
+      k.element->setText(k.text);
+      continue;
+    }
+    // Made by a text now refused: gone again, made anew by the next text
+    // that is taken.
+    TXmlNode* parent = k.element->parent;
+    const std::string name = k.element->name;
+    if (boundTo(edit) == k.element) bind(edit, nullptr);
+    if (parent) {
+      parent->removeChild(k.element);
+      if (!boundTo(edit)) missing_[edit] = {parent, name};
+    }
+  }
+  found->second.kept.clear();
+}
+
+void TEditPanel::settle(TEdit* edit) {
+  const auto found = numberEdits_.find(edit);
+  if (found == numberEdits_.end()) return;
+  found->second.kept.clear();
+  found->second.settled = edit->Text;
+}
+
+std::string TEditPanel::refusal(const TEdit* edit) const {
+  const auto found = numberEdits_.find(edit);
+  if (found == numberEdits_.end()) return "";
+  const TNumberField& field = found->second;
+  return numberRefusal(edit->Text, scenarioNumberRange(field.file, field.element, field.role));
+}
+
+void TEditPanel::numberExit(TEdit* edit) {
+  const auto found = numberEdits_.find(edit);
+  // A panel going away (hidden, or the window closing) is filled afresh
+  // when shown; its elements already hold what was stored before.
+  if (found == numberEdits_.end() || !Handle()->isVisible()) return;
+  const std::string typed = edit->Text;
+  const std::string why = refusal(edit);
+  if (why.empty() || typed == found->second.settled) {
+    settle(edit);
+    return;
+  }
+  // What the field shows is what the file will hold.
+  restore(edit);
+  {
+    Filling quiet(this);
+    edit->Text = found->second.settled;
+  }
+  settle(edit);
+  note(edit, "\"" + typed + "\" not taken: " + why);
+}
+
+std::vector<std::string> TEditPanel::refusedFields() const {
+  std::vector<std::string> refused;
+  for (const auto& [control, field] : numberEdits_) {
+    const auto* edit = static_cast<const TEdit*>(control);
+    const std::string shown = edit->Text;
+    if (!edit->Enabled || shown == field.settled) continue;
+    if (const std::string why = refusal(edit); !why.empty())
+      refused.push_back("\"" + field.caption + "\" shows \"" + shown + "\": " + why);
+  }
+  std::sort(refused.begin(), refused.end());
+  return refused;
 }
 
 void TEditPanel::bindChild(const TObject* control, TXmlNode* parent, const char* name) {
@@ -175,6 +276,7 @@ TEdit* TEditPanel::makeEdit(TWinControl* parent, const std::string& caption, int
   if (!caption.empty()) makeLabel(parent, caption, left, top);
   auto* edit = make<TEdit>();
   edit->Parent = parent;
+  captions_[edit] = caption;
   edit->SetBounds(left, top + 14, width, 21);
   edit->MaxLength = maxLength;
   edit->OnChange = [this](TObject* sender) { editChange(sender); };
@@ -185,8 +287,9 @@ TEdit* TEditPanel::makeEdit(TWinControl* parent, const std::string& caption, int
 TEdit* TEditPanel::makeNumberEdit(TWinControl* parent, const std::string& caption, int left, int top, int width,
                                   const char* file, const char* element, const char* role) {
   TEdit* edit = makeEdit(parent, caption, left, top, width);
-  numberEdits_[edit] = {file, element, role};
+  numberEdits_[edit] = {file, element, role, caption, "", {}};
   edit->OnKeyPress = [this](TObject* sender, char& key) { IntegerEditEditKeyPress(sender, key); };
+  edit->OnExit = [this, edit](TObject*) { numberExit(edit); };
   return edit;
 }
 
@@ -199,6 +302,7 @@ TEdit* TEditPanel::makeStepEdit(TWinControl* parent, const std::string& caption,
   steps->Min = min;
   steps->Max = max;
   steps->Associate = edit;
+  steppers_[edit] = steps;
   if (upDown) *upDown = steps;
   return edit;
 }
@@ -225,55 +329,74 @@ TMemo* TEditPanel::makeMemo(TWinControl* parent, const std::string& caption, int
 
 void TEditPanel::editChange(TObject* sender) {
   auto* edit = dynamic_cast<TEdit*>(sender);
-  if (!edit || !numberTaken(edit)) return;
+  if (!edit) return;
+  if (!numberTaken(edit)) {
+    // Never a prefix of a refused text: what was stored before it stays.
+    if (!filling()) restore(edit);
+    return;
+  }
   write(edit, edit->Text);
 }
 
-bool TEditPanel::decimal(const TObject* edit) const {
-  const auto found = numberEdits_.find(edit);
-  if (found == numberEdits_.end()) return false;
-  const TNumberRange* range =
-      scenarioNumberRange(found->second.file, found->second.element, found->second.role);
-  return range && !range->whole;
-}
-
 bool TEditPanel::numberTaken(TEdit* edit) {
-  const auto found = numberEdits_.find(edit);
-  if (found == numberEdits_.end()) return true;
-  const TNumberField& field = found->second;
-  const std::string text = edit->Text;
-  const std::string refused = numberRefusal(text, scenarioNumberRange(field.file, field.element, field.role));
+  if (!numberEdits_.count(edit)) return true;
+  const std::string refused = refusal(edit);
   note(edit, refused);
   return refused.empty();
 }
 
 void TEditPanel::note(TEdit* edit, const std::string& text) {
   QLabel*& label = notes_[edit];
+  noteTexts_[edit] = text;
   if (!label) {
     if (text.empty()) return;
-    QLineEdit* field = edit->LineEdit();
-    label = new QLabel(field->parentWidget());
+    label = new QLabel(Handle());
     label->setAutoFillBackground(true);
     QPalette colours = label->palette();
     colours.setColor(QPalette::Window, QColor(255, 255, 225));
     colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
     label->setPalette(colours);
-    // Framed, so that it reads apart from the captions it lies over.
     label->setFrameShape(QFrame::Box);
     label->setMargin(1);
-    label->setMinimumWidth(field->width());
-    label->move(field->x(), field->y() + field->height());
   }
-  label->setText(QString::fromStdString(text));
+  if (text.empty()) {
+    label->hide();
+    return;
+  }
+  // Named by its field's caption: it is read below the panel, in the line
+  // the window keeps free for notes, where it covers no caption.
+  const auto caption = captions_.find(edit);
+  const std::string named =
+      caption == captions_.end() || caption->second.empty() ? text : caption->second + ": " + text;
+  label->setText(QString::fromStdString(named));
+  placeNote(edit, label);
+  label->show();
+  label->raise();
+}
+
+void TEditPanel::placeNote(TEdit* edit, QLabel* label) {
+  QWidget* panel = Handle();
+  QWidget* window = panel->window();
+  if (window == panel) {
+    // A panel on its own: under the field.
+    const QWidget* field = edit->LineEdit();
+    if (label->parentWidget() != field->parentWidget()) label->setParent(field->parentWidget());
+    label->adjustSize();
+    label->move(field->x(), field->y() + field->height());
+    return;
+  }
+  if (label->parentWidget() != window) label->setParent(window);
+  const QPoint below = panel->mapTo(window, QPoint(0, panel->height()));
+  label->setMaximumWidth(panel->width());
   label->adjustSize();
-  label->setVisible(!text.empty());
-  if (!text.empty()) label->raise();
+  label->move(below.x(), below.y() + 1);
 }
 
 std::string TEditPanel::noteOf(const TEdit* edit) const {
   const auto found = notes_.find(edit);
-  return found != notes_.end() && found->second && !found->second->isHidden() ? found->second->text().toStdString()
-                                                                             : std::string();
+  if (found == notes_.end() || !found->second || found->second->isHidden()) return "";
+  const auto text = noteTexts_.find(edit);
+  return text == noteTexts_.end() ? std::string() : text->second;
 }
 
 void TEditPanel::memoChange(TObject* sender) {
@@ -320,16 +443,16 @@ void TEditPanel::chooseColour(TImage* image) {
   paintSwatch(image, element);
 }
 
-void TEditPanel::integerFilter(char& key, bool decimals) {
-  // A "." in a whole number, or a ",", makes a text the game reads as 0.
-  if ((key >= '0' && key <= '9') || key == '\b' || key == '-' || (decimals && key == '.')) return;
+void TEditPanel::integerFilter(char& key) {
+  // A "," makes a text the game reads as 0.
+  if ((key >= '0' && key <= '9') || key == '\b' || key == '-' || key == '.') return;
   // Control keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z) type nothing: they keep
   // their editing meaning.
   if (static_cast<unsigned char>(key) < 0x20) return;
   key = 0;
 }
 
-void TEditPanel::IntegerEditEditKeyPress(TObject* sender, char& key) { integerFilter(key, decimal(sender)); }
+void TEditPanel::IntegerEditEditKeyPress(TObject*, char& key) { integerFilter(key); }
 
 TXmlNode* childOf(const TXmlNode* element, const char* name) {
   return element ? element->getChildByName(name) : nullptr;
@@ -404,6 +527,7 @@ void TPlatformRows::load(TXmlNode* platform, TXmlNode* issuesRoot) {
     else {
       issueDescriptions[row]->Caption = "Unknown position \"" + entry->getText() + "\"";
       issueDescriptions[row]->Hint = issueDescriptions[row]->Caption;
+      issueDescriptions[row]->Invalidate();
     }
   }
 }
@@ -447,4 +571,5 @@ void TPlatformRows::describe(int row, int position) {
   }
   issueDescriptions[r]->Caption = text;
   issueDescriptions[r]->Hint = text;
+  issueDescriptions[r]->Invalidate();
 }

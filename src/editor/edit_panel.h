@@ -51,6 +51,10 @@ class TEditPanel : public TForm {
   TXmlNode* boundTo(const TObject* control) const;
   // What the line under a field says; empty while it is hidden.
   std::string noteOf(const TEdit* edit) const;
+  // The number fields that show a text the game would not read, each as
+  // its caption, the text and why; what they store is the value they held
+  // before it was typed, which they show again once the focus leaves them.
+  std::vector<std::string> refusedFields() const;
 
  protected:
   // Sets the control's element (null unbinds it).
@@ -67,6 +71,15 @@ class TEditPanel : public TForm {
   void bindChild(const TObject* control, TXmlNode* parent, const char* name);
   // Writes the text into the control's element, unless filling or unbound.
   void write(const TObject* control, const std::string& text);
+  // A number field's element about to be written: its text is kept, so
+  // that a refused text can put it back.
+  void remember(const TEdit* edit, TXmlNode* element, bool made = false);
+  // What the field shows now is what it stores: a text typed later and
+  // refused goes back to this one.
+  void settle(TEdit* edit);
+  // A refused text: the elements written since the field settled get back
+  // what they held.
+  void restore(TEdit* edit);
   bool filling() const { return filling_ > 0; }
   // Held while the controls are being filled.
   struct Filling {
@@ -121,11 +134,12 @@ class TEditPanel : public TForm {
   void paintSwatch(TImage* image, TXmlNode* element);
   void chooseColour(TImage* image);
 
-  // Digits, backspace and "-" only (and "." with `decimals`); every other
-  // printable character is dropped. Control keys (Ctrl+A, Ctrl+V, ...)
+  // Digits, backspace, "-" and "." only; every other printable character
+  // is dropped (a "." in a whole number is kept, so that the field can say
+  // why "12.5" is not taken rather than make it 125). Control keys (Ctrl+A, Ctrl+V, ...)
   // pass and keep their editing meaning; what a paste brings is checked
   // whole by editChange.
-  static void integerFilter(char& key, bool decimals = false);
+  static void integerFilter(char& key);
   // The integer key filter of the number fields.
   void IntegerEditEditKeyPress(TObject* sender, char& key);
 
@@ -136,15 +150,36 @@ class TEditPanel : public TForm {
   // Controls whose element is missing: the parent and name it is made with.
   std::unordered_map<const TObject*, std::pair<TXmlNode*, std::string>> missing_;
   struct TNumberField {
-    std::string file, element, role;
+    std::string file, element, role, caption;
+    // The text the field showed when it last stored what it shows.
+    std::string settled;
+    // The elements written since then, with their texts before; `made`
+    // for one the first write created.
+    struct TKept {
+      TXmlNode* element;
+      std::string text;
+      bool made;
+    };
+    std::vector<TKept> kept;
   };
   std::unordered_map<const TObject*, TNumberField> numberEdits_;
-  // Drawn over whatever lies below the field while they are shown.
+  // The up-down of a stepped field: an empty field steps from its own
+  // default, not from where the up-down was left by the last element.
+  std::unordered_map<const TObject*, TUpDown*> steppers_;
+  // The notes shown, the last one on top, below the panel; their texts.
   std::unordered_map<const TEdit*, QLabel*> notes_;
+  std::unordered_map<const TEdit*, std::string> noteTexts_;
+  std::unordered_map<const TEdit*, std::string> captions_;
   // Tells at a field with a length limit when typing or a paste stops at it.
   std::unique_ptr<QObject> lengthWatch_;
   void watchLength(TEdit* edit);
-  bool decimal(const TObject* edit) const;
+  // Puts a shown note in the line below the panel that the main window
+  // keeps for notes (under its field for a panel shown on its own).
+  void placeNote(TEdit* edit, QLabel* label);
+  // The focus leaves a number field: a refused text gives way to the value
+  // stored, and the note says what was not taken.
+  void numberExit(TEdit* edit);
+  std::string refusal(const TEdit* edit) const;
   int filling_ = 0;
 };
 

@@ -45,11 +45,12 @@ void showHowWellKnown(TComboBox* list, const TXmlNode* known) {
 }
 
 TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Selected Leader", 489, 537) {
-  TitleEdit = makeEdit(this, "Title", 8, 4, 60, 15);
+  // Room for a title such as "Chancellor" whole.
+  TitleEdit = makeEdit(this, "Title", 8, 4, 78, 15);
   onChange(TitleEdit, &TLeaderEditForm::TitleEditChange);
-  FirstNameEdit = makeEdit(this, "First", 74, 4, 100, 20);
+  FirstNameEdit = makeEdit(this, "First", 92, 4, 92, 20);
   onChange(FirstNameEdit, &TLeaderEditForm::FirstNameEditChange);
-  LastNameEdit = makeEdit(this, "Last", 180, 4, 100, 20);
+  LastNameEdit = makeEdit(this, "Last", 190, 4, 92, 20);
   onChange(LastNameEdit, &TLeaderEditForm::LastNameEditChange);
   AgeEdit = makeStepEdit(this, "Age", 8, 40, 0, 100);
   onChange(AgeEdit, &TLeaderEditForm::AgeEditChange);
@@ -70,16 +71,17 @@ TLeaderEditForm::TLeaderEditForm(TComponent* owner) : TEditPanel(owner, "Edit Se
   GeneralElectionMemo = makeMemo(this, "General Election Description", 150, 112, 136, 70, 450);
   onChange(GeneralElectionMemo, &TLeaderEditForm::GeneralElectionMemoChange);
 
-  makeLabel(this, "Click To Change", 300, 4)->OnClick = [this](TObject* s) { LargeImageClick(s); };
+  // The two captions apart, each over its own picture.
+  makeLabel(this, "Click To Change", 294, 4)->OnClick = [this](TObject* s) { LargeImageClick(s); };
   LargeImage = make<TImage>();
   LargeImage->Parent = this;
-  LargeImage->SetBounds(300, 20, 75, 87);
+  LargeImage->SetBounds(294, 20, 75, 87);
   LargeImage->Stretch = true;
   LargeImage->OnClick = [this](TObject* s) { LargeImageClick(s); };
-  makeLabel(this, "Click To Change", 390, 4)->OnClick = [this](TObject* s) { SmallImageClick(s); };
+  makeLabel(this, "Click To Change", 396, 4)->OnClick = [this](TObject* s) { SmallImageClick(s); };
   SmallImage = make<TImage>();
   SmallImage->Parent = this;
-  SmallImage->SetBounds(390, 20, 32, 32);
+  SmallImage->SetBounds(396, 20, 32, 32);
   SmallImage->Stretch = true;
   SmallImage->OnClick = [this](TObject* s) { SmallImageClick(s); };
   DefaultOnCheckBox = make<TCheckBox>();
@@ -235,7 +237,8 @@ void TLeaderEditForm::pickPicture(TImage* image, const char* suffix) {
   if (!element || !scenarioData) return;
   const std::string folder = scenarioData->path + "party_images/candidates";
   TOpenDialog dialog(this);
-  dialog.InitialDir = folder;
+  // Ends with a separator: a folder to open in, not a file to pick.
+  dialog.InitialDir = folder + "/";
   dialog.Filter = "Bitmaps (*.bmp)|*.bmp";
   dialog.DefaultExt = "*.bmp";
   if (!dialog.Execute()) return;

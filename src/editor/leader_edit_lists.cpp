@@ -243,7 +243,10 @@ void TLeaderEditForm::loadPercentages() {
     PercentageRegionsList->Items->AddObject(unit ? textOf(unit, "name") : regionId, entry);
   }
   Filling quiet(this);
-  for (TEdit* edit : PercentageEdits) edit->Text = "";
+  for (TEdit* edit : PercentageEdits) {
+    edit->Text = "";
+    settle(edit);
+  }
   enablePercentageFields();
 }
 
@@ -258,7 +261,10 @@ void TLeaderEditForm::PercentageRegionsListClick(TObject*) {
   auto* entry = static_cast<TXmlNode*>(PercentageRegionsList->Items->Objects(focused));
   // Showing a region's values writes nothing into the other selected ones.
   Filling quiet(this);
-  for (int i = 0; i < 5; ++i) PercentageEdits[i]->Text = textOf(entry, kShareNames[i]);
+  for (int i = 0; i < 5; ++i) {
+    PercentageEdits[i]->Text = textOf(entry, kShareNames[i]);
+    settle(PercentageEdits[i]);
+  }
 }
 
 void TLeaderEditForm::percentageChanged(int field) {
@@ -267,14 +273,20 @@ void TLeaderEditForm::percentageChanged(int field) {
     note(PercentageEdits[field], "");
     return;
   }
-  if (!numberTaken(PercentageEdits[field])) return;
+  if (!numberTaken(PercentageEdits[field])) {
+    // Every selected region keeps what it held before the refused text.
+    restore(PercentageEdits[field]);
+    return;
+  }
   const std::string text = PercentageEdits[field]->Text;
   for (int i = 0; i < PercentageRegionsList->Items->Count(); ++i) {
     if (!PercentageRegionsList->Selected(i)) continue;
     // A region without the candidate's entry has nothing to write into.
-    if (TXmlNode* value = childOf(static_cast<TXmlNode*>(PercentageRegionsList->Items->Objects(i)),
-                                  kShareNames[field]))
+    if (TXmlNode* value =
+            childOf(static_cast<TXmlNode*>(PercentageRegionsList->Items->Objects(i)), kShareNames[field])) {
+      remember(PercentageEdits[field], value);
       value->setText(text);
+    }
   }
 }
 

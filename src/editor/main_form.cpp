@@ -19,6 +19,7 @@
 #include "editor/veep_edit_form.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/shape.h"
@@ -29,6 +30,7 @@
 namespace {
 
 const char* const kCaption = "Stumpwick Candidate Editor - Version 1.0.2.6";
+constexpr int kNoteLine = 22;
 const char* const kAboutCaption = "About the Stumpwick Candidate Editor";
 const char* const kAboutText =
     "Stumpwick Candidate Editor\n\nEdits the parties, candidates and running mates of a scenario.\n"
@@ -68,13 +70,18 @@ class TWindowWatch : public QObject {
     if (!widget || !window->isVisible()) return false;
     switch (event->type()) {
       case QEvent::KeyPress: {
+        // Wherever the focus is in the window (a page's tabs, a list, no
+        // control at all after a box), the menu's shortcuts are the
+        // window's; Ctrl+X is Exit even in a text field.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_X && key->modifiers() == Qt::ControlModifier && widget->window() == window &&
-            !QApplication::activeModalWidget() && form_.ExitMenuItem->Enabled) {
-          form_.ExitMenuItem->Click();
-          return true;
-        }
-        return false;
+        if (widget->window() != window || QApplication::activeModalWidget() ||
+            !(key->modifiers() & Qt::ControlModifier))
+          return false;
+        const int shortCut = ShortCut(VirtualKeyOf(*key), ShiftOf(key->modifiers(), {}));
+        TMenuItem* item = form_.MainMenu->Items->FindShortCut(shortCut);
+        if (!item) return false;
+        item->Click();
+        return true;
       }
       case QEvent::Show:
         // Once the dialog has taken the place its own code gives it.
@@ -112,6 +119,16 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
   programFolder = folder.empty() ? executableFolder() : folder;
   if (programFolder.back() != '/') programFolder += '/';
   editor_ = std::make_unique<TScenarioEditor>(programFolder + "scenarios", static_cast<TEditorPrompts&>(*this));
+  // A field showing a number the game would not read holds the value it
+  // had before: saving then would write what it does not show.
+  editor_->unsavable = [this]() -> std::string {
+    const TEditPanel* panel = shownPanel();
+    const std::vector<std::string> fields = panel ? panel->refusedFields() : std::vector<std::string>{};
+    if (fields.empty()) return "";
+    std::string text = "Not saved: these fields showed a value the game would not read.\n\n";
+    for (const std::string& field : fields) text += field + "\n";
+    return text + "\nEach now shows the value it holds; type the value again within its range, then save.";
+  };
 
   MainMenu = make<TMainMenu>();
   FileMenu = addItem(this, MainMenu->Items, "FileMenu", "&File", 0, {});
@@ -128,13 +145,15 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
                               [this](TObject* s) { AddLeaderMenuItemClick(s); });
   AddViceLeaderMenuItem = addItem(this, EditMenu, "AddViceLeaderMenuItem", "Add &Vice Leader", 0,
                                   [this](TObject* s) { AddViceLeaderMenuItemClick(s); });
-  CopyMenuItem = addItem(this, EditMenu, "CopyMenuItem", "Copy", 0, [this](TObject* s) { CopyMenuItemClick(s); });
+  CopyMenuItem = addItem(this, EditMenu, "CopyMenuItem", "&Copy", 0, [this](TObject* s) { CopyMenuItemClick(s); });
   DeleteMenuItem =
-      addItem(this, EditMenu, "DeleteMenuItem", "Delete", 0, [this](TObject* s) { DeleteMenuItemClick(s); });
+      addItem(this, EditMenu, "DeleteMenuItem", "&Delete", 0, [this](TObject* s) { DeleteMenuItemClick(s); });
   N3 = addItem(this, MainMenu->Items, "N3", "About", 0, [this](TObject* s) { N3Click(s); });
   Menu = MainMenu;
   ClientWidth = 761;
-  ClientHeight = 546;
+  // Below the panels, a line for the notes the fields give: they cover no
+  // caption there.
+  ClientHeight = 546 + kNoteLine;
   updateMenu();
 
   PartyTreeView = make<TTreeView>();
@@ -148,6 +167,12 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
     PartyTreeViewDragOver(s, src, x, y, accept);
   };
   PartyTreeView->OnDragDrop = [this](TObject* s, TObject* src, int x, int y) { PartyTreeViewDragDrop(s, src, x, y); };
+  // The Delete key in the tree is Edit > Delete on the selected person.
+  PartyTreeView->OnKeyDown = [this](TObject*, unsigned short& key, TShiftState shift) {
+    if (key != VK_DELETE || shift != 0) return;
+    key = 0;
+    if (DeleteMenuItem->Enabled) DeleteMenuItem->Click();
+  };
 
   EditFormShape = make<TShape>();
   EditFormShape->Parent = this;
@@ -328,6 +353,10 @@ bool TForm1::askYesNo(const std::string& text, const std::string& caption) {
   return Application->MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+bool TForm1::askYesNoWarily(const std::string& text, const std::string& caption) {
+  return Application->MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 std::string TForm1::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
   return InputBox(caption, prompt, def);
 }
@@ -355,6 +384,11 @@ bool TForm1::askYesNoList(const std::string& message, const std::vector<std::str
 }
 
 void TForm1::refresh(bool rebuildTree) {
+  // The title names the scenario folder being edited (a working copy).
+  const TScenarioData* data = editor_->scenario();
+  const std::string folder =
+      data ? std::filesystem::path(data->path).lexically_normal().parent_path().filename().string() : std::string();
+  Caption = folder.empty() ? std::string(kCaption) : std::string(kCaption) + " - " + folder;
   if (rebuildTree) {
     syncing_ = true;
     PartyTreeView->Items->Clear();

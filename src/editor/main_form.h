@@ -78,6 +78,7 @@ class TForm1 : public TForm, private TEditorPrompts {
   // TEditorPrompts through the system boxes and the scenario chooser.
   TAnswer askYesNoCancel(const std::string& text, const std::string& caption) override;
   bool askYesNo(const std::string& text, const std::string& caption) override;
+  bool askYesNoWarily(const std::string& text, const std::string& caption) override;
   std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& def) override;
   int chooseScenario(const std::vector<std::string>& folders) override;
   void showError(const std::string& message) override;

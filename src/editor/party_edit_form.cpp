@@ -273,7 +273,8 @@ void TPartyEditForm::PartyImageClick(TObject*) {
   if (!picture || !scenarioData) return;
   const std::string folder = scenarioData->path + "party_images";
   TOpenDialog dialog(this);
-  dialog.InitialDir = folder;
+  // Ends with a separator: a folder to open in, not a file to pick.
+  dialog.InitialDir = folder + "/";
   dialog.Filter = kPictureFilter;
   if (!dialog.Execute()) return;
   const std::filesystem::path chosen(dialog.FileName);

@@ -99,6 +99,10 @@ bool TScenarioEditor::askSaveChanges() {
 
 bool TScenarioEditor::save(bool confirm) {
   if (!data_ || !data_->loaded) return false;
+  if (const std::string why = unsavable ? unsavable() : std::string(); !why.empty()) {
+    prompts_.showError(why);
+    return false;
+  }
   if (confirm && !prompts_.askYesNo("Are you sure you wish to save?", "Save")) return false;
   // Nothing is written that the game would refuse; what it would only warn
   // about, the author may save.
@@ -176,7 +180,7 @@ bool TScenarioEditor::openChosen(const std::string& chosen) {
         continue;
       }
       const std::string target = SafeJoin(scenariosFolder_, name);
-      if (DirectoryExists(target) && !prompts_.askYesNo("This scenario already exists. Overwrite?", "Overwrite"))
+      if (DirectoryExists(target) && !prompts_.askYesNoWarily("This scenario already exists. Overwrite?", "Overwrite"))
         continue;
       copyFolderFiles(SafeJoin(scenariosFolder_, chosen), target);
       folder = name;

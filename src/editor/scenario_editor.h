@@ -5,6 +5,7 @@
 // tests drive it through the same calls.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class TEditorPrompts {
   virtual ~TEditorPrompts() = default;
   virtual TAnswer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
   virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+  // As askYesNo, with No the answer Enter gives: for a question whose Yes
+  // loses something.
+  virtual bool askYesNoWarily(const std::string& text, const std::string& caption) { return askYesNo(text, caption); }
   // Cancel gives back the default text.
   virtual std::string inputBox(const std::string& caption, const std::string& prompt,
                                const std::string& defaultText) = 0;
@@ -65,6 +69,9 @@ class TScenarioEditor {
   // refuses to write what the game would refuse). Off only for documents
   // that are no scenario of the game: the editor's own small test folders.
   bool checkBeforeSaving = true;
+  // Asked before anything is saved: why not, empty to save (the window's
+  // fields that show a value the game would not read).
+  std::function<std::string()> unsavable;
 
   // File menu.
   void open();

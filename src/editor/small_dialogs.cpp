@@ -1,5 +1,7 @@
 #include "editor/small_dialogs.h"
 
+#include <QWidget>
+
 #include "editor/utils.h"
 #include "platform/forms/button.h"
 #include "platform/forms/image.h"
@@ -47,6 +49,8 @@ TSelectScenarioForm::TSelectScenarioForm(TComponent* owner) : TForm(owner) {
   lstScenarios->OnDblClick = [this](TObject*) {
     if (lstScenarios->ItemIndex >= 0) ModalResult = mrOk;
   };
+  // The window itself shows no focus: Tab goes round its controls only.
+  Handle()->setFocusPolicy(Qt::ClickFocus);
   OnShow = [this](TObject* sender) { FormShow(sender); };
 }
 
@@ -69,6 +73,7 @@ TChangeColourForm::TChangeColourForm(TComponent* owner) : TForm(owner) {
   Image1 = make<TImage>();
   Image1->Parent = this;
   Image1->SetBounds(156, 8, 41, 41);
+  Handle()->setFocusPolicy(Qt::ClickFocus);
   OkButton = makeButton(this, "Ok", 152, 212, mrOk);
   OkButton->Width = 51;
   // Enter takes the colour chosen; Escape closes as the close box does.

@@ -280,7 +280,8 @@ TEST_F(EditPanels, APartyPictureFromElsewhereIsStoredInsideUnderAFreeName) {
   EXPECT_EQ(stored.getWidth(), 101);
   EXPECT_EQ(stored.getHeight(), 101);
   EXPECT_EQ(stored.Canvas->Pixels[50][50], clRed);
-  EXPECT_EQ(window->dialogs.back().initial, pictures());
+  // Inside the folder, not at its parent with it chosen as a file.
+  EXPECT_EQ(window->dialogs.back().initial, pictures() + "/");
   panel.PartyImageClick(nullptr);
   EXPECT_EQ(child("party", "BLU", "picture")->getText(), "red_2.bmp");
   EXPECT_EQ(ReadFileBytes(pictures() + "/red.bmp"), redLogo);
@@ -354,8 +355,12 @@ TEST_F(EditPanels, CandidateEditsWriteTheirElementsAndRecaptionTheNode) {
   // A line break typed into a description keeps the words apart.
   panel.GeneralElectionMemo->setText("First line\r\nsecond line");
   EXPECT_EQ(child("leader", "BLU1", "generalelection_description")->getText(), "First line second line");
+  // A decimal point in a whole number is shown and refused, never dropped
+  // (which would make "-11.5" into -115): the goal keeps what it held.
   type(panel.SeatsGoalEdit, "1.5");
-  EXPECT_EQ(child("leader", "BLU1", "goals/seats")->getText(), "-115");
+  EXPECT_EQ(panel.SeatsGoalEdit->getText(), "-11.5");
+  EXPECT_EQ(child("leader", "BLU1", "goals/seats")->getText(), "-1");
+  EXPECT_NE(panel.noteOf(panel.SeatsGoalEdit).find("Whole numbers only"), std::string::npos);
 }
 
 TEST_F(EditPanels, CandidatePicturesAreNamedBySizeAndMissingOnesMadeBlank) {

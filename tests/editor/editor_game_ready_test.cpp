@@ -55,14 +55,6 @@ using kzt_test::CentreIn;
 using kzt_test::ClickAt;
 using kzt_test::PressKey;
 
-// A box's text, and below it the list it shows, if any.
-std::string boxText(QWidget* box) {
-  auto* message = qobject_cast<QMessageBox*>(box);
-  if (!message) return "";
-  const std::string list = message->detailedText().toStdString();
-  return message->text().toStdString() + (list.empty() ? "" : "\n\n" + list);
-}
-
 // The game built from a saved folder as its start screens set it up, its
 // candidates on the computer, and two turns played; the refusal, if any.
 std::string playSaved(const std::string& folder, bool primaries) {
@@ -93,26 +85,7 @@ void stepUp(QWidget* window, TUpDown* upDown) {
 
 // A person at the editor with the bundled Vantmark open (the default
 // scenario itself, not a copy).
-struct AtVantmark : ::testing::Test {
-  kzt_test::TempDir dir;
-  std::string scenarios = StageVantmark(dir.Path());
-  std::string folder = scenarios + "/vantmark";
-  std::unique_ptr<PersonAtTheEditor> person;
-  TForm1* form = nullptr;
-  QWidget* window = nullptr;
-
-  void SetUp() override { open(); }
-  void open() {
-    person.reset();
-    person = std::make_unique<PersonAtTheEditor>(dir.Path());
-    form = person->form.get();
-    window = person->window();
-    person->whenShown("Choose Scenario To Load", pickScenario("vantmark"));
-    person->whenShown("Warning", press(Qt::Key_N));
-    person->chooseMenu(form->FileMenu, form->OpenMenuItem);
-    ASSERT_TRUE(person->allAnswered());
-    ASSERT_NE(form->scenarioData(), nullptr);
-  }
+struct AtVantmark : PersonAtVantmark {
   // File > Save and Yes; the warnings box, when one comes, is answered
   // `saveAnyway` and its text returned. A refusal fails the test unless
   // `refusalExpected`; its text is kept in `refused`.
@@ -203,10 +176,12 @@ TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
   ASSERT_TRUE(party.Visible);
   TXmlNode* funds = form->scenarioData()->getParties()->getChild(0)->getChildByName("funds");
   // Typed: every keystroke that leaves a number is written, the rest are
-  // told at the field; the field keeps what was typed.
+  // told at the field, which keeps what was typed; the funds then hold what
+  // they held before the typing, never a part of it.
+  const std::string fundsBefore = funds->getText();
   person->typeInto(party.PartyFundsEdit->LineEdit(), "1.2.3-");
   EXPECT_EQ(party.PartyFundsEdit->getText(), "1.2.3-");
-  EXPECT_EQ(funds->getText(), "1.2");
+  EXPECT_EQ(funds->getText(), fundsBefore);
   EXPECT_EQ(party.noteOf(party.PartyFundsEdit), "Not a number");
 
   // Out of the range the game reads.
@@ -214,8 +189,9 @@ TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
   person->clickNode(ada);
   TLeaderEditForm& leader = *form->leaderPanel;
   TXmlNode* startingFunds = leader.leaderNode->getChildByName("starting_funds");
+  const std::string startingBefore = startingFunds->getText();
   person->typeInto(leader.StartingFundsEdit->LineEdit(), "99999999999");
-  EXPECT_EQ(startingFunds->getText(), "999999999");
+  EXPECT_EQ(startingFunds->getText(), startingBefore);
   EXPECT_EQ(leader.noteOf(leader.StartingFundsEdit), "From -1000000000 to 1000000000");
   // Back in range, the note goes.
   PressKey(window, Qt::Key_Backspace);
@@ -224,6 +200,7 @@ TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
   EXPECT_EQ(leader.noteOf(leader.StartingFundsEdit), "");
 
   // A paste is taken whole or not at all: never rewritten into digits.
+  PressKey(window, Qt::Key_Tab);
   QApplication::clipboard()->setText("9e9 dollars");
   const std::string before = startingFunds->getText();
   ClickAt(window, CentreIn(window, leader.StartingFundsEdit->LineEdit()));

@@ -59,7 +59,8 @@ struct MainForm : ::testing::Test {
 TEST_F(MainForm, StartsEmptyThenShowsTheScenarioTreeLevelByLevel) {
   EXPECT_EQ(form().Caption, "Stumpwick Candidate Editor - Version 1.0.2.6");
   EXPECT_EQ(form().getClientWidth(), 761);
-  EXPECT_EQ(form().getClientHeight(), 546);
+  // With a line below the panels for the fields' notes.
+  EXPECT_EQ(form().getClientHeight(), 568);
   EXPECT_EQ(Application->PendingModalSteps(), 0);  // the splash was shown
   EXPECT_FALSE(form().SaveMenuItem->Enabled);
   EXPECT_EQ(window->editItems(), "");

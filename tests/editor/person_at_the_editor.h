@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <deque>
@@ -32,6 +33,7 @@
 #include "platform/forms/timer.h"
 #include "platform/forms/tree_view.h"
 #include "support/input_events.h"
+#include "support/test_support.h"
 
 // A program folder holding a copy of the bundled Vantmark with the pictures
 // the game looks for, and the scenario list; returns its scenarios folder.
@@ -54,6 +56,15 @@ inline std::function<void(QWidget*)> pickScenario(const std::string& folder) {
           kzt_test::ClickAt(chooser, list->viewport()->mapTo(chooser, list->visualItemRect(list->item(i)).center()));
     kzt_test::PressKey(chooser, Qt::Key_Return);
   };
+}
+
+// The text of a message box and the list it shows below it; empty for
+// another window.
+inline std::string boxText(QWidget* box) {
+  auto* message = qobject_cast<QMessageBox*>(box);
+  if (!message) return "";
+  const std::string list = message->detailedText().toStdString();
+  return message->text().toStdString() + (list.empty() ? "" : "\n\n" + list);
 }
 
 // Presses the underlined letter of a box's button ("Y" for Yes).
@@ -91,6 +102,14 @@ class PersonAtTheEditor {
   bool allAnswered() const { return answers_.empty(); }
   // Forgets the answers to windows that did not come.
   void dropAnswers() { answers_.clear(); }
+
+  // File > Open on a bundled scenario, edited as it is (No to the working
+  // copy the editor offers).
+  void openBundled(const std::string& folder) {
+    whenShown("Choose Scenario To Load", pickScenario(folder));
+    whenShown("Warning", press(Qt::Key_N));
+    chooseMenu(form->FileMenu, form->OpenMenuItem);
+  }
 
   // Clicks a menu title on the bar, then an item of its drop-down.
   void chooseMenu(TMenuItem* top, TMenuItem* item) {
@@ -196,4 +215,27 @@ class PersonAtTheEditor {
   QTimer timer_;
   QElapsedTimer stuck_;
   std::deque<Answer> answers_;
+};
+
+// A test with a person at the editor and a copy of the bundled Vantmark in
+// its program folder, opened as it is.
+struct PersonAtVantmark : ::testing::Test {
+  kzt_test::TempDir dir;
+  std::string scenarios = StageVantmark(dir.Path());
+  std::string folder = scenarios + "/vantmark";
+  std::unique_ptr<PersonAtTheEditor> person;
+  TForm1* form = nullptr;
+  QWidget* window = nullptr;
+
+  void SetUp() override { open(); }
+  // A new editor window, Vantmark open in it.
+  void open() {
+    person.reset();
+    person = std::make_unique<PersonAtTheEditor>(dir.Path());
+    form = person->form.get();
+    window = person->window();
+    person->openBundled("vantmark");
+    ASSERT_TRUE(person->allAnswered());
+    ASSERT_NE(form->scenarioData(), nullptr);
+  }
 };

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
@@ -151,6 +152,8 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
       add(QMessageBox::Ok, IDOK);
       break;
   }
+  if ((flags & MB_DEFBUTTON2) && answers.size() > 1)
+    box.setDefaultButton(qobject_cast<QPushButton*>(answers[1].first));
   box.exec();
   for (const auto& [button, answer] : answers)
     if (box.clickedButton() == button) return answer;
@@ -206,6 +209,10 @@ bool TApplication::RunDialog(const TDialogRequest& request, std::string& answer)
   if (!request.fileName.empty()) {
     const QString name = QString::fromUtf8(request.fileName.c_str());
     start = initial.isEmpty() || QDir::isAbsolutePath(name) ? name : QDir(initial).filePath(name);
+  } else if (!start.isEmpty() && !start.endsWith('/') && QFileInfo(start).isDir()) {
+    // A folder given without its separator would open its parent, with the
+    // folder chosen as a file name.
+    start += '/';
   }
   QString chosen;
   bool ok = false;

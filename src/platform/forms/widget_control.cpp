@@ -97,6 +97,10 @@ QWidget* TWidgetControl::ContainerWidget() const { return container_ ? widget_.d
 
 void TWidgetControl::paintFace(TCanvas* canvas) { PaintControls(canvas); }
 
+void TWidgetControl::InvalidateFace() {
+  if (container_ && widget_ && widget_->isVisible()) widget_->update();
+}
+
 void TWidgetControl::applyGeometry() {
   if (!widget_) return;
   const int dy = Parent() ? Parent()->ClientOffsetY() : 0;

@@ -54,6 +54,9 @@ class TWidgetControl : public TWinControl {
 
   QWidget* Handle() const { return widget_; }
   QWidget* ContainerWidget() const override;
+  // A container (panel, group box, page) paints its graphic children: a
+  // child's new caption or picture shows at the next paint.
+  void InvalidateFace() override;
 
  protected:
   // Takes the widget; subclasses make it and keep a typed pointer. A null

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -62,25 +63,28 @@ bool allowedUrl(const std::string& url) {
 
 }  // namespace
 
-TProcess::~TProcess() {
-  if (pid_ > 0 && Running()) {
-    std::lock_guard<std::mutex> guard(orphansLock);
-    orphans.push_back(pid_);
-  }
-}
-
 bool TProcess::Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
   reapOrphans();
   if (Running()) return false;
   const std::string path = findProgram(program);
   if (path.empty()) return false;
   pid_ = spawn(path, arguments, folder);
-  return pid_ > 0;
+  if (pid_ <= 0) return false;
+  // One thread per child waits for it and reaps it the moment it ends; the
+  // pid stays ours until then, so a signal never reaches another process.
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  ended_ = ended;
+  std::thread([pid = pid_, ended] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ended->store(true);
+  }).detach();
+  return true;
 }
 
 bool TProcess::Running() {
   if (pid_ <= 0) return false;
-  if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+  if (ended_ && !ended_->load()) return true;
   pid_ = 0;
   return false;
 }
@@ -88,11 +92,9 @@ bool TProcess::Running() {
 void TProcess::Terminate() {
   if (!Running()) return;
   kill(pid_, SIGTERM);
-  for (int i = 0; i < 100 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(10000);
-  if (waitpid(pid_, nullptr, WNOHANG) == 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  for (int i = 0; i < 100 && !ended_->load(); ++i) usleep(10000);
+  if (!ended_->load()) kill(pid_, SIGKILL);
+  while (!ended_->load()) usleep(1000);
   pid_ = 0;
 }
 

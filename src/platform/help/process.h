@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,18 +17,22 @@ class TProcess {
   TProcess(const TProcess&) = delete;
   TProcess& operator=(const TProcess&) = delete;
   // Leaves a running child alone; it is reaped once it ends.
-  ~TProcess();
+  ~TProcess() = default;
 
   // Starts the program (a path, or a name looked up in PATH) with its
   // arguments in the folder given (empty: ours). False when it cannot start.
   bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder = "");
   bool Running();
-  // Ends the child and waits for it.
+  // Ends the child and waits for it. A child that ends by itself is reaped
+  // at once, whether or not anyone asks: it never lingers as a defunct
+  // process while we run.
   void Terminate();
   pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = 0;
+  // Set by the child's waiter once it has reaped it.
+  std::shared_ptr<std::atomic<bool>> ended_;
 };
 
 // Opens a web page with the desktop's opener. Only http, https and mailto

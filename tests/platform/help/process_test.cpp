@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,6 +64,29 @@ TEST(Process, StartCheckAndTerminate) {
   TProcess missing;
   EXPECT_FALSE(missing.Start(dir.Path() + "/no-such-program", {}));
   EXPECT_FALSE(missing.Running());
+}
+
+TEST(Process, AChildThatEndsIsReapedWithoutBeingAsked) {
+  TProcess editor;
+  ASSERT_TRUE(editor.Start("true", {}));
+  const pid_t pid = editor.Pid();
+  // A defunct child still answers kill(pid, 0); a reaped one is gone. No
+  // call on the handle here: nobody asks while the game plays on.
+  bool gone = false;
+  for (int i = 0; i < 6000 && !gone; ++i) {
+    gone = kill(pid, 0) != 0 && errno == ESRCH;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string state;
+  std::getline(stat, state);
+  EXPECT_TRUE(gone) << state;
+  EXPECT_FALSE(editor.Running());
+  // Another may start once it has ended.
+  ASSERT_TRUE(editor.Start("sleep", {"30"}));
+  EXPECT_TRUE(editor.Running());
+  editor.Terminate();
+  EXPECT_FALSE(editor.Running());
 }
 
 }  // namespace
