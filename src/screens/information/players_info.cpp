@@ -295,7 +295,9 @@ void TPlayersInfoPresenter::showRelations() {
       row.colour = r->player->GetColour();
       const int level = c->relations->GetRelationLevel(r->player->playerIndex);
       row.level = number(level);
-      ((row.word = "(") += relationLevelText(level)) += ')';
+      std::string word(1, '(');
+      (word += relationLevelText(level)) += ')';
+      row.word = std::move(word);
       row.pact = c->relations->GetPactText(r);
     }
   TPlayer* p = viewedPlayer();
