@@ -397,6 +397,59 @@ void checkParty(const TParty& p, const CandidatesFixture& world) {
   EXPECT_TRUE(p.incumbent);
 }
 
+// Archer's relations (b1, player 0): PIPs from himself and Carter (r1),
+// a level, a coalition partner, a pending change and a reply toward Baker
+// (b2, slot 1) and Carter (slot 2), one offer to Dyer (r2), a pact with
+// Baker, his own slot.
+const std::string kRelations =
+    // two PIP entries: amount, source
+    "2\n15\nb1\n3\nr1\n" + std::string("32\n50\n60\n70\n") + Repeat("0", 29) + "32\n0\n1\n0\n" +
+    Repeat("0", 29) + "32\n0\n0\n-1\n" + Repeat("0", 29) + "32\n0\n2\n3\n" + Repeat("0", 29) +
+    // one offer: from, to, state, spare, one PIP entry (amount, source), PIPs asked, then
+    // each favour given and asked: pact, running mate, endorsement, withdrawal
+    "1\nb1\nr2\n1\n0\n1\n5\nr1\n9\n1\n0\n0\n1\n0\n0\n1\n0\n"
+    // one pact: partner, turns left; own slot
+    "1\nb2\n4\n0\n";
+
+void checkRelations(const TRelations& r, const CandidatesFixture& world) {
+  const TLeader* archer = world.leaders[0].get();
+  EXPECT_EQ(r.GetPIPs(archer), 15);
+  EXPECT_EQ(r.GetPIPs(world.leaders[2].get()), 3);
+  EXPECT_EQ(r.GetRelationLevel(0), 50);
+  EXPECT_EQ(r.GetRelationLevel(2), 70);
+  EXPECT_TRUE(r.IsCoalitionPartner(1));
+  EXPECT_EQ(r.GetCoalitionChange(2), -1);
+  EXPECT_EQ(r.GetCoalitionResponse(1), 2);
+  EXPECT_EQ(r.GetCoalitionResponse(2), 3);
+  ASSERT_EQ(r.offers.size(), 1u);
+  const TOffer& o = *r.offers[0];
+  EXPECT_EQ(o.fromLeader, archer);
+  EXPECT_EQ(o.toLeader, world.leaders[3].get());
+  EXPECT_EQ(o.state, 1);
+  EXPECT_EQ(o.GetGivenPipsTotal(), 5);
+  EXPECT_EQ(o.askedPips, 9);
+  EXPECT_TRUE(o.givePact);
+  EXPECT_FALSE(o.askPact);
+  EXPECT_FALSE(o.giveViceLeader);
+  EXPECT_TRUE(o.askViceLeader);
+  EXPECT_FALSE(o.giveEndorsement);
+  EXPECT_FALSE(o.askEndorsement);
+  EXPECT_TRUE(o.giveWithdrawal);
+  EXPECT_FALSE(o.askWithdrawal);
+  ASSERT_EQ(r.pacts.size(), 1u);
+  EXPECT_EQ(r.pacts[0].leader, world.leaders[1].get());
+  EXPECT_EQ(r.pacts[0].turnsLeft, 4);
+  EXPECT_EQ(r.ownSlot, 0);
+}
+
+// The parties: logos 2 wide and 1 high, the one party above, then its
+// polls (none), its platform (none) and, for Lee Harper, his relations
+// (PIPs from himself, the tables, no offers or pacts) and his issue records
+// (none).
+const std::string kParties = "2\n1\n1\n" + kParty + "0\n0\n" + "1\n15\nlee\n" + std::string("32\n50\n") +
+                             Repeat("0", 31) + "32\n1\n" + Repeat("0", 31) + "32\n-1\n" + Repeat("0", 31) +
+                             "32\n2\n" + Repeat("0", 31) + "0\n0\n4\n" + "0\n";
+
 // One saved object: its text, and how to read it (checking its fields) and
 // write it back.
 struct Layout {
@@ -513,6 +566,31 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
          green.ResolveRegions(nation.get(), &parties);
          checkParty(green, *this);
          green.Save(out);
+         return next;
+       }},
+      {"relations", kRelations,
+       [&](const TStrings& in, TStrings& out) {
+         auto relations = TRelations::TRelationsForLoading(leaders[0].get());
+         const int next = relations->Load(in, 1, &parties);
+         checkRelations(*relations, *this);
+         relations->Save(out);
+         return next;
+       }},
+      {"parties", kParties,
+       [&](const TStrings& in, TStrings& out) {
+         TParties read(&game, 2, 1);
+         const int next = read.Load(in, 1);
+         read.ResolveRegions(nation.get());
+         if (read.GetCount() != 1) {
+           ADD_FAILURE() << read.GetCount() << " parties";
+           return -1;
+         }
+         checkParty(*read.GetParty(0), *this);
+         const TLeader& lee = *read.GetParty(0)->leaders[0];
+         EXPECT_EQ(lee.relations->GetPIPs(&lee), 15);
+         EXPECT_EQ(lee.relations->GetCoalitionResponse(0), 2);
+         EXPECT_EQ(lee.relations->ownSlot, 4);
+         read.Save(out);
          return next;
        }},
   };
