@@ -21,7 +21,10 @@
 #include "data/news_polls/interviewer.h"
 #include "data/saved_state_golden.h"
 #include "data/world/economy.h"
+#include "data/world/issue.h"
 #include "data/world/relations.h"
+#include "data/world/scenario_events.h"
+#include "data/world/simple_event.h"
 #include "platform/rtl/datetime.h"
 #include "shared/saved_state.h"
 
@@ -591,6 +594,29 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
          EXPECT_EQ(lee.relations->GetCoalitionResponse(0), 2);
          EXPECT_EQ(lee.relations->ownSlot, 4);
          read.Save(out);
+         return next;
+       }},
+      // Two simple events (issue, headlines), no scripted events, two fired ids.
+      {"events", "2\necon\n2\nWar looms\nPeace talks\ntax\n0\nNULL\n2\ncrash\nquake\n",
+       [&](const TStrings& in, TStrings& out) {
+         TIssue economy, tax;
+         economy.id = "econ";
+         tax.id = "tax";
+         const TIssueLookup lookup = [&](std::string_view id) -> TIssue* {
+           return id == "econ" ? &economy : id == "tax" ? &tax : nullptr;
+         };
+         TScenarioEvents events(&game);
+         const int next = events.Load(in, 1, lookup);
+         EXPECT_EQ(events.GetSimpleEventCount(), 2);
+         if (events.GetSimpleEventCount() == 2) {
+           EXPECT_EQ(events.GetSimpleEvent(0)->issue, &economy);
+           EXPECT_EQ(events.GetSimpleEvent(0)->GetText(1), "Peace talks");
+           EXPECT_EQ(events.GetSimpleEvent(1)->issue, &tax);
+           EXPECT_EQ(events.GetSimpleEvent(1)->GetTextCount(), 0);
+         }
+         EXPECT_EQ(events.GetScenarioEventCount(), 0);
+         EXPECT_TRUE(events.HasOccurred("quake"));
+         events.Save(out);
          return next;
        }},
   };
