@@ -619,6 +619,29 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
          events.Save(out);
          return next;
        }},
+      // The party's turn: its candidate's turn lines (no count), its running
+      // mates, funds, established, no poll taken, convention held, announced.
+      {"party's turn", candidateTurn(kNoRelations) + "1\n" + kRunningMate + "90000\n4\nNULL\n0\n1\n",
+       [&](const TStrings& in, TStrings& out) {
+         TParty green(&game);
+         green.Load(Framed(kParty), 1, &parties);
+         green.ResolveRegions(nation.get(), &parties);
+         green.viceLeaders[0]->age = 0;
+         const int next = green.LoadTurnData(in, 1);
+         EXPECT_EQ(green.funds, 90000);
+         EXPECT_EQ(green.established, 4);
+         EXPECT_FALSE(green.conventionHeld);
+         EXPECT_TRUE(green.conventionAnnounced);
+         EXPECT_TRUE(green.polls.empty());
+         if (green.viceLeaders.size() == 1 && green.leaders.size() == 1) {
+           checkRunningMate(*green.viceLeaders[0]);
+           checkCandidateTurn(*green.leaders[0]);
+         } else {
+           ADD_FAILURE() << green.viceLeaders.size() << " running mates, " << green.leaders.size() << " candidates";
+         }
+         green.SaveTurnData(out);
+         return next;
+       }},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.object);
