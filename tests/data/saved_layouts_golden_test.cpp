@@ -23,6 +23,7 @@
 #include "data/world/economy.h"
 #include "data/world/issue.h"
 #include "data/world/relations.h"
+#include "data/world/scenario_event.h"
 #include "data/world/scenario_events.h"
 #include "data/world/simple_event.h"
 #include "platform/rtl/datetime.h"
@@ -640,6 +641,32 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
            ADD_FAILURE() << green.viceLeaders.size() << " running mates, " << green.leaders.size() << " candidates";
          }
          green.SaveTurnData(out);
+         return next;
+       }},
+      // The events' turn: simple events in full, each scripted event's times
+      // left and total chance behind their count, the fired ids.
+      {"events' turn", "1\ntax\n1\nRiots\n1\n2\n7\n1\nEV\n",
+       [&](const TStrings& in, TStrings& out) {
+         TIssue economy, tax;
+         economy.id = "econ";
+         tax.id = "tax";
+         const TIssueLookup lookup = [&](std::string_view id) -> TIssue* {
+           return id == "econ" ? &economy : id == "tax" ? &tax : nullptr;
+         };
+         TScenarioEvents events(&game);
+         // One scripted event: id, times, will occur, chance, dates, no conditions or outcomes, total.
+         events.Load(Framed("NULL\n1\nEV\n3\n1\n15\n40000\n40010\nNULL\nNULL\n10\nNULL\n"), 1, lookup);
+         const int next = events.LoadTurnData(in, 1, lookup);
+         EXPECT_EQ(events.GetSimpleEventCount(), 1);
+         if (events.GetSimpleEventCount() == 1) EXPECT_EQ(events.GetSimpleEvent(0)->issue, &tax);
+         EXPECT_EQ(events.GetScenarioEventCount(), 1);
+         if (TScenarioEvent* e = events.GetScenarioEvent(0)) {
+           EXPECT_EQ(e->timesCanOccur, 2);
+           EXPECT_EQ(e->totalChance, 7);
+           EXPECT_EQ(e->chanceOccurs, 15);
+         }
+         EXPECT_TRUE(events.HasOccurred("EV"));
+         events.SaveTurnData(out);
          return next;
        }},
   };
