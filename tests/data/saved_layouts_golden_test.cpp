@@ -658,7 +658,9 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
          events.Load(Framed("NULL\n1\nEV\n3\n1\n15\n40000\n40010\nNULL\nNULL\n10\nNULL\n"), 1, lookup);
          const int next = events.LoadTurnData(in, 1, lookup);
          EXPECT_EQ(events.GetSimpleEventCount(), 1);
-         if (events.GetSimpleEventCount() == 1) EXPECT_EQ(events.GetSimpleEvent(0)->issue, &tax);
+         if (events.GetSimpleEventCount() == 1) {
+           EXPECT_EQ(events.GetSimpleEvent(0)->issue, &tax);
+         }
          EXPECT_EQ(events.GetScenarioEventCount(), 1);
          if (TScenarioEvent* e = events.GetScenarioEvent(0)) {
            EXPECT_EQ(e->timesCanOccur, 2);
