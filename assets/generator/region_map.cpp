@@ -39,7 +39,11 @@ long long distance2(TPoint a, TPoint b) {
   return dx * dx + dy * dy;
 }
 
-std::string pointText(TPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+std::string pointText(TPoint p) {
+  std::string text(1, '(');
+  (((text += std::to_string(p.x)) += ", ") += std::to_string(p.y)) += ')';
+  return text;
+}
 
 std::vector<Site> collectSites(const std::vector<MapRegion>& regions, const std::string& sourceFile,
                                std::vector<std::string>& warnings) {

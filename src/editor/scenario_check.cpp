@@ -224,7 +224,7 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   const TXmlNode* settings = data.getScenario();
   if (!settings) {
     editorFindings(data, false, check.errors, check.warnings);
-    check.errors.push_back("scenario.xml: the file holds no settings");
+    check.errors.emplace_back("scenario.xml: the file holds no settings");
     return check;
   }
   std::vector<bool> modes{false};

@@ -91,7 +91,7 @@ std::string TGameXml::applyBarnstormEffects(int playerNumber, int target, int sl
   const double moved = region->MoveVotes(candidate, candidate, 1, 2, percent, party, true);
   if (moved > 0) {
     if (!text.empty()) text += ", ";
-    text += "+" + FloatToStr(roundTo(moved, 2)) + "% from undecideds";
+    ((text += '+') += FloatToStr(roundTo(moved, 2))) += "% from undecideds";
   }
   return " (" + text + ")";
 }

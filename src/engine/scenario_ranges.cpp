@@ -263,14 +263,22 @@ std::string scenarioRangeBound(double value) {
   return buffer;
 }
 
+// The text between single quotes, built by appending: GCC 12 takes a
+// literal put in front of a temporary text for an overflow.
+std::string quotedText(std::string_view text) {
+  std::string quoted(1, '\'');
+  (quoted += text) += '\'';
+  return quoted;
+}
+
 std::optional<std::string> scenarioNumberFault(std::string_view text, const TNumberRange& range) {
   const std::optional<double> value = scenarioNumber(text, range.whole);
   if (!value) {
     // A whole-number field given a real that would read: say so plainly.
     const bool real = range.whole && scenarioNumber(text, false);
-    return "'" + std::string(text) + "' is not a " + (range.whole || real ? "whole " : "") + "number";
+    return quotedText(text) + " is not a " + (range.whole || real ? "whole " : "") + "number";
   }
   if (*value >= range.low && *value <= range.high) return std::nullopt;
-  return "'" + std::string(text) + "' is outside " + scenarioRangeBound(range.low) + " .. " +
+  return quotedText(text) + " is outside " + scenarioRangeBound(range.low) + " .. " +
          scenarioRangeBound(range.high);
 }

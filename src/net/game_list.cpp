@@ -22,7 +22,9 @@ namespace {
 std::string base(const TGameListSettings& s) { return s.server + s.path + "?methodname="; }
 
 std::string param(std::string_view key, std::string_view value) {
-  return "&" + std::string(key) + "=" + TSInternetConnect::escape(value);
+  std::string text(1, '&');
+  ((text += key) += '=') += TSInternetConnect::escape(value);
+  return text;
 }
 
 }  // namespace

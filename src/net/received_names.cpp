@@ -35,7 +35,7 @@ bool isPlainPictureName(std::string_view name) {
 std::string safeFolderComponent(std::string_view name) {
   std::string out;
   for (char c : name.substr(0, 64)) out += plainChar(c) && c != '.' ? c : '_';
-  if (out.empty()) out = "_";
+  if (out.empty()) out.assign(1, '_');
   return out;
 }
 

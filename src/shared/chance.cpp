@@ -81,7 +81,10 @@ std::string signedRealText(double value, bool signOnly, std::string_view) {
 
 std::string formatRealThousands(double value, int decimals) {
   std::string pattern = "#,##0";
-  if (decimals >= 1) pattern += "." + std::string(decimals, '0');
+  if (decimals >= 1) {
+    pattern += '.';
+    pattern.append(static_cast<std::size_t>(decimals), '0');
+  }
   return FormatFloat(pattern, value);
 }
 

@@ -121,8 +121,9 @@ bool hoverHotSpotLists(const THotSpotList* buttons, const THotSpotList* images, 
         }
       }
   };
-  // Images count on every screen, with or without extra buttons.
-  if (!overExtraButton) searchImages(images);
+  // The images are searched only on a screen that gives an extra-button list,
+  // and then only when no extra button is under the pointer.
+  if (extraButtons && !overExtraButton) searchImages(images);
   searchImages(extraImages);
   Screen->Cursor = cursor;
   if (!under && helpLabel && hoverHelpOn && !helpLabel->Caption.empty()) {

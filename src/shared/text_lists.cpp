@@ -1,5 +1,6 @@
 #include "shared/text_lists.h"
 
+#include "platform/forms/list_box.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 
@@ -49,4 +50,10 @@ void loadScenarioList(TStrings& strings, const std::string& listFileName) {
   // spelt with other capitals than on disk is not listed twice.
   for (const std::string& folder : ListFolder(GetCurrentDir() + "/scenarios", TListKind::Folders))
     if (strings.IndexOf(folder) < 0) strings.Add(folder);
+}
+
+bool listBoxHasSelection(const TListBox& listBox) {
+  for (int i = 0; i < listBox.Items->Count(); ++i)
+    if (listBox.Selected(i)) return true;
+  return false;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/strings.h"
 
+class TListBox;
+
 // The catalogue's folders in the file's order (the first is the default),
 // then every other sub-folder of "scenarios" under the current folder.
 // Raises EFOpenError when the list file cannot be read (strings left empty).
@@ -25,8 +27,6 @@ std::string popFirstLine(TStrings& lines);
 // The first index after `start` whose line equals the text exactly; -1.
 int indexOfStringAfter(std::string_view text, const TStrings& strings, int start);
 
-// True when at least one item of the list box is selected.
-template <typename ListBox>
-bool listBoxHasSelection(const ListBox& listBox) {
-  return listBox.SelCount() > 0;
-}
+// True when at least one item of the list box is selected, in either
+// selection mode (a single-select box counts its selection as -1).
+bool listBoxHasSelection(const TListBox& listBox);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,21 @@ inline std::string Repeat(std::string_view line, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) (text += line) += '\n';
   return text;
+}
+
+// A bounded integer array's block: cell count, the cells, minimum, maximum
+// and the two clamping flags.
+inline std::string Block(std::initializer_list<int> cells, int min, int max, int hasMin, int hasMax) {
+  std::string text = std::to_string(cells.size()) + "\n";
+  for (int c : cells) text += std::to_string(c) + "\n";
+  for (int v : {min, max, hasMin, hasMax}) text += std::to_string(v) + "\n";
+  return text;
+}
+
+// The same with n equal cells.
+inline std::string Block(int n, int value, int min, int max, int hasMin, int hasMax) {
+  return std::to_string(n) + "\n" + Repeat(std::to_string(value), n) + std::to_string(min) + "\n" +
+         std::to_string(max) + "\n" + std::to_string(hasMin) + "\n" + std::to_string(hasMax) + "\n";
 }
 
 // The golden lines with one line before and after them: a reader must start

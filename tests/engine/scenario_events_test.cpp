@@ -221,7 +221,9 @@ TEST_F(ScriptedEvents, ConditionsOnCandidatesAndOtherEvents) {
       {TEventCondition::kWho, "RED9", false},
       {TEventCondition::kWho, "BLU2", false},  // out of the race below
       {TEventCondition::kEventOccurred, "DONE", true},
-      {TEventCondition::kEventOccurred, "done", true},
+      // A fired event is asked for by its exact id.
+      {TEventCondition::kEventOccurred, "done", false},
+      {TEventCondition::kEventNotOccurred, "done", true},
       {TEventCondition::kEventOccurred, "NEVER", false},
       {TEventCondition::kEventNotOccurred, "DONE", false},
       {TEventCondition::kEventNotOccurred, "NEVER", true},

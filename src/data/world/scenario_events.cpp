@@ -63,7 +63,14 @@ void TScenarioEvents::MarkOccurred(std::string_view id) {
   if (occurred->IndexOf(id) < 0) occurred->Add(id);
 }
 
-bool TScenarioEvents::HasOccurred(std::string_view id) const { return occurred && occurred->IndexOf(id) >= 0; }
+// Recorded without regard to case, but asked for exactly: a condition must
+// name the event as the event names itself.
+bool TScenarioEvents::HasOccurred(std::string_view id) const {
+  if (!occurred) return false;
+  for (int i = 0; i < occurred->Count(); ++i)
+    if (occurred->Get(i) == id) return true;
+  return false;
+}
 
 void TScenarioEvents::Save(TStrings& list) const {
   TLineWriter w(list);

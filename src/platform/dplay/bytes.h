@@ -27,8 +27,14 @@ class ByteWriter {
   void u64(std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
-  void bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
-  void text(std::string_view s) { out_.insert(out_.end(), s.begin(), s.end()); }
+  // Byte by byte: GCC 12 takes a range insert into a vector that may be
+  // empty for an overflow (a false warning at -O3).
+  void bytes(std::span<const std::uint8_t> b) {
+    for (std::uint8_t v : b) out_.push_back(v);
+  }
+  void text(std::string_view s) {
+    for (char c : s) out_.push_back(static_cast<std::uint8_t>(c));
+  }
   void zeros(std::size_t n) { out_.insert(out_.end(), n, 0); }
   // A text of at most 255 bytes behind its u8 length (callers cut before).
   void shortText(std::string_view s) {

@@ -6,7 +6,7 @@ namespace {
 // "*.bmp", ".bmp" or "bmp" as ".bmp".
 std::string extensionOf(std::string ext) {
   if (ext.rfind("*", 0) == 0) ext.erase(0, 1);
-  if (!ext.empty() && ext[0] != '.') ext.insert(0, ".");
+  if (!ext.empty() && ext[0] != '.') ext.insert(ext.begin(), '.');
   return ext == "." ? std::string() : ext;
 }
 

@@ -25,13 +25,13 @@ std::string ShortCutToText(int shortCut) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
     text += static_cast<char>(key);
   else if (key >= VK_F1 && key < VK_F1 + 24)
-    text += "F" + std::to_string(key - VK_F1 + 1);
+    (text += 'F') += std::to_string(key - VK_F1 + 1);
   else if (key == VK_DELETE)
     text += "Del";
   else if (key == VK_INSERT)
     text += "Ins";
   else
-    text += "#" + std::to_string(key);
+    (text += '#') += std::to_string(key);
   return text;
 }
 
@@ -55,7 +55,7 @@ void TMenuItem::updateText() {
   }
   // The shortcut is shown, not registered with Qt: the form dispatches it.
   std::string text = caption_;
-  if (shortCut_) text += "\t" + ShortCutToText(shortCut_);
+  if (shortCut_) (text += '\t') += ShortCutToText(shortCut_);
   action_->setText(QString::fromUtf8(text.c_str()));
 }
 

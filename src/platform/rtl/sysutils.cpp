@@ -22,7 +22,11 @@ std::string_view trimView(std::string_view t) {
   return t;
 }
 
-std::string quoted(std::string_view t) { return "'" + std::string(t) + "'"; }
+std::string quoted(std::string_view t) {
+  std::string text(1, '\'');
+  (text += t) += '\'';
+  return text;
+}
 
 // Groups the digits of an integer text by three.
 std::string groupThousands(const std::string& digits, char separator) {
@@ -161,7 +165,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
   const int keep = exponent + 1 + maxDecimals;
   std::string all;  // integer digits followed by maxDecimals decimals
   if (keep <= 0) {
-    all = (keep == 0 && sig[0] >= '5') ? "1" : "0";
+    all.assign(1, (keep == 0 && sig[0] >= '5') ? '1' : '0');
   } else {
     all = sig.substr(0, std::min<size_t>(keep, sig.size()));
     if (static_cast<int>(all.size()) < keep) all.append(keep - all.size(), '0');
@@ -169,7 +173,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
       int i = static_cast<int>(all.size()) - 1;
       while (i >= 0 && all[i] == '9') all[i--] = '0';
       if (i < 0)
-        all.insert(0, "1");
+        all.insert(all.begin(), '1');
       else
         ++all[i];
     }
@@ -181,11 +185,11 @@ std::string FormatFloat(std::string_view pattern, double value) {
   while (static_cast<int>(decimals.size()) > minDecimals && decimals.back() == '0') decimals.pop_back();
   while (integer.size() > 1 && integer.front() == '0') integer.erase(0, 1);
   if (integer == "0" && minIntDigits == 0) integer.clear();
-  while (static_cast<int>(integer.size()) < minIntDigits) integer.insert(0, "0");
+  while (static_cast<int>(integer.size()) < minIntDigits) integer.insert(integer.begin(), '0');
   if (grouping && !integer.empty()) integer = groupThousands(integer, FormatSettings.ThousandSeparator);
   std::string out = integer;
   if (!decimals.empty()) out += FormatSettings.DecimalSeparator + decimals;
-  if (value < 0 && !isZero) out.insert(0, "-");
+  if (value < 0 && !isZero) out.insert(out.begin(), '-');
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/files.h"
 #include "platform/rtl/shared_library.h"
@@ -110,9 +111,17 @@ Mixer& mixer() {
   return m;
 }
 
+TSoundHook& soundHook() {
+  static TSoundHook hook;
+  return hook;
+}
+
 }  // namespace
 
+TSoundHook SetSoundHook(TSoundHook hook) { return std::exchange(soundHook(), std::move(hook)); }
+
 bool PlaySound(const std::string& path, unsigned flags) {
+  if (soundHook()) return soundHook()(path, flags);
   if (!mixer().ready()) return false;
   sdl.HaltChannel(0);
   const std::string resolved = ResolvePath(path);

@@ -27,7 +27,9 @@ std::string padLeft(const std::string& text, size_t width) {
 std::string adStrategyLineStart(const std::string& seats, const std::string& name) {
   std::string shown = name.size() > kNameWidth ? name.substr(0, kNameWidth - 2) + ".." : name;
   shown.resize(kNameWidth, ' ');
-  return " " + padLeft(seats, 3) + " " + shown + " ";
+  std::string line(1, ' ');
+  (((line += padLeft(seats, 3)) += ' ') += shown) += ' ';
+  return line;
 }
 
 TAdStrategy::TAdStrategy(TGameXml* game, int adIndex, bool primariesView, TParty* viewParty, TScreenPrompts prompts)

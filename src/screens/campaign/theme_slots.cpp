@@ -13,4 +13,7 @@ std::string themeSlotLine(const std::string& issueName, bool attacking, const st
   return issueName + " / " + (attacking ? "Attacking " : "") + targetLastName;
 }
 
-std::string themeBonusText(const Theme& theme, int slot) { return "+" + std::to_string(theme.GetIssuePower(slot, true)); }
+std::string themeBonusText(const Theme& theme, int slot) {
+  std::string text(1, '+');
+  return text += std::to_string(theme.GetIssuePower(slot, true));
+}

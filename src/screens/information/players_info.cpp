@@ -295,7 +295,9 @@ void TPlayersInfoPresenter::showRelations() {
       row.colour = r->player->GetColour();
       const int level = c->relations->GetRelationLevel(r->player->playerIndex);
       row.level = number(level);
-      row.word = "(" + relationLevelText(level) + ")";
+      std::string word(1, '(');
+      (word += relationLevelText(level)) += ')';
+      row.word = std::move(word);
       row.pact = c->relations->GetPactText(r);
     }
   TPlayer* p = viewedPlayer();
@@ -447,8 +449,11 @@ bool TPlayersInfoPresenter::offerCoalition() {
     if (status == 0) {
       hq.SpendCP(kCoalitionCost);
       own->SetCoalitionChange(slot, partner ? -1 : 1);
+      own->coalitionChangePaidOn[slot] = game->today;
     } else {
-      hq.RefundCP(kCoalitionCost);
+      const auto paid = own->coalitionChangePaidOn.find(slot);
+      if (paid != own->coalitionChangePaidOn.end() && paid->second == game->today) hq.RefundCP(kCoalitionCost);
+      own->coalitionChangePaidOn.erase(slot);
       own->SetCoalitionChange(slot, 0);
     }
   }

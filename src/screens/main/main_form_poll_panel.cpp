@@ -44,6 +44,14 @@ void setFitted(TLabel* label, const std::string& text, const std::string& suffix
 
 std::string percentText(double value) { return FloatToStr(value) + "%"; }
 
+// Appended piece by piece: GCC 12 takes a literal put in front of a
+// temporary text for an overflow.
+std::string inBrackets(const std::string& text) {
+  std::string bracketed(1, '(');
+  (bracketed += text) += ')';
+  return bracketed;
+}
+
 // Halves truncate toward zero.
 void centreOver(TLabel* label, int left, int right) { label->Left = left + (right - left) / 2 - label->Width / 2; }
 
@@ -98,15 +106,15 @@ void TmainForm::updatePollPanel() {
     if (pollMode == 1) {
       if (TLeader* candidate = rowCandidate(j))
         publicPollLabels[j]->Caption =
-            "(" + percentText(publicPoll->GetPercent(candidate, unit, VoteCategory::kTotal, 1)) + ")";
+            inBrackets(percentText(publicPoll->GetPercent(candidate, unit, VoteCategory::kTotal, 1)));
     } else if (TParty* party = rowParty(j)) {
       publicPollLabels[j]->Caption =
-          "(" + percentText(publicPoll->GetPartyPercent(party, unit, VoteCategory::kTotal, 1)) + ")";
+          inBrackets(percentText(publicPoll->GetPartyPercent(party, unit, VoteCategory::kTotal, 1)));
     }
   }
   PercentageUndecidedLabel->Left = kPercentRight - PercentageUndecidedLabel->Width;
   publicPollUndecidedPercentageLabel->Caption =
-      showPublic ? "(" + percentText(publicPoll->GetUndecidedPercent(unit, 1)) + ")" : std::string();
+      showPublic ? inBrackets(percentText(publicPoll->GetUndecidedPercent(unit, 1))) : std::string();
 }
 
 void TmainForm::clearPollPanel() {

@@ -46,7 +46,9 @@ void showCurrencyIcon(const TCurrencyIcons& icons, char symbol) {
 
 void updateMoney(const TMoneyLabels& labels, const std::string& symbol, int funds, int change) {
   labels.moneyLabel->Caption = symbol + " " + thousandsText(funds);
-  labels.moneyChangeLabel->Caption = "(" + signedNumberText(change, true, symbol) + ")";
+  std::string changeText(1, '(');
+  (changeText += signedNumberText(change, true, symbol)) += ')';
+  labels.moneyChangeLabel->Caption = changeText;
 }
 
 void updateCommandPoints(TLabel* cpLabel, int spent, int total) {

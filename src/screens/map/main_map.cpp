@@ -395,7 +395,9 @@ void main_map::drawFootSoldierLayer(const Context& c) const {
       canvas->Rectangle(px - 1, py, px + 9, py + 10);
       const RegionInfo* info = column.player->GetRegionInfo(i);
       canvas->Brush->Style = bsClear;
-      canvas->TextOut(px, py, " " + std::to_string(info ? info->GetFootSoldierCount() : 0) + "  ");
+      std::string count(1, ' ');
+      (count += std::to_string(info ? info->GetFootSoldierCount() : 0)) += "  ";
+      canvas->TextOut(px, py, count);
       if (info && info->GetFootSoldiersBox()->IsRecruiting())
         drawOutlinedText(canvas, clWhite, clBlack, "Times New Roman", 6, column.slot % 2 == 0 ? px - 7 : px + 10, py,
                          "+", false);

@@ -8,7 +8,11 @@
 #include "shared/messages.h"
 
 namespace {
-std::string twoDigits(int n) { return (n <= 9 ? "0" : "") + std::to_string(n); }
+std::string twoDigits(int n) {
+  std::string text = std::to_string(n);
+  if (n <= 9) text.insert(text.begin(), '0');
+  return text;
+}
 }  // namespace
 
 std::string formatMinutesSeconds(int seconds) { return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60); }

@@ -239,9 +239,10 @@ TDateTime TXmlNode::getDate() const {
 }
 
 std::string TXmlNode::getStartTagText() const {
-  std::string tag = indentation(depth) + "<" + name;
-  for (const auto& a : attributes) tag += " " + a->getAssignmentText();
-  return tag + ">";
+  std::string tag = indentation(depth);
+  (tag += '<') += name;
+  for (const auto& a : attributes) (tag += ' ') += a->getAssignmentText();
+  return tag += '>';
 }
 
 void TXmlNode::writeLines(TStrings& lines) const {

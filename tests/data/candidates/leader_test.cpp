@@ -46,6 +46,14 @@ TEST(Leader, ProgressMessages) {
       {true, 5, 90, 30, 5, 100, ""},
       {true, 3, 90, 30, 4, 0, "How Well Known increased to 4!"},
       {true, 3, 10, 30, 3, 40, "How Well Known Progress Points increased 30 points to 40!"},
+      // Exactly 100 is the next level; 99 is not.
+      {true, 3, 70, 30, 4, 0, "How Well Known increased to 4!"},
+      {true, 3, 69, 30, 3, 99, "How Well Known Progress Points increased 30 points to 99!"},
+      {true, 4, 70, 30, 5, 0, "How Well Known increased to 5!"},
+      {true, 5, 70, 30, 5, 100, ""},
+      {false, 2, 70, 30, 3, 0, "How Well Established increased to 3!"},
+      {false, 2, 69, 30, 2, 99, "How Well Established Progress Points increased 30 points to 99!"},
+      {false, 4, 70, 30, 5, 0, "How Well Established increased to 5!"},
       {false, 5, 90, 30, 5, 120, "How Well Established Progress Points increased 30 points to 120!"},
       {false, 2, 95, 5, 3, 0, "How Well Established increased to 3!"},
       {false, 2, 10, 5, 2, 15, "How Well Established Progress Points increased 5 points to 15!"},
@@ -242,11 +250,33 @@ TEST(Leader, RunningMateMadeFromACandidate) {
   leader.location = 2;
   leader.destination = 1;
   leader.energy = 60;
+  // Every attribute he takes holds a value no other does.
+  leader.firstName = "Bo";
+  leader.leadership = 4;
+  leader.integrity = 2;
+  leader.experience = 5;
+  leader.issueFamiliarity = 3;
+  leader.charisma = 1;
+  leader.stamina = 6;
+  leader.debating = 7;
+  leader.wellKnownLevel = 8;
+  leader.homeRegion = 9;
+  leader.debatingProgress = 65;
   std::unique_ptr<TViceLeader> mate = leader.CreateViceLeader();
   EXPECT_EQ(mate->id, "b2");
   EXPECT_EQ(mate->party, world.blue);
+  EXPECT_EQ(mate->firstName, "Bo");
   EXPECT_EQ(mate->lastName, "Baker");
   EXPECT_EQ(mate->leadership, 4);
+  EXPECT_EQ(mate->integrity, 2);
+  EXPECT_EQ(mate->experience, 5);
+  EXPECT_EQ(mate->issueFamiliarity, 3);
+  EXPECT_EQ(mate->charisma, 1);
+  EXPECT_EQ(mate->stamina, 6);
+  EXPECT_EQ(mate->debating, 7);
+  EXPECT_EQ(mate->wellKnownLevel, 8);
+  EXPECT_EQ(mate->homeRegion, 9);
+  EXPECT_EQ(mate->debatingProgress, 65);
   EXPECT_EQ(mate->pipCost, 1);
   EXPECT_EQ(mate->GetActivityCount(), 0);
   EXPECT_EQ(mate->regionVisits.getNumCells(), 3);

@@ -107,6 +107,26 @@ TEST_F(ConventionTest, RunoffWhereTheThirdIsTooFarAndWithdraws) {
   EXPECT_EQ(game.redistributions[0].receiving, nullptr);
 }
 
+TEST_F(ConventionTest, AnEndorsementReachesADistanceOfExactlyOne) {
+  struct Case {
+    double toB;
+    bool endorses;
+  };
+  for (const Case& k : {Case{0.999, true}, Case{1.0, true}, Case{1.001, false}}) {
+    game.humanMessages.clear();
+    game.redistributions.clear();
+    hold(250, 200, 88);
+    c->SetDistanceTo(a, 1.5);
+    c->SetDistanceTo(b, k.toB);
+    TScopedRandom guard(std::vector<int>{1});
+    bool majority = false;
+    delegates->RunConvention(majority);
+    ASSERT_EQ(game.redistributions.size(), 1u);
+    EXPECT_EQ(game.redistributions[0].receiving, k.endorses ? b : nullptr) << k.toB;
+    EXPECT_EQ(game.humanMessages[2].substr(0, 14), k.endorses ? "Cole endorses " : "Cole withdraws") << k.toB;
+  }
+}
+
 TEST_F(ConventionTest, EqualDistancesFollowRelations) {
   struct Case {
     int towardA, towardB;

@@ -25,20 +25,7 @@ using golden::ExpectSameLines;
 using golden::Framed;
 using golden::Repeat;
 
-// A bounded integer array's block: cell count, the cells, minimum, maximum
-// and the two clamping flags.
-std::string block(std::initializer_list<int> cells, int min, int max, int hasMin, int hasMax) {
-  std::string text = std::to_string(cells.size()) + "\n";
-  for (int c : cells) text += std::to_string(c) + "\n";
-  for (int v : {min, max, hasMin, hasMax}) text += std::to_string(v) + "\n";
-  return text;
-}
-
-// n equal cells.
-std::string block(int n, int value, int min, int max, int hasMin, int hasMax) {
-  return std::to_string(n) + "\n" + Repeat(std::to_string(value), n) + std::to_string(min) + "\n" +
-         std::to_string(max) + "\n" + std::to_string(hasMin) + "\n" + std::to_string(hasMax) + "\n";
-}
+using golden::Block;
 
 // An upgrade of one level: level count, level, level value, progress,
 // threshold, progress per step, active, reserved 0, continue after level,
@@ -72,20 +59,20 @@ struct AnnLines {
   // name, base power, days; region table, targeting table, second targeting table;
   // region count; targeting slots; base CP; targeting CP
   std::string hq = "1\n20\n5\n0\n0\n3\n\n\n" "1\n7\n3\n10\n1\nMr. Man\n-1\n200\n0\n2\n" +
-                   block({0, 0, 4}, 0, 0, 0, 0) + oneLevelUpgrade(10, 4, 1) + "3\n10\nMs. Pending\n2\n6\n" +
+                   Block({0, 0, 4}, 0, 0, 0, 0) + oneLevelUpgrade(10, 4, 1) + "3\n10\nMs. Pending\n2\n6\n" +
                    table(0) + table(1) + table(0) + "3\n" + "150\n" + Repeat("1", 3) + Repeat("0", 147) + "2\n" +
                    "0\n";
   // research: one breakthrough (scandal, being researched, progress, paused, subject,
   // target, in use, used where, damage); focus table, reserved 0 and 0, researched
   // player, progress table, rate
-  std::string research = "1\n1\n1\n12\n0\n2\n1\n0\n-1\n0\n" + block(22, 0, 0, 0, 0, 0) + "0\n0\n-1\n" +
-                         block(22, 1, 0, 100, 0, 1) + "1\n";
+  std::string research = "1\n1\n1\n12\n0\n2\n1\n0\n-1\n0\n" + Block(22, 0, 0, 0, 0, 0) + "0\n0\n-1\n" +
+                         Block(22, 1, 0, 100, 0, 1) + "1\n";
   // theme: level power, slot issue, slot target, is theme, issue power, issue points, issue level
-  std::string theme = block({0, 1, 2}, 0, 0, 0, 0) + block({6, -1, -1}, 0, 0, 0, 0) + block(3, 0, 0, 0, 0, 0) +
-                      block({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0, 0) +
-                      block(22, 0, 0, 0, 0, 0) + block(22, 0, 0, 18, 1, 1) + block(22, 0, 0, 0, 0, 0);
+  std::string theme = Block({0, 1, 2}, 0, 0, 0, 0) + Block({6, -1, -1}, 0, 0, 0, 0) + Block(3, 0, 0, 0, 0, 0) +
+                      Block({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0, 0) +
+                      Block(22, 0, 0, 0, 0, 0) + Block(22, 0, 0, 18, 1, 1) + Block(22, 0, 0, 0, 0, 0);
   // policy speeches: counters, availability, insight in use
-  std::string speeches = block(22, 14, 0, 0, 0, 0) + block(22, 1, 0, 0, 0, 0) + "0\n";
+  std::string speeches = Block(22, 14, 0, 0, 0, 0) + Block(22, 1, 0, 0, 0, 0) + "0\n";
   // the 151 region slots: regions 0..2 and the nation, the rest empty. Region 0 has one
   // foot soldier (strength, task, focus, target, daily cost, last task, days left).
   std::string regionSlots = regionRecord("1\n3\n0\n5\n0\n100\n-1\n20\n", 1) + regionRecord("0\n", 0) +
@@ -93,9 +80,9 @@ struct AnnLines {
   // ad box: no ads, cell count, regional factor and divisor, regionalism, no table,
   // empty log; spin directions; endorser offers: offers left, offers made, CP offered,
   // score; spies: one (target, successes, upkeep, infiltrated, chance), cost unit
-  std::string campaign = "0\n4\n5\n1000\n0\n-1\n0\n" + block(3, 0, 0, 0, 0, 0) + "4\n" +
-                         block({1, 0, 0, 0}, 0, 0, 0, 0) + block(4, 0, 0, 0, 0, 0) +
-                         block({30, 0, 0, 10}, 0, 0, 0, 0) + "1\n1\n0\n2000\n0\n25\n40\n";
+  std::string campaign = "0\n4\n5\n1000\n0\n-1\n0\n" + Block(3, 0, 0, 0, 0, 0) + "4\n" +
+                         Block({1, 0, 0, 0}, 0, 0, 0, 0) + Block(4, 0, 0, 0, 0, 0) +
+                         Block({30, 0, 0, 10}, 0, 0, 0, 0) + "1\n1\n0\n2000\n0\n25\n40\n";
   std::string whereabouts = "Mr ann is in north\n" + Repeat("", 31);
   std::string turnSummary = "2\nDay 1\n\n";
   // ad credits, spare 7, spare texts, messages

@@ -98,6 +98,22 @@ TEST_F(EconomyTest, ChanceOfAMoveGrowsWithTimeDistanceAndSpeed) {
   EXPECT_EQ(economy.totalWeight, 0);
 }
 
+TEST_F(EconomyTest, TheSpeedFactorIsDrawnBelowTheTrendsSpeed) {
+  addTrend(1, 5, 2);
+  game.today = 40050;
+  advance({0, 0, 9999});  // picks the trend; no move
+  // Speed 2: a draw of 2 is factor 1, x = 50 / (100 / 2) = 1 percent.
+  advance({2, 100});
+  EXPECT_EQ(economy.value, 3);
+  advance({2, 99});
+  EXPECT_EQ(economy.value, 2);
+  // A draw of 3 is factor 2 at distance 1: x = 1 percent again.
+  advance({3, 100});
+  EXPECT_EQ(economy.value, 2);
+  advance({3, 99});
+  EXPECT_EQ(economy.value, 1);
+}
+
 TEST_F(EconomyTest, AReachedTargetRarelyDropsButNeverLeavesTheScale) {
   addTrend(3, 1, 1);
   game.today = 40050;

@@ -35,6 +35,11 @@ TEST_F(OfferTest, TextJoinsGivenAndAskedItems) {
        {1, 0, 0, 0, 0, 1, 0, 0},
        "offer of 100 PIPs +  Non-Aggression Pact in return for Vice-President"},
       {{}, 50, {}, "request for 50 PIPs"},
+      // One PIP is the least that shows, given or asked.
+      {{{1, 0}}, 0, {}, "offer of 1 PIPs"},
+      {{}, 1, {}, "request for 1 PIPs"},
+      {{{1, 0}}, 1, {}, "offer of 1 PIPs in return for 1 PIPs"},
+      {{{1, 0}, {-1, 1}}, -1, {}, ""},
       {{}, 0, {0, 1, 0, 0, 0, 1, 0, 0}, "offer of  Vice-President in return for Vice-President"},
       {{}, 10, {0, 0, 0, 0, 0, 1, 1, 1}, "request for 10 PIPs + Vice-President + Endorsement + Withdrawal"},
       {{{5, 2}}, 0, {0, 0, 1, 1, 0, 0, 0, 0}, "offer of 5 PIPs +  Endorsement +  Withdrawal"},

@@ -172,13 +172,14 @@ class ScenarioEventsTest : public ::testing::Test {
   TScenarioEvents events;
 };
 
-TEST_F(ScenarioEventsTest, FiredIdsIgnoreCaseWhenRecordedAndWhenAsked) {
+TEST_F(ScenarioEventsTest, FiredIdsIgnoreCaseWhenRecordedButNotWhenAsked) {
   EXPECT_FALSE(events.HasOccurred("quake"));
   events.MarkOccurred("quake");
   events.MarkOccurred("QUAKE");
   EXPECT_EQ(events.occurred->Count(), 1);
   EXPECT_TRUE(events.HasOccurred("quake"));
-  EXPECT_TRUE(events.HasOccurred("QUAKE"));
+  EXPECT_FALSE(events.HasOccurred("QUAKE"));
+  EXPECT_FALSE(events.HasOccurred("Quake"));
   EXPECT_FALSE(events.HasOccurred("quake2"));
 }
 

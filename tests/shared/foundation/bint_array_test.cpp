@@ -21,6 +21,18 @@ TEST(BintArray, ClampsMinFirstThenMax) {
   EXPECT_EQ(inverted.getValue(0), 0);  // the starting 0 is not clamped
   inverted.setValue(0, 0);
   EXPECT_EQ(inverted.getValue(0), -5);
+
+  // A minimum above the maximum: the minimum is applied first, so every
+  // value written ends at the maximum, whichever side it came from.
+  QUIBintArray crossed(1, true, true, 10, 5);
+  for (int value : {3, 7, 12}) {
+    crossed.setValue(0, value);
+    EXPECT_EQ(crossed.getValue(0), 5) << value;
+  }
+  crossed.incrementValue(0, 3);
+  EXPECT_EQ(crossed.getValue(0), 5);
+  crossed.incrementValue(0, -4);
+  EXPECT_EQ(crossed.getValue(0), 5);
 }
 
 TEST(BintArray, BadIndexIsReportedWithTheCallerName) {

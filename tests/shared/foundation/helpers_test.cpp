@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/forms/form.h"
+#include "platform/forms/list_box.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
@@ -77,6 +79,12 @@ TEST(NumberTexts, SignedGroupedAndGauges) {
     EXPECT_EQ(formatThousands(g.value), g.text) << g.value;
   EXPECT_EQ(formatRealThousands(1000.5, 2), "1,000.50");
   EXPECT_EQ(formatRealThousands(1000.25, 0), "1,000");
+  // One integer digit is always kept: a cost below one reads "0.xxx".
+  EXPECT_EQ(formatRealThousands(0.125, 3), "0.125");
+  EXPECT_EQ(formatRealThousands(0.4, 0), "0");
+  EXPECT_EQ(formatRealThousands(0, 1), "0.0");
+  EXPECT_EQ(formatRealThousands(999.75, 1), "999.8");
+  EXPECT_EQ(formatRealThousands(-0.5, 2), "-0.50");
   EXPECT_EQ(textGauge(3, 1, 5, "#"), "[###--]");
   EXPECT_EQ(textGauge(0, 1, 5, "#"), "[-----]");
   EXPECT_EQ(textGauge(7, 1, 5, "#"), "[#####]");
@@ -113,16 +121,26 @@ TEST(TextLists, CleanUpDropsBlanksAndComments) {
   EXPECT_EQ(indexOfStringAfter("c", found, 0), -1);
 }
 
-namespace {
-struct FakeListBox {
-  int selected = 0;
-  int SelCount() const { return selected; }
-};
-}  // namespace
-
-TEST(TextLists, ListBoxSelection) {
-  EXPECT_FALSE(listBoxHasSelection(FakeListBox{0}));
-  EXPECT_TRUE(listBoxHasSelection(FakeListBox{2}));
+TEST(TextLists, ListBoxSelectionInEitherMode) {
+  TForm form(nullptr);
+  TListBox* box = form.make<TListBox>();
+  for (const char* item : {"alpha", "beta", "gamma"}) box->Items->Add(item);
+  // One line at a time: the box counts its selection as -1 whatever it holds.
+  EXPECT_FALSE(listBoxHasSelection(*box));
+  box->ItemIndex = 1;
+  ASSERT_EQ(box->SelCount, -1);
+  EXPECT_TRUE(listBoxHasSelection(*box));
+  box->ItemIndex = -1;
+  EXPECT_FALSE(listBoxHasSelection(*box));
+  // Several lines at a time.
+  box->MultiSelect = true;
+  box->SetSelected(0, true);
+  box->SetSelected(2, true);
+  EXPECT_TRUE(listBoxHasSelection(*box));
+  box->SetSelected(0, false);
+  EXPECT_TRUE(listBoxHasSelection(*box));
+  box->SetSelected(2, false);
+  EXPECT_FALSE(listBoxHasSelection(*box));
 }
 
 TEST(TextLists, CatalogueListsItsFoldersThenTheOthers) {
@@ -143,9 +161,21 @@ TEST(TextLists, CatalogueListsItsFoldersThenTheOthers) {
 }
 
 TEST(WinnerTitles, GradesAndWords) {
-  const int scores[] = {14, 15, 89, 90, 109, 110, -3};
-  const int indexes[] = {11, 10, 3, 2, 1, 0, 11};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(winnerTitleIndex(scores[i]), indexes[i]) << scores[i];
+  // Each grade's lower limit: one below it is the grade beneath, the limit
+  // and one above it are the grade itself.
+  const struct {
+    int limit;
+    int index;
+  } grades[] = {{110, 0}, {100, 1}, {90, 2}, {70, 3}, {60, 4}, {50, 5},
+                {40, 6},  {30, 7},  {25, 8}, {20, 9}, {15, 10}};
+  for (const auto& g : grades) {
+    EXPECT_EQ(winnerTitleIndex(g.limit - 1), g.index + 1) << g.limit - 1;
+    EXPECT_EQ(winnerTitleIndex(g.limit), g.index) << g.limit;
+    EXPECT_EQ(winnerTitleIndex(g.limit + 1), g.index) << g.limit + 1;
+  }
+  EXPECT_EQ(winnerTitleIndex(-3), 11);
+  EXPECT_EQ(winnerTitleIndex(0), 11);
+  EXPECT_EQ(winnerTitleIndex(1000), 0);
   EXPECT_EQ(winnerTitle(4, true, 0, 0), "the Great");
   EXPECT_EQ(winnerTitle(4, true, 1, 0), "the Great");
   EXPECT_EQ(winnerTitle(3, false, 1, 1), " die Meisterin");

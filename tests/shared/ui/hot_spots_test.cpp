@@ -7,6 +7,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/screen.h"
+#include "platform/sound/sound.h"
 #include "shared/quib_int_array.h"
 
 namespace {
@@ -110,14 +111,52 @@ TEST_F(HotSpots, HoverHelpOffShowsNoHelpButStillClearsOnLeavingAButton) {
   EXPECT_EQ(label->Caption, "");
 }
 
-TEST_F(HotSpots, ImagesGiveCursorAndHelpOnScreensWithoutExtraButtons) {
+TEST_F(HotSpots, ImagesGiveCursorAndHelpOnlyOnScreensWithExtraButtons) {
   image(images, 50, 0, "map", 2);
-  EXPECT_TRUE(hoverHotSpotLists(&buttons, &images, &states, 55, 5, label, nullptr, nullptr, nullptr, true));
+  // With an extra-button list (empty here) the images are searched.
+  EXPECT_TRUE(hover(55, 5));
   EXPECT_EQ(label->Caption, "map help");
   EXPECT_EQ(Screen->Cursor, 2);
-  EXPECT_FALSE(hoverHotSpotLists(&buttons, &images, &states, 56, 5, label, nullptr, nullptr, nullptr, true));
-  EXPECT_TRUE(hoverHotSpotLists(&buttons, &images, &states, 5, 50, label, nullptr, nullptr, nullptr, true));
+  EXPECT_FALSE(hover(56, 5));
+  EXPECT_TRUE(hover(5, 50));
   EXPECT_EQ(label->Caption, "");
+  // Without one they are not: the arrow, and no help text.
+  EXPECT_FALSE(hoverHotSpotLists(&buttons, &images, &states, 55, 5, label, nullptr, nullptr, nullptr, true));
+  EXPECT_EQ(label->Caption, "");
+  EXPECT_EQ(Screen->Cursor, 1);
+  // The extra images are searched either way.
+  image(extraImages, 100, 0, "flag", 2);
+  EXPECT_TRUE(hoverHotSpotLists(&buttons, &images, &states, 105, 5, label, nullptr, &extraImages, nullptr, true));
+  EXPECT_EQ(label->Caption, "flag help");
+  EXPECT_EQ(Screen->Cursor, 2);
+}
+
+TEST_F(HotSpots, ButtonClicksSoundOnceAndImageClicksNever) {
+  std::vector<std::pair<std::string, unsigned>> played;
+  const TSoundHook old = SetSoundHook([&](const std::string& path, unsigned flags) {
+    played.emplace_back(path, flags);
+    return true;
+  });
+  button(extraButtons, 0, 0, "extra");
+  button(buttons, 50, 0, "button");
+  image(extraImages, 100, 0, "extra image");
+  image(images, 150, 0, "image");
+  // The sound plays to its end before the action runs.
+  const std::pair<std::string, unsigned> click{"sounds/mouse_click.wav", SND_SYNC | SND_FILENAME};
+  struct Case {
+    int x;
+    bool soundOn;
+    std::vector<std::pair<std::string, unsigned>> sounds;
+  };
+  for (const Case& c : {Case{5, true, {click}}, Case{55, true, {click}}, Case{105, true, {}}, Case{155, true, {}},
+                        Case{5, false, {}}, Case{55, false, {}}, Case{250, true, {}}}) {
+    played.clear();
+    clicks.clear();
+    clickHotSpotLists(&buttons, &images, c.x, 5, c.soundOn, &extraButtons, &extraImages, mbLeft);
+    EXPECT_EQ(played, c.sounds) << c.x << " " << c.soundOn;
+    EXPECT_EQ(clicks.size(), c.x < 200 ? 1u : 0u) << c.x;
+  }
+  SetSoundHook(old);
 }
 
 TEST_F(HotSpots, OverAnExtraButtonEveryMoveCountsAsAChange) {
