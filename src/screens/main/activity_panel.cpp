@@ -21,6 +21,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/datetime.h"
 #include "screens/campaign/campaign_ledger.h"
+#include "screens/kit/form_kit.h"
 #include "screens/kit/image_button.h"
 #include "screens/main/main_commands.h"
 #include "screens/main/main_screen_host.h"
@@ -515,6 +516,9 @@ void TActivtyForm::layoutAll() {
 
 void TActivtyForm::showActivityInfo() {
   titleLabel->Caption = schedule_ ? schedule_->lastName() + " Activity" : std::string();
+  // Centred, the title keeps as clear of the left edge as of the close
+  // button on the right.
+  fitCaption(titleLabel, 2 * closeButton->Left - ClientWidth - 4);
   titleLabel->Left = ClientWidth / 2 - titleLabel->Width / 2;
   titleLabel->Top = 12 - titleLabel->Height / 2 + 4;
   const TActivitySchedule::Info info = schedule_ ? schedule_->info() : TActivitySchedule::Info{};

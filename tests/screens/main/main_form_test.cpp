@@ -1292,6 +1292,17 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
         screen_test::click(f, prediction->TogglePrimariesButton);
         Check(name + "_general", f);
       }
+      // The political spectrum of an issue, opened from its row.
+      if (auto* platform = dynamic_cast<TplatformForm*>(&f)) {
+        bool spectrum = false;
+        Application->ScriptModal([&](TForm& large) {
+          spectrum = true;
+          Check("spectrum", large);
+          large.ModalResult = 1;
+        });
+        screen_test::clickByEvents(f, platform->issueButton[0]);
+        EXPECT_TRUE(spectrum);
+      }
       // A rival's page too, where the spies' lines and hidden values show.
       if (auto* players = dynamic_cast<TplayersInfoForm*>(&f)) {
         const TControl* after = players->buttons[TplayersInfoForm::P::kNextPlayer];
@@ -1320,6 +1331,28 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
     EXPECT_TRUE(shown) << name;
     EXPECT_EQ(Application->PendingModalSteps(), 0) << name;
   }
+  // The screens whose titles name the selected region, at the longest name.
+  form->selectedRegion = fsRegion;
+  form->refreshMap();
+  for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
+           {"graphs_region", form->graphsButton}, {"endorsers_region", form->endorsersButton}}) {
+    bool shown = false;
+    Application->ScriptModal([&, name = std::string(name)](TForm& f) {
+      shown = true;
+      Check(name, f);
+      f.ModalResult = 2;
+    });
+    fit.Forget();
+    click(button);
+    EXPECT_TRUE(shown) << name;
+  }
+  // The activity panel beside the map, titled with the candidate's name.
+  form->selectedRegion = form->game->getNumRegions();
+  click(form->LeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  fit.Forget();
+  Check("activity", *form->activityPanel);
+  click(form->LeaderActivityButton);
 }
 
 // Election night of a game played to its end, as it counts and when it is
