@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <map>
@@ -155,6 +156,8 @@ class TextFit {
       }
     // A tabbed line of a list keeps each column at its own stop: a field
     // running past the next stop pushes the rest of the line on by a stop.
+    // A date or a figure the layout leaves no room for pushes every line
+    // alike, so the columns still line up; a name pushes its own line.
     for (int k = 0; k < form.ComponentCount(); ++k) {
       const auto* box = dynamic_cast<const TListBox*>(form.Components(k));
       if (!box || !box->Visible) continue;
@@ -166,7 +169,8 @@ class TextFit {
         for (int f = 0; f < fields.size(); ++f) {
           if (f > 0) {
             const auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
-            if (static_cast<size_t>(f) <= stops.size() && (next == stops.end() || *next != stops[f - 1]))
+            const bool named = fields[f - 1].contains(QRegularExpression("[A-Za-z]"));
+            if (named && static_cast<size_t>(f) <= stops.size() && (next == stops.end() || *next != stops[f - 1]))
               out.push_back("pushed: \"" + fields[f].toStdString() + "\" of the line \"" + box->Items->Get(i) +
                             "\" leaves its stop, pushed by \"" + fields[f - 1].toStdString() + "\"");
             x = next != stops.end() ? *next : x + metrics.horizontalAdvance(' ');

@@ -21,12 +21,12 @@
 #include "platform/gfx/canvas.h"
 #include "platform/rtl/datetime.h"
 #include "screens/campaign/campaign_ledger.h"
-#include "screens/kit/form_kit.h"
 #include "screens/kit/image_button.h"
 #include "screens/main/main_commands.h"
 #include "screens/main/main_screen_host.h"
 #include "shared/chance.h"
 #include "shared/messages.h"
+#include "shared/text_pages.h"
 
 // --- the schedule ---
 
@@ -515,10 +515,13 @@ void TActivtyForm::layoutAll() {
 }
 
 void TActivtyForm::showActivityInfo() {
-  titleLabel->Caption = schedule_ ? schedule_->lastName() + " Activity" : std::string();
   // Centred, the title keeps as clear of the left edge as of the close
-  // button on the right.
-  fitCaption(titleLabel, 2 * closeButton->Left - ClientWidth - 4);
+  // button in the top right corner (24 wide, 4 in from the edge); a long
+  // name is shortened, never the word after it.
+  const std::string after = " Activity";
+  const int room = ClientWidth - 2 * (24 + 4 + 4) - titleLabel->Canvas->TextWidth(after);
+  titleLabel->Caption =
+      schedule_ ? fitTextOnCanvas(titleLabel->Canvas, schedule_->lastName(), "..", room) + after : std::string();
   titleLabel->Left = ClientWidth / 2 - titleLabel->Width / 2;
   titleLabel->Top = 12 - titleLabel->Height / 2 + 4;
   const TActivitySchedule::Info info = schedule_ ? schedule_->info() : TActivitySchedule::Info{};

@@ -354,7 +354,8 @@ void main_map::drawRegionNames(const Context& c) {
                             c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1);
       const std::string t = pollChangeText(change);
       if (!t.empty())
-        drawOutlinedText(canvas, text, outline, fontName, fontSize, d->abbreviation_position.x - canvas->TextWidth(t) - 4,
+        // Left of the name as drawn: a strategy's ">" mark moves its left end.
+        drawOutlinedText(canvas, text, outline, fontName, fontSize, x - canvas->TextWidth(t) - 4,
                          y + canvas->TextHeight(t) / 2, t, false);
     }
   }

@@ -29,6 +29,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/drawn_text.h"
 #include "screens/map/map_view.h"
 #include "shared/drawing.h"
 
@@ -437,6 +438,27 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
   shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
   ASSERT_EQ(change().substr(0, 1), "+");
   EXPECT_GT(count(*paint(), clWhite, leftOfName), 5) << change();
+  // In the strategy the name gains its ">": the change stands left of the
+  // mark, not over it.
+  player.generalStrategy->SetTargeted(north, true);
+  std::vector<TDrawnText> drawn;
+  const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+    if (!d.picture && !d.wipe) drawn.push_back(d);
+  });
+  paint();
+  SetDrawnTextWatch(before);
+  std::vector<TRect> marks, figures;
+  for (const TDrawnText& d : drawn) {
+    if (d.text == ">" + north->description->abbreviation + "<") marks.push_back(d.cell);
+    if (d.text == change()) figures.push_back(d.cell);
+  }
+  ASSERT_FALSE(marks.empty());
+  ASSERT_FALSE(figures.empty());
+  for (const TRect& m : marks)
+    for (const TRect& f : figures)
+      EXPECT_TRUE(f.Right <= m.Left || f.Bottom <= m.Top) << change() << " over the name, at " << f.Left << " to "
+                                                          << f.Right << " by " << m.Left;
+  player.generalStrategy->SetTargeted(north, false);
   view.showPercentageChanges = 0;
   EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);
 }

@@ -548,13 +548,15 @@ TEST_F(ElectionScreen, EveryWindowOpenedFromTheNightStandsOverIt) {
     bool onTop;
   };
   std::vector<Opened> opened;
+  bool night = true;
   std::function<void(TForm&)> answer = [&](TForm& f) {
     const QWindow* w = f.Handle()->windowHandle();
     auto* box = dynamic_cast<TmessageForm*>(&f);
-    opened.push_back({box ? box->messageLabel->Caption : std::string(typeid(f).name()), f.OpenedFrom(),
-                      w ? w->transientParent() : nullptr,
-                      (f.Handle()->windowFlags() & Qt::WindowStaysOnTopHint) != 0});
-    Application->ScriptModal(answer);
+    if (night)
+      opened.push_back({box ? box->messageLabel->Caption : std::string(typeid(f).name()), f.OpenedFrom(),
+                        w ? w->transientParent() : nullptr,
+                        (f.Handle()->windowFlags() & Qt::WindowStaysOnTopHint) != 0});
+    if (night) Application->ScriptModal(answer);
     f.ModalResult = 1;
   };
   Application->ScriptModal([&](TForm& night) {
@@ -564,6 +566,7 @@ TEST_F(ElectionScreen, EveryWindowOpenedFromTheNightStandsOverIt) {
     screen_test::clickByEvents(night, form->continueImage);
   });
   form->ShowModal();
+  night = false;
   DropQueuedModalSteps();
   SetMessageDialogMaker(fixtureBoxes);
 
