@@ -14,6 +14,10 @@
 
 namespace {
 
+// A close button as wide as a word button (the prediction tool's, in the
+// row of Reset and Commit) says so; a corner one is a cross.
+bool isCloseCross(const SkinButton& b) { return (b.name == "close-button" || b.name == "close") && b.width < 60; }
+
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -85,6 +89,7 @@ const std::map<std::string, std::string> kLabels = {
     {"toggle-primaries", "Primaries"},
     {"reset", "Reset"},
     {"commit", "Commit"},
+    {"close-button", "Close"},
     {"previous-players", "Prev. Players"},
     {"next-players", "Next Players"},
     {"previous-issue", "Prev. Issue"},
@@ -204,7 +209,7 @@ std::unique_ptr<TBitmap> drawButton(const SkinButton& b, bool on) {
   const TColor ink = on ? kOnText : kOffText;
   if (b.name.ends_with("-arrow")) {
     drawArrow(c, b.name, b.width, b.height, ink);
-  } else if (b.name == "close-button" || b.name == "close") {
+  } else if (isCloseCross(b)) {
     c->Pen->Color = ink;
     c->Pen->Width = 2;
     c->MoveTo(5, 4);
@@ -424,8 +429,7 @@ std::vector<short> cheerSound() {
 }  // namespace
 
 bool skinButtonIsPictured(const SkinButton& b) {
-  return b.name.ends_with("-arrow") || b.name == "close-button" || b.name == "close" || b.name == "lock" ||
-         b.name == "blank";
+  return b.name.ends_with("-arrow") || isCloseCross(b) || b.name == "lock" || b.name == "blank";
 }
 
 std::string skinButtonCaption(const SkinButton& b) {

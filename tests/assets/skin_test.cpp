@@ -65,6 +65,7 @@ TEST(Skin, EveryWordedFaceSaysWhatItDoesInWordsThatFit) {
       {"electoral-strategy/remove-all", "Remove All"}, {"electoral-strategy/free-credits", "Free Credits"},
       {"crusaders/create", "Create"},                  {"research/leak", "Leak"},
       {"options/help", "Help"},                        {"start/help", "Online Help"},
+      {"prediction/close-button", "Close"},
   };
   int seen = 0;
   TBitmap scratch(8, 8);

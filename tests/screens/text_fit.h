@@ -8,7 +8,10 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -17,6 +20,7 @@
 #include "platform/forms/check_box.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/list_box.h"
 #include "platform/forms/shape.h"
 #include "platform/forms/widget_control.h"
 #include "platform/gfx/drawn_text.h"
@@ -150,6 +154,31 @@ class TextFit {
           out.push_back("cut: the check box \"" + box->Caption() + "\" needs " + std::to_string(needs) +
                         " and has " + std::to_string(box->Width));
       }
+    // A tabbed line of a list keeps each column at its own stop: a field
+    // running past the next stop pushes the rest of the line on by a stop.
+    // A date or a figure the layout leaves no room for pushes every line
+    // alike, so the columns still line up; a name pushes its own line.
+    for (int k = 0; k < form.ComponentCount(); ++k) {
+      const auto* box = dynamic_cast<const TListBox*>(form.Components(k));
+      if (!box || !box->Visible) continue;
+      const std::vector<int> stops = box->TabStopPixels();
+      const QFontMetrics metrics(box->Font->toQFont());
+      for (int i = 0; !stops.empty() && i < box->Items->Count(); ++i) {
+        const QStringList fields = QString::fromStdString(box->Items->Get(i)).split('\t');
+        int x = 0;
+        for (int f = 0; f < fields.size(); ++f) {
+          if (f > 0) {
+            const auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
+            const bool named = fields[f - 1].contains(QRegularExpression("[A-Za-z]"));
+            if (named && static_cast<size_t>(f) <= stops.size() && (next == stops.end() || *next != stops[f - 1]))
+              out.push_back("pushed: \"" + fields[f].toStdString() + "\" of the line \"" + box->Items->Get(i) +
+                            "\" leaves its stop, pushed by \"" + fields[f - 1].toStdString() + "\"");
+            x = next != stops.end() ? *next : x + metrics.horizontalAdvance(' ');
+          }
+          x += metrics.horizontalAdvance(fields[f]);
+        }
+      }
+    }
     // An outlined text is drawn several times a pixel apart: one line each.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end(), [](const std::string& a, const std::string& b) {

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/forms/form.h"
+#include "platform/forms/screen.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/sysutils.h"
 
@@ -66,6 +67,14 @@ void onQuitSignal(int) {
   // A program stuck outside its loop still ends on the next signal.
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+}
+
+// The window a system box or dialog stands over, so that a window manager
+// keeps it above the screen that asked.
+QWidget* frontWindow() {
+  TForm* front = Screen->ActiveForm();
+  while (front && front->Parent()) front = GetParentForm(front);
+  return front && front->Handle()->isVisible() ? front->Handle() : nullptr;
 }
 }  // namespace
 
@@ -120,7 +129,9 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     std::fprintf(stderr, "%s: %s\n%s\n", caption.c_str(), text.c_str(), details.c_str());
     return firstAnswer;
   }
-  QMessageBox box;
+  QWidget* opener = frontWindow();
+  QMessageBox box(opener);
+  if (opener && opener->windowFlags() & Qt::WindowStaysOnTopHint) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowTitle(QString::fromUtf8(caption.c_str()));
   box.setText(QString::fromUtf8(text.c_str()));
   if (!details.empty()) {
@@ -217,13 +228,13 @@ bool TApplication::RunDialog(const TDialogRequest& request, std::string& answer)
   QString chosen;
   bool ok = false;
   if (request.kind == "input" || request.kind == "password") {
-    chosen = QInputDialog::getText(nullptr, caption, QString::fromUtf8(request.prompt.c_str()),
+    chosen = QInputDialog::getText(frontWindow(), caption, QString::fromUtf8(request.prompt.c_str()),
                                    request.kind == "password" ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
   } else if (request.kind == "save") {
-    chosen = QFileDialog::getSaveFileName(nullptr, caption, start, qtFilter(request.filter));
+    chosen = QFileDialog::getSaveFileName(frontWindow(), caption, start, qtFilter(request.filter));
     ok = !chosen.isEmpty();
   } else {
-    chosen = QFileDialog::getOpenFileName(nullptr, caption, start, qtFilter(request.filter));
+    chosen = QFileDialog::getOpenFileName(frontWindow(), caption, start, qtFilter(request.filter));
     ok = !chosen.isEmpty();
   }
   if (ok) answer = chosen.toStdString();

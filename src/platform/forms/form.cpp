@@ -167,6 +167,8 @@ TForm::~TForm() {
   if (loop_) loop_->quit();
   if (Application->MainForm == this) Application->MainForm = nullptr;
   Screen->RemoveForm(this);
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->opener_ == this) Screen->Forms(i)->opener_ = nullptr;
   // Controls with windows live inside ours: they go before it does.
   DestroyComponents();
 }
@@ -252,7 +254,11 @@ void TForm::applyWindowStyle() {
         if (BorderStyle == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
         break;
     }
-    if (FormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    // A window opened over another is its dialog: window managers keep it
+    // above its opener, and above an opener kept above all others too.
+    if (opener_ && (flags & Qt::WindowType_Mask) == Qt::Window) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (FormStyle == fsStayOnTop || (opener_ && opener_->widget_->windowFlags() & Qt::WindowStaysOnTopHint))
+      flags |= Qt::WindowStaysOnTopHint;
   }
   if (widget_->windowFlags() != flags) widget_->setWindowFlags(flags);
   if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin || Parent()) {
@@ -261,6 +267,37 @@ void TForm::applyWindowStyle() {
   }
   widget_->setCursor(Screen->CursorFor(Cursor));
 }
+
+TForm* TForm::findOpener() const {
+  if (Parent() || Application->MainForm == this) return nullptr;
+  auto shown = [this](TForm* form) {
+    form = GetParentForm(form);
+    return form && form != this && !form->Parent() && form->widget_->isVisible() ? form : nullptr;
+  };
+  TForm* opener = nullptr;
+  for (TComponent* owner = Owner(); owner && !opener; owner = owner->Owner())
+    if (auto* form = dynamic_cast<TForm*>(owner)) opener = shown(form);
+  for (int i = Screen->FormCount() - 1; i >= 0 && !opener; --i)
+    if (Screen->Forms(i)->Modal()) opener = shown(Screen->Forms(i));
+  if (!opener && Application->MainForm) opener = shown(Application->MainForm);
+  // Never over a window that stands over this one.
+  for (const TForm* f = opener; f; f = f->opener_)
+    if (f == this) return nullptr;
+  return opener;
+}
+
+void TForm::standOver(TForm* opener) {
+  opener_ = opener;
+  applyWindowStyle();
+  if (opener) {
+    widget_->winId();
+    if (QWindow* window = widget_->windowHandle()) window->setTransientParent(opener->widget_->windowHandle());
+  } else if (QWindow* window = widget_->windowHandle()) {
+    window->setTransientParent(nullptr);
+  }
+}
+
+TForm* TForm::OpenedFrom() const { return widget_->isVisible() ? opener_ : nullptr; }
 
 void TForm::parentChanged() {
   QWidget* host = Parent() ? Parent()->ContainerWidget() : nullptr;
@@ -283,7 +320,7 @@ void TForm::setVisible(bool visible) {
     if (OnShow) OnShow(this);
     SyncButtons(this);
     widget_->setWindowTitle(QString::fromUtf8(Caption.c_str()));
-    applyWindowStyle();
+    standOver(findOpener());
     TControl::setVisible(true);
     applyGeometry();
     fullPaintPending_ = true;
@@ -299,6 +336,7 @@ void TForm::setVisible(bool visible) {
   } else {
     TControl::setVisible(false);
     widget_->hide();
+    opener_ = nullptr;
     if (OnHide) OnHide(this);
   }
 }

@@ -132,6 +132,11 @@ class TForm : public TWinControl {
   // What the window shows, for tests and for copying the face.
   const QImage& Face() const { return backing_; }
   QWidget* Handle() const;
+  // The window this one was opened over while it shows (a window manager
+  // keeps it above that one): the nearest shown form among its owners, else
+  // the innermost modal form, else the main form. Null for the main form,
+  // an embedded form, or a hidden one.
+  TForm* OpenedFrom() const;
 
   // Input as the window system delivers it (tests call these too). Mouse
   // input outside the window region is dropped, except the moves and the
@@ -150,6 +155,8 @@ class TForm : public TWinControl {
   void resizeBacking();
   void applyGeometry();
   void applyWindowStyle();
+  TForm* findOpener() const;
+  void standOver(TForm* opener);
   void updateCursor(int x, int y);
   bool closeQuery();
   // Asks to close a modal form; false keeps it up with ModalResult 0.
@@ -166,6 +173,7 @@ class TForm : public TWinControl {
   bool pressedInside_ = false;
   TMainMenu* menu_ = nullptr;
   int menuHeight_ = 0;
+  TForm* opener_ = nullptr;
 };
 
 // The form a control sits on (itself for a top-level form); null if none.

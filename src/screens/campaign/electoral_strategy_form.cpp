@@ -16,6 +16,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/list_box.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/kit/form_kit.h"
@@ -26,6 +27,7 @@
 #include "shared/drawing.h"
 #include "shared/messages.h"
 #include "shared/number_list.h"
+#include "shared/text_pages.h"
 
 // --- the presenter ----------------------------------------------------------
 
@@ -168,6 +170,20 @@ TImage* captionImage(TForm* form, TImage* image, const std::string& caption, int
   return image;
 }
 
+// The region's name, the line's second column, shortened to end a blank
+// before the next stop: a longer one would push the later columns on by a
+// stop and out from under their heads.
+std::string fitRegionColumn(TListBox* box, const std::string& line) {
+  const std::vector<int> stops = box->TabStopPixels();
+  const size_t start = line.find('\t');
+  const size_t end = start == std::string::npos ? start : line.find('\t', start + 1);
+  if (stops.size() < 2 || end == std::string::npos) return line;
+  TCanvas* c = box->Canvas;
+  const std::string name = line.substr(start + 1, end - start - 1);
+  return line.substr(0, start + 1) + fitTextOnCanvas(c, name, "..", stops[1] - stops[0] - c->TextWidth(" ")) +
+         line.substr(end);
+}
+
 }  // namespace
 
 TElectoralStrategyForm::TElectoralStrategyForm(TComponent* owner, const TMainScreenView& view)
@@ -251,7 +267,7 @@ void TElectoralStrategyForm::fillLists() {
   totalInElectoralStrategyLabel->Caption = presenter->inStrategyText();
   auto fill = [this](TListBox* box, const std::vector<TElectoralStrategyPresenter::Entry>& list) {
     box->Items->Clear();
-    for (const std::string& line : presenter->lines(list)) box->Items->Add(line);
+    for (const std::string& line : presenter->lines(list)) box->Items->Add(fitRegionColumn(box, line));
   };
   fill(electoralStrategyRegionsListBox, presenter->inList());
   fill(notElectoralStrategyRegionsListBox, presenter->outList());

@@ -240,7 +240,12 @@ void TendorsersForm::drawScreen() {
   clearFace(backBuffer_.get(), Color);
   formKit.skin().paintFrame(c, true, true, this);
   drawOctagonBorder(this, c);
-  drawScreenTitle(c, presenter_ ? presenter_->caption() : "", ClientWidth);
+  std::string title = presenter_ ? presenter_->caption() : "";
+  // A long region name keeps the title clear of the done button.
+  if (presenter_ && !presenter_->captionName().empty())
+    title = titleNaming(title.substr(0, title.size() - presenter_->captionName().size()), presenter_->captionName(), "",
+                        ClientWidth);
+  drawScreenTitle(c, title, ClientWidth);
   endorserHintLabel->ShowHint = !helpLabel->Caption.empty();
   // The two counts stand over a black copy one pixel off.
   for (TLabel* count : {TotalPIPsOfferedLabel, CPLabel})

@@ -39,7 +39,8 @@ TEndorsersPresenter::TEndorsersPresenter(TGameXml& game, TPlayer& player, int se
   TNumberList<int> list;
   const TPoliticalUnit* region = region_ < game_.getNumRegions() ? game_.getRegion(region_) : nullptr;
   if (region && region->description) {
-    caption_ = "Endorsers for " + region->description->name;
+    captionName_ = region->description->name;
+    caption_ = "Endorsers for " + captionName_;
     box().GetOpenInRegion(region->description->name, &list);
   } else {
     region_ = game_.getNumRegions();

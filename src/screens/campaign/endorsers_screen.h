@@ -46,6 +46,8 @@ class TEndorsersPresenter {
   TEndorsersPresenter(TGameXml& game, TPlayer& player, int selectedRegion);
 
   const std::string& caption() const { return caption_; }
+  // The region the caption names (empty for the national list).
+  const std::string& captionName() const { return captionName_; }
   const std::vector<int>& shown() const { return shown_; }
   int endorserOffset() const { return endorserOffset_; }
   int candidateOffset() const { return candidateOffset_; }
@@ -87,6 +89,7 @@ class TEndorsersPresenter {
   TPlayer& player_;
   int region_;
   std::string caption_;
+  std::string captionName_;
   std::vector<int> shown_;
   int endorserOffset_ = 0;
   int candidateOffset_ = 0;

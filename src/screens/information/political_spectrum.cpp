@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kAreaWidth = 520, kAreaHeight = 306, kBoxWidth = 470, kBoxHeight = 251, kSteps = 7;
 constexpr int kGraphLeft = 25, kGraphTop = 41;
+// The name table's four columns.
+constexpr int kNameColumn = 98;
 const std::vector<std::string> kScaleLabels = {"Far Left",     "Left",  "Center-Left", "Center",
                                                "Center Right", "Right", "Far Right"};
 
@@ -125,7 +127,7 @@ TPolSpectrumForm::TPolSpectrumForm(TComponent* owner, const TMainScreenView& vie
 
   for (int k = 0; k < kNames; ++k) {
     TLabel* l = make<TLabel>();
-    l->SetBounds(34 + (k % 4) * 98, 357 + (k / 4) * 17, 0, 0);
+    l->SetBounds(34 + (k % 4) * kNameColumn, 357 + (k / 4) * 17, 0, 0);
     l->Font->Name = "Arial";
     l->Font->Size = 9;
     l->Visible = false;
@@ -232,6 +234,8 @@ void TPolSpectrumForm::fillCandidates() {
       shown_.push_back(player->leader.get());
       label->Font->Color = player->GetColour();
       label->Caption = player->leader->lastName;
+      // Each name keeps to its column of the table, outline included.
+      fitCaption(label, kNameColumn - 8);
     } else {
       label->Caption = "";
     }

@@ -3,6 +3,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/region.h"
+#include "shared/text_pages.h"
 
 double TGraphing::xScale() const { return static_cast<double>(width - leftMargin - rightMargin) / (xMax - xMin); }
 double TGraphing::yScale() const { return static_cast<double>(height - topMargin - bottomMargin) / (yMax - yMin); }
@@ -94,7 +95,10 @@ void TGraphing::drawTitle() {
   canvas->Font->Style = TFontStyles{fsBold};
   canvas->Font->Color = clWhite;
   canvas->Font->Orientation = 0;
-  canvas->TextOut(width / 2 - canvas->TextWidth(title) / 2, canvas->TextHeight(title) / 2 + 1, title);
+  // A title naming a long region is shortened at its end to the graph's
+  // width rather than cut off at both.
+  const std::string shown = fitTextOnCanvas(canvas, title, "..", width - 8);
+  canvas->TextOut(width / 2 - canvas->TextWidth(shown) / 2, canvas->TextHeight(shown) / 2 + 1, shown);
   canvas->Font->Assign(saved);
 }
 

@@ -26,6 +26,7 @@
 #include "screens/main/main_screen_host.h"
 #include "shared/chance.h"
 #include "shared/messages.h"
+#include "shared/text_pages.h"
 
 // --- the schedule ---
 
@@ -514,7 +515,13 @@ void TActivtyForm::layoutAll() {
 }
 
 void TActivtyForm::showActivityInfo() {
-  titleLabel->Caption = schedule_ ? schedule_->lastName() + " Activity" : std::string();
+  // Centred, the title keeps as clear of the left edge as of the close
+  // button in the top right corner (24 wide, 4 in from the edge); a long
+  // name is shortened, never the word after it.
+  const std::string after = " Activity";
+  const int room = ClientWidth - 2 * (24 + 4 + 4) - titleLabel->Canvas->TextWidth(after);
+  titleLabel->Caption =
+      schedule_ ? fitTextOnCanvas(titleLabel->Canvas, schedule_->lastName(), "..", room) + after : std::string();
   titleLabel->Left = ClientWidth / 2 - titleLabel->Width / 2;
   titleLabel->Top = 12 - titleLabel->Height / 2 + 4;
   const TActivitySchedule::Info info = schedule_ ? schedule_->info() : TActivitySchedule::Info{};

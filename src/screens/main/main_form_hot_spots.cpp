@@ -108,9 +108,13 @@ const IconSpot kIcons[TmainForm::kIconCount] = {
     {&TmainForm::battlegroundIconButton, 596, 352,
      "Battleground states are where the election is close between the top two candidates."},
     {&TmainForm::fsHUDIconButton, 16, 410, "You are currently creating at least 1 Foot Soldier."},
-    {&TmainForm::crusadersHUDIconButton, 410, 544, "You are currently creating a Crusader."},
-    {&TmainForm::adsHUDIconButton, 444, 544, "You are currently creating an ad."},
-    {&TmainForm::researchHUDIconButton, 478, 544, "You are currently doing research."},
+    // The three work icons stand in the free row between Done and Strategy:
+    // under the Prediction button they were hidden, their bars and the
+    // research figure drawn on the button's face. Research comes first, its
+    // figure beside it.
+    {&TmainForm::crusadersHUDIconButton, 188, 544, "You are currently creating a Crusader."},
+    {&TmainForm::adsHUDIconButton, 222, 544, "You are currently creating an ad."},
+    {&TmainForm::researchHUDIconButton, 134, 544, "You are currently doing research."},
     {&TmainForm::cpIconButton, 248, 478,
      "How many Command Points you have used / have available this turn. Unused CPs make money."},
     {&TmainForm::moneyIconButton, 248, 446, kMoneyHint},

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/forms/application.h"
 #include "platform/forms/label.h"
@@ -50,6 +51,76 @@ TEST(Form, ModalResultIsClearedAfterOnShowAndCloseHandlersCanRefuse) {
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(closed, 2);
   EXPECT_FALSE(form.Visible);
+}
+
+// What a window manager reads: a window opened over another names it as
+// its transient parent, as a dialog, and takes its opener's staying on top.
+struct Stacking {
+  const TForm* opener;
+  const QWindow* transientParent;
+  bool dialog;
+  bool onTop;
+};
+Stacking StackingOf(const TForm& form) {
+  const QWidget* w = form.Handle();
+  return {form.OpenedFrom(), w->windowHandle() ? w->windowHandle()->transientParent() : nullptr,
+          (w->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog,
+          (w->windowFlags() & Qt::WindowStaysOnTopHint) != 0};
+}
+
+TEST(Form, AWindowOpenedFromAnotherStandsOverIt) {
+  TForm main(nullptr), night(&main);
+  Application->MainForm = &main;
+  main.Show();
+  night.FormStyle = fsStayOnTop;
+  Stacking nightShown{}, boxShown{}, strayShown{}, mainShown{};
+  TForm stray(nullptr);
+  const TForm* innermost = nullptr;
+  Application->ScriptModal([&](TForm& f) {
+    nightShown = StackingOf(f);
+    TForm box(&f);
+    // A window with no owner stands over the innermost modal one.
+    Application->ScriptModal([&](TForm& b) {
+      innermost = &b;
+      boxShown = StackingOf(b);
+      stray.Show();
+      strayShown = StackingOf(stray);
+      stray.Hide();
+      b.ModalResult = 1;
+    });
+    box.ShowModal();
+    mainShown = StackingOf(main);
+    f.ModalResult = 1;
+  });
+  night.ShowModal();
+  Application->MainForm = nullptr;
+
+  EXPECT_EQ(nightShown.opener, &main);
+  EXPECT_EQ(nightShown.transientParent, main.Handle()->windowHandle());
+  EXPECT_TRUE(nightShown.dialog);
+  EXPECT_TRUE(nightShown.onTop);
+  EXPECT_EQ(boxShown.opener, &night);
+  EXPECT_EQ(boxShown.transientParent, night.Handle()->windowHandle());
+  EXPECT_TRUE(boxShown.dialog);
+  EXPECT_TRUE(boxShown.onTop) << "a box under a window kept on top would be hidden by it";
+  EXPECT_EQ(strayShown.opener, innermost);
+  EXPECT_TRUE(strayShown.onTop);
+  // The main window stands over nothing and stays an ordinary window.
+  EXPECT_EQ(mainShown.opener, nullptr);
+  EXPECT_FALSE(mainShown.dialog);
+  EXPECT_FALSE(mainShown.onTop);
+  // Hidden, a window stands over nothing; shown again with its opener
+  // hidden, it falls back to the main window.
+  EXPECT_EQ(night.OpenedFrom(), nullptr);
+  TForm box(&night);
+  box.Show();
+  EXPECT_EQ(box.OpenedFrom(), &main);
+  EXPECT_FALSE(StackingOf(box).onTop);
+  box.Hide();
+  main.Hide();
+  box.Show();
+  EXPECT_EQ(box.OpenedFrom(), nullptr);
+  EXPECT_FALSE(StackingOf(box).dialog);
 }
 
 TEST(Timer, FiresWhileAModalFormIsOpen) {

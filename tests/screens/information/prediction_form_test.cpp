@@ -155,6 +155,8 @@ TEST_F(PredictionForm, TypingFiltersReadsAndShowsCommitAtOneHundred) {
     type(form.PercentEditBox[1], c.second);
     type(form.PercentEditBoxUndecided, c.undecided);
     EXPECT_EQ(form.butCommitButton->ShowHint, !c.commit);
+    // A hidden Commit leaves a word in its place on what brings it back.
+    EXPECT_EQ(form.commitHintLabel->Caption, c.commit ? "" : "Commit: total 100%");
   }
   // The lone "." read as 0 with every other box still read.
   type(form.PercentEditBox[1], ".");

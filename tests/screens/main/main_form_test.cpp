@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "data/activities/activity.h"
+#include "data/activities/research.h"
 #include "data/ads/ad_box.h"
 #include "data/ads/ad_campaign.h"
 #include "data/ads/ad_types.h"
@@ -1236,6 +1237,13 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
 
 TEST_P(ScreenTexts, TheMainScreenInEveryView) {
   TGameXml& g = MidGame();
+  // Each region's poll change beside its name, and the work icons with
+  // their progress: research under way.
+  form->showPercentageChanges = 1;
+  TPlayer& own = *g.getPlayer(0);
+  if (!own.research->IsResearching()) own.research->StartResearch(0, 1);
+  ASSERT_TRUE(own.research->IsResearching());
+  form->redrawAll();
   CheckMain("nation");
   // The confirmed delegates of the primaries, from the seats button.
   ASSERT_EQ(form->pollMode, 1);
@@ -1270,6 +1278,28 @@ TEST_P(ScreenTexts, TheMainScreenInEveryView) {
 
 TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
   MidGame();
+  // The screens whose titles name the selected region, at the longest name.
+  form->selectedRegion = fsRegion;
+  form->refreshMap();
+  for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
+           {"graphs_region", form->graphsButton}, {"endorsers_region", form->endorsersButton}}) {
+    bool shown = false;
+    Application->ScriptModal([&, name = std::string(name)](TForm& f) {
+      shown = true;
+      Check(name, f);
+      f.ModalResult = 2;
+    });
+    fit.Forget();
+    click(button);
+    EXPECT_TRUE(shown) << name;
+  }
+  // The activity panel beside the map, titled with the candidate's name.
+  form->selectedRegion = form->game->getNumRegions();
+  click(form->LeaderActivityButton);
+  ASSERT_TRUE(form->activityPanel);
+  fit.Forget();
+  Check("activity", *form->activityPanel);
+  click(form->LeaderActivityButton);
   for (const auto& [name, button] : std::initializer_list<std::pair<const char*, TButton*>>{
            {"theme", form->themeButton},
            {"graphs", form->graphsButton},
@@ -1296,6 +1326,17 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
         ASSERT_FALSE(prediction->TogglePrimariesButton->ShowHint);
         screen_test::click(f, prediction->TogglePrimariesButton);
         Check(name + "_general", f);
+      }
+      // The political spectrum of an issue, opened from its row.
+      if (auto* platform = dynamic_cast<TplatformForm*>(&f)) {
+        bool spectrum = false;
+        Application->ScriptModal([&](TForm& large) {
+          spectrum = true;
+          Check("spectrum", large);
+          large.ModalResult = 1;
+        });
+        screen_test::clickByEvents(f, platform->issueButton[0]);
+        EXPECT_TRUE(spectrum);
       }
       // A rival's page too, where the spies' lines and hidden values show.
       if (auto* players = dynamic_cast<TplayersInfoForm*>(&f)) {

@@ -29,6 +29,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/drawn_text.h"
 #include "screens/map/map_view.h"
 #include "shared/drawing.h"
 
@@ -436,7 +437,33 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
   TPercentages& shares = *const_cast<TPollData&>(poll).OwnRegionPercentages(north);
   shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
   ASSERT_EQ(change().substr(0, 1), "+");
-  EXPECT_GT(count(*paint(), clWhite, leftOfName), 5) << change();
+  // Beside the name as drawn, ">" mark included, and on the map: left of
+  // it where there is room, else right of it.
+  for (const bool targeted : {false, true}) {
+    player.generalStrategy->SetTargeted(north, targeted);
+    const std::string name = targeted ? ">" + north->description->abbreviation + "<" : north->description->abbreviation;
+    std::vector<TDrawnText> drawn;
+    const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+      if (!d.picture && !d.wipe) drawn.push_back(d);
+    });
+    const auto painted = paint();
+    SetDrawnTextWatch(before);
+    std::vector<TRect> names, figures;
+    for (const TDrawnText& d : drawn) {
+      if (d.text == name) names.push_back(d.cell);
+      if (d.text == change()) figures.push_back(d.cell);
+    }
+    ASSERT_FALSE(names.empty()) << name;
+    ASSERT_FALSE(figures.empty()) << change();
+    for (const TRect& f : figures) {
+      EXPECT_GE(f.Left, 0) << change() << " off the map";
+      for (const TRect& m : names)
+        EXPECT_TRUE(f.Right <= m.Left || f.Left >= m.Right || f.Bottom <= m.Top)
+            << change() << " over " << name << ", at " << f.Left << " to " << f.Right << " by " << m.Left << " to "
+            << m.Right;
+    }
+  }
+  player.generalStrategy->SetTargeted(north, false);
   view.showPercentageChanges = 0;
   EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);
 }

@@ -3,10 +3,15 @@
 #include "screens/results/election_form.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
+#include <QWindow>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +37,15 @@
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/kit/form_kit.h"
+#include "screens/kit/message_form.h"
+#include "screens/results/election_night_opener.h"
+#include "screens/results/highscores_form.h"
 #include "screens/kit/news_ticker.h"
 #include "screens/setup/select_scenario_form.h"
 #include "screens/setup/start_flow.h"
 #include "screens/setup/start_form.h"
 #include "screens/results/winner_form.h"
+#include "modal_steps.h"
 #include "set_up_folder.h"
 #include "shared/message_dialog.h"
 
@@ -547,6 +556,70 @@ TEST_F(ElectionScreen, AHumanLoserSeesHisScreenOnlyWhenHeMetHisGoals) {
       EXPECT_EQ(scores[0].player, human);
     }
   }
+}
+
+// Under a window manager election night is kept above every window; a box
+// or screen it opens must name it as the window it stands over, and stay
+// on top with it, or it opens hidden behind the night.
+TEST_F(ElectionScreen, EveryWindowOpenedFromTheNightStandsOverIt) {
+  const TMessageDialogMaker fixtureBoxes = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
+  TPlayer* human = game->getPlayer(game->getPlayerNumber(a));
+  for (int i = 0; i < game->getNumPlayers(); ++i) game->getPlayer(i)->control = game->getPlayer(i) == human ? 0 : 1;
+  auto form = Open();
+  form->onGameEnded = [&](const TGameEndScore& s) {
+    enterHighScore(form.get(), s, staged.Folder() + "/scores.dat");
+  };
+  struct Opened {
+    std::string kind;
+    const TForm* opener;
+    const QWindow* transientParent;
+    bool onTop;
+  };
+  std::vector<Opened> opened;
+  bool night = true;
+  std::function<void(TForm&)> answer = [&](TForm& f) {
+    const QWindow* w = f.Handle()->windowHandle();
+    auto* box = dynamic_cast<TmessageForm*>(&f);
+    if (night)
+      opened.push_back({box ? box->messageLabel->Caption : std::string(typeid(f).name()), f.OpenedFrom(),
+                        w ? w->transientParent() : nullptr,
+                        (f.Handle()->windowFlags() & Qt::WindowStaysOnTopHint) != 0});
+    if (night) Application->ScriptModal(answer);
+    f.ModalResult = 1;
+  };
+  Application->ScriptModal([&](TForm& night) {
+    Application->ScriptModal(answer);
+    screen_test::clickByEvents(night, form->DisplayCallMessagesImage);
+    CountOn(*form, 10000);
+    screen_test::clickByEvents(night, form->continueImage);
+  });
+  form->ShowModal();
+  night = false;
+  DropQueuedModalSteps();
+  SetMessageDialogMaker(fixtureBoxes);
+
+  const QWindow* nightWindow = form->Handle()->windowHandle();
+  ASSERT_NE(nightWindow, nullptr);
+  std::vector<std::string> kinds;
+  for (const Opened& o : opened) {
+    kinds.push_back(o.kind);
+    EXPECT_EQ(o.opener, form.get()) << o.kind;
+    EXPECT_EQ(o.transientParent, nightWindow) << o.kind;
+    EXPECT_TRUE(o.onTop) << o.kind;
+  }
+  // The toggle, the region calls, the national call and its announcement,
+  // the end of the night, then the winner screen and the high scores.
+  ASSERT_GE(opened.size(), 7u);
+  EXPECT_EQ(kinds.front(), "Messages will now be displayed when a region is called.");
+  auto has = [&](const std::string& prefix) {
+    return std::any_of(kinds.begin(), kinds.end(), [&](const std::string& k) { return k.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(has("We are calling "));
+  EXPECT_TRUE(has("We are going to call the election ..."));
+  EXPECT_TRUE(has("Election night is now over."));
+  EXPECT_EQ(kinds[kinds.size() - 2], typeid(TwinnerForm).name());
+  EXPECT_EQ(kinds.back(), typeid(ThighscoresForm).name());
 }
 
 // --- the winner screen ---
