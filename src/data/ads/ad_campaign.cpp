@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/game_services.h"
+#include "data/world/money_scale.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
@@ -149,7 +150,9 @@ double AdCampaign::GetOnAirRegionWeight(bool withFreeCredits) const {
 }
 
 int AdCampaign::GetRunningCost() const {
-  return static_cast<int>(std::trunc(GetCostPerPerson() * GetOnAirRegionWeight(false)));
+  // A cost coefficient at its range's end prices a nation far past an int:
+  // the turn's cost is money, held at the int's bounds.
+  return heldMoney(std::trunc(GetCostPerPerson() * GetOnAirRegionWeight(false)));
 }
 
 int AdCampaign::GetRegionRunningCost(int region) const {
