@@ -249,7 +249,8 @@ TEST_F(HostileValues, AnAdPricedPastAnIntIsHeldAtItsEnds) {
     if (coefficient > 0) {
       bool told = false;
       for (int i = 0; i < player.turnSummary.Count(); ++i)
-        told = told || player.turnSummary.View(i) == "Could not run ad this turn because not enough funds for ad budget!";
+        told = told ||
+               player.turnSummary.View(i) == "Could not run ad this turn because not enough funds for ad budget!";
       EXPECT_TRUE(told);
     } else {
       EXPECT_EQ(player.leader->funds, INT_MAX);

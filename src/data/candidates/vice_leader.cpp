@@ -92,6 +92,7 @@ int TViceLeader::Load(const TStrings& list, int first, TParty* ownParty) {
     *value = r.Int(-kSavedNumber, kSavedNumber);
   for (int* value : {&leadership, &integrity, &experience, &issueFamiliarity, &charisma, &stamina, &debating})
     *value = r.Int(0, kSavedAttribute);
-  for (int* value : {&debatingProgress, &cityIndex, &energy, &turnStamina, &sex}) *value = r.Int(-kSavedNumber, kSavedNumber);
+  for (int* value : {&debatingProgress, &cityIndex, &energy, &turnStamina, &sex})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
   return r.Position();
 }

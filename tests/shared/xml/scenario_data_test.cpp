@@ -198,7 +198,8 @@ TEST(ScenarioDataTest, RefusesFilesWithMoreElementsThanTheSetCanUse) {
   EXPECT_FALSE(dom.parseText(emptyElements(used)));
   EXPECT_EQ(dom.itemCount(), used + 1);
   EXPECT_EQ(dom.root, nullptr);
-  EXPECT_NE(dom.errorText.find("more than " + std::to_string(used) + " elements and attributes"), std::string::npos) << dom.errorText;
+  EXPECT_NE(dom.errorText.find("more than " + std::to_string(used) + " elements and attributes"), std::string::npos)
+      << dom.errorText;
   EXPECT_TRUE(dom.parseText(emptyElements(used - 1)));
   EXPECT_EQ(dom.itemCount(), used);
 }

@@ -451,8 +451,8 @@ TEST(XmlDomTest, AttributesCountInTheElementsBudget) {
   const std::string atTheBudget = "<r a=\"1\" b=\"2\"><e c=\"3\"/><e c=\"4\"/><e c=\"5\"/><f/></r>";
   ASSERT_TRUE(dom.parseText(atTheBudget)) << dom.errorText;
   EXPECT_EQ(dom.itemCount(), 10);
-  for (const std::string& over : {std::string("<r a=\"1\" b=\"2\"><e c=\"3\"/><e c=\"4\"/><e c=\"5\" d=\"6\"/><f/></r>"),
-                                  withAttributes("r", 10)}) {
+  const std::string oneMore = "<r a=\"1\" b=\"2\"><e c=\"3\"/><e c=\"4\"/><e c=\"5\" d=\"6\"/><f/></r>";
+  for (const std::string& over : {oneMore, withAttributes("r", 10)}) {
     SCOPED_TRACE(over);
     dom.fileName = "many.xml";
     EXPECT_FALSE(dom.parseText(over));
