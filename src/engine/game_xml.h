@@ -476,6 +476,12 @@ class TGameXml : public TGameServices {
     int target = -1;  // -1: the actor himself
     int cost = 0;
   };
+  // A change rolls one round for every 10 points of power, each round a
+  // walk of the region's leaves, and a day makes one for every ad, activity,
+  // foot soldier and story in every region: a power past this many points
+  // acts with it (100 rounds), so that saved and scenario numbers at their
+  // edges cost a day no more than a hundred times a strong ad's few rounds.
+  static constexpr int kMaxSupportPower = 1000;
   // The percentage of the region's voters moved; 0 without an actor.
   double changeSupport(SupportChange change);
   void applyLeaderBonuses(TPlayer* player);

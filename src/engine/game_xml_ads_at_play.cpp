@@ -37,7 +37,7 @@ void TGameXml::runAdCampaigns() {
     // An ad removed on its run limit gives its index to the next one.
     for (int ad = 0; ad < box.GetCount(); ++ad) {
       if (box.GetDaysToMake(ad) >= 1 || box.IsHalted(ad)) continue;
-      if (leader.funds - box.GetRunningCost(ad) < 0) {
+      if (static_cast<double>(leader.funds) - box.GetRunningCost(ad) < 0) {
         addPlayerMessage(pi, "Could not run ad this turn because not enough funds for ad budget!", true);
         continue;
       }

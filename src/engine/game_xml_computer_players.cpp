@@ -29,6 +29,7 @@
 #include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/regions/region_info.h"
+#include "data/world/money_scale.h"
 #include "data/world/relations.h"
 #include "engine/game_xml.h"
 #include "platform/rtl/random.h"
@@ -370,9 +371,9 @@ void TGameXml::aiPlaceAds(int n) {
       if (!others && spendingPaceCountsAds(P)) {
         others = 0;
         for (int j = 0; j < box.GetCount(); ++j)
-          if (j != i) *others += box.GetRunningCost(j);
+          if (j != i) *others = heldMoney(static_cast<double>(*others) + box.GetRunningCost(j));
       }
-      return spendingPace(P, 0, others.value_or(0) + running) != -1;
+      return spendingPace(P, 0, heldMoney(static_cast<double>(others.value_or(0)) + running)) != -1;
     };
     for (int r = 0; r < getNumRegions(); ++r) {
       const int value = getRegionVisitValue(regions[r], &P, 0);
@@ -383,7 +384,7 @@ void TGameXml::aiPlaceAds(int n) {
         return power > 0;
       };
       int cost = running;
-      if (!box.IsRunningInRegion(i, r)) cost += box.GetRegionRunningCost(i, r);
+      if (!box.IsRunningInRegion(i, r)) cost = heldMoney(static_cast<double>(cost) + box.GetRegionRunningCost(i, r));
       // Each region's two flags; read only where the ad has cells for them.
       const bool tracked = shared[r].size() <= 32 && shared[r].back() < box.GetAd(i)->GetCellCount();
       const auto airing = [&] {
@@ -404,13 +405,13 @@ void TGameXml::aiPlaceAds(int n) {
             return false;
         return true;
       };
-      if (value >= threshold && powerful() && paceAllows() && committed + cost < 0.3 * funds)
+      if (value >= threshold && powerful() && paceAllows() && static_cast<double>(committed) + cost < 0.3 * funds)
         setAdInRegions(n, i, shared[r], 1, box.GetFreeCreditsLeft(box.GetName(i)) != 0);
       else if (!tracked || !alreadyOff())
         setAdInRegions(n, i, shared[r], 0, false);
       if (!tracked || airing() != before) running = box.GetRunningCost(i);
     }
-    committed += running;
+    committed = heldMoney(static_cast<double>(committed) + running);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "data/world/relations.h"
 #include "engine/game_xml.h"
 #include "shared/chance.h"
+#include "shared/saved_state.h"
 
 namespace {
 
@@ -207,7 +208,8 @@ void TGameXml::processTurn() {
   // box is the last day's box of the history.
   dayNews.reset();
   todaysNews = newsHistory.back().get();
-  ++turnNumber;
+  // Held within what a save keeps, as every counter play carries on.
+  if (turnNumber < kSavedNumber) ++turnNumber;
   runPartyConventions();
   updateRelationsDaily();
 }
@@ -297,7 +299,9 @@ void TGameXml::decayIssueProfiles() {
     TIssue* issue = nation->issues->GetIssue(slot);
     // A 90 percent roll that fails: the draw the game's order of draws holds.
     if (chance(90) || !issue) continue;
-    issue->decayDelay -= 1.0;
+    // Play keeps the progress near 0 .. 100; one a save left at its edge is
+    // held there rather than counted past what a save reads.
+    issue->decayDelay = std::max(issue->decayDelay - 1.0, -static_cast<double>(kSavedNumber));
     if (issue->decayDelay < 0.0) {
       if (issue->importance > 1.0)
         issue->importance -= 1.0;

@@ -292,7 +292,11 @@ void TGameXml::applyIssuePositionEffect(const TEventOutcome* outcome, const TEve
     if (!position) continue;
     const int held = slot < TPoliticalUnitIssues::kFirstIssueSlot ? leader->getAttribute(slot) : record->position;
     if (held != static_cast<int>(position->position)) continue;
-    const int percent = static_cast<int>(std::trunc(leader->establishedLevel * outcome->momentumChange * 0.2));
+    // A chance in percent, which acts alike past 100 and below 0: the product
+    // of an established level and a momentum change at their ends is formed
+    // wide and held just past them.
+    const double product = std::trunc(static_cast<double>(leader->establishedLevel) * outcome->momentumChange * 0.2);
+    const int percent = static_cast<int>(std::clamp(product, -101.0, 101.0));
     changeMomentumEverywhere(i, slot, effect->amount, percent);
   }
 }

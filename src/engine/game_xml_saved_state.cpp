@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "data/activities/activity.h"
 #include "data/ads/ad_types.h"
@@ -13,6 +17,8 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
 #include "data/int_array_block.h"
 #include "data/saved_blocks.h"
 #include "data/news_polls/debate.h"
@@ -68,6 +74,27 @@ std::vector<std::unique_ptr<T>> loadList(TLineReader& r, int limit) {
 }
 
 std::vector<std::unique_ptr<TNewsBox>> loadNewsBoxes(TLineReader& r) { return loadList<TNewsBox>(r, kMaxLoadedNewsBoxes); }
+
+// A contest's seats are added over the regions into their aggregates' (and
+// polls' and parties' totals) in an int and saved within what a save keeps
+// of one contest: the leaves' seats of each contest, added up, stay within
+// it, as a scenario's regions (6,666 seats each at most) keep them.
+void checkSeatSums(TLineReader& r, const TPoliticalUnit& nation) {
+  std::map<const TParty*, long long> sums;
+  std::vector<const TPoliticalUnit*> pending{&nation};
+  while (!pending.empty()) {
+    const TPoliticalUnit* unit = pending.back();
+    pending.pop_back();
+    for (const auto& child : unit->children) pending.push_back(child.get());
+    if (!unit->children.empty()) continue;
+    for (const auto& contest : unit->electionEvents)
+      if (contest->seats) sums[contest->party] += std::llabs(static_cast<long long>(contest->seats->totalSeats));
+  }
+  for (const auto& [party, sum] : sums)
+    if (sum > TSeats::kMaxLoadedSeats)
+      r.Fail("the regions' seats of a contest add up to " + std::to_string(sum) + ", past " +
+             std::to_string(TSeats::kMaxLoadedSeats));
+}
 
 }  // namespace
 
@@ -160,6 +187,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   TParties::TIdIndex ids(*parties);
   nation = std::make_unique<TPoliticalUnit>(this, nullptr);
   nation->Load(r, parties.get());
+  checkSeatSums(r, *nation);
   // Every region below the nation, numbered as the scenario reader numbers
   // them: the per-region tables saved with the players use those numbers.
   regions.clear();

@@ -31,6 +31,7 @@ double TGameXml::changeSupport(SupportChange c) {
   if (!region || (c.actor >= 0 && !actor)) return 0;
   if (actor) actor->leader->AddFunds(-c.cost);
   if (c.target == -1) c.target = c.actor;
+  c.power = std::clamp(c.power, -kMaxSupportPower, kMaxSupportPower);
   int direction;
   if (actor) {
     direction = c.target == c.actor ? 1 : -1;

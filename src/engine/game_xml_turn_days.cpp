@@ -7,6 +7,7 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
+#include "data/world/money_scale.h"
 #include "data/news_polls/poll_data.h"
 #include "engine/game_xml.h"
 
@@ -41,7 +42,8 @@ int TGameXml::checkSpendingPace(int playerNumber, double allowance) const {
   if (!player) return -1;
   int running = 0;
   if (spendingPaceCountsAds(*player))
-    for (int ad = 0; ad < player->adBox->GetCount(); ++ad) running += player->adBox->GetRunningCost(ad);
+    for (int ad = 0; ad < player->adBox->GetCount(); ++ad)
+      running = heldMoney(static_cast<double>(running) + player->adBox->GetRunningCost(ad));
   return spendingPace(*player, allowance, running);
 }
 
@@ -60,7 +62,7 @@ int TGameXml::spendingPace(const TPlayer& player, double allowance, int adsRunni
     budget = leader.startingFunds + 1;
   else
     budget = std::trunc((leader.party ? leader.party->blockGrant : 0) + 1);
-  const double spentShare = 1.0 - (leader.funds - adsRunning) / budget;
+  const double spentShare = 1.0 - (static_cast<double>(leader.funds) - adsRunning) / budget;
   return timeShare + allowance >= spentShare ? 1 : -1;
 }
 

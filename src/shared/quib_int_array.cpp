@@ -42,19 +42,24 @@ void QUIBintArray::clampCell(int index) {
   if (hasMax && cells[index] > max) cells[index] = max;
 }
 
+namespace {
+
+// A cell is held within what a save keeps, so that a counter a save left at
+// that edge, counted on by play, is still one the next save reads.
+int held(long long value) { return static_cast<int>(std::clamp<long long>(value, -kSavedNumber, kSavedNumber)); }
+
+}  // namespace
+
 bool QUIBintArray::setValue(int index, int value) {
   if (!isNumCellWithinBounds(index, "QUIBintArray::setValue")) return false;
-  cells[index] = value;
+  cells[index] = held(value);
   clampCell(index);
   return true;
 }
 
 bool QUIBintArray::incrementValue(int index, int delta) {
   if (!isNumCellWithinBounds(index, "QUIBintArray::incrementValue")) return false;
-  // Saturates: a cell read from outside may lie near either end of an int.
-  cells[index] = static_cast<int>(std::clamp<long long>(static_cast<long long>(cells[index]) + delta,
-                                                        std::numeric_limits<int>::min(),
-                                                        std::numeric_limits<int>::max()));
+  cells[index] = held(static_cast<long long>(cells[index]) + delta);
   clampCell(index);
   return true;
 }

@@ -3,8 +3,12 @@
 // is read and played for two turns without fault (the sanitizers watch).
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 
+#include "data/activities/activity.h"
+#include "data/ads/ad_box.h"
 #include "data/ads/ad_types.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
@@ -16,6 +20,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
+#include "shared/xml/xml_node.h"
 
 namespace {
 
@@ -222,6 +227,111 @@ TEST_F(HostileValues, ASavesPlainNumbersHaveRangesAndTheirEdgesPlay) {
   auto read = readGame(text, data.get());
   EXPECT_EQ(read->getPlayer(0)->leader->appeal, 100);
   playTwoTurns(*read);
+}
+
+// An ad of a cost coefficient at its range's ends prices the nation far past
+// an int each turn: the cost is held at the int's ends, a candidate who
+// cannot pay is told so, one whom the ad pays has his funds held, and the
+// next save reads.
+TEST_F(HostileValues, AnAdPricedPastAnIntIsHeldAtItsEnds) {
+  for (const double coefficient : {1e8, -1e8}) {
+    SCOPED_TRACE(coefficient);
+    TGameXml& game = Build(false);
+    game.beginGame();
+    TPlayer& player = *game.getPlayer(0);
+    AdBox& box = *player.adBox;
+    box.CreateAd(0, 0, "Spot", 100, 0, 50, 1, 0, coefficient, 5, 0, 0, -1, false, 0, 0);
+    const int ad = box.GetCount() - 1;
+    box.FinishProduction(ad);
+    for (int r = 0; r < game.getNumRegions(); ++r) game.setAdInRegion(0, ad, r, 1, false);
+    EXPECT_EQ(box.GetRunningCost(ad), coefficient > 0 ? INT_MAX : -INT_MAX);
+    playTwoTurns(game);
+    if (coefficient > 0) {
+      bool told = false;
+      for (int i = 0; i < player.turnSummary.Count(); ++i)
+        told = told ||
+               player.turnSummary.View(i) == "Could not run ad this turn because not enough funds for ad budget!";
+      EXPECT_TRUE(told);
+    } else {
+      EXPECT_EQ(player.leader->funds, INT_MAX);
+    }
+    TStringList text;
+    game.saveState(text);
+    EXPECT_NO_THROW(readGame(text, data.get()));
+  }
+}
+
+// Draws of the game's generator, counted: the work of a turn's support
+// changes, one draw a round.
+class TCountingRandom : public TRandomSource {
+ public:
+  explicit TCountingRandom(std::uint64_t seed) : inner(seed) {}
+  int Next() override {
+    ++drawn;
+    return inner.Next();
+  }
+  TSeededRandom inner;
+  long long drawn = 0;
+};
+
+// Two turns of a computer game from the data with every activity's base
+// power set: the draws they took.
+long long drawsOfTwoTurns(TScenarioData& data, const std::string& basePower) {
+  std::vector<TXmlNode*> pending{data.getActivities()};
+  while (!pending.empty()) {
+    TXmlNode* node = pending.back();
+    pending.pop_back();
+    if (node->name == "base_power") node->setText(basePower);
+    for (int i = 0; i < node->getChildCount(); ++i) pending.push_back(node->getChild(i));
+  }
+  auto source = std::make_unique<TCountingRandom>(3);
+  TCountingRandom* counted = source.get();
+  TScopedRandom seeded(std::move(source));
+  TGameXml game(&data, false);
+  for (const auto& player : game.players) player->control = 1;
+  game.beginGame();
+  for (int turn = 0; turn < 2; ++turn) game.processTurn();
+  return counted->drawn;
+}
+
+// A support change rolls a round for every 10 points of power, up to a
+// bound: an activity's base power at its range's end (100,000,000, ten
+// million rounds) plays two turns with exactly the draws of one past the
+// bound, where one within it draws fewer.
+TEST_F(HostileValues, AnActivitysPowerAtItsEdgeDrawsNoMoreThanTheBoundsRounds) {
+  data = staged.Load();
+  const long long bound = drawsOfTwoTurns(*data, "2000");
+  EXPECT_EQ(drawsOfTwoTurns(*data, "100000000"), bound);
+  EXPECT_LT(drawsOfTwoTurns(*data, "500"), bound);
+}
+
+// The same power read from a save: the scenario's activities as a save
+// holds them, at the end of the save's range.
+TEST_F(HostileValues, ASavedActivityPowerAtItsEdgeDrawsNoMoreThanTheBoundsRounds) {
+  TGameXml& game = Build();
+  for (const auto& player : game.players) player->control = 1;
+  game.beginGame();
+  const auto save = [&](TStrings& lines) { game.saveState(lines); };
+  std::vector<int> lines;
+  for (const auto& activity : game.leaderActivities) {
+    lines.push_back(changedLine(save, [&] { activity->basePower = 4711; }));
+    ASSERT_GE(lines.back(), 0);
+  }
+  TStringList text;
+  game.saveState(text);
+  const auto draws = [&](const char* power) {
+    for (const int line : lines) text.Put(line, power);
+    auto read = readGame(text, data.get());
+    auto source = std::make_unique<TCountingRandom>(5);
+    TCountingRandom* counted = source.get();
+    TScopedRandom seeded(std::move(source));
+    for (int turn = 0; turn < 2; ++turn) read->processTurn();
+    return counted->drawn;
+  };
+  const long long bound = draws("2000");
+  EXPECT_EQ(draws("100000000"), bound);
+  EXPECT_LT(draws("500"), bound);
+  EXPECT_EQ(draws("-100000000"), draws("-2000"));
 }
 
 // A peer's orders carry his candidate's issue stands, whose differences

@@ -3,6 +3,7 @@
 // Mo' and the daily drift of skills.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,33 @@ TEST_F(SupportChange, RoundsFollowThePowerAndTheDifficultyOfAPerson) {
       EXPECT_EQ(moved, 0);
     }
   }
+}
+
+// A round for every 10 points of power, up to 1,000 points: a power past
+// that, up to the ends of an int, rolls the 100 rounds of 1,000, by an actor
+// or by a story in either direction; a negative power with an actor one
+// round that cannot succeed.
+TEST_F(SupportChange, RoundsStopAtTheBoundOfPower) {
+  game->getPlayer(0)->control = 1;
+  const auto draws = [&](int actor, int power) {
+    auto source = std::make_unique<TScriptedRandom>(std::vector<int>{9999});
+    TScriptedRandom* counted = source.get();
+    TScopedRandom scripted(std::move(source));
+    game->changeSupport({0, power, kSlot, actor, -1, 0});
+    return counted->Drawn();
+  };
+  // A draw of 9999 fails every round but the sure ones, and a round that
+  // fails draws once: rounds are draws.
+  EXPECT_EQ(draws(0, 995), 100);
+  EXPECT_EQ(draws(0, 990), 99);
+  for (const int power : {1000, 1001, 100'000'000, INT_MAX}) {
+    EXPECT_EQ(draws(0, power) - draws(0, 1000), 0) << power;
+    EXPECT_EQ(draws(-1, power), draws(-1, 1000)) << power;
+    EXPECT_EQ(draws(-1, -power), draws(-1, -1000)) << power;
+  }
+  EXPECT_EQ(draws(-1, INT_MIN), draws(-1, -1000));
+  EXPECT_EQ(draws(0, INT_MIN), 1);
+  EXPECT_EQ(draws(0, -100'000'000), 1);
 }
 
 TEST_F(SupportChange, SelfPromotionAndAttackMoveVotesAndClampMomentum) {

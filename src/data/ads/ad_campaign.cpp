@@ -1,8 +1,10 @@
 #include "data/ads/ad_campaign.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/game_services.h"
+#include "data/world/money_scale.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
@@ -67,7 +69,8 @@ void AdCampaign::FinishProduction() {
 
 int AdCampaign::AgeAd() {
   if (daysToMake != 0) return daysToMake;
-  lifeCounter -= level + 1;
+  // Read by nothing; held within what a save keeps.
+  lifeCounter = static_cast<int>(std::max<long long>(static_cast<long long>(lifeCounter) - (level + 1), -kSavedNumber));
   return level + 1;
 }
 
@@ -133,7 +136,12 @@ int AdCampaign::SetHalted(int flag) {
   return GetCellCount();
 }
 
-void AdCampaign::UpdatePower() { power = successful ? basePower + 1 + (highlySuccessful ? 2 : 0) + powerBonus : 0; }
+// The power is formed wide and held within what a save keeps: the base and
+// the bonus a save may hold at their edges.
+void AdCampaign::UpdatePower() {
+  const long long sum = static_cast<long long>(basePower) + 1 + (highlySuccessful ? 2 : 0) + powerBonus;
+  power = successful ? static_cast<int>(std::clamp<long long>(sum, -kSavedNumber, kSavedNumber)) : 0;
+}
 
 double AdCampaign::GetCostPerPerson() const {
   return (level * level * 3 * 0.5 + 1) * game->getMoneyCoefficient() * 0.00005 * costCoefficient;
@@ -149,7 +157,9 @@ double AdCampaign::GetOnAirRegionWeight(bool withFreeCredits) const {
 }
 
 int AdCampaign::GetRunningCost() const {
-  return static_cast<int>(std::trunc(GetCostPerPerson() * GetOnAirRegionWeight(false)));
+  // A cost coefficient at its range's end prices a nation far past an int:
+  // the turn's cost is money, held at the int's bounds.
+  return heldMoney(std::trunc(GetCostPerPerson() * GetOnAirRegionWeight(false)));
 }
 
 int AdCampaign::GetRegionRunningCost(int region) const {

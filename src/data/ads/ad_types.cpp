@@ -4,6 +4,14 @@
 
 #include "shared/saved_state.h"
 
+namespace {
+
+// As the scenario's range of the type's base power: an ad made from the type
+// adds its level (up to 1,000) and its bonuses, within what a save keeps.
+constexpr int kMaxAdTypeBasePower = 10'000'000;
+
+}  // namespace
+
 std::string_view adQualityWord(int level) {
   static constexpr std::string_view kWords[] = {"LOW", "MED", "HIGH"};
   return level >= 0 && level < 3 ? kWords[level] : std::string_view();
@@ -54,7 +62,7 @@ void TAdType::Load(TLineReader& r) {
   description = r.Text();
   universal = r.Flag();
   costCoefficient = r.Real(-kSavedNumber, kSavedNumber);
-  basePower = r.Int(-kSavedNumber, kSavedNumber);
+  basePower = r.Int(-kMaxAdTypeBasePower, kMaxAdTypeBasePower);
   backfireChance = r.Int(-kSavedNumber, kSavedNumber);
   attackPowerBonus = r.Int(-kSavedNumber, kSavedNumber);
   turnsToStart = r.Int(-kSavedNumber, kSavedNumber);

@@ -1,6 +1,9 @@
 #include "data/candidates/leader.h"
 
+#include <algorithm>
+
 #include "data/activities/activity.h"
+#include "data/candidates/attribute_range.h"
 #include "data/elections/election_event.h"
 #include "data/game_services.h"
 #include "data/int_array_block.h"
@@ -114,7 +117,9 @@ std::string TLeader::AddWellKnownPoints(int n) {
 }
 
 TLeader* TLeader::AddEnergy(int n) {
-  energy += n;
+  // Held within what a save keeps: an activity's energy at its edge, taken
+  // again and again, must leave a save that reads.
+  energy = static_cast<int>(std::clamp<long long>(static_cast<long long>(energy) + n, -kSavedNumber, kSavedNumber));
   return this;
 }
 
@@ -336,15 +341,20 @@ namespace {
 
 // The play keeps appeal a percentage; it scales momentum and support.
 void readStanding(TLineReader& r, TLeader& leader) {
-  for (int* value :
-       {&leader.establishedLevel, &leader.establishedProgress, &leader.wellKnownLevel, &leader.wellKnownProgress})
+  leader.establishedLevel = r.Int(-kSavedEstablishedLevel, kSavedEstablishedLevel);
+  for (int* value : {&leader.establishedProgress, &leader.wellKnownLevel, &leader.wellKnownProgress})
     *value = r.Int(-kSavedNumber, kSavedNumber);
   leader.appeal = r.Int(0, kSavedPercent);
 }
 
 void readFamiliarity(TLineReader& r, int& issueFamiliarity, std::array<int, TLeader::kSpareFamiliarity>& spares) {
   const int count = r.Count(1 + TLeader::kSpareFamiliarity);
-  for (int i = 0; i < count; ++i) (i == 0 ? issueFamiliarity : spares[i - 1]) = r.Int(-kSavedNumber, kSavedNumber);
+  for (int i = 0; i < count; ++i) {
+    if (i == 0)
+      issueFamiliarity = r.Int(0, kSavedAttribute);
+    else
+      spares[i - 1] = r.Int(-kSavedNumber, kSavedNumber);
+  }
 }
 
 }  // namespace
@@ -397,11 +407,14 @@ void TLeader::readFull(TLineReader& r) {
     *value = r.Int(-kSavedNumber, kSavedNumber);
   startingFunds = r.Int(-kSavedMoney, kSavedMoney);
   fundsChangeToday = r.Int(-kSavedMoney, kSavedMoney);
-  for (int* value : {&age, &sex, &charisma, &stamina, &turnStamina, &leadership, &integrity, &experience})
-    *value = r.Int(-kSavedNumber, kSavedNumber);
+  for (int* value : {&age, &sex}) *value = r.Int(-kSavedNumber, kSavedNumber);
+  for (int* value : {&charisma, &stamina}) *value = r.Int(0, kSavedAttribute);
+  turnStamina = r.Int(-kSavedNumber, kSavedNumber);
+  for (int* value : {&leadership, &integrity, &experience}) *value = r.Int(0, kSavedAttribute);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
-  for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress, &languageBonus})
-    *value = r.Int(-kSavedNumber, kSavedNumber);
+  issueFamiliarityProgress = r.Int(-kSavedNumber, kSavedNumber);
+  debating = r.Int(0, kSavedAttribute);
+  for (int* value : {&debatingProgress, &languageBonus}) *value = r.Int(-kSavedNumber, kSavedNumber);
   percentageBonuses.Read(r);
   focusModifiers = ReadIntArrayBlock(r, kFocusSlots, "focusModifiers");
   spareArray = ReadIntArrayBlock(r, 4, "spareArray");
@@ -485,8 +498,9 @@ void TLeader::readTurn(TLineReader& r) {
   fundsChangeToday = r.Int(-kSavedMoney, kSavedMoney);
   turnStamina = r.Int(-kSavedNumber, kSavedNumber);
   readFamiliarity(r, issueFamiliarity, spareFamiliarity);
-  for (int* value : {&issueFamiliarityProgress, &debating, &debatingProgress})
-    *value = r.Int(-kSavedNumber, kSavedNumber);
+  issueFamiliarityProgress = r.Int(-kSavedNumber, kSavedNumber);
+  debating = r.Int(0, kSavedAttribute);
+  debatingProgress = r.Int(-kSavedNumber, kSavedNumber);
   focusModifiers = ReadIntArrayBlock(r, kFocusSlots, "focusModifiers");
   spareArray = ReadIntArrayBlock(r, 4, "spareArray");
   for (int* value : {&spare2, &spare3, &spare4, &spare5, &cityIndex}) *value = r.Int(-kSavedNumber, kSavedNumber);

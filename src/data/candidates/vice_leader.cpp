@@ -1,7 +1,10 @@
 #include "data/candidates/vice_leader.h"
 
+#include <algorithm>
+
 #include "data/activities/activity.h"
 #include "data/int_array_block.h"
+#include "data/candidates/attribute_range.h"
 #include "data/candidates/leader.h"
 #include "data/saved_blocks.h"
 #include "platform/rtl/sysutils.h"
@@ -24,7 +27,7 @@ int TViceLeader::getAttribute(int kind) const {
 int TViceLeader::GetAttributeModifier(int kind) const { return getAttribute(kind) - 3; }
 
 void TViceLeader::AddEnergy(int n) {
-  energy += n;
+  energy = static_cast<int>(std::min<long long>(static_cast<long long>(energy) + n, kSavedNumber));
   if (energy < 0) energy = 0;
 }
 
@@ -85,10 +88,11 @@ int TViceLeader::Load(const TStrings& list, int first, TParty* ownParty) {
   homeRegion = r.Int(-kSavedNumber, kSavedNumber);
   firstName = r.Text();
   lastName = r.Text();
-  for (int* value : {&roams,      &location,         &destination, &spare1,  &spare2,     &spare3,
-                     &spare4,     &spare5,           &spare6,      &spare7,  &leadership, &integrity,
-                     &experience, &issueFamiliarity, &charisma,    &stamina, &debating,   &debatingProgress,
-                     &cityIndex,  &energy,           &turnStamina, &sex})
+  for (int* value : {&roams, &location, &destination, &spare1, &spare2, &spare3, &spare4, &spare5, &spare6, &spare7})
+    *value = r.Int(-kSavedNumber, kSavedNumber);
+  for (int* value : {&leadership, &integrity, &experience, &issueFamiliarity, &charisma, &stamina, &debating})
+    *value = r.Int(0, kSavedAttribute);
+  for (int* value : {&debatingProgress, &cityIndex, &energy, &turnStamina, &sex})
     *value = r.Int(-kSavedNumber, kSavedNumber);
   return r.Position();
 }

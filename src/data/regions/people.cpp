@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
@@ -11,6 +12,7 @@
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -24,11 +26,20 @@ struct TLoadedPeople {
 
 // Read whole before anything changes, so a broken text leaves the
 // electorate as it was.
+constexpr double kMaxLeafVotes = TPercentages::kMaxLoadedVotes / 151;
+
 TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
   TLoadedPeople loaded;
   const int n = r.Count(TPeople::kMaxLoadedBlocks);
   loaded.blocks.resize(n);
   for (TPerson& block : loaded.blocks) block.Load(r, parties);
+  // Votes move between a leaf's blocks and add up over the regions into the
+  // nation's: a leaf's blocks hold no more than a save keeps for the nation,
+  // shared by the most regions a game has and the nation itself.
+  double held = 0;
+  for (const TPerson& block : loaded.blocks) held += std::fabs(block.votes);
+  if (held > kMaxLeafVotes)
+    r.Fail("the voter blocks hold " + RealToText(held) + " votes, more than " + RealToText(kMaxLeafVotes));
   // Finite and within any electorate: the vote arithmetic divides by them.
   loaded.population = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   loaded.eligibleVoters = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);

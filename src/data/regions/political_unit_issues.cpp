@@ -115,6 +115,9 @@ void weighDense(const TWeighing& job) {
 // slots this way whenever any changed.
 KZT_LANE_CLONES
 void addShares(double* mean, const double* m, double population, double ownPopulation, int players) {
+  // A save may give a sub-region more people than its aggregate: its share
+  // is held at the whole, so the mean stays within its parts.
+  if (population > ownPopulation) population = ownPopulation;
   for (int i = 0; i < players; ++i) mean[i] += m[i] * population / ownPopulation;
 }
 
@@ -554,7 +557,7 @@ class TPoliticalUnitIssues::TChildMeans {
         const double momentum = entries.Get(i);
         // Without population to weigh by, every sub-region counts alike.
         if (ownPopulation != 0)
-          mean[i] += momentum * population / ownPopulation;
+          mean[i] += momentum * std::min(population, ownPopulation) / ownPopulation;
         else
           mean[i] += momentum / childCount;
       }

@@ -11,9 +11,11 @@
 constexpr int kMaxMoneyCoefficient = 1000;
 
 // Money held in an int: a sum or a product of money is formed wider and held
-// at the int's bounds, so no scenario or save can make it wrap.
+// at the int's bounds, so no scenario or save can make it wrap. The low bound
+// is the high one negated, as saves keep money, so that a held sum is one the
+// next save reads and its negation is an int.
 inline int heldMoney(double value) {
-  if (!(value > std::numeric_limits<int>::min())) return value != value ? 0 : std::numeric_limits<int>::min();
+  if (!(value > -std::numeric_limits<int>::max())) return value != value ? 0 : -std::numeric_limits<int>::max();
   if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   return static_cast<int>(value);
 }

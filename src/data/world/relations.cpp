@@ -97,7 +97,12 @@ std::unique_ptr<TRelations> TRelations::TRelationsForLoading(TLeader* owner) {
 void TRelations::SetRelationLevel(int slot, int value) { setSlot(relationLevel, slot, value); }
 
 void TRelations::ChangeRelationLevel(int slot, int delta) {
-  if (IsValidSlot(slot)) relationLevel[slot] += delta;
+  // The level is used clamped to 1 .. 100; what is stored is held within
+  // what a save keeps, so that a level a save left at that edge, moved on by
+  // play, still reads.
+  if (!IsValidSlot(slot)) return;
+  const long long level = static_cast<long long>(relationLevel[slot]) + delta;
+  relationLevel[slot] = static_cast<int>(std::clamp<long long>(level, -kSavedNumber, kSavedNumber));
 }
 
 int TRelations::GetRelationLevel(int slot) const {

@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <new>
+
 namespace {
 
 dexpatpp* self(void* userData) { return static_cast<dexpatpp*>(userData); }
@@ -9,24 +11,41 @@ dexpatpp* self(void* userData) { return static_cast<dexpatpp*>(userData); }
 }  // namespace
 
 // expat's static callbacks; each takes the object from the user data.
+// A handler that runs out of memory stops the parse, which then fails as
+// expat's own shortage does: nothing is thrown through expat's C frames.
 struct dexpatppCallbacks {
+  template <typename Handler>
+  static void guarded(void* u, Handler handler) {
+    try {
+      handler(self(u));
+    } catch (const std::bad_alloc&) {
+      self(u)->outOfMemory = true;
+      self(u)->stop();
+    }
+  }
   static void XMLCALL onStart(void* u, const XML_Char* name, const XML_Char** atts) {
-    self(u)->startElement(name, atts);
+    guarded(u, [&](dexpatpp* d) { d->startElement(name, atts); });
   }
-  static void XMLCALL onEnd(void* u, const XML_Char* name) { self(u)->endElement(name); }
-  static void XMLCALL onText(void* u, const XML_Char* s, int len) { self(u)->characterData(s, len); }
+  static void XMLCALL onEnd(void* u, const XML_Char* name) {
+    guarded(u, [&](dexpatpp* d) { d->endElement(name); });
+  }
+  static void XMLCALL onText(void* u, const XML_Char* s, int len) {
+    guarded(u, [&](dexpatpp* d) { d->characterData(s, len); });
+  }
   static void XMLCALL onInstruction(void* u, const XML_Char* target, const XML_Char* data) {
-    self(u)->processingInstruction(target, data);
+    guarded(u, [&](dexpatpp* d) { d->processingInstruction(target, data); });
   }
-  static void XMLCALL onDefault(void* u, const XML_Char* s, int len) { self(u)->defaultHandler(s, len); }
+  static void XMLCALL onDefault(void* u, const XML_Char* s, int len) {
+    guarded(u, [&](dexpatpp* d) { d->defaultHandler(s, len); });
+  }
   static void XMLCALL onUnparsedEntity(void* u, const XML_Char* entityName, const XML_Char* base,
                                        const XML_Char* systemId, const XML_Char* publicId,
                                        const XML_Char* notationName) {
-    self(u)->unparsedEntityDecl(entityName, base, systemId, publicId, notationName);
+    guarded(u, [&](dexpatpp* d) { d->unparsedEntityDecl(entityName, base, systemId, publicId, notationName); });
   }
   static void XMLCALL onNotation(void* u, const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
                                  const XML_Char* publicId) {
-    self(u)->notationDecl(notationName, base, systemId, publicId);
+    guarded(u, [&](dexpatpp* d) { d->notationDecl(notationName, base, systemId, publicId); });
   }
 };
 
@@ -55,6 +74,7 @@ int dexpatpp::parse(const char* data, int length, bool isFinal) {
 }
 
 void dexpatpp::reset() {
+  outOfMemory = false;
   // A reset clears the handlers and the user data too.
   if (parser && XML_ParserReset(parser, nullptr)) bind();
 }
@@ -67,6 +87,7 @@ int dexpatpp::errorLine() const { return parser ? static_cast<int>(XML_GetCurren
 
 std::string dexpatpp::errorReason() const {
   if (!parser) return "no XML parser";
+  if (outOfMemory) return XML_ErrorString(XML_ERROR_NO_MEMORY);
   const XML_LChar* reason = XML_ErrorString(XML_GetErrorCode(parser));
   return reason ? reason : "unknown error";
 }

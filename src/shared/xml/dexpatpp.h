@@ -40,4 +40,6 @@ class dexpatpp {
   void bind();
 
   XML_ParserStruct* parser = nullptr;
+  // A handler ran out of memory during the parse.
+  bool outOfMemory = false;
 };

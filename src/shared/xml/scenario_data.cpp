@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <iterator>
+#include <new>
 #include <utility>
 
 #include "platform/rtl/files.h"
@@ -64,23 +65,28 @@ void TScenarioData::load(std::string_view folderName, std::string_view scenarios
   // Read into fresh documents first, so that a refused folder changes nothing.
   std::unique_ptr<TXmlDom> read[std::size(kFiles)];
   const std::string refused = "The scenario \"" + name + "\" cannot be opened: ";
-  // The element budget is the whole set's: what one file spends, the next
-  // cannot.
-  int elementsLeft = TXmlDom::kMaxElements;
+  // The budget of elements and attributes is the whole set's: what one file
+  // spends, the next cannot.
+  int itemsLeft = TXmlDom::kMaxItems;
   for (size_t i = 0; i < std::size(kFiles); ++i) {
     const std::string file = folder + kFiles[i].name;
     read[i] = std::make_unique<TXmlDom>();
     try {
       read[i]->fileName = file;
-      read[i]->maxElements = elementsLeft;
+      read[i]->maxItems = itemsLeft;
       if (!read[i]->parseText(ReadContainedFile(file, folder, kMaxFileBytes)))
         throw EScenarioError(refused + read[i]->errorText +
-                                 (read[i]->elementCount() > elementsLeft ? " (the scenario's files hold at most " + std::to_string(TXmlDom::kMaxElements) +
-                                        " in all)" : ""),
+                                 (read[i]->itemCount() > itemsLeft ? " (the scenario's files hold at most " +
+                                                                         std::to_string(TXmlDom::kMaxItems) + " in all)"
+                                                                   : ""),
                              file);
-      elementsLeft -= read[i]->elementCount();
+      itemsLeft -= read[i]->itemCount();
     } catch (const EFOpenError& e) {
       throw EScenarioError(refused + e.what(), file);
+    } catch (const std::bad_alloc&) {
+      // The file and its copies in memory: what the parser's own handlers
+      // could not build is refused by the parse itself.
+      throw EScenarioError(refused + file + ": not enough memory to read it", file);
     }
   }
   // The picture folders are read file by file later, each file inside its

@@ -36,7 +36,7 @@ bool TXmlDom::parseText(const std::string& text) {
   inElement = false;
   errorText.clear();
   refusal.clear();
-  elements = 0;
+  items = 0;
   sourceText = text;
   if (parsed) reset();
   parsed = true;
@@ -88,11 +88,16 @@ void TXmlDom::startElement(const char* name, const char** attributes) {
     stop();
     return;
   }
-  if (++elements > maxElements) {
-    if (refusal.empty()) refusal = "more than " + IntToStr(maxElements) + " elements";
+  // The element's attributes are counted before any of them is built.
+  int attributeCount = 0;
+  for (const char** p = attributes; p && p[0] && p[1]; p += 2) ++attributeCount;
+  if (attributeCount >= maxItems - items) {
+    items = maxItems + 1;
+    if (refusal.empty()) refusal = "more than " + IntToStr(maxItems) + " elements and attributes";
     stop();
     return;
   }
+  items += 1 + attributeCount;
   auto node = std::make_unique<TXmlNode>(current);
   node->name = name;
   node->setAttributes(attributes);

@@ -34,15 +34,16 @@ class TXmlDom : public dexpatpp {
   void saveToFile(const std::string& name);
 
   // Every element costs a node of a few hundred bytes, however short its
-  // tag: the elements a parse may build. A scenario's files at the largest
-  // map the game holds (150 regions and the nation, 32 candidates, their
-  // issues and percentages) need under 100,000 elements in all; no other
-  // document we read comes near.
-  static constexpr int kMaxElements = 250000;
-  int maxElements = kMaxElements;
-  // Elements the last parse built (one past maxElements when it was refused
-  // for them).
-  int elementCount() const { return elements; }
+  // tag, and every attribute an entry of about the same, however short its
+  // name and value: the elements and attributes a parse may build, counted
+  // together. A scenario's files at the largest map the game holds (150
+  // regions and the nation, 32 candidates, their issues and percentages)
+  // need under 100,000 of them in all; no other document we read comes near.
+  static constexpr int kMaxItems = 250000;
+  int maxItems = kMaxItems;
+  // Elements and attributes the last parse built (more than maxItems when
+  // it was refused for them).
+  int itemCount() const { return items; }
 
   // The text last handed to the parser and the file last loaded.
   std::string sourceText;
@@ -61,7 +62,7 @@ class TXmlDom : public dexpatpp {
   TXmlNode* current = nullptr;
   bool inElement = false;
   bool parsed = false;
-  int elements = 0;
+  int items = 0;
   // Why a handler stopped the parse; empty when expat itself refused.
   std::string refusal;
 };

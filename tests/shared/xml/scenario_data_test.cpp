@@ -181,7 +181,7 @@ TEST(ScenarioDataTest, RefusesAFolderWithAMalformedFile) {
 TEST(ScenarioDataTest, RefusesFilesWithMoreElementsThanTheSetCanUse) {
   kzt_test::TempDir dir;
   const std::string root = copyOfTiny(dir, "many");
-  const int used = TXmlDom::kMaxElements;
+  const int used = TXmlDom::kMaxItems;
   auto emptyElements = [](int n) {
     std::string text = "<events>\n";
     for (int i = 0; i < n; ++i) text += "<a/>";
@@ -196,11 +196,39 @@ TEST(ScenarioDataTest, RefusesFilesWithMoreElementsThanTheSetCanUse) {
   // One document alone: the parse stops at the first element past its budget.
   TXmlDom dom;
   EXPECT_FALSE(dom.parseText(emptyElements(used)));
-  EXPECT_EQ(dom.elementCount(), used + 1);
+  EXPECT_EQ(dom.itemCount(), used + 1);
   EXPECT_EQ(dom.root, nullptr);
-  EXPECT_NE(dom.errorText.find("more than " + std::to_string(used) + " elements"), std::string::npos) << dom.errorText;
+  EXPECT_NE(dom.errorText.find("more than " + std::to_string(used) + " elements and attributes"), std::string::npos)
+      << dom.errorText;
   EXPECT_TRUE(dom.parseText(emptyElements(used - 1)));
-  EXPECT_EQ(dom.elementCount(), used);
+  EXPECT_EQ(dom.itemCount(), used);
+}
+
+// Attributes spend the same budget: one element of millions of them, well
+// under the file size cap, is refused with the file's name; so is a set
+// whose attributes, spread over files, pass it together.
+TEST(ScenarioDataTest, RefusesFilesWithMoreAttributesThanTheSetCanUse) {
+  kzt_test::TempDir dir;
+  const std::string root = copyOfTiny(dir, "wide");
+  std::string wide = "<events><event";
+  for (int i = 0; i <= TXmlDom::kMaxItems; ++i) wide += " a" + std::to_string(i) + "=\"\"";
+  dir.Write("scenarios/wide/events.xml", wide + "/></events>\n");
+  Refusal refused = refusalOf("wide", root);
+  EXPECT_EQ(refused.file, root + "/wide/events.xml");
+  EXPECT_NE(refused.text.find("wide/events.xml, line 1: more than "), std::string::npos) << refused.text;
+  EXPECT_NE(refused.text.find(" elements and attributes (the scenario's files hold at most " +
+                              std::to_string(TXmlDom::kMaxItems) + " in all)"),
+            std::string::npos)
+      << refused.text;
+  // Half the budget in one file's attributes, half in the next one's.
+  std::string half = "<events><event";
+  for (int i = 0; i < TXmlDom::kMaxItems / 2; ++i) half += " a" + std::to_string(i) + "=\"\"";
+  half += "/></events>\n";
+  dir.Write("scenarios/wide/events.xml", half);
+  dir.Write("scenarios/wide/issues.xml", "<issues>" + half.substr(8, half.size() - 8 - 10) + "</issues>\n");
+  refused = refusalOf("wide", root);
+  EXPECT_EQ(refused.file, root + "/wide/issues.xml");
+  EXPECT_NE(refused.text.find("elements and attributes"), std::string::npos) << refused.text;
 }
 
 // A file from outside is read only when it is a plain file of its folder:

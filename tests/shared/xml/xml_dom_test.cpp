@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,74 @@ TEST(XmlDomTest, RefusesElementsNestedDeeperThanTheLimit) {
   }
   // The parser is whole again for the next document.
   EXPECT_TRUE(dom.parseText("<b><c>x</c></b>")) << dom.errorText;
+}
+
+std::string withAttributes(const std::string& name, int count) {
+  std::string text = "<" + name;
+  for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"\"";
+  return text + "/>";
+}
+
+// Attributes cost what elements cost and come out of the same budget: a
+// document at it is read, one attribute more is refused before any of its
+// nodes is built, however many attributes one element holds.
+TEST(XmlDomTest, AttributesCountInTheElementsBudget) {
+  TXmlDom dom;
+  dom.maxItems = 10;
+  // The root and two attributes, three elements of one, one bare element.
+  const std::string atTheBudget = "<r a=\"1\" b=\"2\"><e c=\"3\"/><e c=\"4\"/><e c=\"5\"/><f/></r>";
+  ASSERT_TRUE(dom.parseText(atTheBudget)) << dom.errorText;
+  EXPECT_EQ(dom.itemCount(), 10);
+  const std::string oneMore = "<r a=\"1\" b=\"2\"><e c=\"3\"/><e c=\"4\"/><e c=\"5\" d=\"6\"/><f/></r>";
+  for (const std::string& over : {oneMore, withAttributes("r", 10)}) {
+    SCOPED_TRACE(over);
+    dom.fileName = "many.xml";
+    EXPECT_FALSE(dom.parseText(over));
+    EXPECT_EQ(dom.root, nullptr);
+    EXPECT_EQ(dom.errorText, "many.xml, line 1: more than 10 elements and attributes");
+  }
+  EXPECT_TRUE(dom.parseText(withAttributes("r", 9))) << dom.errorText;
+
+  // Millions of attributes on one element were once all built: the default
+  // budget stops them.
+  TXmlDom large;
+  EXPECT_FALSE(large.parseText(withAttributes("r", TXmlDom::kMaxItems)));
+  EXPECT_EQ(large.root, nullptr);
+  EXPECT_NE(large.errorText.find("more than " + std::to_string(TXmlDom::kMaxItems) + " elements and attributes"),
+            std::string::npos)
+      << large.errorText;
+  ASSERT_TRUE(large.parseText(withAttributes("r", TXmlDom::kMaxItems - 1))) << large.errorText;
+  EXPECT_EQ(large.root->getAttributeCount(), TXmlDom::kMaxItems - 1);
+}
+
+// A document whose handler runs out of memory at its n-th element.
+class TShortOfMemoryDom : public TXmlDom {
+ public:
+  int failAt = 0;
+
+ protected:
+  void startElement(const char* name, const char** attributes) override {
+    if (--failAt == 0) throw std::bad_alloc();
+    TXmlDom::startElement(name, attributes);
+  }
+};
+
+// Memory that runs out while the tree is built fails the parse with expat's
+// own words for it: nothing is thrown through the parser, no half tree is
+// kept, and the next document reads.
+TEST(XmlDomTest, MemoryRunningOutWhileBuildingFailsTheParseWithoutThrowing) {
+  TShortOfMemoryDom dom;
+  dom.fileName = "short.xml";
+  dom.failAt = 3;
+  bool read = true;
+  EXPECT_NO_THROW(read = dom.parseText("<r>\n<a/>\n<b/>\n<c/>\n</r>"));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(dom.root, nullptr);
+  EXPECT_EQ(dom.errorText, "short.xml, line 3: out of memory");
+  dom.failAt = 0;
+  EXPECT_TRUE(dom.parseText("<r><a/></r>")) << dom.errorText;
+  ASSERT_NE(dom.root, nullptr);
+  EXPECT_EQ(dom.root->getChildCount(), 1);
 }
 
 // A tree built by code has no depth limit: freeing, searching, re-rooting
