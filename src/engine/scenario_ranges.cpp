@@ -29,6 +29,14 @@ constexpr std::string_view kCommandPoints =
     "a part of a day's command points (base, established level, morale): 7 days of them stay within the 1,000,000 "
     "a save keeps";
 
+// The economy's levels: the game names 1 (very weak) .. 5 (very strong) and
+// holds the level among them, so a start outside them would fall on the
+// first day and a trend to one would never be reached (nor another drawn).
+constexpr std::string_view kEconomyLevel =
+    "an economy level: the game names and holds the levels 1 .. 5, and a trend to another is never reached";
+// A party's seats as a save keeps the nation's (TSeats::kMaxLoadedSeats).
+constexpr double kNationSeats = 1'000'000;
+static_assert(kRegionSeats * 150 <= kNationSeats);
 constexpr std::string_view kSwitch = "a switch: only compared with 0, so any int";
 constexpr std::string_view kPlain =
     "no narrower rule: saved within +-100,000,000 (as every such number), and 21 of them added stay in an int";
@@ -68,8 +76,8 @@ const std::vector<TScenarioRangeEntry>& table() {
                        "streams"}},
       {"scenario.xml", "intra_party_coefficient", "", plain(false)},
       {"scenario.xml", "inter_party_coefficient", "", plain(false)},
-      {"scenario.xml", "initial", "", plain()},
-      {"scenario.xml", "economy_target", "", plain()},
+      {"scenario.xml", "initial", "", {1, 5, true, kEconomyLevel}},
+      {"scenario.xml", "economy_target", "", {1, 5, true, kEconomyLevel}},
       {"scenario.xml", "chance", "",
        {-214'748, 214'748, true,
         "a trend's weight: the weights of up to 10,000 trends (the most a save holds) are added in an int"}},
@@ -125,6 +133,17 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"parties.xml", "base_power", "", plain()},
       {"parties.xml", "last_for_days", "", plain()},
       {"parties.xml", "bonus", "", plain()},
+      {"parties.xml", "default_on", "", onOff()},
+      // A candidate's goals: each is compared with what he wins, "-1" (or a
+      // government goal's 0) is none.
+      {"parties.xml", "percentage", "goals",
+       {-1, 100, true, "compared with the candidate's percent of the nation's vote (0 .. 100); -1 is no goal"}},
+      {"parties.xml", "seats", "goals",
+       {-1, kNationSeats, true,
+        "compared with the candidate's seats in the nation, which a save keeps within 1,000,000; -1 is no goal"}},
+      {"parties.xml", "majority_government", "goals", onOff()},
+      {"parties.xml", "minority_government", "goals", onOff()},
+      {"parties.xml", "official_opposition", "goals", onOff()},
       // relations.xml
       {"relations.xml", "coalition_offers", "", onOff()},
       {"relations.xml", "endorsement_offers", "", onOff()},
@@ -141,7 +160,10 @@ const std::vector<TScenarioRangeEntry>& table() {
         "save keeps within +-100,000,000"}},
       {"events.xml", "profile_change", "", plain()},
       {"events.xml", "chance_issue_center_moves", "", plain()},
-      {"events.xml", "distance_issue_center_moves", "", plain()},
+      {"events.xml", "distance_issue_center_moves", "",
+       {0, kScenarioNumberLimit, true,
+        "the steps a region's centre takes toward the target, stopping at it: a negative one would push centres "
+        "away from it, past the scale a save keeps"}},
       {"events.xml", "momentum_change", "", plain()},
       {"events.xml", "financial", "effect", money(true)},
       {"events.xml", "", "effect", plain()},

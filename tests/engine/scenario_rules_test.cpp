@@ -352,12 +352,7 @@ TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
       EXPECT_NE(validator.message().find(std::string(f.file) + ", <" + f.element + "> in "), std::string::npos)
           << validator.message();
       EXPECT_NE(validator.message().find("'" + std::string(form) + "'"), std::string::npos) << validator.message();
-      try {
-        TGameXml game(data.get(), false);
-        ADD_FAILURE() << "built";
-      } catch (const EScenarioError& refused) {
-        EXPECT_EQ(std::string(refused.what()), validator.message());
-      }
+      kzt_test::ExpectTheGameRefuses(data.get(), validator.message());
     }
   kzt_test::TakeReports();
 }
