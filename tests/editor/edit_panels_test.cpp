@@ -354,8 +354,13 @@ TEST_F(EditPanels, CandidateEditsWriteTheirElementsAndRecaptionTheNode) {
   // A line break typed into a description keeps the words apart.
   panel.GeneralElectionMemo->setText("First line\r\nsecond line");
   EXPECT_EQ(child("leader", "BLU1", "generalelection_description")->getText(), "First line second line");
+  // A whole number's field takes no point (the goal read within its range,
+  // -1 .. 1,000,000).
+  child("leader", "BLU1", "goals/seats")->setText("2");
+  showLeader(0, 1);
+  showLeader(0, 0);
   type(panel.SeatsGoalEdit, "1.5");
-  EXPECT_EQ(child("leader", "BLU1", "goals/seats")->getText(), "-115");
+  EXPECT_EQ(child("leader", "BLU1", "goals/seats")->getText(), "215");
 }
 
 TEST_F(EditPanels, CandidatePicturesAreNamedBySizeAndMissingOnesMadeBlank) {
