@@ -37,6 +37,13 @@ constexpr std::string_view kEconomyLevel =
 // A party's seats as a save keeps the nation's (TSeats::kMaxLoadedSeats).
 constexpr double kNationSeats = 1'000'000;
 static_assert(kRegionSeats * 150 <= kNationSeats);
+// Political influence points a candidate starts with or pays: play adds
+// to them and hands them between candidates every turn (income, deals,
+// offers, endorsements), so a scenario's own stay a hundredth of the save's.
+constexpr double kCampaignPoints = 1'000'000;
+constexpr std::string_view kPoints =
+    "political influence points: play adds to them and hands them on each turn; a campaign's hundred turns of "
+    "such stay within the +-100,000,000 a save keeps";
 constexpr std::string_view kSwitch = "a switch: only compared with 0, so any int";
 constexpr std::string_view kPlain =
     "no narrower rule: saved within +-100,000,000 (as every such number), and 21 of them added stay in an int";
@@ -118,7 +125,7 @@ const std::vector<TScenarioRangeEntry>& table() {
        {0, 1000, true, "credits are granted one at a time, so their number bounds a loop at the start"}},
       {"parties.xml", "starting_funds", "", money(true)},
       {"parties.xml", "established_primaries", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
-      {"parties.xml", "political_influence_points", "", plain()},
+      {"parties.xml", "political_influence_points", "", {-kCampaignPoints, kCampaignPoints, true, kPoints}},
       {"parties.xml", "age", "", plain()},
       {"parties.xml", "language_bonus", "", plain()},
       {"parties.xml", "charisma", "", attribute()},
@@ -129,7 +136,7 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"parties.xml", "issue_familiarity", "", attribute()},
       {"parties.xml", "debating", "", attribute()},
       {"parties.xml", "political_points_cost", "crusader", plain()},
-      {"parties.xml", "political_points_cost", "running mate", plain()},
+      {"parties.xml", "political_points_cost", "running mate", {-kCampaignPoints, kCampaignPoints, true, kPoints}},
       {"parties.xml", "base_power", "", plain()},
       {"parties.xml", "last_for_days", "", plain()},
       {"parties.xml", "bonus", "", plain()},
@@ -151,7 +158,10 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"relations.xml", "viceleader_offers", "", onOff()},
       // events.xml
       {"events.xml", "on", "random_events", onOff()},
-      {"events.xml", "times_can_occur", "", plain()},
+      {"events.xml", "times_can_occur", "",
+       {-90'000'000, kScenarioNumberLimit, true,
+        "an event fires at most once a day and each time takes one: the days of a campaign (dates of years 1 .. "
+        "9999, fewer than 3,700,000) keep a negative count (no limit) within the +-100,000,000 a save keeps"}},
       {"events.xml", "will_occur", "", onOff()},
       {"events.xml", "chance_occurs", "", plain()},
       {"events.xml", "chance", "",

@@ -134,6 +134,15 @@ TEST(AcceptedScenario, EconomyLevelsOffTheScaleAreRefused) {
   expectRefused(staged, {"scenario.xml, <economy_target> in <target>: '6' is outside 1 .. 5"});
 }
 
+// An outcome's centre move goes toward its target and stops there; one
+// away from it (a negative distance) would carry the centres past the scale
+// a save keeps: refused.
+TEST(AcceptedScenario, ACentreMoveAwayFromItsTargetIsRefused) {
+  TStagedScenario staged(MiniScenario());
+  staged.Replace("events.xml", "<distance_issue_center_moves>1<", "<distance_issue_center_moves>-1<");
+  expectRefused(staged, {"events.xml, <distance_issue_center_moves> in <outcome>: '-1' is outside 0 .. 100000000"});
+}
+
 // A goal is read within what it is compared with: a percent of the vote
 // (-1 for none) and the nation's seats; past those it is refused, and a
 // goal's text is kept as the number the game reads.

@@ -116,8 +116,10 @@ inline std::unique_ptr<TGameXml> ReadBack(const TLineBuffer& text, TScenarioData
 // A new game of the data in the mode, played to its winner and saved after
 // turns 1, 2, 4, 8 ...: every save reads back as what was saved, as a save
 // and as a network client's full state, and the latest plays on to the same
-// end as the game that went on.
-inline void ExpectPlaysSavesAndResumes(TScenarioData* data, bool primaries, std::uint64_t seed) {
+// end as the game that went on. Without seats at stake the count names no
+// winner.
+inline void ExpectPlaysSavesAndResumes(TScenarioData* data, bool primaries, std::uint64_t seed,
+                                       bool seatsAtStake = true) {
   SCOPED_TRACE(primaries ? "primaries" : "general election");
   auto game = ComputerGame(data, primaries, seed);
   std::map<int, TLineBuffer> saved;
@@ -126,7 +128,7 @@ inline void ExpectPlaysSavesAndResumes(TScenarioData* data, bool primaries, std:
     if (!g.isGameOver() && (turn & (turn - 1)) == 0) saved[turn] = GameText(g);
   });
   if (::testing::Test::HasFatalFailure()) return;
-  ExpectAWinner(*game);
+  if (seatsAtStake) ExpectAWinner(*game);
   const TLineBuffer end = GameText(*game);
   ASSERT_FALSE(saved.empty());
   for (const auto& [turn, text] : saved) {
