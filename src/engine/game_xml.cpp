@@ -314,11 +314,13 @@ void TGameXml::computeLeaderAppeal() {
   const auto signedSquare = [](int v) { return v >= 3 ? (v - 3) * (v - 3) : -(v - 3) * (v - 3); };
   for (const auto& party : parties->parties)
     for (TLeader* leader : party->leaders) {
-      int a = 0;
+      // A stand or a weight of an unknown word is 255: 18 slots of 251
+      // squared, times 255 and 10, pass an int.
+      long long a = 0;
       for (int slot = TPoliticalUnitIssues::kFirstIssueSlot; slot < n; ++slot) {
         const TIssue* own = leader->GetIssuePosition(slot);
-        const int off = (own ? own->position : 0) - 4;
-        a += off * off * static_cast<int>(std::trunc(weight(slot))) * 10;
+        const long long off = (own ? own->position : 0) - 4;
+        a += off * off * static_cast<long long>(std::trunc(weight(slot))) * 10;
       }
       if (n > 4) a /= n - 4;
       int b = static_cast<int>(std::trunc(weight(0) * signedSquare(leader->leadership) * 10)) +

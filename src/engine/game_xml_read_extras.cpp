@@ -1,6 +1,7 @@
 // Scenario readers run once the candidates exist: relations, events, debates,
 // interviewers, ad types, activity templates and endorsers.
 #include <cmath>
+#include <vector>
 
 #include "data/activities/activity.h"
 #include "data/ads/ad_types.h"
@@ -282,7 +283,15 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
     const TDateTime endDate = hasEndDate ? dateAt(e, "end_date") : 0;
 
     QUIBintArray momentum(regionCount), soldiers(regionCount), soldierChance(regionCount);
+    // Each region's name once, however often the list names it ("-1" and
+    // its own id, or "-1" twice): a save holds one name a region.
     TStringList names;
+    std::vector<bool> named(regionCount, false);
+    const auto name = [&](int r, const std::string& text) {
+      if (named[r]) return;
+      named[r] = true;
+      names.Add(text);
+    };
     bool allRegions = false;
     const TXmlNode* affected = need(e, "political_units_affected");
     for (int a = 0; a < affected->getChildCount(); ++a) {
@@ -298,7 +307,7 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
           momentum.setValue(r, m);
           soldiers.setValue(r, f);
           soldierChance.setValue(r, c);
-          names.Add(regions[r]->description->name);
+          name(r, regions[r]->description->name);
         }
         allRegions = true;
         continue;
@@ -309,7 +318,7 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
       momentum.setValue(r, m);
       soldiers.setValue(r, f);
       soldierChance.setValue(r, c);
-      names.Add(region->description->name);
+      name(r, region->description->name);
       allRegions = false;
     }
 

@@ -1,6 +1,8 @@
 // Scenario readers of the parties, their candidates and running mates, and
 // the steps that finish the candidates in play.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/elections/convention.h"
 #include "data/campaign/hq.h"
@@ -17,6 +19,7 @@
 #include "engine/game_xml.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -283,8 +286,15 @@ void TGameXml::readViceLeader(TViceLeader* mate, TParty* party, TXmlNode* e) {
 }
 
 void TGameXml::readPlayerGoals(TPlayer* player, TXmlNode* goals) {
-  for (int i = 0; i < goals->getChildCount(); ++i)
-    player->AddGoal(goals->getChild(i)->name, goals->getChild(i)->getText());
+  for (int i = 0; i < goals->getChildCount(); ++i) {
+    const TXmlNode* goal = goals->getChild(i);
+    // A goal the game knows is read within its range and kept as its plain
+    // number, so that its text and its number say the same ("+1", "00").
+    if (std::find(std::begin(kNumberGoals), std::end(kNumberGoals), goal->name) != std::end(kNumberGoals))
+      player->AddGoal(goal->name, IntToStr(intOf(goal, "goals")));
+    else
+      player->AddGoal(goal->name, goal->getText());
+  }
 }
 
 void TGameXml::readPartyAdCredits(TPlayer* player) {

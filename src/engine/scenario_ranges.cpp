@@ -29,6 +29,21 @@ constexpr std::string_view kCommandPoints =
     "a part of a day's command points (base, established level, morale): 7 days of them stay within the 1,000,000 "
     "a save keeps";
 
+// The economy's levels: the game names 1 (very weak) .. 5 (very strong) and
+// holds the level among them, so a start outside them would fall on the
+// first day and a trend to one would never be reached (nor another drawn).
+constexpr std::string_view kEconomyLevel =
+    "an economy level: the game names and holds the levels 1 .. 5, and a trend to another is never reached";
+// A party's seats as a save keeps the nation's (TSeats::kMaxLoadedSeats).
+constexpr double kNationSeats = 1'000'000;
+static_assert(kRegionSeats * 150 <= kNationSeats);
+// Political influence points a candidate starts with or pays: play adds
+// to them and hands them between candidates every turn (income, deals,
+// offers, endorsements), so a scenario's own stay a hundredth of the save's.
+constexpr double kCampaignPoints = 1'000'000;
+constexpr std::string_view kPoints =
+    "political influence points: play adds to them and hands them on each turn; a campaign's hundred turns of "
+    "such stay within the +-100,000,000 a save keeps";
 constexpr std::string_view kSwitch = "a switch: only compared with 0, so any int";
 constexpr std::string_view kPlain =
     "no narrower rule: saved within +-100,000,000 (as every such number), and 21 of them added stay in an int";
@@ -68,8 +83,8 @@ const std::vector<TScenarioRangeEntry>& table() {
                        "streams"}},
       {"scenario.xml", "intra_party_coefficient", "", plain(false)},
       {"scenario.xml", "inter_party_coefficient", "", plain(false)},
-      {"scenario.xml", "initial", "", plain()},
-      {"scenario.xml", "economy_target", "", plain()},
+      {"scenario.xml", "initial", "", {1, 5, true, kEconomyLevel}},
+      {"scenario.xml", "economy_target", "", {1, 5, true, kEconomyLevel}},
       {"scenario.xml", "chance", "",
        {-214'748, 214'748, true,
         "a trend's weight: the weights of up to 10,000 trends (the most a save holds) are added in an int"}},
@@ -110,7 +125,7 @@ const std::vector<TScenarioRangeEntry>& table() {
        {0, 1000, true, "credits are granted one at a time, so their number bounds a loop at the start"}},
       {"parties.xml", "starting_funds", "", money(true)},
       {"parties.xml", "established_primaries", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
-      {"parties.xml", "political_influence_points", "", plain()},
+      {"parties.xml", "political_influence_points", "", {-kCampaignPoints, kCampaignPoints, true, kPoints}},
       {"parties.xml", "age", "", plain()},
       {"parties.xml", "language_bonus", "", plain()},
       {"parties.xml", "charisma", "", attribute()},
@@ -121,10 +136,21 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"parties.xml", "issue_familiarity", "", attribute()},
       {"parties.xml", "debating", "", attribute()},
       {"parties.xml", "political_points_cost", "crusader", plain()},
-      {"parties.xml", "political_points_cost", "running mate", plain()},
+      {"parties.xml", "political_points_cost", "running mate", {-kCampaignPoints, kCampaignPoints, true, kPoints}},
       {"parties.xml", "base_power", "", plain()},
       {"parties.xml", "last_for_days", "", plain()},
       {"parties.xml", "bonus", "", plain()},
+      {"parties.xml", "default_on", "", onOff()},
+      // A candidate's goals: each is compared with what he wins, "-1" (or a
+      // government goal's 0) is none.
+      {"parties.xml", "percentage", "goals",
+       {-1, 100, true, "compared with the candidate's percent of the nation's vote (0 .. 100); -1 is no goal"}},
+      {"parties.xml", "seats", "goals",
+       {-1, kNationSeats, true,
+        "compared with the candidate's seats in the nation, which a save keeps within 1,000,000; -1 is no goal"}},
+      {"parties.xml", "majority_government", "goals", onOff()},
+      {"parties.xml", "minority_government", "goals", onOff()},
+      {"parties.xml", "official_opposition", "goals", onOff()},
       // relations.xml
       {"relations.xml", "coalition_offers", "", onOff()},
       {"relations.xml", "endorsement_offers", "", onOff()},
@@ -132,7 +158,10 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"relations.xml", "viceleader_offers", "", onOff()},
       // events.xml
       {"events.xml", "on", "random_events", onOff()},
-      {"events.xml", "times_can_occur", "", plain()},
+      {"events.xml", "times_can_occur", "",
+       {-90'000'000, kScenarioNumberLimit, true,
+        "an event fires at most once a day and each time takes one: the days of a campaign (dates of years 1 .. "
+        "9999, fewer than 3,700,000) keep a negative count (no limit) within the +-100,000,000 a save keeps"}},
       {"events.xml", "will_occur", "", onOff()},
       {"events.xml", "chance_occurs", "", plain()},
       {"events.xml", "chance", "",
@@ -141,7 +170,10 @@ const std::vector<TScenarioRangeEntry>& table() {
         "save keeps within +-100,000,000"}},
       {"events.xml", "profile_change", "", plain()},
       {"events.xml", "chance_issue_center_moves", "", plain()},
-      {"events.xml", "distance_issue_center_moves", "", plain()},
+      {"events.xml", "distance_issue_center_moves", "",
+       {0, kScenarioNumberLimit, true,
+        "the steps a region's centre takes toward the target, stopping at it: a negative one would push centres "
+        "away from it, past the scale a save keeps"}},
       {"events.xml", "momentum_change", "", plain()},
       {"events.xml", "financial", "effect", money(true)},
       {"events.xml", "", "effect", plain()},

@@ -32,6 +32,12 @@ static_assert(2 * kMaxScenarioMoney <= 2'147'483'647.0);
 // within the same bound (kSavedNumber), and 21 of them added stay in an int.
 constexpr double kScenarioNumberLimit = 100'000'000;
 
+// The goals of a candidate's <goals> that the game reads as numbers, each
+// with its entry in the table under the role "goals"; other keys are kept
+// as their text and mean nothing.
+inline constexpr std::string_view kNumberGoals[] = {"percentage", "seats", "majority_government",
+                                                     "minority_government", "official_opposition"};
+
 // The range the game reads a number element within, by file ("parties.xml")
 // and element name ("funds"); where one name means different things in one
 // file, the element around it decides (pass its role as parent: "crusader",

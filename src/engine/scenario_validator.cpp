@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/ads/ad_types.h"
 #include "data/elections/election_event.h"
+#include "data/regions/political_unit.h"
+#include "data/saved_blocks.h"
+#include "data/world/issue.h"
 #include "data/world/money_scale.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_xml.h"
@@ -94,6 +98,8 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
   if (const TXmlNode* scripted = childAt(data->getEvents(), "scripted_events"))
     for (int i = 0; i < scripted->getChildCount(); ++i) unique(kEvents, "", idOf(scripted->getChild(i)), ids.events);
 
+  for (const auto& [file, root] : roots(*data)) checkListSizes(root);
+  for (const std::string& wrong : setUpNumberFaults(*data)) recordFault(kParties, wrong);
   checkSettings();
   checkIssues();
   checkRegions();
@@ -237,6 +243,35 @@ bool TScenarioValidator::picture(std::string_view file, const std::string& where
 
 // --- the files ---
 
+std::vector<std::string> TScenarioValidator::setUpNumberFaults(const TScenarioData& data) {
+  std::vector<std::string> faults;
+  const auto check = [&faults](const TXmlNode* at, std::string_view role) {
+    if (!at) return;
+    if (std::optional<std::string> wrong = numberFault(at, role)) faults.push_back(*wrong);
+  };
+  const TXmlNode* parties = data.getParties();
+  for (int i = 0; parties && i < parties->getChildCount(); ++i) {
+    const TXmlNode* party = parties->getChild(i);
+    check(childAt(party, "default_on"), {});
+    const TXmlNode* leaders = childAt(party, "leaders");
+    for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+      const TXmlNode* leader = leaders->getChild(k);
+      check(childAt(leader, "default_on"), {});
+      if (const TXmlNode* goals = childAt(leader, "goals"))
+        for (std::string_view key : kNumberGoals) check(childAt(goals, key), "goals");
+    }
+  }
+  return faults;
+}
+
+void TScenarioValidator::checkListSizes(const TXmlNode* node) {
+  if (node->getChildCount() > kMaxListEntries)
+    recordFault(fileOf(node), fileOf(node) + ", " + placeOf(node) + ": holds " +
+                                  std::to_string(node->getChildCount()) + " entries; a save keeps at most " +
+                                  std::to_string(kMaxListEntries));
+  for (int i = 0; i < node->getChildCount(); ++i) checkListSizes(node->getChild(i));
+}
+
 void TScenarioValidator::checkSettings() {
   const TXmlNode* s = data->getScenario();
   needAll(kScenario, "", s,
@@ -247,11 +282,6 @@ void TScenarioValidator::checkSettings() {
            "computer_difficulty", "base_cp", "advertising/max_per_player", "advertising/pac",
            "advertising/ban_days_before_election", "money_coefficient", "fundraising_coefficient", "economy/initial"});
   if (const TXmlNode* targets = need(kScenario, "", s, "economy/targets")) {
-    // The save holds at most this many trends, and their weights' sum is
-    // bounded by it.
-    if (targets->getChildCount() > kMaxEconomyTargets)
-      fault(kScenario, "economy/targets",
-            std::to_string(targets->getChildCount()) + " targets; at most " + std::to_string(kMaxEconomyTargets));
     for (int i = 0; i < targets->getChildCount(); ++i) {
       const std::string where = "economy target " + std::to_string(i + 1);
       need(kScenario, where, targets->getChild(i), "speed");
@@ -377,8 +407,13 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
       const TXmlNode* entry = centres->findChildByAttribute("issue", "id", id);
       if (!entry)
         fault(kUnits, where, "<issue_centers> lacks issue \"" + id + "\"");
-      else
-        need(kUnits, in(where, quoted("issue", id)), entry, profile);
+      else if (const TXmlNode* word = need(kUnits, in(where, quoted("issue", id)), entry, profile);
+               word && parseImportance(UpperCase(word->getText())) == kUnknownKeyword)
+        // Kept as the parser gives it, and saved so: the issue weighs far
+        // more than a very high one until it decays.
+        warn(kUnits, in(where, quoted("issue", id)),
+             "<" + std::string(profile) + "> \"" + word->getText() +
+                 "\" is not LOW, MEDIUM, HIGH or VERY HIGH: the issue's importance reads as 255");
     }
     return;
   }
@@ -394,6 +429,13 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
   }
   const TXmlNode* contests = need(kUnits, where, unit, "election_events");
   if (!contests) return;
+  // A region also takes a placeholder for each contest of the nation it
+  // lacks (each party's primaries and the general): a save keeps them all.
+  constexpr int kOwnContests = TPoliticalUnit::kMaxLoadedContests - kMaxCandidates - 1;
+  if (contests->getChildCount() > kOwnContests)
+    fault(kUnits, where,
+          "<election_events> holds " + std::to_string(contests->getChildCount()) + " contests; at most " +
+              std::to_string(kOwnContests) + ", with the nation's placeholders within what a save keeps");
   int generals = 0;
   for (int i = 0; i < contests->getChildCount(); ++i) {
     const TXmlNode* e = contests->getChild(i);
@@ -430,6 +472,7 @@ void TScenarioValidator::checkParties() {
   const std::string logos = scenarioFolder + "/party_images";
   const std::string flags = "graphics/map_icons";
   int inPlay = 0;
+  int crusaderNames = 0;
   for (int i = 0; i < root->getChildCount(); ++i) {
     const TXmlNode* party = root->getChild(i);
     const std::string where = quoted("party", idOf(party));
@@ -492,6 +535,7 @@ void TScenarioValidator::checkParties() {
       const TXmlNode* status = need(kParties, at, leader, "status");
       if (!status || status->getText() == "off") continue;
       ++partyInPlay;
+      if (const TXmlNode* crusaders = childAt(leader, "crusaders")) crusaderNames += crusaders->getChildCount();
       checkLeader(leader, party, at, takenMates);
       const TXmlNode* colour = childAt(primaries ? leader : party, primaries ? "leader_color" : "color");
       if (colour)
@@ -507,6 +551,11 @@ void TScenarioValidator::checkParties() {
     inPlay += partyInPlay;
   }
   if (inPlay > kMaxCandidates) fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
+  // Every crusader's name goes into the game's pool of names, one line each
+  // in a save.
+  if (crusaderNames > kMaxLoadedTexts)
+    fault(kParties, "", std::to_string(crusaderNames) + " crusaders of the candidates in play; a save keeps at most " +
+                            std::to_string(kMaxLoadedTexts) + " names");
 }
 
 void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
@@ -648,9 +697,6 @@ void TScenarioValidator::checkEvents() {
         else if (subject && !who)
           needKnown(kEvents, where, idOf(subject), ids.events, "event");
       }
-    if (const TXmlNode* outcomes = childAt(e, "outcomes"); outcomes && outcomes->getChildCount() > kMaxOutcomes)
-      fault(kEvents, in(where, "outcomes"),
-            std::to_string(outcomes->getChildCount()) + " outcomes; at most " + std::to_string(kMaxOutcomes));
     if (const TXmlNode* outcomes = childAt(e, "outcomes"))
       for (int k = 0; k < outcomes->getChildCount(); ++k) {
         const TXmlNode* o = outcomes->getChild(k);
@@ -679,6 +725,10 @@ void TScenarioValidator::checkAds() {
              "turns_to_cancel", "max_turns_can_run", "immediately_available", "cost_coefficient"});
     const TXmlNode* qualities = need(kAds, where, ad, "ad_qualities");
     if (!qualities) continue;
+    if (qualities->getChildCount() > TAdType::kMaxQualities)
+      fault(kAds, where,
+            "<ad_qualities> holds " + std::to_string(qualities->getChildCount()) +
+                " qualities; a save keeps at most " + std::to_string(TAdType::kMaxQualities));
     // Every quality is read, not only the three the game needs.
     for (int k = 0; k < qualities->getChildCount(); ++k) {
       const std::string at = in(where, "quality " + std::to_string(k + 1));

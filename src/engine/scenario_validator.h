@@ -40,10 +40,17 @@ class TScenarioValidator {
   // The first fault and the number of others, as check() raises it; "" when
   // there is none.
   std::string message() const;
-  // The most economy targets a scenario may give: a save holds no more.
-  static constexpr int kMaxEconomyTargets = 10000;
-  // The most outcomes of one scripted event: a save holds no more.
-  static constexpr int kMaxOutcomes = 10000;
+  // The most entries of any list a scenario gives (the children of any one
+  // element): the fewest a save keeps of a list read from a scenario (the
+  // endorsers, the ad types, the debates, the activities and interviewers).
+  static constexpr int kMaxListEntries = 1000;
+
+  // The numbers the set-up screens read of every party and candidate, in
+  // play or not (the switches that start them on, and the goals), each
+  // text that does not read within its range told as the readers tell it.
+  // The set-up refuses a scenario with one when it opens it; the validator
+  // refuses it too.
+  static std::vector<std::string> setUpNumberFaults(const TScenarioData& data);
 
   std::vector<TScenarioFinding> errors;
   std::vector<TScenarioFinding> warnings;
@@ -82,6 +89,7 @@ class TScenarioValidator {
   bool picture(std::string_view file, const std::string& where, const TXmlNode* node, std::string_view path,
                const std::string& folder, bool missingIsFault);
 
+  void checkListSizes(const TXmlNode* node);
   void checkSettings();
   void checkIssues();
   void checkRegions();

@@ -356,10 +356,14 @@ TEST_F(EditPanels, CandidateEditsWriteTheirElementsAndRecaptionTheNode) {
   panel.GeneralElectionMemo->setText("First line\r\nsecond line");
   EXPECT_EQ(child("leader", "BLU1", "generalelection_description")->getText(), "First line second line");
   // A decimal point in a whole number is shown and refused, never dropped
-  // (which would make "-11.5" into -115): the goal keeps what it held.
+  // (which would make "21.5" into 215): the goal keeps what it held, within
+  // its range -1 .. 1,000,000.
+  child("leader", "BLU1", "goals/seats")->setText("2");
+  showLeader(0, 1);
+  showLeader(0, 0);
   type(panel.SeatsGoalEdit, "1.5");
-  EXPECT_EQ(panel.SeatsGoalEdit->getText(), "-11.5");
-  EXPECT_EQ(child("leader", "BLU1", "goals/seats")->getText(), "-1");
+  EXPECT_EQ(panel.SeatsGoalEdit->getText(), "21.5");
+  EXPECT_EQ(child("leader", "BLU1", "goals/seats")->getText(), "2");
   EXPECT_NE(panel.noteOf(panel.SeatsGoalEdit).find("Whole numbers only"), std::string::npos);
 }
 

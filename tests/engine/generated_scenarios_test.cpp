@@ -49,32 +49,9 @@ TEST_P(GeneratedScenario, PassesBuildsInBothModesPlaysToItsWinnerAndResumesFromI
     for (const auto& w : validator.warnings) ADD_FAILURE() << w.text;
   }
   for (const bool primaries : {shape.primaries, !shape.primaries}) {
-    SCOPED_TRACE(primaries ? "primaries" : "general election");
     auto data = staged.Load();
-    auto game = kzt_test::ComputerGame(data.get(), primaries, c.seed);
-    // Saved after the first turn and after turns 2, 4, 8, ...
-    std::map<int, TLineBuffer> saved;
-    kzt_test::PlayToTheEnd(*game, c.seed, [&](TGameXml& g) {
-      const int turn = g.turnNumber;
-      if (!g.isGameOver() && (turn & (turn - 1)) == 0) saved[turn] = kzt_test::GameText(g);
-    });
+    kzt_test::ExpectPlaysSavesAndResumes(data.get(), primaries, c.seed);
     if (HasFatalFailure()) return;
-    kzt_test::ExpectAWinner(*game);
-    const TLineBuffer end = kzt_test::GameText(*game);
-    ASSERT_FALSE(saved.empty());
-    // Every save reads back as what was saved; the latest plays on to the
-    // same end as the game that went on.
-    for (const auto& [turn, text] : saved) {
-      auto read = std::make_unique<TGameXml>();
-      read->scenarioData = data.get();
-      read->loadState(text, 0);
-      kzt_test::ExpectSameText(kzt_test::GameText(*read), text, "the save after turn " + std::to_string(turn) + " read back");
-      if (HasFatalFailure()) return;
-      if (turn != saved.rbegin()->first) continue;
-      kzt_test::PlayToTheEnd(*read, c.seed);
-      if (HasFatalFailure()) return;
-      kzt_test::ExpectSameText(kzt_test::GameText(*read), end, "the game resumed after turn " + std::to_string(turn));
-    }
   }
   for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
 }

@@ -166,7 +166,7 @@ TEST_F(HostileValues, ASaveWithAHugeSlotMomentumOrImportanceIsRefused) {
   ASSERT_GE(importance, 0);
   TStringList text;
   game.saveState(text);
-  for (const auto& [line, value] : {std::pair{momentum, "101"}, std::pair{importance, "4.5"}}) {
+  for (const auto& [line, value] : {std::pair{momentum, "101"}, std::pair{importance, "255.5"}}) {
     TStringList changed;
     changed.Assign(text);
     changed.Put(line, value);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "game_invariants.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
+#include "shared/xml/scenario_data.h"
 #include "staged_scenario.h"
 
 namespace kzt_test {
@@ -84,6 +86,68 @@ inline void ExpectAWinner(TGameXml& game) {
   ASSERT_NE(winner, nullptr);
   EXPECT_GT(most, 0);
   EXPECT_FALSE(game.isOutOfRace(winner)) << winner->id;
+}
+
+// Building a game of the data is refused with the message, as the game
+// tells it.
+inline void ExpectTheGameRefuses(TScenarioData* data, const std::string& message) {
+  try {
+    TGameXml game(data, false);
+    ADD_FAILURE() << "built";
+  } catch (const EScenarioError& refused) {
+    EXPECT_EQ(std::string(refused.what()), message);
+  }
+}
+
+// The game text read into a fresh game: as a save is read (the scenario at
+// hand), or as a network client reads the host's full state.
+inline std::unique_ptr<TGameXml> ReadBack(const TLineBuffer& text, TScenarioData* data, bool asClient) {
+  auto read = std::make_unique<TGameXml>();
+  if (asClient) {
+    read->networked = true;
+    read->withGraphics = false;
+  } else {
+    read->scenarioData = data;
+  }
+  read->loadState(text, 0);
+  return read;
+}
+
+// A new game of the data in the mode, played to its winner and saved after
+// turns 1, 2, 4, 8 ...: every save reads back as what was saved, as a save
+// and as a network client's full state, and the latest plays on to the same
+// end as the game that went on. Without seats at stake the count names no
+// winner.
+inline void ExpectPlaysSavesAndResumes(TScenarioData* data, bool primaries, std::uint64_t seed,
+                                       bool seatsAtStake = true) {
+  SCOPED_TRACE(primaries ? "primaries" : "general election");
+  auto game = ComputerGame(data, primaries, seed);
+  std::map<int, TLineBuffer> saved;
+  PlayToTheEnd(*game, seed, [&](TGameXml& g) {
+    const int turn = g.turnNumber;
+    if (!g.isGameOver() && (turn & (turn - 1)) == 0) saved[turn] = GameText(g);
+  });
+  if (::testing::Test::HasFatalFailure()) return;
+  if (seatsAtStake) ExpectAWinner(*game);
+  const TLineBuffer end = GameText(*game);
+  ASSERT_FALSE(saved.empty());
+  for (const auto& [turn, text] : saved) {
+    const std::string what = "the save after turn " + std::to_string(turn);
+    for (const bool asClient : {false, true}) {
+      std::unique_ptr<TGameXml> read;
+      try {
+        read = ReadBack(text, data, asClient);
+      } catch (const std::exception& e) {
+        FAIL() << what << (asClient ? " as a network client's full state" : "") << ": " << e.what();
+      }
+      ExpectSameText(GameText(*read), text, what + (asClient ? " read by a network client" : " read back"));
+      if (::testing::Test::HasFatalFailure()) return;
+      if (asClient || turn != saved.rbegin()->first) continue;
+      PlayToTheEnd(*read, seed);
+      if (::testing::Test::HasFatalFailure()) return;
+      ExpectSameText(GameText(*read), end, "the game resumed after turn " + std::to_string(turn));
+    }
+  }
 }
 
 }  // namespace kzt_test

@@ -264,7 +264,7 @@ class TWriter {
         << between(5, 20) / 10.0 << "</fundraising_coefficient><generalelection_block_grant>"
         << money(between(100, 900) * 1000LL) << "</generalelection_block_grant><picture>" << p.id
         << ".bmp</picture><color>" << p.colour << "</color><incumbent>" << (&p == &parties_[0] ? 1 : 0)
-        << "</incumbent>\n";
+        << "</incumbent><default_on>1</default_on>\n";
       x << "<regional_party_political_units><political_unit id=\"-1\"/></regional_party_political_units>";
       x << "<convention><start_date>02/23/2009</start_date><end_date>02/26/2009</end_date><nomination_date>"
            "02/26/2009</nomination_date><political_unit id=\""
@@ -277,7 +277,8 @@ class TWriter {
       x << "<leaders>\n";
       for (std::size_t k = 0; k < p.leaders.size(); ++k) {
         const Candidate& c = p.leaders[k];
-        x << "<leader id=\"" << c.id << "\"><status>computer</status><title>Governor</title><firstname>F" << c.id
+        x << "<leader id=\"" << c.id << "\"><status>computer</status><default_on>1</default_on><title>Governor"
+          << "</title><firstname>F" << c.id
           << "</firstname><lastname>L" << c.id << "</lastname><image_large>" << c.id << "_l.bmp</image_large>"
           << "<image_small>" << c.id << "_s.bmp</image_small><starting_funds>" << money(between(20, 90) * 1000LL)
           << "</starting_funds>" << home() << "<how_well_known>" << kLevels[between(0, 4)]
@@ -293,8 +294,9 @@ class TWriter {
         x << "</crusaders><platform>";
         for (int i = 4; i < 22; ++i) x << "<issue id=\"" << issue(i) << "\">" << place() << "</issue>";
         x << "</platform>" << bonuses()
-          << "<goals><majority_government>0</majority_government><percentage>-1</percentage><seats>-1</seats>"
-             "</goals><viceleaders>";
+          << "<goals><majority_government>0</majority_government><minority_government>0</minority_government>"
+             "<official_opposition>0</official_opposition><percentage>-1</percentage><seats>-1</seats></goals>"
+             "<viceleaders>";
         for (const std::string& mate : p.mates) x << "<viceleader id=\"" << mate << "\"/>";
         x << "</viceleaders></leader>\n";
       }

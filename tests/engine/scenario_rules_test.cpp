@@ -1,7 +1,8 @@
 // One rule for the validator and the game: every range of the scenario
-// range table plays at its edge and is refused one step past it, by the
-// validator and by the game with the same message; and where the readers
-// read on past a fault, the validator warns and the game plays to its end.
+// range table plays at its edge (to its winner, every save read back) and
+// is refused one step past it, by the validator and by the game with the
+// same message; and where the readers read on past a fault, the validator
+// warns and the game plays to its end.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -111,22 +112,34 @@ double past(double edge, bool whole, int direction) {
   return edge + direction * step;
 }
 
-// Builds with the primaries as set, plays a turn, and reads back its save.
+// Builds with the primaries as set, plays a turn, and reads back its save,
+// as a save and as a network client's full state.
 void buildAndPlayATurn(TScenarioData& data, bool primaries) {
-  TStagedScenario::SetSetting(data, "primaries_on", primaries ? "1" : "0");
-  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
-  TGameXml game(&data, false);
-  for (const auto& player : game.players) {
-    player->control = 1;
-    player->leader->control = 1;
+  auto game = kzt_test::ComputerGame(&data, primaries, 3);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+    game->processTurn();
   }
-  game.beginGame();
-  game.processTurn();
-  const TLineBuffer saved = kzt_test::GameText(game);
-  TGameXml read;
-  read.scenarioData = &data;
-  read.loadState(saved, 0);
-  kzt_test::ExpectSameText(kzt_test::GameText(read), saved, "the save read back");
+  const TLineBuffer saved = kzt_test::GameText(*game);
+  for (const bool asClient : {false, true}) {
+    std::unique_ptr<TGameXml> read;
+    ASSERT_NO_THROW(read = kzt_test::ReadBack(saved, &data, asClient)) << (asClient ? "client" : "save");
+    kzt_test::ExpectSameText(kzt_test::GameText(*read), saved, asClient ? "the client's full state" : "the save read back");
+  }
+}
+
+// The ranges whose edges play whole games, every save read back and
+// resumed: those that set a level play moves (the economy), that play
+// compares with (the goals, the seats), that a turn counts down or adds to
+// (an event's count, its centre moves, a candidate's points) and the set-up's
+// switches. The others play a turn each: a hundred whole games would take
+// minutes.
+bool playedToTheEnd(const TScenarioRangeEntry& e) {
+  for (std::string_view name : {"initial", "economy_target", "percentage", "seats", "majority_government",
+                                "minority_government", "official_opposition", "default_on", "number",
+                                "distance_issue_center_moves", "times_can_occur", "political_influence_points"})
+    if (e.element == name) return true;
+  return e.element == "political_points_cost" && e.parent == "running mate";
 }
 
 class RangeEdge : public ::testing::TestWithParam<int> {};
@@ -154,8 +167,13 @@ TEST_P(RangeEdge, PlaysAtTheEdgeAndIsRefusedPastItWithTheSameMessage) {
       ASSERT_TRUE(validator.errors.empty()) << "edge " << text(edge, e.range.whole) << ": " << validator.message();
     }
     for (const bool primaries : {true, false}) {
-      SCOPED_TRACE(primaries ? "primaries" : "general election");
-      buildAndPlayATurn(*data, primaries);
+      if (playedToTheEnd(e)) {
+        // A region's seats at 0 leave nothing at stake in a nation of one.
+        kzt_test::ExpectPlaysSavesAndResumes(data.get(), primaries, 3, !(e.element == "number" && edge == 0));
+      } else {
+        SCOPED_TRACE(primaries ? "primaries" : "general election");
+        buildAndPlayATurn(*data, primaries);
+      }
       if (HasFatalFailure()) return;
     }
     TStagedScenario::SetSetting(*data, "primaries_on", "1");
@@ -352,12 +370,7 @@ TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
       EXPECT_NE(validator.message().find(std::string(f.file) + ", <" + f.element + "> in "), std::string::npos)
           << validator.message();
       EXPECT_NE(validator.message().find("'" + std::string(form) + "'"), std::string::npos) << validator.message();
-      try {
-        TGameXml game(data.get(), false);
-        ADD_FAILURE() << "built";
-      } catch (const EScenarioError& refused) {
-        EXPECT_EQ(std::string(refused.what()), validator.message());
-      }
+      kzt_test::ExpectTheGameRefuses(data.get(), validator.message());
     }
   kzt_test::TakeReports();
 }

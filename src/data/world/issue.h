@@ -40,11 +40,13 @@ constexpr int kUnknownKeyword = 255;
 // The scales saved momentum is read within. A slot's momentum moves by whole
 // points a day and is held within +-2 by most moves (contests and endorsers
 // add a few points more); its importance is a level 1..4 (0 for an empty
-// aggregate), so its weighted momentum is at most 4 times its momentum and a
-// region's total at most that for each slot. The day's momentum effects try
-// once for every tenth of a point, so these bounds also bound its loop.
+// aggregate), or the unknown word's 255 that a scenario's profile word the
+// readers do not know leaves in play (play only lowers it, by decay), so its
+// weighted momentum is at most 255 times its momentum and a region's total
+// at most that for each slot. The day's momentum effects try once for every
+// tenth of a point, so these bounds also bound its loop.
 constexpr double kMaxIssueMomentum = 100;
-constexpr double kMaxIssueImportance = 4;
+constexpr double kMaxIssueImportance = kUnknownKeyword;
 constexpr double kMaxWeightedMomentum = kMaxIssueMomentum * kMaxIssueImportance;
 
 // "Far-Left" (1) .. "Far-Right" (7); "Unknown" otherwise.

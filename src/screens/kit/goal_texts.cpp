@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "data/player/player.h"
+#include "engine/scenario_ranges.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/xml_node.h"
 
@@ -64,15 +66,20 @@ std::string goalText(const TPlayer* player) {
 
 std::string goalTextFromXml(const TXmlNode* goals) {
   if (!goals) return "";
-  GoalSentence sentence;
-  for (const char* key : {"majority_government", "minority_government", "official_opposition"}) {
+  // Each goal read as the game reads it: a text that does not read is no
+  // goal here, and the set-up refuses the scenario before it shows one.
+  const auto number = [goals](const char* key) -> std::optional<int> {
     const TXmlNode* child = goals->getChildByName(key);
-    if (child && child->getInt() != 0) sentence.government(governmentText(key));
-  }
-  if (const TXmlNode* child = goals->getChildByName("percentage"); child && child->getText() != "-1")
-    sentence.percentage(child->getText());
-  if (const TXmlNode* child = goals->getChildByName("seats"); child && child->getText() != "-1")
-    sentence.seats(child->getInt());
+    const TNumberRange* range = scenarioNumberRange("parties.xml", key, "goals");
+    if (!child || !range || scenarioNumberFault(child->getText(), *range)) return std::nullopt;
+    return static_cast<int>(*scenarioNumber(child->getText(), true));
+  };
+  GoalSentence sentence;
+  for (const char* key : {"majority_government", "minority_government", "official_opposition"})
+    if (number(key).value_or(0) != 0) sentence.government(governmentText(key));
+  if (const std::optional<int> percent = number("percentage"); percent && *percent != -1)
+    sentence.percentage(std::to_string(*percent));
+  if (const std::optional<int> seats = number("seats"); seats && *seats != -1) sentence.seats(*seats);
   return sentence.text();
 }
 

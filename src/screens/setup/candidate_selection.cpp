@@ -226,10 +226,12 @@ TCandidateDetails TCandidateSelection::details() const {
   if (const TXmlNode* goals = c->getChildByName("goals"))
     if (const std::string goal = goalTextFromXml(goals); !goal.empty())
       d.goal = "Party goal for this election: " + goal;
-  int amount = childInt(c, "starting_funds");
+  // Each within half an int (the money range), so the sum stays in one.
+  int amount = static_cast<int>(scenarioNumberOr(c, "starting_funds", 0));
   if (!viewMode) {
-    amount += childInt(p, "funds");
-    if (amount < childInt(p, "generalelection_block_grant")) amount = childInt(p, "generalelection_block_grant");
+    amount += static_cast<int>(scenarioNumberOr(p, "funds", 0));
+    const int grant = static_cast<int>(scenarioNumberOr(p, "generalelection_block_grant", 0));
+    if (amount < grant) amount = grant;
   }
   d.funds = "Funds: " + currency + " " + thousandsText(amount);
   d.control = controlText(viewMode ? childText(c, "status") : partyStatus);

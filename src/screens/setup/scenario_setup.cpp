@@ -1,5 +1,6 @@
 #include "screens/setup/scenario_setup.h"
 
+#include "engine/scenario_validator.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/setup/scenario_elements.h"
@@ -52,6 +53,12 @@ bool TScenarioSetup::openScenario(const std::string& folder, std::string& error)
   }
   if (!data->loaded || !data->getParties() || data->getParties()->getChildCount() == 0) {
     error = "The scenario \"" + folder + "\" has no parties (parties.xml).";
+    return false;
+  }
+  // What these screens read is read as the game reads it, or the scenario
+  // is refused here with the game's words.
+  if (const std::vector<std::string> faults = TScenarioValidator::setUpNumberFaults(*data); !faults.empty()) {
+    error = faults.front();
     return false;
   }
   scenarioData = std::move(data);
@@ -111,11 +118,20 @@ void TScenarioSetup::resetPlayerTypes() {
   loadPanelEntries();
 }
 
+bool TScenarioSetup::isOn(const TXmlNode* node) { return scenarioNumberOr(node, "default_on", 0) != 0; }
+
 void TScenarioSetup::initPartyTypes() {
+  bool humanGiven = false;
   for (int p = 0; p < partyCount(); ++p) {
     TXmlNode* e = party(p);
-    std::string type = childInt(e, "default_on") != 0 ? "computer" : "off";
-    if (p == 0) type = "human";
+    // A party no candidate of which has a running mate cannot take part: it
+    // stays off, and the person plays the first party that can.
+    const bool can = partyCanTakePart(e);
+    std::string type = can && isOn(e) ? "computer" : "off";
+    if (can && !humanGiven) {
+      type = "human";
+      humanGiven = true;
+    }
     setChildText(e, "status", type);
     setChildText(e, "leaders_selected", type == "off" ? "0" : "1");
     if (type == "human") ++humanCount;
@@ -128,13 +144,13 @@ void TScenarioSetup::initCandidateTypes() {
   TXmlNode* firstCandidate = nullptr;
   for (int p = 0; p < partyCount(); ++p) {
     TXmlNode* e = party(p);
-    const bool partyOn = childInt(e, "default_on") != 0;
+    const bool partyOn = isOn(e);
     int selected = 0;
     TXmlNode* leaders = leadersOf(e);
     for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
       TXmlNode* candidate = leaders->getChild(c);
       if (!firstCandidate) firstCandidate = candidate;
-      const bool on = partyOn && childInt(candidate, "default_on") != 0;
+      const bool on = partyOn && isOn(candidate);
       setChildText(candidate, "status", on ? "computer" : "off");
       if (on) ++selected;
     }
@@ -212,6 +228,7 @@ void TScenarioSetup::cyclePlayerType(int panel) {
     setChildText(owner, "leaders_selected", IntToStr(selected - 1));
     if (selected - 1 == 0) --partiesSelected;
   } else if (from == "off") {
+    if (!primariesMode && !partyCanTakePart(owner)) return;
     if (networkGame && humanCount > 0) {
       setChildText(player, "status", "computer");
       ++computerCount;
@@ -308,6 +325,12 @@ TScenarioSetup::TCheck TScenarioSetup::checkSetUp() {
   if (scenarioData) writeSettings();
   if (humanCount < 1) return TCheck::noHuman;
   return TCheck::ok;
+}
+
+std::string TScenarioSetup::gameRefusal() const {
+  if (!scenarioData) return "";
+  const TScenarioValidator validator(scenarioData.get(), primariesMode, false);
+  return validator.message();
 }
 
 std::string TScenarioSetup::checkMessage(TCheck check) {

@@ -112,8 +112,14 @@ class TScenarioSetup {
   // are written once the counts pass, before the human check.
   TCheck checkSetUp();
   static std::string checkMessage(TCheck check);
+  // Once the set-up is written (and, without the primaries, each party's
+  // candidate chosen): the validator's words when the game would refuse to
+  // build it, "" when it builds.
+  std::string gameRefusal() const;
 
  private:
+  // A party's or candidate's "default_on", read as the game reads numbers.
+  static bool isOn(const TXmlNode* node);
   void initPartyTypes();
   void initCandidateTypes();
   void loadPanelEntries();

@@ -513,6 +513,12 @@ void TselectScenarioForm::okButtonClick(TObject*) {
     selectPlayer->scenarioGraphicsFolder = scenarioGraphicsFolder;
     done = selectPlayer->ShowModal() != 2;
   }
+  // A set-up the game would refuse stays here, told in the game's words.
+  if (done)
+    if (const std::string refusal = setup.gameRefusal(); !refusal.empty()) {
+      showMessageBox(refusal, this);
+      done = false;
+    }
   if (done)
     ModalResult = 1;
   else

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_xml.h"
+#include "engine/scenario_validator.h"
+#include "screens/setup/candidate_selection.h"
 #include "set_up_folder.h"
+#include "support/test_support.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
@@ -272,6 +276,96 @@ TEST_F(ScenarioSetup, TheCheckRunsInOrderAndWritesTheSettings) {
   setup.resetPlayerTypes();
   EXPECT_EQ(setup.checkSetUp(), C::ok);
   EXPECT_EQ(settings->getChildCount(), written);  // replaced, not added
+}
+
+// A party none of whose candidates has a running mate (here: none at all)
+// cannot take part without the primaries: it shows Off, stays off when
+// clicked, and the set-up reaches a game that builds and begins.
+TEST_F(ScenarioSetup, APartyThatCannotTakePartStaysOffAndTheGameBegins) {
+  TXmlNode* green = setup.party(2)->getChildByName("leaders");
+  while (green->getChildCount() > 0) green->removeChild(green->getChild(0));
+  setup.togglePrimaries();
+  EXPECT_EQ(setup.panelType(0), "human");
+  EXPECT_EQ(setup.panelType(1), "computer");
+  EXPECT_EQ(setup.panelType(2), "off");
+  for (int click = 0; click < 3; ++click) {
+    setup.cyclePlayerType(2);
+    EXPECT_EQ(setup.panelType(2), "off") << click;
+  }
+  expectInvariants(setup);
+  ASSERT_EQ(setup.checkSetUp(), TScenarioSetup::TCheck::ok);
+  TCandidateSelection selection;
+  selection.scenarioData = setup.scenarioData.get();
+  selection.scenarioFolder = setup.scenarioFolder;
+  selection.start();
+  for (int party = 0; selection.state == TCandidateSelection::TState::open; ++party) {
+    ASSERT_LT(party, 3);
+    std::string refusal;
+    ASSERT_TRUE(selection.confirm(refusal)) << refusal;
+  }
+  EXPECT_EQ(selection.state, TCandidateSelection::TState::ok);
+  EXPECT_EQ(setup.gameRefusal(), "");
+  TGameXml game(setup.scenarioData.get(), false);
+  game.beginGame();
+  EXPECT_EQ(game.getNumPlayers(), 2);
+  kzt_test::TakeReports();
+}
+
+// The person takes the first party that can play; the primaries show no
+// panel of a party without candidates.
+TEST_F(ScenarioSetup, ThePersonTakesTheFirstPartyThatCanPlay) {
+  TXmlNode* blue = setup.party(0)->getChildByName("leaders");
+  while (blue->getChildCount() > 0) blue->removeChild(blue->getChild(0));
+  setup.resetPlayerTypes();
+  EXPECT_EQ(setup.entryCount(), 0);
+  EXPECT_EQ(text(candidateOf(setup, 1, 0), "status"), "human");
+  expectInvariants(setup);
+  setup.togglePrimaries();
+  EXPECT_EQ(setup.panelType(0), "off");
+  EXPECT_EQ(setup.panelType(1), "human");
+  expectInvariants(setup);
+}
+
+// What the game refuses is refused at OK in the validator's words, and the
+// screen stays.
+TEST_F(ScenarioSetup, ASetUpTheGameWouldRefuseIsToldInTheValidatorsWords) {
+  EXPECT_EQ(setup.gameRefusal(), "");
+  candidateOf(setup, 1, 0)->getChildByName("age")->setText("old");
+  const std::string refusal = setup.gameRefusal();
+  EXPECT_EQ(refusal, TScenarioValidator(setup.scenarioData.get(), true, false).message());
+  EXPECT_NE(refusal.find("parties.xml, <age> in <leader id=\"RED1\">: 'old' is not a whole number"),
+            std::string::npos)
+      << refusal;
+}
+
+// Every number these screens read of a scenario is read as the game reads
+// it: a form the validator refuses is refused when the scenario is opened,
+// with the validator's message, never taken as 0.
+TEST(ScenarioSetupNumbers, FormsTheGameRefusesAreRefusedAtTheScenarioChoice) {
+  struct Case {
+    const char* from;
+    const char* element;
+  } cases[] = {{"<default_on>1</default_on>", "default_on"},
+               {"<majority_government>0</majority_government>", "majority_government"},
+               {"<percentage>-1</percentage>", "percentage"},
+               {"<seats>-1</seats>", "seats"}};
+  for (const Case& c : cases)
+    for (const char* form : {"+1", "1 ", "0x1", "1abc", "1.0"}) {
+      SCOPED_TRACE(std::string(c.element) + " '" + form + "'");
+      TSetUpFolder folder;
+      folder.scenario(0).Replace("parties.xml", c.from,
+                                 "<" + std::string(c.element) + ">" + form + "</" + c.element + ">");
+      TScenarioSetup setup;
+      std::string error;
+      ASSERT_TRUE(setup.loadCatalogue(error)) << error;
+      EXPECT_FALSE(setup.openScenario("vantmark", error));
+      EXPECT_EQ(setup.scenarioData, nullptr);
+      EXPECT_NE(error.find("parties.xml, <" + std::string(c.element) + "> in "), std::string::npos) << error;
+      EXPECT_NE(error.find("'" + std::string(form) + "'"), std::string::npos) << error;
+      auto data = folder.scenario(0).Load();
+      TScenarioValidator validator(data.get(), std::nullopt, false);
+      EXPECT_EQ(validator.message().substr(0, error.size()), error);
+    }
 }
 
 TEST(ScenarioCheck, TwoPlayersOfOneParty) {

@@ -211,6 +211,32 @@ TEST_F(SetUpScreens, ScenarioScreenShowsOptionsAndPlayerTypes) {
   screen.Hide();
 }
 
+// Without the primaries a party with no candidate shows Off, and clicks on
+// its player-type button leave it off and its picture as it was.
+TEST_F(SetUpScreens, APartyWithoutACandidateShowsOffAndStaysOff) {
+  TselectScenarioForm screen(nullptr);
+  screen.Show();
+  TXmlNode* green = screen.setup.party(2)->getChildByName("leaders");
+  while (green->getChildCount() > 0) green->removeChild(green->getChild(0));
+  screen_test::click(screen, screen.primariesButton);
+  ASSERT_EQ(screen.partyNameLabel[2]->Caption, screen.setup.party(2)->getChildByName("name")->getText());
+  EXPECT_EQ(screen.setup.panelType(2), "off");
+  const TControl* type2 = screen.playerTypeButton[2];
+  const TRect button = Rect(type2->Left, type2->Top, type2->Left + type2->Width, type2->Top + type2->Height);
+  const auto before = copyOf(screen.backBuffer());
+  SavePicture(*screen.backBuffer(), "select_scenario_party_without_candidate.png");
+  for (int click = 0; click < 3; ++click) {
+    screen_test::click(screen, screen.playerTypeButton[2]);
+    EXPECT_EQ(screen.setup.panelType(2), "off") << click;
+  }
+  EXPECT_FALSE(differIn(*before, *screen.backBuffer(), button));
+  // The party beside it still cycles.
+  screen_test::click(screen, screen.playerTypeButton[1]);
+  EXPECT_EQ(screen.setup.panelType(1), "off");
+  EXPECT_EQ(screen.setup.partiesSelected, 1);
+  screen.Hide();
+}
+
 // The primaries off and on again: the party shown before is shown again,
 // its candidates with their types started anew.
 TEST_F(SetUpScreens, PrimariesOffAndOnKeepTheShownParty) {

@@ -259,22 +259,33 @@ TEST_F(StartFlow, WithoutAnyScenarioNewGameSaysSoAndTheStartScreenStays) {
   EXPECT_NE(boxes[0].find("No scenario was found"), std::string::npos) << boxes[0];
 }
 
-TEST_F(StartFlow, AScenarioTheEngineRefusesReturnsToTheStartScreen) {
+// A set-up the game would refuse is told at the scenario choice, in the
+// validator's words, and the screen stays for the player to change it or
+// leave.
+TEST_F(StartFlow, ASetUpTheGameWouldRefuseIsToldAtTheScenarioChoice) {
   // A candidate without a first name cannot be played.
-  Application->ScriptModal([](TForm& f) { click(f, dynamic_cast<TstartForm&>(f).newGameButton); });
   Application->ScriptModal([](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    click(start, start.newGameButton);
+    click(start, start.exitButton);
+  });
+  Application->ScriptModal([this](TForm& f) {
     auto& screen = dynamic_cast<TselectScenarioForm&>(f);
     TXmlNode* first = screen.setup.party(0)->getChildByName("leaders")->getChild(0);
     first->removeChild(first->getChildByName("firstname"));
     click(screen, screen.okButton);
+    EXPECT_EQ(screen.ModalResult, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("parties.xml: party \"BLU\", leader \"BLU1\": missing element <firstname>"),
+              std::string::npos)
+        << boxes[0];
+    click(screen, screen.cancelButton);
   });
-  answer(2);
   TStartFlow flow(host);
   EXPECT_EQ(flow.run(), TStartFlow::TOutcome::exit);
   EXPECT_EQ(host.game, nullptr);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("File Error: The game cannot be built from the scenario \"vantmark\"", 0), 0u) << boxes[0];
-  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "reset"), 2);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "status Creating game ... Please wait."), 0);
 }
 
 }  // namespace
