@@ -50,16 +50,25 @@ std::string childText(const TXmlNode* element, std::string_view name) {
   return child ? child->getText() : "";
 }
 
+// An id in quotes. Appended piece by piece: GCC 12 misreads a literal put
+// in front of a temporary text as an overflow.
+std::string quotedId(const std::string& id) {
+  std::string text = "\"";
+  text += id;
+  text += '"';
+  return text;
+}
+
 // A party as the author knows it: its name, else its id.
 std::string partyName(const TXmlNode* party) {
   const std::string name = Trim(childText(party, "name"));
-  return name.empty() ? "the party \"" + idOf(party) + "\"" : name;
+  return name.empty() ? "the party " + quotedId(idOf(party)) : name;
 }
 
 // A person as the author knows him: his name, else his id.
 std::string personName(const TXmlNode& person) {
   const std::string name = Trim(personCaption(person));
-  return name.empty() ? "\"" + idOf(&person) + "\"" : name;
+  return name.empty() ? quotedId(idOf(&person)) : name;
 }
 
 }  // namespace
