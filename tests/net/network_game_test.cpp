@@ -510,6 +510,8 @@ const SaidOfHimself kSaidOfHimself[] = {
      "a crusader hire stands at level 0 of 2"},
 };
 
+void PrintTo(const SaidOfHimself& c, std::ostream* os) { *os << c.what; }
+
 class OrdersSaidOfHimself : public NetworkGameTest, public ::testing::WithParamInterface<SaidOfHimself> {};
 
 TEST_P(OrdersSaidOfHimself, AreRefusedNamingTheSenderAndTheGamePlaysOn) {
