@@ -358,10 +358,12 @@ int runOrdersPlay(const std::string& text) {
 // extreme values, each case played as runOrdersPlay plays an input: prints
 // how many cases the host refused, took, and took but broke a machine with,
 // the broken ones grouped by what broke. KZT_ORDERS_SWEEP=<k>/<n> runs the
-// k-th of n shares of the lines.
+// k-th of n shares of the lines; <k>/<n>/<line>/<value> starts at that case
+// (each case is named on stderr before it runs, so a sanitizer's abort
+// names its case and the sweep can go on after it).
 void sweepOrders(const std::string& share) {
-  int part = 0, parts = 1;
-  std::sscanf(share.c_str(), "%d/%d", &part, &parts);
+  int part = 0, parts = 1, fromLine = 0, fromValue = 0;
+  std::sscanf(share.c_str(), "%d/%d/%d/%d", &part, &parts, &fromLine, &fromValue);
   parts = std::max(parts, 1);
   TGameXml& fixture = *gameFixture().host;
   TStringList honest;
@@ -374,8 +376,10 @@ void sweepOrders(const std::string& share) {
     if (line % parts != part) continue;
     int number = 0;
     if (!TryStrToInt(honest[line], number)) continue;
-    for (long long value : values) {
-      if (value == number) continue;
+    for (int v = 0; v < static_cast<int>(std::size(values)); ++v) {
+      const long long value = values[v];
+      if (value == number || line < fromLine || (line == fromLine && v < fromValue)) continue;
+      std::fprintf(stderr, "case %d %d %lld\n", line, v, value);
       TStringList changed;
       changed.Assign(honest);
       changed.Put(line, std::to_string(value));
