@@ -1,9 +1,10 @@
 #include "fuzz/readers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,18 +13,20 @@
 #include "data/activities/activity.h"
 #include "data/campaign/crusaders_box.h"
 #include "data/campaign/hq.h"
+#include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
-#include "data/world/money_scale.h"
 #include "data/player/player.h"
-#include "data/candidates/leader.h"
+#include "data/world/money_scale.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_pictures.h"
+#include "net/orders.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/sysutils.h"
 #include "player/reader_targets.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_dom.h"
@@ -38,7 +41,14 @@ using player_test::TModel;
 using player_test::TModelTarget;
 using player_test::objectTextOf;
 
+// A broken promise while the orders sweep runs: reported, not aborted.
+struct TBrokenPromise : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+bool sweeping = false;
+
 [[noreturn]] void brokenPromise(const std::string& target, const std::string& what) {
+  if (sweeping) throw TBrokenPromise(what);
   std::fprintf(stderr, "fuzz target %s: %s\n", target.c_str(), what.c_str());
   std::abort();
 }
@@ -284,25 +294,132 @@ int runScenarioPlay(const std::string& bundle) {
   return 0;
 }
 
-// The host's game as a joined player's orders reach it: read into a copy,
-// as the host tries them first, then two turns of that copy.
+// The line that parts two orders messages in one input.
+constexpr const char* kOrdersMark = "#orders";
+
+// A joined player's orders as the host takes them: checked whole, then
+// applied; a turn played; the turn text read by the client, which has
+// removed the withdrawn first, as it does after sending; the host's own
+// text read back, as its saves and trial copies read it. Then a second
+// orders message (the input's part after a line "#orders", or the client's
+// own of the new turn) and the same again. Orders the host accepts must
+// leave a game that every machine reads on.
 int runOrdersPlay(const std::string& text) {
   static const std::string hostText = gameTextOf(*gameFixture().host);
-  auto game = std::make_unique<TGameXml>();
-  game->networked = true;
-  game->withGraphics = false;
-  game->scenarioData = &gameFixture().data;
-  game->loadState(linesOf(hostText), 0);
-  TPlayer& player = *game->getPlayer(1);
-  const TStringList lines = linesOf(text);
-  try {
-    const int next = player.leader->LoadTurnData(lines, 0);
-    player.LoadTurnData(game.get(), lines, next);
-  } catch (const ESavedStateError&) {
-    return 0;
+  auto host = std::make_unique<TGameXml>();
+  host->networked = true;
+  host->withGraphics = false;
+  host->scenarioData = &gameFixture().data;
+  host->loadState(linesOf(hostText), 0);
+  auto client = clientGame(linesOf(hostText));
+  std::string first = text, second;
+  const std::string mark = std::string("\n") + kOrdersMark + "\n";
+  if (const size_t at = text.find(mark); at != std::string::npos) {
+    first = text.substr(0, at + 1);
+    second = text.substr(at + mark.size());
   }
-  playTwoTurns(*game);
+  for (int message = 0; message < 2 && !host->isGameOver() && host->getNumPlayers() > 1; ++message) {
+    TPlayer& player = *host->getPlayer(1);
+    TStringList lines;
+    if (message == 0)
+      lines = linesOf(first);
+    else if (!second.empty())
+      lines = linesOf(second);
+    else if (client->getNumPlayers() > 1)
+      orders::Write(*client, *client->getPlayer(1), lines);
+    bool checked = false;
+    try {
+      orders::Check(*host, player, lines);
+      checked = true;
+      orders::Apply(*host, player, lines);
+    } catch (const std::exception& e) {
+      if (checked) brokenPromise("orders_play", std::string("checked orders did not apply: ") + e.what());
+    }
+    host->processTurn();
+    TStringList turn;
+    host->saveTurnData(turn);
+    host->settleTurnData();
+    client->removeWithdrawnPlayers();
+    try {
+      client->loadTurnData(turn);
+    } catch (const std::exception& e) {
+      brokenPromise("orders_play", std::string("the client refuses the host's turn text: ") + e.what());
+    }
+    try {
+      clientGame(linesOf(gameTextOf(*host)));
+    } catch (const std::exception& e) {
+      brokenPromise("orders_play", std::string("the host's own game text does not read back: ") + e.what());
+    }
+  }
   return 0;
+}
+
+// Every numeric line of a joined player's orders put to each of a few
+// extreme values, each case played as runOrdersPlay plays an input: prints
+// how many cases the host refused, took, and took but broke a machine with,
+// the broken ones grouped by what broke. KZT_ORDERS_SWEEP=<k>/<n> runs the
+// k-th of n shares of the lines; <k>/<n>/<line>/<value> starts at that case
+// (each case is named on stderr before it runs, so a sanitizer's abort
+// names its case and the sweep can go on after it).
+void sweepOrders(const std::string& share) {
+  int part = 0, parts = 1, fromLine = 0, fromValue = 0;
+  std::sscanf(share.c_str(), "%d/%d/%d/%d", &part, &parts, &fromLine, &fromValue);
+  parts = std::max(parts, 1);
+  TGameXml& fixture = *gameFixture().host;
+  TStringList honest;
+  orders::Write(fixture, *fixture.getPlayer(1), honest);
+  const long long values[] = {-1, 0, 1, 7, 99999999, -100000000, 2147483647};
+  long long cases = 0, refused = 0, taken = 0;
+  std::map<std::string, std::vector<std::string>> broken;
+  sweeping = true;
+  for (int line = 0; line < honest.Count(); ++line) {
+    if (line % parts != part) continue;
+    int number = 0;
+    if (!TryStrToInt(honest[line], number)) continue;
+    for (int v = 0; v < static_cast<int>(std::size(values)); ++v) {
+      const long long value = values[v];
+      if (value == number || line < fromLine || (line == fromLine && v < fromValue)) continue;
+      std::fprintf(stderr, "case %d %d %lld\n", line, v, value);
+      TStringList changed;
+      changed.Assign(honest);
+      changed.Put(line, std::to_string(value));
+      ++cases;
+      RandSeed(1);
+      SetMoneyScale(1);
+      try {
+        TGameXml probe;
+        probe.networked = true;
+        probe.withGraphics = false;
+        probe.loadState(linesOf(gameTextOf(fixture)), 0);
+        bool accepted = true;
+        try {
+          orders::Check(probe, *probe.getPlayer(1), changed);
+        } catch (const std::exception&) {
+          accepted = false;
+        }
+        accepted ? ++taken : ++refused;
+        if (accepted) runOrdersPlay(changed.Text());
+      } catch (const TBrokenPromise& e) {
+        std::string what = e.what();
+        // Grouped by the message without its numbers.
+        std::string key;
+        for (char c : what) key += std::isdigit(static_cast<unsigned char>(c)) ? '#' : c;
+        broken[key].push_back("line " + std::to_string(line) + " = " + std::to_string(value));
+      } catch (const std::exception& e) {
+        broken[std::string("escaped: ") + e.what()].push_back("line " + std::to_string(line) + " = " +
+                                                              std::to_string(value));
+      }
+    }
+  }
+  sweeping = false;
+  std::printf("orders sweep %d/%d: %lld cases, %lld refused, %lld taken, %zu kinds of breakage\n", part, parts, cases,
+              refused, taken, broken.size());
+  for (const auto& [what, where] : broken) {
+    std::printf("  %zu x %s\n    e.g.", where.size(), what.c_str());
+    for (std::size_t i = 0; i < where.size() && i < 5; ++i) std::printf(" [%s]", where[i].c_str());
+    std::printf("\n");
+  }
+  std::fflush(stdout);
 }
 
 void silenceReports() {
@@ -321,7 +438,13 @@ void Prepare(const std::string& name) {
   SetMoneyScale(1);
   if (name == "game_turn") turnClient();
   if (name == "scenario_play") playFolder();
-  if (name == "orders_play") gameFixture();
+  if (name == "orders_play") {
+    gameFixture();
+    if (const char* share = std::getenv("KZT_ORDERS_SWEEP")) {
+      sweepOrders(share);
+      std::exit(0);
+    }
+  }
   if (const auto it = modelTargets().find(name); it != modelTargets().end()) targetModel(it->second);
 }
 
@@ -373,17 +496,12 @@ std::vector<std::string> Seeds(const std::string& name) {
     return {bundleOf(KZT_FIXTURES "/engine/mini"), bundleOf(KZT_FIXTURES "/engine/mini_general"),
             bundleOf(KZT_SCENARIOS "/vantmark"), bundleOf(KZT_SCENARIOS "/ostria")};
   if (name == "orders_play") {
-    // As a client sends them: candidate, player, the crusaders he may hire.
-    const TGameXml& host = FixtureGame();
-    TStringList orders;
-    const TPlayer& player = *host.getPlayer(1);
-    player.leader->SaveTurnData(orders);
-    player.SaveTurnData(orders);
-    TStringList names;
-    const_cast<TGameXml&>(host).getAvailableCrusaders(player.playerIndex, names);
-    orders.Add(std::to_string(names.Count()));
-    orders.AddStrings(names);
-    return {orders.Text()};
+    // As a client sends them, its candidate's crusader hire under way: one
+    // message, and two (the second after a line "#orders").
+    TGameXml& host = *gameFixture().host;
+    TStringList first;
+    orders::Write(host, *host.getPlayer(1), first);
+    return {first.Text(), first.Text() + kOrdersMark + "\n" + first.Text()};
   }
   if (name == "game_turn") {
     TGameXml& host = *gameFixture().host;

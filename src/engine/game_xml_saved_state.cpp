@@ -199,7 +199,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   const int playerCount = r.Count(kMaxPlayers);
   for (int i = 0; i < playerCount; ++i) {
     auto player = TPlayer::TPlayerForLoading(this);
-    r.MoveTo(player->Load(list, r.Position(), parties.get(), nation.get()));
+    r.MoveTo(player->Load(list, r.Position(), parties.get(), nation.get(), i));
     player->RelinkRegions(nation.get(), parties.get());
     // Earlier games never set the flag; the party knows whether it holds office.
     const TParty* party = player->leader ? player->leader->party : nullptr;

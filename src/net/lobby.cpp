@@ -323,6 +323,8 @@ void TLobby::onPlayerInfoChanged(const DP_PLAYERINFO_TYPE&) { refreshPlayers(); 
 void TLobby::onChat(DPNID sender, const std::string& text) {
   const DP_PLAYERINFO_TYPE* r = mp_.findPlayer(sender);
   chatLines.push_back((r ? r->playerName : std::string()) + ": " + text);
+  ++chatLinesReceived;
+  while (chatLines.size() > static_cast<std::size_t>(kMaxChatLines)) chatLines.pop_front();
   notifyChanged();
 }
 

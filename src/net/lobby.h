@@ -9,6 +9,7 @@
 // built from the scenario finds each person's candidate by that id.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +53,9 @@ class TLobby {
   std::vector<std::string> playerLines;    // one per record, in record order
   std::vector<DPNID> playerIds;            // the record of each line
   std::vector<std::string> candidateItems;  // the combo's texts
-  std::vector<std::string> chatLines;
+  // The last kMaxChatLines chat lines, and how many ever came.
+  std::deque<std::string> chatLines;
+  std::size_t chatLinesReceived = 0;
 
   // --- what the window reports ---
   std::function<void()> changed;

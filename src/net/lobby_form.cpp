@@ -1,5 +1,7 @@
 #include "net/lobby_form.h"
 
+#include <algorithm>
+
 #include "net/lobby.h"
 #include "net/multi_player.h"
 #include "net/network_dialogs.h"
@@ -46,6 +48,7 @@ TLobbyForm::TLobbyForm(TComponent* owner) : TForm(owner) {
   PlayersListBox = place<TListBox>(this, 8, 56, 504, 110);
   MessagesMemo = place<TMemo>(this, 8, 176, 504, 120);
   MessagesMemo->ReadOnly = true;
+  MessagesMemo->SetMaxLines(kMaxChatLines);
   NewMessageMemo = place<TMemo>(this, 8, 304, 424, 50);
   SendButton = button(this, "Send", 437, 304);
   StartGameButton = button(this, "Start Game", 8, 366, 90);
@@ -71,6 +74,8 @@ TLobbyForm::~TLobbyForm() { FormDestroy(this); }
 void TLobbyForm::FormShow(TObject*) {
   if (!multiPlayer) return;
   lobby_ = std::make_unique<TLobby>(*multiPlayer, scenarioData);
+  chatLinesShown_ = 0;
+  MessagesMemo->Clear();
   lobby_->changed = [this] { showState(); };
   lobby_->messageBox = [](const std::string& text, const std::string& caption) {
     Application->MessageBox(text, caption, MB_OK);
@@ -119,7 +124,12 @@ void TLobbyForm::showState() {
   for (std::size_t i = 0; i < ids.size(); ++i)
     if (!chosenId.empty() && ids[i] == chosenId) CandidatesComboBox->ItemIndex = static_cast<int>(i);
 
-  if (MessagesMemo->Lines->Count() != static_cast<int>(l.chatLines.size())) fill(MessagesMemo->Lines, l.chatLines);
+  // Only the lines that came since the last showing are added; the memo
+  // drops its oldest past the cap itself.
+  const std::size_t fresh = std::min(l.chatLinesReceived - chatLinesShown_, l.chatLines.size());
+  for (std::size_t i = l.chatLines.size() - fresh; i < l.chatLines.size(); ++i)
+    MessagesMemo->AppendLine(l.chatLines[i]);
+  chatLinesShown_ = l.chatLinesReceived;
 }
 
 void TLobbyForm::onNetworkMessage() {

@@ -69,4 +69,6 @@ class TLobbyForm : public TForm {
   std::unique_ptr<TLobby> lobby_;
   // The player of each line shown.
   std::vector<DPNID> shownPlayers_;
+  // The lobby's chat lines the memo has had.
+  std::size_t chatLinesShown_ = 0;
 };

@@ -148,13 +148,17 @@ void TMultiPlayer::pushInbox(net::Frame frame, bool local) {
   {
     std::lock_guard lock(inboxMutex_);
     const std::size_t bytes = frame.payload.size();
-    if (!local && (inbox_.size() >= maxInboxFrames || inboxBytes_ + bytes > maxInboxBytes)) {
+    // Each sender fills only its own share: a flood from one never crowds
+    // out the frames of another.
+    const auto it = inboxShares_.find(frame.sender);
+    const Share share = it == inboxShares_.end() ? Share{} : it->second;
+    if (!local && (share.frames >= maxInboxFrames || share.bytes + bytes > maxInboxBytes)) {
       ++dropped_;
       transport_->logText("Inbox full: " + messageTypeName(frame.type) + " from Id: " + unsignedToText(frame.sender) +
                           " dropped");
       return;
     }
-    inboxBytes_ += bytes;
+    account(frame, true);
     inbox_.push_back({std::move(frame), local, false});
     postNotify();
   }
@@ -166,8 +170,21 @@ std::optional<TMultiPlayer::InboxFrame> TMultiPlayer::popInbox() {
   if (inbox_.empty()) return std::nullopt;
   InboxFrame entry = std::move(inbox_.front());
   inbox_.pop_front();
-  inboxBytes_ -= entry.frame.payload.size();
+  account(entry.frame, false);
   return entry;
+}
+
+void TMultiPlayer::account(const net::Frame& frame, bool in) {
+  Share& share = inboxShares_[frame.sender];
+  const std::size_t bytes = frame.payload.size();
+  if (in) {
+    ++share.frames;
+    share.bytes += bytes;
+  } else {
+    --share.frames;
+    share.bytes -= bytes;
+    if (share.frames == 0) inboxShares_.erase(frame.sender);
+  }
 }
 
 std::size_t TMultiPlayer::inboxSize() const {
@@ -230,7 +247,7 @@ void TMultiPlayer::processMessages() {
   }
   std::lock_guard lock(inboxMutex_);
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-    inboxBytes_ += it->frame.payload.size();
+    account(it->frame, true);
     inbox_.push_front(std::move(*it));
   }
 }
@@ -262,6 +279,13 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     fn(args...);
     return Outcome::Handled;
   };
+  // The game's own messages are taken by the main screen from before any
+  // machine can send them until the game ends: one that finds no screen
+  // (in the lobby, say) is discarded, not kept for a screen to come.
+  auto notTaken = [&] {
+    drop(f, "no screen takes it here");
+    return Outcome::Dropped;
+  };
   const std::string text = textOfPayload(f.payload);
   // Game and turn texts run to hundreds of thousands of lines.
   TLineBuffer lines;
@@ -277,6 +301,9 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     case DP_USERMSG_REQUESTCANDIDATES:
       return call(requestCandidatesCallback, f.sender);
     case DP_USERMSG_CANDIDATESCHANGED:
+      // Split only for a screen that takes it: a kept frame is not split
+      // again on every pass.
+      if (!candidatesChangedCallback) return Outcome::Kept;
       linesOfPayload(f.payload, lines);
       return call(candidatesChangedCallback, lines);
     case DP_USERMSG_SELECTCANDIDATE:
@@ -284,9 +311,11 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     case DP_USERMSG_PLAYERINFOCHANGED:
       return applyPlayerInfo(f);
     case DP_USERMSG_STARTTURN:
+      if (!startTurnCallback) return notTaken();
       linesOfPayload(f.payload, lines);
       return call(startTurnCallback, lines);
     case DP_USERMSG_ENDTURN:
+      if (!endTurnCallback) return notTaken();
       linesOfPayload(f.payload, lines);
       return call(endTurnCallback, f.sender, lines);
     case DP_USERMSG_PLAYERSINFOREQUEST:
@@ -320,6 +349,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
       return o;
     }
     case DP_USERMSG_MAKEOFFER:
+      if (!makeOfferCallback) return notTaken();
       linesOfPayload(f.payload, lines);
       return call(makeOfferCallback, lines);
     case DP_USERMSG_ACCEPTOFFER:
@@ -330,6 +360,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
       return o;
     }
     case DP_USERMSG_SELECTVICELEADER:
+      if (!selectViceLeaderCallback) return notTaken();
       return call(selectViceLeaderCallback, unsignedToText(f.sender), text);
     default:
       // The checks let no other type through.
@@ -478,7 +509,11 @@ void TMultiPlayer::sendPrepareStart() {
   delistGame(gameName);
 }
 
-void TMultiPlayer::sendStartTurn(const TStrings& lines) { send(0, DP_USERMSG_STARTTURN, payloadOfLines(lines)); }
+void TMultiPlayer::sendStartTurn(const TStrings& lines) {
+  // A new turn: every player may send his orders again.
+  endTurnAllowance_.clear();
+  send(0, DP_USERMSG_STARTTURN, payloadOfLines(lines));
+}
 
 void TMultiPlayer::sendEndTurn(const TStrings& lines) { sendToHost(DP_USERMSG_ENDTURN, payloadOfLines(lines)); }
 
@@ -543,7 +578,7 @@ void TMultiPlayer::leaveSession() {
   {
     std::lock_guard lock(inboxMutex_);
     inbox_.clear();
-    inboxBytes_ = 0;
+    inboxShares_.clear();
   }
   players_.clear();
   isHost = false;

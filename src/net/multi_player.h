@@ -157,11 +157,15 @@ class TMultiPlayer {
   std::function<void()> sessionTerminatedCallback;                                    // 24
   std::function<void(DPNID)> migrateHostCallback;                                     // 25
 
-  // Limits on what waits in the inbox (a peer cannot fill memory with
-  // frames nobody takes); local reports always get in.
+  // Each sender's share of the inbox (a peer cannot fill memory with frames
+  // nobody takes, nor crowd out another's); local reports always get in.
   std::size_t maxInboxFrames = 10000;
   std::size_t maxInboxBytes = 512u << 20;
-  // The clock of the per-sender request limit; tests set it.
+  // End-of-turn frames a player may send: each costs the host a reading of
+  // the whole text. A person sends one a turn: the allowance is whole again
+  // at every turn the host sends, and one comes back each second.
+  static constexpr std::size_t kEndTurnAllowance = 2;
+  // The clock of the per-sender limits; tests set it.
   std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 
   TSessionTransport& transport() { return *transport_; }
@@ -208,7 +212,13 @@ class TMultiPlayer {
 
   mutable std::mutex inboxMutex_;
   std::deque<InboxFrame> inbox_;
-  std::size_t inboxBytes_ = 0;
+  struct Share {
+    std::size_t frames = 0, bytes = 0;
+  };
+  // What each sender has waiting (local reports under sender 0); under the
+  // inbox lock.
+  std::map<DPNID, Share> inboxShares_;
+  void account(const net::Frame& frame, bool in);
   TForm* notifyWindow_ = nullptr;
   std::atomic<std::size_t> dropped_{0};
 
@@ -220,6 +230,13 @@ class TMultiPlayer {
   int pumpDepth_ = 0;
   bool pumpingApplication_ = false;
   bool gameReceived_ = false;
+  // Each player's end-of-turn frames still allowed, and when one was last
+  // given back; a player without an entry has the whole allowance.
+  struct EndTurnAllowance {
+    std::size_t left = 0;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::map<DPNID, EndTurnAllowance> endTurnAllowance_;
   bool awaitingScenarioFiles_ = false;
   std::multiset<DPNID> pendingOffers_;
   std::map<std::pair<DPNID, std::uint32_t>, std::chrono::steady_clock::time_point> lastRequest_;

@@ -1,6 +1,8 @@
 // Who may send what, how large, and with which ids: the checks every frame
 // passes before it is dispatched. The sender is the one the session
 // stamped; ids in a payload are only compared with it.
+#include <algorithm>
+
 #include "net/multi_player.h"
 #include "net/net_messages.h"
 #include "net/received_names.h"
@@ -102,10 +104,25 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
       if (!fromHost) return notFromHost;
       return linesAtMost(maxPayloadOf(f.type), 8 * MiB);
 
-    case DP_USERMSG_ENDTURN:
+    case DP_USERMSG_ENDTURN: {
       if (!selfIsHost) return notHost;
       if (!fromPlayer || f.sender == self) return notPlayer;
-      return linesAtMost(maxPayloadOf(f.type), 256 * KiB);
+      std::string why = linesAtMost(maxPayloadOf(f.type), 256 * KiB);
+      if (!why.empty()) return why;
+      // Counted once it passes the rest, so refused frames do not use up a
+      // player's allowance.
+      const auto now = clock();
+      auto it = endTurnAllowance_.try_emplace(f.sender, EndTurnAllowance{kEndTurnAllowance, now}).first;
+      EndTurnAllowance& a = it->second;
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - a.since).count();
+      if (seconds > 0) {
+        a.left = std::min<std::size_t>(kEndTurnAllowance, a.left + static_cast<std::size_t>(seconds));
+        a.since += std::chrono::seconds(seconds);
+      }
+      if (a.left == 0) return "more end-of-turn frames than this turn and the last seconds allow";
+      --a.left;
+      return "";
+    }
 
     case DP_USERMSG_ERRORMSG:
     case DP_USERMSG_STATUSMSG:

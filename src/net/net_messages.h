@@ -57,6 +57,10 @@ enum : std::uint32_t {
 std::size_t maxPayloadOf(std::uint32_t type);
 
 // Player statuses carried in the record.
+// Chat lines a window keeps (the oldest go first): each sender can add lines
+// without end, the window's memory and drawing must not grow with them.
+inline constexpr int kMaxChatLines = 500;
+
 enum TPlayerStatus : std::int32_t { kStatusCreated = 0, kStatusWaiting = 1, kStatusReady = 2, kStatusTurnDone = 3 };
 
 // One player as every machine keeps it. On the wire: u32 DPNID, u8 host

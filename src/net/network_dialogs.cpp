@@ -343,6 +343,7 @@ TPublicChatForm::TPublicChatForm(TComponent* owner) : TForm(owner) {
   ClientHeight = 300;
   MessageHistoryMemo = place<TMemo>(this, 8, 8, 270, 220);
   MessageHistoryMemo->ReadOnly = true;
+  MessageHistoryMemo->SetMaxLines(kMaxChatLines);
   PlayersListBox = place<TListBox>(this, 286, 8, 126, 220);
   MessageMemo = place<TMemo>(this, 8, 236, 270, 40);
   SendButton = button(this, "Send", 286, 236);
@@ -356,8 +357,9 @@ TPublicChatForm::TPublicChatForm(TComponent* owner) : TForm(owner) {
 }
 
 void TPublicChatForm::addMessage(const std::string& line) {
-  history_.Add(line);
-  MessageHistoryMemo->Lines->Add(line);
+  history_.push_back(line);
+  if (history_.size() > static_cast<std::size_t>(kMaxChatLines)) history_.pop_front();
+  MessageHistoryMemo->AppendLine(line);
 }
 
 std::string TPublicChatForm::recipientText(const DP_PLAYERINFO_TYPE& record) {
@@ -369,7 +371,8 @@ std::string TPublicChatForm::recipientText(const DP_PLAYERINFO_TYPE& record) {
 }
 
 void TPublicChatForm::FormShow(TObject*) {
-  MessageHistoryMemo->Lines->Assign(history_);
+  MessageHistoryMemo->Clear();
+  for (const std::string& line : history_) MessageHistoryMemo->AppendLine(line);
   MessageMemo->Clear();
   PlayersListBox->Items->Clear();
   recipients_.clear();

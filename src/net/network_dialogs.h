@@ -9,6 +9,7 @@
 // leaves.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,7 +128,8 @@ class TPublicChatForm : public TForm {
   const std::vector<DPNID>& recipients() const { return recipients_; }
 
  private:
-  TStringList history_;
+  // The last kMaxChatLines lines.
+  std::deque<std::string> history_;
   std::vector<DPNID> recipients_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/game_xml.h"
 #include "net/multi_player.h"
 #include "net/network_dialogs.h"
+#include "net/orders.h"
 #include "net/received_names.h"
 #include "platform/forms/application.h"
 #include "platform/forms/check_box.h"
@@ -34,10 +35,6 @@
 #include "shared/saved_state.h"
 
 namespace {
-
-// The most crusader names an order may list: far more than any candidate's
-// templates.
-constexpr int kMaxOrderNames = 1000;
 
 std::string lastComponent(std::string path) {
   while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
@@ -55,20 +52,6 @@ std::unique_ptr<TGameXml> trialCopy(const TGameXml& game) {
   trial->withGraphics = false;
   trial->loadState(whole, 0);
   return trial;
-}
-
-// The candidate's orders into that game: leader, player, then the names of
-// the crusaders the client could still hire. Raises on a malformed text.
-TStringList readOrders(TGameXml& game, TPlayer& player, const TStrings& lines) {
-  int next = player.leader->LoadTurnData(lines, 0);
-  next = player.LoadTurnData(&game, lines, next);
-  TStringList names;
-  if (next >= lines.Count()) throw ESavedStateError(next, "the crusader names are missing");
-  int count = 0;
-  if (!TryStrToInt(lines[next], count) || count < 0 || count > kMaxOrderNames || next + 1 + count > lines.Count())
-    throw ESavedStateError(next, "'" + lines[next] + "' is not a count of crusader names");
-  for (int i = 0; i < count; ++i) names.Add(lines[next + 1 + i]);
-  return names;
 }
 
 bool holdsCrusader(const TPlayer& player, const std::string& name) {
@@ -237,14 +220,9 @@ void TNetworkGame::beginTurn() {
     phase_ = Phase::turnAllReady;
     return;
   }
-  TStringList orders;
-  own->leader->SaveTurnData(orders);
-  own->SaveTurnData(orders);
-  TStringList names;
-  game->getAvailableCrusaders(own->playerIndex, names);
-  orders.Add(std::to_string(names.Count()));
-  orders.AddStrings(names);
-  mp_.sendEndTurn(orders);
+  TStringList ordersText;
+  orders::Write(*game, *own, ordersText);
+  mp_.sendEndTurn(ordersText);
   game->removeWithdrawnPlayers();
   mp_.setPlayerStatus(self, kStatusTurnDone);
   phase_ = Phase::turnAllReady;
@@ -516,9 +494,13 @@ void TNetworkGame::onEndTurn(DPNID sender, const TStrings& lines) {
   }
   TStringList names;
   try {
+    names = orders::Check(*game, *player, lines);
+    // Checked, the text is tried on a copy before the game: a reader that
+    // applies as it goes must not leave the game half changed.
+    ++ordersTrials;
     auto trial = trialCopy(*game);
-    readOrders(*trial, *trial->getPlayer(player->playerIndex), lines);
-    names = readOrders(*game, *player, lines);
+    orders::Apply(*trial, *trial->getPlayer(player->playerIndex), lines);
+    orders::Apply(*game, *player, lines);
   } catch (const std::exception& e) {
     refuse("orders from " + unsignedToText(sender) + ": " + e.what());
     return;

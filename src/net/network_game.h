@@ -125,6 +125,8 @@ class TNetworkGame {
 
   // What was refused from peers, for the log and the tests.
   std::vector<std::string> refusals;
+  // Orders that passed the reading and were tried on a copy of the game.
+  int ordersTrials = 0;
 
  private:
   enum class Phase { idle, startAllWaiting, startGameArriving, startAllReady, turnAllDone, turnAllReady };

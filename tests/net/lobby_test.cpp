@@ -11,6 +11,7 @@
 #include "fake_game_list_server.h"
 #include "memory_transport.h"
 #include "net/lobby_form.h"
+#include "net/net_messages.h"
 #include "network_machines.h"
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
@@ -45,6 +46,13 @@ class LobbyTest : public ::testing::Test {
   void joinBob() {
     ASSERT_TRUE(bob.mp->transport().connectSession("Bob", "Lobby game", 2302, "127.0.0.1", ""));
     open(bob);
+  }
+  // The host's lobby window, shown over the host's session.
+  void showHostWindow(TLobbyForm& form) {
+    form.multiPlayer = host.mp.get();
+    form.scenarioData = scenario.get();
+    form.FormShow(&form);
+    pump();
   }
   void pump() {
     std::vector<TMultiPlayer*> mps;
@@ -225,12 +233,35 @@ TEST_F(LobbyTest, TheWindowSendsChatOnEnterAndShowsTheLobby) {
   EXPECT_EQ(host.mp->findPlayer(alice.id())->status, kStatusReady);
 }
 
+// A busy lobby: the window keeps the last lines up to the cap, and each
+// line is added to its memo by itself, never by writing the memo again.
+TEST_F(LobbyTest, ChatLinesAreCappedAndAddedOneByOne) {
+  TLobbyForm form(nullptr);
+  showHostWindow(form);
+  open(alice);
+  pump();
+  MemoIntake intake(*form.MessagesMemo);
+  const int sent = kMaxChatLines + 100;
+  long long lineChars = 0;
+  for (int i = 0; i < sent; ++i) {
+    const std::string text = "line " + std::to_string(i) + std::string(60, '.');
+    alice.mp->sendChat(text);
+    lineChars += static_cast<long long>(std::string("Alice: ").size() + text.size() + 1);
+    // A pump now and then, as the window's notifications would run it.
+    if (i % 50 == 49) pump();
+  }
+  pump();
+  EXPECT_EQ(form.MessagesMemo->LineCount(), kMaxChatLines);
+  EXPECT_EQ(form.lobby()->chatLines.size(), static_cast<std::size_t>(kMaxChatLines));
+  EXPECT_EQ(form.MessagesMemo->Lines->Strings(0).rfind("Alice: line 100.", 0), 0u);
+  EXPECT_EQ(form.MessagesMemo->Lines->Strings(kMaxChatLines - 1).rfind("Alice: line " + std::to_string(sent - 1), 0),
+            0u);
+  EXPECT_LE(intake.chars, lineChars);
+}
+
 TEST_F(LobbyTest, TheHostsSelectionFollowsItsPlayerWhenOneAboveLeaves) {
   TLobbyForm form(nullptr);
-  form.multiPlayer = host.mp.get();
-  form.scenarioData = scenario.get();
-  form.FormShow(&form);
-  pump();
+  showHostWindow(form);
   open(alice);
   joinBob();
   ASSERT_EQ(form.PlayersListBox->Items->Count(), 3);

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "data/campaign/crusaders_box.h"
 #include "data/campaign/hq.h"
@@ -15,14 +18,16 @@
 #include "data/candidates/vice_leader.h"
 #include "data/player/player.h"
 #include "data/world/offer.h"
+#include "memory_transport.h"
 #include "net/network_dialogs.h"
+#include "net/orders.h"
+#include "network_machines.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
-#include "shared/number_list.h"
-#include "memory_transport.h"
-#include "network_machines.h"
+#include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "shared/directplay/dplayclass.h"
+#include "shared/number_list.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
 
@@ -33,7 +38,8 @@ namespace fs = std::filesystem;
 
 std::string idText(DPNID id) { return unsignedToText(id); }
 
-bool contains(const std::vector<std::string>& v, const std::string& s) {
+template <class Lines>
+bool contains(const Lines& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
@@ -463,6 +469,184 @@ TEST_F(NetworkGameTest, OrdersWithANamelessHireAreRefusedAndTheGamePlaysOn) {
   const int turn = host.game()->turnNumber;
   playTurn(all(), "after the refused orders");
   EXPECT_EQ(host.game()->turnNumber, turn + 1);
+}
+
+// Alice's orders as her machine writes them, with one thing said of herself
+// that is not hers to say: the host refuses them naming her, keeps its game,
+// and two more turns of everyone's honest orders play through.
+struct SaidOfHimself {
+  const char* what;
+  std::function<void(TPlayer&)> change;
+  const char* why;
+};
+
+// A hire under way with a name, as the seeds of a real hire have it.
+void hiring(TPlayer& p) {
+  p.hq->crusaders->hiring->active = 1;
+  p.hq->crusaders->pendingName = "Hired Hand";
+}
+
+const SaidOfHimself kSaidOfHimself[] = {
+    {"his number -1", [](TPlayer& p) { p.playerIndex = -1; }, "player number -1 is not this candidate's"},
+    {"another's number", [](TPlayer& p) { p.playerIndex = p.playerIndex == 0 ? 1 : 0; }, "is not this candidate's"},
+    {"withdrawing", [](TPlayer& p) { p.outOfRace = true; }, "withdrawing is not an order"},
+    {"a hire of no levels",
+     [](TPlayer& p) {
+       hiring(p);
+       p.hq->crusaders->hiring->levelCount = 0;
+     },
+     "a crusader hire stands at level 0 of 0"},
+    {"a hire at its last level",
+     [](TPlayer& p) {
+       hiring(p);
+       p.hq->crusaders->hiring->level = 1;
+     },
+     "a crusader hire stands at level 1 of 1"},
+    {"a hire of two levels",
+     [](TPlayer& p) {
+       hiring(p);
+       p.hq->crusaders->hiring->levelCount = 2;
+     },
+     "a crusader hire stands at level 0 of 2"},
+};
+
+void PrintTo(const SaidOfHimself& c, std::ostream* os) { *os << c.what; }
+
+class OrdersSaidOfHimself : public NetworkGameTest, public ::testing::WithParamInterface<SaidOfHimself> {};
+
+TEST_P(OrdersSaidOfHimself, AreRefusedNamingTheSenderAndTheGamePlaysOn) {
+  const SaidOfHimself& c = GetParam();
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  // Written from a copy of Alice's game, so hers stays honest.
+  TLineBuffer whole;
+  alice.game()->saveState(whole);
+  TGameXml copy;
+  copy.networked = true;
+  copy.withGraphics = false;
+  copy.loadState(whole, 0);
+  TPlayer& own = *copy.getPlayerByName(idText(A));
+  c.change(own);
+  TStringList sent;
+  orders::Write(copy, own, sent);
+  const auto before = host.stateLines();
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(sent));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), before);
+  ASSERT_EQ(host.net->refusals.size(), 1u);
+  const std::string& why = host.net->refusals.back();
+  EXPECT_EQ(why.rfind("orders from " + idText(A) + ": ", 0), 0u) << why;
+  EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  // A second orders message (the honest one of the next turn), the turn
+  // text read by every client, and once more.
+  const int turn = host.game()->turnNumber;
+  playTurn(all(), std::string("after ") + c.what);
+  playTurn(all(), std::string("two turns after ") + c.what);
+  EXPECT_EQ(host.game()->turnNumber, turn + 2);
+  for (auto* m : all()) EXPECT_FALSE(m->net->quitting);
+  EXPECT_EQ(host.net->refusals.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrdersSaidOfHimself, ::testing::ValuesIn(kSaidOfHimself), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.what; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+});
+
+// The game's chat window keeps the last lines up to the cap, each added by
+// itself, however many a player sends.
+TEST_F(NetworkGameTest, GameChatIsCappedAndAddedOneByOne) {
+  playLobby();
+  startGame();
+  bob.mp->sendChat("first");
+  pump(all());
+  ASSERT_TRUE(alice.net->chatForm());
+  TMemo& memo = *alice.net->chatForm()->MessageHistoryMemo;
+  MemoIntake intake(memo);
+  long long lineChars = 0;
+  const int sent = kMaxChatLines + 50;
+  for (int i = 0; i < sent; ++i) {
+    const std::string text = std::to_string(i) + std::string(200, 'x');
+    bob.mp->sendChat(text);
+    const DP_PLAYERINFO_TYPE* r = alice.mp->findPlayer(bob.id());
+    lineChars += static_cast<long long>(r->playerName.size() + r->candidateName.size() + 4 + text.size() + 1);
+    if (i % 100 == 99) pump(all());
+  }
+  pump(all());
+  EXPECT_EQ(memo.LineCount(), kMaxChatLines);
+  EXPECT_LE(intake.chars, lineChars);
+  // Shown again, the window holds the same last lines.
+  alice.net->chatForm()->FormShow(nullptr);
+  EXPECT_EQ(memo.LineCount(), kMaxChatLines);
+  EXPECT_NE(memo.Lines->Strings(0).find(": 50x"), std::string::npos) << memo.Lines->Strings(0);
+}
+
+// Orders are read and checked before the host copies its game to try them;
+// a player may send two end-of-turn frames a turn, and one more each second
+// (on a clock the test moves).
+TEST_F(NetworkGameTest, OrdersAreCheckedBeforeTheTrialCopyAndLimitedInRate) {
+  playLobby();
+  startGame();
+  auto now = std::chrono::steady_clock::time_point{};
+  host.mp->clock = [&] { return now; };
+  const DPNID H = host.id(), A = alice.id();
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(TStringList{"garbage"}));
+  pump(all());
+  EXPECT_EQ(host.net->refusals.size(), 1u);
+  EXPECT_EQ(host.net->ordersTrials, 0);
+
+  TStringList honest;
+  orders::Write(*alice.game(), *alice.game()->getPlayerByName(idText(A)), honest);
+  // The garbage used one of the two.
+  const std::size_t dropped = host.mp->droppedFrames();
+  for (int i = 0; i < 3; ++i) hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(honest));
+  pump(all());
+  EXPECT_EQ(host.net->ordersTrials, 1);
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 2);
+  // Bob has his own allowance.
+  bob.mp->sendEndTurn(honest);
+  pump(all());
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 2);
+  now += std::chrono::seconds(1);
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(honest));
+  pump(all());
+  EXPECT_EQ(host.net->ordersTrials, 2);
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 2);
+}
+
+// In the lobby no screen takes orders, offers or a running mate: they are
+// discarded, not kept, and a flood of them leaves room for everyone else.
+TEST_F(NetworkGameTest, GameFramesInTheLobbyAreDiscarded) {
+  for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+  pump(all());
+  const DPNID H = host.id(), A = alice.id();
+  const std::size_t dropped = host.mp->droppedFrames();
+  for (int i = 0; i < 300; ++i) hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(TStringList{"", ""}));
+  hub.inject(A, H, DP_USERMSG_SELECTVICELEADER, payloadOfText("REDV1"));
+  pump(all());
+  EXPECT_EQ(host.mp->inboxSize(), 0u);
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 301);
+  bob.lobby->sendChat("still here");
+  pump(all());
+  EXPECT_TRUE(contains(host.lobby->chatLines, "Bob: still here"));
+}
+
+// One sender filling the inbox fills only its own share: another's frames
+// still get in and are handled.
+TEST_F(NetworkGameTest, AFullShareOfTheInboxDropsOnlyItsSendersFrames) {
+  for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+  pump(all());
+  host.mp->maxInboxFrames = 50;
+  const std::size_t dropped = host.mp->droppedFrames();
+  // The host's pump does not run meanwhile, as when it sits in a long event.
+  for (int i = 0; i < 200; ++i) alice.mp->sendChat(std::string(4000, 'a'));
+  bob.mp->sendChat("my turn");
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 150);
+  pump(all());
+  EXPECT_TRUE(contains(host.lobby->chatLines, "Bob: my turn"));
+  EXPECT_EQ(host.lobby->chatLinesReceived, 51u);
 }
 
 // A client alone, its picture folders below a folder of its own.

@@ -6,28 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_issues.h"
-#include "data/player/player.h"
-#include "game_text.h"
-#include "quick_config.h"
 #include "engine/game_xml.h"
+#include "game_text.h"
 #include "net/lobby.h"
 #include "net/multi_player.h"
 #include "net/network_game.h"
 #include "platform/forms/application.h"
+#include "platform/forms/edit.h"
 #include "platform/forms/form.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
+#include "quick_config.h"
 #include "screens/turn/network_game_host.h"
 #include "shared/xml/scenario_data.h"
 #include "support/test_support.h"
@@ -165,6 +168,22 @@ inline void expectSameGames(const std::vector<Machine*>& ms, const std::string& 
                   << "', the first machine's '" << (b == reference.end() ? "(end)" : *b) << "'";
   }
 }
+
+// Characters a memo's document takes in while this lives: a memo rebuilt
+// for each new line takes in its whole text every time.
+struct MemoIntake {
+  explicit MemoIntake(TMemo& memo) {
+    connection_ = QObject::connect(memo.TextEdit()->document(), &QTextDocument::contentsChange,
+                                   [this](int, int, int added) { chars += added; });
+  }
+  ~MemoIntake() { QObject::disconnect(connection_); }
+  MemoIntake(const MemoIntake&) = delete;
+  MemoIntake& operator=(const MemoIntake&) = delete;
+  long long chars = 0;
+
+ private:
+  QMetaObject::Connection connection_;
+};
 
 // Answers system boxes and records them for the test's life.
 struct SystemBoxes {

@@ -164,6 +164,12 @@ void CrusadersBox::Save(TStrings& list) const {
   w.Int(pendingDays);
 }
 
+bool CrusadersBox::IsOneHire(const Upgrade& hiring) {
+  // One level from level 0: the level-up that hires also ends the hire. Any
+  // other shape would hire again every time and leave a hire with no name.
+  return hiring.levelCount == 1 && hiring.level == 0;
+}
+
 int CrusadersBox::Load(const TStrings& list, int first) {
   TLineReader r(list, first);
   Load(r);
@@ -179,7 +185,12 @@ void CrusadersBox::Load(TLineReader& r) {
     box.crusaderList.push_back(std::move(c));
   }
   box.hiring = Upgrade::UpgradeForLoading();
+  const int hiringLine = r.Position();
   box.hiring->Load(r);
+  if (!IsOneHire(*box.hiring))
+    throw ESavedStateError(hiringLine + (box.hiring->levelCount == 1 ? 1 : 0),
+                           "a crusader hire stands at level " + std::to_string(box.hiring->level) + " of " +
+                               std::to_string(box.hiring->levelCount) + ": a hire is one level, reached once");
   // A hire under way must have room to join the list.
   if (box.IsHiring() && !box.CanHire()) r.Fail("a crusader hire is under way with a full list");
   box.regionCount = r.Int(0, kMaxRegions);

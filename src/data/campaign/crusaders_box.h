@@ -72,6 +72,10 @@ class CrusadersBox {
   void AddRegionVisit(int i, int region);
   void SetAllRegionVisits(int i, int value);
 
+  // The shape of the hire tracker the box builds and keeps between days;
+  // a text that gives another is refused.
+  static bool IsOneHire(const Upgrade& hiring);
+
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int first);
   // Leaves the box as it was when the text is malformed.

@@ -21,10 +21,12 @@ void saveList(TLineWriter& w, const TStringList& list) {
   for (int i = 0; i < list.Count(); ++i) w.Text(list[i]);
 }
 
-TStringList loadList(TLineReader& r, bool numbers) {
+// Numbers from `low`: a threshold entry becomes the upgrade's threshold,
+// and must read back as one.
+TStringList loadList(TLineReader& r, bool numbers, int low = -Upgrade::kMaxProgress) {
   TStringList list;
   const int n = r.Count(Upgrade::kMaxLevels);
-  for (int i = 0; i < n; ++i) list.Add(numbers ? IntToStr(r.Int(-Upgrade::kMaxProgress, Upgrade::kMaxProgress)) : r.Text());
+  for (int i = 0; i < n; ++i) list.Add(numbers ? IntToStr(r.Int(low, Upgrade::kMaxProgress)) : r.Text());
   return list;
 }
 
@@ -101,6 +103,6 @@ void Upgrade::readInto(Upgrade& u, TLineReader& r) {
   u.continueAfterLevel = r.Int(-kSavedNumber, kSavedNumber);
   u.reserved2 = r.Int(-kSavedNumber, kSavedNumber);
   u.levelNames = loadList(r, false);
-  u.thresholds = loadList(r, true);
+  u.thresholds = loadList(r, true, 0);
   u.levelValues = loadList(r, true);
 }

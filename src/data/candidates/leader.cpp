@@ -464,6 +464,14 @@ int TLeader::LoadTurnData(const TStrings& list, int first) {
   return r.Position();
 }
 
+int TLeader::CheckTurnData(const TStrings& list, int first) {
+  TLeader scratch{ForLoading{}};
+  scratch.relations = TRelations::TRelationsForLoading(&scratch);
+  TLineReader r(list, first);
+  scratch.readTurn(r);
+  return r.Position();
+}
+
 void TLeader::readTurn(TLineReader& r) {
   activities.Read(r);
   relations->LoadTurnData(r);

@@ -158,6 +158,9 @@ class TLeader : public TObject {
   int Load(const TStrings& list, int first, TParty* party);
   void SaveTurnData(TStrings& list) const;
   int LoadTurnData(const TStrings& list, int first);
+  // Reads a turn text as LoadTurnData would, into a scratch candidate,
+  // changing nothing; the line after it, or ESavedStateError.
+  static int CheckTurnData(const TStrings& list, int first);
 
   TPlayer* player = nullptr;
   TParty* party = nullptr;

@@ -407,7 +407,8 @@ void TPlayer::write(TStrings& list, bool full) const {
 // Reads what write wrote into this player, field by field. The per-turn
 // form reads the running mate with mateParty and the interviewer's name
 // through the game.
-void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty) {
+void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty,
+                   int ownIndex) {
   const TStrings& list = r.Lines();
   // The candidate waits in his party until his player claims him; two
   // players cannot claim one candidate. He is claimed only once the whole
@@ -463,6 +464,11 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   primaryStrategyKind = r.Int(-kSavedNumber, kSavedNumber);
   spare1 = r.Int(-kSavedNumber, kSavedNumber);
   playerIndex = r.Int(-1, kMaxPlayers - 1);
+  // The game finds him by this number: another player's, or none, would
+  // leave him unreachable.
+  if (ownIndex != kAnyIndex && playerIndex != ownIndex)
+    throw ESavedStateError(r.Position() - 1, "player number " + std::to_string(playerIndex) +
+                                                 " is not this candidate's (" + std::to_string(ownIndex) + ")");
   if (full) {
     control = r.Int(-kSavedNumber, kSavedNumber);
     spare2 = r.Int(-kSavedNumber, kSavedNumber);
@@ -521,22 +527,35 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
   if (claim) SetLeader(claim->party->TakeLoadedLeader(claim));
 }
 
-int TPlayer::Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation) {
+int TPlayer::Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation, int ownIndex) {
   TLineReader r(list, first);
   // His party still lists the candidate he has: freeing him would leave it
   // pointing at nothing.
   if (leader) r.Fail("a player in play cannot be loaded again");
-  read(r, true, parties, nation, nullptr);
+  read(r, true, parties, nation, nullptr, ownIndex);
   return r.Position();
 }
 
 int TPlayer::LoadTurnData(TGameServices* gameServices, const TStrings& list, int first) {
   // Read apart first, so that a malformed text replaces nothing.
-  TPlayer staged(gameServices ? gameServices : game);
-  TPoliticalUnit* nation = staged.game ? staged.game->getNation() : nullptr;
-  TLineReader r(list, first);
-  staged.read(r, false, nullptr, nation, leader ? leader->party : nullptr);
+  int next = first;
+  auto staged = ReadTurnData(gameServices, list, first, next);
+  ApplyTurnData(std::move(*staged));
+  return next;
+}
 
+std::unique_ptr<TPlayer> TPlayer::ReadTurnData(TGameServices* gameServices, const TStrings& list, int first,
+                                               int& next) const {
+  std::unique_ptr<TPlayer> staged(new TPlayer(gameServices ? gameServices : game));
+  TPoliticalUnit* nation = staged->game ? staged->game->getNation() : nullptr;
+  TLineReader r(list, first);
+  staged->read(r, false, nullptr, nation, leader ? leader->party : nullptr, playerIndex);
+  next = r.Position();
+  return staged;
+}
+
+void TPlayer::ApplyTurnData(TPlayer&& staged) {
+  TPoliticalUnit* nation = staged.game ? staged.game->getNation() : nullptr;
   if (staged.viceLeader) staged.viceLeader->ResolvePercentageBonusRegions(nation);
   SetViceLeader(std::move(staged.viceLeader));
   interviewOffered = staged.interviewOffered;
@@ -577,5 +596,4 @@ int TPlayer::LoadTurnData(TGameServices* gameServices, const TStrings& list, int
   messages.Assign(staged.messages);
   takeOverPending = staged.takeOverPending;
   viceLeaderChosen = staged.viceLeaderChosen;
-  return r.Position();
 }

@@ -146,12 +146,21 @@ class TPlayer {
   // taken from his party only when the whole text has been read, so a
   // refused load leaves the parties as they were. An unknown candidate, a
   // player who already has one or a malformed text raises ESavedStateError.
+  // The player's number is his place among the game's players: a text that
+  // gives him another is refused (`ownIndex`; kAnyIndex reads any).
+  static constexpr int kAnyIndex = -2;
   void Save(TStrings& list) const;
-  int Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation);
+  int Load(const TStrings& list, int first, TParties* parties, TPoliticalUnit* nation, int ownIndex = kAnyIndex);
   // Per-turn state of network play. Load replaces the owned objects only
   // when the whole text reads; a malformed one leaves the player as he was.
+  // The text's player number must be his own.
   void SaveTurnData(TStrings& list) const;
   int LoadTurnData(TGameServices* gameServices, const TStrings& list, int first);
+  // The check half of LoadTurnData: the text read into a new player, this
+  // one unchanged; `next` gets the line after it. Raises as LoadTurnData.
+  std::unique_ptr<TPlayer> ReadTurnData(TGameServices* gameServices, const TStrings& list, int first, int& next) const;
+  // The apply half: takes what ReadTurnData read.
+  void ApplyTurnData(TPlayer&& staged);
 
   TGameServices* game = nullptr;
   std::unique_ptr<TLeader> leader;
@@ -230,7 +239,7 @@ class TPlayer {
  private:
   explicit TPlayer(TGameServices* game);
   void write(TStrings& list, bool full) const;
-  void read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty);
+  void read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit* nation, TParty* mateParty, int ownIndex);
   SpinEntry* findSpinEntry(const TNewsStory* story);
   const SpinEntry* findSpinEntry(const TNewsStory* story) const;
   // The record a full load read, until the game's own replaces it.

@@ -418,10 +418,19 @@ class PeerSession::Impl {
   }
 
   void onAccepted(const std::shared_ptr<Link>& link) {
-    std::size_t pending = std::count_if(links_.begin(), links_.end(),
-                                        [](const auto& l) { return !l->joined && l->role == Link::Role::Incoming; });
     asio::error_code ec;
-    if (ended_ || pending >= config_.maxPendingLinks) {
+    auto ep = link->socket.remote_endpoint(ec);
+    link->address = ec ? "" : ep.address().to_string();
+    std::size_t pending = 0, fromAddress = 0;
+    for (const auto& l : links_)
+      if (!l->joined && l->role == Link::Role::Incoming) {
+        ++pending;
+        if (l->address == link->address) ++fromAddress;
+      }
+    // One address gets only its share of the door: connections that say
+    // nothing from there cannot keep everyone else out.
+    if (ended_ || pending >= config_.maxPendingLinks || fromAddress >= config_.maxPendingLinksPerAddress) {
+      if (!ended_) log("Connection from " + link->address + " refused: too many waiting to join");
       link->socket.close(ec);
       return;
     }
@@ -429,8 +438,6 @@ class PeerSession::Impl {
     // its clocks start now.
     link->created = link->lastReceived = link->lastPing = now();
     tune(link);
-    auto ep = link->socket.remote_endpoint(ec);
-    link->address = ec ? "" : ep.address().to_string();
     links_.push_back(link);
     secureRandom(link->nonce);
     Challenge c{link->nonce, role_ == Role::Host && !password_.empty()};

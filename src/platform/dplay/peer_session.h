@@ -37,7 +37,7 @@ inline constexpr AppId kDefaultApplicationId = {0x5B, 0xFD, 0xB0, 0x60, 0x06, 0x
 struct TransportConfig {
   std::chrono::milliseconds connectTimeout{5000};
   std::chrono::milliseconds joinTimeout{10000};  // challenge to welcome
-  std::chrono::milliseconds helloTimeout{5000};  // host side: a newcomer must say hello
+  std::chrono::milliseconds helloTimeout{3000};  // host side: a newcomer must say hello
   std::chrono::milliseconds pingInterval{1000};
   std::chrono::milliseconds idleTimeout{15000};  // no bytes at all for this long: link lost
   std::chrono::milliseconds rejoinWindow{10000};
@@ -51,6 +51,7 @@ struct TransportConfig {
   PayloadCap payloadCap;
   std::size_t maxQueuedBytes = 256u << 20;  // per link; beyond it the link is dropped
   std::size_t maxPendingLinks = 16;         // connections not yet past the handshake
+  std::size_t maxPendingLinksPerAddress = 4;  // of those, from one address
   bool hostMigration = true;
   AppId applicationId = kDefaultApplicationId;
   // Draws candidate player ids; empty means secure random. The session still

@@ -106,6 +106,12 @@ TMemo::TMemo(TComponent* owner)
   SetBounds(0, 0, 185, 89);
   edit_->setTabChangesFocus(true);
   QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] {
+    // Only the length check needs the whole text: without one, a change
+    // costs no more than itself.
+    if (maxLength_ == 0) {
+      if (OnChange) OnChange(this);
+      return;
+    }
     const std::string now = edit_->toPlainText().toStdString();
     // Typing stops at MaxLength: an edit that grows the text past it is
     // undone without a change event.
@@ -147,6 +153,28 @@ void TMemo::setText(std::string text) {
   if (q == edit_->toPlainText()) return;
   Updating guard(this);
   edit_->setPlainText(q);
+}
+
+void TMemo::setMaxLength(int length) {
+  maxLength_ = std::max(length, 0);
+  accepted_ = edit_->toPlainText().toStdString();
+}
+
+void TMemo::SetMaxLines(int lines) { edit_->setMaximumBlockCount(std::max(lines, 0)); }
+
+void TMemo::AppendLine(const std::string& line) {
+  std::string plain;
+  plain.reserve(line.size());
+  // One line: its own breaks would make it several.
+  for (char c : line) plain += c == '\r' || c == '\n' ? ' ' : c;
+  Updating guard(this);
+  edit_->appendPlainText(qtext(plain));
+}
+
+int TMemo::LineCount() const {
+  // An empty memo has one empty block.
+  const QTextDocument* doc = edit_->document();
+  return doc->isEmpty() ? 0 : doc->blockCount();
 }
 
 bool TMemo::getReadOnly() const { return edit_->isReadOnly(); }

@@ -59,7 +59,7 @@ class TMemo : public TWidgetControl {
   std::string getText() const;
   void setText(std::string text);
   int getMaxLength() const { return maxLength_; }
-  void setMaxLength(int length) { maxLength_ = std::max(length, 0); }
+  void setMaxLength(int length);
   bool getReadOnly() const;
   void setReadOnly(bool readOnly);
   bool getWordWrap() const { return wordWrap_; }
@@ -76,6 +76,14 @@ class TMemo : public TWidgetControl {
   void Clear() { Text = ""; }
   bool WantsShortCut(int shortCut) const override;
   QPlainTextEdit* TextEdit() const { return edit_; }
+
+  // A log kept at most this many lines (0: any): an appended line past it
+  // drops the oldest.
+  void SetMaxLines(int lines);
+  // Adds one line at the end without rebuilding the text: its cost is the
+  // line's, however long the memo is.
+  void AppendLine(const std::string& line);
+  int LineCount() const;
 
  private:
   QPlainTextEdit* edit_;

@@ -207,8 +207,9 @@ TEST_F(CrusadersFixture, LoadRefusesMoreCrusadersThanTheBoxHolds) {
 }
 
 // Records nobody could act on: a nameless crusader could never be dismissed,
-// and a hire switched on without a name would make one. Refused at the line
-// that lacks the name, with the box as it was.
+// and a hire switched on without a name, or one that does not end when it
+// hires, would make one. Refused at the line at fault, with the box as it
+// was.
 TEST_F(CrusadersFixture, LoadRefusesARecordWithoutAName) {
   hire("Ann Bee");
   TStringList lines;
@@ -222,6 +223,11 @@ TEST_F(CrusadersFixture, LoadRefusesARecordWithoutAName) {
   } cases[] = {
       {5, "", 5, "a crusader has no name"},
       {1 + 20 + 6, "1", 1 + 20 + 15 + 2, "a crusader hire is under way with no name"},
+      // A hire is one level from level 0, or the level-up that hires would
+      // not end it and the next day's would hire nobody.
+      {1 + 20, "0", 1 + 20, "a crusader hire stands at level 0 of 0"},
+      {1 + 20, "2", 1 + 20, "a crusader hire stands at level 0 of 2"},
+      {1 + 20 + 1, "1", 1 + 20 + 1, "a crusader hire stands at level 1 of 1"},
   };
   for (const auto& c : cases) {
     TStringList bad;

@@ -180,7 +180,10 @@ TEST(Upgrade, MalformedTextIsRefusedAndLeavesTheUpgradeAsItWas) {
               {3, "2147483647"},
               {4, "-1"},
               {5, "2147483647"},
-              {5, "-5"}};
+              {5, "-5"},
+              // A threshold entry becomes the threshold when the upgrade is
+              // switched on: the threshold's own range.
+              {12, "-1"}};
   for (const Row& row : rows) {
     TStringList bad;
     bad.Assign(good);

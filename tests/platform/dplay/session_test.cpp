@@ -537,7 +537,8 @@ TEST(SessionAdmission, RefusedPasswordsHoldTheNextAnswerToThatAddress) {
 
 // A newcomer has the hello time from its own connection, to the millisecond,
 // however long the host listened before; a silent one is closed after it.
-// Sixteen silent ones fill the door, which opens again when they are closed.
+// Sixteen silent ones (four addresses' shares) fill the door, which opens
+// again when they are closed.
 TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
   FakeClock clock;
   TransportConfig config = onClock(clock);
@@ -545,11 +546,11 @@ TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
   Peer& host = bed.host(0, "", config);
   clock.advance(3 * config.helloTimeout);
   std::vector<std::unique_ptr<RawPeer>> idle;
-  for (int i = 0; i < 16; ++i) {
-    idle.push_back(std::make_unique<RawPeer>(bed.port()));
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    idle.push_back(std::make_unique<RawPeer>(bed.port(), INADDR_LOOPBACK + i / 4));
     ASSERT_TRUE(idle.back()->next()) << i;  // each got its challenge
   }
-  RawPeer extra(bed.port());
+  RawPeer extra(bed.port(), INADDR_LOOPBACK + 4);
   EXPECT_TRUE(extra.closedByPeer());
   clock.advance(config.helloTimeout);
   host.session->checkTimes();
@@ -561,6 +562,36 @@ TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
   for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->closedByPeer()) << i;
   EXPECT_EQ(bed.join("Late but welcome", "", config), NetResult::Ok);
   EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 3; }));
+}
+
+// Silent connections from one address hold only that address's share of the
+// door: however many it opens, another address joins, and the address gets
+// its share back once its silent ones are closed.
+TEST(SessionAdmission, OneAddressHoldsOnlyItsShareOfTheDoor) {
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  const std::uint32_t flooder = INADDR_LOOPBACK + 7;
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  for (int i = 0; i < 16; ++i) idle.push_back(std::make_unique<RawPeer>(bed.port(), flooder));
+  int challenged = 0, closed = 0;
+  for (auto& p : idle) {
+    if (p->next())
+      ++challenged;
+    else
+      ++closed;
+  }
+  EXPECT_EQ(challenged, 4);
+  EXPECT_EQ(closed, 12);
+  EXPECT_EQ(host.rec.logCount("refused: too many waiting to join"), 12u);
+  EXPECT_EQ(bed.join("Honest", "", config), NetResult::Ok);
+  // The flooder's silent ones end at the hello time; then it may try again.
+  clock.advance(config.helloTimeout + 1ms);
+  host.session->checkTimes();
+  EXPECT_EQ(host.rec.logCount("said nothing in time"), 4u);
+  RawPeer again(bed.port(), flooder);
+  EXPECT_TRUE(again.next());
 }
 
 // A joiner whose host lets it connect but never answers gives up after its

@@ -119,12 +119,26 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
   int switchLine = 0;
   while (switchLine < good.Count() && good[switchLine] == hiring[switchLine]) ++switchLine;
   ASSERT_LT(switchLine, good.Count());
+  // The same hire named but of no levels: it would hire and stay on with
+  // nobody named, and the game's next save would not load.
+  TStringList noLevels;
+  CrusadersBox& crusaders = *game->players[0]->hq->crusaders;
+  crusaders.hiring->active = 1;
+  crusaders.pendingName = "Hired Hand";
+  crusaders.hiring->levelCount = 0;
+  writeSaveLines(header, *game, noLevels);
+  crusaders.hiring->active = 0;
+  crusaders.pendingName.clear();
+  crusaders.hiring->levelCount = 1;
+  int countLine = 0;
+  while (countLine < good.Count() && good[countLine] == noLevels[countLine]) ++countLine;
   std::string truncated = good.Text();
   truncated.resize(truncated.size() / 2);
   const std::vector<Case> cases = {
       {with(0, "2.0"),
        "File Error: Save game file is from a newer version of game.\n\nbroken.sav, line 1: version \"2.0\""},
-      {with(0, "17"), "File Error: Save game file is from older version of game.\n\nbroken.sav, line 1: version \"17\""},
+      {with(0, "17"),
+       "File Error: Save game file is from older version of game.\n\nbroken.sav, line 1: version \"17\""},
       {with(5, "on"), read + ", line 6: \"on\" is not a whole number"},
       {with(15, ""), read + ", line 16: \"\" is not a whole number"},
       // Each header number within what the screens compute with.
@@ -143,6 +157,8 @@ TEST_F(SaveGame, CorruptedSavesAreRefusedAndTheRunningGameStays) {
       {truncated, read + ": saved state line "},
       {hiring.Text(), read + ": saved state line " + std::to_string(switchLine + 11 + 1) +
                           ": a crusader hire is under way with no name"},
+      {noLevels.Text(),
+       read + ": saved state line " + std::to_string(countLine + 1) + ": a crusader hire stands at level 0 of 0"},
       {good.Text(), read + ", line 2: the map picture scenarios/" + folder + "/map.bmp cannot be read"},
       // Line breaks: judged at the first line, and past the most lines a
       // game text has, before any is split.
