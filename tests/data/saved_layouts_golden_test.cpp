@@ -464,6 +464,18 @@ struct Layout {
   std::function<int(const TStrings&, TStrings&)> readAndWrite;
 };
 
+// The two issues the events' texts name.
+struct EventIssues {
+  TIssue economy, tax;
+  EventIssues() {
+    economy.id = "econ";
+    tax.id = "tax";
+  }
+  TIssueLookup lookup() {
+    return [this](std::string_view id) -> TIssue* { return id == "econ" ? &economy : id == "tax" ? &tax : nullptr; };
+  }
+};
+
 // Candidates b1, b2 (blue) and r1, r2 (red), players 0 to 3.
 class SavedLayouts : public ::testing::Test, public CandidatesFixture {};
 
@@ -600,19 +612,15 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
       // Two simple events (issue, headlines), no scripted events, two fired ids.
       {"events", "2\necon\n2\nWar looms\nPeace talks\ntax\n0\nNULL\n2\ncrash\nquake\n",
        [&](const TStrings& in, TStrings& out) {
-         TIssue economy, tax;
-         economy.id = "econ";
-         tax.id = "tax";
-         const TIssueLookup lookup = [&](std::string_view id) -> TIssue* {
-           return id == "econ" ? &economy : id == "tax" ? &tax : nullptr;
-         };
+         EventIssues issues;
+         const TIssueLookup lookup = issues.lookup();
          TScenarioEvents events(&game);
          const int next = events.Load(in, 1, lookup);
          EXPECT_EQ(events.GetSimpleEventCount(), 2);
          if (events.GetSimpleEventCount() == 2) {
-           EXPECT_EQ(events.GetSimpleEvent(0)->issue, &economy);
+           EXPECT_EQ(events.GetSimpleEvent(0)->issue, &issues.economy);
            EXPECT_EQ(events.GetSimpleEvent(0)->GetText(1), "Peace talks");
-           EXPECT_EQ(events.GetSimpleEvent(1)->issue, &tax);
+           EXPECT_EQ(events.GetSimpleEvent(1)->issue, &issues.tax);
            EXPECT_EQ(events.GetSimpleEvent(1)->GetTextCount(), 0);
          }
          EXPECT_EQ(events.GetScenarioEventCount(), 0);
@@ -647,19 +655,15 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
       // left and total chance behind their count, the fired ids.
       {"events' turn", "1\ntax\n1\nRiots\n1\n2\n7\n1\nEV\n",
        [&](const TStrings& in, TStrings& out) {
-         TIssue economy, tax;
-         economy.id = "econ";
-         tax.id = "tax";
-         const TIssueLookup lookup = [&](std::string_view id) -> TIssue* {
-           return id == "econ" ? &economy : id == "tax" ? &tax : nullptr;
-         };
+         EventIssues issues;
+         const TIssueLookup lookup = issues.lookup();
          TScenarioEvents events(&game);
          // One scripted event: id, times, will occur, chance, dates, no conditions or outcomes, total.
          events.Load(Framed("NULL\n1\nEV\n3\n1\n15\n40000\n40010\nNULL\nNULL\n10\nNULL\n"), 1, lookup);
          const int next = events.LoadTurnData(in, 1, lookup);
          EXPECT_EQ(events.GetSimpleEventCount(), 1);
          if (events.GetSimpleEventCount() == 1) {
-           EXPECT_EQ(events.GetSimpleEvent(0)->issue, &tax);
+           EXPECT_EQ(events.GetSimpleEvent(0)->issue, &issues.tax);
          }
          EXPECT_EQ(events.GetScenarioEventCount(), 1);
          if (TScenarioEvent* e = events.GetScenarioEvent(0)) {
