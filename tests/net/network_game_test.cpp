@@ -239,6 +239,48 @@ net::Bytes bigPicture(std::int32_t w, std::int32_t h) {
   return out;
 }
 
+// Honest play through the party conventions and on past them. A client
+// whose candidate left the race quits and leaves the session, as the main
+// screen does; the candidates who withdrew stay flagged until the next
+// turn's first day, and then every machine has dropped them, so the orders
+// that follow carry the places the host gives.
+TEST_F(NetworkGameTest, HonestTurnsPastTheConventionsDropTheWithdrawnAlike) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+  auto candidates = [](Machine& m) {
+    std::vector<std::string> out;
+    for (const auto& p : m.game()->players) out.push_back(p->leader->id + (p->outOfRace ? " (out)" : ""));
+    return out;
+  };
+  std::vector<Machine*> playing = all();
+  const int firstTurn = host.game()->turnNumber;
+  std::vector<std::string> atConventions;
+  bool bobLeft = false;
+  for (int turn = 1; turn <= 10; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    for (auto* m : playing) m->net->beginTurn();
+    // Bob's candidate lost his party's convention: his machine quits.
+    if (bob.net->quitting && !bobLeft) {
+      const std::vector<std::string> flagged{idText(H) + " (out)", "BLU2", idText(A), idText(B) + " (out)"};
+      EXPECT_EQ(atConventions, flagged);
+      hub.leave(B);
+      playing = {&host, &alice};
+      bobLeft = true;
+    }
+    ASSERT_TRUE(runExchanges(playing));
+    EXPECT_EQ(host.game()->turnNumber, firstTurn + turn);
+    for (auto* m : playing) {
+      EXPECT_EQ(candidates(*m), candidates(host)) << m->id();
+      EXPECT_EQ(m->game()->today, host.game()->today);
+    }
+    EXPECT_EQ(host.net->refusals, std::vector<std::string>{});
+    if (atConventions.empty() && host.game()->getPlayerByName(idText(B))->outOfRace) atConventions = candidates(host);
+  }
+  EXPECT_TRUE(bobLeft);
+  EXPECT_EQ(candidates(host), (std::vector<std::string>{"BLU2", idText(A)}));
+}
+
 TEST_F(NetworkGameTest, HostilePeersAreRefusedWithNothingChanged) {
   playLobby();
   startGame();
