@@ -112,36 +112,6 @@ double past(double edge, bool whole, int direction) {
   return edge + direction * step;
 }
 
-// Builds with the primaries as set, plays a turn, and reads back its save,
-// as a save and as a network client's full state.
-void buildAndPlayATurn(TScenarioData& data, bool primaries) {
-  auto game = kzt_test::ComputerGame(&data, primaries, 3);
-  {
-    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
-    game->processTurn();
-  }
-  const TLineBuffer saved = kzt_test::GameText(*game);
-  for (const bool asClient : {false, true}) {
-    std::unique_ptr<TGameXml> read;
-    ASSERT_NO_THROW(read = kzt_test::ReadBack(saved, &data, asClient)) << (asClient ? "client" : "save");
-    kzt_test::ExpectSameText(kzt_test::GameText(*read), saved, asClient ? "the client's full state" : "the save read back");
-  }
-}
-
-// The ranges whose edges play whole games, every save read back and
-// resumed: those that set a level play moves (the economy), that play
-// compares with (the goals, the seats), that a turn counts down or adds to
-// (an event's count, its centre moves, a candidate's points) and the set-up's
-// switches. The others play a turn each: a hundred whole games would take
-// minutes.
-bool playedToTheEnd(const TScenarioRangeEntry& e) {
-  for (std::string_view name : {"initial", "economy_target", "percentage", "seats", "majority_government",
-                                "minority_government", "official_opposition", "default_on", "number",
-                                "distance_issue_center_moves", "times_can_occur", "political_influence_points"})
-    if (e.element == name) return true;
-  return e.element == "political_points_cost" && e.parent == "running mate";
-}
-
 class RangeEdge : public ::testing::TestWithParam<int> {};
 
 }  // namespace
@@ -167,13 +137,8 @@ TEST_P(RangeEdge, PlaysAtTheEdgeAndIsRefusedPastItWithTheSameMessage) {
       ASSERT_TRUE(validator.errors.empty()) << "edge " << text(edge, e.range.whole) << ": " << validator.message();
     }
     for (const bool primaries : {true, false}) {
-      if (playedToTheEnd(e)) {
-        // A region's seats at 0 leave nothing at stake in a nation of one.
-        kzt_test::ExpectPlaysSavesAndResumes(data.get(), primaries, 3, !(e.element == "number" && edge == 0));
-      } else {
-        SCOPED_TRACE(primaries ? "primaries" : "general election");
-        buildAndPlayATurn(*data, primaries);
-      }
+      // A region's seats at 0 leave nothing at stake in a nation of one.
+      kzt_test::ExpectPlaysSavesAndResumes(data.get(), primaries, 3, !(e.element == "number" && edge == 0));
       if (HasFatalFailure()) return;
     }
     TStagedScenario::SetSetting(*data, "primaries_on", "1");
