@@ -26,11 +26,13 @@
 namespace {
 
 // Funds grow by the whole money only; the tallies follow the funds, so the
-// two never drift apart.
-void book(TPlayer& player, double amount) {
+// two never drift apart. Returns what was booked, held at the int's ends,
+// which is also what the candidate is told.
+int book(TPlayer& player, double amount) {
   const int whole = heldMoney(std::trunc(amount));
   player.leader->AddFunds(whole);
   player.AddFundsRaised(whole);
+  return whole;
 }
 
 }  // namespace
@@ -86,8 +88,7 @@ double TGameXml::backgroundFundraising(int playerNumber, bool bookIt) {
   x = std::max(0.0, x);
   x += Random(money_coefficient);
   if (bookIt) {
-    book(*player, x);
-    reportBackgroundFundraising(player, static_cast<int>(std::trunc(x)));
+    reportBackgroundFundraising(player, book(*player, x));
   }
   return x;
 }
@@ -115,8 +116,7 @@ void TGameXml::fundraiseFromUnusedCp() {
     x = std::max(0.0, x);
     x += Random(money_coefficient);
     if (x > 0) {
-      book(player, x);
-      reportUnusedCpFundraising(static_cast<int>(std::trunc(x)), &player);
+      reportUnusedCpFundraising(book(player, x), &player);
     }
   }
 }
@@ -132,8 +132,7 @@ void TGameXml::doFundraiser(TPlayer* player, TActivity* activity, int playerNumb
   x += getPlatformFundraisingAppeal(playerNumber);
   x = std::max(0.0, x);
   x += Random(money_coefficient);
-  book(*player, x);
-  runFundraiser(mate ? mate->lastName : leader.lastName, static_cast<int>(std::trunc(x)), activity, player);
+  runFundraiser(mate ? mate->lastName : leader.lastName, book(*player, x), activity, player);
   finishActivity(player, activity, true, rm);
 }
 
@@ -153,8 +152,7 @@ double TGameXml::footSoldierFundraising(TPlayer& player, int regionNumber, bool 
   x = std::max(0.0, x);
   x += money_coefficient;
   if (bookIt) {
-    book(player, x);
-    reportBackgroundFundraising(&player, static_cast<int>(std::trunc(x)));
+    reportBackgroundFundraising(&player, book(player, x));
   }
   return x;
 }

@@ -115,10 +115,16 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"percentages.xml", "alienated", "",
        {-1, 100, false, "a percent of a region's voters as for the shares; -1 stands for the universal share"}},
       // parties.xml
-      {"parties.xml", "leaders_selected", "", plain()},
+      {"parties.xml", "leaders_selected", "",
+       {-kScenarioNumberLimit, kScenarioNumberLimit, true,
+        "only compared with 0: a party above it takes part; a scenario with none taking part is refused, as it "
+        "leaves nobody to play"}},
       {"parties.xml", "funds", "", money(false)},
       {"parties.xml", "established", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
-      {"parties.xml", "fundraising_coefficient", "", plain(false)},
+      {"parties.xml", "fundraising_coefficient", "",
+       {-kScenarioNumberLimit, kScenarioNumberLimit, false,
+        "a party's weight of its fundraising streams, multiplied with the money and fundraising coefficients and the "
+        "established level into money, which is booked and told held at the int's ends"}},
       {"parties.xml", "generalelection_block_grant", "", money(false)},
       {"parties.xml", "incumbent", "", onOff()},
       {"parties.xml", "credits", "",
@@ -195,8 +201,8 @@ const std::vector<TScenarioRangeEntry>& table() {
       // activities.xml
       {"activities.xml", "energy_points", "",
        {-1'000'000, 1'000'000, true,
-        "taken from a candidate's energy for each activity: a campaign's hundred of them stay within the "
-        "+-100,000,000 a save keeps"}},
+        "taken from a candidate's energy for each activity (a negative one gives energy): a campaign's hundred of "
+        "them stay within the +-100,000,000 a save keeps, and energy is held there"}},
       {"activities.xml", "command_points", "", plain()},
       {"activities.xml", "cost", "leaders",
        {-kMaxPrice, kMaxPrice, false, "a price: multiplied by the money coefficient (up to 1000) and paid in an int"}},

@@ -550,6 +550,8 @@ void TScenarioValidator::checkParties() {
     if (partyInPlay == 0) fault(kParties, where, "takes part but has no candidate in play");
     inPlay += partyInPlay;
   }
+  // Without a candidate there is nobody to play, to own a region or to win.
+  if (inPlay == 0) fault(kParties, "", "no party takes part (<leaders_selected> above 0) with a candidate in play");
   if (inPlay > kMaxCandidates) fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
   // Every crusader's name goes into the game's pool of names, one line each
   // in a save.

@@ -143,6 +143,15 @@ TEST(AcceptedScenario, ACentreMoveAwayFromItsTargetIsRefused) {
   expectRefused(staged, {"events.xml, <distance_issue_center_moves> in <outcome>: '-1' is outside 0 .. 100000000"});
 }
 
+// Every party left out (each one's own edge of the range) leaves nobody to
+// play or win: refused, not built into a game of no candidates.
+TEST(AcceptedScenario, AScenarioWithNoPartyTakingPartIsRefused) {
+  TStagedScenario staged(MiniScenario());
+  for (int party = 0; party < 2; ++party)
+    staged.Replace("parties.xml", "<leaders_selected>2<", "<leaders_selected>0<");
+  expectRefused(staged, {"parties.xml: no party takes part (<leaders_selected> above 0) with a candidate in play"});
+}
+
 // A goal is read within what it is compared with: a percent of the vote
 // (-1 for none) and the nation's seats; past those it is refused, and a
 // goal's text is kept as the number the game reads.

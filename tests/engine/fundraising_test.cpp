@@ -1,6 +1,7 @@
 // Background fundraising, unused command points, fundraiser activities.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "data/activities/activity.h"
@@ -117,6 +118,21 @@ TEST_F(Fundraising, UnusedCommandPointsAreRaisedOnTheLastDayOfTheTurn) {
   const int funds = player.leader->funds;
   game.doDailyFundraising();
   EXPECT_EQ(player.leader->funds, funds);
+}
+
+// A stream past an int (a party's coefficient and the established level at
+// the scenario's edges: 50,000 x 100,000,000 x 10 x 0.02) books the money
+// held at the int's end, and the line tells what was booked.
+TEST_F(Fundraising, AStreamPastAnIntTellsWhatWasBooked) {
+  TPlayer& player = Prepare();
+  player.leader->party->fundraisingCoefficient = 100'000'000;
+  player.leader->establishedLevel = 50'000;
+  player.leader->funds = 0;
+  player.turnSummary.Clear();
+  game->backgroundFundraising(0, true);
+  EXPECT_EQ(player.leader->funds, std::numeric_limits<int>::max());
+  EXPECT_EQ(lines(player.turnSummary),
+            (std::vector<std::string>{"$ 2,147,483,647 in background fundraising.", ""}));
 }
 
 // A fundraiser: 2 x 0 + 0 + 3 x 4 + (charisma 5 - 3) = 14, x 0.2 = 2.8, + 5;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/activities/activity.h"
 #include "data/activities/research.h"
 #include "data/activities/theme.h"
 #include "data/ads/ad_box.h"
@@ -32,6 +34,7 @@
 #include "data/regions/vote_categories.h"
 #include "engine/game_xml.h"
 #include "shared/number_list.h"
+#include "shared/saved_state.h"
 
 inline void collectLeaves(TPoliticalUnit* unit, std::vector<TPoliticalUnit*>& leaves) {
   if (unit->people) leaves.push_back(unit);
@@ -59,6 +62,12 @@ class TInvariants {
     collectLeaves(game.nation.get(), leaves);
     collectUnits(game.nation.get(), units);
     for (const TPoliticalUnit* leaf : leaves) start.push_back(voters(*leaf));
+    // Resting tops a candidate up to 100; an activity that costs negative
+    // energy gives it, held only within what a save keeps. A running mate
+    // chosen from the candidates keeps the energy he had as one.
+    for (const auto* activities : {&game.leaderActivities, &game.viceLeaderActivities})
+      for (const auto& activity : *activities)
+        if (activity->energyPoints < 0) mostEnergy = kSavedNumber;
   }
 
   void Check() {
@@ -99,10 +108,10 @@ class TInvariants {
       const TPlayer& player = *game.getPlayer(i);
       const std::string who = player.leader->id;
       ASSERT_EQ(player.playerIndex, i);
-      ASSERT_LE(player.leader->energy, 100) << who;
+      ASSERT_LE(player.leader->energy, mostEnergy) << who;
       if (player.viceLeader) {
         ASSERT_GE(player.viceLeader->energy, 0) << who;
-        ASSERT_LE(player.viceLeader->energy, 100) << who;
+        ASSERT_LE(player.viceLeader->energy, mostEnergy) << who;
       }
       // Commitments can outgrow a shrinking capacity; the overload costs
       // energy each day instead, so only the counts themselves are bounded.
@@ -126,5 +135,6 @@ class TInvariants {
   TGameXml& game;
   std::vector<TPoliticalUnit*> leaves, units;
   std::vector<double> start;
+  int mostEnergy = 100;
   int days = 0;
 };

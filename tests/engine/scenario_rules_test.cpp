@@ -5,6 +5,7 @@
 // warns and the game plays to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -42,12 +43,10 @@ TXmlNode* rootOf(const TScenarioData& data, std::string_view file) {
   return nullptr;
 }
 
-// The first element, depth first, that the predicate takes.
-TXmlNode* findNode(TXmlNode* node, const std::function<bool(const TXmlNode&)>& takes) {
-  if (takes(*node)) return node;
-  for (int i = 0; i < node->getChildCount(); ++i)
-    if (TXmlNode* found = findNode(node->getChild(i), takes)) return found;
-  return nullptr;
+// Every element, depth first, that the predicate takes.
+void findNodes(TXmlNode* node, const std::function<bool(const TXmlNode&)>& takes, std::vector<TXmlNode*>& found) {
+  if (takes(*node)) found.push_back(node);
+  for (int i = 0; i < node->getChildCount(); ++i) findNodes(node->getChild(i), takes, found);
 }
 
 bool hasAncestor(const TXmlNode& node, std::string_view name, int levels) {
@@ -57,11 +56,16 @@ bool hasAncestor(const TXmlNode& node, std::string_view name, int levels) {
   return false;
 }
 
-// Where an entry's number is written: an element, or an attribute of one.
+// Where an entry's number is written: every element of its kind, or an
+// attribute of each; all at once, so that what play sums over candidates,
+// ads or activities meets the edge in each of them.
 struct Place {
-  TXmlNode* node = nullptr;
+  std::vector<TXmlNode*> nodes;
   std::string attribute;
   void Set(const std::string& text) const {
+    for (TXmlNode* node : nodes) SetOne(node, text);
+  }
+  void SetOne(TXmlNode* node, const std::string& text) const {
     if (attribute.empty())
       node->setText(text);
     else
@@ -70,31 +74,35 @@ struct Place {
 };
 
 Place placeOf(const TScenarioData& data, const TScenarioRangeEntry& e) {
+  Place place;
   TXmlNode* root = rootOf(data, e.file);
-  if (!root) return {};
+  if (!root) return place;
   const std::string element(e.element), parent(e.parent);
+  std::function<bool(const TXmlNode&)> takes;
   // An attribute's entry: the element is the attribute, the role the
   // element that carries it.
-  if (parent == "random_events" || parent == "footsoldiers")
-    return {findNode(root, [&](const TXmlNode& n) { return n.name == parent; }), element};
-  if (parent == "effect")
-    return {findNode(root,
-                     [&](const TXmlNode& n) {
-                       return hasAncestor(n, "effects", 2) && n.getChildCount() == 0 &&
-                              (element.empty() ? n.name != "financial" : n.name == element);
-                     }),
-            ""};
-  if (parent == "crusader" || parent == "running mate")
-    return {findNode(root,
-                     [&](const TXmlNode& n) {
-                       return n.name == element && n.parent &&
-                              n.parent->name == (parent == "crusader" ? "crusader" : "viceleader");
-                     }),
-            ""};
-  if (parent == "leaders" || parent == "viceleaders")
-    return {findNode(root, [&](const TXmlNode& n) { return n.name == element && hasAncestor(n, parent, 2); }), ""};
-  // "chance" of scenario.xml is a trend's; elsewhere the first of its name.
-  return {findNode(root, [&](const TXmlNode& n) { return n.name == element && n.getChildCount() == 0; }), ""};
+  if (parent == "random_events" || parent == "footsoldiers") {
+    takes = [&](const TXmlNode& n) { return n.name == parent; };
+    place.attribute = element;
+  } else if (parent == "effect") {
+    takes = [&](const TXmlNode& n) {
+      return hasAncestor(n, "effects", 2) && n.getChildCount() == 0 &&
+             (element.empty() ? n.name != "financial" : n.name == element);
+    };
+  } else if (parent == "crusader" || parent == "running mate") {
+    takes = [&](const TXmlNode& n) {
+      return n.name == element && n.parent && n.parent->name == (parent == "crusader" ? "crusader" : "viceleader");
+    };
+  } else if (parent == "leaders" || parent == "viceleaders") {
+    takes = [&](const TXmlNode& n) { return n.name == element && hasAncestor(n, parent, 2); };
+  } else {
+    // "chance" of scenario.xml is a trend's; elsewhere every one of its name.
+    takes = [&](const TXmlNode& n) { return n.name == element && n.getChildCount() == 0; };
+  }
+  findNodes(root, takes, place.nodes);
+  // Every party left out leaves no game: its edge is one party's.
+  if (element == "leaders_selected") place.nodes.resize(std::min<std::size_t>(place.nodes.size(), 1));
+  return place;
 }
 
 std::string text(double value, bool whole) {
@@ -110,36 +118,6 @@ double past(double edge, bool whole, int direction) {
   if (whole) return edge + direction;
   const double step = std::max(1e-6, std::fabs(edge) * 1e-12);
   return edge + direction * step;
-}
-
-// Builds with the primaries as set, plays a turn, and reads back its save,
-// as a save and as a network client's full state.
-void buildAndPlayATurn(TScenarioData& data, bool primaries) {
-  auto game = kzt_test::ComputerGame(&data, primaries, 3);
-  {
-    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
-    game->processTurn();
-  }
-  const TLineBuffer saved = kzt_test::GameText(*game);
-  for (const bool asClient : {false, true}) {
-    std::unique_ptr<TGameXml> read;
-    ASSERT_NO_THROW(read = kzt_test::ReadBack(saved, &data, asClient)) << (asClient ? "client" : "save");
-    kzt_test::ExpectSameText(kzt_test::GameText(*read), saved, asClient ? "the client's full state" : "the save read back");
-  }
-}
-
-// The ranges whose edges play whole games, every save read back and
-// resumed: those that set a level play moves (the economy), that play
-// compares with (the goals, the seats), that a turn counts down or adds to
-// (an event's count, its centre moves, a candidate's points) and the set-up's
-// switches. The others play a turn each: a hundred whole games would take
-// minutes.
-bool playedToTheEnd(const TScenarioRangeEntry& e) {
-  for (std::string_view name : {"initial", "economy_target", "percentage", "seats", "majority_government",
-                                "minority_government", "official_opposition", "default_on", "number",
-                                "distance_issue_center_moves", "times_can_occur", "political_influence_points"})
-    if (e.element == name) return true;
-  return e.element == "political_points_cost" && e.parent == "running mate";
 }
 
 class RangeEdge : public ::testing::TestWithParam<int> {};
@@ -158,29 +136,27 @@ TEST_P(RangeEdge, PlaysAtTheEdgeAndIsRefusedPastItWithTheSameMessage) {
   TStagedScenario staged(source.Path() + "/edges");
   for (const int direction : {-1, 1}) {
     const double edge = direction < 0 ? e.range.low : e.range.high;
+    SCOPED_TRACE("at " + text(edge, e.range.whole));
     auto data = staged.Load();
     const Place place = placeOf(*data, e);
-    ASSERT_NE(place.node, nullptr) << "the generated scenario has no such element";
+    ASSERT_FALSE(place.nodes.empty()) << "the generated scenario has no such element";
     place.Set(text(edge, e.range.whole));
     {
       TScenarioValidator validator(data.get());
       ASSERT_TRUE(validator.errors.empty()) << "edge " << text(edge, e.range.whole) << ": " << validator.message();
     }
     for (const bool primaries : {true, false}) {
-      if (playedToTheEnd(e)) {
-        // A region's seats at 0 leave nothing at stake in a nation of one.
-        kzt_test::ExpectPlaysSavesAndResumes(data.get(), primaries, 3, !(e.element == "number" && edge == 0));
-      } else {
-        SCOPED_TRACE(primaries ? "primaries" : "general election");
-        buildAndPlayATurn(*data, primaries);
-      }
+      // A region's seats at 0 leave nothing at stake in a nation of one.
+      kzt_test::ExpectPlaysSavesAndResumes(data.get(), primaries, 3, !(e.element == "number" && edge == 0));
       if (HasFatalFailure()) return;
     }
     TStagedScenario::SetSetting(*data, "primaries_on", "1");
     // One step past it: the validator's first fault is the game's refusal,
     // in the mode that reads the number (some are read in one mode only).
     const std::string beyond = text(past(edge, e.range.whole, direction), e.range.whole);
-    place.Set(beyond);
+    // Only the first place past it, the others at the edge: the fault is
+    // one, told alike by the validator and the game in either mode.
+    place.SetOne(place.nodes.front(), beyond);
     TScenarioValidator validator(data.get());
     ASSERT_FALSE(validator.errors.empty()) << beyond << " passed";
     EXPECT_NE(validator.message().find("'" + beyond + "'"), std::string::npos) << validator.message();

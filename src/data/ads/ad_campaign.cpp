@@ -164,7 +164,9 @@ int AdCampaign::GetRunningCost() const {
 
 int AdCampaign::GetRegionRunningCost(int region) const {
   const double cost = (level * level * 1.5 + 1) * regionPopulation(region) * regionalFactor / regionalDivisor;
-  return static_cast<int>(std::trunc(static_cast<float>(cost)));
+  // A save's factor and divisor at their ends price a region past an int:
+  // money, held at the int's ends.
+  return heldMoney(std::trunc(static_cast<float>(cost)));
 }
 
 double AdCampaign::GetFreeCreditShare() const {

@@ -251,7 +251,8 @@ std::unique_ptr<TViceLeader> TLeader::CreateViceLeader() const {
   mate->location = location;
   mate->destination = destination;
   mate->debatingProgress = debatingProgress;
-  mate->energy = energy;
+  // A running mate's energy never falls below 0.
+  mate->energy = std::max(energy, 0);
   mate->pipCost = 1;
   return mate;
 }

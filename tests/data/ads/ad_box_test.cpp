@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fake_game.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
@@ -125,6 +127,12 @@ TEST_F(AdFixture, CostFormulas) {
   }
   EXPECT_EQ(box.GetRegionRunningCost(0, 1), 432);
   EXPECT_EQ(box.GetRegionRunningCost(0, 0), 700);
+  // A save's factor at its ends prices the region past an int (3.5 x 20,000
+  // x 100,000,000 / 1000): held at the int's ends, never wrapped.
+  for (const int sign : {1, -1}) {
+    box.GetAd(0)->regionalFactor = sign * kSavedNumber;
+    EXPECT_EQ(box.GetRegionRunningCost(0, 0), sign * std::numeric_limits<int>::max());
+  }
 }
 
 TEST_F(AdFixture, ProductionWithScriptedChances) {

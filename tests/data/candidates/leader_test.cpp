@@ -284,6 +284,10 @@ TEST(Leader, RunningMateMadeFromACandidate) {
   EXPECT_EQ(mate->location, 2);
   EXPECT_EQ(mate->destination, 1);
   EXPECT_EQ(mate->energy, 60);
+  // A running mate's energy never falls below 0: an exhausted candidate's
+  // debt is not carried onto the ticket.
+  leader.energy = -7;
+  EXPECT_EQ(leader.CreateViceLeader()->energy, 0);
 }
 
 TEST(LeaderWords, LevelAndSexWords) {
