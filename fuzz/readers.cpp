@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "data/activities/activity.h"
 #include "data/campaign/crusaders_box.h"
@@ -360,11 +362,26 @@ int runOrdersPlay(const std::string& text) {
 // the broken ones grouped by what broke. KZT_ORDERS_SWEEP=<k>/<n> runs the
 // k-th of n shares of the lines; <k>/<n>/<line>/<value> starts at that case
 // (each case is named on stderr before it runs, so a sanitizer's abort
-// names its case and the sweep can go on after it).
+// names its case and the sweep can go on after it). KZT_ORDERS_LINES, a list
+// such as "5,7,1884-1905", keeps only those lines (numbered as the cases are).
+std::set<int> sweepLines(const char* list) {
+  std::set<int> lines;
+  std::istringstream in(list ? list : "");
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    int first = 0, last = 0;
+    const int read = std::sscanf(item.c_str(), "%d-%d", &first, &last);
+    if (read < 1) continue;
+    for (int line = first; line <= (read == 2 ? last : first); ++line) lines.insert(line);
+  }
+  return lines;
+}
+
 void sweepOrders(const std::string& share) {
   int part = 0, parts = 1, fromLine = 0, fromValue = 0;
   std::sscanf(share.c_str(), "%d/%d/%d/%d", &part, &parts, &fromLine, &fromValue);
   parts = std::max(parts, 1);
+  const std::set<int> only = sweepLines(std::getenv("KZT_ORDERS_LINES"));
   TGameXml& fixture = *gameFixture().host;
   TStringList honest;
   orders::Write(fixture, *fixture.getPlayer(1), honest);
@@ -373,7 +390,7 @@ void sweepOrders(const std::string& share) {
   std::map<std::string, std::vector<std::string>> broken;
   sweeping = true;
   for (int line = 0; line < honest.Count(); ++line) {
-    if (line % parts != part) continue;
+    if (line % parts != part || (!only.empty() && !only.count(line))) continue;
     int number = 0;
     if (!TryStrToInt(honest[line], number)) continue;
     for (int v = 0; v < static_cast<int>(std::size(values)); ++v) {
