@@ -163,8 +163,11 @@ int AdCampaign::GetRunningCost() const {
 }
 
 int AdCampaign::GetRegionRunningCost(int region) const {
+  // Level at most 1,000, a population within an int and a saved factor of
+  // up to +-1e8 make at most ~3.2e23: inside a float, far past an int. The
+  // cost is money, held at the int's bounds like the ad's running cost.
   const double cost = (level * level * 1.5 + 1) * regionPopulation(region) * regionalFactor / regionalDivisor;
-  return static_cast<int>(std::trunc(static_cast<float>(cost)));
+  return heldMoney(std::trunc(static_cast<float>(cost)));
 }
 
 double AdCampaign::GetFreeCreditShare() const {
