@@ -388,6 +388,7 @@ void sweepOrders(const std::string& share) {
   const long long values[] = {-1, 0, 1, 7, 99999999, -100000000, 2147483647};
   long long cases = 0, refused = 0, taken = 0;
   std::map<std::string, std::vector<std::string>> broken;
+  std::map<std::string, std::string> firstWords;  // each kind's first message, numbers and all
   sweeping = true;
   for (int line = 0; line < honest.Count(); ++line) {
     if (line % parts != part || (!only.empty() && !only.count(line))) continue;
@@ -421,6 +422,7 @@ void sweepOrders(const std::string& share) {
         // Grouped by the message without its numbers.
         std::string key;
         for (char c : what) key += std::isdigit(static_cast<unsigned char>(c)) ? '#' : c;
+        if (broken[key].empty()) firstWords[key] = what;
         broken[key].push_back("line " + std::to_string(line) + " = " + std::to_string(value));
       } catch (const std::exception& e) {
         broken[std::string("escaped: ") + e.what()].push_back("line " + std::to_string(line) + " = " +
@@ -432,7 +434,7 @@ void sweepOrders(const std::string& share) {
   std::printf("orders sweep %d/%d: %lld cases, %lld refused, %lld taken, %zu kinds of breakage\n", part, parts, cases,
               refused, taken, broken.size());
   for (const auto& [what, where] : broken) {
-    std::printf("  %zu x %s\n    e.g.", where.size(), what.c_str());
+    std::printf("  %zu x %s\n    first: %s\n    e.g.", where.size(), what.c_str(), firstWords[what].c_str());
     for (std::size_t i = 0; i < where.size() && i < 5; ++i) std::printf(" [%s]", where[i].c_str());
     std::printf("\n");
   }
