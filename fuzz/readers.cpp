@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "data/activities/activity.h"
 #include "data/campaign/crusaders_box.h"
@@ -360,20 +362,36 @@ int runOrdersPlay(const std::string& text) {
 // the broken ones grouped by what broke. KZT_ORDERS_SWEEP=<k>/<n> runs the
 // k-th of n shares of the lines; <k>/<n>/<line>/<value> starts at that case
 // (each case is named on stderr before it runs, so a sanitizer's abort
-// names its case and the sweep can go on after it).
+// names its case and the sweep can go on after it). KZT_ORDERS_LINES, a list
+// such as "5,7,1884-1905", keeps only those lines (numbered as the cases are).
+std::set<int> sweepLines(const char* list) {
+  std::set<int> lines;
+  std::istringstream in(list ? list : "");
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    int first = 0, last = 0;
+    const int read = std::sscanf(item.c_str(), "%d-%d", &first, &last);
+    if (read < 1) continue;
+    for (int line = first; line <= (read == 2 ? last : first); ++line) lines.insert(line);
+  }
+  return lines;
+}
+
 void sweepOrders(const std::string& share) {
   int part = 0, parts = 1, fromLine = 0, fromValue = 0;
   std::sscanf(share.c_str(), "%d/%d/%d/%d", &part, &parts, &fromLine, &fromValue);
   parts = std::max(parts, 1);
+  const std::set<int> only = sweepLines(std::getenv("KZT_ORDERS_LINES"));
   TGameXml& fixture = *gameFixture().host;
   TStringList honest;
   orders::Write(fixture, *fixture.getPlayer(1), honest);
   const long long values[] = {-1, 0, 1, 7, 99999999, -100000000, 2147483647};
   long long cases = 0, refused = 0, taken = 0;
   std::map<std::string, std::vector<std::string>> broken;
+  std::map<std::string, std::string> firstWords;  // each kind's first message, numbers and all
   sweeping = true;
   for (int line = 0; line < honest.Count(); ++line) {
-    if (line % parts != part) continue;
+    if (line % parts != part || (!only.empty() && !only.count(line))) continue;
     int number = 0;
     if (!TryStrToInt(honest[line], number)) continue;
     for (int v = 0; v < static_cast<int>(std::size(values)); ++v) {
@@ -404,6 +422,7 @@ void sweepOrders(const std::string& share) {
         // Grouped by the message without its numbers.
         std::string key;
         for (char c : what) key += std::isdigit(static_cast<unsigned char>(c)) ? '#' : c;
+        if (broken[key].empty()) firstWords[key] = what;
         broken[key].push_back("line " + std::to_string(line) + " = " + std::to_string(value));
       } catch (const std::exception& e) {
         broken[std::string("escaped: ") + e.what()].push_back("line " + std::to_string(line) + " = " +
@@ -415,7 +434,7 @@ void sweepOrders(const std::string& share) {
   std::printf("orders sweep %d/%d: %lld cases, %lld refused, %lld taken, %zu kinds of breakage\n", part, parts, cases,
               refused, taken, broken.size());
   for (const auto& [what, where] : broken) {
-    std::printf("  %zu x %s\n    e.g.", where.size(), what.c_str());
+    std::printf("  %zu x %s\n    first: %s\n    e.g.", where.size(), what.c_str(), firstWords[what].c_str());
     for (std::size_t i = 0; i < where.size() && i < 5; ++i) std::printf(" [%s]", where[i].c_str());
     std::printf("\n");
   }

@@ -24,6 +24,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
 #include "shared/chance.h"
+#include "shared/saved_state.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ void TGameXml::doCrusaderActivities() {
       barnStorm(i, 2, region, c, nullptr);
       crusaders.AddRegionVisit(c, region);
       crusaders.LoseEnergy(c, Random(3));
-      crusaders.SetDaysLeft(c, crusaders.GetDaysLeft(c) - 1);
+      // A crusader of unlimited days (any below zero: only 0 ends him) still
+      // counts down; held at the saved numbers' low end, -100,000,000, so
+      // that one saved there still reads back the next turn.
+      crusaders.SetDaysLeft(c, std::max(crusaders.GetDaysLeft(c) - 1, -kSavedNumber));
       if (chance(20)) {
         const RegionInfo* info = player.GetRegionInfo(region);
         if (FootSoldiersBox* box = info ? info->GetFootSoldiersBox() : nullptr) {

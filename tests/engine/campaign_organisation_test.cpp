@@ -64,6 +64,28 @@ TEST_F(CampaignOrganisation, ACrusaderOutOfDaysLeavesAndTheNextStillCrusades) {
   EXPECT_EQ(player.leader->funds, 0);
 }
 
+// Days below zero are unlimited: the crusader stays, his count goes on down
+// but never past what a save reads back.
+TEST_F(CampaignOrganisation, AnUnlimitedCrusaderStaysAndHisDaysStayReadable) {
+  TGameXml& game = Build();
+  TPlayer& player = *game.getPlayer(0);
+  player.leader->funds = 1000;
+  Crusader& unlimited = addCrusader(game, player, "Ada Blue", -1, 1);
+  Crusader& atTheEnd = addCrusader(game, player, "Bo Green", -100000000, 1);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(4));
+    game.doCrusaderActivities();
+  }
+  ASSERT_EQ(player.hq->crusaders->GetCount(), 2);
+  EXPECT_EQ(unlimited.GetDaysLeft(), -2);
+  EXPECT_EQ(atTheEnd.GetDaysLeft(), -100000000);
+  TStringList saved;
+  player.hq->crusaders->Save(saved);
+  auto back = CrusadersBox::CrusadersBoxForLoading();
+  EXPECT_EQ(back->Load(saved, 0), saved.Count());
+  EXPECT_EQ(back->GetDaysLeft(1), -100000000);
+}
+
 TEST_F(CampaignOrganisation, OnlyWorkingCrusadersArePlacedAndRestersMostlyResume) {
   TGameXml& game = Build();
   TPlayer& player = *game.getPlayer(0);

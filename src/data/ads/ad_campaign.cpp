@@ -163,9 +163,10 @@ int AdCampaign::GetRunningCost() const {
 }
 
 int AdCampaign::GetRegionRunningCost(int region) const {
+  // Level at most 1,000, a population within an int and a saved factor of
+  // up to +-1e8 make at most ~3.2e23: inside a float, far past an int. The
+  // cost is money, held at the int's bounds like the ad's running cost.
   const double cost = (level * level * 1.5 + 1) * regionPopulation(region) * regionalFactor / regionalDivisor;
-  // A save's factor and divisor at their ends price a region past an int:
-  // money, held at the int's ends.
   return heldMoney(std::trunc(static_cast<float>(cost)));
 }
 

@@ -135,6 +135,17 @@ TEST_F(AdFixture, CostFormulas) {
   }
 }
 
+// A saved regional factor at the saved numbers' ends prices one region far
+// past an int: the cost is held at the int's ends, not wrapped.
+TEST_F(AdFixture, ARegionsCostPastAnIntIsHeldAtItsEnds) {
+  for (const auto& [factor, held] : {std::pair{100000000, 2147483647}, std::pair{-100000000, -2147483647}}) {
+    AdBox wide{4, factor, 1000, 0, nullptr, &game};
+    wide.CreateAd(0, 0, "tv", 1000, 0, 50, 2, 0, 1.0, 3, 0, 0, -1, false, 10, 2);
+    EXPECT_EQ(wide.GetRegionRunningCost(0, 0), held) << factor;
+    EXPECT_EQ(wide.GetRegionRunningCost(0, 2), held) << factor;
+  }
+}
+
 TEST_F(AdFixture, ProductionWithScriptedChances) {
   TStringList summary;
   // One-day production: the 95% draw fails, three more days, then succeeds
