@@ -1,6 +1,8 @@
 #include "net/lobby_form.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "net/lobby.h"
 #include "net/multi_player.h"
@@ -21,9 +23,9 @@ T* place(TForm* form, int left, int top, int width, int height) {
   return c;
 }
 
-TButton* button(TForm* form, const char* caption, int left, int top, int width = 75) {
+TButton* button(TForm* form, std::string caption, int left, int top, int width = 75) {
   TButton* b = place<TButton>(form, left, top, width, 25);
-  b->Caption = caption;
+  b->Caption = std::move(caption);
   return b;
 }
 
