@@ -525,9 +525,15 @@ std::vector<std::string> Seeds(const std::string& name) {
   if (name == "game_turn") {
     TGameXml& host = *gameFixture().host;
     std::vector<std::string> seeds;
-    // With and without this turn's public poll.
-    for (bool poll : {true, false}) {
-      host.pollTakenThisTurn = poll;
+    // With the poll lists whole, and from a turn that changed no poll.
+    for (bool whole : {true, false}) {
+      host.firstPublicPollChanged = whole ? 0 : static_cast<int>(host.pollHistory.size());
+      for (const auto& party : host.parties->parties) {
+        if (whole)
+          party->NotePollChanged(0);
+        else
+          party->StartPollTurn();
+      }
       TStringList lines;
       host.saveTurnData(lines);
       seeds.push_back(lines.Text());
@@ -541,8 +547,8 @@ std::vector<std::string> Seeds(const std::string& name) {
   it->second.seed(*m, lines);
   std::vector<std::string> seeds{lines.Text()};
   if (name == "parties_turn" || name == "model_turn") {
-    // With this turn's poll aboard as well.
-    m->game.pollTakenThisTurn = true;
+    // From a turn that changed no poll as well.
+    for (const auto& party : m->parties->parties) party->StartPollTurn();
     TStringList withPoll;
     it->second.seed(*m, withPoll);
     seeds.push_back(withPoll.Text());

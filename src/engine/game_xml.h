@@ -340,6 +340,9 @@ class TGameXml : public TGameServices {
   std::unique_ptr<TEndorsersBox> endorsers;
   std::unique_ptr<TEconomy> economy;
   std::vector<std::unique_ptr<TPollData>> pollHistory;
+  // Not saved: the first public poll of this turn, from which the turn text
+  // carries the history on; until a turn starts, the whole history.
+  int firstPublicPollChanged = 0;
   QUIBintArray playerTable{kMaxPlayers};
   bool firstDayOfTurn = false;
   bool playerWithdrew = false;
@@ -816,8 +819,6 @@ class TGameXml : public TGameServices {
   // Saved state
   int applyTurnData(const TStrings& list);
   int todaysNewsIndex() const;
-  // Appends a public poll to the history.
-  void readPublicPoll(TLineReader& r);
   void writeDayState(TLineWriter& w) const;
   void readDayState(TLineReader& r);
   // Today's box after the history was read: the one at the saved index,

@@ -135,7 +135,10 @@ void TGameXml::replaceRegionResult(TPollData* poll, TElectionEvent* contest) {
 void TGameXml::recordContestResult(TElectionEvent* contest) {
   if (!contest || !contest->held || !contest->party) return;
   TParty& party = *contest->party;
-  if (TPollData* latest = party.GetLatestPoll()) replaceRegionResult(latest, contest);
+  if (TPollData* latest = party.GetLatestPoll()) {
+    replaceRegionResult(latest, contest);
+    party.NotePollChanged(party.GetPollCount() - 1);
+  }
   for (TLeader* candidate : party.leaders) {
     TPlayer* player = candidate->player;
     if (!player || !player->primaryPoll || !(player->privatePollsOrdered && player->privatePollsRunning)) continue;

@@ -188,6 +188,10 @@ void TGameXml::processTurn() {
   compareStartDates();
   playerWithdrew = false;
   pollTakenThisTurn = false;
+  // The turn text carries the poll lists on from the first poll this turn
+  // adds or rewrites.
+  firstPublicPollChanged = static_cast<int>(pollHistory.size());
+  for (const auto& party : parties->parties) party->StartPollTurn();
   pruneNewsHistory();
   carryOverNewsStories();
   computeIssueDistances();

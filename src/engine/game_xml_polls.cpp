@@ -44,6 +44,7 @@ void TGameXml::takePoll(TPlayer* player) {
     auto fresh = std::make_unique<TPollData>(nullptr, this);
     if (!pollHistory.empty()) fresh->CopyFrom(*pollHistory.back());
     pollHistory.push_back(std::move(fresh));
+    firstPublicPollChanged = std::min(firstPublicPollChanged, static_cast<int>(pollHistory.size()) - 1);
     poll = pollHistory.back().get();
     error = 5;
   }

@@ -26,6 +26,7 @@
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
 #include "data/news_polls/poll_data.h"
+#include "data/news_polls/poll_tail.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/region_ids.h"
@@ -291,10 +292,7 @@ void TGameXml::saveTurnData(TStrings& list) const {
   saveList(w, newsHistory);
   endorsers->SaveTurnData(list);
   economy->Save(list);
-  if (pollTakenThisTurn && !pollHistory.empty())
-    pollHistory.back()->Save(list);
-  else
-    w.Null();
+  WritePollTail(w, pollHistory, firstPublicPollChanged);
   writeDayState(w);
 }
 
@@ -320,6 +318,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   today = std::trunc(r.Real(kFirstDay, kLastDay));
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
   nation->LoadTurnData(r, parties.get());
+  checkSeatSums(r, *nation);
   for (const auto& player : players) r.MoveTo(player->LoadTurnData(this, list, r.Position()));
   events->LoadTurnData(r, [this](std::string_view id) { return nationIssue(id); });
 
@@ -336,7 +335,10 @@ int TGameXml::applyTurnData(const TStrings& list) {
 
   r.MoveTo(endorsers->LoadTurnData(list, r.Position(), parties.get()));
   economy->Load(r);
-  if (!r.Null()) readPublicPoll(r);
+  TPollTail polls = ReadPollTail(r, static_cast<int>(pollHistory.size()), kMaxLoadedPolls, this, parties.get(),
+                                 nation.get());
+  TPollList dropped;
+  ApplyPollTail(pollHistory, polls, dropped);
   readDayState(r);
   // The switch is not in the text: the host turns the primaries off on the
   // first day of the general election, which this turn went past.
@@ -362,13 +364,6 @@ void TGameXml::settleTurnData() {
 }
 
 // --- helpers ---
-
-void TGameXml::readPublicPoll(TLineReader& r) {
-  auto poll = std::make_unique<TPollData>(nullptr, this);
-  r.MoveTo(poll->Load(r.Lines(), r.Position(), parties.get()));
-  poll->RelinkRegions(nation.get(), parties.get());
-  pollHistory.push_back(std::move(poll));
-}
 
 // The per-player counters, the three day flags and universal alienation:
 // the last lines of both texts.

@@ -629,8 +629,9 @@ TEST_F(SavedLayouts, HandWrittenTextsReadAndWriteBackLineForLine) {
          return next;
        }},
       // The party's turn: its candidate's turn lines (no count), its running
-      // mates, funds, established, no poll taken, convention held, announced.
-      {"party's turn", candidateTurn(kNoRelations) + "1\n" + kRunningMate + "90000\n4\nNULL\n0\n1\n",
+      // mates, funds, established, its polls (none, the first sent at 0),
+      // convention held, announced.
+      {"party's turn", candidateTurn(kNoRelations) + "1\n" + kRunningMate + "90000\n4\n0\n0\n0\n1\n",
        [&](const TStrings& in, TStrings& out) {
          TParty green(&game);
          green.Load(Framed(kParty), 1, &parties);

@@ -262,11 +262,13 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
       "0\n@carried\n1\n@today\n"
       "@endorsers\n@economy\n";
   const std::string tail = "32\n0\n7\n" + golden::Repeat("0", 30) + "0\n0\n0\n0\n" + "0\n0\n1\n2.5\n";
-  ASSERT_TRUE(game.pollTakenThisTurn);
-  golden::ExpectSameLines(turnText(game), expand(head + "@poll\n" + tail, blocks));
-  // No public poll this turn: the line "NULL" in its place.
-  game.pollTakenThisTurn = false;
-  golden::ExpectSameLines(turnText(game), expand(head + "NULL\n" + tail, blocks));
+  // The public polls: the history's length, the first poll sent, the polls
+  // from there; before any turn has started, the whole history.
+  ASSERT_EQ(game.pollHistory.size(), 1u);
+  golden::ExpectSameLines(turnText(game), expand(head + "1\n0\n@poll\n" + tail, blocks));
+  // A turn that took no public poll: the length alone.
+  game.firstPublicPollChanged = 1;
+  golden::ExpectSameLines(turnText(game), expand(head + "1\n1\n" + tail, blocks));
 }
 
 // What a text read back must give: the same text again, and the links the
@@ -492,7 +494,8 @@ TEST_F(SavedState, TurnWithoutAPollKeepsTheClientsPolls) {
   // No party has a poll of its own yet.
   ASSERT_EQ(client->players[3]->leader->party->GetLatestPoll(), nullptr);
 
-  host.pollTakenThisTurn = false;
+  // A turn that took no poll.
+  host.firstPublicPollChanged = static_cast<int>(host.pollHistory.size());
   host.universal_alienated = 4.25;
   client->loadTurnData(turnText(host));
   EXPECT_EQ(client->pollHistory.size(), host.pollHistory.size());
@@ -506,6 +509,30 @@ TEST_F(SavedState, TurnWithoutAPollKeepsTheClientsPolls) {
   TStringList last;
   client->pollHistory.back()->Save(last);
   EXPECT_EQ(kzt_test::LinesOf(generalAfter), kzt_test::LinesOf(last));
+}
+
+// Every public poll of a turn travels (the general election's start takes
+// two), each once: the client's history ends as the host's.
+TEST_F(SavedState, EveryPublicPollOfATurnTravelsOnce) {
+  TGameXml& host = Build();
+  playSome(host);
+  auto client = readClientGame(gameText(host));
+  const auto historyText = [](const TGameXml& game) {
+    TStringList lines;
+    for (const auto& poll : game.pollHistory) poll->Save(lines);
+    return kzt_test::LinesOf(lines);
+  };
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+  for (int polls : {2, 0, 1}) {
+    SCOPED_TRACE(polls);
+    host.firstPublicPollChanged = static_cast<int>(host.pollHistory.size());
+    for (int i = 0; i < polls; ++i) host.takePoll(nullptr);
+    const TStringList turn = turnText(host);
+    client->loadTurnData(turn);
+    EXPECT_EQ(client->pollHistory.size(), host.pollHistory.size());
+    EXPECT_EQ(historyText(*client), historyText(host));
+  }
+  kzt_test::TakeReports();
 }
 
 TEST_F(SavedState, BrokenTurnTextsLeaveTheClientAsItWas) {

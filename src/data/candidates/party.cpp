@@ -18,6 +18,7 @@
 #include "data/regions/political_unit.h"
 #include "data/regions/vote_categories.h"
 #include "data/news_polls/poll_data.h"
+#include "data/news_polls/poll_tail.h"
 #include "data/elections/seats.h"
 #include "data/candidates/vice_leader.h"
 #include "platform/gfx/bitmap.h"
@@ -103,8 +104,11 @@ void TParty::SetConvention(std::unique_ptr<TConvention> newConvention) { convent
 
 int TParty::AddPoll(std::unique_ptr<TPollData> poll) {
   polls.push_back(std::move(poll));
+  NotePollChanged(GetPollCount() - 1);
   return GetPollCount() - 1;
 }
+
+void TParty::NotePollChanged(int index) { firstPollChanged = std::min(firstPollChanged, std::max(index, 0)); }
 
 TPollData* TParty::GetPoll(int i) const { return i >= 0 && i < GetPollCount() ? polls[i].get() : nullptr; }
 
@@ -390,13 +394,7 @@ void TParty::SaveTurnData(TStrings& list) const {
   for (const auto& mate : viceLeaders) mate->Save(list);
   w.Int(funds);
   w.Int(established);
-  const TPollData* latest = GetLatestPoll();
-  // A poll without results would start with "NULL" too and could not be
-  // told from no poll: only one with results travels.
-  if (game && game->getPollTakenThisTurn() && latest && latest->CurrentPoll())
-    latest->Save(list);
-  else
-    w.Null();
+  WritePollTail(w, polls, firstPollChanged);
   w.Flag(conventionHeld);
   w.Flag(conventionAnnounced);
 }
@@ -416,7 +414,6 @@ TParty::TTurnState TParty::captureTurn() const {
   for (const TLeader* leader : leaders) leader->SaveTurnData(state.leaderLines);
   state.funds = funds;
   state.established = established;
-  state.polls = polls.size();
   state.conventionHeld = conventionHeld;
   state.conventionAnnounced = conventionAnnounced;
   return state;
@@ -429,7 +426,12 @@ void TParty::restoreTurn(TTurnState& state) {
   state.viceLeadersReplaced = false;
   funds = state.funds;
   established = state.established;
-  if (polls.size() > state.polls) polls.resize(state.polls);
+  if (state.pollsReplaced) {
+    polls.resize(std::min(polls.size(), state.pollsKept));
+    for (auto& poll : state.replacedPolls) polls.push_back(std::move(poll));
+    state.replacedPolls.clear();
+    state.pollsReplaced = false;
+  }
   conventionHeld = state.conventionHeld;
   conventionAnnounced = state.conventionAnnounced;
 }
@@ -453,12 +455,7 @@ int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
   }
   const int newFunds = r.Int(-kSavedMoney, kSavedMoney);
   const int newEstablished = r.Int(-kSavedNumber, kSavedNumber);
-  std::unique_ptr<TPollData> poll;
-  if (!r.Null()) {
-    poll = std::make_unique<TPollData>(nullptr, game);
-    r.MoveTo(poll->Load(list, r.Position(), parties));
-    poll->RelinkRegions(nation, parties);
-  }
+  TPollTail tail = ReadPollTail(r, GetPollCount(), kMaxLoadedItems, game, parties, nation);
   const bool held = r.Flag();
   const bool announced = r.Flag();
 
@@ -468,7 +465,9 @@ int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
   viceLeaders = std::move(read);
   funds = newFunds;
   established = newEstablished;
-  if (poll) polls.push_back(std::move(poll));
+  state.pollsKept = static_cast<size_t>(tail.keep);
+  state.pollsReplaced = true;
+  ApplyPollTail(polls, tail, state.replacedPolls);
   conventionHeld = held;
   conventionAnnounced = announced;
   return r.Position();

@@ -66,6 +66,10 @@ class TParty : public TObject {
   void SetConvention(std::unique_ptr<TConvention> newConvention);
 
   int AddPoll(std::unique_ptr<TPollData> poll);
+  // The turn's changes to the polls, which its text carries on: a new
+  // turn has changed none; a result written into a poll changes it.
+  void StartPollTurn() { firstPollChanged = GetPollCount(); }
+  void NotePollChanged(int index);
   TPollData* GetPoll(int index) const;
   TPollData* GetLatestPoll() const;
   int GetPollCount() const { return static_cast<int>(polls.size()); }
@@ -146,6 +150,9 @@ class TParty : public TObject {
   TDateTime earlyPrimariesEnd = 0;
   // Not saved: the work copies FillPrimaryPoll makes a poll from.
   TPollWork pollWork;
+  // Not saved: the first poll this turn added or rewrote; until a turn
+  // starts, the whole list counts as changed.
+  int firstPollChanged = 0;
 
  private:
   friend class TParties;
@@ -159,7 +166,10 @@ class TParty : public TObject {
     bool viceLeadersReplaced = false;
     int funds = 0;
     int established = 0;
-    size_t polls = 0;
+    // The polls the text replaced, after the ones it kept.
+    size_t pollsKept = 0;
+    std::vector<std::unique_ptr<TPollData>> replacedPolls;
+    bool pollsReplaced = false;
     bool conventionHeld = false;
     bool conventionAnnounced = false;
   };

@@ -1,5 +1,7 @@
 #include "data/elections/election_event.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "data/elections/ballot.h"
@@ -120,11 +122,31 @@ void TElectionEvent::SaveTurnData(TStrings& list) const {
   TLineWriter writer(list);
   writer.Flag(held);
   writer.Int(profileBonus);
+  // A held contest's numbers were frozen on its day (the last mobilisation,
+  // the undecided deciding, a tie drawn at random): the receiving side
+  // cannot rebuild them from its electorates, so they travel every turn.
+  if (held) seats->Save(list);
 }
 
-int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*parties*/) {
+int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* parties) {
   TLineReader reader(list, index);
-  held = reader.Flag();
-  profileBonus = reader.Int(-kSavedNumber, kSavedNumber);
+  const bool nowHeld = reader.Flag();
+  const int bonus = reader.Int(-kSavedNumber, kSavedNumber);
+  std::unique_ptr<TSeats> result;
+  if (nowHeld) {
+    if (!parties) reader.Fail("no parties to find the contest's candidates in");
+    const int first = reader.Position();
+    result = std::make_unique<TSeats>(this);
+    reader.MoveTo(result->Load(list, first, parties));
+    const std::string regionId = region ? region->id : std::string("NULL");
+    const std::string partyId = party ? party->id : std::string("NULL");
+    if (result->savedRegionId != regionId || result->savedPartyName != partyId)
+      TLineReader(list, first).Fail("the seats of region '" + result->savedRegionId + "', party '" +
+                                    result->savedPartyName + "' where those of region '" + regionId + "', party '" +
+                                    partyId + "' belong");
+  }
+  held = nowHeld;
+  profileBonus = bonus;
+  if (result) seats->Assign(*result);
   return reader.Position();
 }

@@ -39,7 +39,8 @@ class TElectionEvent {
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
-  // Only the flags that change in play; seats are rebuilt by the receiver.
+  // The flags that change in play, and a held contest's frozen seats and
+  // vote shares, which the receiver cannot rebuild from its electorates.
   void SaveTurnData(TStrings& list) const;
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
 

@@ -42,7 +42,8 @@ using Nonce = std::array<std::uint8_t, 16>;
 using Token = std::array<std::uint8_t, 16>;
 using AppId = std::array<std::uint8_t, 16>;
 inline constexpr char kLinkMagic[4] = {'K', 'Z', 'T', 'N'};
-inline constexpr std::uint16_t kLinkVersion = 1;
+// 2: the turn text carries held contests' results and the ends of the poll lists.
+inline constexpr std::uint16_t kLinkVersion = 2;
 // The connect data a joiner must present: the version text and its NUL.
 inline constexpr std::array<std::uint8_t, 6> kConnectData = {'1', '.', '7', '.', '3', 0};
 

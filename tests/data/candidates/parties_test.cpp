@@ -97,7 +97,9 @@ TEST(Parties, PerTurnStateRoundTripsAndCarriesChanges) {
   EXPECT_EQ(carter->party->GetViceLeader(0)->GetPercentageBonus(0).first, copy.region(1));
 }
 
-TEST(Parties, PerTurnPollTravelsOnlyInATurnWithAPublicPoll) {
+// The turn's lines end a party's polls as the sender holds them: the
+// list's length, the first poll the turn changed, and the polls from there.
+TEST(Parties, PerTurnPollsEndTheListAsTheSendersFromTheFirstChanged) {
   CandidatesFixture world;
   const std::vector<CandidatesFixture::PrimaryVotes> votes{{0, false, 30, 20}, {1, true, 5, 9}};
   CandidatesFixture::addPrimaries(world.nation.get(), world.red, votes);
@@ -110,29 +112,91 @@ TEST(Parties, PerTurnPollTravelsOnlyInATurnWithAPublicPoll) {
   CandidatesFixture::addPrimaries(copy.nation.get(), red, votes);
   copy.parties.ResolveRegions(copy.nation.get());
   ASSERT_EQ(red->GetPollCount(), 1);
-  EXPECT_EQ(red->GetLatestPoll()->GetRegionSeats(copy.region(1))->GetElectionEvent(),
-            copy.region(1)->GetElectionEvent(0));
+  const auto pollLines = [](const TParty& party) {
+    TStringList lines;
+    for (int i = 0; i < party.GetPollCount(); ++i) party.GetPoll(i)->Save(lines);
+    return LinesOf(lines);
+  };
+  // The red party's lines come last; without polls sent they end with the
+  // list's length, the first poll sent, and the two flags.
+  const auto lengthAndFirst = [](const TStringList& turn) {
+    return std::vector<std::string>{turn[turn.Count() - 4], turn[turn.Count() - 3]};
+  };
 
+  // A turn that changed no poll: the length and nothing after it.
+  for (const auto& party : world.parties.parties) party->StartPollTurn();
   const TStringList quiet = savedTurn(world.parties);
-  copy.parties.LoadTurnData(quiet, 0);
+  EXPECT_EQ(lengthAndFirst(quiet), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(copy.parties.LoadTurnData(quiet, 0), quiet.Count());
   EXPECT_EQ(red->GetPollCount(), 1);
-  EXPECT_EQ(quiet[quiet.Count() - 3], "NULL");
 
-  world.game.pollTakenThisTurn = true;
-  const TStringList polled = savedTurn(world.parties);
-  EXPECT_EQ(copy.parties.LoadTurnData(polled, 0), polled.Count());
+  // A result rewrote the latest poll, then a new one was taken: both travel.
+  world.red->NotePollChanged(0);
+  world.red->GetLatestPoll()->pollAge = 5;
+  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
+  const TStringList twoPolls = savedTurn(world.parties);
+  EXPECT_EQ(copy.parties.LoadTurnData(twoPolls, 0), twoPolls.Count());
   ASSERT_EQ(red->GetPollCount(), 2);
-  TLeader* carter = copy.parties.GetLeaderByName("r1");
-  EXPECT_EQ(red->GetLatestPoll()->GetPercent(carter, copy.region(1), 0, -1),
-            world.red->GetLatestPoll()->GetPercent(world.leaders[2].get(), world.nation->GetChild(1), 0, -1));
+  EXPECT_EQ(pollLines(*red), pollLines(*world.red));
+  EXPECT_EQ(red->GetPoll(0)->pollAge, 5);
   EXPECT_EQ(red->GetLatestPoll()->GetRegionSeats(copy.region(0))->GetElectionEvent(),
             copy.region(0)->GetElectionEvent(0));
 
-  // A poll without results has nothing to carry.
+  // The next turn's one poll is appended once, however often the text is
+  // written.
+  for (const auto& party : world.parties.parties) party->StartPollTurn();
+  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
+  const TStringList third = savedTurn(world.parties);
+  EXPECT_EQ(copy.parties.LoadTurnData(third, 0), third.Count());
+  EXPECT_EQ(red->GetPollCount(), 3);
+  EXPECT_EQ(pollLines(*red), pollLines(*world.red));
+  EXPECT_EQ(LinesOf(savedTurn(copy.parties)).size(), static_cast<std::size_t>(third.Count()));
+
+  // A poll without results travels as any other.
   world.blue->AddPoll(std::make_unique<TPollData>(nullptr, &world.game));
   const TStringList empty = savedTurn(world.parties);
   copy.parties.LoadTurnData(empty, 0);
-  EXPECT_EQ(copy.parties.GetPartyByName("blue")->GetPollCount(), 0);
+  EXPECT_EQ(copy.parties.GetPartyByName("blue")->GetPollCount(), 1);
+}
+
+// Polls sent from past the end of the receiver's list, or a length past
+// the limit, are refused and the party keeps its polls.
+TEST(Parties, PerTurnPollsTheReceiverCannotPlaceAreRefused) {
+  CandidatesFixture world;
+  const std::vector<CandidatesFixture::PrimaryVotes> votes{{0, false, 30, 20}, {1, true, 5, 9}};
+  CandidatesFixture::addPrimaries(world.nation.get(), world.red, votes);
+  TPollData publicPoll(nullptr, &world.game);
+  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
+  const TStringList full = saved(world.parties);
+  LoadedWorld copy;
+  ASSERT_EQ(copy.parties.Load(full, 0), full.Count());
+  TParty* red = copy.parties.GetPartyByName("red");
+  CandidatesFixture::addPrimaries(copy.nation.get(), red, votes);
+  copy.parties.ResolveRegions(copy.nation.get());
+  for (const auto& party : world.parties.parties) party->StartPollTurn();
+  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
+  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
+  const TStringList good = savedTurn(world.parties);
+  // The red party's lines come last: the length, the first poll sent, the
+  // two new polls, the two flags.
+  TStringList sent;
+  world.red->GetPoll(1)->Save(sent);
+  world.red->GetPoll(2)->Save(sent);
+  const int lengthLine = good.Count() - 2 - sent.Count() - 2;
+  ASSERT_EQ(good[lengthLine], "3");
+  ASSERT_EQ(good[lengthLine + 1], "1");
+  for (const auto& [line, value] : std::vector<std::pair<int, std::string>>{
+           {lengthLine + 1, "2"}, {lengthLine, "10001"}, {lengthLine + 1, "4"}}) {
+    SCOPED_TRACE(value);
+    TStringList bad(good);
+    bad.Put(line, value);
+    const auto before = LinesOf(saved(copy.parties));
+    EXPECT_THROW(copy.parties.LoadTurnData(bad, 0), ESavedStateError);
+    EXPECT_EQ(red->GetPollCount(), 1);
+    EXPECT_EQ(LinesOf(saved(copy.parties)), before);
+  }
+  EXPECT_EQ(copy.parties.LoadTurnData(good, 0), good.Count());
+  EXPECT_EQ(red->GetPollCount(), 3);
 }
 
 TEST(Parties, LogoIsSavedRowByRowAfterItsHeightAndWidth) {

@@ -205,12 +205,26 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   contest->profileBonus = 9;
   TStringList turn;
   contest->SaveTurnData(turn);
-  EXPECT_EQ(kzt_test::LinesOf(turn), (std::vector<std::string>{"1", "9"}));
+  // Held: the flags, then the frozen seats and vote shares.
+  std::vector<std::string> expected{"1", "9"};
+  TStringList seatLines;
+  contest->seats->Save(seatLines);
+  for (const std::string& line : kzt_test::LinesOf(seatLines)) expected.push_back(line);
+  EXPECT_EQ(kzt_test::LinesOf(turn), expected);
   turn.Insert(0, "x");
   TElectionEvent other(region);
-  EXPECT_EQ(other.LoadTurnData(turn, 1, &parties), 3);
+  other.party = blue;
+  EXPECT_EQ(other.LoadTurnData(turn, 1, &parties), turn.Count());
   EXPECT_TRUE(other.held);
   EXPECT_EQ(other.profileBonus, 9);
+  TStringList otherSeats;
+  other.seats->Save(otherSeats);
+  EXPECT_EQ(kzt_test::LinesOf(otherSeats), kzt_test::LinesOf(seatLines));
+  // Not held: the flags alone.
+  other.held = false;
+  TStringList open;
+  other.SaveTurnData(open);
+  EXPECT_EQ(kzt_test::LinesOf(open), (std::vector<std::string>{"0", "9"}));
 
   TStringList saved;
   contest->Save(saved);

@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/dplay/net_result.h"
 #include "session_testbed.h"
 #include "support/loopback.h"
 
@@ -141,6 +142,28 @@ TEST(Session, VersionAndApplicationChecksRefuseRawJoiners) {
   other.applicationId[0] ^= 1;
   EXPECT_EQ(bed.join("Other game", "", other), NetResult::HostRejectedConnection);
   EXPECT_EQ(host.rec.count(K::Created), 1u);
+}
+
+// The network turn text's layout changed with link version 2: a peer of
+// version 1 is refused at the join with the version message, and the
+// session goes on as it was.
+TEST(Session, APeerOfTheEarlierLinkVersionIsRefusedAtTheJoin) {
+  Testbed bed;
+  Peer& host = bed.host();
+  RawPeer old(bed.port());
+  old.linkVersion = 1;
+  EXPECT_FALSE(old.join("Old"));
+  ASSERT_TRUE(old.refusal.has_value());
+  EXPECT_EQ(*old.refusal, static_cast<std::uint32_t>(NetResult::HostRejectedConnection));
+  EXPECT_EQ(netErrorText(*old.refusal),
+            "The connection request was rejected. This is commonly due to different product version than host.");
+  EXPECT_TRUE(old.closedByPeer());
+  EXPECT_TRUE(host.rec.logged("InvalidApplication"));
+  EXPECT_EQ(host.rec.count(K::Created), 1u);
+
+  RawPeer current(bed.port());
+  EXPECT_TRUE(current.join("New").has_value());
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, K::Created) == 2; }));
 }
 
 TEST(Session, IdsAreNeverZeroNorReused) {

@@ -139,6 +139,7 @@ bool RawPeer::sayHello(const std::string& name, Bytes connectData, const std::st
   }
   Hello h;
   h.appId = kDefaultApplicationId;
+  h.linkVersion = linkVersion;
   h.connectData = std::move(connectData);
   h.name = name;
   if (!password.empty()) h.proof = joinProof(password, challenge.nonce);

@@ -197,6 +197,7 @@ class RawPeer {
   std::optional<Welcome> answer(std::chrono::milliseconds timeout = 30s);
   std::optional<std::uint32_t> refusal;  // the code of a REFUSE seen by join
   Challenge challenge;
+  std::uint16_t linkVersion = kLinkVersion;  // the version the hello states
   void close();
 
  private:

@@ -1,0 +1,36 @@
+// The end of a list of polls as the turn text carries it: the list's
+// length, the index of the first poll that follows (the first one the turn
+// added or rewrote; the length when none), then each poll from there on.
+// The receiver keeps its own polls before that index and takes the rest,
+// so its list ends as the sender's, however many polls the turn took.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class TGameServices;
+class TLineReader;
+class TLineWriter;
+class TParties;
+class TPollData;
+class TPoliticalUnit;
+
+using TPollList = std::vector<std::unique_ptr<TPollData>>;
+
+void WritePollTail(TLineWriter& w, const TPollList& polls, int firstChanged);
+
+struct TPollTail {
+  // Polls of the receiving list that stay.
+  int keep = 0;
+  TPollList polls;
+};
+
+// Reads a tail into new polls, linked under the nation. `held`: the polls
+// the receiving list has, before each of which the tail may start; `limit`:
+// the most polls a list may hold.
+TPollTail ReadPollTail(TLineReader& r, int held, int limit, TGameServices* game, TParties* parties,
+                       TPoliticalUnit* nation);
+
+// The list becomes its first `keep` polls and the tail's; the polls it
+// drops go to `dropped`.
+void ApplyPollTail(TPollList& polls, TPollTail& tail, TPollList& dropped);

@@ -1,0 +1,219 @@
+// Whole honest network games of the bundled scenarios, a host and two
+// clients over the in-memory session, the humans only ending their turns:
+// after every turn each client's whole game text is the host's, line for
+// line, through the contests, the conventions, a host who leaves when his
+// candidate loses, and election day; election night on a client then calls
+// the host's result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "engine/game_xml.h"
+#include "memory_transport.h"
+#include "network_machines.h"
+#include "platform/rtl/line_buffer.h"
+#include "platform/rtl/random.h"
+#include "screens/results/election_night.h"
+#include "shared/directplay/dplayclass.h"
+#include "staged_scenario.h"
+
+namespace net_test {
+namespace {
+
+struct InStepCase {
+  const char* name;
+  const char* scenario;
+  bool primaries;
+  std::uint64_t seed;
+  // The computer candidates the two clients ask for.
+  const char* aliceTakes;
+  const char* bobTakes;
+  // Played by the host alone before the clients take its game text, as from
+  // a save (0: the network game from its first turn).
+  int turnsAlone;
+  // Turns played over the network; 0: to the end of the game.
+  int turns;
+  // The host's candidate loses his party's race, and the host leaves.
+  bool hostLeaves;
+};
+
+// The lines at which a machine's game text differs from the host's.
+std::string differences(const std::vector<std::string>& mine, const std::vector<std::string>& host) {
+  int count = 0;
+  std::string shown;
+  const std::size_t common = std::min(mine.size(), host.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (mine[i] == host[i]) continue;
+    if (++count <= 5) shown += "\n  line " + std::to_string(i + 1) + ": '" + mine[i] + "', the host's '" + host[i] + "'";
+  }
+  if (count == 0 && mine.size() == host.size()) return {};
+  return std::to_string(count) + " lines differ, " + std::to_string(mine.size()) + " lines against the host's " +
+         std::to_string(host.size()) + shown;
+}
+
+class GameInStep : public ::testing::TestWithParam<InStepCase> {
+ protected:
+  void SetUp() override {
+    const InStepCase& c = GetParam();
+    staged = std::make_unique<TStagedScenario>(BundledScenario(c.scenario), c.scenario);
+    scenario = staged->Load();
+    TStagedScenario::SetSetting(*scenario, "primaries_on", c.primaries ? "1" : "0");
+    for (auto* m : {&host, &alice, &bob}) m->mp = hub.machine("m");
+    ASSERT_TRUE(host.mp->transport().hostSession("Hana", "Evening game", 4, ""));
+    host.mp->isHost = true;
+    ASSERT_TRUE(alice.mp->transport().connectSession("Alice", "Evening game", 2302, "127.0.0.1", ""));
+    ASSERT_TRUE(bob.mp->transport().connectSession("Bob", "Evening game", 2302, "127.0.0.1", ""));
+    host.screen.scenario = scenario.get();
+    host.screen.folder = c.scenario;
+    host.screen.graphicsFolder = staged->Folder() + "/";
+  }
+
+  void pump() { pumpAll({host.mp.get(), alice.mp.get(), bob.mp.get()}); }
+
+  void take(Machine& m, const std::string& leaderId) {
+    const auto& ids = m.lobby->candidateIds();
+    const auto it = std::find(ids.begin(), ids.end(), leaderId);
+    ASSERT_NE(it, ids.end()) << leaderId;
+    m.lobby->requestCandidate(static_cast<int>(it - ids.begin()));
+    pump();
+  }
+
+  void start() {
+    const InStepCase& c = GetParam();
+    for (auto* m : {&host, &alice, &bob}) m->openLobby(m == &host ? scenario.get() : nullptr);
+    pump();
+    take(alice, c.aliceTakes);
+    take(bob, c.bobTakes);
+    ASSERT_TRUE(host.lobby->startEnabled);
+    host.lobby->startGame();
+    pump();
+    for (auto* m : {&alice, &bob, &host}) m->openGame();
+    for (auto* m : {&alice, &bob}) m->net->localGraphicsFolder = staged->Folder();
+    for (auto* m : {&host, &alice, &bob}) m->net->beginStart();
+    ASSERT_TRUE(runExchanges({&host, &alice, &bob}));
+    for (auto* m : {&host, &alice, &bob}) ASSERT_TRUE(m->net->gameStarted);
+  }
+
+  // The host plays on alone, then each client holds the host's game text,
+  // as a network game started from a save would.
+  void playAlone(int turns) {
+    TGameXml& game = *host.game();
+    for (int t = 0; t < turns && !game.isGameOver(); ++t) {
+      game.processTurn();
+      TLineBuffer turn;
+      game.saveTurnData(turn);
+      game.settleTurnData();
+    }
+    TLineBuffer text;
+    game.saveState(text);
+    for (auto* m : {&alice, &bob}) {
+      auto copy = std::make_unique<TGameXml>();
+      copy->networked = true;
+      copy->withGraphics = false;
+      copy->loadState(text, 0);
+      copy->setCurrentPlayer(copy->getPlayerByName(unsignedToText(m->id())));
+      m->screen.setGame(std::move(copy));
+    }
+  }
+
+  TPlayer* own(Machine& m) { return m.game()->getPlayerByName(unsignedToText(m.id())); }
+
+  // Every machine still playing holds the game of the one that hosts now.
+  void expectInStep(const std::vector<Machine*>& playing, Machine& hosting, const std::string& when) {
+    const auto reference = hosting.stateLines();
+    for (auto* m : playing) {
+      if (m == &hosting) continue;
+      const std::string diff = differences(m->stateLines(), reference);
+      EXPECT_EQ(diff, "") << when << ", machine " << m->id();
+    }
+  }
+
+  MemoryHub hub;
+  std::unique_ptr<TStagedScenario> staged;
+  std::unique_ptr<TScenarioData> scenario;
+  Machine host, alice, bob;
+  SystemBoxes boxes;
+};
+
+TEST_P(GameInStep, EveryClientHoldsTheHostsWholeGameAfterEveryTurn) {
+  const InStepCase& c = GetParam();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(c.seed));
+  start();
+  if (HasFatalFailure()) return;
+  if (c.turnsAlone > 0) playAlone(c.turnsAlone);
+  expectInStep({&host, &alice, &bob}, host, "at the start");
+
+  std::vector<Machine*> playing{&host, &alice, &bob};
+  Machine* hosting = &host;
+  bool hostLeft = false;
+  for (int turn = 1; c.turns == 0 || turn <= c.turns; ++turn) {
+    if (hosting->game()->isGameOver()) break;
+    ASSERT_LT(turn, 400) << "the game does not come to an end";
+    const std::string when = "turn " + std::to_string(hosting->game()->turnNumber + 1);
+    // A machine whose candidate is out of the race leaves, as the main
+    // screen does when its game is over; the host's leaving moves the
+    // session to a client.
+    if (own(*hosting)->outOfRace) {
+      hub.leave(hosting->id());
+      playing.erase(std::find(playing.begin(), playing.end(), hosting));
+      pumpAll({alice.mp.get(), bob.mp.get()});
+      hostLeft = true;
+    }
+    for (auto* m : playing) m->net->beginTurn();
+    for (auto* m : std::vector<Machine*>(playing))
+      if (m->net->quitting) {
+        hub.leave(m->id());
+        playing.erase(std::find(playing.begin(), playing.end(), m));
+      }
+    ASSERT_FALSE(playing.empty()) << when;
+    ASSERT_TRUE(runExchanges(playing)) << when;
+    for (auto* m : playing)
+      if (m->mp->isHost) hosting = m;
+    ASSERT_TRUE(hosting->mp->isHost) << when;
+    expectInStep(playing, *hosting, when);
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(hostLeft, c.hostLeaves);
+  ASSERT_GE(playing.size(), 2u) << "no client left to compare";
+  if (c.turns != 0) return;
+
+  // Election night: each machine counts its own copy of the result.
+  ASSERT_TRUE(hosting->game()->isGameOver());
+  std::vector<std::string> winners;
+  for (auto* m : playing) {
+    TSeededRandom random(c.seed);
+    TElectionNight night(m->game(), &random);
+    night.showMessage = [](const std::string&, TElectionNight::TMessageKind) {};
+    night.resetNight();
+    for (int ticks = 0; !night.finished && ticks < 100000; ++ticks) night.tick();
+    ASSERT_TRUE(night.finished);
+    ASSERT_NE(night.winner, nullptr);
+    std::string result = night.winner->leader->id;
+    for (int votes : night.calledVotes) result += " " + std::to_string(votes);
+    winners.push_back(result);
+  }
+  for (const auto& result : winners) EXPECT_EQ(result, winners.front());
+}
+
+// The clients take a computer candidate of each party; the host plays the
+// scenario's human one.
+const InStepCase kCases[] = {
+    {"vantmarkPrimaries", "vantmark", true, 5, "RED1", "BLU2", 0, 0, true},
+    {"vantmarkGeneral", "vantmark", false, 5, "RED1", "BLU2", 0, 0, false},
+    // Through the first contest weeks.
+    {"ostriaPrimaries", "ostria", true, 5, "LAB1", "FED2", 0, 6, false},
+    // Across election day, from the host's game a few turns before it.
+    {"ostriaGeneral", "ostria", false, 5, "LAB1", "FED2", 54, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bundled, GameInStep, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace net_test
