@@ -156,6 +156,7 @@ void TEditPanel::fill(TMemo* memo, TXmlNode* element) {
 
 void TEditPanel::write(const TObject* control, const std::string& text) {
   if (filling()) return;
+  if (onEdited) onEdited();
   TXmlNode* element = boundTo(control);
   bool made = false;
   if (!element)
@@ -230,7 +231,22 @@ void TEditPanel::numberExit(TEdit* edit) {
     edit->Text = found->second.settled;
   }
   settle(edit);
-  note(edit, "\"" + typed + "\" not taken: " + why);
+  note(edit, "\"" + noteQuote(typed) + "\" not taken: " + why);
+  leftRefused_.insert(edit);
+}
+
+std::vector<std::string> TEditPanel::untakenNotes() const {
+  std::vector<std::string> notes;
+  for (const auto& [control, field] : numberEdits_) {
+    const auto* edit = static_cast<const TEdit*>(control);
+    const std::string shown = edit->Text;
+    if (const std::string why = refusal(edit); edit->Enabled && shown != field.settled && !why.empty())
+      notes.push_back(field.caption + ": \"" + noteQuote(shown) + "\" not taken: " + why);
+    else if (leftRefused_.count(edit) && !noteOf(edit).empty())
+      notes.push_back(field.caption + ": " + noteOf(edit));
+  }
+  std::sort(notes.begin(), notes.end());
+  return notes;
 }
 
 std::vector<std::string> TEditPanel::refusedFields() const {
@@ -348,21 +364,16 @@ bool TEditPanel::numberTaken(TEdit* edit) {
 void TEditPanel::note(TEdit* edit, const std::string& text) {
   QLabel*& label = notes_[edit];
   noteTexts_[edit] = text;
+  leftRefused_.erase(edit);
   if (!label) {
     if (text.empty()) return;
-    label = new QLabel(Handle());
-    label->setAutoFillBackground(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, QColor(255, 255, 225));
-    colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    label->setPalette(colours);
-    label->setFrameShape(QFrame::Box);
-    label->setMargin(1);
+    label = makeNoteLabel(Handle());
   }
   if (text.empty()) {
     label->hide();
     return;
   }
+  if (onEdited) onEdited();
   // Named by its field's caption: it is read below the panel, in the line
   // the window keeps free for notes, where it covers no caption.
   const auto caption = captions_.find(edit);
@@ -385,11 +396,45 @@ void TEditPanel::placeNote(TEdit* edit, QLabel* label) {
     label->move(field->x(), field->y() + field->height());
     return;
   }
+  showInNoteLine(label, window, panel->mapTo(window, QPoint(0, panel->height())).y() + 1);
+}
+
+QLabel* makeNoteLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setAutoFillBackground(true);
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::Window, QColor(255, 255, 225));
+  colours.setColor(QPalette::WindowText, QColor(192, 0, 0));
+  label->setPalette(colours);
+  label->setFrameShape(QFrame::Box);
+  label->setMargin(1);
+  return label;
+}
+
+void showInNoteLine(QLabel* label, QWidget* window, int top) {
   if (label->parentWidget() != window) label->setParent(window);
-  const QPoint below = panel->mapTo(window, QPoint(0, panel->height()));
-  label->setMaximumWidth(panel->width());
+  // The whole width of the window, so that a note is read to its end; one
+  // too long for it wraps, and rises over the panel's foot to be read whole.
+  constexpr int kSide = 8;
+  const int width = std::max(1, window->width() - 2 * kSide);
+  label->setMinimumSize(0, 0);
+  label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  label->setWordWrap(false);
   label->adjustSize();
-  label->move(below.x(), below.y() + 1);
+  if (label->width() > width) {
+    label->setWordWrap(true);
+    label->setFixedSize(width, label->heightForWidth(width));
+  }
+  label->move(kSide, std::max(0, std::min(top, window->height() - label->height() - 1)));
+  label->show();
+  label->raise();
+}
+
+std::string noteQuote(const std::string& typed) {
+  // A long paste is told by its ends: the note stays readable in its line.
+  constexpr size_t kLongest = 40;
+  if (typed.size() <= kLongest) return typed;
+  return typed.substr(0, kLongest / 2 - 2) + "..." + typed.substr(typed.size() - (kLongest / 2 - 1));
 }
 
 std::string TEditPanel::noteOf(const TEdit* edit) const {

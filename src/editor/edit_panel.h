@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@
 
 class QLabel;
 class QObject;
+class QWidget;
 class TComboBox;
 class TEdit;
 class TImage;
@@ -39,6 +41,8 @@ class TEditPanel : public TForm {
   TScenarioData* scenarioData = nullptr;
   // Run after a name edit so the tree shows the element's new caption.
   std::function<void(TXmlNode* element)> onRecaption;
+  // Run when a field writes into the document or a note shows.
+  std::function<void()> onEdited;
 
   // Binds the panel to an element; it fills when shown.
   virtual void setNode(TXmlNode* element) = 0;
@@ -55,6 +59,9 @@ class TEditPanel : public TForm {
   // its caption, the text and why; what they store is the value they held
   // before it was typed, which they show again once the focus leaves them.
   std::vector<std::string> refusedFields() const;
+  // What the fields did not take and still say or show, each as its
+  // caption and the note: told by the window when the panel goes.
+  std::vector<std::string> untakenNotes() const;
 
  protected:
   // Sets the control's element (null unbinds it).
@@ -170,6 +177,8 @@ class TEditPanel : public TForm {
   std::unordered_map<const TEdit*, QLabel*> notes_;
   std::unordered_map<const TEdit*, std::string> noteTexts_;
   std::unordered_map<const TEdit*, std::string> captions_;
+  // Fields whose note tells a text refused as the focus left them.
+  std::set<const TEdit*> leftRefused_;
   // Tells at a field with a length limit when typing or a paste stops at it.
   std::unique_ptr<QObject> lengthWatch_;
   void watchLength(TEdit* edit);
@@ -188,6 +197,14 @@ void TEditPanel::onChange(Control* control, void (Panel::*handler)(TObject*)) {
   auto* panel = static_cast<Panel*>(this);
   control->OnChange = [panel, handler](TObject* sender) { (panel->*handler)(sender); };
 }
+
+// A note's label: dark red on pale yellow in a thin frame.
+QLabel* makeNoteLabel(QWidget* parent);
+// Shows a note in the line the window keeps for notes (from `top` down), as
+// wide as the window; a longer one wraps and rises to be read whole.
+void showInNoteLine(QLabel* label, QWidget* window, int top);
+// A typed text as a note quotes it: a long one by its two ends.
+std::string noteQuote(const std::string& typed);
 
 // The child of an element by name; null for a null element.
 TXmlNode* childOf(const TXmlNode* element, const char* name);

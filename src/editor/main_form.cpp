@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -184,7 +185,12 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
   veepPanel = make<TVeepEditForm>();
   for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
                             static_cast<TEditPanel*>(veepPanel)})
+  {
     panel->onRecaption = [this](TXmlNode* element) { recaption(element); };
+    panel->onEdited = [this] {
+      if (keptNote_) keptNote_->hide();
+    };
+  }
   partyPanel->treeView = PartyTreeView;
 
   OnShow = [this](TObject* s) { FormShow(s); };
@@ -442,7 +448,26 @@ void TForm1::showPanel(bool again) {
   wanted->Visible = true;
 }
 
+void TForm1::keepUntakenNotes() {
+  const TEditPanel* panel = shownPanel();
+  const std::vector<std::string> notes = panel ? panel->untakenNotes() : std::vector<std::string>{};
+  // A person or party deleted meanwhile has nothing left to tell of.
+  const TScenarioNode* node = editor_->nodeOf(shownElement_);
+  if (notes.empty() || !node) return;
+  std::string text = node->text;
+  for (size_t i = 0; i < notes.size(); ++i) text += (i == 0 ? ": " : "; ") + notes[i];
+  if (!keptNote_) keptNote_ = makeNoteLabel(Handle());
+  keptNote_->setText(QString::fromStdString(text + "  (the value before stays)"));
+  QWidget* shown = panel->Handle();
+  showInNoteLine(keptNote_, Handle(), shown->mapTo(Handle(), QPoint(0, shown->height())).y() + 1);
+}
+
+std::string TForm1::keptNote() const {
+  return keptNote_ && !keptNote_->isHidden() ? keptNote_->text().toStdString() : std::string();
+}
+
 void TForm1::hidePanels() {
+  keepUntakenNotes();
   for (TEditPanel* panel : {static_cast<TEditPanel*>(partyPanel), static_cast<TEditPanel*>(leaderPanel),
                             static_cast<TEditPanel*>(veepPanel)}) {
     panel->Visible = false;

@@ -11,6 +11,7 @@
 #include "editor/scenario_editor.h"
 #include "platform/forms/form.h"
 
+class QLabel;
 class QObject;
 class TLeaderEditForm;
 class TMainMenu;
@@ -73,6 +74,9 @@ class TForm1 : public TForm, private TEditorPrompts {
 
   // The tree node showing an element, null for none.
   TTreeNode* treeNodeOf(const TXmlNode* element) const;
+  // What a panel that went did not take, told in the note line until the
+  // author edits again; empty when nothing is told.
+  std::string keptNote() const;
 
  private:
   // TEditorPrompts through the system boxes and the scenario chooser.
@@ -105,6 +109,10 @@ class TForm1 : public TForm, private TEditorPrompts {
   // After a dialog: the window active again and the focus on a control
   // that takes keys, so that the menu's shortcuts work at once.
   void regainFocus();
+
+  // Tells what the shown panel did not take, as it goes.
+  void keepUntakenNotes();
+  QLabel* keptNote_ = nullptr;
 
   std::unique_ptr<TScenarioEditor> editor_;
   TEditPanel* shown_ = nullptr;

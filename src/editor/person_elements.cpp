@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editor/utils.h"
+#include "engine/scenario_validator.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -238,23 +239,33 @@ void forgetCandidate(const TScenarioData& data, const std::string& leaderId) {
 
 namespace {
 
+// The running mates other candidates of the party in play have chosen.
+std::set<std::string> chosenByOthers(const TXmlNode& party, const TXmlNode& leader) {
+  std::set<std::string> taken;
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+    const TXmlNode* other = leaders->getChild(k);
+    if (other == &leader || !candidateInPlay(*other)) continue;
+    if (const TXmlNode* selected = other->getChildByName("selected_veep")) taken.insert(selected->getText());
+  }
+  return taken;
+}
+
 // The candidate's chosen running mate (kept in the file beside the list the
-// player chooses from) stays one of that list; it goes when none is left.
-void settleSelectedMate(TXmlNode& leader, const TXmlNode* partyMates) {
+// player chooses from) stays one of that list that no other candidate in
+// play has chosen; it goes when none is left.
+void settleSelectedMate(TXmlNode& leader, const TXmlNode& party) {
   TXmlNode* selected = leader.getChildByName("selected_veep");
   if (!selected) return;
-  const TXmlNode* own = leader.getChildByName("viceleaders");
-  std::string first;
-  for (int k = 0; own && k < own->getChildCount(); ++k) {
-    const std::string id = idOf(own->getChild(k));
-    if (!partyMates || !partyMates->findChildByAttribute("viceleader", "id", id)) continue;
-    if (id == selected->getText()) return;
-    if (first.empty()) first = id;
-  }
-  if (first.empty())
+  const std::vector<std::string> own = TScenarioValidator::choosableRunningMates(party, leader);
+  const std::set<std::string> taken = chosenByOthers(party, leader);
+  if (std::find(own.begin(), own.end(), selected->getText()) != own.end() && !taken.count(selected->getText()))
+    return;
+  const auto free = std::find_if(own.begin(), own.end(), [&](const std::string& id) { return !taken.count(id); });
+  if (free == own.end())
     leader.removeChild(selected);
   else
-    selected->setText(first);
+    selected->setText(*free);
 }
 
 }  // namespace
@@ -264,7 +275,7 @@ void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
   for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
     TXmlNode* leader = leaders->getChild(i);
     removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == mateId; });
-    settleSelectedMate(*leader, party.getChildByName("viceleaders"));
+    settleSelectedMate(*leader, party);
   }
 }
 
@@ -285,19 +296,7 @@ void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
   if (own->getChildCount() == 0)
     for (const std::string& id : mates)
       if (choosable(id)) addLeaf(*own, "viceleader")->setAttribute("id", id);
-  settleSelectedMate(leader, party.getChildByName("viceleaders"));
-}
-
-void joinRunningMate(TXmlNode& party, const std::string& mateId) {
-  const std::vector<std::string> mates = partyRunningMates(party);
-  if (std::find(mates.begin(), mates.end(), mateId) == mates.end()) return;
-  TXmlNode* leaders = party.getChildByName("leaders");
-  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
-    TXmlNode* leader = leaders->getChild(i);
-    TXmlNode* own = leader->getChildByName("viceleaders");
-    if (!own) own = addLeaf(*leader, "viceleaders");
-    if (!own->findChildByAttribute("viceleader", "id", mateId)) addLeaf(*own, "viceleader")->setAttribute("id", mateId);
-  }
+  settleSelectedMate(leader, party);
 }
 
 std::vector<const TXmlNode*> candidatesNaming(const TXmlNode& party, const std::string& mateId) {
@@ -350,23 +349,19 @@ int giveRunningMates(TXmlNode& party) {
     if (!(selected && isMate(selected->getText()) && taken.insert(selected->getText()).second))
       without.push_back(leader);
   }
+  // The others take a free one of their own lists; no list changes.
   int left = 0;
   for (TXmlNode* leader : without) {
-    TXmlNode* own = leader->getChildByName("viceleaders");
-    std::string free;
-    for (int k = 0; own && k < own->getChildCount() && free.empty(); ++k)
-      if (const std::string id = idOf(own->getChild(k)); isMate(id) && !taken.count(id)) free = id;
-    for (const std::string& id : mates)
-      if (free.empty() && !taken.count(id)) free = id;
-    if (free.empty()) {
+    const std::vector<std::string> own = TScenarioValidator::choosableRunningMates(party, *leader);
+    const auto free = std::find_if(own.begin(), own.end(), [&](const std::string& id) { return !taken.count(id); });
+    TXmlNode* selected = leader->getChildByName("selected_veep");
+    if (free == own.end()) {
       ++left;
+      if (selected) leader->removeChild(selected);
       continue;
     }
-    taken.insert(free);
-    TXmlNode* selected = leader->getChildByName("selected_veep");
-    (selected ? selected : addLeaf(*leader, "selected_veep"))->setText(free);
-    if (!own) own = addLeaf(*leader, "viceleaders");
-    if (!own->findChildByAttribute("viceleader", "id", free)) addLeaf(*own, "viceleader")->setAttribute("id", free);
+    taken.insert(*free);
+    (selected ? selected : addLeaf(*leader, "selected_veep"))->setText(*free);
   }
   return left;
 }

@@ -40,17 +40,13 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
 void forgetCandidate(const TScenarioData& data, const std::string& leaderId);
 // Removes a running mate from the lists of mates its party's candidates may
 // choose (the mate is deleted, or moved to another party); a candidate who
-// had chosen it chooses the first mate left on his list.
+// had chosen it chooses the first mate left on his list that no other
+// candidate in play has chosen.
 void forgetRunningMate(TXmlNode& party, const std::string& mateId);
 // A candidate moved into the party keeps on his list only the party's own
 // running mates, and gets every one of them when none is left; his chosen
 // mate follows.
 void adoptCandidate(TXmlNode& party, TXmlNode& leader);
-// A running mate moved into the party joins the list of every candidate of
-// the party, as a moved candidate takes the party's mates, so that any of
-// them can choose him; not when he shares a candidate's id, as the game
-// offers no such mate.
-void joinRunningMate(TXmlNode& party, const std::string& mateId);
 // The party's candidates whose lists name the running mate.
 std::vector<const TXmlNode*> candidatesNaming(const TXmlNode& party, const std::string& mateId);
 // Whether the game, started with the primaries, puts the candidate in play:
@@ -60,12 +56,11 @@ bool candidateInPlay(const TXmlNode& leader);
 // The running mates the party's candidates may take: its own, without those
 // sharing a candidate's id.
 std::vector<std::string> partyRunningMates(const TXmlNode& party);
-// Every candidate in play must name a running mate of his party that no
-// other candidate names ("selected_veep"), or the game refuses the
-// scenario. A candidate in play whose mate is missing, of another party or
-// already taken is given the first free one (his own list's first), which
-// joins his list. Returns how many were left without, the party having no
-// free mate.
+// The running mate a candidate in play has chosen ("selected_veep", which
+// the game reads without the primaries) is one his own list offers and no
+// other candidate in play has chosen. A candidate whose mate is missing, of
+// another party or already taken is given the first free one of his list;
+// no list changes. Returns how many were left without.
 int giveRunningMates(TXmlNode& party);
 // The party's count of candidates in play ("leaders_selected", when the
 // file keeps one) after a candidate came or went.

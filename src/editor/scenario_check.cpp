@@ -63,14 +63,11 @@ void setText(TXmlNode* element, const char* name, const std::string& text) {
 }
 
 // A running mate of the party the candidate may choose, null when none: the
-// first entry of the candidate's list naming one, as the candidate
-// selection screen starts.
+// first his list offers, as the candidate selection screen starts.
 const TXmlNode* firstMate(const TXmlNode* party, const TXmlNode* leader) {
-  const TXmlNode* own = leader->getChildByName("viceleaders");
-  TXmlNode* mates = party->getChildByName("viceleaders");
-  for (int k = 0; own && mates && k < own->getChildCount(); ++k)
-    if (const TXmlNode* mate = mates->findChildByAttribute("viceleader", "id", idOf(own->getChild(k)))) return mate;
-  return nullptr;
+  const std::vector<std::string> own = TScenarioValidator::choosableRunningMates(*party, *leader);
+  const TXmlNode* mates = party->getChildByName("viceleaders");
+  return own.empty() || !mates ? nullptr : mates->findChildByAttribute("viceleader", "id", own.front());
 }
 
 // A temporary folder removed with its files when it goes.
@@ -95,10 +92,7 @@ class TCheckFolder {
 
 // The editor's own warnings: what the game reads but the author most likely
 // did not mean.
-// Errors: what the game refuses, told in the author's terms beside the
-// validator's own message.
-void editorFindings(const TScenarioData& data, bool primaries, std::vector<std::string>& errors,
-                    std::vector<std::string>& warnings) {
+void editorFindings(const TScenarioData& data, std::vector<std::string>& warnings) {
   const TXmlNode* parties = data.getParties();
   if (!parties) return;
   std::map<std::string, int> partyNames, leaderNames, mateNames;
@@ -126,21 +120,15 @@ void editorFindings(const TScenarioData& data, bool primaries, std::vector<std::
       warnings.push_back(where + ": the party has no candidate; it cannot take part");
       continue;
     }
-    // With the primaries every candidate in play is in the game, and the game
-    // refuses one without a running mate of his own for the general election.
-    int inPlay = 0;
-    for (int k = 0; k < leaders->getChildCount(); ++k) inPlay += candidateInPlay(*leaders->getChild(k)) ? 1 : 0;
-    const int mateCount = static_cast<int>(partyRunningMates(*party).size());
-    if (primaries && inPlay > mateCount) {
-      const std::string partyName = Trim(textOf(party, "name"));
-      errors.push_back(where + ": " + (partyName.empty() ? "the party" : "\"" + partyName + "\"") + " has " +
-                       IntToStr(inPlay) + (inPlay == 1 ? " candidate" : " candidates") + " in play but " +
-                       (mateCount == 0 ? "no running mate" : "only " + IntToStr(mateCount) +
-                                                                (mateCount == 1 ? " running mate" : " running mates")) +
-                       ", and each needs one of his own for the general election: add a running mate to the party " +
-                       "(or turn a candidate off)");
-      continue;
-    }
+    // A running mate no candidate's list names is one no player can choose.
+    std::set<std::string> listed;
+    for (int k = 0; k < leaders->getChildCount(); ++k)
+      for (const std::string& id : TScenarioValidator::choosableRunningMates(*party, *leaders->getChild(k)))
+        listed.insert(id);
+    for (const std::string& id : partyRunningMates(*party))
+      if (!listed.count(id))
+        warnings.push_back(where + ", running mate \"" + id + "\": no candidate's Vice Leaders page lists him, so " +
+                           "no player can choose him; add him on the Vice Leaders page of a candidate of the party");
     bool anyMate = false;
     for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k) anyMate = firstMate(party, leaders->getChild(k));
     if (!anyMate)
@@ -223,14 +211,14 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   } back{previous};
   const TXmlNode* settings = data.getScenario();
   if (!settings) {
-    editorFindings(data, false, check.errors, check.warnings);
+    editorFindings(data, check.warnings);
     check.errors.emplace_back("scenario.xml: the file holds no settings");
     return check;
   }
   std::vector<bool> modes{false};
   const TXmlNode* primaries = settings->getChildByName("primaries");
   if (primaries && primaries->getChildByName("start_date")) modes.push_back(true);
-  editorFindings(data, modes.size() > 1, check.errors, check.warnings);
+  editorFindings(data, check.warnings);
   std::set<std::string> seen;
   const auto add = [&](std::vector<std::string>& to, const std::string& mode, const std::string& text) {
     // The game's own pictures are not the scenario's: the editor does not
@@ -258,7 +246,9 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
     setUpAsTheGame(*copy, withPrimaries);
     // Pictures are looked for in the scenario's own folder.
     setText(copy->getScenario(), "scenariopath", data.path);
-    TScenarioValidator validator(copy.get());
+    // Each mode is set up and built here as the game sets it up, so the
+    // validator's own builds (both modes on one set-up) are not wanted.
+    TScenarioValidator validator(copy.get(), std::nullopt, false);
     for (const TScenarioFinding& f : validator.errors) add(check.errors, mode, f.text);
     for (const TScenarioFinding& f : validator.warnings) add(check.warnings, mode, f.text);
     if (!validator.errors.empty()) continue;

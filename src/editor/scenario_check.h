@@ -2,7 +2,8 @@
 // validator, run on the documents as they would be written and read back,
 // set up as the game's start screens set them up, once with the primaries
 // and once without; and the editor's own warnings (empty and duplicate
-// names, a party that cannot take part in the general election).
+// names, a running mate no candidate's list names, a party that cannot take
+// part in the general election).
 #pragma once
 
 #include <string>

@@ -292,9 +292,9 @@ void TScenarioEditor::addLeader() {
 void TScenarioEditor::addViceLeader() {
   TScenarioNode* folder = data_ ? selectFolder("viceleaders", "viceleader") : nullptr;
   if (!folder) return;
+  // Only the element is added: a candidate may choose him once his Vice
+  // Leaders page lists him (Save warns until one does).
   TXmlNode* mate = folder->element->getChild(folder->element->addChild(makeViceLeader(*data_, newPersonId(*data_))));
-  // A candidate in play who was left without a mate takes the new one.
-  if (folder->element->parent) giveRunningMates(*folder->element->parent);
   select(revealPerson(mate));
 }
 
@@ -308,8 +308,7 @@ void TScenarioEditor::copySelected() {
   copy->setAttribute("id", id);
   TXmlNode* added = parent->getChild(parent->addChild(std::move(copy)));
   if (original->name == "leader") copyPrimariesEntries(*data_, idOf(original), id);
-  // A copied candidate cannot share the original's running mate; a copied
-  // mate may be the one a candidate lacked.
+  // A copied candidate cannot share the original's running mate.
   if (parent->parent) giveRunningMates(*parent->parent);
   addPersonNode(selected_->parent, added);
 }
@@ -376,11 +375,11 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   if (candidate) {
     movePrimariesEntries(*data_, idOf(person), idOf(oldParty), idOf(folder->parent));
     if (folder->parent) adoptCandidate(*folder->parent, *moved);
-  } else {
+  } else if (oldParty) {
     // The old party's candidates can no longer choose a mate of another
-    // party; the new party's can, as a moved candidate takes its mates.
-    if (oldParty) forgetRunningMate(*oldParty, idOf(person));
-    if (folder->parent) joinRunningMate(*folder->parent, idOf(moved));
+    // party; no list of the new party changes (Save warns until a
+    // candidate's page lists him).
+    forgetRunningMate(*oldParty, idOf(person));
   }
 
   dropPerson(person);
@@ -389,7 +388,8 @@ void TScenarioEditor::drop(TScenarioNode* target) {
     if (oldParty) recountCandidatesInPlay(*oldParty);
     if (folder->parent) recountCandidatesInPlay(*folder->parent);
   }
-  // Whoever lost his running mate, and the candidate who came, take free ones.
+  // Whoever lost his running mate, and the candidate who came, take free
+  // ones of their lists.
   if (oldParty) giveRunningMates(*oldParty);
   if (folder->parent) giveRunningMates(*folder->parent);
   // The moved person stays the one edited: selected where he now is.
@@ -440,8 +440,8 @@ std::string TScenarioEditor::deleteWarning(const TXmlNode& person) const {
   const std::vector<std::string> mates = partyRunningMates(*party);
   if (mates.size() != 1 || mates.front() != idOf(&person)) return "";
   return personName(person) + " is the last running mate of " + partyName(party) +
-         ": its candidates will have none to choose, and the game refuses a party whose candidates in play have "
-         "no running mate.";
+         ": its candidates will have none to choose, and without the primaries the party cannot take part in the "
+         "general election.";
 }
 
 std::vector<std::string> TScenarioEditor::named(const std::vector<std::string>& findings) const {

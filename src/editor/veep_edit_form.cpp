@@ -89,14 +89,19 @@ void TVeepEditForm::load() {
   showHowWellKnown(HowWellKnownList, boundTo(HowWellKnownList));
   bindChild(GenderList, viceLeaderNode, "sex");
   showGender(GenderList, boundTo(GenderList));
-  TXmlNode* bonuses = childOf(viceLeaderNode, "percentage_bonuses");
-  TXmlNode* first = bonuses && bonuses->getChildCount() > 0 ? bonuses->getChild(0) : nullptr;
-  fill(HomeRegionBonusEdit, childOf(first, "bonus"));
+  fill(HomeRegionBonusEdit, childOf(homeBonusEntry(idOf(boundTo(RegionList))), "bonus"));
   // Without an entry the bonus needs a home region to be written for.
   HomeRegionBonusEdit->Enabled = boundTo(HomeRegionBonusEdit) || !idOf(boundTo(RegionList)).empty();
   HomeRegionBonusUpDown->Enabled = HomeRegionBonusEdit->Enabled;
   TXmlNode* attributes = childOf(viceLeaderNode, "attributes");
   for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], attributes, kPersonAttributes[i]);
+}
+
+TXmlNode* TVeepEditForm::homeBonusEntry(const std::string& region) const {
+  TXmlNode* bonuses = childOf(viceLeaderNode, "percentage_bonuses");
+  for (int i = 0; bonuses && !region.empty() && i < bonuses->getChildCount(); ++i)
+    if (idOf(bonuses->getChild(i)) == region) return bonuses->getChild(i);
+  return bonuses && bonuses->getChildCount() > 0 ? bonuses->getChild(0) : nullptr;
 }
 
 void TVeepEditForm::RegionListChange(TObject*) {
@@ -106,10 +111,16 @@ void TVeepEditForm::RegionListChange(TObject*) {
   if (!home) bind(RegionList, home = childMade(viceLeaderNode, "home_political_unit"));
   const std::string region = idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index)));
   home->setAttribute("id", region);
-  // The bonus shown beside the home region is that region's bonus: its
-  // entry moves with it, so that the file gives it where the panel shows it.
-  if (TXmlNode* bonus = boundTo(HomeRegionBonusEdit); bonus && bonus->parent)
+  // The bonus shown beside the home region is that region's bonus: an entry
+  // the region has already is shown; else the entry shown moves with it, so
+  // that the file gives it where the panel shows it, and never twice.
+  if (TXmlNode* entry = homeBonusEntry(region); entry && entry->getAttributeByName("id") &&
+                                                 entry->getAttributeByName("id")->value == region) {
+    Filling quiet(this);
+    fill(HomeRegionBonusEdit, childOf(entry, "bonus"));
+  } else if (TXmlNode* bonus = boundTo(HomeRegionBonusEdit); bonus && bonus->parent) {
     bonus->parent->setAttribute("id", region);
+  }
   HomeRegionBonusEdit->Enabled = true;
   HomeRegionBonusUpDown->Enabled = true;
 }

@@ -2,6 +2,8 @@
 // its bonus there, how well known, cost and the seven attributes.
 #pragma once
 
+#include <string>
+
 #include "editor/edit_panel.h"
 
 class TComboBox;
@@ -58,4 +60,9 @@ class TVeepEditForm : public TEditPanel {
 
  protected:
   void clearElement() override;
+
+ private:
+  // The bonus entry the panel shows: the one for the home region, else the
+  // first (which takes the home region at the next change of the bonus).
+  TXmlNode* homeBonusEntry(const std::string& region) const;
 };

@@ -17,6 +17,7 @@
 #include "data/activities/theme.h"
 #include "data/candidates/vice_leader.h"
 #include "engine/game_xml.h"
+#include "engine/scenario_validator.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
@@ -152,10 +153,9 @@ void TGameXml::readLeaders() {
       player->networkHuman = leader->networkHuman ? 1 : 0;
       player->colourWord = leader->colourWord;
       player->incumbentParty = party->incumbent ? 1 : 0;
-      if (primaries_on) {
-        const TXmlNode* allowed = need(element, "viceleaders");
-        for (int i = 0; i < allowed->getChildCount(); ++i) leader->AddViceLeaderId(idOf(allowed->getChild(i)));
-      }
+      if (primaries_on)
+        for (const std::string& id : TScenarioValidator::choosableRunningMates(*element->parent->parent, *element))
+          leader->AddViceLeaderId(id);
       const std::string selected = leader->selectedViceLeaderId;
       player->SetLeader(std::move(leader));
       if (!primaries_on) {

@@ -598,9 +598,16 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
       optionalNumber(leader, onlyWithPrimaries);
   if (primaries) {
     need(kParties, where, leader, "leader_color");
-    if (const TXmlNode* allowed = need(kParties, where, leader, "viceleaders"))
+    if (const TXmlNode* allowed = need(kParties, where, leader, "viceleaders")) {
       for (int m = 0; m < allowed->getChildCount(); ++m)
         needKnown(kParties, where, idOf(allowed->getChild(m)), mates, "running mate of the party");
+      // The game still plays him: a computer nominee draws any mate of the
+      // party, a person's nominee is told he has none to choose.
+      if (choosableRunningMates(*party, *leader).empty())
+        warn(kParties, where,
+             "<viceleaders> names no running mate of the party: played by a person, he has none to choose "
+             "once nominated");
+    }
     return;
   }
   const TXmlNode* veep = need(kParties, where, leader, "selected_veep");
@@ -609,6 +616,21 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + veep->getText() + "\"");
   else if (!takenMates.insert(veep->getText()).second)
     fault(kParties, where, "<selected_veep> \"" + veep->getText() + "\" is already another candidate's");
+}
+
+std::vector<std::string> TScenarioValidator::choosableRunningMates(const TXmlNode& party, const TXmlNode& leader) {
+  std::vector<std::string> ids;
+  const TXmlNode* own = childAt(&leader, "viceleaders");
+  const TXmlNode* mates = childAt(&party, "viceleaders");
+  const TXmlNode* leaders = childAt(&party, "leaders");
+  for (int m = 0; own && mates && m < own->getChildCount(); ++m) {
+    const std::string id = idOf(own->getChild(m));
+    if (!id.empty() && mates->findChildByAttribute("viceleader", "id", id) &&
+        !(leaders && leaders->findChildByAttribute("leader", "id", id)) &&
+        std::find(ids.begin(), ids.end(), id) == ids.end())
+      ids.push_back(id);
+  }
+  return ids;
 }
 
 void TScenarioValidator::checkPercentages() {

@@ -137,24 +137,7 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   person.clickNode(fenn);
   person.drag(person.path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}), person.path({"Green League"}));
 
-  // The Blues now have five candidates in play and two running mates: the
-  // game would refuse them, so the save is refused, saying what to do.
-  const std::string title = Application->Title;
-  const std::string errorTitle = title.empty() ? "vexil" : title;
-  std::string refused;
-  person.whenShown("Save", press(Qt::Key_Y));
-  person.whenShown("Warnings", press(Qt::Key_Y));
-  person.whenShown(errorTitle, [&](QWidget* box) {
-    if (auto* message = qobject_cast<QMessageBox*>(box))
-      refused = message->text().toStdString() + "\n" + message->detailedText().toStdString();
-    PressKey(box, Qt::Key_Return);
-  });
-  person.chooseMenu(form.FileMenu, form.SaveMenuItem);
-  person.dropAnswers();
-  EXPECT_NE(refused.find("party \"BLU\": \"Blue Alliance\" has 5 candidates in play but only 2 running mates"),
-            std::string::npos)
-      << refused;
-  // Three running mates added: each goes to a candidate who had none.
+  // Three running mates added to the Blues.
   for (int i = 0; i < 3; ++i) {
     person.clickNode(person.path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
     person.chooseMenu(form.EditMenu, form.AddViceLeaderMenuItem);
@@ -162,7 +145,8 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
 
   // Save, then open the copy again (not saving twice).
   person.whenShown("Save", press(Qt::Key_Y));
-  // The copy shares its name with Bram Kettering: told, saved anyway.
+  // The copy shares its name with Bram Kettering, and no candidate lists
+  // the new mates or Fenn Nettlefield: told, saved anyway.
   person.whenShown("Warnings", press(Qt::Key_Y));
   person.chooseMenu(form.FileMenu, form.SaveMenuItem);
   ASSERT_TRUE(person.allAnswered());

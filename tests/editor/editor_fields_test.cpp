@@ -489,8 +489,10 @@ TEST_F(AtVantmarkFields, OverwritingAnotherWorkingCopyIsNotWhatEnterDoes) {
 }
 
 TEST_F(AtVantmarkFields, SmallHabitsOfADesktopProgram) {
-  // The title names the folder being edited.
-  EXPECT_NE(form->Caption.find("vantmark"), std::string::npos) << form->Caption;
+  // The title names the folder being edited: the title the window system
+  // shows, set as the window shows.
+  const std::string shownTitle = window->windowTitle().toStdString();
+  EXPECT_NE(shownTitle.find(" - vantmark"), std::string::npos) << shownTitle;
 
   // "Chancellor" shows whole in the Title field.
   person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
 #include <tuple>
 
 #include "editor/leader_edit_form.h"
@@ -125,49 +127,116 @@ struct AtVantmark : PersonAtVantmark {
   std::unique_ptr<TScenarioData> reread;
 };
 
-TEST_F(AtVantmark, ACandidateDraggedToAnotherPartyTakesThatPartysRunningMatesAndTheGamePlays) {
-  TTreeNode* mira = person->path({"Green League", "Leaders", "Mira Marrow"});
-  ASSERT_NE(mira, nullptr);
-  person->clickNode(mira);
-  person->drag(mira, person->path({"Blue Alliance"}));
-  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Leaders"})).back(), "Mira Marrow");
+// The ids on each candidate's Vice Leaders list, by the candidate's id.
+std::map<std::string, std::vector<std::string>> runningMateLists(const TXmlNode* parties) {
+  std::map<std::string, std::vector<std::string>> lists;
+  for (int p = 0; p < parties->getChildCount(); ++p) {
+    const TXmlNode* leaders = parties->getChild(p)->getChildByName("leaders");
+    for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+      auto& list = lists[idOf(leaders->getChild(k))];
+      const TXmlNode* own = leaders->getChild(k)->getChildByName("viceleaders");
+      for (int m = 0; own && m < own->getChildCount(); ++m) list.push_back(idOf(own->getChild(m)));
+    }
+  }
+  return lists;
+}
 
-  // Each of the Blues' three mates is another candidate's: the game would
-  // refuse a fourth candidate in play, and the author is told what to do.
-  const std::string before = savedParties();
-  save(true, true);
-  EXPECT_NE(refused.find("party \"BLU\": \"Blue Alliance\" has 4 candidates in play but only 3 running mates"),
-            std::string::npos)
-      << refused;
-  EXPECT_NE(refused.find("add a running mate to the party"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("leader \"GRN1\" (Mira Marrow): <selected_veep> \"BLUV1\" (Dell Zennor) is already "
-                        "another candidate's"),
-            std::string::npos)
-      << refused;
-  EXPECT_EQ(savedParties(), before);
-
-  // A running mate added to the party goes to her.
-  TTreeNode* dell = person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"});
-  person->clickNode(dell);
-  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
-  const std::string newMate = idOf(form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(3));
-  ASSERT_FALSE(newMate.empty());
-
-  // The Greens are left without a candidate: told, and saved on Yes.
+// Two Blues dropped onto the Greens, who have one running mate: the game
+// plays it (with the primaries only the nominee takes a mate; without them
+// one candidate a party plays), so Save writes it, and what it lists it
+// lists a line each.
+TEST_F(AtVantmark, TwoCandidatesDroppedOntoAPartyWithFewerMatesAreSavedAndPlay) {
+  for (const char* name : {"Ada Dunmere", "Bram Kettering"}) {
+    TTreeNode* node = person->path({"Blue Alliance", "Leaders", name});
+    ASSERT_NE(node, nullptr) << name;
+    person->clickNode(node);
+    person->drag(node, person->path({"Green League"}));
+  }
+  EXPECT_EQ(person->captions(person->path({"Green League", "Leaders"})),
+            (std::vector<std::string>{"Mira Marrow", "Ada Dunmere", "Bram Kettering"}));
   const std::string told = save();
-  EXPECT_NE(told.find("party \"GRN\": the party has no candidate"), std::string::npos) << told;
-  const TXmlNode* moved = saved("leader", "GRN1");
-  ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(idOf(moved->parent->parent), "BLU");
-  std::vector<std::string> mates;
-  for (int i = 0; i < moved->getChildByName("viceleaders")->getChildCount(); ++i)
-    mates.push_back(idOf(moved->getChildByName("viceleaders")->getChild(i)));
-  EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", newMate}));
-  ASSERT_NE(moved->getChildByName("selected_veep"), nullptr);
-  EXPECT_EQ(moved->getChildByName("selected_veep")->getText(), newMate);
-  // The others keep theirs.
-  EXPECT_EQ(saved("leader", "BLU1")->getChildByName("selected_veep")->getText(), "BLUV1");
+  EXPECT_EQ(refused, "");
+  EXPECT_EQ(told.find("more faults"), std::string::npos) << told;
+  EXPECT_NE(savedParties().find("<leader id=\"BLU2\">"), std::string::npos);
+  const TXmlNode* ada = saved("leader", "BLU1");
+  ASSERT_NE(ada, nullptr);
+  EXPECT_EQ(idOf(ada->parent->parent), "GRN");
+  EXPECT_EQ(runningMateLists(reread->getParties())["BLU1"], (std::vector<std::string>{"GRNV1"}));
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+// A running mate dragged to another party changes no list there: the
+// author's lists stay his; Save warns that nobody can choose the mate and
+// says where he is added; listed on a candidate's page, the warning goes.
+TEST_F(AtVantmark, ARunningMateDraggedToAnotherPartyChangesNoListAndSaveNamesHim) {
+  const auto before = runningMateLists(form->scenarioData()->getParties());
+  TTreeNode* fenn = person->path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"});
+  ASSERT_NE(fenn, nullptr);
+  person->clickNode(fenn);
+  person->drag(fenn, person->path({"Green League"}));
+  EXPECT_EQ(person->captions(person->path({"Green League", "Vice-Leaders"})),
+            (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
+  TTreeNode* selected = form->PartyTreeView->getSelected();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->getText(), "Fenn Nettlefield");
+  ASSERT_TRUE(form->veepPanel->Visible);
+  EXPECT_EQ(idOf(form->veepPanel->partyNode), "GRN");
+  // Only the entries naming him went, from the party he left.
+  auto expected = before;
+  for (const char* blue : {"BLU1", "BLU2", "BLU3"}) expected[blue] = {"BLUV1", "BLUV2"};
+  EXPECT_EQ(runningMateLists(form->scenarioData()->getParties()), expected);
+  // Cora Rookwood had chosen him; the mates left on her list are Ada's and
+  // Bram's, so she has none chosen, and they keep theirs.
+  const TXmlNode* blues = form->scenarioData()->getParties()->getChild(0)->getChildByName("leaders");
+  const auto chosen = [&](int k) {
+    const TXmlNode* veep = blues->getChild(k)->getChildByName("selected_veep");
+    return veep ? veep->getText() : std::string("none");
+  };
+  EXPECT_EQ(chosen(0), "BLUV1");
+  EXPECT_EQ(chosen(1), "BLUV2");
+  EXPECT_EQ(chosen(2), "none");
+
+  const std::string warned =
+      "party \"GRN\", running mate \"BLUV3\" (Fenn Nettlefield): no candidate's Vice Leaders page lists him, so "
+      "no player can choose him; add him on the Vice Leaders page of a candidate of the party";
+  const std::string told = save(false);
+  EXPECT_NE(told.find(warned), std::string::npos) << told;
+  EXPECT_EQ(savedParties(), ReadFileBytes(BundledScenario("vantmark") + "/parties.xml"));
+
+  // Listed on Mira Marrow's page, he is hers to choose.
+  person->clickNode(person->path({"Green League", "Leaders", "Mira Marrow"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  QTabBar* tabs = leader.PageControl->TabBar();
+  ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+  QListWidget* available = leader.AvailableVeepList->List();
+  ASSERT_EQ(available->count(), 1);
+  EXPECT_EQ(available->item(0)->text().toStdString(), "Fenn Nettlefield");
+  ClickAt(window, available->viewport()->mapTo(window, available->visualItemRect(available->item(0)).center()));
+  ClickAt(window, CentreIn(window, leader.AddButton->Handle()));
+  const std::string toldAgain = save();
+  EXPECT_EQ(toldAgain.find("BLUV3"), std::string::npos) << toldAgain;
+  const TXmlNode* mira = saved("leader", "GRN1");
+  ASSERT_NE(mira, nullptr);
+  EXPECT_EQ(runningMateLists(reread->getParties())["GRN1"], (std::vector<std::string>{"GRNV1", "BLUV3"}));
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+// Add Vice Leader adds the element alone; Save warns that no candidate
+// lists the new mate.
+TEST_F(AtVantmark, AddViceLeaderChangesNoListAndSaveNamesTheNewMate) {
+  const auto before = runningMateLists(form->scenarioData()->getParties());
+  person->clickNode(person->path({"Green League", "Vice-Leaders", "Nils Thistle"}));
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
+  ASSERT_FALSE(newMate.empty());
+  EXPECT_EQ(runningMateLists(form->scenarioData()->getParties()), before);
+  const std::string told = save();
+  EXPECT_NE(told.find("party \"GRN\", running mate \"" + newMate +
+                      "\" (New ViceLeader): no candidate's Vice Leaders page lists him"),
+            std::string::npos)
+      << told;
+  ASSERT_NE(saved("leader", "GRN1"), nullptr);
+  EXPECT_EQ(runningMateLists(reread->getParties()), before);
 }
 
 TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
@@ -215,6 +284,48 @@ TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
 
   save();
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+// A number refused in a field, then a click on another node of the tree:
+// the panel goes, and the window still tells whose field did not take
+// what, whole, until the author edits again.
+TEST_F(AtVantmark, ARefusedNumberLeftByATreeClickIsStillTold) {
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  TXmlNode* startingFunds = leader.leaderNode->getChildByName("starting_funds");
+  const std::string before = startingFunds->getText();
+  person->typeInto(leader.StartingFundsEdit->LineEdit(), "99999999999");
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Bram Kettering"}));
+  ASSERT_EQ(idOf(leader.leaderNode), "BLU2");
+  EXPECT_EQ(startingFunds->getText(), before);
+  const std::string told = form->keptNote();
+  EXPECT_NE(told.find("Ada Dunmere: Starting Funds: \"99999999999\" not taken: From -1000000000 to 1000000000"),
+            std::string::npos)
+      << told;
+  // Read whole: inside the window, as wide as its text needs or wrapped.
+  QLabel* note = nullptr;
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->isVisible() && label->text().toStdString() == told) note = label;
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(window->rect().contains(note->geometry())) << note->geometry().x() << "," << note->geometry().width();
+  const int textWidth = note->fontMetrics().horizontalAdvance(note->text());
+  EXPECT_TRUE(note->wordWrap() || note->contentsRect().width() >= textWidth)
+      << note->contentsRect().width() << " < " << textWidth;
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_refusal_kept.png"), "PNG");
+
+  // A long refusal on the running mate's panel, told whole as well.
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  EXPECT_EQ(form->keptNote(), told);
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  person->typeInto(leader.StartingFundsEdit->LineEdit(), "-99999999999999999999999999999999999999999999999");
+  person->clickNode(person->path({"Blue Alliance"}));
+  const std::string longer = form->keptNote();
+  EXPECT_NE(longer.find("not taken: From -1000000000 to 1000000000"), std::string::npos) << longer;
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_refusal_kept_long.png"), "PNG");
+
+  // The next edit takes the line.
+  person->typeInto(form->partyPanel->PartyFundsEdit->LineEdit(), "5000");
+  EXPECT_EQ(form->keptNote(), "");
 }
 
 TEST_F(AtVantmark, AScenarioTheGameWouldRefuseIsNotWritten) {
@@ -323,65 +434,40 @@ TEST_F(AtVantmark, TheHomeBonusIsWrittenForTheHomeRegionShownBesideIt) {
   }
 }
 
-// A running mate dragged to another party joins the lists of its
-// candidates: one of them chooses him on her Vice Leaders page, and the
-// game offers him to her with the primaries and gives him to her without.
-TEST_F(AtVantmark, ARunningMateDraggedToAnotherPartyIsChosenByACandidateThere) {
-  // The Blues keep a mate for each of their candidates.
+// A running mate with a bonus for his home and one for another region:
+// choosing that other region as home shows its bonus, and the file never
+// holds two bonuses for one region.
+TEST_F(AtVantmark, ANewHomeRegionWithABonusAlreadyKeepsOneBonusForIt) {
+  TXmlNode* dell = form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(0);
+  const std::string other = idOf(homeRegions(*form->scenarioData()).front());
+  ASSERT_NE(other, "BRK");
+  TXmlNode* bonuses = childMade(dell, "percentage_bonuses");
+  for (const auto& [region, bonus] : {std::pair{std::string("BRK"), "4"}, std::pair{other, "7"}}) {
+    auto entry = std::make_unique<TXmlNode>(bonuses);
+    entry->name = "political_unit";
+    entry->setAttribute("id", region);
+    childMade(entry.get(), "bonus")->setText(bonus);
+    bonuses->addChild(std::move(entry));
+  }
   person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
-  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
-  TTreeNode* fenn = person->path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"});
-  ASSERT_NE(fenn, nullptr);
-  person->clickNode(fenn);
-  person->drag(fenn, person->path({"Green League"}));
-  EXPECT_EQ(person->captions(person->path({"Green League", "Vice-Leaders"})),
-            (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
-  // The moved mate is the one selected and edited.
-  TTreeNode* selected = form->PartyTreeView->getSelected();
-  ASSERT_NE(selected, nullptr);
-  EXPECT_EQ(selected->getText(), "Fenn Nettlefield");
-  EXPECT_EQ(selected->getParent()->getParent()->getText(), "Green League");
-  ASSERT_TRUE(form->veepPanel->Visible);
-  EXPECT_EQ(idOf(form->veepPanel->viceLeaderNode), "BLUV3");
-  EXPECT_EQ(idOf(form->veepPanel->partyNode), "GRN");
-
-  // Mira Marrow's page lists him among her running mates; she keeps him
-  // alone.
-  person->clickNode(person->path({"Green League", "Leaders", "Mira Marrow"}));
-  TLeaderEditForm& leader = *form->leaderPanel;
-  QTabBar* tabs = leader.PageControl->TabBar();
-  ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
-  QListWidget* chosen = leader.SelectedVeepList->List();
-  std::vector<std::string> listed;
-  for (int i = 0; i < chosen->count(); ++i) listed.push_back(chosen->item(i)->text().toStdString());
-  ASSERT_EQ(listed, (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
-  ClickAt(window, chosen->viewport()->mapTo(window, chosen->visualItemRect(chosen->item(0)).center()));
-  ClickAt(window, CentreIn(window, leader.RemoveButton->Handle()));
-  ASSERT_EQ(chosen->count(), 1);
+  TVeepEditForm& mate = *form->veepPanel;
+  EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "4");
+  QComboBox* regions = mate.RegionList->Combo();
+  ClickAt(window, CentreIn(window, regions));
+  QTest::keyClick(regions->view(), Qt::Key_Home);
+  QTest::keyClick(regions->view(), Qt::Key_Return);
+  EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "7");
+  stepUp(window, mate.HomeRegionBonusUpDown);
 
   save();
-  const TXmlNode* mira = saved("leader", "GRN1");
-  ASSERT_NE(mira, nullptr);
-  ASSERT_EQ(mira->getChildByName("viceleaders")->getChildCount(), 1);
-  EXPECT_EQ(idOf(mira->getChildByName("viceleaders")->getChild(0)), "BLUV3");
-  for (const bool primaries : {true, false}) {
-    EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
-    TStagedScenario staged(folder);
-    auto data = staged.Load();
-    setUpAsTheGame(*data, primaries);
-    TGameXml game(data.get(), false);
-    const TPlayer* green = nullptr;
-    for (const auto& player : game.players)
-      if (player->leader && player->leader->id == "GRN1") green = player.get();
-    ASSERT_NE(green, nullptr) << primaries;
-    if (primaries) {
-      ASSERT_EQ(green->leader->GetViceLeaderIdCount(), 1);
-      EXPECT_EQ(green->leader->GetViceLeaderId(0), "BLUV3");
-    } else {
-      ASSERT_NE(green->viceLeader, nullptr);
-      EXPECT_EQ(green->viceLeader->lastName, "Nettlefield");
-    }
-  }
+  const TXmlNode* saved = this->saved("viceleader", "BLUV1");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(idOf(saved->getChildByName("home_political_unit")), other);
+  std::vector<std::pair<std::string, std::string>> entries;
+  const TXmlNode* kept = saved->getChildByName("percentage_bonuses");
+  for (int i = 0; i < kept->getChildCount(); ++i)
+    entries.emplace_back(idOf(kept->getChild(i)), kept->getChild(i)->getChildByName("bonus")->getText());
+  EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"BRK", "4"}, {other, "8"}}));
 }
 
 // A party whose running mates include one with a candidate's id, as a file
@@ -570,16 +656,19 @@ TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
     const char* told;
   } cases[] = {
       {"Leaders", "Mira Marrow", false, false, "party \"GRN\": the party has no candidate"},
-      // Mira stays in play with the primaries, and the game would refuse her
-      // without a running mate in the general election.
-      {"Vice-Leaders", "Nils Thistle", false, true,
-       "party \"GRN\": \"Green League\" has 1 candidate in play but no running mate, and each needs one of his "
-       "own for the general election: add a running mate to the party"},
+      // Mira stays in play with the primaries: the game plays her, and a
+      // person playing her has no running mate to choose once nominated.
+      {"Vice-Leaders", "Nils Thistle", false, false,
+       "party \"GRN\", leader \"GRN1\" (Mira Marrow): <viceleaders> names no running mate of the party: played by "
+       "a person, he has none to choose once nominated (with the primaries)"},
       {"Vice-Leaders", "Nils Thistle", true, false,
        "party \"GRN\": no candidate of the party has a running mate to choose"},
   };
   const std::string before = savedParties();
   for (const auto& c : cases) {
+    // Each case from the bundled file.
+    fs::copy_file(BundledScenario("vantmark") + "/parties.xml", folder + "/parties.xml",
+                  fs::copy_options::overwrite_existing);
     open();
     if (c.partyOff) {
       person->clickNode(person->path({"Green League"}));
@@ -600,7 +689,7 @@ TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
       EXPECT_NE(refused.find("leader \"GRN1\""), std::string::npos) << refused;
     }
     EXPECT_EQ(savedParties(), before);
-    if (c.refused || !c.partyOff) continue;
+    if (c.refused) continue;
     // Saved past the warning, the game plays in both modes.
     save(true);
     for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;

@@ -8,6 +8,8 @@
 
 #include "data/elections/ballot.h"
 #include "data/elections/election_event.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "engine/game_xml.h"
@@ -265,4 +267,52 @@ TEST(ScenarioValidator, APictureThatCannotBeReadRefusesTheScenario) {
     EXPECT_NE(std::string(e.what()).find("red.bmp"), std::string::npos) << e.what();
   }
   kzt_test::TakeReports();
+}
+
+// The running mates a candidate may choose, one rule for the validator, the
+// game's reader and the editor: his own list's entries that name a running
+// mate of his party, not one sharing a candidate's id, each once. With the
+// primaries a candidate in play whose list names none is played (a person's
+// nominee has none to choose): told, not refused.
+TEST(ScenarioValidator, ARunningMateListThatNamesNoneOfThePartysMatesIsToldAndPlayed) {
+  TStagedScenario staged(MiniScenario());
+  auto data = staged.Load();
+  TXmlNode* blue = data->getParties()->getChild(0);
+  TXmlNode* leaders = blue->getChildByName("leaders");
+  TXmlNode* ada = leaders->getChild(0);
+  TXmlNode* own = ada->getChildByName("viceleaders");
+  while (own->getChildCount() > 0) own->removeChild(own->getChild(0));
+  for (const char* id : {"BLUV2", "BLU2", "REDV1", "BLUV1", "BLUV2"}) addChild(own, "viceleader", id);
+  addChild(blue->getChildByName("viceleaders"), "viceleader", "BLU2");
+  EXPECT_EQ(TScenarioValidator::choosableRunningMates(*blue, *ada), (std::vector<std::string>{"BLUV2", "BLUV1"}));
+  TXmlNode* mates = blue->getChildByName("viceleaders");
+  mates->removeChild(mates->getChild(mates->getChildCount() - 1));
+
+  // The second candidate's list emptied.
+  TXmlNode* second = leaders->getChild(1)->getChildByName("viceleaders");
+  while (second->getChildCount() > 0) second->removeChild(second->getChild(0));
+  EXPECT_TRUE(TScenarioValidator::choosableRunningMates(*blue, *leaders->getChild(1)).empty());
+  while (own->getChildCount() > 0) own->removeChild(own->getChild(0));
+  addChild(own, "viceleader", "BLUV1");
+  const TScenarioValidator withPrimaries(data.get(), true);
+  EXPECT_TRUE(withPrimaries.errors.empty()) << withPrimaries.message();
+  std::vector<std::string> told;
+  for (const auto& w : withPrimaries.warnings)
+    if (w.text.find("<viceleaders>") != std::string::npos) told.push_back(w.text);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "parties.xml: party \"BLU\", leader \"BLU2\": <viceleaders> names no running mate of the party: "
+                      "played by a person, he has none to choose once nominated"}));
+  const TScenarioValidator without(data.get(), false);
+  for (const auto& w : without.warnings) EXPECT_EQ(w.text.find("<viceleaders>"), std::string::npos) << w.text;
+
+  // The game reads the same: Ada may choose BLUV1, the second candidate none.
+  TGameXml game(data.get(), false);
+  ASSERT_TRUE(game.constructed);
+  const TLeader* first = game.getParties()->GetLeaderByName("BLU1");
+  const TLeader* other = game.getParties()->GetLeaderByName("BLU2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(first->GetViceLeaderIdCount(), 1);
+  EXPECT_EQ(first->GetViceLeaderId(0), "BLUV1");
+  EXPECT_EQ(other->GetViceLeaderIdCount(), 0);
 }

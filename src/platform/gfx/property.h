@@ -3,6 +3,9 @@
 // can resize a bitmap, restart a timer or end a modal loop.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 template <class T, class Owner, T (Owner::*Getter)() const, void (Owner::*Setter)(T)>
 class TProperty {
  public:
@@ -23,6 +26,13 @@ class TProperty {
  private:
   Owner* owner_;
 };
+
+// A text property compares with a text as the text it holds
+// (`form->Caption == "Save"`).
+template <class Owner, std::string (Owner::*Getter)() const, void (Owner::*Setter)(std::string)>
+bool operator==(const TProperty<std::string, Owner, Getter, Setter>& property, std::string_view text) {
+  return static_cast<std::string>(property) == text;
+}
 
 // A value that is only read (`Screen->Width`, `label->Canvas->Font`).
 template <class T, class Owner, T (Owner::*Getter)() const>

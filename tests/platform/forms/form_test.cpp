@@ -28,6 +28,23 @@ TEST(Form, ModalResultsComeBackAsPlainIntegers) {
   EXPECT_EQ(form.ShowModal(), 2);
 }
 
+// The window's title is the caption, set before the window shows or while
+// it shows (a window naming what it holds).
+TEST(Form, TheWindowTitleFollowsTheCaptionWhileShown) {
+  TForm form(nullptr);
+  form.BorderStyle = bsSingle;
+  form.Caption = "Before";
+  form.Show();
+  EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "Before");
+  form.Caption = "After - vantmark";
+  EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "After - vantmark");
+  EXPECT_EQ(std::string(form.Caption), "After - vantmark");
+  form.Hide();
+  form.Caption = "Hidden";
+  form.Show();
+  EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "Hidden");
+}
+
 // As in the class library: a result set in OnShow is cleared when the loop
 // starts, and OnCloseQuery refusing or OnClose answering caNone keeps the
 // form up with ModalResult 0.
