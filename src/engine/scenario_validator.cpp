@@ -43,6 +43,14 @@ std::string quoted(std::string_view kind, const std::string& id) { return std::s
 
 std::string in(const std::string& where, const std::string& more) { return where.empty() ? more : where + ", " + more; }
 
+// A candidate with a status other than "off".
+bool hasCandidateInPlay(const TXmlNode* leaders) {
+  for (int k = 0; k < leaders->getChildCount(); ++k)
+    if (const TXmlNode* status = childAt(leaders->getChild(k), "status"); status && status->getText() != "off")
+      return true;
+  return false;
+}
+
 bool isDate(const TXmlNode* node) {
   TDateTime date;
   return TryStrToDate(node->getText(), date);
@@ -482,6 +490,13 @@ void TScenarioValidator::checkParties() {
       fault(kParties, where, "is not the first <party> element with its id; its candidates cannot be read");
       continue;
     }
+    // Without a candidate the party cannot take part, whatever else it
+    // lacks (a convention, with the primaries): that is told first.
+    const TXmlNode* leaders = childAt(party, "leaders");
+    if (!leaders)
+      fault(kParties, where, "takes part but has no candidates: missing element <leaders>");
+    else if (!hasCandidateInPlay(leaders))
+      fault(kParties, where, "takes part but has no candidate in play");
     needAll(kParties, where, party, {"name", "abbreviation", "color"});
     numbers(kParties, where, party,
             {"funds", "established", "fundraising_coefficient", "generalelection_block_grant", "incumbent"});
@@ -525,7 +540,6 @@ void TScenarioValidator::checkParties() {
             number(kParties, at, bonuses->getChild(b), "bonus");
           }
       }
-    const TXmlNode* leaders = need(kParties, where, party, "leaders");
     if (!leaders) continue;
     int partyInPlay = 0;
     std::set<std::string> takenMates;
@@ -547,7 +561,6 @@ void TScenarioValidator::checkParties() {
             fault(kParties, at, "missing picture file " + file);
         }
     }
-    if (partyInPlay == 0) fault(kParties, where, "takes part but has no candidate in play");
     inPlay += partyInPlay;
   }
   // Without a candidate there is nobody to play, to own a region or to win.

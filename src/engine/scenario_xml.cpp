@@ -42,7 +42,14 @@ std::string tagOf(const TXmlNode* node) {
 
 std::string placeOf(const TXmlNode* node) {
   if (!node) return "?";
-  return node->parent ? tagOf(node) + " in " + tagOf(node->parent) : tagOf(node);
+  if (!node->parent) return tagOf(node);
+  const std::string place = tagOf(node) + " in " + tagOf(node->parent);
+  // Neither says whose it is (a map's points, an outcome's effects): the
+  // nearest element around them with an id does.
+  if (idOf(node).empty() && idOf(node->parent).empty())
+    for (const TXmlNode* owner = node->parent->parent; owner; owner = owner->parent)
+      if (!idOf(owner).empty()) return place + " of " + tagOf(owner);
+  return place;
 }
 
 std::string fileOf(const TXmlNode* node) {

@@ -48,7 +48,8 @@ std::string regionSumFault(const TXmlNode* list, long long population, long long
 // The table's range of the element (with the role); raises std::logic_error
 // for an element the table lacks, a reader's fault.
 const TNumberRange& numberRangeOf(const TXmlNode* at, std::string_view role = {});
-// Where a node sits, for a message: its element and the one around it.
+// Where a node sits, for a message: its element and the one around it, and
+// when neither has an id, the nearest element around them that has one.
 std::string placeOf(const TXmlNode* node);
 // The scenario file a node was read from: its root element's name.
 std::string fileOf(const TXmlNode* node);

@@ -140,7 +140,8 @@ TEST(AcceptedScenario, EconomyLevelsOffTheScaleAreRefused) {
 TEST(AcceptedScenario, ACentreMoveAwayFromItsTargetIsRefused) {
   TStagedScenario staged(MiniScenario());
   staged.Replace("events.xml", "<distance_issue_center_moves>1<", "<distance_issue_center_moves>-1<");
-  expectRefused(staged, {"events.xml, <distance_issue_center_moves> in <outcome>: '-1' is outside 0 .. 100000000"});
+  expectRefused(staged, {"events.xml, <distance_issue_center_moves> in <outcome> of <scripted_event id=\"E1\">: '-1' is outside 0 .. "
+                         "100000000"});
 }
 
 // Every party left out (each one's own edge of the range) leaves nobody to
@@ -199,7 +200,7 @@ TEST(AcceptedScenario, GoalsAreReadWithinWhatTheyAreComparedWith) {
     if (c.fault) {
       ASSERT_FALSE(validator.errors.empty());
       EXPECT_EQ(validator.message(),
-                std::string("parties.xml, <") + c.key + "> in <goals>: " + c.fault);
+                std::string("parties.xml, <") + c.key + "> in <goals> of <leader id=\"BLU1\">: " + c.fault);
       EXPECT_THROW(TGameXml(data.get(), false), EScenarioError);
       continue;
     }

@@ -321,3 +321,19 @@ TEST_F(ReadersTest, IssueNumbersFollowTheFocusSlots) {
   EXPECT_EQ(reports[0].text, "issue name not found in TGameXml::getIssueNumber (leadership)");
   EXPECT_EQ(game.getIssueNameOrRandom(-1), "Random");
 }
+
+// Entities a scenario file declares are read where they are used, in a
+// headline as in a relation's level: both were once read as empty texts.
+TEST_F(ReadersTest, EntitiesAFileDeclaresAreReadWhereTheyAreUsed) {
+  staged.Replace("events.xml", "<events>", "<!DOCTYPE events [<!ENTITY port \"Harbour\">]>\n<events>");
+  staged.Replace("events.xml", "<headline>Harbour Scandal", "<headline>&port; Scandal");
+  staged.Replace("relations.xml", "<relations>",
+                 "<!DOCTYPE relations [<!ENTITY close \"VERY &good;\"><!ENTITY good \"GOOD\">]>\n<relations>");
+  staged.Replace("relations.xml", ">VERY GOOD</relation>", ">&close;</relation>");
+  TGameXml& game = Build(true);
+  EXPECT_EQ(game.events->GetScenarioEvent(0)->GetOutcome(0)->headline, "Harbour Scandal Rocks Capital");
+  const TLeader& blu2 = *game.getPlayerByName("BLU2")->leader;
+  const TLeader& red1 = *game.getPlayerByName("RED1")->leader;
+  // VERY GOOD starts at 88 or more.
+  EXPECT_GE(blu2.relations->GetRelationLevel(red1.player->playerIndex), 88);
+}

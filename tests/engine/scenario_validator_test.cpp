@@ -316,3 +316,76 @@ TEST(ScenarioValidator, ARunningMateListThatNamesNoneOfThePartysMatesIsToldAndPl
   EXPECT_EQ(first->GetViceLeaderId(0), "BLUV1");
   EXPECT_EQ(other->GetViceLeaderIdCount(), 0);
 }
+
+namespace {
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+}  // namespace
+
+// A list past what a save keeps is told with the region or the event it
+// belongs to: a map's points and an outcome's effects carry no id of their
+// own, nor does the element around them.
+TEST(ScenarioValidator, AListPastItsCapNamesTheRegionOrEventItBelongsTo) {
+  TStagedScenario staged(MiniScenario());
+  const std::string point = "<point><x>62</x><y>182</y></point>";
+  staged.Replace("political_units.xml", "<fill_positions>" + point + "</fill_positions>",
+                 "<fill_positions>" + repeated(point, 1001) + "</fill_positions>");
+  // The first outcome of E1 has two effects; 999 more make 1001.
+  const std::string effect = "<leader id=\"RED1\"><momentum>-1</momentum></leader>";
+  staged.Replace("events.xml", "<effects>" + effect, "<effects>" + repeated(effect, 1000));
+  auto data = staged.Load();
+  TScenarioValidator validator(data.get());
+  const std::string fills =
+      "political_units.xml, <fill_positions> in <map> of <political_unit id=\"NOR\">: holds 1001 entries; a save "
+      "keeps at most 1000";
+  const std::string effects =
+      "events.xml, <effects> in <outcome> of <scripted_event id=\"E1\">: holds 1001 entries; a save keeps at most "
+      "1000";
+  EXPECT_TRUE(anyError(validator, fills)) << validator.message();
+  EXPECT_TRUE(anyError(validator, effects)) << validator.message();
+  try {
+    TGameXml game(data.get(), false);
+    ADD_FAILURE() << "built";
+  } catch (const EScenarioError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(fills, 0), 0u) << e.what();
+  }
+  kzt_test::TakeReports();
+}
+
+// A party that takes part without candidates is told so before what else
+// it lacks: with the primaries, a convention as well.
+TEST(ScenarioValidator, APartyWithoutCandidatesIsToldSoFirst) {
+  struct Case {
+    const char* what;
+    const char* leaders;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no list of candidates", "", "parties.xml: party \"BLU\": takes part but has no candidates: missing element <leaders>"},
+      {"an empty list", "<leaders></leaders>", "parties.xml: party \"BLU\": takes part but has no candidate in play"},
+      {"every candidate off",
+       "<leaders><leader id=\"BLU1\"><status>off</status></leader><leader id=\"BLU2\"><status>off</status></leader>"
+       "</leaders>",
+       "parties.xml: party \"BLU\": takes part but has no candidate in play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStagedScenario staged(MiniScenario());
+    staged.ReplaceElement("parties.xml", "<convention>", "");
+    staged.ReplaceElement("parties.xml", "<leaders>", c.leaders);
+    auto data = staged.Load();
+    TStagedScenario::SetSetting(*data, "primaries_on", "1");
+    TScenarioValidator validator(data.get());
+    ASSERT_GE(validator.errors.size(), 2u);
+    EXPECT_EQ(validator.errors[0].text, c.message);
+    EXPECT_EQ(validator.errors[0].file, "parties.xml");
+    EXPECT_TRUE(anyError(validator, "parties.xml: party \"BLU\": missing element <convention> (needed with primaries)"))
+        << validator.message();
+  }
+  kzt_test::TakeReports();
+}

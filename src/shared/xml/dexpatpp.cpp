@@ -1,12 +1,83 @@
 #include "shared/xml/dexpatpp.h"
 
+// The amplification limits are declared for a library built with DTD
+// support, which every expat we link is (it expands declared entities).
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
 #include <expat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace {
 
 dexpatpp* self(void* userData) { return static_cast<dexpatpp*>(userData); }
+
+using TParserMemory = dexpatpp::TParserMemory;
+
+// expat's allocator takes no user data: the parser being called is charged
+// for what it allocates, and each block remembers whom it was charged to.
+thread_local TParserMemory* charged = nullptr;
+
+struct TCharging {
+  explicit TCharging(TParserMemory& memory) : previous(charged) { charged = &memory; }
+  ~TCharging() { charged = previous; }
+  TCharging(const TCharging&) = delete;
+  TCharging& operator=(const TCharging&) = delete;
+  TParserMemory* previous;
+};
+
+struct alignas(std::max_align_t) TBlockHeader {
+  TParserMemory* owner;
+  size_t size;
+};
+
+// Whether the owner may hold `more` bytes beyond what it holds.
+bool admits(TParserMemory* owner, size_t more) {
+  if (more > SIZE_MAX - sizeof(TBlockHeader)) return false;
+  if (!owner || (more <= owner->limit && owner->used <= owner->limit - more)) return true;
+  owner->refused = true;
+  return false;
+}
+
+void held(TParserMemory* owner, size_t before, size_t after) {
+  if (!owner) return;
+  owner->used = owner->used - before + after;
+  owner->peak = std::max(owner->peak, owner->used);
+}
+
+void* XMLCALL countedMalloc(size_t size) {
+  TParserMemory* owner = charged;
+  if (!admits(owner, size)) return nullptr;
+  auto* block = static_cast<TBlockHeader*>(std::malloc(sizeof(TBlockHeader) + size));
+  if (!block) return nullptr;
+  *block = {owner, size};
+  held(owner, 0, size);
+  return block + 1;
+}
+
+void XMLCALL countedFree(void* p) {
+  if (!p) return;
+  TBlockHeader* block = static_cast<TBlockHeader*>(p) - 1;
+  held(block->owner, block->size, 0);
+  std::free(block);
+}
+
+void* XMLCALL countedRealloc(void* p, size_t size) {
+  if (!p) return countedMalloc(size);
+  TBlockHeader* block = static_cast<TBlockHeader*>(p) - 1;
+  const TBlockHeader was = *block;
+  if (size > was.size && !admits(was.owner, size - was.size)) return nullptr;
+  auto* moved = static_cast<TBlockHeader*>(std::realloc(block, sizeof(TBlockHeader) + size));
+  if (!moved) return nullptr;
+  moved->size = size;
+  held(was.owner, was.size, size);
+  return moved + 1;
+}
+
+const XML_Memory_Handling_Suite kCountedMemory = {countedMalloc, countedRealloc, countedFree};
 
 }  // namespace
 
@@ -43,13 +114,31 @@ struct dexpatppCallbacks {
                                        const XML_Char* notationName) {
     guarded(u, [&](dexpatpp* d) { d->unparsedEntityDecl(entityName, base, systemId, publicId, notationName); });
   }
+  // Reading a file the document names is not ours to do.
+  static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char*, const XML_Char*, const XML_Char* systemId,
+                                      const XML_Char*) {
+    dexpatpp* d = self(XML_GetUserData(p));
+    if (d->refusal.empty())
+      d->refusal = std::string("the entity of \"") + (systemId ? systemId : "") +
+                   "\" lies outside the file; only entities declared with their text are read";
+    return XML_STATUS_ERROR;
+  }
+  // Only when the document refers to declarations outside it: what they
+  // hold is unknown, and the text would be read without it.
+  static void XMLCALL onSkippedEntity(void* u, const XML_Char* name, int) {
+    guarded(u, [&](dexpatpp* d) { d->refuse(std::string("the entity \"") + name + "\" is not declared in the file"); });
+  }
   static void XMLCALL onNotation(void* u, const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
                                  const XML_Char* publicId) {
     guarded(u, [&](dexpatpp* d) { d->notationDecl(notationName, base, systemId, publicId); });
   }
 };
 
-dexpatpp::dexpatpp() : parser(XML_ParserCreate(nullptr)) { bind(); }
+dexpatpp::dexpatpp() {
+  TCharging charging(memory);
+  parser = XML_ParserCreate_MM(nullptr, &kCountedMemory, nullptr);
+  bind();
+}
 
 dexpatpp::~dexpatpp() {
   if (parser) XML_ParserFree(parser);
@@ -61,21 +150,30 @@ void dexpatpp::bind() {
   XML_SetElementHandler(parser, dexpatppCallbacks::onStart, dexpatppCallbacks::onEnd);
   XML_SetCharacterDataHandler(parser, dexpatppCallbacks::onText);
   XML_SetProcessingInstructionHandler(parser, dexpatppCallbacks::onInstruction);
-  // With a default handler, references to entities declared in a DTD are
-  // handed to it instead of being expanded into the text.
-  XML_SetDefaultHandler(parser, dexpatppCallbacks::onDefault);
+  // Entities declared in the document are expanded into its text, not
+  // handed to the default handler (whose text we drop).
+  XML_SetDefaultHandlerExpand(parser, dexpatppCallbacks::onDefault);
+  XML_SetExternalEntityRefHandler(parser, dexpatppCallbacks::onExternalEntity);
+  XML_SetSkippedEntityHandler(parser, dexpatppCallbacks::onSkippedEntity);
+  XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, kMaxAmplification);
   XML_SetUnparsedEntityDeclHandler(parser, dexpatppCallbacks::onUnparsedEntity);
   XML_SetNotationDeclHandler(parser, dexpatppCallbacks::onNotation);
 }
 
 int dexpatpp::parse(const char* data, int length, bool isFinal) {
   if (!parser) return 0;
+  TCharging charging(memory);
+  memory.peak = memory.used;
+  memory.refused = false;
   return XML_Parse(parser, data, length, isFinal ? 1 : 0) == XML_STATUS_OK ? 1 : 0;
 }
 
 void dexpatpp::reset() {
   outOfMemory = false;
-  // A reset clears the handlers and the user data too.
+  refusal.clear();
+  memory.refused = false;
+  TCharging charging(memory);
+  // A reset clears the handlers, the user data and the limits too.
   if (parser && XML_ParserReset(parser, nullptr)) bind();
 }
 
@@ -83,10 +181,18 @@ void dexpatpp::stop() {
   if (parser) XML_StopParser(parser, XML_FALSE);
 }
 
+void dexpatpp::refuse(const std::string& reason) {
+  if (refusal.empty()) refusal = reason;
+  stop();
+}
+
+long long dexpatpp::errorByteIndex() const { return parser ? static_cast<long long>(XML_GetCurrentByteIndex(parser)) : -1; }
+
 int dexpatpp::errorLine() const { return parser ? static_cast<int>(XML_GetCurrentLineNumber(parser)) : 0; }
 
 std::string dexpatpp::errorReason() const {
   if (!parser) return "no XML parser";
+  if (!refusal.empty()) return refusal;
   if (outOfMemory) return XML_ErrorString(XML_ERROR_NO_MEMORY);
   const XML_LChar* reason = XML_ErrorString(XML_GetErrorCode(parser));
   return reason ? reason : "unknown error";

@@ -1,13 +1,28 @@
 // One expat parser bound to an object: expat's callbacks become virtual calls
 // on it. Subclasses override the slots they need; the others do nothing.
+//
+// The parser's own memory is counted: it allocates through this object and
+// may hold at most memoryLimit bytes at once; an allocation past it fails
+// the parse as expat's own shortage does. Entities declared in the
+// document are expanded into its text, within expat's amplification limits
+// (kMaxAmplification); an entity whose text lies outside the document, or
+// one the document does not declare, fails the parse: nothing is read from
+// any file the document names.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct XML_ParserStruct;
 
 class dexpatpp {
  public:
+  // An entity's expansion may make the text at most this many times the
+  // document's own bytes, once it passes expat's threshold (8 MB): the
+  // text is held in the tree, so it may not grow without bound.
+  static constexpr float kMaxAmplification = 4.0f;
+
   dexpatpp();
   virtual ~dexpatpp();
   dexpatpp(const dexpatpp&) = delete;
@@ -21,9 +36,33 @@ class dexpatpp {
   void reset();
   // From inside a handler: the running parse stops and fails.
   void stop();
+  // From inside a handler: the parse stops and fails for this reason (the
+  // first one given counts).
+  void refuse(const std::string& reason);
+  // A handler refused the document (refuse).
+  bool refused() const { return !refusal.empty(); }
   // Where and why the last parse failed.
   int errorLine() const;
   std::string errorReason() const;
+  // The byte of the input at which the failing piece starts; -1 when none.
+  long long errorByteIndex() const;
+
+  // The most the parser may hold at once (unbounded at first); the bytes it
+  // holds now, and the most it held since the last parse began.
+  void setMemoryLimit(size_t bytes) { memory.limit = bytes; }
+  size_t memoryLimit() const { return memory.limit; }
+  size_t memoryUsed() const { return memory.used; }
+  size_t memoryPeak() const { return memory.peak; }
+  // The last parse failed because the parser would have held more.
+  bool memoryRefused() const { return memory.refused; }
+
+  // The parser's own allocations, counted by the allocator it is given.
+  struct TParserMemory {
+    size_t limit = SIZE_MAX;
+    size_t used = 0;
+    size_t peak = 0;
+    bool refused = false;
+  };
 
  protected:
   virtual void startElement(const char* name, const char** attributes);
@@ -39,7 +78,10 @@ class dexpatpp {
   friend struct dexpatppCallbacks;
   void bind();
 
+  TParserMemory memory;
   XML_ParserStruct* parser = nullptr;
   // A handler ran out of memory during the parse.
   bool outOfMemory = false;
+  // Why a handler stopped the parse; empty when expat itself refused.
+  std::string refusal;
 };

@@ -1,6 +1,8 @@
 #include "shared/xml/xml_dom.h"
 
 #include <climits>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/files.h"
@@ -19,6 +21,41 @@ bool declaresEncoding(std::string_view text) {
   return text.substr(0, end).find("encoding") != std::string_view::npos;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The attributes of the start tag at `at` of the text, counted as the parser
+// reads them; 0 when no start tag begins there.
+long long attributesOfTagAt(std::string_view text, long long at) {
+  if (at < 0 || static_cast<size_t>(at) >= text.size() || text[static_cast<size_t>(at)] != '<') return 0;
+  size_t i = static_cast<size_t>(at) + 1;
+  while (i < text.size() && !isBlank(text[i]) && text[i] != '>' && text[i] != '/') ++i;
+  long long count = 0;
+  for (;;) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i >= text.size() || text[i] == '>' || text[i] == '/') return count;
+    i = text.find('=', i);
+    if (i == std::string_view::npos) return count;
+    ++i;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return count;
+    i = text.find(text[i], i + 1);
+    if (i == std::string_view::npos) return count;
+    ++i;
+    ++count;
+  }
+}
+
+// What the parser may hold while it reads a text of this many bytes: its
+// buffer, which grows by doubling to hold the text (at most twice its
+// size), and room for names, values and the most elements and attributes a
+// document may give (one element of that many attributes of distinct names
+// takes about 25 MB). A start tag of millions of attributes asks for far
+// more at once and is refused before the parser builds them.
+size_t parserMemoryFor(size_t inputBytes) {
+  constexpr size_t kWorkBytes = size_t{32} << 20;
+  return inputBytes > (SIZE_MAX - kWorkBytes) / 2 ? SIZE_MAX : 2 * inputBytes + kWorkBytes;
+}
+
 }  // namespace
 
 TXmlDom::TXmlDom() = default;
@@ -35,7 +72,6 @@ bool TXmlDom::parseText(const std::string& text) {
   current = nullptr;
   inElement = false;
   errorText.clear();
-  refusal.clear();
   items = 0;
   sourceText = text;
   if (parsed) reset();
@@ -47,6 +83,7 @@ bool TXmlDom::parseText(const std::string& text) {
   const std::string converted = asIs ? std::string() : Cp1252ToUtf8(text);
   const std::string& input = asIs ? text : converted;
   const bool fits = input.size() <= static_cast<size_t>(INT_MAX);
+  setMemoryLimit(memoryUsed() + parserMemoryFor(input.size()));
   const bool ok = fits && parse(input.data(), static_cast<int>(input.size()), true) != 0;
   current = nullptr;
   inElement = false;
@@ -55,7 +92,16 @@ bool TXmlDom::parseText(const std::string& text) {
   // Half a tree is worse than none: callers would take it for the document.
   root.reset();
   errorText = fileName.empty() ? "" : fileName + ", ";
-  const std::string reason = refusal.empty() ? errorReason() : refusal;
+  std::string reason = errorReason();
+  if (memoryRefused() && !refused()) {
+    // The parser holds a start tag's attributes before we see any of them:
+    // a tag of too many is told as such, whatever ran out first.
+    if (overBudget(attributesOfTagAt(input, errorByteIndex())))
+      reason = tooMany();
+    else
+      reason = "the parser needs more than " + std::to_string(parserMemoryFor(input.size()) >> 20) +
+               " MB to read it";
+  }
   errorText += fits ? "line " + IntToStr(errorLine()) + ": " + reason : "document too large";
   return false;
 }
@@ -84,17 +130,14 @@ void TXmlDom::startElement(const char* name, const char** attributes) {
   inElement = true;
   if (!current && root) current = root.get();
   if (current && current->depth + 1 >= TXmlNode::kMaxDepth) {
-    if (refusal.empty()) refusal = "elements nested deeper than " + IntToStr(TXmlNode::kMaxDepth) + " levels";
-    stop();
+    refuse("elements nested deeper than " + IntToStr(TXmlNode::kMaxDepth) + " levels");
     return;
   }
   // The element's attributes are counted before any of them is built.
   int attributeCount = 0;
   for (const char** p = attributes; p && p[0] && p[1]; p += 2) ++attributeCount;
-  if (attributeCount >= maxItems - items) {
-    items = maxItems + 1;
-    if (refusal.empty()) refusal = "more than " + IntToStr(maxItems) + " elements and attributes";
-    stop();
+  if (overBudget(attributeCount)) {
+    refuse(tooMany());
     return;
   }
   items += 1 + attributeCount;
@@ -108,6 +151,15 @@ void TXmlDom::startElement(const char* name, const char** attributes) {
     current->addChild(std::move(node));
   current = added;
 }
+
+bool TXmlDom::overBudget(long long attributes) {
+  // The element itself and its attributes.
+  if (attributes < maxItems - items) return false;
+  items = maxItems + 1;
+  return true;
+}
+
+std::string TXmlDom::tooMany() const { return "more than " + IntToStr(maxItems) + " elements and attributes"; }
 
 void TXmlDom::endElement(const char*) {
   if (current) current = current->parent;

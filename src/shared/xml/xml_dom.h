@@ -1,7 +1,9 @@
 // One XML document: a tree of TXmlNode built by expat from a whole text.
-// A text that is not a complete, well-formed document, or nests elements
-// deeper than TXmlNode::kMaxDepth, gives no tree at all and an error text
-// naming the file, the line and the reason. The tree is freed, searched and
+// A text that is not a complete, well-formed document, nests elements
+// deeper than TXmlNode::kMaxDepth, holds more elements and attributes than
+// maxItems or needs more of the parser's memory than a small multiple of
+// its size gives no tree at all and an error text naming the file, the line
+// and the reason. The tree is freed, searched and
 // written without recursion, so a deep tree built by code is safe too.
 #pragma once
 
@@ -63,6 +65,8 @@ class TXmlDom : public dexpatpp {
   bool inElement = false;
   bool parsed = false;
   int items = 0;
-  // Why a handler stopped the parse; empty when expat itself refused.
-  std::string refusal;
+  // Whether an element of this many attributes passes the budget; when it
+  // does not, the count is marked as past it.
+  bool overBudget(long long attributes);
+  std::string tooMany() const;
 };

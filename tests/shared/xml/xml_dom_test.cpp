@@ -130,9 +130,23 @@ TEST(XmlDomTest, TextComesThroughAsPlainUtf8) {
   EXPECT_EQ(r->getText(), "  ");
 }
 
-TEST(XmlDomTest, EntitiesDeclaredInADocumentTypeAreNotExpanded) {
-  auto dom = parsed("<!DOCTYPE r [<!ENTITY co \"Company\">]><r><n>A &co; B</n></r>");
-  EXPECT_EQ(dom->root->getChildByName("n")->getText(), "A  B");
+// An entity the document declares with its text is read into element text
+// and attribute values alike, nested ones too; it was once dropped from
+// element text without a word.
+TEST(XmlDomTest, EntitiesDeclaredInTheDocumentAreReadIntoTheText) {
+  auto dom = parsed(
+      "<!DOCTYPE r [\n"
+      "  <!ENTITY co \"Company\">\n"
+      "  <!ENTITY full \"&co; &amp; Sons\">\n"
+      "  <!ENTITY item \"<n>inner</n>\">\n"
+      "]>\n"
+      "<r a=\"&co;\"><n>A &co; B</n><m>&full;</m><list>&item;</list></r>");
+  const TXmlNode* r = dom->root.get();
+  EXPECT_EQ(r->getChildByName("n")->getText(), "A Company B");
+  EXPECT_EQ(r->getChildByName("m")->getText(), "Company & Sons");
+  EXPECT_EQ(r->getAttributeByName("a")->value, "Company");
+  ASSERT_EQ(r->getChildByName("list")->getChildCount(), 1);
+  EXPECT_EQ(r->getChildByName("list")->getChild(0)->getText(), "inner");
 }
 
 struct BadDocument {
@@ -152,6 +166,15 @@ std::string laughs() {
   return dtd + "]>\n<r a=\"&e9;\"/>";
 }
 
+// An entity of 1 MB used twelve times in the text: 12 MB read from a
+// document of 1 MB, past what the tree may take (at most four times the
+// document, once past 8 MB).
+std::string amplified() {
+  std::string text = "<!DOCTYPE r [<!ENTITY big \"" + std::string(1 << 20, 'x') + "\">]>\n<r>";
+  for (int i = 0; i < 12; ++i) text += "&big;";
+  return text + "</r>";
+}
+
 TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
   const BadDocument cases[] = {
       {"truncated inside an element", "<r>\n  <a>1</a>\n  <b>", 3, "no element found"},
@@ -161,6 +184,13 @@ TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
       {"second root", "<r/>\n<s/>", 2, "junk after document element"},
       {"unquoted attribute", "<r a=1/>", 1, "not well-formed"},
       {"entity amplification", laughs(), 2, "amplification"},
+      {"entity amplified twelve times", amplified(), 2, "amplification"},
+      {"entity from an outside file", "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/hostname\">]>\n<r>\n&x;</r>", 3,
+       "the entity of \"/etc/hostname\" lies outside the file"},
+      // Declarations outside the document are not read, so an entity they
+      // might hold is not known.
+      {"entity declared nowhere in the file", "<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>\n<h>&x;</h></r>", 3,
+       "the entity \"x\" is not declared in the file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -471,6 +501,70 @@ TEST(XmlDomTest, AttributesCountInTheElementsBudget) {
       << large.errorText;
   ASSERT_TRUE(large.parseText(withAttributes("r", TXmlDom::kMaxItems - 1))) << large.errorText;
   EXPECT_EQ(large.root->getAttributeCount(), TXmlDom::kMaxItems - 1);
+}
+
+// The parser's own memory is counted: past its limit an allocation fails,
+// and the parse with it, as when memory runs out; within the limit the same
+// parser reads the document.
+TEST(XmlDomTest, TheParsersMemoryIsCountedAndHeldToItsLimit) {
+  const std::string document = "<r a=\"" + std::string(100000, 'v') + "\"/>";
+  dexpatpp parser;
+  const size_t base = parser.memoryUsed();
+  EXPECT_GT(base, 0u);
+  parser.setMemoryLimit(base + 16384);
+  EXPECT_EQ(parser.parse(document.data(), static_cast<int>(document.size()), true), 0);
+  EXPECT_TRUE(parser.memoryRefused());
+  EXPECT_EQ(parser.errorReason(), "out of memory");
+  EXPECT_LE(parser.memoryPeak(), base + 16384);
+
+  parser.reset();
+  parser.setMemoryLimit(SIZE_MAX);
+  EXPECT_EQ(parser.parse(document.data(), static_cast<int>(document.size()), true), 1);
+  EXPECT_FALSE(parser.memoryRefused());
+  // It held the value it read, and the buffer it read it from.
+  EXPECT_GT(parser.memoryPeak(), base + 200000);
+}
+
+// "a" and five base-36 digits of the number: distinct names of six letters.
+std::string attributeName(int i) {
+  std::string name = "a00000";
+  for (int k = 5; k >= 1; --k, i /= 36) name[static_cast<size_t>(k)] = "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
+  return name;
+}
+
+// One start tag of 6.2 million attributes in a file of 64 MB: the parser
+// once built them all, 768 MB in 84 s, before the budget refused the
+// element. Now it is refused with the same message while the parser holds
+// little more than the text. (24 MB under the sanitizers: still far more
+// attributes than the parser may hold, where the old reading held about
+// twelve times the file.)
+TEST(XmlDomTest, AStartTagOfMillionsOfAttributesIsRefusedWithinASmallMultipleOfTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr size_t kBytes = size_t{24} << 20;
+#else
+  constexpr size_t kBytes = size_t{64} << 20;
+#endif
+  constexpr int kAttributes = static_cast<int>(6200000 * (kBytes >> 20) / 64);
+  std::string text = "<events><event";
+  text.reserve(kBytes);
+  for (int i = 0; i < kAttributes; ++i) ((text += ' ') += attributeName(i)) += "=\"\"";
+  text += "/></events>\n";
+  ASSERT_LE(text.size(), kBytes);
+  text.resize(kBytes, ' ');
+  kzt_test::TempDir dir;
+  const std::string file = dir.Write("events.xml", text);
+  text.clear();
+  text.shrink_to_fit();
+
+  TXmlDom dom;
+  EXPECT_FALSE(dom.loadFromFile(file));
+  EXPECT_EQ(dom.errorText, file + ", line 1: more than 250000 elements and attributes");
+  EXPECT_EQ(dom.root, nullptr);
+  EXPECT_GT(dom.itemCount(), TXmlDom::kMaxItems);
+  // The buffer holds the file (grown by doubling); the attributes were
+  // never built.
+  EXPECT_LT(dom.memoryPeak(), 2 * kBytes) << dom.memoryPeak();
+  EXPECT_TRUE(dom.parseText("<r/>")) << dom.errorText;
 }
 
 // A document whose handler runs out of memory at its n-th element.
