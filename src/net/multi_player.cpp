@@ -49,6 +49,8 @@ TMultiPlayer::~TMultiPlayer() {
   {
     std::lock_guard lock(inboxMutex_);
     inbox_.clear();
+    serving_.clear();
+    reports_.clear();
     notifyWindow_ = nullptr;
   }
   TMultiPlayer* self = this;
@@ -74,7 +76,7 @@ void TMultiPlayer::setNotifyWindow(TForm* window) {
   {
     std::lock_guard lock(inboxMutex_);
     notifyWindow_ = window;
-    if (!inbox_.empty()) postNotify();
+    if (inboxTotal_.frames > 0) postNotify();
   }
   // Slots 12, 13, 14 and 23 stay: the players screen and the offers outlive
   // the switch from lobby to main screen.
@@ -138,7 +140,20 @@ void TMultiPlayer::onTransportHostMigrated(DPNID id) {
   pushInbox(std::move(frame), true);
 }
 
-void TMultiPlayer::onTransportFrameReceived(const net::Frame& frame) { pushInbox(frame, false); }
+void TMultiPlayer::onTransportFrameReceived(const net::Frame& frame) {
+  // Discarded at once: a frame no screen will take must not wait, nor use
+  // up its sender's share.
+  std::string why = refusalOnArrival(frame);
+  // Counted as the lines come, not as the screen gets to them.
+  if (why.empty() && frame.type == DP_USERMSG_CHAT && !spendChatLine(frame.sender))
+    why = "more chat lines than " + std::to_string(kChatAllowance) + " at once and one each " +
+          std::to_string(kChatLineEvery.count()) + " seconds";
+  if (!why.empty()) {
+    drop(frame, why);
+    return;
+  }
+  pushInbox(frame, false);
+}
 
 // ---- inbox ----
 
@@ -147,31 +162,93 @@ void TMultiPlayer::pushInbox(net::Frame frame, bool local) {
   transport_->logFrame(frame);
   {
     std::lock_guard lock(inboxMutex_);
-    const std::size_t bytes = frame.payload.size();
-    // Each sender fills only its own share: a flood from one never crowds
-    // out the frames of another.
-    const auto it = inboxShares_.find(frame.sender);
-    const Share share = it == inboxShares_.end() ? Share{} : it->second;
-    if (!local && (share.frames >= maxInboxFrames || share.bytes + bytes > maxInboxBytes)) {
+    if (!local && !fitsInbox(frame)) {
       ++dropped_;
       transport_->logText("Inbox full: " + messageTypeName(frame.type) + " from Id: " + unsignedToText(frame.sender) +
                           " dropped");
       return;
     }
     account(frame, true);
-    inbox_.push_back({std::move(frame), local, false});
+    const DPNID sender = frame.sender;
+    InboxFrame entry{std::move(frame), local, false, nextSeq_++};
+    if (local) {
+      reports_.push_back(std::move(entry));
+    } else {
+      auto& queue = inbox_[sender];
+      if (queue.empty()) serving_.push_back(sender);
+      queue.push_back(std::move(entry));
+    }
     postNotify();
   }
   transport_->logText("Done");
 }
 
+bool TMultiPlayer::fitsInbox(const net::Frame& frame) const {
+  const auto it = inboxShares_.find(frame.sender);
+  const Share share = it == inboxShares_.end() ? Share{} : it->second;
+  const std::size_t bytes = frame.payload.size();
+  auto within = [&](const Share& held, std::size_t frames, std::size_t byteCap) {
+    return held.frames < frames && held.bytes + bytes <= byteCap;
+  };
+  if (!within(share, maxInboxFrames, maxInboxBytes)) return false;
+  if (frame.sender == transport_->hostId()) return true;
+  if (within(inboxTotal_, maxInboxTotalFrames, maxInboxTotalBytes)) return true;
+  return within(inboxTotal_, 2 * maxInboxTotalFrames, 2 * maxInboxTotalBytes) &&
+         within(share, maxInboxTotalFrames / kFairShares, maxInboxTotalBytes / kFairShares);
+}
+
 std::optional<TMultiPlayer::InboxFrame> TMultiPlayer::popInbox() {
   std::lock_guard lock(inboxMutex_);
-  if (inbox_.empty()) return std::nullopt;
-  InboxFrame entry = std::move(inbox_.front());
-  inbox_.pop_front();
-  account(entry.frame, false);
-  return entry;
+  auto take = [this](std::deque<InboxFrame>& queue) {
+    InboxFrame entry = std::move(queue.front());
+    queue.pop_front();
+    account(entry.frame, false);
+    return entry;
+  };
+  // Frames tried before (kept for a screen to come) are at the front of
+  // their queues and wait for nothing. A report no screen took yet goes
+  // first; a new one waits for every frame that came before it.
+  if (!reports_.empty() && reports_.front().checked) return take(reports_);
+  const std::uint64_t barrier = reports_.empty() ? UINT64_MAX : reports_.front().seq;
+  for (auto s = serving_.begin(); s != serving_.end(); ++s) {
+    auto q = inbox_.find(*s);
+    const InboxFrame& first = q->second.front();
+    if (!first.checked && first.seq > barrier) continue;
+    const DPNID sender = *s;
+    InboxFrame entry = take(q->second);
+    serving_.erase(s);
+    if (q->second.empty())
+      inbox_.erase(q);
+    else
+      serving_.push_back(sender);
+    return entry;
+  }
+  if (reports_.empty()) return std::nullopt;
+  return take(reports_);
+}
+
+void TMultiPlayer::putBack(std::vector<InboxFrame>& kept) {
+  // Back where they were by arrival, ahead of anything newer of theirs; their
+  // senders are served first next time.
+  auto insert = [](std::deque<InboxFrame>& queue, InboxFrame entry) {
+    auto at = std::upper_bound(queue.begin(), queue.end(), entry.seq,
+                               [](std::uint64_t seq, const InboxFrame& e) { return seq < e.seq; });
+    queue.insert(at, std::move(entry));
+  };
+  std::lock_guard lock(inboxMutex_);
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    account(it->frame, true);
+    if (it->local) {
+      insert(reports_, std::move(*it));
+      continue;
+    }
+    const DPNID sender = it->frame.sender;
+    auto& queue = inbox_[sender];
+    if (queue.empty() || std::find(serving_.begin(), serving_.end(), sender) == serving_.end())
+      serving_.push_front(sender);
+    insert(queue, std::move(*it));
+  }
+  kept.clear();
 }
 
 void TMultiPlayer::account(const net::Frame& frame, bool in) {
@@ -180,16 +257,20 @@ void TMultiPlayer::account(const net::Frame& frame, bool in) {
   if (in) {
     ++share.frames;
     share.bytes += bytes;
+    ++inboxTotal_.frames;
+    inboxTotal_.bytes += bytes;
   } else {
     --share.frames;
     share.bytes -= bytes;
+    --inboxTotal_.frames;
+    inboxTotal_.bytes -= bytes;
     if (share.frames == 0) inboxShares_.erase(frame.sender);
   }
 }
 
 std::size_t TMultiPlayer::inboxSize() const {
   std::lock_guard lock(inboxMutex_);
-  return inbox_.size();
+  return inboxTotal_.frames;
 }
 
 void TMultiPlayer::postNotify() {
@@ -202,7 +283,7 @@ void TMultiPlayer::watchdogLoop() {
     watchdogWake_.wait_for(lock, std::chrono::milliseconds(1000), [this] { return stopWatchdog_; });
     if (stopWatchdog_) break;
     std::lock_guard inboxLock(inboxMutex_);
-    if (!inbox_.empty()) postNotify();
+    if (inboxTotal_.frames > 0) postNotify();
   }
 }
 
@@ -214,8 +295,8 @@ void TMultiPlayer::processMessages() {
   // on with what is left.
   const bool nested = pumpingApplication_;
   std::size_t budget = inboxSize();
-  // Frames no screen takes yet go back ahead of anything newer, so the
-  // inbox keeps arrival order; a pass ends after the frames it began with.
+  // Frames no screen takes yet go back ahead of anything newer of their
+  // sender's; a pass ends after the frames it began with.
   std::vector<InboxFrame> kept;
   while (budget-- > 0) {
     // Before the pop, not after: a nested pass started here must take the
@@ -245,11 +326,7 @@ void TMultiPlayer::processMessages() {
     if (inboxSize() == 0) transport_->logText("No more messages");
     return;
   }
-  std::lock_guard lock(inboxMutex_);
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-    account(it->frame, true);
-    inbox_.push_front(std::move(*it));
-  }
+  putBack(kept);
 }
 
 void TMultiPlayer::drop(const net::Frame& frame, const std::string& why) {
@@ -261,6 +338,11 @@ void TMultiPlayer::drop(const net::Frame& frame, const std::string& why) {
 // ---- dispatch (user-interface thread) ----
 
 TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
+  // Asked again each time: a frame kept for its screen may outlast its phase.
+  if (!entry.local && !messageRule(entry.frame.type).takenIn(phase_)) {
+    drop(entry.frame, std::string("not taken in the ") + phaseName(phase_));
+    return Outcome::Dropped;
+  }
   if (!entry.checked) {
     std::string why = refusal(entry);
     if (!why.empty()) {
@@ -324,6 +406,8 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     case DP_USERMSG_ERRORMSG:
       return call(errorMessageCallback, text);
     case DP_USERMSG_PREPARESTART:
+      if (!prepareStartCallback) return Outcome::Kept;
+      enterPhase(TSessionPhase::GameStart);
       return call(prepareStartCallback);
     case DP_USERMSG_GRAPHIC: {
       if (!graphicCallback) return Outcome::Kept;
@@ -504,7 +588,12 @@ void TMultiPlayer::sendErrorMessage(DPNID id, const std::string& text) {
   send(id, DP_USERMSG_ERRORMSG, payloadOfText(text));
 }
 
+void TMultiPlayer::enterPhase(TSessionPhase phase) {
+  if (phase > phase_) phase_ = phase;
+}
+
 void TMultiPlayer::sendPrepareStart() {
+  enterPhase(TSessionPhase::GameStart);
   send(0, DP_USERMSG_PREPARESTART, {});
   delistGame(gameName);
 }
@@ -578,8 +667,17 @@ void TMultiPlayer::leaveSession() {
   {
     std::lock_guard lock(inboxMutex_);
     inbox_.clear();
+    serving_.clear();
+    reports_.clear();
     inboxShares_.clear();
+    inboxTotal_ = {};
   }
   players_.clear();
   isHost = false;
+  phase_ = TSessionPhase::Lobby;
+  gameReceived_ = false;
+  picturesAsked_.clear();
+  endTurnAllowance_.clear();
+  std::lock_guard lock(chatMutex_);
+  chatAllowance_.clear();
 }

@@ -10,9 +10,15 @@
 //
 // Every frame from a peer is checked before it is dispatched: who may send
 // it (the sender is the one the session stamped, never an id from the
-// payload), its size, and the ids and names it carries. A frame that fails
-// is dropped and logged; the game goes on. A frame that passes but whose
-// screen has not registered yet waits in the inbox, in arrival order.
+// payload), whether this phase of the game takes it, its size, and the ids
+// and names it carries. A frame that fails is dropped and logged; the game
+// goes on. A frame that passes but whose screen has not registered yet
+// waits in the inbox.
+//
+// The inbox serves senders in turn, each sender's frames in arrival order,
+// so one sender's flood delays another's frame by at most one frame per
+// sender. A session report waits for every frame that came before it, and
+// every later frame waits for it.
 #pragma once
 
 #include <atomic>
@@ -73,6 +79,13 @@ class TMultiPlayer {
   std::string getSessionName() const;
   // True for an empty list.
   bool allPlayersHaveStatus(std::int32_t status) const;
+
+  // Where the game stands; frames of another phase are discarded. The lobby
+  // until the host's "prepare start", the game's start until the game
+  // screen has every player ready, then the turns. Never moves back but by
+  // leaving the session.
+  TSessionPhase phase() const { return phase_; }
+  void enterPhase(TSessionPhase phase);
 
   void setPlayerStatus(DPNID id, std::int32_t status);
   void sendPlayerInfo(DPNID id);
@@ -159,13 +172,32 @@ class TMultiPlayer {
 
   // Each sender's share of the inbox (a peer cannot fill memory with frames
   // nobody takes, nor crowd out another's); local reports always get in.
+  // The host may fill its share: it sends the whole game at the start (a
+  // game text of up to 64 MiB and four pictures of up to 64 MiB each).
   std::size_t maxInboxFrames = 10000;
   std::size_t maxInboxBytes = 512u << 20;
+  // All senders together, the host's frames counted: past this a player
+  // other than the host is taken only while he holds less than an equal
+  // part of it among kFairShares (16 MiB, 625 frames), so a flood of some
+  // never locks out the next one's orders; and never past twice this. At
+  // most held: the host's share beside twice the total, 1.5 GiB and 50,000
+  // frames, whatever the number of players.
+  std::size_t maxInboxTotalFrames = 20000;
+  std::size_t maxInboxTotalBytes = 512u << 20;
+  // A session's players as the game counts its candidates.
+  static constexpr std::size_t kFairShares = 32;
   // End-of-turn frames a player may send: each costs the host a reading of
   // the whole text. A person sends one a turn: the allowance is whole again
   // at every turn the host sends, and one comes back each second.
   static constexpr std::size_t kEndTurnAllowance = 2;
-  // The clock of the per-sender limits; tests set it.
+  // Chat lines a player may send at once, and how often one comes back: a
+  // person types far slower; each line shown costs the screen thread
+  // milliseconds. Lines beyond it are dropped on every machine, the
+  // sender's own copy included, so he sees what the others see.
+  static constexpr std::size_t kChatAllowance = 5;
+  static constexpr std::chrono::seconds kChatLineEvery{2};
+  // The clock of the per-sender limits (read on the transport's thread
+  // too); tests set it before any traffic.
   std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 
   TSessionTransport& transport() { return *transport_; }
@@ -186,6 +218,7 @@ class TMultiPlayer {
     net::Frame frame;
     bool local = false;    // made here from a transport report
     bool checked = false;  // passed the checks on an earlier pass
+    std::uint64_t seq = 0;  // arrival order
   };
   enum class Outcome { Handled, Kept, Dropped };
 
@@ -196,6 +229,12 @@ class TMultiPlayer {
   Outcome dispatch(InboxFrame& entry);
   // Empty when the frame may be dispatched; else why it is dropped.
   std::string refusal(const InboxFrame& entry);
+  // The table's checks, made as a frame arrives (the transport's thread):
+  // a frame no phase from this one on takes never enters the inbox.
+  std::string refusalOnArrival(const net::Frame& frame) const;
+  // Whether a peer's frame fits the inbox; under the inbox lock.
+  bool fitsInbox(const net::Frame& frame) const;
+  void putBack(std::vector<InboxFrame>& kept);
   bool dispatchLocal(const net::Frame& frame);
   Outcome applyPlayerInfo(const net::Frame& frame);
   void answerPlayersInfo(DPNID requester);
@@ -211,13 +250,18 @@ class TMultiPlayer {
   std::vector<std::unique_ptr<DP_PLAYERINFO_TYPE>> players_;
 
   mutable std::mutex inboxMutex_;
-  std::deque<InboxFrame> inbox_;
+  // Under the inbox lock: each peer's frames in arrival order, the peers in
+  // the order they are served, the session reports, and the counts.
+  std::map<DPNID, std::deque<InboxFrame>> inbox_;
+  std::deque<DPNID> serving_;
+  std::deque<InboxFrame> reports_;
+  std::uint64_t nextSeq_ = 0;
   struct Share {
     std::size_t frames = 0, bytes = 0;
   };
-  // What each sender has waiting (local reports under sender 0); under the
-  // inbox lock.
+  // What each sender has waiting (local reports under sender 0), and all.
   std::map<DPNID, Share> inboxShares_;
+  Share inboxTotal_;
   void account(const net::Frame& frame, bool in);
   TForm* notifyWindow_ = nullptr;
   std::atomic<std::size_t> dropped_{0};
@@ -230,13 +274,24 @@ class TMultiPlayer {
   int pumpDepth_ = 0;
   bool pumpingApplication_ = false;
   bool gameReceived_ = false;
-  // Each player's end-of-turn frames still allowed, and when one was last
+  std::atomic<TSessionPhase> phase_{TSessionPhase::Lobby};
+  // Each player's frames of a kind still allowed, and when one was last
   // given back; a player without an entry has the whole allowance.
-  struct EndTurnAllowance {
+  struct Allowance {
     std::size_t left = 0;
     std::chrono::steady_clock::time_point since;
   };
-  std::map<DPNID, EndTurnAllowance> endTurnAllowance_;
+  using Allowances = std::map<DPNID, Allowance>;
+  // Takes one of the sender's allowance, one coming back each `every` up to
+  // `whole`; false when none is left.
+  bool spend(Allowances& allowances, DPNID sender, std::size_t whole, std::chrono::seconds every);
+  Allowances endTurnAllowance_;
+  // Spent on the transport's thread as lines arrive.
+  std::mutex chatMutex_;
+  Allowances chatAllowance_;
+  bool spendChatLine(DPNID sender);
+  // The players whose scenario pictures were asked for this game.
+  std::set<DPNID> picturesAsked_;
   bool awaitingScenarioFiles_ = false;
   std::multiset<DPNID> pendingOffers_;
   std::map<std::pair<DPNID, std::uint32_t>, std::chrono::steady_clock::time_point> lastRequest_;

@@ -18,6 +18,35 @@ std::string tooLarge(std::size_t size, std::size_t cap) {
 
 }  // namespace
 
+bool TMultiPlayer::spend(Allowances& allowances, DPNID sender, std::size_t whole, std::chrono::seconds every) {
+  const auto now = clock();
+  Allowance& a = allowances.try_emplace(sender, Allowance{whole, now}).first->second;
+  const auto regained = (now - a.since) / every;
+  if (regained > 0) {
+    a.left = std::min<std::size_t>(whole, a.left + static_cast<std::size_t>(regained));
+    a.since += regained * every;
+  }
+  if (a.left == 0) return false;
+  --a.left;
+  return true;
+}
+
+std::string TMultiPlayer::refusalOnArrival(const net::Frame& f) const {
+  const TMessageRule rule = messageRule(f.type);
+  if (rule.sender == TMessageSender::Nobody) return "not accepted from peers";
+  const TSessionPhase now = phase_;
+  if (!rule.takenFrom(now)) return std::string("not taken in the ") + phaseName(now) + " or later";
+  const DPNID host = transport_->hostId();
+  if (rule.sender == TMessageSender::Host && (f.sender == 0 || f.sender != host)) return "only the host sends it";
+  if (rule.sender == TMessageSender::ToHost && transport_->ownId() != host) return "only the host takes it";
+  return "";
+}
+
+bool TMultiPlayer::spendChatLine(DPNID sender) {
+  std::lock_guard lock(chatMutex_);
+  return spend(chatAllowance_, sender, kChatAllowance, kChatLineEvery);
+}
+
 std::string TMultiPlayer::refusal(const InboxFrame& entry) {
   const net::Frame& f = entry.frame;
   const std::size_t size = f.payload.size();
@@ -72,6 +101,10 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
       if (!selfIsHost) return notHost;
       if (!fromPlayer) return notPlayer;
       if (size != 0) return tooLarge(size, 0);
+      // The folder goes to a player once a game: he asks for it only when
+      // he lacks it, at the start.
+      if (f.type == DP_USERMSG_REQUESTSCENARIOGRAPHICS && !picturesAsked_.insert(f.sender).second)
+        return "the scenario pictures were sent to this player already";
       // One request of a kind a second per player: each makes the host send.
       const auto now = clock();
       auto key = std::make_pair(f.sender, f.type);
@@ -111,16 +144,8 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
       if (!why.empty()) return why;
       // Counted once it passes the rest, so refused frames do not use up a
       // player's allowance.
-      const auto now = clock();
-      auto it = endTurnAllowance_.try_emplace(f.sender, EndTurnAllowance{kEndTurnAllowance, now}).first;
-      EndTurnAllowance& a = it->second;
-      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - a.since).count();
-      if (seconds > 0) {
-        a.left = std::min<std::size_t>(kEndTurnAllowance, a.left + static_cast<std::size_t>(seconds));
-        a.since += std::chrono::seconds(seconds);
-      }
-      if (a.left == 0) return "more end-of-turn frames than this turn and the last seconds allow";
-      --a.left;
+      if (!spend(endTurnAllowance_, f.sender, kEndTurnAllowance, std::chrono::seconds(1)))
+        return "more end-of-turn frames than this turn and the last seconds allow";
       return "";
     }
 

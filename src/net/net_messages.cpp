@@ -201,3 +201,72 @@ std::size_t maxPayloadOf(std::uint32_t type) {
       return 0;
   }
 }
+
+const char* phaseName(TSessionPhase phase) {
+  switch (phase) {
+    case TSessionPhase::Lobby:
+      return "lobby";
+    case TSessionPhase::GameStart:
+      return "game's start";
+    case TSessionPhase::Turns:
+      return "turns";
+  }
+  return "?";
+}
+
+bool TMessageRule::takenIn(TSessionPhase phase) const {
+  switch (phase) {
+    case TSessionPhase::Lobby:
+      return lobby;
+    case TSessionPhase::GameStart:
+      return gameStart;
+    case TSessionPhase::Turns:
+      return turns;
+  }
+  return false;
+}
+
+bool TMessageRule::takenFrom(TSessionPhase phase) const {
+  return takenIn(phase) || (phase == TSessionPhase::Lobby && (gameStart || turns)) ||
+         (phase == TSessionPhase::GameStart && turns);
+}
+
+TMessageRule messageRule(std::uint32_t type) {
+  using S = TMessageSender;
+  constexpr bool Y = true, N = false;
+  struct Row {
+    std::uint32_t type;
+    TMessageRule rule;  // sender; taken in the lobby, the game's start, the turns
+  };
+  // Orders, offers and a running mate are taken from the game's start on:
+  // a client through with its start may end its first turn, or make an
+  // offer, before the host's own start wait is over.
+  static constexpr Row kRules[] = {
+      {DP_USERMSG_CHAT, {S::AnyPlayer, Y, Y, Y}},
+      {DP_USERMSG_PLAYERINFOCHANGED, {S::AnyPlayer, Y, Y, Y}},
+      {DP_USERMSG_REQUESTCANDIDATES, {S::ToHost, Y, N, N}},
+      {DP_USERMSG_PLAYERSINFOREQUEST, {S::ToHost, Y, N, N}},
+      {DP_USERMSG_SELECTCANDIDATE, {S::ToHost, Y, N, N}},
+      {DP_USERMSG_CANDIDATESCHANGED, {S::Host, Y, N, N}},
+      {DP_USERMSG_ERRORMSG, {S::Host, Y, N, N}},
+      {DP_USERMSG_PREPARESTART, {S::Host, Y, N, N}},
+      {DP_USERMSG_STARTGAME, {S::Host, N, Y, N}},
+      {DP_USERMSG_GRAPHIC, {S::Host, N, Y, N}},
+      {DP_USERMSG_FILE, {S::Host, N, Y, N}},
+      {DP_USERMSG_SCENARIOGRAPHICSLOCATION, {S::Host, N, Y, N}},
+      {DP_USERMSG_SCENARIOGRAPHICSCOMPLETE, {S::Host, N, Y, N}},
+      {DP_USERMSG_REQUESTSCENARIOGRAPHICS, {S::ToHost, N, Y, N}},
+      {DP_USERMSG_STATUSMSG, {S::Host, N, Y, Y}},
+      {DP_USERMSG_ENDTURN, {S::ToHost, N, Y, Y}},
+      {DP_USERMSG_SELECTVICELEADER, {S::ToHost, N, Y, Y}},
+      {DP_USERMSG_MAKEOFFER, {S::AnyPlayer, N, Y, Y}},
+      {DP_USERMSG_ACCEPTOFFER, {S::AnyPlayer, N, Y, Y}},
+      {DP_USERMSG_REJECTOFFER, {S::AnyPlayer, N, Y, Y}},
+      {DP_USERMSG_STARTTURN, {S::Host, N, N, Y}},
+  };
+  for (const Row& row : kRules)
+    if (row.type == type) return row.rule;
+  // The group chat, the reserved types, the session's own reports and
+  // anything unknown.
+  return {};
+}

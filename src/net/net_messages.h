@@ -56,6 +56,29 @@ enum : std::uint32_t {
 // to it before inflating); 0 for the types no peer sends.
 std::size_t maxPayloadOf(std::uint32_t type);
 
+// Where a network game stands, as the protocol's flows divide it: the
+// lobby; the game's start (statuses 1 and 2, the game text, its pictures and
+// the scenario's files); the turns. A machine only moves forward through
+// them.
+enum class TSessionPhase : std::uint8_t { Lobby, GameStart, Turns };
+const char* phaseName(TSessionPhase phase);
+
+// Who may send a message to this machine: the host, a player to the host
+// alone, any player, or no peer at all (the session's own reports, the
+// reserved and unknown types).
+enum class TMessageSender : std::uint8_t { Nobody, Host, ToHost, AnyPlayer };
+
+// The one table of what a peer may send and when it is taken; the lobby's
+// and the game's dispatch both go by it.
+struct TMessageRule {
+  TMessageSender sender = TMessageSender::Nobody;
+  bool lobby = false, gameStart = false, turns = false;
+  bool takenIn(TSessionPhase phase) const;
+  // In that phase or a later one: a frame that comes early may wait.
+  bool takenFrom(TSessionPhase phase) const;
+};
+TMessageRule messageRule(std::uint32_t type);
+
 // Player statuses carried in the record.
 // Chat lines a window keeps (the oldest go first): each sender can add lines
 // without end, the window's memory and drawing must not grow with them.

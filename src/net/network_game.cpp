@@ -126,6 +126,7 @@ void TNetworkGame::beginStart() {
   filesReceived_ = 0;
   fileBytesReceived_ = 0;
   bindCallbacks();
+  mp_.enterPhase(TSessionPhase::GameStart);
   host_.setGame(nullptr);
   hostRole_ = mp_.isHost;
   mp_.setPlayerStatus(mp_.getLocalPlayerId(), ::kStatusWaiting);
@@ -296,6 +297,9 @@ bool TNetworkGame::poll() {
       case Phase::startAllReady:
         if (!quitting && !mp_.allPlayersHaveStatus(kStatusReady)) return false;
         gameStarted = !quitting;
+        // Every player holds the game: what only its start carries is
+        // discarded from now on.
+        if (gameStarted) mp_.enterPhase(TSessionPhase::Turns);
         host_.closeStatusBox();
         phase_ = Phase::idle;
         return true;

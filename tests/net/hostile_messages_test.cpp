@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "net/net_messages.h"
 #include "protocol_fixture.h"
@@ -20,7 +21,11 @@ struct Hostile {
   std::uint32_t type;
   // The payload, given the three ids (host, alice, bob).
   std::function<net::Bytes(DPNID, DPNID, DPNID)> payload;
+  // Sent where the message belongs, so that its own checks refuse it.
+  TSessionPhase phase = TSessionPhase::GameStart;
 };
+
+constexpr TSessionPhase kLobby = TSessionPhase::Lobby;
 
 net::Bytes text(const std::string& t) { return payloadOfText(t); }
 
@@ -56,19 +61,22 @@ const Hostile kHostile[] = {
     {"a game from a client", kBob, kAlice, DP_USERMSG_STARTGAME, [](DPNID, DPNID, DPNID) { return text("x\r\n"); }},
     {"turn data from a client", kBob, kAlice, DP_USERMSG_STARTTURN, [](DPNID, DPNID, DPNID) { return text("x"); }},
     {"candidates from a client", kBob, kAlice, DP_USERMSG_CANDIDATESCHANGED,
-     [](DPNID, DPNID, DPNID) { return text("<c/>"); }},
-    {"an error text from a client", kBob, kAlice, DP_USERMSG_ERRORMSG, [](DPNID, DPNID, DPNID) { return text("x"); }},
+     [](DPNID, DPNID, DPNID) { return text("<c/>"); }, kLobby},
+    {"an error text from a client", kBob, kAlice, DP_USERMSG_ERRORMSG, [](DPNID, DPNID, DPNID) { return text("x"); },
+     kLobby},
     {"a status text from a client", kBob, kAlice, DP_USERMSG_STATUSMSG, [](DPNID, DPNID, DPNID) { return text("x"); }},
-    {"a start from a client", kBob, kAlice, DP_USERMSG_PREPARESTART, [](DPNID, DPNID, DPNID) { return net::Bytes{}; }},
+    {"a start from a client", kBob, kAlice, DP_USERMSG_PREPARESTART, [](DPNID, DPNID, DPNID) { return net::Bytes{}; },
+     kLobby},
     {"a picture from a client", kBob, kAlice, DP_USERMSG_GRAPHIC, [](DPNID, DPNID, DPNID) { return picture(1, 1, 1); }},
     {"a folder from a client", kBob, kAlice, DP_USERMSG_SCENARIOGRAPHICSLOCATION,
      [](DPNID, DPNID, DPNID) { return text("C:\\x\\"); }},
     {"pictures complete from a client", kBob, kAlice, DP_USERMSG_SCENARIOGRAPHICSCOMPLETE,
      [](DPNID, DPNID, DPNID) { return net::Bytes{}; }},
     {"a request to a client", kBob, kAlice, DP_USERMSG_REQUESTCANDIDATES,
-     [](DPNID, DPNID, DPNID) { return net::Bytes{}; }},
+     [](DPNID, DPNID, DPNID) { return net::Bytes{}; }, kLobby},
     {"orders to a client", kBob, kAlice, DP_USERMSG_ENDTURN, [](DPNID, DPNID, DPNID) { return text("x"); }},
-    {"a choice to a client", kBob, kAlice, DP_USERMSG_SELECTCANDIDATE, [](DPNID, DPNID, DPNID) { return text("1"); }},
+    {"a choice to a client", kBob, kAlice, DP_USERMSG_SELECTCANDIDATE, [](DPNID, DPNID, DPNID) { return text("1"); },
+     kLobby},
     {"a running mate to a client", kBob, kAlice, DP_USERMSG_SELECTVICELEADER,
      [](DPNID, DPNID, DPNID) { return text("1"); }},
     // Local reports forged from the network.
@@ -98,12 +106,12 @@ const Hostile kHostile[] = {
     {"a chat of 5000 bytes", kBob, kAlice, DP_USERMSG_CHAT,
      [](DPNID, DPNID, DPNID) { return text(std::string(5000, 'x')); }},
     {"a candidate id of 100 bytes", kBob, kHost, DP_USERMSG_SELECTCANDIDATE,
-     [](DPNID, DPNID, DPNID) { return text(std::string(100, '1')); }},
+     [](DPNID, DPNID, DPNID) { return text(std::string(100, '1')); }, kLobby},
     // Within the bytes allowed, but each line costs far more than its byte.
     {"orders of 16 MiB of line breaks", kBob, kHost, DP_USERMSG_ENDTURN,
      [](DPNID, DPNID, DPNID) { return text(std::string((16 << 20) - 1, '\n')); }},
     {"a request with a payload", kBob, kHost, DP_USERMSG_PLAYERSINFOREQUEST,
-     [](DPNID, DPNID, DPNID) { return text("x"); }},
+     [](DPNID, DPNID, DPNID) { return text("x"); }, kLobby},
     {"a file whose size field lies", kHost, kAlice, DP_USERMSG_FILE,
      [](DPNID, DPNID, DPNID) {
        auto f = file("map.bmp");
@@ -147,18 +155,28 @@ class HostileMessages : public ProtocolTest {
 };
 
 TEST_F(HostileMessages, AreDroppedWithNothingChanged) {
-  // Alice has asked for the scenario pictures, so only the name and size
-  // checks stand between a file and her folder.
   SlotRecorder h, a, b;
   h.attach(*host);
   a.attach(*alice);
   b.attach(*bob);
-  alice->requestScenarioGraphics();
-  pump();
-  h.calls.clear();
   const DPNID ids[] = {idOf(*host), idOf(*alice), idOf(*bob)};
-  for (const Hostile& c : kHostile) {
+  // The lobby's cases, then the game's.
+  std::vector<const Hostile*> cases;
+  for (const Hostile& c : kHostile)
+    if (c.phase == kLobby) cases.push_back(&c);
+  for (const Hostile& c : kHostile)
+    if (c.phase != kLobby) cases.push_back(&c);
+  for (const Hostile* hostile : cases) {
+    const Hostile& c = *hostile;
     SCOPED_TRACE(c.what);
+    if (c.phase != host->phase()) {
+      // Alice has asked for the scenario pictures, so only the name and
+      // size checks stand between a file and her folder.
+      enter(c.phase);
+      alice->requestScenarioGraphics();
+      pump();
+      h.calls.clear();
+    }
     TMultiPlayer& to = machine(c.to);
     const auto before = records();
     const std::size_t dropped = to.droppedFrames();
@@ -215,6 +233,7 @@ TEST_F(HostileMessages, RequestsAreLimitedToOneASecondPerPlayer) {
 }
 
 TEST_F(HostileMessages, FilesAreTakenOnlyWhileAsked) {
+  enter(TSessionPhase::GameStart);
   std::vector<std::string> names;
   alice->fileCallback = [&](int, const std::string& name, std::span<const std::uint8_t>) { names.push_back(name); };
   alice->scenarioGraphicsCompleteCallback = [] {};
@@ -231,6 +250,7 @@ TEST_F(HostileMessages, FilesAreTakenOnlyWhileAsked) {
 }
 
 TEST_F(HostileMessages, TheGameComesOnceAndNeverToTheHost) {
+  enter(TSessionPhase::GameStart);
   int games = 0;
   alice->startGameCallback = [&](const TStrings&) { ++games; };
   host->startGameCallback = [&](const TStrings&) { ++games; };
@@ -255,6 +275,50 @@ TEST_F(HostileMessages, AFloodOfFramesNobodyTakesIsCapped) {
   // The session's own reports still get in.
   bob->onTransportSessionTerminated();
   EXPECT_EQ(bob->inboxSize(), 6u);
+}
+
+// Players other than the host share one total beside their own shares: a
+// flood fills it, and past it only a sender holding less than an equal part
+// (a 32nd) gets in, up to twice the total. The host is held to its share
+// alone: the game it sends must get through.
+TEST_F(HostileMessages, TheInboxHasATotalBoundBesideEachSendersShare) {
+  struct Case {
+    const char* what;
+    std::size_t totalFrames, totalBytes;
+    std::size_t floodSize, honestSize;
+    std::size_t floodHeld, honestHeld;
+  };
+  const Case cases[] = {
+      // 64 frames: the flood's first 64; an equal part is 2 frames.
+      {"frames", 64, 512u << 20, 10, 10, 64, 2},
+      // 64 000 bytes: sixteen 4000-byte lines; an equal part is 2000 bytes.
+      {"bytes", 20000, 64000, 4000, 1000, 16, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryHub hub;
+    auto host = hub.machine("host"), alice = hub.machine("alice"), bob = hub.machine("bob");
+    ASSERT_TRUE(host->transport().hostSession("Hana", "g", 4, ""));
+    ASSERT_TRUE(alice->transport().connectSession("Alice", "g", 2302, "x", ""));
+    ASSERT_TRUE(bob->transport().connectSession("Bob", "g", 2302, "x", ""));
+    pumpAll({host.get(), alice.get(), bob.get()});
+    host->maxInboxTotalFrames = c.totalFrames;
+    host->maxInboxTotalBytes = c.totalBytes;
+    // The host's pump does not run meanwhile, as in a long turn. Offers are
+    // taken in the game: in the lobby they wait for it.
+    const DPNID H = idOf(*host);
+    for (int i = 0; i < 100; ++i) hub.inject(idOf(*alice), H, DP_USERMSG_MAKEOFFER, net::Bytes(c.floodSize, 'a'));
+    EXPECT_EQ(host->inboxSize(), c.floodHeld);
+    for (int i = 0; i < 5; ++i) hub.inject(idOf(*bob), H, DP_USERMSG_MAKEOFFER, net::Bytes(c.honestSize, 'b'));
+    EXPECT_EQ(host->inboxSize(), c.floodHeld + c.honestHeld);
+    EXPECT_EQ(host->droppedFrames(), 100 - c.floodHeld + 5 - c.honestHeld);
+
+    // The host's own frames are not held to the total.
+    alice->maxInboxTotalFrames = c.totalFrames;
+    alice->maxInboxTotalBytes = c.totalBytes;
+    for (int i = 0; i < 100; ++i) host->sendStatusMessage(std::string(c.floodSize, 'h'), idOf(*alice));
+    EXPECT_EQ(alice->inboxSize(), 100u);
+  }
 }
 
 }  // namespace

@@ -241,10 +241,14 @@ TEST_F(LobbyTest, ChatLinesAreCappedAndAddedOneByOne) {
   open(alice);
   pump();
   MemoIntake intake(*form.MessagesMemo);
+  // Lines as fast as a player may send them.
+  auto now = std::chrono::steady_clock::time_point{};
+  host.mp->clock = [&] { return now; };
   const int sent = kMaxChatLines + 100;
   long long lineChars = 0;
   for (int i = 0; i < sent; ++i) {
     const std::string text = "line " + std::to_string(i) + std::string(60, '.');
+    now += TMultiPlayer::kChatLineEvery;
     alice.mp->sendChat(text);
     lineChars += static_cast<long long>(std::string("Alice: ").size() + text.size() + 1);
     // A pump now and then, as the window's notifications would run it.

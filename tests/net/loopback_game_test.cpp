@@ -82,6 +82,7 @@ TEST(LoopbackGame, CreateFindJoinPlayAndLeave) {
   TStringList state;
   for (int i = 0; i < 1200; ++i) state.Add("state line " + std::to_string(i));
   ASSERT_GE(state.Text().size(), 12000u);
+  for (auto* mp : both) mp->enterPhase(TSessionPhase::GameStart);
   host->sendStartGame(state);
   host->sendGraphic(3, map);
   std::vector<std::string> gameLines;

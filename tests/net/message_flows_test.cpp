@@ -128,6 +128,7 @@ TEST_F(MessageFlows, GameStartWithPicturesAndAClientWithoutTheFolder) {
     for (const char* name : {"map.bmp", "scenario.bmp"}) host->sendFile(who, 0, name, dir.Path() + "/");
     host->sendScenarioGraphicsComplete(who);
   };
+  enter(TSessionPhase::GameStart);
   for (auto* mp : {host.get(), alice.get(), bob.get()}) mp->setPlayerStatus(idOf(*mp), kStatusWaiting);
   pump();
   ASSERT_TRUE(host->allPlayersHaveStatus(kStatusWaiting));
@@ -170,6 +171,7 @@ TEST_F(MessageFlows, GameStartWithPicturesAndAClientWithoutTheFolder) {
 }
 
 TEST_F(MessageFlows, ATurn) {
+  enter(TSessionPhase::Turns);
   for (auto* mp : {host.get(), alice.get(), bob.get()}) mp->setPlayerStatus(idOf(*mp), kStatusReady);
   pump();
   std::vector<std::string> hostSaw;

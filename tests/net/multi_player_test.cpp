@@ -43,12 +43,14 @@ TEST_F(MessageTypes, LobbyMessagesReachTheirSlots) {
   host->sendPlayerInfo(idOf(*alice));
   bob->setPlayerStatus(idOf(*bob), kStatusReady);
   host->sendErrorMessage(idOf(*bob), "Candidate unavailable. Please request another.");
+  pump();
   host->sendPrepareStart();
   pump();
-  EXPECT_EQ(h.take(), (Calls{"chat " + A + " hello", "requestcandidates " + A, "select " + A + " 17",
-                             "info " + B + "  2"}));
-  EXPECT_EQ(a.take(), (Calls{"chat " + A + " hello", "candidates <candidates>|</candidates>",
-                             "info " + A + " Ada Lovelace 0", "info " + B + "  2", "preparestart"}));
+  // The senders in turn, each one's frames in the order he sent them.
+  EXPECT_EQ(h.take(), (Calls{"chat " + A + " hello", "info " + B + "  2", "requestcandidates " + A,
+                             "select " + A + " 17"}));
+  EXPECT_EQ(a.take(), (Calls{"chat " + A + " hello", "candidates <candidates>|</candidates>", "info " + B + "  2",
+                             "info " + A + " Ada Lovelace 0", "preparestart"}));
   EXPECT_EQ(b.take(), (Calls{"chat " + A + " hello", "info " + A + " Ada Lovelace 0", "info " + B + "  2",
                              "error Candidate unavailable. Please request another.", "preparestart"}));
   EXPECT_EQ(alice->findPlayer(idOf(*alice))->candidateName, "Ada Lovelace");
@@ -64,12 +66,15 @@ TEST_F(MessageTypes, AHostAnswersARequestForRecordsWithOneRecordEach) {
 }
 
 TEST_F(MessageTypes, GameMessagesReachTheirSlots) {
+  enter(TSessionPhase::GameStart);
   host->sendStatusMessage("Creating game. Please wait...", 0);
   host->sendScenarioGraphicsLocation("C:\\games\\scenarios\\Demo\\");
   host->sendStartGame(lines({"1.7.3", "", "end"}));
   TBitmap picture(3, 2);
   picture.Canvas->Pixels[2][1] = 0x00123456;
   host->sendGraphic(1, picture);
+  pump();
+  enter(TSessionPhase::Turns);
   host->sendStartTurn(lines({"turn", "7"}));
   alice->sendEndTurn(lines({"orders", "3"}));
   alice->sendViceLeaderChoice("v4");
@@ -88,6 +93,7 @@ TEST_F(MessageTypes, ScenarioPicturesTravelAsFilesOnRequest) {
   const std::string folder = dir.Path() + "/";
   dir.Write("map.bmp", "BMxyz");
   dir.Write("empty.bmp", "");
+  enter(TSessionPhase::GameStart);
   alice->requestScenarioGraphics();
   pump();
   host->sendFile(idOf(*alice), 0, "map.bmp", folder);
@@ -103,6 +109,7 @@ TEST_F(MessageTypes, ScenarioPicturesTravelAsFilesOnRequest) {
 }
 
 TEST_F(MessageTypes, OffersAreAnsweredToTheirSender) {
+  enter(TSessionPhase::Turns);
   alice->sendMakeOffer(idOf(*bob), lines({A, B, "1", "0", "0", "0"}));
   pump();
   bob->sendAcceptOffer(idOf(*alice));
@@ -187,6 +194,7 @@ TEST_F(ProtocolTest, ARecordBeforeItsPlayerWaitsForIt) {
 
 TEST_F(ProtocolTest, FramesWithoutTheirScreenWaitInArrivalOrder) {
   SlotRecorder a;
+  enter(TSessionPhase::GameStart);
   host->sendStatusMessage("one", 0);
   host->sendStartGame(lines({"game"}));
   host->sendStatusMessage("two", 0);
@@ -203,6 +211,7 @@ TEST_F(ProtocolTest, FramesWithoutTheirScreenWaitInArrivalOrder) {
 TEST_F(ProtocolTest, ANestedPassTakesTheNextFrameFirst) {
   // A handler that waits pumps again inside itself; the frames after it must
   // still come in order, and the one being handled only once.
+  enter(TSessionPhase::GameStart);
   std::vector<std::string> seen;
   alice->statusMessageCallback = [&](const std::string& t) {
     seen.push_back(t);
@@ -233,6 +242,7 @@ TEST_F(ProtocolTest, AWaitBegunFromTheApplicationsMessagesDuringAPassGetsItsFram
   // A timer or key handled while a pass lets the application through may
   // begin a wait of its own (the end of a turn); the frames it waits for
   // must reach it, not stay behind the outer pass.
+  enter(TSessionPhase::GameStart);
   std::vector<std::string> seen;
   alice->statusMessageCallback = [&](const std::string& t) { seen.push_back(t); };
   bool waited = false, gotIt = false;

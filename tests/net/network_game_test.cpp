@@ -77,7 +77,8 @@ class NetworkGameTest : public ::testing::Test {
   // The lobby through to the start: Alice takes RED1, Bob asks for it too
   // and is refused, then takes RED2; a chat line reaches everyone.
   void playLobby() {
-    for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+    for (auto* m : all())
+      if (!m->lobby) m->openLobby(m == &host ? scenario.get() : nullptr);
     pump(all());
     ASSERT_EQ(alice.lobby->candidateIds(), (std::vector<std::string>{"BLU2", "RED1", "RED2"}));
     // Primaries are on: party and name.
@@ -602,6 +603,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrdersSaidOfHimself, ::testing::ValuesIn(kSaidOf
 TEST_F(NetworkGameTest, GameChatIsCappedAndAddedOneByOne) {
   playLobby();
   startGame();
+  // Lines as fast as a player may send them.
+  auto now = std::chrono::steady_clock::time_point{};
+  alice.mp->clock = [&] { return now; };
   bob.mp->sendChat("first");
   pump(all());
   ASSERT_TRUE(alice.net->chatForm());
@@ -611,6 +615,7 @@ TEST_F(NetworkGameTest, GameChatIsCappedAndAddedOneByOne) {
   const int sent = kMaxChatLines + 50;
   for (int i = 0; i < sent; ++i) {
     const std::string text = std::to_string(i) + std::string(200, 'x');
+    now += TMultiPlayer::kChatLineEvery;
     bob.mp->sendChat(text);
     const DP_PLAYERINFO_TYPE* r = alice.mp->findPlayer(bob.id());
     lineChars += static_cast<long long>(r->playerName.size() + r->candidateName.size() + 4 + text.size() + 1);
@@ -683,12 +688,13 @@ TEST_F(NetworkGameTest, AFullShareOfTheInboxDropsOnlyItsSendersFrames) {
   host.mp->maxInboxFrames = 50;
   const std::size_t dropped = host.mp->droppedFrames();
   // The host's pump does not run meanwhile, as when it sits in a long event.
-  for (int i = 0; i < 200; ++i) alice.mp->sendChat(std::string(4000, 'a'));
+  const DPNID H = host.id(), A = alice.id();
+  const net::Bytes record = alice.mp->findPlayer(A)->encode();
+  for (int i = 0; i < 200; ++i) hub.inject(A, H, DP_USERMSG_PLAYERINFOCHANGED, record);
   bob.mp->sendChat("my turn");
   EXPECT_EQ(host.mp->droppedFrames(), dropped + 150);
   pump(all());
   EXPECT_TRUE(contains(host.lobby->chatLines, "Bob: my turn"));
-  EXPECT_EQ(host.lobby->chatLinesReceived, 51u);
 }
 
 // A client alone, its picture folders below a folder of its own.
@@ -753,6 +759,122 @@ TEST(NetworkGameParts, PictureFilesFromTheHostAreCappedInCountAndBytes) {
     ASSERT_EQ(m.net->refusals.size(), 1u);
     EXPECT_NE(m.net->refusals[0].find("no more are kept"), std::string::npos) << m.net->refusals[0];
   }
+}
+
+}  // namespace
+}  // namespace net_test
+
+namespace net_test {
+namespace {
+
+std::size_t countWithPrefix(const std::deque<std::string>& lines, const std::string& prefix) {
+  return static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// A joined player sends 10,000 lobby messages during the game: each is
+// discarded as it comes, none waits in the host's inbox, and the turn
+// completes with his orders.
+TEST_F(NetworkGameTest, TheTurnCompletesWithTenThousandStrayLobbyMessages) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  const int turn = host.game()->turnNumber;
+  const std::size_t dropped = host.mp->droppedFrames();
+  for (int i = 0; i < 10000; ++i) hub.inject(A, H, DP_USERMSG_SELECTCANDIDATE, payloadOfText("RED2"));
+  EXPECT_EQ(host.mp->inboxSize(), 0u);
+  playTurn(all(), "with 10,000 stray lobby messages");
+  EXPECT_EQ(host.game()->turnNumber, turn + 1);
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 10000);
+  EXPECT_EQ(host.net->refusals, std::vector<std::string>{});
+}
+
+// A player asks for the scenario pictures once a second through the lobby
+// and again in the game: the host sends its folder to each player who lacks
+// it once, at the start, and no more.
+TEST_F(NetworkGameTest, TheHostSendsOnePictureFolderPerPlayerPerGame) {
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+  auto now = std::chrono::steady_clock::time_point{};
+  host.mp->clock = [&] { return now; };
+  for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+  for (int i = 0; i < 20; ++i) {
+    hub.inject(A, H, DP_USERMSG_REQUESTSCENARIOGRAPHICS, {});
+    pump(all());
+    now += std::chrono::seconds(1);
+  }
+  playLobby();
+  startGame();
+  auto sentTo = [&](DPNID who, std::uint32_t type) {
+    std::vector<std::string> out;
+    for (const SentFrame& f : hub.sent)
+      if (f.target == who && f.type == type) out.push_back(type == DP_USERMSG_FILE ? decodeFile(f.payload)->name : "");
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> folder{"ads.bmp", "main-lower-left.bmp"};
+  for (DPNID who : {A, B}) {
+    EXPECT_EQ(sentTo(who, DP_USERMSG_FILE), folder) << who;
+    EXPECT_EQ(sentTo(who, DP_USERMSG_SCENARIOGRAPHICSCOMPLETE).size(), 1u) << who;
+  }
+  // In the game, asked again a second later.
+  now += std::chrono::seconds(1);
+  hub.inject(A, H, DP_USERMSG_REQUESTSCENARIOGRAPHICS, {});
+  playTurn(all(), "after a request in the game");
+  EXPECT_EQ(sentTo(A, DP_USERMSG_FILE), folder);
+  EXPECT_EQ(host.mp->inboxSize(), 0u);
+}
+
+// A chat flood of 10,000 lines of 4 KB: past the allowance each line is
+// dropped as it comes, on every machine, the flooder's own window too, so he
+// sees what the others see; one more line comes back every two seconds.
+TEST_F(NetworkGameTest, ChatHasARatePerPlayer) {
+  for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+  pump(all());
+  auto now = std::chrono::steady_clock::time_point{};
+  for (auto* m : all()) m->mp->clock = [&] { return now; };
+  const std::size_t dropped = host.mp->droppedFrames();
+  // Nobody's pump runs meanwhile.
+  for (int i = 0; i < 10000; ++i) alice.lobby->sendChat(std::to_string(i) + std::string(4000, 'a'));
+  for (auto* m : all()) EXPECT_EQ(m->mp->inboxSize(), TMultiPlayer::kChatAllowance) << m->id();
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 10000 - TMultiPlayer::kChatAllowance);
+  bob.lobby->sendChat("my turn");
+  pump(all());
+  for (auto* m : all()) {
+    EXPECT_EQ(countWithPrefix(m->lobby->chatLines, "Alice: "), TMultiPlayer::kChatAllowance) << m->id();
+    EXPECT_TRUE(contains(m->lobby->chatLines, "Bob: my turn")) << m->id();
+  }
+  alice.lobby->sendChat("too soon");
+  now += TMultiPlayer::kChatLineEvery;
+  alice.lobby->sendChat("later");
+  pump(all());
+  for (auto* m : all()) {
+    EXPECT_FALSE(contains(m->lobby->chatLines, "Alice: too soon")) << m->id();
+    EXPECT_TRUE(contains(m->lobby->chatLines, "Alice: later")) << m->id();
+  }
+}
+
+// A flood of 10,000 frames the host takes (a player's record sent again
+// and again) waits in the host's inbox: its next pass takes an honest
+// player's chat line second, after one of the flood's.
+TEST_F(NetworkGameTest, AnHonestChatComesInTurnDuringAFlood) {
+  for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+  pump(all());
+  const DPNID H = host.id(), A = alice.id();
+  const net::Bytes record = alice.mp->findPlayer(A)->encode();
+  // The host's pump does not run meanwhile.
+  for (int i = 0; i < 10000; ++i) hub.inject(A, H, DP_USERMSG_PLAYERINFOCHANGED, record);
+  bob.lobby->sendChat("my turn");
+  EXPECT_EQ(host.mp->inboxSize(), 10001u);
+  int handled = 0, bobsPlace = 0;
+  host.lobby->changed = [&] {
+    ++handled;
+    if (!bobsPlace && !host.lobby->chatLines.empty() && host.lobby->chatLines.back() == "Bob: my turn")
+      bobsPlace = handled;
+  };
+  host.mp->processMessages();
+  EXPECT_EQ(bobsPlace, 2);
+  EXPECT_EQ(handled, 10001);
+  EXPECT_EQ(host.mp->inboxSize(), 0u);
 }
 
 }  // namespace

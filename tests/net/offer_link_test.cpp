@@ -13,6 +13,7 @@ class OfferLink : public ProtocolTest {
   // Alice's side, answering whatever reaches her.
   void SetUp() override {
     ProtocolTest::SetUp();
+    enter(TSessionPhase::Turns);
     alice->makeOfferCallback = [this](const TStrings& offer) {
       received = linesOf(offer);
       alice->sendAcceptOffer(idOf(*host));

@@ -26,6 +26,10 @@ class ProtocolTest : public ::testing::Test {
     hub.sent.clear();
   }
   void pump() { pumpAll({host.get(), alice.get(), bob.get()}); }
+  // Every machine on to that part of the game, as its screens move it.
+  void enter(TSessionPhase phase) {
+    for (auto* mp : {host.get(), alice.get(), bob.get()}) mp->enterPhase(phase);
+  }
   DPNID idOf(TMultiPlayer& mp) { return mp.getLocalPlayerId(); }
   MemoryTransport& tr(TMultiPlayer& mp) { return hub.transportOf(mp); }
   static TStringList lines(std::initializer_list<std::string> l) { return TStringList(l); }

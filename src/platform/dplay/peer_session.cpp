@@ -421,18 +421,31 @@ class PeerSession::Impl {
     asio::error_code ec;
     auto ep = link->socket.remote_endpoint(ec);
     link->address = ec ? "" : ep.address().to_string();
-    std::size_t pending = 0, fromAddress = 0;
+    std::vector<std::shared_ptr<Link>> pending;
+    std::map<std::string, std::size_t> perAddress;
     for (const auto& l : links_)
       if (!l->joined && l->role == Link::Role::Incoming) {
-        ++pending;
-        if (l->address == link->address) ++fromAddress;
+        pending.push_back(l);
+        ++perAddress[l->address];
       }
     // One address gets only its share of the door: connections that say
     // nothing from there cannot keep everyone else out.
-    if (ended_ || pending >= config_.maxPendingLinks || fromAddress >= config_.maxPendingLinksPerAddress) {
+    if (ended_ || perAddress[link->address] >= config_.maxPendingLinksPerAddress) {
       if (!ended_) log("Connection from " + link->address + " refused: too many waiting to join");
       link->socket.close(ec);
       return;
+    }
+    // A full door makes room rather than turn the newcomer away: the oldest
+    // waiting connection of the address that holds the most goes, so many
+    // addresses that say nothing never lock out one that joins at once.
+    if (!pending.empty() && pending.size() >= config_.maxPendingLinks) {
+      auto most = [&](const auto& a, const auto& b) {
+        const std::size_t na = perAddress[a->address], nb = perAddress[b->address];
+        return na != nb ? na > nb : a->created < b->created;
+      };
+      const auto evicted = *std::min_element(pending.begin(), pending.end(), most);
+      log("Connection from " + evicted->address + " closed to make room: too many waiting to join");
+      closeLink(evicted);
     }
     // The link object waited for this connection since the previous accept;
     // its clocks start now.

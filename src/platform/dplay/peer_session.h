@@ -50,8 +50,10 @@ struct TransportConfig {
   // Per message type, below maxPayload; empty: maxPayload for every type.
   PayloadCap payloadCap;
   std::size_t maxQueuedBytes = 256u << 20;  // per link; beyond it the link is dropped
-  std::size_t maxPendingLinks = 16;         // connections not yet past the handshake
-  std::size_t maxPendingLinksPerAddress = 4;  // of those, from one address
+  // Connections not yet past the handshake; when they are all taken, a
+  // newcomer closes the oldest of the address that holds the most.
+  std::size_t maxPendingLinks = 16;
+  std::size_t maxPendingLinksPerAddress = 4;  // of those, from one address; more are refused
   bool hostMigration = true;
   AppId applicationId = kDefaultApplicationId;
   // Draws candidate player ids; empty means secure random. The session still

@@ -560,8 +560,8 @@ TEST(SessionAdmission, RefusedPasswordsHoldTheNextAnswerToThatAddress) {
 
 // A newcomer has the hello time from its own connection, to the millisecond,
 // however long the host listened before; a silent one is closed after it.
-// Sixteen silent ones (four addresses' shares) fill the door, which opens
-// again when they are closed.
+// Sixteen silent ones (four addresses' shares) fill the door; one more makes
+// room by closing the oldest.
 TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
   FakeClock clock;
   TransportConfig config = onClock(clock);
@@ -573,18 +573,51 @@ TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
     idle.push_back(std::make_unique<RawPeer>(bed.port(), INADDR_LOOPBACK + i / 4));
     ASSERT_TRUE(idle.back()->next()) << i;  // each got its challenge
   }
-  RawPeer extra(bed.port(), INADDR_LOOPBACK + 4);
-  EXPECT_TRUE(extra.closedByPeer());
+  auto extra = std::make_unique<RawPeer>(bed.port(), INADDR_LOOPBACK + 4);
+  EXPECT_TRUE(extra->next());
+  EXPECT_TRUE(idle[0]->closedByPeer());
+  EXPECT_EQ(host.rec.logCount("closed to make room"), 1u);
+  idle[0] = std::move(extra);
   clock.advance(config.helloTimeout);
   host.session->checkTimes();
   EXPECT_FALSE(host.rec.logged("said nothing in time"));
-  EXPECT_TRUE(idle[0]->join("Slow but in time", Bytes(kConnectData.begin(), kConnectData.end()), "", false));
+  EXPECT_TRUE(idle[1]->join("Slow but in time", Bytes(kConnectData.begin(), kConnectData.end()), "", false));
   clock.advance(1ms);
   host.session->checkTimes();
   EXPECT_EQ(host.rec.logCount("said nothing in time"), 15u);
-  for (std::size_t i = 1; i < idle.size(); ++i) EXPECT_TRUE(idle[i]->closedByPeer()) << i;
+  for (std::size_t i = 0; i < idle.size(); ++i) {
+    if (i != 1) EXPECT_TRUE(idle[i]->closedByPeer()) << i;
+  }
   EXPECT_EQ(bed.join("Late but welcome", "", config), NetResult::Ok);
   EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 3; }));
+}
+
+// Twenty addresses (127.0.0.2 to 127.0.0.21) each hold their four silent
+// connections, far more than the door's sixteen, and keep coming back: each
+// honest joiner makes room and is let in, on a clock that never lets a
+// silent one time out.
+TEST(SessionAdmission, HonestJoinsGoThroughWhileManyAddressesHoldSilentConnections) {
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  auto flood = [&](int each) {
+    for (std::uint32_t a = 2; a <= 21; ++a)
+      for (int i = 0; i < each; ++i) {
+        auto p = std::make_unique<RawPeer>(bed.port(), INADDR_LOOPBACK - 1 + a);
+        if (p->next()) idle.push_back(std::move(p));  // else its address was full
+      }
+  };
+  flood(4);
+  EXPECT_EQ(host.rec.logCount("closed to make room"), 80u - 16u);
+  for (int j = 0; j < 10; ++j) {
+    EXPECT_EQ(bed.join("Honest " + std::to_string(j), "", config), NetResult::Ok) << j;
+    flood(1);
+  }
+  EXPECT_EQ(host.rec.count(Event::Created), 11u);
+  EXPECT_FALSE(host.rec.logged("said nothing in time"));
+  EXPECT_FALSE(host.rec.logged("refused: too many waiting to join"));
 }
 
 // Silent connections from one address hold only that address's share of the
