@@ -207,16 +207,16 @@ TEST_P(GameInStep, EveryClientHoldsTheHostsWholeGameAfterEveryTurn) {
 // before it, and from there every machine is compared after every turn.
 const InStepCase kCases[] = {
     // The host's candidate loses his party's convention and the host leaves.
-    {"vantmarkPrimaries1", "vantmark", true, 5, "RED1", "GRN1", 0, 50, true},
-    {"vantmarkPrimaries2", "vantmark", true, 5, "RED1", "GRN1", 50, 50, true},
-    {"vantmarkPrimaries3", "vantmark", true, 5, "RED1", "GRN1", 100, 0, true},
+    {"vantmarkPrimaries1", "vantmark", true, 5, "RED3", "GRN1", 0, 50, true},
+    {"vantmarkPrimaries2", "vantmark", true, 5, "RED3", "GRN1", 50, 50, true},
+    {"vantmarkPrimaries3", "vantmark", true, 5, "RED3", "GRN1", 100, 0, true},
     {"vantmarkGeneral1", "vantmark", false, 5, "RED1", "BLU2", 0, 40, false},
     {"vantmarkGeneral2", "vantmark", false, 5, "RED1", "BLU2", 40, 40, false},
     {"vantmarkGeneral3", "vantmark", false, 5, "RED1", "BLU2", 80, 0, false},
     // Through the first contest weeks.
     {"ostriaPrimaries", "ostria", true, 5, "LAB1", "FED2", 0, 4, false},
     // Across election day, from the host's game a few turns before it.
-    {"ostriaGeneral", "ostria", false, 5, "LAB1", "FED2", 54, 0, false},
+    {"ostriaGeneral", "ostria", false, 5, "LAB1", "FED2", 55, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bundled, GameInStep, ::testing::ValuesIn(kCases),
