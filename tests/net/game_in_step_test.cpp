@@ -159,7 +159,8 @@ TEST_P(GameInStep, EveryClientHoldsTheHostsWholeGameAfterEveryTurn) {
     // A machine whose candidate is out of the race leaves, as the main
     // screen does when its game is over; the host's leaving moves the
     // session to a client.
-    if (own(*hosting)->outOfRace) {
+    // (A candidate out of the race is dropped from the game a turn later.)
+    if (TPlayer* mine = own(*hosting); !mine || mine->outOfRace) {
       hub.leave(hosting->id());
       playing.erase(std::find(playing.begin(), playing.end(), hosting));
       pumpAll({alice.mp.get(), bob.mp.get()});
