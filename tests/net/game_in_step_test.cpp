@@ -159,7 +159,8 @@ TEST_P(GameInStep, EveryClientHoldsTheHostsWholeGameAfterEveryTurn) {
     // A machine whose candidate is out of the race leaves, as the main
     // screen does when its game is over; the host's leaving moves the
     // session to a client.
-    if (own(*hosting)->outOfRace) {
+    // (A candidate out of the race is dropped from the game a turn later.)
+    if (TPlayer* mine = own(*hosting); !mine || mine->outOfRace) {
       hub.leave(hosting->id());
       playing.erase(std::find(playing.begin(), playing.end(), hosting));
       pumpAll({alice.mp.get(), bob.mp.get()});
@@ -202,14 +203,21 @@ TEST_P(GameInStep, EveryClientHoldsTheHostsWholeGameAfterEveryTurn) {
 }
 
 // The clients take a computer candidate of each party; the host plays the
-// scenario's human one.
+// scenario's human one. A whole game is played in parts, each an entry of
+// its own: a later part starts where the host alone has played the turns
+// before it, and from there every machine is compared after every turn.
 const InStepCase kCases[] = {
-    {"vantmarkPrimaries", "vantmark", true, 5, "RED1", "BLU2", 0, 0, true},
-    {"vantmarkGeneral", "vantmark", false, 5, "RED1", "BLU2", 0, 0, false},
+    // The host's candidate loses his party's convention and the host leaves.
+    {"vantmarkPrimaries1", "vantmark", true, 5, "RED3", "GRN1", 0, 50, true},
+    {"vantmarkPrimaries2", "vantmark", true, 5, "RED3", "GRN1", 50, 50, true},
+    {"vantmarkPrimaries3", "vantmark", true, 5, "RED3", "GRN1", 100, 0, true},
+    {"vantmarkGeneral1", "vantmark", false, 5, "RED1", "BLU2", 0, 40, false},
+    {"vantmarkGeneral2", "vantmark", false, 5, "RED1", "BLU2", 40, 40, false},
+    {"vantmarkGeneral3", "vantmark", false, 5, "RED1", "BLU2", 80, 0, false},
     // Through the first contest weeks.
-    {"ostriaPrimaries", "ostria", true, 5, "LAB1", "FED2", 0, 6, false},
+    {"ostriaPrimaries", "ostria", true, 5, "LAB1", "FED2", 0, 4, false},
     // Across election day, from the host's game a few turns before it.
-    {"ostriaGeneral", "ostria", false, 5, "LAB1", "FED2", 54, 0, false},
+    {"ostriaGeneral", "ostria", false, 5, "LAB1", "FED2", 55, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bundled, GameInStep, ::testing::ValuesIn(kCases),

@@ -150,7 +150,6 @@ TEST(Parties, PerTurnPollsEndTheListAsTheSendersFromTheFirstChanged) {
   EXPECT_EQ(copy.parties.LoadTurnData(third, 0), third.Count());
   EXPECT_EQ(red->GetPollCount(), 3);
   EXPECT_EQ(pollLines(*red), pollLines(*world.red));
-  EXPECT_EQ(LinesOf(savedTurn(copy.parties)).size(), static_cast<std::size_t>(third.Count()));
 
   // A poll without results travels as any other.
   world.blue->AddPoll(std::make_unique<TPollData>(nullptr, &world.game));

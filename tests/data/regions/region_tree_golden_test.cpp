@@ -243,7 +243,7 @@ TEST_F(RegionsFixture, AHeldContestTakesOnlyItsOwnSeatBlock) {
   national->Save(before);
   const std::string seats = "1\n40\nann\n1\n0\nann\n1\n15\nann\n1\n25\nann\n40\n1\n3\nann\n0\n3\n3\n0\n0\n";
   for (const std::string& text : {"1\n0\nnorth\nNULL\n1\n" + seats, "1\n0\nland\nblue\n1\n" + seats,
-                                  "1\n0\nland\nNULL\n1\n1\n40\nann\n"}) {
+                                  std::string("1\n0\nland\nNULL\n1\n1\n40\nann\n")}) {
     SCOPED_TRACE(text);
     const TStringList lines = Framed(text);
     EXPECT_THROW(national->LoadTurnData(lines, 1, &parties), ESavedStateError);
