@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <new>
 #include <string>
@@ -557,7 +558,12 @@ TEST(XmlDomTest, AStartTagOfMillionsOfAttributesIsRefusedWithinASmallMultipleOfT
   text.shrink_to_fit();
 
   TXmlDom dom;
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(dom.loadFromFile(file));
+  // For the record, not a limit: the reading's time and the parser's peak.
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  RecordProperty("seconds", std::to_string(seconds.count()));
+  RecordProperty("parser_peak_bytes", std::to_string(dom.memoryPeak()));
   EXPECT_EQ(dom.errorText, file + ", line 1: more than 250000 elements and attributes");
   EXPECT_EQ(dom.root, nullptr);
   EXPECT_GT(dom.itemCount(), TXmlDom::kMaxItems);
