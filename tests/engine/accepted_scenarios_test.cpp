@@ -140,8 +140,10 @@ TEST(AcceptedScenario, EconomyLevelsOffTheScaleAreRefused) {
 TEST(AcceptedScenario, ACentreMoveAwayFromItsTargetIsRefused) {
   TStagedScenario staged(MiniScenario());
   staged.Replace("events.xml", "<distance_issue_center_moves>1<", "<distance_issue_center_moves>-1<");
-  expectRefused(staged, {"events.xml, <distance_issue_center_moves> in <outcome> of <scripted_event id=\"E1\">: '-1' is outside 0 .. "
-                         "100000000"});
+  expectRefused(
+      staged,
+      {"events.xml, <distance_issue_center_moves> in <outcome> of <scripted_event id=\"E1\">: '-1' is outside 0 .. "
+       "100000000"});
 }
 
 // Every party left out (each one's own edge of the range) leaves nobody to

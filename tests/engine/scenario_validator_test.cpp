@@ -366,7 +366,8 @@ TEST(ScenarioValidator, APartyWithoutCandidatesIsToldSoFirst) {
     const char* message;
   };
   const Case cases[] = {
-      {"no list of candidates", "", "parties.xml: party \"BLU\": takes part but has no candidates: missing element <leaders>"},
+      {"no list of candidates", "",
+       "parties.xml: party \"BLU\": takes part but has no candidates: missing element <leaders>"},
       {"an empty list", "<leaders></leaders>", "parties.xml: party \"BLU\": takes part but has no candidate in play"},
       {"every candidate off",
        "<leaders><leader id=\"BLU1\"><status>off</status></leader><leader id=\"BLU2\"><status>off</status></leader>"

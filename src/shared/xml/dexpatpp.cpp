@@ -186,7 +186,9 @@ void dexpatpp::refuse(const std::string& reason) {
   stop();
 }
 
-long long dexpatpp::errorByteIndex() const { return parser ? static_cast<long long>(XML_GetCurrentByteIndex(parser)) : -1; }
+long long dexpatpp::errorByteIndex() const {
+  return parser ? static_cast<long long>(XML_GetCurrentByteIndex(parser)) : -1;
+}
 
 int dexpatpp::errorLine() const { return parser ? static_cast<int>(XML_GetCurrentLineNumber(parser)) : 0; }
 

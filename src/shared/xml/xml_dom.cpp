@@ -99,8 +99,7 @@ bool TXmlDom::parseText(const std::string& text) {
     if (overBudget(attributesOfTagAt(input, errorByteIndex())))
       reason = tooMany();
     else
-      reason = "the parser needs more than " + std::to_string(parserMemoryFor(input.size()) >> 20) +
-               " MB to read it";
+      reason = "the parser needs more than " + std::to_string(parserMemoryFor(input.size()) >> 20) + " MB to read it";
   }
   errorText += fits ? "line " + IntToStr(errorLine()) + ": " + reason : "document too large";
   return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <new>
 #include <string>
@@ -375,12 +376,13 @@ TEST(XmlDomTest, AttributesAreReplacedInPlaceAndRenumberedOnRemoval) {
 // Processor seconds this thread spends parsing the text, the best of two
 // tries: processor time, not the clock on the wall, so that other work on a
 // busy machine does not count.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 double bestParseSeconds(const std::string& text) {
-  const auto threadSeconds = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-  };
   double best = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const double start = threadSeconds();
@@ -557,7 +559,14 @@ TEST(XmlDomTest, AStartTagOfMillionsOfAttributesIsRefusedWithinASmallMultipleOfT
   text.shrink_to_fit();
 
   TXmlDom dom;
+  const auto started = std::chrono::steady_clock::now();
+  const double processorStart = threadSeconds();
   EXPECT_FALSE(dom.loadFromFile(file));
+  // For the record, not a limit: the reading's time and the parser's peak.
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  RecordProperty("seconds", std::to_string(seconds.count()));
+  RecordProperty("processor_seconds", std::to_string(threadSeconds() - processorStart));
+  RecordProperty("parser_peak_bytes", std::to_string(dom.memoryPeak()));
   EXPECT_EQ(dom.errorText, file + ", line 1: more than 250000 elements and attributes");
   EXPECT_EQ(dom.root, nullptr);
   EXPECT_GT(dom.itemCount(), TXmlDom::kMaxItems);
