@@ -12,18 +12,6 @@ namespace {
 constexpr int kSea = -1;
 constexpr TColor kSeaColour = RGB(96, 140, 196);
 
-// The main screen draws over the map: the targeting arrows with their
-// caption across its left middle and the viewing-mode buttons along its
-// lower right (their places on the screen less the map's own, 17 and 29).
-// The sea runs under them, so that no region lies hidden or written over
-// there; only a few pixels around a seed point stay land, so its region can
-// still be coloured.
-struct TKeepOut {
-  int left, top, right, bottom;
-};
-constexpr TKeepOut kUnderControls[] = {{23, 206, 263, 227}, {338, 347, 497, 379}};
-constexpr long long kSeedIsland2 = 5 * 5;
-
 struct Site {
   TPoint at;
   int region;
@@ -108,12 +96,6 @@ std::unique_ptr<TBitmap> drawRegionMap(const std::vector<MapRegion>& regions, co
       }
       if (best <= radius2) at(x, y) = region;
     }
-  for (const TKeepOut& k : kUnderControls)
-    for (int y = k.top; y < k.bottom; ++y)
-      for (int x = k.left; x < k.right; ++x)
-        if (std::none_of(sites.begin(), sites.end(),
-                         [&](const Site& s) { return s.seed && distance2({x, y}, s.at) <= kSeedIsland2; }))
-          at(x, y) = kSea;
 
   std::vector<char> protect(owner.size(), 0);
   for (const Site& s : sites)

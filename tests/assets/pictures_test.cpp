@@ -105,8 +105,38 @@ TEST(ScenarioPictures, TinyScenarioGetsEveryPictureItsReadersNameAtItsSize) {
   EXPECT_TRUE(checkMap(out.Path() + "/map.bmp", regionSeeds(kTiny), "map_tiny.png").empty());
 }
 
-// Whatever scenarios the repository bundles, the build drew them all and
-// their maps click right.
+// Straight stretches of coast inside the land's margin, longer than any arc
+// of a region's reach (a radius of at most 170 stays within a pixel over
+// about 37): sea cut out of the land, which shows as a blank box wherever
+// the whole map is shown.
+std::vector<std::string> straightCoasts(const std::string& mapFile) {
+  TBitmap map;
+  map.LoadFromFile(mapFile);
+  const TCanvas* c = map.Canvas;
+  const TColor sea = c->GetPixel(0, 0);
+  constexpr int kLongest = 60;
+  std::vector<std::string> found;
+  // Sea at (x, y) with the coast's black border at (x + dx, y + dy).
+  const auto coast = [&](int x, int y, int dx, int dy) {
+    return c->GetPixel(x, y) == sea && c->GetPixel(x + dx, y + dy) == clBlack;
+  };
+  for (const int side : {-1, 1}) {
+    for (int y = kMapMargin; y < kMapHeight - kMapMargin; ++y)
+      for (int x = 0, run = 0; x < kMapWidth; ++x) {
+        run = coast(x, y, 0, side) ? run + 1 : 0;
+        if (run == kLongest) found.push_back("a straight coast along y = " + std::to_string(y) + " to x = " + std::to_string(x));
+      }
+    for (int x = kMapMargin; x < kMapWidth - kMapMargin; ++x)
+      for (int y = 0, run = 0; y < kMapHeight; ++y) {
+        run = coast(x, y, side, 0) ? run + 1 : 0;
+        if (run == kLongest) found.push_back("a straight coast along x = " + std::to_string(x) + " to y = " + std::to_string(y));
+      }
+  }
+  return found;
+}
+
+// Whatever scenarios the repository bundles, the build drew them all, their
+// maps click right and are whole.
 TEST(ScenarioPictures, BundledScenariosAreDrawnByTheBuild) {
   for (const std::string& folder : ListFolder(KZT_SOURCE_SCENARIOS, TListKind::Folders)) {
     const std::string source = std::string(KZT_SOURCE_SCENARIOS) + "/" + folder;
@@ -116,6 +146,8 @@ TEST(ScenarioPictures, BundledScenariosAreDrawnByTheBuild) {
     expectPicturesAtSize(source, built);
     const auto faults = checkMap(built + "/map.bmp", regionSeeds(source), "map_" + folder + ".png");
     EXPECT_TRUE(faults.empty()) << faults.front();
+    const auto cuts = straightCoasts(built + "/map.bmp");
+    EXPECT_TRUE(cuts.empty()) << cuts.front();
   }
 }
 

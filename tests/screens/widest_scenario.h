@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/campaign/crusaders_box.h"
@@ -59,6 +60,34 @@ inline void WidenNames(TXmlNode* parties) {
           setWidest(crusaders->getChild(k), "first_name", kPersonNameLength, crusader);
           setWidest(crusaders->getChild(k), "last_name", kPersonNameLength, crusader++);
         }
+      }
+    }
+  }
+}
+
+// Every candidate's goals all set, at the ends of their ranges: the
+// longest goal text a scenario can give ("Win a Majority Government" ...
+// ", with at least 100% Nationally and 1000000 Electoral Votes").
+inline void WidenGoals(TXmlNode* parties) {
+  const std::pair<const char*, const char*> widest[] = {{"majority_government", "1"},
+                                                        {"minority_government", "1"},
+                                                        {"official_opposition", "1"},
+                                                        {"percentage", "100"},
+                                                        {"seats", "1000000"}};
+  for (int i = 0; i < parties->getChildCount(); ++i) {
+    TXmlNode* leaders = parties->getChild(i)->getChildByName("leaders");
+    for (int j = 0; leaders && j < leaders->getChildCount(); ++j) {
+      TXmlNode* goals = leaders->getChild(j)->getChildByName("goals");
+      if (!goals) continue;
+      for (const auto& [key, value] : widest) {
+        TXmlNode* goal = goals->getChildByName(key);
+        if (!goal) {
+          auto made = std::make_unique<TXmlNode>();
+          made->name = key;
+          goal = made.get();
+          goals->addChild(std::move(made));
+        }
+        goal->setText(value);
       }
     }
   }
@@ -125,6 +154,7 @@ inline void widenPeople(TXmlNode* nation) {
 // The names and the figures at their widest and the lists full.
 inline void Widen(TScenarioData& data) {
   WidenNames(data.getParties());
+  WidenGoals(data.getParties());
   WidenRegionNames(data);
   widenPeople(data.getPoliticalUnits()->getChild(0));
   widenCrusaders(data.getParties());

@@ -73,6 +73,8 @@ constexpr int kRowLefts[4] = {244, 319, 343, 410};
 // The right-hand column of attribute icons, and the room a text keeps from
 // it; the smallest size a line is drawn in.
 constexpr int kRightIconLeft = 414, kIconGap = 3, kSmallestSize = 6;
+// The party goal's lines.
+constexpr int kGoalLineHeight = 13;
 // The right edges of the candidate card and of the details panel.
 constexpr int kCardRight = 209, kDetailsRight = 611;
 
@@ -192,6 +194,7 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
     if (place.id == P::kRelationsTitle)
       for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) rowLabels[row][col] = label(kRowLefts[col], 348 + 16 * row, FontKind::Table);
+    if (place.id == P::kPartyGoal) goalSecondLine = label(place.left, place.top + kGoalLineHeight, place.font);
   }
   for (int i = 0; i < 3; ++i) {
     spyLabels[i] = make<TLabel>();
@@ -387,6 +390,19 @@ void TplayersInfoForm::takeState() {
     const int room = end.right - kIconGap - l->Left;
     for (int size = l->Font->Size - 1; size >= kSmallestSize && l->Width > room; --size) l->Font->Size = size;
   }
+  // Every goal a scenario may set makes a text of two lines: the second
+  // stands where the running mate's page names whose it is, empty on the
+  // candidate's.
+  TLabel* goal = labels[P::kPartyGoal];
+  for (TLabel* line : {goal, goalSecondLine}) line->Font->Height = -11;
+  const std::vector<std::string> goalLines =
+      goal->Caption.empty() || !labels[P::kInformationFor]->Caption.empty()
+          ? std::vector<std::string>{goal->Caption}
+          : wrapCaption(goal, goal->Caption, kDetailsRight - kIconGap - goal->Left, 2, kSmallestSize);
+  goal->Caption = goalLines.front();
+  goalSecondLine->Font->Size = goal->Font->Size;
+  goalSecondLine->Caption = goalLines.size() > 1 ? goalLines[1] : std::string();
+  goalSecondLine->ShowHint = goal->ShowHint;
   // The party's name ends inside the card, even at its longest; the
   // relations' title before the arrow after it.
   fitCaption(labels[P::kPartyName], kCardRight - kIconGap - labels[P::kPartyName]->Left);

@@ -43,6 +43,8 @@ class TplayersInfoForm : public TForm {
   std::array<TImage*, kIconCount> icons{};
   std::array<std::array<TLabel*, 4>, 4> rowLabels{};  // [row][name, level, word, pact]
   std::array<TLabel*, 3> spyLabels{};
+  // The party goal's second line, where the candidate's page has no other.
+  TLabel* goalSecondLine = nullptr;
   std::array<TShape*, P::kBarCount> backBars{};
   std::array<TShape*, P::kBarCount> frontBars{};
   TImage* doneImage;

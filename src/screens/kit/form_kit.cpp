@@ -19,6 +19,7 @@
 #include "platform/gfx/region.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/drawing.h"
 #include "shared/messages.h"
@@ -364,6 +365,26 @@ void fitCaption(TLabel* label, int width, const std::string& suffix) {
   // in pixels has no exact size in points).
   if (label->Width <= width) return;
   label->Caption = fitTextOnCanvas(label->Canvas, label->Caption, suffix, width);
+}
+
+std::vector<std::string> wrapCaption(TLabel* label, const std::string& text, int width, int maxLines,
+                                     int smallest) {
+  TBitmap scratch(1, 1);
+  TStringList broken;
+  for (int size = label->Font->Size;; --size) {
+    broken.Clear();
+    wrapTextToLines(text, &broken, width, label->Font->Name, size, scratch.Canvas);
+    if (broken.Count() <= maxLines || size <= smallest) {
+      if (size != label->Font->Size) label->Font->Size = size;
+      break;
+    }
+  }
+  std::vector<std::string> lines;
+  for (int i = 0; i < broken.Count() && i < maxLines; ++i) lines.push_back(broken.Get(i));
+  if (broken.Count() > maxLines && !lines.empty())
+    lines.back() = fitTextToWidth(lines.back() + " " + broken.Get(maxLines), "..", width, label->Font->Name,
+                                  label->Font->Size);
+  return lines;
 }
 
 std::string titleNaming(const std::string& before, const std::string& name, const std::string& after,

@@ -230,6 +230,11 @@ void loadButtonCells(TImageList* on, TImageList* off, int width, int height, con
 // allow).
 void fitCaption(TLabel* label, int width, const std::string& suffix = "..");
 
+// The text broken into at most maxLines lines of the width, in the label's
+// font at the largest size down to `smallest` at which it fits (the label
+// takes that size); at the smallest size the last line ends with "..".
+std::vector<std::string> wrapCaption(TLabel* label, const std::string& text, int width, int maxLines, int smallest);
+
 // A screen title that names someone or somewhere: the name shortened, with
 // "..", so that the title centred on the form stays clear of the done button
 // in its top right corner.

@@ -108,13 +108,13 @@ const IconSpot kIcons[TmainForm::kIconCount] = {
     {&TmainForm::battlegroundIconButton, 596, 352,
      "Battleground states are where the election is close between the top two candidates."},
     {&TmainForm::fsHUDIconButton, 16, 410, "You are currently creating at least 1 Foot Soldier."},
-    // The three work icons stand in the free row between Done and Strategy:
-    // under the Prediction button they were hidden, their bars and the
-    // research figure drawn on the button's face. Research comes first, its
-    // figure beside it.
-    {&TmainForm::crusadersHUDIconButton, 188, 544, "You are currently creating a Crusader."},
-    {&TmainForm::adsHUDIconButton, 222, 544, "You are currently creating an ad."},
-    {&TmainForm::researchHUDIconButton, 134, 544, "You are currently doing research."},
+    // The three work icons stand in the free column between the activity
+    // buttons and the command buttons: the row beside Done holds the running
+    // mate's name and whereabouts. Research comes last, its figure left of
+    // it, under the running mate's activity button.
+    {&TmainForm::crusadersHUDIconButton, 494, 443, "You are currently creating a Crusader."},
+    {&TmainForm::adsHUDIconButton, 494, 476, "You are currently creating an ad."},
+    {&TmainForm::researchHUDIconButton, 494, 509, "You are currently doing research."},
     {&TmainForm::cpIconButton, 248, 478,
      "How many Command Points you have used / have available this turn. Unused CPs make money."},
     {&TmainForm::moneyIconButton, 248, 446, kMoneyHint},

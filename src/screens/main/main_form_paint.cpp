@@ -115,13 +115,20 @@ void TmainForm::drawScreen() {
     c->Font->Color = clBlue;
     const TControl* icon = researchHUDIconButton;
     // Beside the icon's picture, not over its corner where the blue figure
-    // is lost in the tile.
-    c->TextOut(icon->Left + icon->Width - 2, icon->Top + icon->Height - 12,
-               std::to_string(player->research->GetCurrentProgress()) + "%");
+    // is lost in the tile: on its left, where the icons' column has room.
+    const std::string figure = std::to_string(player->research->GetCurrentProgress()) + "%";
+    c->TextOut(icon->Left - 2 - c->TextWidth(figure), icon->Top + icon->Height - 12, figure);
   }
   for (TLabel* label : electVotesLabels)
     main_map::drawOutlinedText(c, label->Font->Color, clBlack, label->Font->Name, label->Font->Size, label->Left,
                                label->Top, label->Caption, false);
+  // The targeting line stands on the map's land: outlined, as the map's
+  // own names are, so it reads over any region's colour.
+  const TLabel* targeting = targetingPointsLabel;
+  c->Font->Style = targeting->Font->Style;
+  if (!targeting->ShowHint)
+    main_map::drawOutlinedText(c, targeting->Font->Color, clBlack, targeting->Font->Name, targeting->Font->Size,
+                               targeting->Left, targeting->Top, targeting->Caption, false);
   drawSeatBar();
   drawLeaderButtonIcon();
   drawRunningMateButtonIcon();

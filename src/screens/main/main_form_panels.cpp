@@ -139,6 +139,8 @@ void TmainForm::updateCandidatePanel() {
   fitCaption(LeaderNameLabel, adsButton->Left - 4 - LeaderNameLabel->Left);
   ViceLeaderNameLabel->Caption =
       player->viceLeader ? player->viceLeader->firstName + " " + player->viceLeader->lastName : std::string();
+  // The running mate's lines end before the strategy button beside them.
+  fitCaption(ViceLeaderNameLabel, strategyButton->Left - 4 - ViceLeaderNameLabel->Left);
   energyLabel->Caption = "EPs:";
   centreEnergyText(energyPerTurnLabel, epInnerShape, leader.energy);
   updateMoney({moneyLabel, moneyChangeLabel}, game->currency_symbol, leader.GetFunds(), leader.fundsChangeToday);
@@ -167,7 +169,8 @@ void TmainForm::updateWhereabouts() {
   setFitted(WhereLeaderLabel, "... is in " + regionName(player->leader->location), "..",
             adsButton->Left - 4 - WhereLeaderLabel->Left);
   if (player->viceLeader)
-    setFitted(WhereViceLeaderLabel, "... is in " + regionName(player->viceLeader->location), "..", 300);
+    setFitted(WhereViceLeaderLabel, "... is in " + regionName(player->viceLeader->location), "..",
+              strategyButton->Left - 4 - WhereViceLeaderLabel->Left);
   else
     WhereViceLeaderLabel->Caption.clear();
 }

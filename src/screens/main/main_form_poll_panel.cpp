@@ -55,6 +55,20 @@ std::string inBrackets(const std::string& text) {
 // Halves truncate toward zero.
 void centreOver(TLabel* label, int left, int right) { label->Left = left + (right - left) / 2 - label->Width / 2; }
 
+// The party's one candidate left in the race, or none: the losers of its
+// convention are out of the race at once, though they leave its list only
+// at the next turn.
+TLeader* soleCandidate(const TParty& party) {
+  if (party.GetLeaderCount() == 1) return party.GetLeader(0);
+  TLeader* sole = nullptr;
+  for (TLeader* candidate : party.leaders) {
+    if (!candidate || (candidate->player && candidate->player->outOfRace)) continue;
+    if (sole) return nullptr;
+    sole = candidate;
+  }
+  return sole;
+}
+
 TColor candidateColour(const TLeader* candidate) {
   if (candidate->player) return candidate->player->GetColour();
   return candidate->party ? candidate->party->GetSecondColour() : clWhite;
@@ -136,7 +150,8 @@ void TmainForm::updatePollHeader() {
     partyNameLabel->Caption = "General Election";
     for (int j = 0; j < kRows; ++j)
       if (TParty* party = rowParty(j)) {
-        const std::string name = party->GetLeaderCount() == 1 ? party->GetLeader(0)->lastName : party->name;
+        const TLeader* sole = soleCandidate(*party);
+        const std::string name = sole ? sole->lastName : party->name;
         setFitted(namePercentageLabels[j], name, "..", rowWidth(j));
       }
     return;
@@ -309,7 +324,7 @@ void TmainForm::updateCampaignRows() {
       if (TLeader* candidate = rowCandidate(j)) updateCampaignRow(candidate, j);
     } else if (TParty* party = rowParty(j)) {
       // A party whose race is still open shows no campaign.
-      if (party->GetLeaderCount() == 1) updateCampaignRow(party->GetLeader(0), j);
+      if (TLeader* sole = soleCandidate(*party)) updateCampaignRow(sole, j);
     }
   }
 }

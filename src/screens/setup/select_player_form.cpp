@@ -1,5 +1,8 @@
 #include "screens/setup/select_player_form.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/candidates/colour_words.h"
 #include "platform/forms/button.h"
 #include "platform/forms/label.h"
@@ -21,6 +24,9 @@ namespace {
 
 constexpr TColor kFaceColour = 4194304;
 constexpr TColor kTextColour = 16750125;
+// The goal's lines, the smallest size it may take, and where the
+// description below it ends.
+constexpr int kGoalLineHeight = 15, kSmallestGoalSize = 6, kDescriptionBottom = 442;
 constexpr unsigned kCloseMessage = WM_USER + 2;
 const std::vector<std::string> kButtonPictures = {"change-veep", "back", "cancel", "ok", "change-player", "view-veep"};
 constexpr TRect kPortrait{40, 60, 115, 147};
@@ -130,6 +136,7 @@ TselectPlayerForm::TselectPlayerForm(TComponent* owner) : TForm(owner), iconCell
   fundsLabel = label(368, 180, 0, -12, kTextColour);
   establishedLabel = label(368, 214, 0, -12, kTextColour);
   goalLabel = label(330, 250, 0, -12, kTextColour);
+  for (int i = 0; i < 4; ++i) goalMoreLabels[i] = label(330, 250 + (i + 1) * kGoalLineHeight, 0, -12, kTextColour);
   runningMateLabel = label(330, 450, 0, -12, clWhite);
   helpLabel = label(24, 555, 0, -12, clYellow);
   descriptionLabel = make<TLabel>();
@@ -221,7 +228,22 @@ void TselectPlayerForm::refreshDetails() {
   for (int i = 0; i < 7; ++i)
     attributeLabels[i]->Caption = i < static_cast<int>(shown_.attributes.size()) ? shown_.attributes[i] : "";
   fundsLabel->Caption = shown_.funds;
-  goalLabel->Caption = shown_.goal;
+  // Every goal a scenario may set makes a text of five lines: the
+  // description starts below the goal's last line.
+  TLabel* const goalLines[] = {goalLabel, goalMoreLabels[0], goalMoreLabels[1], goalMoreLabels[2],
+                               goalMoreLabels[3]};
+  for (TLabel* line : goalLines) line->Font->Height = -12;
+  const std::vector<std::string> goal =
+      shown_.goal.empty() ? std::vector<std::string>{}
+                          : wrapCaption(goalLabel, shown_.goal, descriptionLabel->Width,
+                                        static_cast<int>(std::size(goalLines)), kSmallestGoalSize);
+  for (size_t i = 0; i < std::size(goalLines); ++i) {
+    goalLines[i]->Font->Size = goalLabel->Font->Size;
+    goalLines[i]->Caption = i < goal.size() ? goal[i] : std::string();
+  }
+  const int goalLineCount = std::max(1, static_cast<int>(goal.size()));
+  descriptionLabel->Top = goalLabel->Top + goalLineCount * kGoalLineHeight + 7;
+  descriptionLabel->Height = kDescriptionBottom - descriptionLabel->Top;
   controlLabel->Caption = shown_.control;
   // The running mate's view leaves the party's line as the candidate's set it.
   if (!mate) establishedLabel->Caption = shown_.established;

@@ -49,6 +49,8 @@ class TselectPlayerForm : public TForm {
   TLabel* fundsLabel;
   TLabel* establishedLabel;
   TLabel* goalLabel;
+  // The goal's further lines, under goalLabel.
+  TLabel* goalMoreLabels[4] = {};
   TLabel* runningMateLabel;
   TLabel* descriptionLabel;
   TLabel* helpLabel;

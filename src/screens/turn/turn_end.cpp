@@ -224,7 +224,12 @@ void doneButtonClick(TTurnHost& host) {
   const TTurnPrompts prompts = chooseTurnPrompts(*game);
   if (prompts.curtain) host.showCurtain(true);
   if (prompts.processing) host.screen().showStatusBox("Processing turn ...");
-  if (host.screen().gameOptions().autosave && !host.networkGame()) autosaveGame(host.screen());
+  const bool autosave = host.screen().gameOptions().autosave && !host.networkGame();
+  // A candidate out of the race (beaten at his convention) only passes his
+  // turn on: a save of it would open a turn nobody plays, so the save waits
+  // for the turn that follows.
+  const bool passing = current(host) && current(host)->outOfRace;
+  if (autosave && !passing) autosaveGame(host.screen());
 
   TMainViewState& view = host.screen().view();
   bool opened = true;
@@ -239,6 +244,7 @@ void doneButtonClick(TTurnHost& host) {
     if (found != view.partyList.end()) view.selectedPartyIndex = static_cast<int>(found - view.partyList.begin());
     view.pollListOffset = 0;
   }
+  if (autosave && passing && opened && !game->isGameOver()) autosaveGame(host.screen());
   host.screen().closeStatusBox();
   host.screen().repaint();
 
@@ -273,8 +279,12 @@ void doneButtonClick(TTurnHost& host) {
   checkPollMode(host);
   showQueuedMessages(host);
   host.redrawAll();
+  const int mapPollMode = view.pollMode;
   if (!checkPrimariesOutcome(host)) return;
   rebuildPrimaryPartyList(game, view);
+  // The nomination, or a party list without the player's party, turns the
+  // panels to the general election: the map drawn above must turn too.
+  if (view.pollMode != mapPollMode) host.screen().reselectRegion();
   host.screen().refreshHud();
   showTurnNews(host);
   startOfTurn(host);

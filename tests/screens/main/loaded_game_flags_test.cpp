@@ -297,9 +297,9 @@ TEST_P(LoadedGameFlags, TheMapOfATurnThreeSaveComesBackInEveryWayOfLoading) {
 }
 
 // The buttons over the map's rectangle pass their click on to the map: a
-// viewing-mode button sets its mode and also selects what lies under it
-// (sea under the bundled maps' buttons: the whole country), and "?" opens
-// the help and selects the region under it.
+// viewing-mode button sets its mode and also selects what lies under it (a
+// region, or the whole country on the sea), and "?" opens the help and
+// selects the region under it.
 TEST_P(LoadedGameFlags, AClickOnAButtonOverTheMapAlsoSelectsWhatLiesUnderIt) {
   const std::string scenario = GetParam();
   const std::string viewer = helpLauncher.viewer;
@@ -325,7 +325,11 @@ TEST_P(LoadedGameFlags, AClickOnAButtonOverTheMapAlsoSelectsWhatLiesUnderIt) {
     pickRegion(1);
     clickOn(*form, c.button);
     EXPECT_EQ(form->viewMode, c.mode);
-    EXPECT_EQ(form->selectedRegion, nation);
+    TBitmap clean;
+    clean.Assign(&form->mapView->mapBitmap);
+    EXPECT_EQ(form->selectedRegion,
+              regionAtRedFill(&g, clean, c.button->Left + c.button->Width / 2 - map->Left,
+                              c.button->Top + c.button->Height / 2 - map->Top, false));
     // The map was rebuilt in the new mode for that selection.
     const QImage shown = map->Picture->Bitmap->Image().copy();
     form->reselectRegion();

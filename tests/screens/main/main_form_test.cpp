@@ -53,6 +53,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
@@ -1191,8 +1192,8 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
     form->refreshMap();
     form->redrawAll();
     // The map keeps its land to itself: a text of the screen drawn over the
-    // map lies on its sea, and none of the map's own labels lies under a
-    // button drawn over it.
+    // map lies on its sea or is outlined, and none of the map's own labels
+    // lies under a button drawn over it.
     const TImage* map = form->mapImage;
     const TRect mapArea = Bounds(map->Left, map->Top, map->Width, map->Height);
     const auto letters = [](const TRect& r) { return TRect{r.Left + 1, r.Top + 2, r.Right - 1, r.Bottom - 2}; };
@@ -1201,9 +1202,22 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
     };
     const TCanvas* mapPixels = map->Picture->Bitmap->Canvas;
     const TColor sea = mapPixels->GetPixel(0, 0);
-    for (const TDrawnText& t : fit.Texts(&form->screenBitmap->Image())) {
+    const std::vector<TDrawnText> faceTexts = fit.Texts(&form->screenBitmap->Image());
+    // An outlined text is drawn a pixel left, right, above and below its
+    // place, then on it.
+    const auto steps = [](const TDrawnText& a, const TDrawnText& b) {
+      return a.text == b.text ? std::abs(a.cell.Left - b.cell.Left) + std::abs(a.cell.Top - b.cell.Top) : 99;
+    };
+    const auto outlineCentre = [&](const TDrawnText& t) {
+      return std::count_if(faceTexts.begin(), faceTexts.end(), [&](const TDrawnText& o) { return steps(o, t) == 1; }) >= 4;
+    };
+    const auto outlined = [&](const TDrawnText& t) {
+      return std::any_of(faceTexts.begin(), faceTexts.end(),
+                         [&](const TDrawnText& o) { return steps(o, t) <= 1 && outlineCentre(o); });
+    };
+    for (const TDrawnText& t : faceTexts) {
       const TRect l = letters(t.cell);
-      if (!meet(l, mapArea)) continue;
+      if (!meet(l, mapArea) || outlined(t)) continue;
       int land = 0;
       for (int y = std::max(l.Top, mapArea.Top); y < std::min(l.Bottom, mapArea.Bottom); ++y)
         for (int x = std::max(l.Left, mapArea.Left); x < std::min(l.Right, mapArea.Right); ++x)
@@ -1274,6 +1288,39 @@ TEST_P(ScreenTexts, TheMainScreenInEveryView) {
   form->nextPlayerShape->ShowHint = false;
   CheckMain("curtain");
   form->nextPlayerShape->ShowHint = true;
+}
+
+// The general election: the candidate and his running mate at their
+// longest names, both in the region with the longest name, a crusader being
+// hired, an ad in production and research under way. The names, the
+// whereabouts and the work icons with their progress stand clear of one
+// another and of the buttons.
+TEST_P(ScreenTexts, TheMainScreenInTheGeneralElection) {
+  TGameXml& g = Show(GetParam(), false, screen_test::Widen);
+  TPlayer* first = g.getPlayer(0);
+  ASSERT_NE(first->viceLeader, nullptr);
+  WidestAds(g, first);
+  WidenMoney(g);
+  FullLists(g, first);
+  if (HasFatalFailure()) return;
+  if (!first->research->IsResearching()) first->research->StartResearch(0, 1);
+  first->leader->location = first->viceLeader->location = fsRegion;
+  // The widest date beside the work icons: a Wednesday of late September.
+  for (TDateTime day = g.today; day < g.electionDay; day += 1) {
+    int year = 0, month = 0, date = 0;
+    DecodeDate(day, year, month, date);
+    if (month == 9 && date >= 20 && DayOfWeek(day) == 4) {
+      g.today = day;
+      break;
+    }
+  }
+  form->redrawAll();
+  for (const TButton* shown : {form->crusadersHUDIconButton, form->adsHUDIconButton, form->researchHUDIconButton,
+                               form->ViceLeaderActivityButton})
+    EXPECT_FALSE(shown->ShowHint) << shown->Hint;
+  EXPECT_NE(form->ViceLeaderNameLabel->Caption, "");
+  EXPECT_NE(form->WhereViceLeaderLabel->Caption.find(" is in "), std::string::npos);
+  CheckMain("general");
 }
 
 TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {

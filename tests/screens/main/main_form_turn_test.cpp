@@ -5,6 +5,7 @@
 // own keys.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "picture_output.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
+#include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/forms/shape.h"
 #include "platform/forms/timer.h"
@@ -133,6 +135,19 @@ class MainScreenTurns : public ::testing::Test {
     if (!answering) return;
     answering = false;
     DropQueuedModalSteps();
+  }
+  // The options menu's Load, the file chosen in its dialog.
+  void loadThroughOptions(const std::string& path) {
+    const TDialogHook old = Application->SetDialogHook([&](const TDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    });
+    inTurnSummary = [](TForm& f) {
+      if (auto* menu = dynamic_cast<ToptionsForm*>(&f)) click(f, menu->loadGameButton);
+    };
+    click(*form, form->optionsButton);
+    inTurnSummary = nullptr;
+    Application->SetDialogHook(old);
   }
   TGameXml& game() { return *form->game; }
   std::string currentName() { return form->currentPlayer()->leader->lastName; }
@@ -401,16 +416,7 @@ TEST_F(MainScreenTurns, AHumanBeatenAtHisConventionMayPlayOnAsTheNominee) {
   EXPECT_EQ(count(question), 1) << "asked once";
 
   // The save of the convention turn, loaded through the options menu.
-  const TDialogHook old = Application->SetDialogHook([&](const TDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  });
-  inTurnSummary = [](TForm& f) {
-    if (auto* menu = dynamic_cast<ToptionsForm*>(&f)) click(f, menu->loadGameButton);
-  };
-  click(*form, form->optionsButton);
-  inTurnSummary = nullptr;
-  Application->SetDialogHook(old);
+  loadThroughOptions(path);
   ASSERT_NE(form->game, nullptr);
   ASSERT_NE(form->game.get(), &g);
   EXPECT_EQ(currentName(), humanName);
@@ -420,6 +426,47 @@ TEST_F(MainScreenTurns, AHumanBeatenAtHisConventionMayPlayOnAsTheNominee) {
   EXPECT_EQ(count("Thanks for playing! [OK]"), 1);
   EXPECT_EQ(form->game, nullptr) << "No: nobody is left at this machine";
   EXPECT_EQ(screens["start"], 1);
+}
+
+// After Yes the nominee's turn is on the general election, the map as much
+// as the panels (not the primaries of a party that has held its
+// convention), and his party's row names him. The autosave made as the
+// beaten candidate's turn passed on opens the nominee's turn again.
+TEST_F(MainScreenTurns, TheNomineeTakenOverSeesTheGeneralElectionAndHisAutosaveIsHisTurn) {
+  newGame(nullptr);
+  if (HasFatalFailure()) return;
+  TGameXml& g = game();
+  TLeader& human = *form->currentPlayer()->leader;
+  TLeader& rival = loseNextConvention(g, human);
+  const std::string rivalId = rival.id, rivalName = rival.lastName, partyName = human.party->name;
+  screen_test::clickByEvents(*form, form->doneButton);
+  ASSERT_EQ(form->game.get(), &g);
+  ASSERT_EQ(form->currentPlayer()->leader.get(), &rival);
+  const int day = WholeDay(g.today);
+  SavePicture(*form->screenBitmap, "convention_taken_over.png");
+
+  EXPECT_EQ(form->pollMode, 0);
+  const QImage shown = form->mapImage->Picture->Bitmap->Image().copy();
+  form->refreshMap();
+  EXPECT_TRUE(shown == form->mapImage->Picture->Bitmap->Image()) << "the map still shows the primaries";
+  std::vector<std::string> rows;
+  for (const TLabel* name : form->namePercentageLabels) rows.push_back(name->Caption);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), rivalName), rows.end()) << ::testing::PrintToString(rows);
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), partyName), rows.end()) << ::testing::PrintToString(rows);
+
+  loadThroughOptions(folder.Root() + "/savegames/autosave.sav");
+  ASSERT_NE(form->game, nullptr);
+  ASSERT_NE(form->game.get(), &g);
+  EXPECT_EQ(form->currentPlayer()->leader->id, rivalId);
+  EXPECT_FALSE(form->currentPlayer()->outOfRace);
+  EXPECT_EQ(WholeDay(form->game->today), day);
+  const size_t asked = boxes->game.size();
+  click(*form, form->doneButton);
+  ASSERT_NE(form->game, nullptr);
+  EXPECT_EQ(form->currentPlayer()->leader->id, rivalId);
+  EXPECT_GT(WholeDay(form->game->today), day) << "his Done ends his own turn";
+  EXPECT_EQ(count("You have lost"), 1) << ::testing::PrintToString(
+      std::vector<std::string>(boxes->game.begin() + static_cast<long>(asked), boxes->game.end()));
 }
 
 // The space key that closes a turn's summary, newspaper and messages also

@@ -304,6 +304,7 @@ TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
   for (size_t i = 0; i < 2; ++i) {
     const std::unique_ptr<TScenarioData> data = folder.scenario(i).Load();
     screen_test::WidenNames(data->getParties());
+    screen_test::WidenGoals(data->getParties());
     screen_test::WidenRegionNames(*data);
     data->save();
   }
@@ -321,6 +322,8 @@ TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
     start.Hide();
   }
   TselectScenarioForm screen(nullptr);
+  TselectPlayerForm page(nullptr);
+  screen.selectPlayer = &page;
   screen.Show();
   for (const int entry : {0, 1}) {
     Application->ScriptModal([entry](TForm& f) {
@@ -342,6 +345,20 @@ TEST_F(SetUpScreens, EveryTextFitsOnTheSetUpScreens) {
       check("select_scenario_" + screen.setup.scenarioFolder + "_" + std::to_string(primaries), screen,
             screen.backBuffer());
     }
+    // A candidate's page, from his information button with the primaries on.
+    if (screen.LeaderInfoButton[0]->ShowHint) screen.primariesButton->OnClick(nullptr);
+    ASSERT_FALSE(screen.LeaderInfoButton[0]->ShowHint);
+    bool paged = false;
+    Application->ScriptModal([&](TForm& f) {
+      auto& shown = dynamic_cast<TselectPlayerForm&>(f);
+      EXPECT_TRUE(shown.selection.viewMode);
+      check("candidate_page_" + screen.setup.scenarioFolder, shown, shown.backBuffer());
+      paged = true;
+      shown.okButtonClick(nullptr);
+    });
+    fit.Forget();
+    screen_test::click(screen, screen.LeaderInfoButton[0]);
+    EXPECT_TRUE(paged);
     // "Timed Game:" keeps a space before its clock.
     EXPECT_GT(screen.TimePerTurnLabel->Left, screen.TimedGameLabel->Left + screen.TimedGameLabel->Width);
     // The candidate screen of the first party, and its running mate.
