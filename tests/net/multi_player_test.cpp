@@ -164,6 +164,21 @@ TEST_F(MessageTypes, SessionReportsBecomeLocalMessages) {
   EXPECT_EQ(b.take(), (Calls{"terminated"}));
 }
 
+// The session's reports keep their place among the players' frames, however
+// the senders take turns: a newcomer's first words come after his arrival,
+// a leaver's last words before his departure.
+TEST_F(MessageTypes, ReportsKeepTheirPlaceAmongTheFrames) {
+  auto carol = hub.machine("carol");
+  ASSERT_TRUE(carol->transport().connectSession("Carol", "Friday game", 2302, "x", ""));
+  carol->processMessages();
+  const std::string C = unsignedToText(idOf(*carol));
+  carol->sendChat("hello");
+  alice->sendChat("last words");
+  hub.leave(idOf(*alice));
+  bob->processMessages();
+  EXPECT_EQ(b.take(), (Calls{"created Carol", "chat " + C + " hello", "chat " + A + " last words", "deleted Alice"}));
+}
+
 TEST_F(ProtocolTest, ARecordBeforeItsPlayerWaitsForIt) {
   // Alice hears of Carol late: the host's record of Carol comes first.
   auto held = tr(*alice).playerCreatedCallback;
