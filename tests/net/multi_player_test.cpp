@@ -47,8 +47,8 @@ TEST_F(MessageTypes, LobbyMessagesReachTheirSlots) {
   host->sendPrepareStart();
   pump();
   // The senders in turn, each one's frames in the order he sent them.
-  EXPECT_EQ(h.take(), (Calls{"chat " + A + " hello", "info " + B + "  2", "requestcandidates " + A,
-                             "select " + A + " 17"}));
+  EXPECT_EQ(h.take(),
+            (Calls{"chat " + A + " hello", "info " + B + "  2", "requestcandidates " + A, "select " + A + " 17"}));
   EXPECT_EQ(a.take(), (Calls{"chat " + A + " hello", "candidates <candidates>|</candidates>", "info " + B + "  2",
                              "info " + A + " Ada Lovelace 0", "preparestart"}));
   EXPECT_EQ(b.take(), (Calls{"chat " + A + " hello", "info " + A + " Ada Lovelace 0", "info " + B + "  2",
