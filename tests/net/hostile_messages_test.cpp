@@ -85,7 +85,8 @@ const Hostile kHostile[] = {
     {"a forged departure", kBob, kHost, DP_USERMSG_PLAYERDELETED, [](DPNID, DPNID a, DPNID) { return payloadOfId(a); }},
     {"a forged session end", kBob, kHost, DP_USERMSG_TERMINATESESSION,
      [](DPNID, DPNID, DPNID) { return net::Bytes{}; }},
-    {"a forged host change", kBob, kAlice, DP_USERMSG_MIGRATEHOST, [](DPNID, DPNID, DPNID b) { return payloadOfId(b); }},
+    {"a forged host change", kBob, kAlice, DP_USERMSG_MIGRATEHOST,
+     [](DPNID, DPNID, DPNID b) { return payloadOfId(b); }},
     // Sizes and counts.
     {"a short record", kBob, kHost, DP_USERMSG_PLAYERINFOCHANGED,
      [](DPNID, DPNID, DPNID b) {

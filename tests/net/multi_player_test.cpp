@@ -47,8 +47,8 @@ TEST_F(MessageTypes, LobbyMessagesReachTheirSlots) {
   host->sendPrepareStart();
   pump();
   // The senders in turn, each one's frames in the order he sent them.
-  EXPECT_EQ(h.take(), (Calls{"chat " + A + " hello", "info " + B + "  2", "requestcandidates " + A,
-                             "select " + A + " 17"}));
+  EXPECT_EQ(h.take(),
+            (Calls{"chat " + A + " hello", "info " + B + "  2", "requestcandidates " + A, "select " + A + " 17"}));
   EXPECT_EQ(a.take(), (Calls{"chat " + A + " hello", "candidates <candidates>|</candidates>", "info " + B + "  2",
                              "info " + A + " Ada Lovelace 0", "preparestart"}));
   EXPECT_EQ(b.take(), (Calls{"chat " + A + " hello", "info " + A + " Ada Lovelace 0", "info " + B + "  2",
@@ -162,6 +162,21 @@ TEST_F(MessageTypes, SessionReportsBecomeLocalMessages) {
   bob->onTransportSessionTerminated();
   bob->processMessages();
   EXPECT_EQ(b.take(), (Calls{"terminated"}));
+}
+
+// The session's reports keep their place among the players' frames, however
+// the senders take turns: a newcomer's first words come after his arrival,
+// a leaver's last words before his departure.
+TEST_F(MessageTypes, ReportsKeepTheirPlaceAmongTheFrames) {
+  auto carol = hub.machine("carol");
+  ASSERT_TRUE(carol->transport().connectSession("Carol", "Friday game", 2302, "x", ""));
+  carol->processMessages();
+  const std::string C = unsignedToText(idOf(*carol));
+  carol->sendChat("hello");
+  alice->sendChat("last words");
+  hub.leave(idOf(*alice));
+  bob->processMessages();
+  EXPECT_EQ(b.take(), (Calls{"created Carol", "chat " + C + " hello", "chat " + A + " last words", "deleted Alice"}));
 }
 
 TEST_F(ProtocolTest, ARecordBeforeItsPlayerWaitsForIt) {

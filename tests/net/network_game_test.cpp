@@ -803,7 +803,22 @@ TEST_F(NetworkGameTest, TheHostSendsOnePictureFolderPerPlayerPerGame) {
     now += std::chrono::seconds(1);
   }
   playLobby();
-  startGame();
+  // The start as startGame() runs it, with three more requests from Alice
+  // while it runs.
+  for (auto* m : all()) m->openGame();
+  for (auto* m : {&alice, &bob}) {
+    const std::string own = m == &alice ? "alice" : "bob";
+    m->net->localGraphicsFolder = own + "/graphics";
+    m->net->onlineFolder = own + "/online";
+  }
+  for (auto* m : all()) m->net->beginStart();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_FALSE(runExchanges(all(), 1));
+    now += std::chrono::seconds(1);
+    hub.inject(A, H, DP_USERMSG_REQUESTSCENARIOGRAPHICS, {});
+  }
+  ASSERT_TRUE(runExchanges(all()));
+  for (auto* m : all()) ASSERT_TRUE(m->net->gameStarted);
   auto sentTo = [&](DPNID who, std::uint32_t type) {
     std::vector<std::string> out;
     for (const SentFrame& f : hub.sent)

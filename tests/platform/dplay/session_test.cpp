@@ -586,7 +586,8 @@ TEST(SessionAdmission, SilentConnectionsAreCappedAndTimedOut) {
   host.session->checkTimes();
   EXPECT_EQ(host.rec.logCount("said nothing in time"), 15u);
   for (std::size_t i = 0; i < idle.size(); ++i) {
-    if (i != 1) EXPECT_TRUE(idle[i]->closedByPeer()) << i;
+    if (i == 1) continue;  // the one that joined
+    EXPECT_TRUE(idle[i]->closedByPeer()) << i;
   }
   EXPECT_EQ(bed.join("Late but welcome", "", config), NetResult::Ok);
   EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 3; }));
