@@ -114,9 +114,7 @@ void TmainForm::drawScreen() {
     c->Font->Style = TFontStyles();
     c->Font->Color = clBlue;
     const TControl* icon = researchHUDIconButton;
-    // Beside the icon's picture, not over its corner where the blue figure
-    // is lost in the tile.
-    c->TextOut(icon->Left + icon->Width - 2, icon->Top + icon->Height - 12,
+    c->TextOut(icon->Left + icon->Width - 10, icon->Top + icon->Height - 12,
                std::to_string(player->research->GetCurrentProgress()) + "%");
   }
   for (TLabel* label : electVotesLabels)
