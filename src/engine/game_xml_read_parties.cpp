@@ -20,7 +20,6 @@
 #include "engine/scenario_validator.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -288,12 +287,11 @@ void TGameXml::readViceLeader(TViceLeader* mate, TParty* party, TXmlNode* e) {
 void TGameXml::readPlayerGoals(TPlayer* player, TXmlNode* goals) {
   for (int i = 0; i < goals->getChildCount(); ++i) {
     const TXmlNode* goal = goals->getChild(i);
-    // A goal the game knows is read within its range and kept as its plain
-    // number, so that its text and its number say the same ("+1", "00").
+    // A goal the game knows is refused outside its range; each is kept as
+    // its text, which the goal line shows as written.
     if (std::find(std::begin(kNumberGoals), std::end(kNumberGoals), goal->name) != std::end(kNumberGoals))
-      player->AddGoal(goal->name, IntToStr(intOf(goal, "goals")));
-    else
-      player->AddGoal(goal->name, goal->getText());
+      intOf(goal, "goals");
+    player->AddGoal(goal->name, goal->getText());
   }
 }
 

@@ -157,7 +157,7 @@ TEST(AcceptedScenario, AScenarioWithNoPartyTakingPartIsRefused) {
 
 // A goal is read within what it is compared with: a percent of the vote
 // (-1 for none) and the nation's seats; past those it is refused, and a
-// goal's text is kept as the number the game reads.
+// goal is kept as its text, which the goal line shows.
 TEST(AcceptedScenario, GoalsAreReadWithinWhatTheyAreComparedWith) {
   TStagedScenario staged(MiniScenario());
   auto data = staged.Load();
@@ -181,7 +181,7 @@ TEST(AcceptedScenario, GoalsAreReadWithinWhatTheyAreComparedWith) {
   } cases[] = {
       {"percentage", "-1", nullptr, "-1"},
       {"percentage", "100", nullptr, "100"},
-      {"percentage", "045", nullptr, "45"},
+      {"percentage", "045", nullptr, "045"},
       {"percentage", "-2", "'-2' is outside -1 .. 100", nullptr},
       {"percentage", "101", "'101' is outside -1 .. 100", nullptr},
       {"percentage", "-2147483649", "'-2147483649' is outside -1 .. 100", nullptr},
@@ -189,7 +189,7 @@ TEST(AcceptedScenario, GoalsAreReadWithinWhatTheyAreComparedWith) {
       {"seats", "1000001", "'1000001' is outside -1 .. 1000000", nullptr},
       {"seats", "99999999999", "'99999999999' is outside -1 .. 1000000", nullptr},
       {"seats", "+1", "'+1' is not a whole number", nullptr},
-      {"majority_government", "00", nullptr, "0"},
+      {"majority_government", "00", nullptr, "00"},
       {"majority_government", "1.0", "'1.0' is not a whole number", nullptr},
   };
   for (const Case& c : cases) {

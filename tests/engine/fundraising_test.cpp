@@ -207,3 +207,65 @@ TEST(BundledFundraising, AVantmarkFundraiserInThePrimariesRaisesThePricesScale) 
   EXPECT_EQ(dunmere.funds - before, 165);
   EXPECT_EQ(player.turnSummary[0], "Dunmere fundraiser brought in $ 165.");
 }
+
+
+// The bundled Ostria prices its campaign at money scale 10 (a barnstorm
+// costs 10,000, a crusader 500 a day, a candidate starts with 50,000 to
+// 175,000), so its fundraising coefficient, as Vantmark's, carries the
+// streams to that scale: at 10 a whole idle turn raised about 300. Dunmere
+// on the first day of the primaries, worked by hand: poll share
+// P = 3.69830 (the first poll), momentum 0, established level 1, charisma 4,
+// party coefficient 1.0, money scale 10, fundraising coefficient 1000,
+// platform appeal 8; every draw scripted to 7, so the random part
+// rand(10) is 7.
+// Background, a day: (2P + 3 x 0 + 1) x 1.0 x 10 x 1000 x 0.02 + 8 + 7
+//   = 8.39661 x 200 + 15 = 1,694.32 (at 10: 31.79).
+// Fundraiser: (2P + 0 + 3 x 1 + (4 - 3)) x 1.0 x 10 x 1000 x 0.01 + 8 + 7
+//   = 11.39661 x 100 + 15 = 1,154.66, booked as 1,154 (at 10: 26).
+// Unused points on the turn's last day, all 35 of 7 days x 5 left, the
+// fundraiser costing 1: (2P + 0 + 3 x 1) x 0.25 x 1.0 x 10 x 1000 x 0.01
+//   x 35 / 1 + 8 + 7 = 10.39661 x 25 x 35 + 15 = 9,112.03, booked 9,112
+//   (at 10: 105). An idle turn so raises about 7 x 1,690 + 9,112, some
+//   21,000: two barnstorms (at 10, some 300).
+TEST(BundledFundraising, AnOstriaTurnRaisesThePricesScale) {
+  TStagedScenario staged(BundledScenario("ostria"), "ostria");
+  std::unique_ptr<TScenarioData> data = staged.Load();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  TGameXml game(data.get(), false);
+  game.beginGame();
+  ASSERT_TRUE(game.primaries_on);
+  TPlayer& player = *game.getPlayer(0);
+  TLeader& dunmere = *player.leader;
+  ASSERT_EQ(dunmere.lastName, "Dunmere");
+  EXPECT_EQ(game.money_coefficient, 10);
+  EXPECT_EQ(game.fundraising_coefficient, 1000);
+  EXPECT_DOUBLE_EQ(dunmere.party->fundraisingCoefficient, 1.0);
+  EXPECT_EQ(dunmere.establishedLevel, 1);
+  EXPECT_EQ(dunmere.charisma, 4);
+  EXPECT_DOUBLE_EQ(game.getNationalMomentum(0), 0);
+  ASSERT_NEAR(game.pollHistory.back()->GetPercent(&dunmere, nullptr, 4, -1), 3.69830, 1e-5);
+  EXPECT_EQ(game.getPlatformFundraisingAppeal(0), 8);
+  ASSERT_EQ(game.getDaysPerTurn(), 7);
+  ASSERT_EQ(player.hq->cpTotal, 35);
+  ASSERT_EQ(player.hq->cpSpent, 0);
+
+  TScopedRandom sevens(std::make_unique<TScriptedRandom>(std::vector<int>{7}));
+  EXPECT_NEAR(game.backgroundFundraising(0, false), 1694.32, 0.01);
+  auto activity = game.copyLeaderActivity("Fundraiser");
+  ASSERT_TRUE(activity);
+  ASSERT_EQ(activity->commandPoints, 1);
+  activity->nationalNewsChance = 0;
+  int before = dunmere.funds;
+  player.turnSummary.Clear();
+  game.doFundraiser(&player, activity.get(), 0, false);
+  EXPECT_EQ(dunmere.funds - before, 1154);
+  EXPECT_EQ(player.turnSummary[0], "Dunmere fundraiser brought in $ 1,154.");
+
+  game.today = game.startDate + 6;
+  ASSERT_TRUE(game.isLastDayOfTurn());
+  before = dunmere.funds;
+  player.turnSummary.Clear();
+  game.fundraiseFromUnusedCp();
+  EXPECT_EQ(dunmere.funds - before, 9112);
+  EXPECT_EQ(player.turnSummary[0], "$ 9,112 in fundraising from unused CPs.");
+}

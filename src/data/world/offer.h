@@ -61,7 +61,4 @@ class TOffer {
   bool askEndorsement = false;
   bool giveWithdrawal = false;
   bool askWithdrawal = false;
-  // Not saved: the day (the game's today) on which its maker paid for it,
-  // -1 when he did not; taking it back gives the points back only that day.
-  double paidOn = -1;
 };

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,11 +105,6 @@ class TRelations {
   std::vector<std::unique_ptr<TOffer>> offers;
   std::vector<PactEntry> pacts;
   int ownSlot = 0;
-  // Not saved: the day (the game's today) on which a coalition change toward
-  // a slot was paid for. Taking the change back gives its points back only
-  // on that day: a change paid in an earlier turn was paid from that turn's
-  // points, which are gone.
-  std::map<int, double> coalitionChangePaidOn;
 
  private:
   explicit TRelations(TLeader* owner) : owner(owner) {}

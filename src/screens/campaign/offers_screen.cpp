@@ -239,7 +239,6 @@ std::string TOffersPresenter::makeOffer() {
                                         item_ == TItem::AskEndorsement, item_ == TItem::AskWithdrawal);
   offer->state = TOffer::kOpen;
   hq.SpendCP(kOfferCost);
-  offer->paidOn = game_.today;
   if (target_->control == 0 && game_.networked) networkOffers_.push_back(offer.get());
   relations.offers.push_back(std::move(offer));
   // The PIPs now travel with the offer.
@@ -280,7 +279,7 @@ void TOffersPresenter::removeOffer(TOffer* offer) {
   if (it == relations.offers.end() || offer->state != TOffer::kOpen) return;
   // A proposal in progress gives its PIPs back before the list is rebuilt.
   returnGivenPips();
-  if (offer->paidOn == game_.today) player_.hq->RefundCP(kOfferCost);
+  player_.hq->RefundCP(kOfferCost);
   if (const TNumberList<int>* items = offer->givenPips.get())
     for (int i = 0; i < items->Count(); ++i)
       if (items->GetValue(i) > 0 && items->GetData(i))

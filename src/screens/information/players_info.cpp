@@ -449,11 +449,8 @@ bool TPlayersInfoPresenter::offerCoalition() {
     if (status == 0) {
       hq.SpendCP(kCoalitionCost);
       own->SetCoalitionChange(slot, partner ? -1 : 1);
-      own->coalitionChangePaidOn[slot] = game->today;
     } else {
-      const auto paid = own->coalitionChangePaidOn.find(slot);
-      if (paid != own->coalitionChangePaidOn.end() && paid->second == game->today) hq.RefundCP(kCoalitionCost);
-      own->coalitionChangePaidOn.erase(slot);
+      hq.RefundCP(kCoalitionCost);
       own->SetCoalitionChange(slot, 0);
     }
   }

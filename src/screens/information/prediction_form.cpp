@@ -139,8 +139,6 @@ TPredictionForm::TPredictionForm(TComponent* owner, const TMainScreenView& view)
   TogglePrimariesButton = button(kMapLeft, 424);
   ResetButton = button(kMapLeft + 137, 424);
   butCommitButton = button(kMapLeft + 2 * 137, 424);
-  // While Commit is hidden its place says what brings it back.
-  commitHintLabel = text(butCommitButton->Left + 6, butCommitButton->Top + 9, clSilver);
   closeButton = button(ClientWidth - 137 - 20, 424);
   // The arrows sit under the undecided row, inside the panel's frame.
   PreviousButton = button(kNameX, 202, 40, 21);
@@ -251,7 +249,6 @@ void TPredictionForm::checkCommit() {
   std::vector<double> values;
   for (int i = 0; i < values_.Count(); ++i) values.push_back(values_.GetValue(i));
   butCommitButton->ShowHint = !predictionCommitShown(values, undecided_);
-  commitHintLabel->Caption = butCommitButton->ShowHint ? "Commit: total 100%" : "";
 }
 
 void TPredictionForm::refreshTexts() {

@@ -51,8 +51,6 @@ class TPredictionForm : public TForm {
   TLabel* populationLabel;
   TLabel* eligibleLabel;
   TLabel* partyNameLabel;
-  // Where the hidden Commit stands: what the figures must total.
-  TLabel* commitHintLabel;
   TImage* MapImage;
   TImage* regionImage;
   TImage* TogglePrimariesButton;

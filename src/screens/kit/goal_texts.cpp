@@ -78,7 +78,7 @@ std::string goalTextFromXml(const TXmlNode* goals) {
   for (const char* key : {"majority_government", "minority_government", "official_opposition"})
     if (number(key).value_or(0) != 0) sentence.government(governmentText(key));
   if (const std::optional<int> percent = number("percentage"); percent && *percent != -1)
-    sentence.percentage(std::to_string(*percent));
+    sentence.percentage(goals->getChildByName("percentage")->getText());
   if (const std::optional<int> seats = number("seats"); seats && *seats != -1) sentence.seats(*seats);
   return sentence.text();
 }

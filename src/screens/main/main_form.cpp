@@ -318,18 +318,8 @@ void TmainForm::FormKeyPress(TObject*, char& key) {
   // The other machines are being waited for: the turn is already ending.
   if (network && network->exchangeRunning()) return;
   if (key == ' ') {
-    // Between games there is no turn to end; a turn already ending asks
-    // nothing.
-    if (!game || !doneButton->OnClick || turnHost().turnGuard().active()) return;
-    // The same key closes the summary, the newspaper and the messages that
-    // open a turn: one press too many must not throw the turn away.
-    const TGameXml* asked = game.get();
-    const TPlayer* player = asked->currentPlayer;
-    const int turn = asked->turnNumber;
-    if (!askYesNo(kEndTurnQuestion, this)) return;
-    // The question is modal: the turn timer may have ended the turn under it.
-    if (game.get() != asked || asked->currentPlayer != player || asked->turnNumber != turn) return;
-    doneButton->OnClick(this);
+    // Between games there is no turn to end.
+    if (game && doneButton->OnClick) doneButton->OnClick(this);
   } else if (key == '\r' && network) {
     network->openChat();
     key = 0;

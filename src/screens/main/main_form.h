@@ -60,8 +60,6 @@ class TmainForm : public TForm, public TStartFlowHost, public TMainViewState {
   static constexpr TColor kFormColour = 0x400000;  // RGB(0, 0, 64)
   static constexpr int kButtonCount = 34;
   static constexpr int kIconCount = 17;
-  // Asked when the space key would end the turn.
-  static constexpr const char* kEndTurnQuestion = "Are you sure you want to end your turn?";
 
   // Runs the creation steps. The game folder (made the current folder)
   // is the program's own unless one is given.

@@ -114,10 +114,8 @@ void TmainForm::drawScreen() {
     c->Font->Style = TFontStyles();
     c->Font->Color = clBlue;
     const TControl* icon = researchHUDIconButton;
-    // Beside the icon's picture, not over its corner where the blue figure
-    // is lost in the tile: on its left, where the icons' column has room.
-    const std::string figure = std::to_string(player->research->GetCurrentProgress()) + "%";
-    c->TextOut(icon->Left - 2 - c->TextWidth(figure), icon->Top + icon->Height - 12, figure);
+    c->TextOut(icon->Left + icon->Width - 10, icon->Top + icon->Height - 12,
+               std::to_string(player->research->GetCurrentProgress()) + "%");
   }
   for (TLabel* label : electVotesLabels)
     main_map::drawOutlinedText(c, label->Font->Color, clBlack, label->Font->Name, label->Font->Size, label->Left,

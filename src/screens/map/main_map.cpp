@@ -345,23 +345,17 @@ void main_map::drawRegionNames(const Context& c) {
       x -= canvas->TextWidth("<") + 1;
     }
     drawOutlinedText(canvas, text, outline, fontName, fontSize, x, y, label, false);
-    int right = x + canvas->TextWidth(label) + 4;
     if (held) {
-      if (const TBitmap* lock = picture("lock2.bmp")) {
-        canvas->Draw(x + canvas->TextWidth(label) + 1, y, lock);
-        right += lock->Width;
-      }
+      if (const TBitmap* lock = picture("lock2.bmp")) canvas->Draw(x + canvas->TextWidth(label) + 1, y, lock);
     }
     // No poll data, no change to show.
     if (c.showPercentageChanges == 1 && ownRace && leader && s >= 0) {
       const double change = c.poll->GetPercent(leader, region, VoteCategory::kTotal, -1) -
                             c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1);
       const std::string t = pollChangeText(change);
-      // Left of the name as drawn (a strategy's ">" mark moves its left
-      // end); right of it, padlock and all, where the map ends on the left.
-      const int left = x - canvas->TextWidth(t) - 4;
       if (!t.empty())
-        drawOutlinedText(canvas, text, outline, fontName, fontSize, left >= 1 ? left : right,
+        // Left of the name as drawn: a strategy's ">" mark moves its left end.
+        drawOutlinedText(canvas, text, outline, fontName, fontSize, x - canvas->TextWidth(t) - 4,
                          y + canvas->TextHeight(t) / 2, t, false);
     }
   }

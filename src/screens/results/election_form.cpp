@@ -40,16 +40,6 @@ int shownVotes(const TPercentages& tally, const TLeader* c) {
   return static_cast<int>(std::trunc(tally.GetVotes(c, 4) + tally.GetVotes(c, 2)));
 }
 
-// The unit's reported total as the sum of the candidates' shown figures:
-// the reveal moves fractions of votes, and truncating the sum rather than
-// each part would make the total disagree with the rows by up to one vote
-// per candidate.
-int shownTotal(const TPercentages& tally) {
-  int total = 0;
-  for (int i = 0; i < tally.GetCount(4); ++i) total += shownVotes(tally, tally.GetCandidateAt(i, 4));
-  return total;
-}
-
 constexpr TColor kFormColour = RGB(0, 0, 64);
 constexpr TColor kHeading = RGB(45, 150, 255);
 constexpr TColor kGrey = RGB(128, 128, 128);
@@ -558,7 +548,8 @@ void TelectionForm::showUnitPanel() {
   const TSeats& seats = nation ? *night_->getNationalSeats() : *night_->region(selectedUnit).reportedSeats;
   const TPoliticalUnit* unit = nation ? game_->getNation() : night_->region(selectedUnit).region;
   PoliticalUnitNameLabel->Caption = regionName(unit);
-  totalVotesForPoliticalUnitLabel->Caption = thousandsText(shownTotal(*seats.GetPercentages()));
+  totalVotesForPoliticalUnitLabel->Caption =
+      thousandsText(static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)));
   showUnitStatus();
   const bool whole = nation || night_->fullyReported(selectedUnit);
   NumRacesAndEVLabel->Caption =

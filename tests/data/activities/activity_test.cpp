@@ -204,6 +204,28 @@ TEST(Activity, CopyIsIndependentOfItsTemplate) {
   EXPECT_EQ(copy.picture->Width, 3);
   EXPECT_EQ(static_cast<TColor>(copy.picture->Canvas->Pixels[0][0]), RGB(1, 2, 3));
   EXPECT_EQ(static_cast<TColor>(copy.picture->Canvas->Pixels[2][1]), clBlack);
+  // Every saved field came across.
+  TStringList original, copied;
+  model.name = "Policy Speech";
+  model.picture->Canvas->Pixels[0][0] = RGB(1, 2, 3);
+  model.Save(original);
+  copy.Save(copied);
+  EXPECT_EQ(LinesOf(copied), LinesOf(original));
+}
+
+// A scheduled activity is a copy of its template, and its chance of the
+// national news is the template's. Worked by hand: well known 2,
+// established 1, the scenario's chance 40, no insight:
+// 5 x 2 + 5 x 1 + 40 - 30 = 25; without the scenario's chance it is -15, so 0.
+TEST(Activity, ACopyKeepsItsTemplatesChanceOfTheNationalNews) {
+  TActivity model;
+  model.nationalNewsChance = 40;
+  model.wellKnownLevel = 2;
+  model.establishedTerm = 1;
+  TActivity copy;
+  copy.CopyFrom(model);
+  EXPECT_EQ(copy.nationalNewsChance, 40);
+  EXPECT_EQ(copy.GetNewsChance(), 25);
 }
 
 TEST(Activity, MalformedTextIsRefusedAndLeavesTheActivity) {

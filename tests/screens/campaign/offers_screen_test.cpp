@@ -150,25 +150,12 @@ TEST_F(Offers, MakingAnOfferCostsTwoPointsOncePerTargetAndTurn) {
     EXPECT_EQ(later.makeOffer(), "");
   }
   EXPECT_EQ(p.hq->cpSpent, 2);
-  // An offer still open in a later turn was paid from that turn's points:
-  // taking it back gives none of this turn's.
-  {
-    const TDateTime today = game->today;
-    game->today += 7;
-    TOffersPresenter later(*game, p);
-    later.removeOffer(later.offerLines().at(0).offer);
-    EXPECT_TRUE(p.leader->relations->offers.empty());
-    EXPECT_EQ(p.hq->cpSpent, 2);
-    game->today = today;
-    EXPECT_EQ(later.makeOffer(), "");
-    EXPECT_EQ(p.hq->cpSpent, 4);
-  }
   // An offer the engine has settled cannot be taken back.
   TOffer& offer = *p.leader->relations->offers[0];
   offer.state = TOffer::kRejected;
   presenter.removeOffer(&offer);
   EXPECT_EQ(p.leader->relations->offers.size(), 1u);
-  EXPECT_EQ(p.hq->cpSpent, 4);
+  EXPECT_EQ(p.hq->cpSpent, 2);
 }
 
 TEST_F(Offers, OneFavourAtATimeWithItsChecksAndNotes) {

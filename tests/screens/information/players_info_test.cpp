@@ -293,35 +293,12 @@ TEST_F(PlayersInfo, CoalitionButtonRulesCostsAndRefusals) {
        "Not enough CPs available! You need 2 CPs to offer or withdraw from a coalition. [OK]", 0, 0},
       {"withdraw from a partner", [&] { own.SetCoalitionPartner(slot, true); }, 5,
        "Withdraw from formal coalition with the Red Party party? (Costs 2 CPs.) [Yes/No]", -1, 2},
-      {"cancel an offer: no CPs needed, 2 back",
-       [&] {
-         own.SetCoalitionChange(slot, 1);
-         own.coalitionChangePaidOn[slot] = game->today;
-         hq.cpSpent = hq.cpTotal;
-       },
-       0, "Remove offer of formal coalition with the Red Party party? [Yes/No]", 0, -2},
-      {"cancel a withdrawal",
-       [&] {
-         own.SetCoalitionChange(slot, -1);
-         own.coalitionChangePaidOn[slot] = game->today;
-         hq.cpSpent = hq.cpTotal;
-       },
-       0, "Remove motion to withdraw from formal coalition with the Red Party party? [Yes/No]", 0, -2},
-      // Paid from an earlier turn's points: nothing of this turn's comes back.
-      {"cancel an offer of last turn",
-       [&] {
-         own.SetCoalitionChange(slot, 1);
-         own.coalitionChangePaidOn[slot] = game->today - 7;
-         hq.cpSpent = hq.cpTotal;
-       },
-       0, "Remove offer of formal coalition with the Red Party party? [Yes/No]", 0, 0},
-      {"cancel a withdrawal read from a save",
-       [&] {
-         own.SetCoalitionChange(slot, -1);
-         own.coalitionChangePaidOn.clear();
-         hq.cpSpent = hq.cpTotal;
-       },
-       0, "Remove motion to withdraw from formal coalition with the Red Party party? [Yes/No]", 0, 0},
+      // A pending change (made on this screen or read from a save) is
+      // taken back with no CPs free, and gives its 2 back.
+      {"cancel an offer: no CPs needed, 2 back", [&] { own.SetCoalitionChange(slot, 1); hq.cpSpent = hq.cpTotal; }, 0,
+       "Remove offer of formal coalition with the Red Party party? [Yes/No]", 0, -2},
+      {"cancel a withdrawal", [&] { own.SetCoalitionChange(slot, -1); hq.cpSpent = hq.cpTotal; }, 0,
+       "Remove motion to withdraw from formal coalition with the Red Party party? [Yes/No]", 0, -2},
       // The viewer's own ties are checked before the other side's.
       {"viewer in another coalition",
        [&] { own.SetCoalitionPartner(other, true); theirs.SetCoalitionPartner(other, true); }, 5,

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <vector>
+
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
@@ -23,6 +26,7 @@
 #include "platform/forms/image.h"
 #include "platform/forms/label.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/drawn_text.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
@@ -147,16 +151,37 @@ TEST_F(PredictionForm, TypingFiltersReadsAndShowsCommitAtOneHundred) {
   const Case cases[] = {{"40", "50", "10", true},
                         {"40", "50", "9.9", false},
                         {"33.3", "66.6", "0.1", true},
+                        {"40", "55", "10", false},
                         {"40", ".", "60", true},
                         {"40", "50", "", false}};
+  const TControl* commit = form.butCommitButton;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " " + c.second + " " + c.undecided);
+    // The texts of the face as the last key left it.
+    std::vector<TDrawnText> drawn;
+    const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+      if (d.target != &form.backBuffer()->Image()) return;
+      if (d.wipe) {
+        drawn.clear();
+      } else if (!d.picture) {
+        drawn.push_back(d);
+      }
+    });
     type(form.PercentEditBox[0], c.first);
     type(form.PercentEditBox[1], c.second);
     type(form.PercentEditBoxUndecided, c.undecided);
+    SetDrawnTextWatch(before);
     EXPECT_EQ(form.butCommitButton->ShowHint, !c.commit);
-    // A hidden Commit leaves a word in its place on what brings it back.
-    EXPECT_EQ(form.commitHintLabel->Caption, c.commit ? "" : "Commit: total 100%");
+    // A hidden Commit leaves nothing in its place; the sum says the rest.
+    ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                            [&](const TDrawnText& d) { return d.text == form.lblSumOfPercentages->Caption; }));
+    if (c.commit) continue;
+    if (form.lblSumOfPercentages->Caption == "105%") SavePicture(*form.backBuffer(), "prediction_tool_105.png");
+    for (const TDrawnText& d : drawn) {
+      EXPECT_TRUE(d.cell.Right <= commit->Left || d.cell.Left >= commit->Left + commit->Width ||
+                  d.cell.Bottom <= commit->Top || d.cell.Top >= commit->Top + commit->Height)
+          << "\"" << d.text << "\" where Commit stands";
+    }
   }
   // The lone "." read as 0 with every other box still read.
   type(form.PercentEditBox[1], ".");

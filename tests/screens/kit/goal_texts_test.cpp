@@ -48,6 +48,8 @@ TEST(GoalText, PiecesJoinAsTheyCome) {
       {{{"majority_government", "1"}, {"minority_government", "1"}},
        "Win a Majority GovernmentWin a Minority Government"},
       {{{"unknown", "5"}, {"seats", "2"}}, "Win at least 2 Electoral Votes"},
+      // The percentage is shown as its text; the seats as their number.
+      {{{"percentage", "045"}, {"seats", "0270"}}, "Win at least 045% Nationally and 270 Electoral Votes"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fromPlayer(c.goals), c.text) << c.text;

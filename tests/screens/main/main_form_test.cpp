@@ -52,6 +52,7 @@
 #include "platform/forms/shape.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/drawn_text.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/files.h"
@@ -59,6 +60,7 @@
 #include "platform/rtl/random.h"
 #include "screens/main/activity_panel.h"
 #include "screens/campaign/advertising_form.h"
+#include "screens/campaign/offers_form.h"
 #include "screens/results/election_form.h"
 #include "screens/results/election_night_opener.h"
 #include "screens/campaign/electoral_strategy_form.h"
@@ -75,6 +77,7 @@
 #include "screens/kit/message_form.h"
 #include "screens/setup/options_form.h"
 #include "screens/campaign/platform_form.h"
+#include "screens/information/players_info.h"
 #include "screens/information/players_info_form.h"
 #include "screens/information/poll_form.h"
 #include "screens/information/prediction_form.h"
@@ -165,6 +168,25 @@ class MainScreen : public ::testing::Test {
     return g;
   }
   TPlayer& player() { return *form->game->currentPlayer; }
+  // The file dialogs of `kind` ("save", "open") choose `path`; returns the
+  // hook before.
+  TDialogHook AnswerFileDialogs(const std::string& kind, const std::string& path) {
+    return Application->SetDialogHook([=](const TDialogRequest& request, std::string& chosen) {
+      EXPECT_EQ(request.kind, kind);
+      chosen = path;
+      return true;
+    });
+  }
+  // A button of the menu the options button opens, clicked.
+  void ChooseInOptionsMenu(TButton* ToptionsForm::*button) {
+    Application->ScriptModal([button](TForm& f) {
+      auto& menu = dynamic_cast<ToptionsForm&>(f);
+      f.MouseDown(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+      f.MouseUp(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
+    });
+    click(form->optionsButton);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+  }
   TColor pixel(int x, int y) { return form->screenBitmap->Canvas->GetPixel(x, y); }
   void moveTo(const TControl* c) { form->FormMouseMove(form.get(), 0, c->Left + 3, c->Top + 3); }
   void click(const TControl* c) { form->FormMouseUp(form.get(), mbLeft, 0, c->Left + 3, c->Top + 3); }
@@ -284,13 +306,10 @@ TEST_F(MainScreen, ClosingAsksOnlyDuringAGameAndTheKeysAreGuarded) {
   EXPECT_EQ(Application->PendingModalSteps(), 0);
 
   Show("vantmark", true);
-  // Space asks before it ends the turn: No keeps it, Yes ends it.
-  Application->ScriptModal([](TForm& box) { box.ModalResult = 7; });
-  form->FormKeyPress(form.get(), key);
-  EXPECT_EQ(ends, 0);
-  Application->ScriptModal([](TForm& box) { box.ModalResult = 6; });
+  // Space ends the turn as the done picture does, asking nothing.
   form->FormKeyPress(form.get(), key);
   EXPECT_EQ(ends, 1);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
   Application->ScriptModal([](TForm& box) { box.ModalResult = 7; });
   key = 'q';
   form->FormKeyPress(form.get(), key);
@@ -349,6 +368,31 @@ TEST_F(MainScreen, CandidateMoneyAndTimePanels) {
   form->refreshHud();
   EXPECT_EQ(form->economyLabel->Caption.rfind("Economic Indicators: ", 0), 0u);
   EXPECT_FALSE(form->economyButton->ShowHint);
+}
+
+// Research under way: its figure in blue Times New Roman at the icon's
+// Left + Width - 10, Top + Height - 12.
+TEST_F(MainScreen, TheResearchFigureStandsInItsIconsCorner) {
+  Show("vantmark", true);
+  Research& research = *player().research;
+  research.StartResearch(0, 1);
+  ASSERT_TRUE(research.IsResearching());
+  const std::string figure = std::to_string(research.GetCurrentProgress()) + "%";
+  std::vector<TDrawnText> drawn;
+  const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+    if (d.text == figure && d.targetWidth == form->screenBitmap->Width) drawn.push_back(d);
+  });
+  form->redrawAll();
+  SetDrawnTextWatch(before);
+  SavePicture(*form->screenBitmap, "main_research_figure.png");
+  const TControl* icon = form->researchHUDIconButton;
+  ASSERT_FALSE(icon->ShowHint);
+  ASSERT_FALSE(drawn.empty()) << figure;
+  for (const TDrawnText& d : drawn) {
+    EXPECT_EQ(d.cell.Left, icon->Left + icon->Width - 10);
+    EXPECT_EQ(d.cell.Top, icon->Top + icon->Height - 12);
+    EXPECT_EQ(d.fontName, "Times New Roman");
+  }
 }
 
 TEST_F(MainScreen, ARunningMateAddsHisButtonNameAndIcon) {
@@ -782,26 +826,10 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
   const TLineBuffer saved = gameText(g);
   const std::string path = folder.Path() + "/savegames/mine.sav";
-  auto answerDialog = [&](const std::string& kind, bool answer) {
-    return Application->SetDialogHook([=](const TDialogRequest& request, std::string& chosen) {
-      EXPECT_EQ(request.kind, kind);
-      chosen = path;
-      return answer;
-    });
-  };
-  auto chooseInMenu = [&](TButton* ToptionsForm::*button) {
-    Application->ScriptModal([button](TForm& f) {
-      auto& menu = dynamic_cast<ToptionsForm&>(f);
-      f.MouseDown(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
-      f.MouseUp(mbLeft, 0, (menu.*button)->Left + 5, (menu.*button)->Top + 5);
-    });
-    click(form->optionsButton);
-    EXPECT_EQ(Application->PendingModalSteps(), 0);
-  };
 
   BoxRecorder boxes;
-  TDialogHook old = answerDialog("save", true);
-  chooseInMenu(&ToptionsForm::saveGameButton);
+  TDialogHook old = AnswerFileDialogs("save", path);
+  ChooseInOptionsMenu(&ToptionsForm::saveGameButton);
   EXPECT_EQ(boxes.game, std::vector<std::string>{"Game saved. [OK]"});
   EXPECT_EQ(GetCurrentDir(), folder.Path()) << "the folder the dialog left is restored";
   ASSERT_TRUE(FileExists(path));
@@ -811,8 +839,8 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   ASSERT_EQ(form->selectedRegion, 0);
   player().hq->cpSpent += 1;
   ASSERT_NE(firstDifference(gameText(g), saved), "");
-  answerDialog("open", true);
-  chooseInMenu(&ToptionsForm::loadGameButton);
+  AnswerFileDialogs("open", path);
+  ChooseInOptionsMenu(&ToptionsForm::loadGameButton);
   ASSERT_NE(form->game.get(), &g) << ::testing::PrintToString(boxes.system);
   EXPECT_EQ(firstDifference(gameText(*form->game), saved), "");
   EXPECT_EQ(form->selectedRegion, 2) << "the region the game was saved on";
@@ -827,11 +855,74 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   // A save that cannot be read leaves the game in play.
   TGameXml* running = form->game.get();
   WriteFileBytes(path, "1.7.3\r\nvantmark\r\n");
-  chooseInMenu(&ToptionsForm::loadGameButton);
+  ChooseInOptionsMenu(&ToptionsForm::loadGameButton);
   EXPECT_EQ(form->game.get(), running);
   ASSERT_EQ(boxes.system.size(), 1u);
   EXPECT_EQ(boxes.system[0].rfind("File Error: Unable to read from specified save game file.", 0), 0u);
   Application->SetDialogHook(old);
+}
+
+// An offer made on the offers screen, saved with the game, loaded back and
+// taken back, all in one turn, gives back its 2 CPs and its PIP: every
+// take-back refunds what the offer cost.
+TEST_F(MainScreen, AnOfferSavedLoadedAndTakenBackInOneTurnGivesItsPointsBack) {
+  TGameXml& g = Show("vantmark", true);
+  ForceDirectories(folder.Path() + "/options");
+  g.hotSeatIndex = 0;
+  player().hq->cpTotal = 10;
+  player().hq->cpSpent = 3;
+  TLeader& me = *player().leader;
+  const int ownPips = me.relations->GetPIPs(&me);
+  ASSERT_GE(ownPips, 1);
+  // The players button, the Offers button on the players screen, and on
+  // the offers screen what `act` does; then both screens closed.
+  const auto onOffersScreen = [&](const std::function<void(TOffersForm&)>& act) {
+    bool reached = false;
+    Application->ScriptModal([&](TForm& f) {
+      auto& players = dynamic_cast<TplayersInfoForm&>(f);
+      Application->ScriptModal([&](TForm& o) {
+        reached = true;
+        act(dynamic_cast<TOffersForm&>(o));
+        screen_test::click(o, dynamic_cast<TOffersForm&>(o).doneImage);
+      });
+      ASSERT_FALSE(players.buttons[TPlayersInfoPresenter::kOffers]->ShowHint);
+      screen_test::click(players, players.buttons[TPlayersInfoPresenter::kOffers]);
+      screen_test::click(players, players.doneImage);
+    });
+    click(form->playersButton);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(Application->PendingModalSteps(), 0);
+  };
+  BoxRecorder boxes;
+  onOffersScreen([](TOffersForm& offers) {
+    screen_test::click(offers, offers.PIPOfferImage);
+    screen_test::click(offers, offers.OfferImage);
+  });
+  ASSERT_EQ(me.relations->offers.size(), 1u);
+  EXPECT_EQ(player().hq->cpSpent, 5);
+  EXPECT_EQ(me.relations->GetPIPs(&me), ownPips - 1);
+
+  const std::string path = folder.Path() + "/savegames/offer.sav";
+  const TDialogHook old = AnswerFileDialogs("save", path);
+  ChooseInOptionsMenu(&ToptionsForm::saveGameButton);
+  AnswerFileDialogs("open", path);
+  ChooseInOptionsMenu(&ToptionsForm::loadGameButton);
+  Application->SetDialogHook(old);
+  ASSERT_NE(form->game.get(), &g) << ::testing::PrintToString(boxes.system);
+  TLeader& loaded = *player().leader;
+  ASSERT_EQ(loaded.relations->offers.size(), 1u);
+  EXPECT_EQ(player().hq->cpSpent, 5);
+
+  onOffersScreen([](TOffersForm& offers) {
+    ASSERT_EQ(offers.offerLines().size(), 1u);
+    offers.MouseDown(mbLeft, 0, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3);
+    offers.MouseUp(mbLeft, 0, TOffersForm::kListLeft + 10, TOffersForm::kListTop + 3);
+    ASSERT_EQ(offers.selectedLine(), 0);
+    screen_test::click(offers, offers.RemoveImage);
+  });
+  EXPECT_TRUE(loaded.relations->offers.empty());
+  EXPECT_EQ(player().hq->cpSpent, 3) << "the offer's 2 CPs back";
+  EXPECT_EQ(loaded.relations->GetPIPs(&loaded), ownPips) << "and its PIP";
 }
 
 TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {

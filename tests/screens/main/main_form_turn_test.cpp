@@ -469,38 +469,30 @@ TEST_F(MainScreenTurns, TheNomineeTakenOverSeesTheGeneralElectionAndHisAutosaveI
       std::vector<std::string>(boxes->game.begin() + static_cast<long>(asked), boxes->game.end()));
 }
 
-// The space key that closes a turn's summary, newspaper and messages also
-// ends the turn on the main screen, so one press too many asks first: No
-// keeps the turn, Yes ends it. The done button asks nothing.
-TEST_F(MainScreenTurns, TheSpaceKeyAsksBeforeItEndsTheTurn) {
+// The space key on the main screen ends the turn at once, as a click on
+// the done picture does: every question answered No, the turn still ends.
+TEST_F(MainScreenTurns, TheSpaceKeyEndsTheTurnAsTheDoneButtonDoes) {
   newGame(nullptr);
   if (HasFatalFailure()) return;
   TGameXml& g = game();
-  const std::string question = std::string(TmainForm::kEndTurnQuestion) + " [Yes/No]";
   auto pressSpace = [&] {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(form->ContainerWidget(), &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(form->ContainerWidget(), &release);
   };
-  const int day = WholeDay(g.today);
-  const int summaries = screens["summary"];
-  boxes->answers = {7};
-  pressSpace();
-  EXPECT_EQ(count(question), 1);
-  EXPECT_EQ(WholeDay(g.today), day) << "No keeps the turn";
-  EXPECT_EQ(screens["summary"], summaries);
-
-  boxes->answers = {6};
-  pressSpace();
-  EXPECT_EQ(count(question), 2);
-  EXPECT_GT(WholeDay(g.today), day) << "Yes ends it";
-  EXPECT_EQ(screens["summary"], summaries + 1);
-
-  const int next = WholeDay(g.today);
-  click(*form, form->doneButton);
-  EXPECT_GT(WholeDay(g.today), next);
-  EXPECT_EQ(count(question), 2);
+  for (const char* how : {"space", "done", "space"}) {
+    SCOPED_TRACE(how);
+    const int day = WholeDay(g.today);
+    const int summaries = screens["summary"];
+    boxes->answers.assign(20, 7);
+    if (std::string(how) == "space")
+      pressSpace();
+    else
+      click(*form, form->doneButton);
+    EXPECT_GT(WholeDay(g.today), day) << "the turn has ended";
+    EXPECT_EQ(screens["summary"], summaries + 1) << "and the next has opened";
+  }
 }
 
 // A turn that is running refuses the done button and the space key, and a

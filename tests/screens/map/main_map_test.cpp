@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/activities/activity.h"
@@ -437,32 +438,40 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
   TPercentages& shares = *const_cast<TPollData&>(poll).OwnRegionPercentages(north);
   shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
   ASSERT_EQ(change().substr(0, 1), "+");
-  // Beside the name as drawn, ">" mark included, and on the map: left of
-  // it where there is room, else right of it.
-  for (const bool targeted : {false, true}) {
-    player.generalStrategy->SetTargeted(north, targeted);
-    const std::string name = targeted ? ">" + north->description->abbreviation + "<" : north->description->abbreviation;
-    std::vector<TDrawnText> drawn;
-    const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
-      if (!d.picture && !d.wipe) drawn.push_back(d);
-    });
-    const auto painted = paint();
-    SetDrawnTextWatch(before);
-    std::vector<TRect> names, figures;
-    for (const TDrawnText& d : drawn) {
-      if (d.text == name) names.push_back(d.cell);
-      if (d.text == change()) figures.push_back(d.cell);
+  // Left of the name as drawn (">" mark included), 4 pixels clear of it
+  // and lower by half its own height; at the map's left edge as well, where
+  // it runs off the map.
+  TPoint& label = g.getRegion(0)->description->abbreviation_position;
+  const TPoint designed = label;
+  for (const int x : {designed.x, 2})
+    for (const bool targeted : {false, true}) {
+      SCOPED_TRACE("label at " + std::to_string(x) + (targeted ? ", targeted" : ""));
+      label.x = x;
+      player.generalStrategy->SetTargeted(north, targeted);
+      const std::string name =
+          targeted ? ">" + north->description->abbreviation + "<" : north->description->abbreviation;
+      std::vector<TDrawnText> drawn;
+      const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+        if (!d.picture && !d.wipe) drawn.push_back(d);
+      });
+      const auto painted = paint();
+      SetDrawnTextWatch(before);
+      SavePicture(*painted, "main_map_fixture_poll_change_" + std::to_string(x) + (targeted ? "_targeted" : "") + ".png");
+      // The name's own text is its last draw (after the outline); the
+      // figure's, the last of the draws of it that follow at once.
+      std::optional<TRect> nameCell, figureCell;
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].text != name || (i + 1 < drawn.size() && drawn[i + 1].text == name)) continue;
+        nameCell = drawn[i].cell;
+        for (size_t j = i + 1; j < drawn.size() && drawn[j].text == change(); ++j) figureCell = drawn[j].cell;
+      }
+      ASSERT_TRUE(nameCell) << name;
+      ASSERT_TRUE(figureCell) << change();
+      const int width = figureCell->Right - figureCell->Left, height = figureCell->Bottom - figureCell->Top;
+      EXPECT_EQ(figureCell->Left, nameCell->Left - width - 4);
+      EXPECT_EQ(figureCell->Top, nameCell->Top + height / 2);
     }
-    ASSERT_FALSE(names.empty()) << name;
-    ASSERT_FALSE(figures.empty()) << change();
-    for (const TRect& f : figures) {
-      EXPECT_GE(f.Left, 0) << change() << " off the map";
-      for (const TRect& m : names)
-        EXPECT_TRUE(f.Right <= m.Left || f.Left >= m.Right || f.Bottom <= m.Top)
-            << change() << " over " << name << ", at " << f.Left << " to " << f.Right << " by " << m.Left << " to "
-            << m.Right;
-    }
-  }
+  label = designed;
   player.generalStrategy->SetTargeted(north, false);
   view.showPercentageChanges = 0;
   EXPECT_EQ(count(*paint(), clWhite, leftOfName), 0);

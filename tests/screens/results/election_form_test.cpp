@@ -222,33 +222,24 @@ TEST_F(ElectionScreen, TheNightFillsTheMapAndThePanelsAsItIsCounted) {
   SavePicture(*form->backBuffer(), "election_night_end.png");
 }
 
-// The reveal moves fractions of votes: the unit's total, read on the panel,
-// is the sum of the rows' figures at every moment of the night, for the
-// nation and for a region.
-TEST_F(ElectionScreen, TheReportedTotalIsTheSumOfTheCandidatesFigures) {
+// The unit's total is its tally's grand total, truncated, not the sum of
+// the rows. Worked by hand: 1,000.6 votes for a and 2,000.7 for b show as
+// the rows 1,000 and 2,000 and the total trunc(3,001.3) = 3,001.
+TEST_F(ElectionScreen, TheReportedTotalIsTheTruncatedGrandTotal) {
   auto form = Open();
   form->FormShow(form.get());
-  auto number = [](std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    return text.empty() ? 0 : std::stoi(text);
-  };
-  int splits = 0, checks = 0;
-  for (int step = 0; step < 30 && !form->night().finished; ++step) {
-    CountOn(*form, 100);
-    for (int unit : {3, 1}) {
-      SCOPED_TRACE("tick " + std::to_string(form->night().tickCount) + ", unit " + std::to_string(unit));
-      form->selectedUnit = unit;
-      form->refreshPanels();
-      int rows = 0;
-      for (int r = 0; r < 16; ++r) rows += number(form->VoteTableLabel[r]->Caption);
-      EXPECT_EQ(number(form->totalVotesForPoliticalUnitLabel->Caption), rows);
-      const TSeats& seats =
-          unit == 3 ? *form->night().getNationalSeats() : *form->night().region(unit).reportedSeats;
-      splits += static_cast<int>(std::trunc(seats.GetPercentages()->grandTotal)) != rows;
-      ++checks;
-    }
-  }
-  EXPECT_GT(splits, 0) << "the fractions never split the total from the rows in " << checks << " looks";
+  form->selectedUnit = 1;
+  TPercentages& tally = *form->night().region(1).reportedSeats->GetPercentages();
+  tally.Clear();
+  tally.AddVotes(a, 0, 1000.6);
+  tally.AddVotes(b, 0, 2000.7);
+  form->showUnitPanel();
+  std::vector<std::string> rows;
+  for (int r = 0; r < 16; ++r)
+    if (!form->VoteTableLabel[r]->Caption.empty()) rows.push_back(form->VoteTableLabel[r]->Caption);
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"1,000", "2,000"}));
+  EXPECT_EQ(form->totalVotesForPoliticalUnitLabel->Caption, "3,001");
 }
 
 // Worked by hand: 10 votes, 6 needed. North (3) is a's and East (2) b's;

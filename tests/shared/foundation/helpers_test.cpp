@@ -178,8 +178,10 @@ TEST(WinnerTitles, GradesAndWords) {
   EXPECT_EQ(winnerTitleIndex(1000), 0);
   EXPECT_EQ(winnerTitle(4, true, 0, 0), "the Great");
   EXPECT_EQ(winnerTitle(4, true, 1, 0), "the Great");
+  // German: sex 1 takes the female form, every other value the male one.
+  for (const int sex : {0, 2, -1, 255}) EXPECT_EQ(winnerTitle(3, false, sex, 1), " der Meister") << sex;
   EXPECT_EQ(winnerTitle(3, false, 1, 1), " die Meisterin");
-  EXPECT_EQ(winnerTitle(3, false, 0, 1), " der Meister");
+  EXPECT_EQ(winnerTitle(0, true, 2, 1), " der Göttliche");
   EXPECT_EQ(winnerTitle(12, false, 0, 0), "Unknown");
   EXPECT_EQ(winnerTitle(-1, false, 0, 1), "Unknown");
   EXPECT_EQ(winnerTitle(0, false, 0, 2), "");
