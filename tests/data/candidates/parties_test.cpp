@@ -97,20 +97,35 @@ TEST(Parties, PerTurnStateRoundTripsAndCarriesChanges) {
   EXPECT_EQ(carter->party->GetViceLeader(0)->GetPercentageBonus(0).first, copy.region(1));
 }
 
+namespace {
+
+// A sender whose red party has taken one primaries poll, and a receiver
+// loaded from its whole text with the same primaries in place.
+struct PolledParties {
+  CandidatesFixture world;
+  TPollData publicPoll{nullptr, &world.game};
+  LoadedWorld copy;
+  TParty* red = nullptr;
+
+  PolledParties() {
+    const std::vector<CandidatesFixture::PrimaryVotes> votes{{0, false, 30, 20}, {1, true, 5, 9}};
+    CandidatesFixture::addPrimaries(world.nation.get(), world.red, votes);
+    world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
+    const TStringList full = saved(world.parties);
+    EXPECT_EQ(copy.parties.Load(full, 0), full.Count());
+    red = copy.parties.GetPartyByName("red");
+    CandidatesFixture::addPrimaries(copy.nation.get(), red, votes);
+    copy.parties.ResolveRegions(copy.nation.get());
+  }
+};
+
+}  // namespace
+
 // The turn's lines end a party's polls as the sender holds them: the
 // list's length, the first poll the turn changed, and the polls from there.
 TEST(Parties, PerTurnPollsEndTheListAsTheSendersFromTheFirstChanged) {
-  CandidatesFixture world;
-  const std::vector<CandidatesFixture::PrimaryVotes> votes{{0, false, 30, 20}, {1, true, 5, 9}};
-  CandidatesFixture::addPrimaries(world.nation.get(), world.red, votes);
-  TPollData publicPoll(nullptr, &world.game);
-  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
-  const TStringList full = saved(world.parties);
-  LoadedWorld copy;
-  ASSERT_EQ(copy.parties.Load(full, 0), full.Count());
-  TParty* red = copy.parties.GetPartyByName("red");
-  CandidatesFixture::addPrimaries(copy.nation.get(), red, votes);
-  copy.parties.ResolveRegions(copy.nation.get());
+  PolledParties polled;
+  auto& [world, publicPoll, copy, red] = polled;
   ASSERT_EQ(red->GetPollCount(), 1);
   const auto pollLines = [](const TParty& party) {
     TStringList lines;
@@ -161,17 +176,8 @@ TEST(Parties, PerTurnPollsEndTheListAsTheSendersFromTheFirstChanged) {
 // Polls sent from past the end of the receiver's list, or a length past
 // the limit, are refused and the party keeps its polls.
 TEST(Parties, PerTurnPollsTheReceiverCannotPlaceAreRefused) {
-  CandidatesFixture world;
-  const std::vector<CandidatesFixture::PrimaryVotes> votes{{0, false, 30, 20}, {1, true, 5, 9}};
-  CandidatesFixture::addPrimaries(world.nation.get(), world.red, votes);
-  TPollData publicPoll(nullptr, &world.game);
-  world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
-  const TStringList full = saved(world.parties);
-  LoadedWorld copy;
-  ASSERT_EQ(copy.parties.Load(full, 0), full.Count());
-  TParty* red = copy.parties.GetPartyByName("red");
-  CandidatesFixture::addPrimaries(copy.nation.get(), red, votes);
-  copy.parties.ResolveRegions(copy.nation.get());
+  PolledParties polled;
+  auto& [world, publicPoll, copy, red] = polled;
   for (const auto& party : world.parties.parties) party->StartPollTurn();
   world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
   world.red->TakePrimaryPoll(&publicPoll, world.nation.get(), 0);
