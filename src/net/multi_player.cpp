@@ -114,11 +114,14 @@ bool TMultiPlayer::onTransportPlayerCreated(DPNID id, const std::string& name, s
   frame.type = DP_USERMSG_PLAYERCREATED;
   frame.payload = record.encode();
   frame.storedLength = static_cast<std::uint32_t>(frame.payload.size());
+  // Before any frame of his can arrive.
+  if (!(flags & DPNPLAYER_LOCAL)) inheritDepartedChat(id);
   pushInbox(std::move(frame), true);
   return id != 0;
 }
 
 void TMultiPlayer::onTransportPlayerDestroyed(DPNID id) {
+  keepDepartedChat(id);
   net::Frame frame;
   frame.type = DP_USERMSG_PLAYERDELETED;
   frame.payload = payloadOfId(id);
@@ -148,6 +151,9 @@ void TMultiPlayer::onTransportFrameReceived(const net::Frame& frame) {
   if (why.empty() && frame.type == DP_USERMSG_CHAT && !spendChatLine(frame.sender))
     why = "more chat lines than " + std::to_string(kChatAllowance) + " at once and one each " +
           std::to_string(kChatLineEvery.count()) + " seconds";
+  if (why.empty() && frame.type == DP_USERMSG_SELECTCANDIDATE && !spendSelection(frame.sender))
+    why = "more candidate requests than " + std::to_string(kSelectionAllowance) + " at once and one each " +
+          std::to_string(kSelectionEvery.count()) + " seconds";
   if (!why.empty()) {
     drop(frame, why);
     return;
@@ -288,6 +294,23 @@ void TMultiPlayer::watchdogLoop() {
 }
 
 void TMultiPlayer::processMessages() {
+  // Under an offer's box: the frames wait for the box to close.
+  if (offerCallbacks_ > 0) {
+    passDeferred_ = true;
+    return;
+  }
+  ++passDepth_;
+  processPass();
+  if (--passDepth_ > 0) return;
+  departed_.clear();
+  if (passDeferred_ && offerCallbacks_ == 0) {
+    passDeferred_ = false;
+    std::lock_guard lock(inboxMutex_);
+    if (inboxTotal_.frames > 0) postNotify();
+  }
+}
+
+void TMultiPlayer::processPass() {
   // A pass started from the application messages of another pass (a
   // notification, or a wait begun by a timer or key handled there) takes
   // the frames itself but lets no further application messages through, so
@@ -322,6 +345,8 @@ void TMultiPlayer::processMessages() {
         break;
     }
   }
+  // A player who left takes with him what was kept for a screen.
+  std::erase_if(kept, [this](const InboxFrame& e) { return !e.local && departed_.count(e.frame.sender); });
   if (kept.empty()) {
     if (inboxSize() == 0) transport_->logText("No more messages");
     return;
@@ -433,16 +458,10 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
       return o;
     }
     case DP_USERMSG_MAKEOFFER:
-      if (!makeOfferCallback) return notTaken();
-      linesOfPayload(f.payload, lines);
-      return call(makeOfferCallback, lines);
+      return dispatchOffer(entry);
     case DP_USERMSG_ACCEPTOFFER:
-    case DP_USERMSG_REJECTOFFER: {
-      Outcome o = call(f.type == DP_USERMSG_ACCEPTOFFER ? acceptOfferCallback : rejectOfferCallback, f.sender);
-      if (auto it = pendingOffers_.find(f.sender); o == Outcome::Handled && it != pendingOffers_.end())
-        pendingOffers_.erase(it);
-      return o;
-    }
+    case DP_USERMSG_REJECTOFFER:
+      return dispatchAnswer(f);
     case DP_USERMSG_SELECTVICELEADER:
       if (!selectViceLeaderCallback) return notTaken();
       return call(selectViceLeaderCallback, unsignedToText(f.sender), text);
@@ -453,6 +472,91 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
   }
 }
 
+namespace {
+
+// Counts a callback while it runs.
+struct Running {
+  explicit Running(int& count) : count_(count) { ++count_; }
+  ~Running() { --count_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  int& count_;
+};
+
+}  // namespace
+
+TMultiPlayer::Outcome TMultiPlayer::dispatchOffer(InboxFrame& entry) {
+  const net::Frame& f = entry.frame;
+  if (!makeOfferCallback) {
+    drop(f, "no screen takes it here");
+    return Outcome::Dropped;
+  }
+  // Between two players one offer at a time, at a person's pace: one that
+  // came before this machine answered his last, or past the rate, is
+  // refused to him unasked (his wait ends on it).
+  std::string why;
+  if (auto it = offerAnsweredAt_.find(f.sender); it != offerAnsweredAt_.end() && entry.seq < it->second)
+    why = "an offer sent while his last one was unanswered";
+  else if (!spend(offerAllowance_, f.sender, kOfferAllowance, kOfferEvery))
+    why = "more offers than " + std::to_string(kOfferAllowance) + " at once and one each " +
+          std::to_string(kOfferEvery.count()) + " seconds";
+  if (!why.empty()) {
+    drop(f, why);
+    sendRejectOffer(f.sender);
+    return Outcome::Dropped;
+  }
+  TLineBuffer lines;
+  linesOfPayload(f.payload, lines);
+  auto fn = makeOfferCallback;
+  Running running(offerCallbacks_);
+  fn(lines);
+  return Outcome::Handled;
+}
+
+TMultiPlayer::Outcome TMultiPlayer::dispatchAnswer(const net::Frame& f) {
+  // Each offer of ours takes one answer, from the player it went to, while
+  // a screen waits for it; any other answer is nobody's and goes.
+  auto pending = pendingOffers_.find(f.sender);
+  if (pending == pendingOffers_.end()) {
+    drop(f, "no offer of ours awaits this player's answer");
+    return Outcome::Dropped;
+  }
+  pendingOffers_.erase(pending);
+  auto fn = f.type == DP_USERMSG_ACCEPTOFFER ? acceptOfferCallback : rejectOfferCallback;
+  if (!fn) {
+    drop(f, "no screen waits for an answer");
+    return Outcome::Dropped;
+  }
+  Running running(offerCallbacks_);
+  fn(f.sender);
+  return Outcome::Handled;
+}
+
+void TMultiPlayer::noteOfferAnswered(DPNID id) {
+  std::lock_guard lock(inboxMutex_);
+  offerAnsweredAt_[id] = nextSeq_;
+}
+
+void TMultiPlayer::forgetFramesOf(DPNID sender) {
+  departed_.insert(sender);
+  pendingOffers_.erase(sender);
+  offerAllowance_.erase(sender);
+  offerAnsweredAt_.erase(sender);
+  std::erase_if(lastRequest_, [sender](const auto& r) { return r.first.first == sender; });
+  std::size_t gone = 0;
+  {
+    std::lock_guard lock(inboxMutex_);
+    auto q = inbox_.find(sender);
+    if (q == inbox_.end()) return;
+    for (const InboxFrame& e : q->second) account(e.frame, false);
+    gone = q->second.size();
+    inbox_.erase(q);
+    serving_.erase(std::remove(serving_.begin(), serving_.end(), sender), serving_.end());
+  }
+  dropped_ += gone;
+  transport_->logText("Dropped " + std::to_string(gone) + " waiting frames of departed Id: " + unsignedToText(sender));
+}
+
 bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
   switch (f.type) {
     case DP_USERMSG_PLAYERCREATED: {
@@ -460,6 +564,7 @@ bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
       // One record per player: a second report of the same player (a
       // rejoin after a host change) keeps the record it has.
       if (findPlayer(record->dpnid)) return true;
+      departed_.erase(record->dpnid);
       transport_->logText("Creating Player: " + unsignedToText(record->dpnid));
       players_.push_back(std::move(record));
       transport_->logText("Player Created");
@@ -474,6 +579,7 @@ bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
       // callback still sees it.
       std::unique_ptr<DP_PLAYERINFO_TYPE> gone = std::move(*it);
       players_.erase(it);
+      forgetFramesOf(id);
       if (auto fn = playerDeletedCallback) fn(*gone);
       return true;
     }
@@ -612,9 +718,15 @@ void TMultiPlayer::sendMakeOffer(DPNID id, const TStrings& lines) {
   send(id, DP_USERMSG_MAKEOFFER, payloadOfLines(lines));
 }
 
-void TMultiPlayer::sendAcceptOffer(DPNID id) { send(id, DP_USERMSG_ACCEPTOFFER, {}); }
+void TMultiPlayer::sendAcceptOffer(DPNID id) {
+  noteOfferAnswered(id);
+  send(id, DP_USERMSG_ACCEPTOFFER, {});
+}
 
-void TMultiPlayer::sendRejectOffer(DPNID id) { send(id, DP_USERMSG_REJECTOFFER, {}); }
+void TMultiPlayer::sendRejectOffer(DPNID id) {
+  noteOfferAnswered(id);
+  send(id, DP_USERMSG_REJECTOFFER, {});
+}
 
 void TMultiPlayer::sendGraphic(int pictureId, const TBitmap& bitmap) {
   send(0, DP_USERMSG_GRAPHIC, encodePicture(pictureId, bitmap));
@@ -678,6 +790,12 @@ void TMultiPlayer::leaveSession() {
   gameReceived_ = false;
   picturesAsked_.clear();
   endTurnAllowance_.clear();
+  pendingOffers_.clear();
+  offerAllowance_.clear();
+  offerAnsweredAt_.clear();
+  lastRequest_.clear();
   std::lock_guard lock(chatMutex_);
   chatAllowance_.clear();
+  selectionAllowance_.clear();
+  departedChat_.clear();
 }

@@ -196,6 +196,20 @@ class TMultiPlayer {
   // sender's own copy included, so he sees what the others see.
   static constexpr std::size_t kChatAllowance = 5;
   static constexpr std::chrono::seconds kChatLineEvery{2};
+  // Candidate requests a player may send in the lobby at once, and how often
+  // one comes back: each taken one makes the host send the player's record
+  // and the whole candidate list to everyone. A person asks a few times.
+  static constexpr std::size_t kSelectionAllowance = 5;
+  static constexpr std::chrono::seconds kSelectionEvery{2};
+  // Offers from one player that this machine's person is asked about at
+  // once, and how often one comes back. A person offers a few deals a turn
+  // (each costs command points) and waits for each answer; past this an
+  // offer is refused to its sender unasked.
+  static constexpr std::size_t kOfferAllowance = 3;
+  static constexpr std::chrono::seconds kOfferEvery{10};
+  // Departed players' chat allowances kept for newcomers: at most this many,
+  // each only until it would be whole again.
+  static constexpr std::size_t kKeptDepartures = kFairShares;
   // The clock of the per-sender limits (read on the transport's thread
   // too); tests set it before any traffic.
   std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
@@ -226,6 +240,7 @@ class TMultiPlayer {
   std::optional<InboxFrame> popInbox();
   void postNotify();
   void watchdogLoop();
+  void processPass();
   Outcome dispatch(InboxFrame& entry);
   // Empty when the frame may be dispatched; else why it is dropped.
   std::string refusal(const InboxFrame& entry);
@@ -271,7 +286,19 @@ class TMultiPlayer {
   bool stopWatchdog_ = false;
   std::thread watchdog_;
 
-  int pumpDepth_ = 0;
+  // Passes under way (nested ones counted), and the offer frames whose
+  // callbacks run: a question or box an offer opens takes no further frame
+  // while it is up, so offers never stack boxes; the frames wait for the
+  // next pass, which is asked for when the box closes.
+  int passDepth_ = 0;
+  int offerCallbacks_ = 0;
+  bool passDeferred_ = false;
+  // Players whose departure was dispatched during the passes under way:
+  // frames of theirs a pass still holds go with them.
+  std::set<DPNID> departed_;
+  void forgetFramesOf(DPNID sender);
+  Outcome dispatchOffer(InboxFrame& entry);
+  Outcome dispatchAnswer(const net::Frame& f);
   bool pumpingApplication_ = false;
   bool gameReceived_ = false;
   std::atomic<TSessionPhase> phase_{TSessionPhase::Lobby};
@@ -285,11 +312,27 @@ class TMultiPlayer {
   // Takes one of the sender's allowance, one coming back each `every` up to
   // `whole`; false when none is left.
   bool spend(Allowances& allowances, DPNID sender, std::size_t whole, std::chrono::seconds every);
+  // What an allowance holds at `now`, with what came back since.
+  static std::size_t leftAt(const Allowance& a, std::chrono::steady_clock::time_point now, std::size_t whole,
+                            std::chrono::seconds every);
   Allowances endTurnAllowance_;
   // Spent on the transport's thread as lines arrive.
   std::mutex chatMutex_;
   Allowances chatAllowance_;
+  Allowances selectionAllowance_;
+  // What departed players had left of their chat allowance: a newcomer
+  // starts from the emptiest, so leaving and joining again never refills it.
+  std::vector<Allowance> departedChat_;
   bool spendChatLine(DPNID sender);
+  bool spendSelection(DPNID sender);
+  void keepDepartedChat(DPNID id);
+  void inheritDepartedChat(DPNID id);
+  // Offers asked about, per sender; spent on the user-interface thread.
+  Allowances offerAllowance_;
+  // Per player: the arrival count when this machine last answered an offer
+  // of his. An offer that came before it came while that one was unanswered.
+  std::map<DPNID, std::uint64_t> offerAnsweredAt_;
+  void noteOfferAnswered(DPNID id);
   // The players whose scenario pictures were asked for this game.
   std::set<DPNID> picturesAsked_;
   bool awaitingScenarioFiles_ = false;

@@ -18,17 +18,59 @@ std::string tooLarge(std::size_t size, std::size_t cap) {
 
 }  // namespace
 
+std::size_t TMultiPlayer::leftAt(const Allowance& a, std::chrono::steady_clock::time_point now, std::size_t whole,
+                                 std::chrono::seconds every) {
+  const auto regained = (now - a.since) / every;
+  if (regained <= 0) return a.left;
+  return static_cast<std::size_t>(
+      std::min<long long>(static_cast<long long>(whole), static_cast<long long>(a.left) + regained));
+}
+
 bool TMultiPlayer::spend(Allowances& allowances, DPNID sender, std::size_t whole, std::chrono::seconds every) {
   const auto now = clock();
   Allowance& a = allowances.try_emplace(sender, Allowance{whole, now}).first->second;
   const auto regained = (now - a.since) / every;
   if (regained > 0) {
-    a.left = std::min<std::size_t>(whole, a.left + static_cast<std::size_t>(regained));
+    a.left = leftAt(a, now, whole, every);
     a.since += regained * every;
   }
   if (a.left == 0) return false;
   --a.left;
   return true;
+}
+
+bool TMultiPlayer::spendSelection(DPNID sender) {
+  std::lock_guard lock(chatMutex_);
+  return spend(selectionAllowance_, sender, kSelectionAllowance, kSelectionEvery);
+}
+
+void TMultiPlayer::keepDepartedChat(DPNID id) {
+  std::lock_guard lock(chatMutex_);
+  selectionAllowance_.erase(id);
+  auto it = chatAllowance_.find(id);
+  if (it == chatAllowance_.end()) return;
+  const Allowance gone = it->second;
+  chatAllowance_.erase(it);
+  const auto now = clock();
+  auto left = [&](const Allowance& a) { return leftAt(a, now, kChatAllowance, kChatLineEvery); };
+  // One whole again is what any newcomer gets anyway.
+  std::erase_if(departedChat_, [&](const Allowance& a) { return left(a) >= kChatAllowance; });
+  if (left(gone) >= kChatAllowance) return;
+  departedChat_.push_back(gone);
+  if (departedChat_.size() > kKeptDepartures)
+    departedChat_.erase(std::max_element(departedChat_.begin(), departedChat_.end(),
+                                         [&](const Allowance& a, const Allowance& b) { return left(a) < left(b); }));
+}
+
+void TMultiPlayer::inheritDepartedChat(DPNID id) {
+  std::lock_guard lock(chatMutex_);
+  if (departedChat_.empty() || chatAllowance_.count(id)) return;
+  const auto now = clock();
+  auto emptiest = std::min_element(departedChat_.begin(), departedChat_.end(), [&](const Allowance& a, const Allowance& b) {
+    return leftAt(a, now, kChatAllowance, kChatLineEvery) < leftAt(b, now, kChatAllowance, kChatLineEvery);
+  });
+  chatAllowance_.emplace(id, *emptiest);
+  departedChat_.erase(emptiest);
 }
 
 std::string TMultiPlayer::refusalOnArrival(const net::Frame& f) const {
@@ -198,7 +240,7 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
 
     case DP_USERMSG_ACCEPTOFFER:
     case DP_USERMSG_REJECTOFFER:
-      if (!pendingOffers_.count(f.sender)) return "no offer of ours awaits this player's answer";
+      // Whether an offer awaits it is asked as it is dispatched.
       return empty();
 
     case DP_USERMSG_PLAYERCREATED:

@@ -84,6 +84,7 @@ TPlayer* TNetworkGame::ownCandidate() const {
 }
 
 void TNetworkGame::refuse(const std::string& why) {
+  if (refusals.size() >= kKeptRefusals) refusals.erase(refusals.begin(), refusals.end() - (kKeptRefusals - 1));
   refusals.push_back(why);
   mp_.transport().logText("Refused: " + why);
 }

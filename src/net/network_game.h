@@ -123,7 +123,10 @@ class TNetworkGame {
   // the strip does not hold that many.
   static bool stripToImageList(const TBitmap& strip, int count, bool masked, TImageList& list);
 
-  // What was refused from peers, for the log and the tests.
+  // What was refused from peers, for the log and the tests: the latest
+  // ones, as many as the transport's log keeps lines (each is in that log
+  // too), so a peer's junk cannot fill memory.
+  static constexpr std::size_t kKeptRefusals = 1000;
   std::vector<std::string> refusals;
   // Orders that passed the reading and were tried on a copy of the game.
   int ordersTrials = 0;

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,6 +73,7 @@ class FakeMainScreen : public TNetworkGameHost {
   void showMessage(const std::string& text) override { messages.push_back(text); }
   bool askYesNo(const std::string& text) override {
     questions.push_back(text);
+    if (whileAsking) whileAsking();
     return answerYes;
   }
   void closeMainScreen() override { closed = true; }
@@ -96,6 +98,8 @@ class FakeMainScreen : public TNetworkGameHost {
   int shownPollMode = -1;
   std::vector<std::string> statusTexts, messages, questions;
   bool answerYes = true;
+  // Runs while a question is up, as a real box's own loop would.
+  std::function<void()> whileAsking;
   bool closed = false;
 
  private:

@@ -1,0 +1,293 @@
+// Floods a joined peer can send into a running game or a lobby: offers,
+// answers nobody waits for, junk that is refused, chat across leaving and
+// joining again, candidate requests. Real machines on the in-memory session
+// (and the chat over real sockets too), time on a clock the test moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "data/candidates/leader.h"
+#include "data/player/player.h"
+#include "data/world/offer.h"
+#include "memory_transport.h"
+#include "network_machines.h"
+#include "platform/rtl/strings.h"
+#include "quick_config.h"
+#include "shared/number_list.h"
+#include "staged_scenario.h"
+
+namespace net_test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::size_t framesOf(const MemoryHub& hub, DPNID sender, DPNID target, std::uint32_t type, std::size_t from = 0) {
+  return static_cast<std::size_t>(std::count_if(hub.sent.begin() + static_cast<std::ptrdiff_t>(from), hub.sent.end(),
+                                                [&](const SentFrame& f) {
+                                                  return f.sender == sender && f.target == target && f.type == type;
+                                                }));
+}
+
+class NetworkFloodTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    staged = std::make_unique<TStagedScenario>(MiniScenario(), "mini");
+    scenario = staged->Load();
+    for (auto* m : all()) m->mp = hub.machine("m");
+    ASSERT_TRUE(host.mp->transport().hostSession("Hana", "Flood game", 8, ""));
+    host.mp->isHost = true;
+    ASSERT_TRUE(alice.mp->transport().connectSession("Alice", "Flood game", 2302, "127.0.0.1", ""));
+    ASSERT_TRUE(bob.mp->transport().connectSession("Bob", "Flood game", 2302, "127.0.0.1", ""));
+    host.screen.scenario = scenario.get();
+    for (auto* m : all()) m->mp->clock = [this] { return now; };
+  }
+
+  std::vector<Machine*> all() { return {&host, &alice, &bob}; }
+  void pump() { pumpAll({host.mp.get(), alice.mp.get(), bob.mp.get()}); }
+  void openLobbies() {
+    for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
+    pump();
+  }
+  // Alice and Bob take the red candidates; the game starts on every machine.
+  void startGame() {
+    openLobbies();
+    alice.mp->selectCandidate("RED1");
+    bob.mp->selectCandidate("RED2");
+    pump();
+    host.lobby->startGame();
+    pump();
+    for (auto* m : all()) m->openGame();
+    // The host's own scenario pictures are where it looks for them.
+    host.screen.graphicsFolder = "flood-pictures/";
+    for (auto* m : {&alice, &bob}) {
+      m->net->localGraphicsFolder = "graphics";
+      m->net->onlineFolder = "flood-online";
+    }
+    for (auto* m : all()) m->net->beginStart();
+    ASSERT_TRUE(runExchanges(all()));
+    for (auto* m : all()) ASSERT_TRUE(m->net->gameStarted);
+  }
+  // The host's candidate offers Alice's a pact: the lines an honest host sends.
+  net::Bytes hostsOffer() {
+    TPlayer* from = host.game()->getPlayerByName(unsignedToText(host.id()));
+    TPlayer* to = host.game()->getPlayerByName(unsignedToText(alice.id()));
+    TOffer offer(from->leader.get(), to->leader.get(), std::make_unique<TNumberList<int>>(), 0, true, false, false,
+                 false, false, false, false, false);
+    TStringList lines;
+    offer.Save(lines);
+    return payloadOfLines(lines);
+  }
+
+  MemoryHub hub;
+  std::unique_ptr<TStagedScenario> staged;
+  std::unique_ptr<TScenarioData> scenario;
+  Machine host, alice, bob;
+  SystemBoxes boxes;
+  Clock::time_point now{};
+};
+
+// 10,000 offers from one player: Alice's question box runs the application
+// (and so the network) while it is up, as a real one does; no second box
+// opens inside it, every offer sent while one was unanswered is refused to
+// its sender, and later ones are asked at a person's pace: three at once,
+// then one each ten seconds.
+TEST_F(NetworkFloodTest, OffersAreAskedOneAtATimeAtAPersonsPace) {
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  int open = 0, mostOpen = 0;
+  std::vector<std::string>& asked = alice.screen.questions;
+  alice.screen.whileAsking = [&] {
+    ++open;
+    mostOpen = std::max(mostOpen, open);
+    // The box's own loop delivers the session's notifications.
+    if (open == 1)
+      for (int i = 0; i < 3; ++i) alice.net->onNetworkNotify();
+    --open;
+  };
+  const net::Bytes offer = hostsOffer();
+  const std::size_t before = hub.sent.size();
+  for (int i = 0; i < 10000; ++i) hub.inject(H, A, DP_USERMSG_MAKEOFFER, offer);
+  pump();
+  EXPECT_EQ(mostOpen, 1);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(alice.mp->inboxSize(), 0u);
+  // Each offer got its one answer: the asked one accepted, the rest refused.
+  EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_ACCEPTOFFER, before), 1u);
+  EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_REJECTOFFER, before), 9999u);
+
+  // Now one at a time, each after the answer to the last: two more are
+  // asked, then none until ten seconds have passed.
+  auto offerOnce = [&] {
+    hub.inject(H, A, DP_USERMSG_MAKEOFFER, offer);
+    pump();
+  };
+  for (int i = 0; i < 4; ++i) offerOnce();
+  EXPECT_EQ(asked.size(), 3u);
+  now += 9s;
+  offerOnce();
+  EXPECT_EQ(asked.size(), 3u);
+  now += 1s;
+  offerOnce();
+  offerOnce();
+  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_EQ(mostOpen, 1);
+  EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_ACCEPTOFFER, before) + framesOf(hub, A, H, DP_USERMSG_REJECTOFFER, before),
+            10000u + 7u);
+}
+
+// An answer is taken once per offer, from the player it went to, while a
+// screen waits for it; 10,000 answers to one offer, or answers with no
+// screen, leave the inbox at once.
+TEST_F(NetworkFloodTest, AnswersNobodyWaitsForLeaveTheInbox) {
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  int answers = 0;
+  host.mp->acceptOfferCallback = [&](DPNID) { ++answers; };
+  host.mp->rejectOfferCallback = [&](DPNID) { ++answers; };
+  TStringList lines;
+  linesOfPayload(hostsOffer(), lines);
+  host.mp->sendMakeOffer(A, lines);
+  for (int i = 0; i < 10000; ++i) hub.inject(A, H, DP_USERMSG_ACCEPTOFFER, {});
+  pump();
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(host.mp->inboxSize(), 0u);
+
+  // The players screen is closed: nobody waits, the answers go.
+  host.mp->acceptOfferCallback = nullptr;
+  host.mp->rejectOfferCallback = nullptr;
+  host.mp->sendMakeOffer(A, lines);
+  pump();
+  for (int i = 0; i < 10000; ++i) hub.inject(A, H, DP_USERMSG_REJECTOFFER, {});
+  pump();
+  EXPECT_EQ(host.mp->inboxSize(), 0u);
+
+  // Orders still get through: the sender's share is free again.
+  TStringList orders;
+  orders.Add("x");
+  const std::size_t refused = host.net->refusals.size();
+  alice.mp->sendEndTurn(orders);
+  pump();
+  EXPECT_EQ(host.net->refusals.size(), refused + 1);
+}
+
+// A player's frames kept for a screen to come go with him when he leaves.
+TEST_F(NetworkFloodTest, ADepartedPlayersWaitingFramesGoWithHim) {
+  // The host's lobby is not open yet: nothing takes Bob's lines or request.
+  alice.openLobby(nullptr);
+  bob.openLobby(nullptr);
+  pumpAll({alice.mp.get(), bob.mp.get()});
+  host.mp->processMessages();
+  // Each one's request for the candidate list.
+  EXPECT_EQ(host.mp->inboxSize(), 2u);
+  for (int i = 0; i < 5; ++i) bob.mp->sendChat("line " + std::to_string(i));
+  bob.mp->selectCandidate("RED1");
+  host.mp->processMessages();
+  EXPECT_EQ(host.mp->inboxSize(), 8u);
+  hub.leave(bob.id());
+  host.mp->processMessages();
+  EXPECT_EQ(host.mp->inboxSize(), 1u);
+  EXPECT_FALSE(host.mp->findPlayer(bob.id()));
+  // Alice's lines still wait for the lobby, and reach it.
+  alice.mp->sendChat("still here");
+  host.openLobby(scenario.get());
+  pump();
+  EXPECT_NE(std::find(host.lobby->chatLines.begin(), host.lobby->chatLines.end(), "Alice: still here"),
+            host.lobby->chatLines.end());
+}
+
+// A refusal list is kept as the transport keeps its log: the latest 1,000.
+TEST_F(NetworkFloodTest, TheRefusalListKeepsTheLatestThousand) {
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  for (int i = 0; i < 1500; ++i) hub.inject(A, H, DP_USERMSG_SELECTVICELEADER, payloadOfText("X" + std::to_string(i)));
+  pump();
+  const std::vector<std::string>& r = host.net->refusals;
+  ASSERT_EQ(r.size(), 1000u);
+  EXPECT_NE(r.front().find("X500 "), std::string::npos) << r.front();
+  EXPECT_NE(r.back().find("X1499 "), std::string::npos) << r.back();
+}
+
+// 100 times a player joins the lobby, sends six lines and leaves; the host
+// takes five lines in all, as from one player who stayed.
+TEST_F(NetworkFloodTest, ChatAllowanceOutlastsLeavingAndJoiningAgain) {
+  openLobbies();
+  const std::size_t before = host.lobby->chatLines.size();
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    std::unique_ptr<TMultiPlayer> guest = hub.machine("m");
+    ASSERT_TRUE(guest->transport().connectSession("Guest", "Flood game", 2302, "127.0.0.1", ""));
+    for (int i = 0; i < 6; ++i) guest->sendChat("cycle " + std::to_string(cycle));
+    host.mp->processMessages();
+    guest->transport().closeSession();
+    guest.reset();
+    host.mp->processMessages();
+  }
+  EXPECT_EQ(host.lobby->chatLines.size() - before, 5u);
+  // Alice stayed: her lines are hers.
+  alice.lobby->sendChat("mine");
+  pump();
+  EXPECT_EQ(host.lobby->chatLines.back(), "Alice: mine");
+}
+
+// 9,000 candidate requests: the host takes five, then one each two seconds.
+TEST_F(NetworkFloodTest, CandidateRequestsHaveARate) {
+  openLobbies();
+  const DPNID H = host.id(), A = alice.id();
+  const std::size_t before = hub.sent.size(), dropped = host.mp->droppedFrames();
+  for (int i = 0; i < 9000; ++i) hub.inject(A, H, DP_USERMSG_SELECTCANDIDATE, payloadOfText("RED1"));
+  pump();
+  EXPECT_EQ(host.mp->droppedFrames() - dropped, 9000u - 5u);
+  // Each taken request: at most five frames (a release and a grant, each
+  // rebuilding the list with the host's record, and the requester's record).
+  const auto answers = std::count_if(hub.sent.begin() + static_cast<std::ptrdiff_t>(before), hub.sent.end(),
+                                     [H](const SentFrame& f) { return f.sender == H; });
+  EXPECT_LE(answers, 5 * 5);
+  now += 1s;
+  hub.inject(A, H, DP_USERMSG_SELECTCANDIDATE, payloadOfText("RED1"));
+  now += 1s;
+  hub.inject(A, H, DP_USERMSG_SELECTCANDIDATE, payloadOfText("RED1"));
+  pump();
+  EXPECT_EQ(host.mp->droppedFrames() - dropped, 9000u - 5u + 1u);
+  EXPECT_EQ(host.mp->findPlayer(A)->status, kStatusReady);
+}
+
+// Over real sockets: each round a player joins, sends six lines and leaves
+// before the next joins; the host takes five lines in all.
+TEST(NetworkFloodLoopback, ChatAllowanceOutlastsLeavingAndJoiningAgain) {
+  auto host = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(quickConfig(), ""));
+  host->initialize();
+  host->clock = [] { return Clock::time_point{}; };
+  ASSERT_TRUE(host->transport().initialize(0));
+  ASSERT_TRUE(host->transport().hostSession("Hana", "Loop flood", 8, "")) << host->transport().getLastErrorText();
+  int lines = 0, departures = 0;
+  host->chatCallback = [&](DPNID, const std::string&) { ++lines; };
+  host->playerDeletedCallback = [&](const DP_PLAYERINFO_TYPE&) { ++departures; };
+  const std::uint16_t port = host->transport().port();
+  auto until = [&](const std::function<bool()>& done) {
+    const auto end = Clock::now() + 120s;
+    while (Clock::now() < end) {
+      host->processMessages();
+      if (done()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  };
+  const int rounds = 100;
+  for (int round = 0; round < rounds; ++round) {
+    auto guest = std::make_unique<TMultiPlayer>(std::make_unique<TDirectPlayTransport>(quickConfig(), ""));
+    guest->initialize();
+    ASSERT_TRUE(guest->transport().initialize(0));
+    ASSERT_TRUE(guest->transport().connectSession("Guest", "Loop flood", port, "127.0.0.1", ""))
+        << guest->transport().getLastErrorText();
+    for (int i = 0; i < 6; ++i) guest->sendChat("round " + std::to_string(round));
+    guest.reset();
+    ASSERT_TRUE(until([&] { return departures == round + 1; })) << round;
+  }
+  EXPECT_EQ(lines, 5);
+}
+
+}  // namespace
+}  // namespace net_test
