@@ -233,7 +233,7 @@ TEST_F(LobbyTest, TheWindowSendsChatOnEnterAndShowsTheLobby) {
   EXPECT_EQ(host.mp->findPlayer(alice.id())->status, kStatusReady);
 }
 
-// A busy lobby: the window keeps the last lines up to the cap, and each
+// A busy lobby: the window keeps the last 500 lines, and each
 // line is added to its memo by itself, never by writing the memo again.
 TEST_F(LobbyTest, ChatLinesAreCappedAndAddedOneByOne) {
   TLobbyForm form(nullptr);
@@ -244,7 +244,7 @@ TEST_F(LobbyTest, ChatLinesAreCappedAndAddedOneByOne) {
   // Lines as fast as a player may send them.
   auto now = std::chrono::steady_clock::time_point{};
   host.mp->clock = [&] { return now; };
-  const int sent = kMaxChatLines + 100;
+  const int sent = 600;
   long long lineChars = 0;
   for (int i = 0; i < sent; ++i) {
     const std::string text = "line " + std::to_string(i) + std::string(60, '.');
@@ -255,10 +255,10 @@ TEST_F(LobbyTest, ChatLinesAreCappedAndAddedOneByOne) {
     if (i % 50 == 49) pump();
   }
   pump();
-  EXPECT_EQ(form.MessagesMemo->LineCount(), kMaxChatLines);
-  EXPECT_EQ(form.lobby()->chatLines.size(), static_cast<std::size_t>(kMaxChatLines));
+  EXPECT_EQ(form.MessagesMemo->LineCount(), 500);
+  EXPECT_EQ(form.lobby()->chatLines.size(), 500u);
   EXPECT_EQ(form.MessagesMemo->Lines->Strings(0).rfind("Alice: line 100.", 0), 0u);
-  EXPECT_EQ(form.MessagesMemo->Lines->Strings(kMaxChatLines - 1).rfind("Alice: line " + std::to_string(sent - 1), 0),
+  EXPECT_EQ(form.MessagesMemo->Lines->Strings(499).rfind("Alice: line " + std::to_string(sent - 1), 0),
             0u);
   EXPECT_LE(intake.chars, lineChars);
 }

@@ -71,9 +71,10 @@ class NetworkFloodTest : public ::testing::Test {
     ASSERT_TRUE(runExchanges(all()));
     for (auto* m : all()) ASSERT_TRUE(m->net->gameStarted);
   }
-  // The host's candidate offers Alice's a pact: the lines an honest host sends.
-  net::Bytes hostsOffer() {
-    TPlayer* from = host.game()->getPlayerByName(unsignedToText(host.id()));
+  // That machine's candidate offers Alice's a pact: the lines an honest
+  // player sends.
+  net::Bytes offerFrom(Machine& m) {
+    TPlayer* from = host.game()->getPlayerByName(unsignedToText(m.id()));
     TPlayer* to = host.game()->getPlayerByName(unsignedToText(alice.id()));
     TOffer offer(from->leader.get(), to->leader.get(), std::make_unique<TNumberList<int>>(), 0, true, false, false,
                  false, false, false, false, false);
@@ -90,14 +91,14 @@ class NetworkFloodTest : public ::testing::Test {
   Clock::time_point now{};
 };
 
-// 10,000 offers from one player: Alice's question box runs the application
-// (and so the network) while it is up, as a real one does; no second box
-// opens inside it, every offer sent while one was unanswered is refused to
-// its sender, and later ones are asked at a person's pace: three at once,
-// then one each ten seconds.
+// 10,000 offers from one player and one from another: Alice's question box
+// runs the application (and so the network) while it is up, as a real one
+// does; no second box opens inside it, every offer sent while one of its
+// sender's was unanswered is refused to him, and later ones are asked at a
+// person's pace: three at once, then one each ten seconds.
 TEST_F(NetworkFloodTest, OffersAreAskedOneAtATimeAtAPersonsPace) {
   startGame();
-  const DPNID H = host.id(), A = alice.id();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
   int open = 0, mostOpen = 0;
   std::vector<std::string>& asked = alice.screen.questions;
   alice.screen.whileAsking = [&] {
@@ -108,16 +109,18 @@ TEST_F(NetworkFloodTest, OffersAreAskedOneAtATimeAtAPersonsPace) {
       for (int i = 0; i < 3; ++i) alice.net->onNetworkNotify();
     --open;
   };
-  const net::Bytes offer = hostsOffer();
+  const net::Bytes offer = offerFrom(host);
   const std::size_t before = hub.sent.size();
   for (int i = 0; i < 10000; ++i) hub.inject(H, A, DP_USERMSG_MAKEOFFER, offer);
+  hub.inject(B, A, DP_USERMSG_MAKEOFFER, offerFrom(bob));
   pump();
   EXPECT_EQ(mostOpen, 1);
-  EXPECT_EQ(asked.size(), 1u);
+  ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(alice.mp->inboxSize(), 0u);
-  // Each offer got its one answer: the asked one accepted, the rest refused.
+  // Each offer got its one answer: the asked ones accepted, the rest refused.
   EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_ACCEPTOFFER, before), 1u);
   EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_REJECTOFFER, before), 9999u);
+  EXPECT_EQ(framesOf(hub, A, B, DP_USERMSG_ACCEPTOFFER, before), 1u);
 
   // Now one at a time, each after the answer to the last: two more are
   // asked, then none until ten seconds have passed.
@@ -126,14 +129,14 @@ TEST_F(NetworkFloodTest, OffersAreAskedOneAtATimeAtAPersonsPace) {
     pump();
   };
   for (int i = 0; i < 4; ++i) offerOnce();
-  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.size(), 4u);
   now += 9s;
   offerOnce();
-  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.size(), 4u);
   now += 1s;
   offerOnce();
   offerOnce();
-  EXPECT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked.size(), 5u);
   EXPECT_EQ(mostOpen, 1);
   EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_ACCEPTOFFER, before) + framesOf(hub, A, H, DP_USERMSG_REJECTOFFER, before),
             10000u + 7u);
@@ -149,7 +152,7 @@ TEST_F(NetworkFloodTest, AnswersNobodyWaitsForLeaveTheInbox) {
   host.mp->acceptOfferCallback = [&](DPNID) { ++answers; };
   host.mp->rejectOfferCallback = [&](DPNID) { ++answers; };
   TStringList lines;
-  linesOfPayload(hostsOffer(), lines);
+  linesOfPayload(offerFrom(host), lines);
   host.mp->sendMakeOffer(A, lines);
   for (int i = 0; i < 10000; ++i) hub.inject(A, H, DP_USERMSG_ACCEPTOFFER, {});
   pump();

@@ -598,8 +598,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrdersSaidOfHimself, ::testing::ValuesIn(kSaidOf
   return name;
 });
 
-// The game's chat window keeps the last lines up to the cap, each added by
-// itself, however many a player sends.
+// The game's chat window keeps the last 500 lines, each added by itself,
+// however many a player sends; what it keeps to show again is those 500.
 TEST_F(NetworkGameTest, GameChatIsCappedAndAddedOneByOne) {
   playLobby();
   startGame();
@@ -610,24 +610,33 @@ TEST_F(NetworkGameTest, GameChatIsCappedAndAddedOneByOne) {
   pump(all());
   ASSERT_TRUE(alice.net->chatForm());
   TMemo& memo = *alice.net->chatForm()->MessageHistoryMemo;
-  MemoIntake intake(memo);
   long long lineChars = 0;
-  const int sent = kMaxChatLines + 50;
-  for (int i = 0; i < sent; ++i) {
-    const std::string text = std::to_string(i) + std::string(200, 'x');
-    now += TMultiPlayer::kChatLineEvery;
-    bob.mp->sendChat(text);
-    const DP_PLAYERINFO_TYPE* r = alice.mp->findPlayer(bob.id());
-    lineChars += static_cast<long long>(r->playerName.size() + r->candidateName.size() + 4 + text.size() + 1);
-    if (i % 100 == 99) pump(all());
+  std::vector<long long> eachLine;
+  const int sent = 550;
+  {
+    MemoIntake intake(memo);
+    for (int i = 0; i < sent; ++i) {
+      const std::string text = std::to_string(i) + std::string(200, 'x');
+      now += TMultiPlayer::kChatLineEvery;
+      bob.mp->sendChat(text);
+      const DP_PLAYERINFO_TYPE* r = alice.mp->findPlayer(bob.id());
+      eachLine.push_back(static_cast<long long>(r->playerName.size() + r->candidateName.size() + 4 + text.size() + 1));
+      lineChars += eachLine.back();
+      if (i % 100 == 99) pump(all());
+    }
+    pump(all());
+    EXPECT_EQ(memo.LineCount(), 500);
+    EXPECT_LE(intake.chars, lineChars);
   }
-  pump(all());
-  EXPECT_EQ(memo.LineCount(), kMaxChatLines);
-  EXPECT_LE(intake.chars, lineChars);
-  // Shown again, the window holds the same last lines.
+  // Shown again, the window holds the same last lines, and takes in no more
+  // than those: the history it keeps is trimmed as the memo is.
+  MemoIntake refill(memo);
   alice.net->chatForm()->FormShow(nullptr);
-  EXPECT_EQ(memo.LineCount(), kMaxChatLines);
+  EXPECT_EQ(memo.LineCount(), 500);
   EXPECT_NE(memo.Lines->Strings(0).find(": 50x"), std::string::npos) << memo.Lines->Strings(0);
+  long long lastChars = 0;
+  for (int i = sent - 500; i < sent; ++i) lastChars += eachLine[static_cast<std::size_t>(i)];
+  EXPECT_LE(refill.chars, lastChars);
 }
 
 // Orders are read and checked before the host copies its game to try them;
@@ -842,6 +851,7 @@ TEST_F(NetworkGameTest, TheHostSendsOnePictureFolderPerPlayerPerGame) {
 // A chat flood of 10,000 lines of 4 KB: past the allowance each line is
 // dropped as it comes, on every machine, the flooder's own window too, so he
 // sees what the others see; one more line comes back every two seconds.
+// The allowance and its pace are written out: a change to either must show.
 TEST_F(NetworkGameTest, ChatHasARatePerPlayer) {
   for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
   pump(all());
@@ -850,16 +860,17 @@ TEST_F(NetworkGameTest, ChatHasARatePerPlayer) {
   const std::size_t dropped = host.mp->droppedFrames();
   // Nobody's pump runs meanwhile.
   for (int i = 0; i < 10000; ++i) alice.lobby->sendChat(std::to_string(i) + std::string(4000, 'a'));
-  for (auto* m : all()) EXPECT_EQ(m->mp->inboxSize(), TMultiPlayer::kChatAllowance) << m->id();
-  EXPECT_EQ(host.mp->droppedFrames(), dropped + 10000 - TMultiPlayer::kChatAllowance);
+  for (auto* m : all()) EXPECT_EQ(m->mp->inboxSize(), 5u) << m->id();
+  EXPECT_EQ(host.mp->droppedFrames(), dropped + 10000 - 5);
   bob.lobby->sendChat("my turn");
   pump(all());
   for (auto* m : all()) {
-    EXPECT_EQ(countWithPrefix(m->lobby->chatLines, "Alice: "), TMultiPlayer::kChatAllowance) << m->id();
+    EXPECT_EQ(countWithPrefix(m->lobby->chatLines, "Alice: "), 5u) << m->id();
     EXPECT_TRUE(contains(m->lobby->chatLines, "Bob: my turn")) << m->id();
   }
+  now += std::chrono::seconds(1);
   alice.lobby->sendChat("too soon");
-  now += TMultiPlayer::kChatLineEvery;
+  now += std::chrono::seconds(1);
   alice.lobby->sendChat("later");
   pump(all());
   for (auto* m : all()) {
