@@ -66,9 +66,10 @@ void TMultiPlayer::inheritDepartedChat(DPNID id) {
   std::lock_guard lock(chatMutex_);
   if (departedChat_.empty() || chatAllowance_.count(id)) return;
   const auto now = clock();
-  auto emptiest = std::min_element(departedChat_.begin(), departedChat_.end(), [&](const Allowance& a, const Allowance& b) {
-    return leftAt(a, now, kChatAllowance, kChatLineEvery) < leftAt(b, now, kChatAllowance, kChatLineEvery);
-  });
+  auto emptiest =
+      std::min_element(departedChat_.begin(), departedChat_.end(), [&](const Allowance& a, const Allowance& b) {
+        return leftAt(a, now, kChatAllowance, kChatLineEvery) < leftAt(b, now, kChatAllowance, kChatLineEvery);
+      });
   chatAllowance_.emplace(id, *emptiest);
   departedChat_.erase(emptiest);
 }

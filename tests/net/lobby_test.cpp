@@ -258,8 +258,7 @@ TEST_F(LobbyTest, ChatLinesAreCappedAndAddedOneByOne) {
   EXPECT_EQ(form.MessagesMemo->LineCount(), 500);
   EXPECT_EQ(form.lobby()->chatLines.size(), 500u);
   EXPECT_EQ(form.MessagesMemo->Lines->Strings(0).rfind("Alice: line 100.", 0), 0u);
-  EXPECT_EQ(form.MessagesMemo->Lines->Strings(499).rfind("Alice: line " + std::to_string(sent - 1), 0),
-            0u);
+  EXPECT_EQ(form.MessagesMemo->Lines->Strings(499).rfind("Alice: line " + std::to_string(sent - 1), 0), 0u);
   EXPECT_LE(intake.chars, lineChars);
 }
 

@@ -26,10 +26,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 std::size_t framesOf(const MemoryHub& hub, DPNID sender, DPNID target, std::uint32_t type, std::size_t from = 0) {
-  return static_cast<std::size_t>(std::count_if(hub.sent.begin() + static_cast<std::ptrdiff_t>(from), hub.sent.end(),
-                                                [&](const SentFrame& f) {
-                                                  return f.sender == sender && f.target == target && f.type == type;
-                                                }));
+  return static_cast<std::size_t>(
+      std::count_if(hub.sent.begin() + static_cast<std::ptrdiff_t>(from), hub.sent.end(),
+                    [&](const SentFrame& f) { return f.sender == sender && f.target == target && f.type == type; }));
 }
 
 class NetworkFloodTest : public ::testing::Test {
