@@ -14,6 +14,7 @@
 
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
+#include "data/world/offer.h"
 #include "engine/game_xml.h"
 #include "fake_game_list_server.h"
 #include "game_text.h"
@@ -41,6 +42,7 @@
 #include "screens/turn/turn_summary_form.h"
 #include "set_up_folder.h"
 #include "shared/message_dialog.h"
+#include "shared/number_list.h"
 #include "shared/xml/scenario_data.h"
 
 namespace net_test {
@@ -279,6 +281,61 @@ TEST_F(MainNetworkTest, HostAndClientStartTheGamePlayATurnAndRefuseBrokenOrders)
   EXPECT_EQ(clientGame.turnNumber, turn + 1);
   EXPECT_EQ(comparableGameText(clientGame), comparableGameText(hostGame));
   EXPECT_EQ(clientGame.currentPlayer->leader->id, clientId);
+}
+
+// The game's box as a person meets it: up until answered, the application
+// running meanwhile (and so the session's notifications); Yes each time.
+class CountingBox : public TMessageDialog {
+ public:
+  CountingBox(int& open, int& mostOpen, int& shown) : open_(open), mostOpen_(mostOpen), shown_(shown) {}
+  void setMessage(const std::string&, bool) override {}
+  int ShowModal() override {
+    ++shown_;
+    mostOpen_ = std::max(mostOpen_, ++open_);
+    for (int i = 0; i < 20; ++i) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(1ms);
+    }
+    --open_;
+    return 6;
+  }
+
+ private:
+  int &open_, &mostOpen_, &shown_;
+};
+
+// 2,000 offers from the host over the wire reach the client's main screen:
+// its box is never opened inside another, every offer that came while one
+// was unanswered is refused to the host, and the person is asked at most as
+// often as the rate allows.
+TEST_F(MainNetworkTest, AnOfferFloodOpensOneBoxAtATime) {
+  startBothMachines();
+  ASSERT_TRUE(clientOpened);
+  ASSERT_TRUE(pumpUntil([&] { return !clientNet->startPending(); }));
+  ASSERT_TRUE(clientNet->finishStart());
+  // The offers' pace on a clock that stands still (nothing else that reads
+  // it travels meanwhile).
+  clientNet->multiPlayer().clock = [] { return std::chrono::steady_clock::time_point{}; };
+  int open = 0, mostOpen = 0, shown = 0;
+  SetMessageDialogMaker([&](TComponent*) { return std::make_unique<CountingBox>(open, mostOpen, shown); });
+  TMultiPlayer& hostSession = hostNet().multiPlayer();
+  const DPNID client = clientNet->multiPlayer().getLocalPlayerId();
+  TPlayer* from = hostForm->game->getPlayerByName(unsignedToText(hostSession.getLocalPlayerId()));
+  TPlayer* to = hostForm->game->getPlayerByName(unsignedToText(client));
+  ASSERT_TRUE(from && to);
+  TOffer offer(from->leader.get(), to->leader.get(), std::make_unique<TNumberList<int>>(), 0, true, false, false,
+               false, false, false, false, false);
+  TStringList lines;
+  offer.Save(lines);
+  const net::Bytes payload = payloadOfLines(lines);
+  const std::size_t dropped = hostSession.droppedFrames();
+  for (int i = 0; i < 2000; ++i) hostSession.transport().sendMessage(client, DP_USERMSG_MAKEOFFER, payload, false);
+  // Every offer is answered: nothing of ours awaits them, so the host drops each.
+  ASSERT_TRUE(pumpUntil([&] { return hostSession.droppedFrames() >= dropped + 2000; }));
+  EXPECT_EQ(mostOpen, 1);
+  EXPECT_GE(shown, 1);
+  EXPECT_LE(shown, 3);
+  EXPECT_EQ(clientNet->multiPlayer().inboxSize(), 0u);
 }
 
 // A client of the test in a process of its own (the test peer program),
