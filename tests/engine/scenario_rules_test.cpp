@@ -323,8 +323,10 @@ TEST(ScenarioMoney, ACampaignOfTensOfMillionsPassesAndPlays) {
   });
 }
 
-// A number is read exactly as it is written or refused, by the validator and
-// the game alike: no form passes the range and reads as another number.
+// A number is read as it is written or refused, by the validator and the
+// game alike: no form passes the range and reads as another number. (A
+// whole number's leading blanks and empty text, which read as written, are
+// ScenarioNumbers' cases.)
 TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
   struct Field {
     const char* file;
@@ -336,7 +338,7 @@ TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
                           {"endorsers.xml", "<footsoldiers>1</footsoldiers>", "footsoldiers"},
                           {"scenario.xml", "<base_cp>4</base_cp>", "base_cp"}};
   for (const Field& f : fields)
-    for (const char* form : {" 12 ", "+5", "0x10", "12abc", "", "99999999999"}) {
+    for (const char* form : {" 12 ", "+5", "0x10", "12abc", "99999999999"}) {
       SCOPED_TRACE(std::string(f.element) + " '" + form + "'");
       TStagedScenario staged(MiniScenario());
       staged.Replace(f.file, f.from, "<" + std::string(f.element) + ">" + form + "</" + f.element + ">");
