@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,8 @@ std::vector<TShape> shapes() {
 
 class ReadOnShape : public ::testing::TestWithParam<TShape> {};
 
+void PrintTo(const TShape& shape, std::ostream* out) { *out << shape.name; }
+
 bool saidAll(const std::vector<TScenarioFinding>& said, const std::vector<std::string>& expected, std::string& all) {
   for (const auto& w : said) all += w.text + "\n";
   if (said.size() != expected.size()) return false;
@@ -375,3 +378,81 @@ TEST_P(ReadOnShape, IsWarnedOrRefusedAsTheReadersReadItAndPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Vantmark, ReadOnShape, ::testing::ValuesIn(shapes()),
                          [](const auto& info) { return info.param.name; });
+
+namespace {
+
+// Teachers (N2, issue i02) and Miners (N4, issue i04) both move Dunmoor.
+void setDunmoor(const TStagedScenario& staged, int teachers, int miners, const char* minersIssue) {
+  staged.Replace("endorsers.xml", "<political_unit id=\"DUN\"><momentum>2</momentum>",
+                 "<political_unit id=\"DUN\"><momentum>" + std::to_string(teachers) + "</momentum>");
+  staged.Replace("endorsers.xml",
+                 "<political_unit id=\"CAL\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>\n"
+                 "         <political_unit id=\"DUN\"><momentum>2</momentum>",
+                 "<political_unit id=\"CAL\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>\n"
+                 "         <political_unit id=\"DUN\"><momentum>" + std::to_string(miners) + "</momentum>");
+  staged.Replace("endorsers.xml", "<issue id=\"i04\"><favored_position>CENTER",
+                 std::string("<issue id=\"") + minersIssue + "\"><favored_position>CENTER");
+}
+
+}  // namespace
+
+// The endorsers of a region add their momentum to one issue of the endorsed
+// candidate: together within 90 each way, so that with play's own moves it
+// stays within what a save keeps. Endorsers of two issues do not add up; one
+// of no issue (its issue drawn each time) adds to every one.
+TEST(EndorserMomentum, TheEndorsersOfARegionAddUpWithinWhatASaveKeeps) {
+  struct Case {
+    int teachers, miners;
+    const char* minersIssue;
+    const char* fault;
+  } cases[] = {
+      {50, 40, "i02", nullptr},
+      {50, 41, "i02", "endorsers.xml: region \"DUN\": the endorsers' momentum adds up to 91 on one issue"},
+      {-50, -41, "i02", "endorsers.xml: region \"DUN\": the endorsers' momentum adds up to 91 on one issue"},
+      {50, -50, "i02", nullptr},
+      {50, 50, "i04", nullptr},
+      {50, 41, "-1", "endorsers.xml: region \"DUN\": the endorsers' momentum adds up to 91 on one issue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.teachers) + " " + std::to_string(c.miners) + " " + c.minersIssue);
+    TStagedScenario staged(BundledScenario("vantmark"));
+    setDunmoor(staged, c.teachers, c.miners, c.minersIssue);
+    auto data = staged.Load();
+    const TScenarioValidator validator(data.get(), false, false);
+    if (c.fault) {
+      EXPECT_EQ(validator.message().rfind(c.fault, 0), 0u) << validator.message();
+      kzt_test::ExpectTheGameRefuses(data.get(), validator.message());
+    } else {
+      EXPECT_TRUE(validator.errors.empty()) << validator.message();
+    }
+  }
+  kzt_test::TakeReports();
+}
+
+// Both endorse Ada Dunmere at once: her momentum on the issue in Dunmoor is
+// their 90, every save reads back as it was written, and the game plays on.
+TEST(EndorserMomentum, AtItsMostTheEndorsedCandidatesMomentumSavesAndPlays) {
+  TStagedScenario staged(BundledScenario("vantmark"));
+  setDunmoor(staged, 50, 40, "i02");
+  auto data = staged.Load();
+  auto game = kzt_test::ComputerGame(data.get(), false, 9);
+  TPlayer& ada = *game->parties->GetLeaderByName("BLU1")->player;
+  for (const int e : {1, 3}) ada.endorserOffers->SetScore(e, 1000);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(9));
+    game->processEndorsements();
+  }
+  ASSERT_EQ(game->endorsers->GetEndorsedCandidate(1), ada.playerIndex);
+  ASSERT_EQ(game->endorsers->GetEndorsedCandidate(3), ada.playerIndex);
+  const TIssue* issue = game->nation->GetChildById("DUN")->issues->GetIssueByName("i02");
+  EXPECT_EQ(issue->GetMomentum(ada.playerIndex), 90);
+  for (int turn = 0; turn < 3; ++turn) {
+    const TLineBuffer text = kzt_test::GameText(*game);
+    std::unique_ptr<TGameXml> read;
+    ASSERT_NO_THROW(read = kzt_test::ReadBack(text, data.get(), false)) << "turn " << turn;
+    kzt_test::ExpectSameText(kzt_test::GameText(*read), text, "the save read back");
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(9 + turn));
+    game->processTurn();
+  }
+  kzt_test::TakeReports();
+}
