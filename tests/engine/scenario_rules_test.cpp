@@ -102,6 +102,12 @@ Place placeOf(const TScenarioData& data, const TScenarioRangeEntry& e) {
   findNodes(root, takes, place.nodes);
   // Every party left out leaves no game: its edge is one party's.
   if (element == "leaders_selected") place.nodes.resize(std::min<std::size_t>(place.nodes.size(), 1));
+  // The endorsers of a region add their momentum up within the one range:
+  // its edge is one endorser's, the others moving nothing.
+  if (element == "momentum" && e.file == "endorsers.xml") {
+    for (std::size_t i = 1; i < place.nodes.size(); ++i) place.nodes[i]->setText("0");
+    place.nodes.resize(std::min<std::size_t>(place.nodes.size(), 1));
+  }
   return place;
 }
 
