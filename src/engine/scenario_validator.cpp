@@ -541,14 +541,21 @@ void TScenarioValidator::checkParties() {
       for (int k = 0; k < platform->getChildCount(); ++k)
         skipUnknown(kParties, in(where, "platform"), idOf(platform->getChild(k)), ids.issues, "issue");
     if (!primaries)
-      if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits"))
+      if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits")) {
+        long long granted = 0;
         for (int k = 0; k < credits->getChildCount(); ++k) {
           const std::string id = idOf(credits->getChild(k));
           // Granted as named: no ad type draws on them.
           if (!ids.adTypes.count(id))
             warn(kParties, in(where, "ad credits"), "unknown ad type id \"" + id + "\": its credits are never used");
-          number(kParties, in(where, "ad credits"), credits->getChild(k), "credits");
+          if (number(kParties, in(where, "ad credits"), credits->getChild(k), "credits"))
+            granted += intOf(childAt(credits->getChild(k), "credits"));
         }
+        // Each candidate keeps one line a credit in a save.
+        if (granted > kMaxLoadedTexts)
+          fault(kParties, in(where, "ad credits"),
+                std::to_string(granted) + " credits; a save keeps at most " + std::to_string(kMaxLoadedTexts));
+      }
     if (const TXmlNode* mates = need(kParties, where, party, "viceleaders"))
       for (int k = 0; k < mates->getChildCount(); ++k) {
         const TXmlNode* mate = mates->getChild(k);

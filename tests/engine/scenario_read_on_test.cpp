@@ -88,6 +88,12 @@ const std::string kRedPrimaryInAlderby =
     "<election_event><type>PRIMARY</type><party id=\"RED\"/><date>02/17/2031</date><open_closed>OPEN</open_closed>"
     "<seat><type>PR</type><number>24</number>";
 
+std::string thousands(int n) {
+  std::string ads;
+  for (int i = 0; i < n; ++i) ads += "<ad id=\"TV\"><credits>1000</credits></ad>";
+  return ads;
+}
+
 std::vector<TShape> shapes() {
   return {
       // --- ids the readers skip or default ---
@@ -177,6 +183,19 @@ std::vector<TShape> shapes() {
          EXPECT_EQ(ada.CountAdCredits("TV"), 0);
          EXPECT_EQ(ada.CountAdCredits("RADIO"), game.primaries_on ? 0 : 2);
        }},
+      // Each credit is a line of a save: at the most it keeps, and one past.
+      {"AdCreditsAtTheMostASaveKeeps",
+       {{"parties.xml", "<ad id=\"TV\"><credits>1</credits></ad>", thousands(9) + "<ad id=\"TV\"><credits>998</credits></ad>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(leader(game, "BLU2").player->CountAdCredits("TV"), game.primaries_on ? 0 : 9998);
+       }},
+      {"AdCreditsPastTheMostASaveKeeps",
+       {{"parties.xml", "<ad id=\"TV\"><credits>1</credits></ad>", thousands(9) + "<ad id=\"TV\"><credits>999</credits></ad>"}},
+       kQuiet,
+       {{}, "parties.xml: party \"BLU\", ad credits: 10001 credits; a save keeps at most 10000"},
+       {}},
       // Its seat is never read: "many" seats are no fault.
       {"AContestOfAPartyNotInTheGame",
        {{"political_units.xml", kBluePrimaryInAlderby,
