@@ -23,6 +23,7 @@
 #include "data/elections/election_event.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/people.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/world/event_condition.h"
 #include "data/world/issue.h"
@@ -231,7 +232,14 @@ std::vector<TShape> shapes() {
        {{"percentages.xml: region \"ALD\", party \"BLU\": candidate id \"RED2\" is another party's: skipped"}},
        kQuiet,
        [](TGameXml& game) {
-         EXPECT_EQ(game.parties->GetLeaderByName("RED2")->party, &party(game, "RED"));
+         // Ada Dunmere's own shares were the entry's: with the primaries she
+         // starts without voters there; the general election reads the
+         // party's.
+         const double votes = game.nation->GetChildById("ALD")->people->GetCandidateVotes(&leader(game, "BLU1"));
+         if (game.primaries_on)
+           EXPECT_EQ(votes, 0);
+         else
+           EXPECT_GT(votes, 0);
        }},
       // A candidate left out of this game ("off") is no news: his shares are
       // neither read nor checked.
