@@ -207,10 +207,7 @@ namespace {
 
 // A running mate's cost is read as a whole number: a fractional text ("2.5")
 // reads 0, as the validator warns.
-double mateCost(const TXmlNode* cost) {
-  const double value = realOf(cost, "viceleaders");
-  return scenarioNumber(cost->getText(), true) ? value : 0;
-}
+double mateCost(const TXmlNode* cost) { return fractionReadsAsZero(cost, "viceleaders") ? 0 : intOf(cost, "viceleaders"); }
 
 }  // namespace
 
@@ -334,13 +331,15 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
       const TXmlNode* stanceList = need(e, stances);
       for (int s = 0; s < stanceList->getChildCount(); ++s) {
         const TXmlNode* item = stanceList->getChild(s);
-        const int score = stanceScore(textAt(item, "initial_stance"));
         std::vector<TLeader*> concerned;
         if (byParty) {
           if (const TParty* party = parties->GetPartyByName(idOf(item))) concerned = party->leaders;
         } else if (TLeader* leader = parties->GetLeaderByName(idOf(item))) {
           concerned.push_back(leader);
         }
+        // A stance of nobody in play is skipped whole: its word is not read.
+        if (concerned.empty()) continue;
+        const int score = stanceScore(textAt(item, "initial_stance"));
         for (TLeader* leader : concerned)
           if (leader->player) leader->player->endorserOffers->SetScore(k, score);
       }

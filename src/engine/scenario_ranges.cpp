@@ -60,6 +60,10 @@ constexpr TNumberRange attribute() {
   return {0, 100, true, "an attribute level: squared from 3 and weighed by 10 in an int"};
 }
 constexpr TNumberRange share() { return {0, 100, false, kShare}; }
+constexpr TNumberRange asText(TNumberRange range) {
+  range.asText = true;
+  return range;
+}
 
 const std::vector<TScenarioRangeEntry>& table() {
   static const std::vector<TScenarioRangeEntry> entries = {
@@ -148,15 +152,17 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"parties.xml", "bonus", "", plain()},
       {"parties.xml", "default_on", "", onOff()},
       // A candidate's goals: each is compared with what he wins, "-1" (or a
-      // government goal's 0) is none.
+      // government goal's 0) is none; kept as their text and compared as
+      // written ("-1", "0"), so read exactly.
       {"parties.xml", "percentage", "goals",
-       {-1, 100, true, "compared with the candidate's percent of the nation's vote (0 .. 100); -1 is no goal"}},
+       {-1, 100, true, "compared with the candidate's percent of the nation's vote (0 .. 100); -1 is no goal", true}},
       {"parties.xml", "seats", "goals",
        {-1, kNationSeats, true,
-        "compared with the candidate's seats in the nation, which a save keeps within 1,000,000; -1 is no goal"}},
-      {"parties.xml", "majority_government", "goals", onOff()},
-      {"parties.xml", "minority_government", "goals", onOff()},
-      {"parties.xml", "official_opposition", "goals", onOff()},
+        "compared with the candidate's seats in the nation, which a save keeps within 1,000,000; -1 is no goal",
+        true}},
+      {"parties.xml", "majority_government", "goals", asText(onOff())},
+      {"parties.xml", "minority_government", "goals", asText(onOff())},
+      {"parties.xml", "official_opposition", "goals", asText(onOff())},
       // relations.xml
       {"relations.xml", "coalition_offers", "", onOff()},
       {"relations.xml", "endorsement_offers", "", onOff()},
@@ -207,8 +213,9 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"activities.xml", "cost", "leaders",
        {-kMaxPrice, kMaxPrice, false, "a price: multiplied by the money coefficient (up to 1000) and paid in an int"}},
       {"activities.xml", "cost", "viceleaders",
-       {-kMaxPrice, kMaxPrice, false,
-        "a price as a candidate's (a fractional text reads 0): multiplied by the money coefficient and paid in an int"}},
+       {-kMaxPrice, kMaxPrice, true,
+        "a price as a candidate's, read as a whole number (a fractional text reads 0, told): multiplied by the money "
+        "coefficient and paid in an int"}},
       {"activities.xml", "base_power", "", plain()},
       {"activities.xml", "chance_national_news", "", plain()},
       {"activities.xml", "chance_backfire", "", plain()},
@@ -220,7 +227,10 @@ const std::vector<TScenarioRangeEntry>& table() {
         "the PIPs an endorser asks for each offer: a campaign's hundred offers stay within the +-100,000,000 a save "
         "keeps"}},
       {"endorsers.xml", "monetary_bonus", "", money(true)},
-      {"endorsers.xml", "momentum", "", {-10, 10, true, "added to a slot's momentum, which moves within a few points"}},
+      {"endorsers.xml", "momentum", "",
+       {-kMaxEndorserMomentum, kMaxEndorserMomentum, true,
+        "added to the endorsed candidate's momentum on an issue of the region, which a save keeps within +-100: the "
+        "endorsers of a region add up within +-90 (the validator sums them), the rest left to play's own moves"}},
       {"endorsers.xml", "footsoldiers", "",
        {0, 10'000, true,
         "one chance is drawn for each soldier of each region on the day of the endorsement (a box takes at most 5): "
@@ -292,6 +302,27 @@ std::optional<double> scenarioNumber(std::string_view text, bool whole) {
   return value;
 }
 
+namespace {
+
+// The text after the blanks the integer reading passes over; empty when it
+// holds nothing else.
+std::string_view afterBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return text.substr(i);
+}
+
+bool readAsInteger(const TNumberRange& range) { return range.whole && !range.asText; }
+
+}  // namespace
+
+std::optional<double> scenarioElementNumber(std::string_view text, const TNumberRange& range) {
+  if (!readAsInteger(range)) return scenarioNumber(text, range.whole);
+  const std::string_view rest = afterBlanks(text);
+  if (rest.empty()) return 0.0;
+  return scenarioNumber(rest, true);
+}
+
 std::string scenarioRangeBound(double value) {
   char buffer[64];
   if (value == std::trunc(value) && std::fabs(value) < 1e18)
@@ -318,5 +349,19 @@ std::optional<std::string> scenarioNumberFault(std::string_view text, const TNum
   }
   if (*value >= range.low && *value <= range.high) return std::nullopt;
   return quotedText(text) + " is outside " + scenarioRangeBound(range.low) + " .. " +
+         scenarioRangeBound(range.high);
+}
+
+std::optional<std::string> scenarioElementNumberFault(std::string_view text, const TNumberRange& range) {
+  if (!readAsInteger(range)) return scenarioNumberFault(text, range);
+  const std::string_view rest = afterBlanks(text);
+  if (!rest.empty()) {
+    // Told with the text as written, blanks and all.
+    std::optional<std::string> fault = scenarioNumberFault(rest, range);
+    if (fault) fault->replace(0, rest.size() + 2, quotedText(text));
+    return fault;
+  }
+  if (0 >= range.low && 0 <= range.high) return std::nullopt;
+  return quotedText(text) + " reads as 0, outside " + scenarioRangeBound(range.low) + " .. " +
          scenarioRangeBound(range.high);
 }

@@ -20,6 +20,9 @@ struct TNumberRange {
   bool whole;
   // One line: the arithmetic that bounds it.
   std::string_view why;
+  // Kept as its text and compared as written (a goal), so read exactly as
+  // scenarioNumber takes it: no blanks, no empty text.
+  bool asText = false;
 };
 
 // The money a scenario may give a party or a candidate (funds, grants,
@@ -28,6 +31,13 @@ struct TNumberRange {
 // within half of it (1,073,741,823), rounded down to a figure an author reads.
 constexpr double kMaxScenarioMoney = 1'000'000'000;
 static_assert(2 * kMaxScenarioMoney <= 2'147'483'647.0);
+// The momentum the endorsers together may add to one issue of one region,
+// each way: an endorsement adds its region's momentum to the endorsed
+// candidate's on the endorser's issue (any issue when it names none), and
+// a save keeps a slot's momentum within +-100; play's own moves hold it
+// within +-2 and each contest won in the region adds 1, and the rest is
+// left to them. It is also one endorser's most.
+constexpr double kMaxEndorserMomentum = 90;
 // The number a field with no narrower rule is read within; the saves keep it
 // within the same bound (kSavedNumber), and 21 of them added stay in an int.
 constexpr double kScenarioNumberLimit = 100'000'000;
@@ -56,6 +66,17 @@ std::optional<double> scenarioNumber(std::string_view text, bool whole);
 // validator both tell it: "'<text>' is outside <low> .. <high>" or
 // "'<text>' is not a [whole] number"; nullopt when the text reads well.
 std::optional<std::string> scenarioNumberFault(std::string_view text, const TNumberRange& range);
+
+// An element's number as the scenario readers take it. A whole number (one
+// not kept as text) is read as the element's integer reading reads it:
+// blanks before it are passed over (" 52" is 52) and an empty text, or
+// blanks only, is 0; a blank after it ("52 "), a fraction ("4.0") or a sign
+// "+" would read as 0 there, a value the author did not write, so they stay
+// no number. Reals as scenarioNumber.
+std::optional<double> scenarioElementNumber(std::string_view text, const TNumberRange& range);
+// scenarioNumberFault for an element's text read so; an empty text outside
+// its range is told as "'' reads as 0, outside <low> .. <high>".
+std::optional<std::string> scenarioElementNumberFault(std::string_view text, const TNumberRange& range);
 
 // A range's bound as the messages write it.
 std::string scenarioRangeBound(double value);

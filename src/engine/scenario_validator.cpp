@@ -51,6 +51,12 @@ bool hasCandidateInPlay(const TXmlNode* leaders) {
   return false;
 }
 
+// A number element as the readers read it; nullopt when they refuse it.
+std::optional<double> numberOf(const TXmlNode* node) {
+  if (!node || numberFault(node)) return std::nullopt;
+  return realOf(node);
+}
+
 bool isDate(const TXmlNode* node) {
   TDateTime date;
   return TryStrToDate(node->getText(), date);
@@ -71,7 +77,7 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
   if (!errors.empty()) return;
   const TXmlNode* s = data->getScenario();
   const TXmlNode* switchOn = childAt(s, "primaries_on");
-  const std::optional<double> on = switchOn ? scenarioNumber(switchOn->getText(), true) : std::nullopt;
+  const std::optional<double> on = numberOf(switchOn);
   primaries = primariesMode ? *primariesMode : on && *on != 0;
   const TXmlNode* path = childAt(s, "scenariopath");
   scenarioFolder = path && !path->getText().empty() ? path->getText() : data->path;
@@ -90,13 +96,18 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
     const TXmlNode* party = parties->getChild(i);
     const std::string partyId = idOf(party);
     unique(kParties, "", partyId, ids.parties);
-    if (const TXmlNode* selected = childAt(party, "leaders_selected"))
-      if (const std::optional<double> count = scenarioNumber(selected->getText(), true); count && *count > 0)
-        ids.partiesInPlay.insert(partyId);
+    const std::optional<double> selected = numberOf(childAt(party, "leaders_selected"));
+    const bool partyInPlay = selected && *selected > 0 && partyElement(parties, partyId) == party;
+    if (partyInPlay) ids.partiesInPlay.insert(partyId);
     const std::string where = quoted("party", partyId);
     if (const TXmlNode* leaders = childAt(party, "leaders"))
-      for (int k = 0; k < leaders->getChildCount(); ++k)
-        unique(kParties, where, idOf(leaders->getChild(k)), ids.candidates);
+      for (int k = 0; k < leaders->getChildCount(); ++k) {
+        const TXmlNode* leader = leaders->getChild(k);
+        unique(kParties, where, idOf(leader), ids.candidates);
+        ids.candidatesOf[partyId].insert(idOf(leader));
+        const TXmlNode* status = childAt(leader, "status");
+        if (partyInPlay && status && status->getText() != "off") ids.candidatesInPlay.insert(idOf(leader));
+      }
     if (const TXmlNode* mates = childAt(party, "viceleaders"))
       for (int k = 0; k < mates->getChildCount(); ++k)
         unique(kParties, where, idOf(mates->getChild(k)), ids.runningMates);
@@ -296,11 +307,8 @@ void TScenarioValidator::checkSettings() {
       numbers(kScenario, where, targets->getChild(i), {"economy_target", "chance"});
     }
   }
-  for (const char* coefficient : {"intra_party_coefficient", "inter_party_coefficient"})
-    if (primaries)
-      number(kScenario, "", s, coefficient);
-    else
-      optionalNumber(s, coefficient);
+  // Without the primaries they are not read (2.0 each).
+  if (primaries) numbers(kScenario, "", s, {"intra_party_coefficient", "inter_party_coefficient"});
   if (primaries) needDate(kScenario, "", s, "primaries/start_date");
   needDate(kScenario, "", s, "general_election/start_date");
   needDate(kScenario, "", s, "general_election/end_date");
@@ -320,7 +328,11 @@ void TScenarioValidator::checkSettings() {
     if (const TXmlNode* p = childAt(debates, "primaries"); p && primaries)
       for (int i = 0; i < p->getChildCount(); ++i) {
         const TXmlNode* party = p->getChild(i);
-        needKnown(kScenario, "debates", idOf(party), ids.parties, "party");
+        // The debates of a party the game does not hold are not read; one
+        // left out of this game is no news.
+        if (!ids.parties.count(idOf(party)))
+          warn(kScenario, "debates", "unknown party id \"" + idOf(party) + "\": its debates are skipped");
+        if (!ids.partiesInPlay.count(idOf(party))) continue;
         for (int k = 0; k < party->getChildCount(); ++k)
           debate(party->getChild(k),
                  in(quoted("primaries debates of", idOf(party)), "debate " + std::to_string(k + 1)));
@@ -440,35 +452,43 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
   // A region also takes a placeholder for each contest of the nation it
   // lacks (each party's primaries and the general): a save keeps them all.
   constexpr int kOwnContests = TPoliticalUnit::kMaxLoadedContests - kMaxCandidates - 1;
-  if (contests->getChildCount() > kOwnContests)
-    fault(kUnits, where,
-          "<election_events> holds " + std::to_string(contests->getChildCount()) + " contests; at most " +
-              std::to_string(kOwnContests) + ", with the nation's placeholders within what a save keeps");
   int generals = 0;
+  int kept = 0;
   for (int i = 0; i < contests->getChildCount(); ++i) {
     const TXmlNode* e = contests->getChild(i);
     const std::string at = in(where, "election event " + std::to_string(i + 1));
     const TXmlNode* type = need(kUnits, at, e, "type");
     if (!type) continue;
-    need(kUnits, at, e, "seat/type");
-    number(kUnits, at, e, "seat/number");
-    optionalNumber(e, "seat/cut_off");
-    optionalNumber(e, "profile_bonus");
+    const auto seats = [&] {
+      need(kUnits, at, e, "seat/type");
+      number(kUnits, at, e, "seat/number");
+      optionalNumber(e, "seat/cut_off");
+    };
     if (parseElectionKind(type->getText()) == TElectionEvent::kGeneral) {
       ++generals;
       for (const TXmlNode* party : ballotParties(childAt(e, "ballot")))
         skipUnknown(kUnits, in(at, "ballot"), idOf(party), ids.parties, "party");
+      seats();
+      ++kept;
       continue;
     }
+    // A primary or caucus is read only with the primaries, and only for a
+    // party in the game: the rest of it is never read.
     if (!primaries) continue;
-    if (const TXmlNode* party = need(kUnits, at, e, "party")) {
-      // The reader skips a contest of a party that is not in the game.
-      if (!skipUnknown(kUnits, at, idOf(party), ids.parties, "party") || !ids.partiesInPlay.count(idOf(party)))
-        continue;
-    }
+    const TXmlNode* party = need(kUnits, at, e, "party");
+    if (!party || !skipUnknown(kUnits, at, idOf(party), ids.parties, "party") ||
+        !ids.partiesInPlay.count(idOf(party)))
+      continue;
+    seats();
+    ++kept;
+    optionalNumber(e, "profile_bonus");
     needDate(kUnits, at, e, "date");
     need(kUnits, at, e, "open_closed");
   }
+  if (kept > kOwnContests)
+    fault(kUnits, where,
+          "<election_events> holds " + std::to_string(kept) + " contests the game reads; at most " +
+              std::to_string(kOwnContests) + ", with the nation's placeholders within what a save keeps");
   if (generals != 1)
     warn(kUnits, in(where, "election_events"),
          std::to_string(generals) + " GENERAL election events, not one: " +
@@ -503,8 +523,9 @@ void TScenarioValidator::checkParties() {
     picture(kParties, where, party, "picture", logos, true);
     if (const TXmlNode* units = need(kParties, where, party, "regional_party_political_units"))
       for (int k = 0; k < units->getChildCount(); ++k)
-        if (idOf(units->getChild(k)) != "-1")
-          needKnown(kParties, where, idOf(units->getChild(k)), ids.regions, "region");
+        if (idOf(units->getChild(k)) != "-1" && !ids.regions.count(idOf(units->getChild(k))))
+          warn(kParties, in(where, "regional units"),
+               "unknown region id \"" + idOf(units->getChild(k)) + "\": dropped");
     if (const TXmlNode* convention = childAt(party, "convention")) {
       const std::string at = in(where, "convention");
       needDate(kParties, at, convention, "start_date");
@@ -518,13 +539,23 @@ void TScenarioValidator::checkParties() {
     }
     if (const TXmlNode* platform = childAt(party, "platform"))
       for (int k = 0; k < platform->getChildCount(); ++k)
-        needKnown(kParties, in(where, "platform"), idOf(platform->getChild(k)), ids.issues, "issue");
+        skipUnknown(kParties, in(where, "platform"), idOf(platform->getChild(k)), ids.issues, "issue");
     if (!primaries)
-      if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits"))
+      if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits")) {
+        long long granted = 0;
         for (int k = 0; k < credits->getChildCount(); ++k) {
-          needKnown(kParties, in(where, "ad credits"), idOf(credits->getChild(k)), ids.adTypes, "ad type");
-          number(kParties, in(where, "ad credits"), credits->getChild(k), "credits");
+          const std::string id = idOf(credits->getChild(k));
+          // Granted as named: no ad type draws on them.
+          if (!ids.adTypes.count(id))
+            warn(kParties, in(where, "ad credits"), "unknown ad type id \"" + id + "\": its credits are never used");
+          if (number(kParties, in(where, "ad credits"), credits->getChild(k), "credits"))
+            granted += intOf(childAt(credits->getChild(k), "credits"));
         }
+        // Each candidate keeps one line a credit in a save.
+        if (granted > kMaxLoadedTexts)
+          fault(kParties, in(where, "ad credits"),
+                std::to_string(granted) + " credits; a save keeps at most " + std::to_string(kMaxLoadedTexts));
+      }
     if (const TXmlNode* mates = need(kParties, where, party, "viceleaders"))
       for (int k = 0; k < mates->getChildCount(); ++k) {
         const TXmlNode* mate = mates->getChild(k);
@@ -532,8 +563,7 @@ void TScenarioValidator::checkParties() {
         needAll(kParties, at, mate, {"firstname", "lastname", "how_well_known", "sex"});
         number(kParties, at, mate, "political_points_cost", "running mate");
         for (const char* a : kAttributeElements) number(kParties, at, mate, std::string("attributes/") + a);
-        if (const TXmlNode* home = childAt(mate, "home_political_unit"))
-          needKnown(kParties, at, idOf(home), ids.regions, "region");
+        homeRegion(mate, at);
         if (const TXmlNode* bonuses = childAt(mate, "percentage_bonuses"))
           for (int b = 0; b < bonuses->getChildCount(); ++b) {
             needKnown(kParties, at, idOf(bonuses->getChild(b)), ids.regions, "region");
@@ -573,6 +603,12 @@ void TScenarioValidator::checkParties() {
                             std::to_string(kMaxLoadedTexts) + " names");
 }
 
+void TScenarioValidator::homeRegion(const TXmlNode* person, const std::string& where) {
+  const TXmlNode* home = childAt(person, "home_political_unit");
+  if (home && !ids.regions.count(idOf(home)))
+    warn(kParties, where, "unknown home region id \"" + idOf(home) + "\": starts in region 0");
+}
+
 void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
                                      std::set<std::string>& takenMates) {
   const std::string portraits = scenarioFolder + "/party_images/candidates";
@@ -581,8 +617,7 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   for (const char* a : kAttributeElements) number(kParties, where, leader, std::string("attributes/") + a);
   picture(kParties, where, leader, "image_large", portraits, true);
   picture(kParties, where, leader, "image_small", portraits, false);
-  if (const TXmlNode* home = childAt(leader, "home_political_unit"))
-    needKnown(kParties, where, idOf(home), ids.regions, "region");
+  homeRegion(leader, where);
   if (const TXmlNode* bonuses = childAt(leader, "percentage_bonuses"))
     for (int b = 0; b < bonuses->getChildCount(); ++b) {
       needKnown(kParties, where, idOf(bonuses->getChild(b)), ids.regions, "region");
@@ -604,11 +639,8 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     for (int m = 0; m < list->getChildCount(); ++m) mates.insert(idOf(list->getChild(m)));
   if (const TXmlNode* leaders = childAt(party, "leaders"))
     for (int m = 0; m < leaders->getChildCount(); ++m) mates.erase(idOf(leaders->getChild(m)));
-  for (const char* onlyWithPrimaries : {"starting_funds", "political_influence_points"})
-    if (primaries)
-      number(kParties, where, leader, onlyWithPrimaries);
-    else
-      optionalNumber(leader, onlyWithPrimaries);
+  // Read with the primaries only.
+  if (primaries) numbers(kParties, where, leader, {"starting_funds", "political_influence_points"});
   if (primaries) {
     need(kParties, where, leader, "leader_color");
     if (const TXmlNode* allowed = need(kParties, where, leader, "viceleaders")) {
@@ -677,11 +709,18 @@ void TScenarioValidator::checkPercentages() {
       const TXmlNode* p2 = need(kPercentages, at, party, "primaries");
       if (!p2) continue;
       number(kPercentages, in(at, "primaries"), p2, "starting_percentage");
+      // Only the party's own candidates in play are read; one left out of
+      // this game ("off") is no news.
       if (const TXmlNode* leaders = need(kPercentages, in(at, "primaries"), p2, "leaders"))
         for (int k = 0; k < leaders->getChildCount(); ++k) {
           const TXmlNode* leader = leaders->getChild(k);
-          if (skipUnknown(kPercentages, at, idOf(leader), ids.candidates, "candidate"))
-            shares(leader, in(at, quoted("leader", idOf(leader))));
+          const std::string id = idOf(leader);
+          if (!ids.candidates.count(id))
+            skipUnknown(kPercentages, at, id, ids.candidates, "candidate");
+          else if (!ids.candidatesOf[idOf(party)].count(id))
+            warn(kPercentages, at, "candidate id \"" + id + "\" is another party's: skipped");
+          else if (ids.candidatesInPlay.count(id))
+            shares(leader, in(at, quoted("leader", id)));
         }
     }
   }
@@ -708,7 +747,7 @@ void TScenarioValidator::checkEvents() {
       for (int i = 0; i < simple->getChildCount(); ++i) {
         const TXmlNode* item = simple->getChild(i);
         const std::string where = quoted("simple event", idOf(item));
-        needKnown(kEvents, where, idOf(item), ids.issues, "issue");
+        if (!skipUnknown(kEvents, where, idOf(item), ids.issues, "issue")) continue;
         // A headline is drawn from the list: an empty one cannot be used.
         if (const TXmlNode* headlines = childAt(item, "headlines"); headlines && headlines->getChildCount() == 0)
           fault(kEvents, where, "<headlines> lists no headline");
@@ -731,8 +770,10 @@ void TScenarioValidator::checkEvents() {
         // (the event never occurs), as for a candidate out of the race.
         if (subject && who && !ids.candidates.count(idOf(subject)))
           warn(kEvents, where, "unknown candidate id \"" + idOf(subject) + "\": the event never occurs");
-        else if (subject && !who)
-          needKnown(kEvents, where, idOf(subject), ids.events, "event");
+        else if (subject && !who && !ids.events.count(idOf(subject)))
+          warn(kEvents, where,
+               "unknown event id \"" + idOf(subject) + "\": it never occurs (\"event_occurred\" never holds, "
+               "\"event_not_occurred\" always does)");
       }
     if (const TXmlNode* outcomes = childAt(e, "outcomes"))
       for (int k = 0; k < outcomes->getChildCount(); ++k) {
@@ -797,9 +838,10 @@ void TScenarioValidator::checkActivities() {
       numbers(kActivities, where, a,
               {"energy_points", "command_points", "base_power", "chance_national_news", "chance_backfire",
                "has_issue_focus", "requires_location"});
-      if (const TXmlNode* cost = number(kActivities, where, a, "cost", listName);
-          cost && mates && !scenarioNumber(cost->getText(), true))
+      if (const TXmlNode* cost = childAt(a, "cost"); mates && cost && fractionReadsAsZero(cost, listName))
         warn(kActivities, where, "<cost> '" + cost->getText() + "' reads as 0: a running mate's cost is a whole number");
+      else
+        number(kActivities, where, a, "cost", listName);
       picture(kActivities, where, a, "picture", pictures, true);
       if (const TXmlNode* n = childAt(a, "name")) names.insert(LowerCase(n->getText()));
     }
@@ -843,13 +885,76 @@ void TScenarioValidator::checkEndorsers() {
         need(kEndorsers, where, issue, "favored_position");
       }
     }
+    // A stance is read for a party or candidate in play only; one of this
+    // game's left out ("off", or its party not taking part) is no news.
     for (const char* stances : {"party_stance", "leader_stance"})
       if (const TXmlNode* list = need(kEndorsers, where, e, stances))
         for (int k = 0; k < list->getChildCount(); ++k) {
           const bool party = stances[0] == 'p';
-          skipUnknown(kEndorsers, in(where, stances), idOf(list->getChild(k)), party ? ids.parties : ids.candidates,
-                      party ? "party" : "candidate");
-          need(kEndorsers, where, list->getChild(k), "initial_stance");
+          const std::string id = idOf(list->getChild(k));
+          if (skipUnknown(kEndorsers, in(where, stances), id, party ? ids.parties : ids.candidates,
+                          party ? "party" : "candidate") &&
+              (party ? ids.partiesInPlay : ids.candidatesInPlay).count(id))
+            need(kEndorsers, where, list->getChild(k), "initial_stance");
         }
+  }
+  checkEndorserMomentum();
+}
+
+void TScenarioValidator::checkEndorserMomentum() {
+  static_assert(kMaxEndorserMomentum + 10 <= kMaxIssueMomentum);
+  const TXmlNode* first = childAt(data->getScenario(), primaries ? "primaries/start_date" : "general_election/start_date");
+  if (!first || !isDate(first)) return;
+  const int gameStart = WholeDay(first->getDate());
+  // By issue id ("" for none: each endorsement draws the region's issue),
+  // then by region: the momentum the kept endorsers add up, each way.
+  std::map<std::string, std::map<std::string, std::pair<long long, long long>>> sums;
+  const TXmlNode* root = data->getEndorsers();
+  for (int i = 0; i < root->getChildCount(); ++i) {
+    const TXmlNode* e = root->getChild(i);
+    const TXmlNode* startAt = childAt(e, "start_date");
+    const TXmlNode* endAt = childAt(e, "end_date");
+    if (!startAt || !endAt) continue;
+    const bool starts = startAt->getText() != "-1";
+    const bool ends = endAt->getText() != "-1";
+    if ((starts && !isDate(startAt)) || (ends && !isDate(endAt))) continue;
+    const int start = starts ? WholeDay(startAt->getDate()) : 0;
+    const int end = ends ? WholeDay(endAt->getDate()) : 0;
+    // The reader drops these: their momentum never enters play.
+    if ((ends && end != 0 && end < start) || (ends && end < gameStart)) continue;
+    const TXmlNode* issues = childAt(e, "issues");
+    std::string issue = issues && issues->getChild(0) ? idOf(issues->getChild(0)) : "";
+    if (!ids.issues.count(issue)) issue.clear();
+    // Each region's entry once: a later one replaces an earlier one.
+    std::map<std::string, long long> own;
+    const TXmlNode* affected = childAt(e, "political_units_affected");
+    for (int k = 0; affected && k < affected->getChildCount(); ++k) {
+      const TXmlNode* item = affected->getChild(k);
+      const std::optional<double> momentum = numberOf(childAt(item, "momentum"));
+      if (!momentum) continue;
+      if (idOf(item) == "-1")
+        for (const std::string& region : ids.regions) own[region] = static_cast<long long>(*momentum);
+      else if (ids.regions.count(idOf(item)))
+        own[idOf(item)] = static_cast<long long>(*momentum);
+    }
+    for (const auto& [region, m] : own) {
+      auto& sum = sums[issue][region];
+      (m > 0 ? sum.first : sum.second) += m > 0 ? m : -m;
+    }
+  }
+  for (const std::string& region : ids.regions) {
+    const auto& drawn = sums[""][region];
+    long long most = std::max(drawn.first, drawn.second);
+    for (const auto& [issue, byRegion] : sums) {
+      if (issue.empty()) continue;
+      const auto at = byRegion.find(region);
+      if (at != byRegion.end())
+        most = std::max({most, drawn.first + at->second.first, drawn.second + at->second.second});
+    }
+    if (most > kMaxEndorserMomentum)
+      fault(kEndorsers, quoted("region", region),
+            "the endorsers' momentum adds up to " + std::to_string(most) + " on one issue; at most " +
+                scenarioRangeBound(kMaxEndorserMomentum) + " each way, so that a candidate's momentum there stays "
+                "within what a save keeps");
   }
 }

@@ -4,6 +4,7 @@
 // portrait that is missing, a region without starting shares) is only told.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,6 +67,10 @@ class TScenarioValidator {
  private:
   struct Ids {
     std::set<std::string> parties, partiesInPlay, candidates, runningMates, regions, issues, adTypes, events;
+    // Each party's candidates, and those the game plays (of a party in
+    // play, not "off").
+    std::map<std::string, std::set<std::string>> candidatesOf;
+    std::set<std::string> candidatesInPlay;
   };
 
   void fault(std::string_view file, const std::string& where, const std::string& what);
@@ -103,6 +108,8 @@ class TScenarioValidator {
   void checkRegions();
   void checkUnit(const TXmlNode* unit, const std::string& where, bool isNation);
   void checkParties();
+  // A home region the game does not hold gives region 0: a warning.
+  void homeRegion(const TXmlNode* person, const std::string& where);
   void checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
                    std::set<std::string>& takenMates);
   void checkPercentages();
@@ -111,6 +118,7 @@ class TScenarioValidator {
   void checkAds();
   void checkActivities();
   void checkEndorsers();
+  void checkEndorserMomentum();
 
   const TScenarioData* data;
   bool primaries = false;

@@ -64,15 +64,20 @@ const TNumberRange& numberRangeOf(const TXmlNode* at, std::string_view role) {
 }
 
 std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role) {
-  std::optional<std::string> fault = scenarioNumberFault(at->getText(), numberRangeOf(at, role));
+  std::optional<std::string> fault = scenarioElementNumberFault(at->getText(), numberRangeOf(at, role));
   if (fault) return fileOf(at) + ", " + placeOf(at) + ": " + *fault;
   return std::nullopt;
+}
+
+bool fractionReadsAsZero(const TXmlNode* at, std::string_view role) {
+  const TNumberRange& range = numberRangeOf(at, role);
+  return range.whole && !scenarioElementNumber(at->getText(), range) && scenarioNumber(at->getText(), false);
 }
 
 double realOf(const TXmlNode* at, std::string_view role) {
   if (std::optional<std::string> fault = numberFault(at, role)) throw EScenarioError(*fault, fileOf(at));
   // Read as the fault check read it: the two cannot differ.
-  return *scenarioNumber(at->getText(), numberRangeOf(at, role).whole);
+  return *scenarioElementNumber(at->getText(), numberRangeOf(at, role));
 }
 
 int intOf(const TXmlNode* at, std::string_view role) {

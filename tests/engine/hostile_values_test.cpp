@@ -97,7 +97,7 @@ TEST_F(HostileValues, NumbersAtTheEdgeOfTheirRangesArePlayed) {
   staged.Replace("parties.xml", "<credits>2</credits>", "<credits>1000</credits>");
   staged.Replace("parties.xml", "<funds>800000</funds>", "<funds>1000000000</funds>");
   staged.Replace("parties.xml", "<charisma>3</charisma>", "<charisma>100</charisma>");
-  staged.Replace("endorsers.xml", "<momentum>1</momentum>", "<momentum>10</momentum>");
+  staged.Replace("endorsers.xml", "<momentum>1</momentum>", "<momentum>90</momentum>");
   TGameXml& game = Build(false);
   game.beginGame();
   EXPECT_EQ(game.getPlayerByName("BLU2")->CountAdCredits("RADIO"), 1000);

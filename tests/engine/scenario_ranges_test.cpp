@@ -80,3 +80,44 @@ TEST(ScenarioNumberRange, LooksUpByFileElementAndRole) {
     }
   }
 }
+
+// An element's whole number as the integer reading takes it: blanks before
+// it pass, an empty text is 0; a blank after it, a sign "+" or a fraction
+// would read 0 there and stay no number. Reals and text kept as written
+// (goals) read as scenarioNumber.
+TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
+  const TNumberRange count{-10, 10, true, "test"};
+  const TNumberRange atLeastOne{1, 10, true, "test"};
+  const TNumberRange goal{-1, 10, true, "test", true};
+  const TNumberRange real{-10, 10, false, "test"};
+  struct Case {
+    const char* text;
+    const TNumberRange& range;
+    std::optional<double> read;
+    const char* fault;  // null: none
+  } cases[] = {
+      {" 5", count, 5, nullptr},
+      {"   -5", count, -5, nullptr},
+      {"", count, 0, nullptr},
+      {"   ", count, 0, nullptr},
+      {"5 ", count, {}, "'5 ' is not a whole number"},
+      {" 5 ", count, {}, "' 5 ' is not a whole number"},
+      {"- 5", count, {}, "'- 5' is not a whole number"},
+      {"-", count, {}, "'-' is not a whole number"},
+      {"+5", count, {}, "'+5' is not a whole number"},
+      {" 4.0", count, {}, "' 4.0' is not a whole number"},
+      {" 11", count, 11, "' 11' is outside -10 .. 10"},
+      {"", atLeastOne, 0, "'' reads as 0, outside 1 .. 10"},
+      {"  ", atLeastOne, 0, "'  ' reads as 0, outside 1 .. 10"},
+      {" 5", goal, {}, "' 5' is not a whole number"},
+      {"", goal, {}, "'' is not a whole number"},
+      {" 2.5", real, {}, "' 2.5' is not a number"},
+      {"", real, {}, "'' is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    const std::optional<double> read = scenarioElementNumber(c.text, c.range);
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(scenarioElementNumberFault(c.text, c.range), c.fault ? std::optional<std::string>(c.fault) : std::nullopt);
+  }
+}

@@ -102,6 +102,12 @@ Place placeOf(const TScenarioData& data, const TScenarioRangeEntry& e) {
   findNodes(root, takes, place.nodes);
   // Every party left out leaves no game: its edge is one party's.
   if (element == "leaders_selected") place.nodes.resize(std::min<std::size_t>(place.nodes.size(), 1));
+  // The endorsers of a region add their momentum up within the one range:
+  // its edge is one endorser's, the others moving nothing.
+  if (element == "momentum" && e.file == "endorsers.xml") {
+    for (std::size_t i = 1; i < place.nodes.size(); ++i) place.nodes[i]->setText("0");
+    place.nodes.resize(std::min<std::size_t>(place.nodes.size(), 1));
+  }
   return place;
 }
 
@@ -323,8 +329,10 @@ TEST(ScenarioMoney, ACampaignOfTensOfMillionsPassesAndPlays) {
   });
 }
 
-// A number is read exactly as it is written or refused, by the validator and
-// the game alike: no form passes the range and reads as another number.
+// A number is read as it is written or refused, by the validator and the
+// game alike: no form passes the range and reads as another number. (A
+// whole number's leading blanks and empty text, which read as written, are
+// ScenarioNumbers' cases.)
 TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
   struct Field {
     const char* file;
@@ -336,7 +344,7 @@ TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
                           {"endorsers.xml", "<footsoldiers>1</footsoldiers>", "footsoldiers"},
                           {"scenario.xml", "<base_cp>4</base_cp>", "base_cp"}};
   for (const Field& f : fields)
-    for (const char* form : {" 12 ", "+5", "0x10", "12abc", "", "99999999999"}) {
+    for (const char* form : {" 12 ", "+5", "0x10", "12abc", "99999999999"}) {
       SCOPED_TRACE(std::string(f.element) + " '" + form + "'");
       TStagedScenario staged(MiniScenario());
       staged.Replace(f.file, f.from, "<" + std::string(f.element) + ">" + form + "</" + f.element + ">");

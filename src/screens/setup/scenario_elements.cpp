@@ -22,8 +22,8 @@ double scenarioNumberOr(const TXmlNode* node, std::string_view child, double fal
   const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
   if (!c) return fallback;
   const TNumberRange* range = scenarioNumberRange(fileOf(c), c->name, role);
-  if (!range || scenarioNumberFault(c->getText(), *range)) return fallback;
-  return *scenarioNumber(c->getText(), range->whole);
+  if (!range || scenarioElementNumberFault(c->getText(), *range)) return fallback;
+  return *scenarioElementNumber(c->getText(), *range);
 }
 
 const TXmlNode* firstRunningMate(const TXmlNode* party, const TXmlNode* candidate) {

@@ -1,0 +1,485 @@
+// Shapes an author's own files take, each a few edits on a copy of Vantmark:
+// an id the readers skip or default is warned of, naming the file and the
+// place, and the game does what they do (skips it, or gives region 0) and
+// plays; what a mode never reads is not checked in that mode; a whole number
+// reads as the element's integer reading takes it (" 52" is 52, an empty
+// text 0) unless that would be a value the author did not write or a 0 the
+// arithmetic cannot take. Each shape is read in both modes, played a few
+// turns, saved and read back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ads/endorser_offer_box.h"
+#include "data/ads/endorsers.h"
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/candidates/vice_leader.h"
+#include "data/elections/election_event.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/people.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/event_condition.h"
+#include "data/world/issue.h"
+#include "data/world/scenario_event.h"
+#include "data/world/scenario_events.h"
+#include "data/world/simple_event.h"
+#include "engine/game_xml.h"
+#include "engine/scenario_validator.h"
+#include "game_invariants.h"
+#include "played_game.h"
+#include "platform/rtl/random.h"
+#include "staged_scenario.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct TEdit {
+  const char* file;
+  std::string from;
+  std::string to;
+};
+
+// What one mode's validator says of the shape: exactly these warnings, or a
+// fault whose message holds `fault` (the game refuses with it too).
+struct TRead {
+  std::vector<std::string> warnings;
+  std::string fault = {};
+};
+
+struct TShape {
+  std::string name;
+  std::vector<TEdit> edits;
+  TRead withPrimaries;
+  TRead withoutPrimaries;
+  // What the game made of it, once built (primaries_on tells the mode).
+  std::function<void(TGameXml&)> check;
+};
+
+TRead both(const TRead& read) { return read; }
+const TRead kQuiet{};
+
+TLeader& leader(TGameXml& game, const char* id) {
+  TLeader* found = game.parties->GetLeaderByName(id);
+  if (!found) throw std::runtime_error(std::string("no candidate ") + id);
+  return *found;
+}
+
+TParty& party(TGameXml& game, const char* id) { return *game.parties->GetPartyByName(id); }
+
+// A running mate still in his party's list, or the one a candidate took.
+const TViceLeader* mate(TGameXml& game, const char* id) {
+  for (const auto& p : game.parties->parties)
+    if (const TViceLeader* m = p->GetViceLeaderByName(id)) return m;
+  for (const auto& player : game.players)
+    if (player->viceLeader && player->viceLeader->id == id) return player->viceLeader.get();
+  return nullptr;
+}
+
+const std::string kBluePrimaryInAlderby =
+    "<election_event><type>PRIMARY</type><party id=\"BLU\"/><date>02/03/2031</date><open_closed>OPEN</open_closed>"
+    "<seat><type>PR</type><number>24</number>";
+const std::string kRedPrimaryInAlderby =
+    "<election_event><type>PRIMARY</type><party id=\"RED\"/><date>02/17/2031</date><open_closed>OPEN</open_closed>"
+    "<seat><type>PR</type><number>24</number>";
+
+std::string thousands(int n) {
+  std::string ads;
+  for (int i = 0; i < n; ++i) ads += "<ad id=\"TV\"><credits>1000</credits></ad>";
+  return ads;
+}
+
+std::vector<TShape> shapes() {
+  return {
+      // --- ids the readers skip or default ---
+      {"PrimariesDebatesOfAPartyNotInTheFile",
+       {{"scenario.xml", "<party id=\"BLU\"><debate><date>03/14/2031</date>",
+         "<party id=\"PUR\"><debate><date>someday</date>"}},
+       {{"scenario.xml: debates: unknown party id \"PUR\": its debates are skipped"}},
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(party(game, "BLU").GetDebateCount(), 0);
+         EXPECT_EQ(party(game, "RED").GetDebateCount(), game.primaries_on ? 1 : 0);
+       }},
+      {"ASimpleEventOfNoIssue",
+       {{"events.xml",
+         "<event id=\"i07\"><headlines><headline>Mining Crisis Deepens!</headline><headline>Mining Debate Heats "
+         "Up</headline></headlines>",
+         "<event id=\"i77\"><headlines/>"}},
+       both({{"events.xml: simple event \"i77\": unknown issue id \"i77\": skipped"}}),
+       both({{"events.xml: simple event \"i77\": unknown issue id \"i77\": skipped"}}),
+       [](TGameXml& game) {
+         ASSERT_EQ(game.events->GetSimpleEventCount(), 3);
+         for (int i = 0; i < 3; ++i) EXPECT_NE(game.events->GetSimpleEvent(i)->issue, nullptr);
+       }},
+      {"AConditionOnAnEventThatDoesNotExist",
+       {{"events.xml", "<event id=\"E1\"/>", "<event id=\"E9\"/>"}},
+       both({{"events.xml: scripted event \"E2\": unknown event id \"E9\": it never occurs (\"event_occurred\" never "
+              "holds, \"event_not_occurred\" always does)"}}),
+       both({{"events.xml: scripted event \"E2\": unknown event id \"E9\": it never occurs (\"event_occurred\" never "
+              "holds, \"event_not_occurred\" always does)"}}),
+       [](TGameXml& game) {
+         const TScenarioEvent* e2 = game.events->GetScenarioEvent(1);
+         ASSERT_EQ(e2->id, "E2");
+         EXPECT_EQ(e2->GetCondition(0)->subjectId, "E9");
+         // "E9 has not occurred" holds.
+         EXPECT_TRUE(game.checkEventConditions(e2));
+       }},
+      {"APartyPlatformIssueNotInIssues",
+       {{"parties.xml", "<platform><issue id=\"i01\">RIGHT</issue><issue id=\"i02\">RIGHT</issue>",
+         "<platform><issue id=\"i99\">RIGHT</issue><issue id=\"i02\">RIGHT</issue>"}},
+       both({{"parties.xml: party \"BLU\", platform: unknown issue id \"i99\": skipped"}}),
+       both({{"parties.xml: party \"BLU\", platform: unknown issue id \"i99\": skipped"}}),
+       [](TGameXml& game) {
+         const TParty& blue = party(game, "BLU");
+         ASSERT_EQ(blue.issues.size(), 17u);
+         EXPECT_EQ(blue.issues.front()->id, "i02");
+       }},
+      {"ARegionalUnitNamingNoRegion",
+       {{"parties.xml",
+         "<regional_party_political_units><political_unit id=\"-1\"/></regional_party_political_units>",
+         "<regional_party_political_units><political_unit id=\"ALD\"/><political_unit id=\"NOWHERE\"/>"
+         "</regional_party_political_units>"}},
+       both({{"parties.xml: party \"BLU\", regional units: unknown region id \"NOWHERE\": dropped"}}),
+       both({{"parties.xml: party \"BLU\", regional units: unknown region id \"NOWHERE\": dropped"}}),
+       [](TGameXml& game) {
+         const TParty& blue = party(game, "BLU");
+         EXPECT_FALSE(blue.nationwide);
+         ASSERT_EQ(blue.regionalUnits.size(), 1u);
+         EXPECT_EQ(blue.regionalUnits[0]->id, "ALD");
+       }},
+      {"ACandidatesHomeRegionNamingNoRegion",
+       {{"parties.xml", "<home_political_unit id=\"DUN\"/>", "<home_political_unit id=\"NOWHERE\"/>"}},
+       both({{"parties.xml: party \"BLU\", leader \"BLU2\": unknown home region id \"NOWHERE\": starts in region 0"}}),
+       both({{"parties.xml: party \"BLU\", leader \"BLU2\": unknown home region id \"NOWHERE\": starts in region 0"}}),
+       [](TGameXml& game) {
+         EXPECT_EQ(leader(game, "BLU2").homeRegion, 0);
+         // Not the default a candidate without a home keeps.
+         EXPECT_EQ(leader(game, "BLU3").homeRegion, game.nation->GetChildById("GLN")->regionNumber);
+       }},
+      {"ARunningMatesHomeRegionNamingNoRegion",
+       {{"parties.xml", "<home_political_unit id=\"BRK\"/>", "<home_political_unit id=\"NOWHERE\"/>"}},
+       both({{"parties.xml: party \"BLU\", running mate \"BLUV1\": unknown home region id \"NOWHERE\": starts in "
+              "region 0"}}),
+       both({{"parties.xml: party \"BLU\", running mate \"BLUV1\": unknown home region id \"NOWHERE\": starts in "
+              "region 0"}}),
+       [](TGameXml& game) {
+         const TViceLeader* m = mate(game, "BLUV1");
+         ASSERT_NE(m, nullptr);
+         EXPECT_EQ(m->homeRegion, 0);
+       }},
+      {"AnAdCreditOfNoAdType",
+       {{"parties.xml", "<ad id=\"TV\"><credits>1</credits></ad>", "<ad id=\"CINEMA\"><credits>1</credits></ad>"}},
+       kQuiet,
+       {{"parties.xml: party \"BLU\", ad credits: unknown ad type id \"CINEMA\": its credits are never used"}},
+       [](TGameXml& game) {
+         const TPlayer& ada = *leader(game, "BLU1").player;
+         EXPECT_EQ(ada.CountAdCredits("CINEMA"), game.primaries_on ? 0 : 1);
+         EXPECT_EQ(ada.CountAdCredits("TV"), 0);
+         EXPECT_EQ(ada.CountAdCredits("RADIO"), game.primaries_on ? 0 : 2);
+       }},
+      // Each credit is a line of a save: at the most it keeps, and one past.
+      {"AdCreditsAtTheMostASaveKeeps",
+       {{"parties.xml", "<ad id=\"TV\"><credits>1</credits></ad>", thousands(9) + "<ad id=\"TV\"><credits>998</credits></ad>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(leader(game, "BLU2").player->CountAdCredits("TV"), game.primaries_on ? 0 : 9998);
+       }},
+      {"AdCreditsPastTheMostASaveKeeps",
+       {{"parties.xml", "<ad id=\"TV\"><credits>1</credits></ad>", thousands(9) + "<ad id=\"TV\"><credits>999</credits></ad>"}},
+       kQuiet,
+       {{}, "parties.xml: party \"BLU\", ad credits: 10001 credits; a save keeps at most 10000"},
+       {}},
+      // Its seat is never read: "many" seats are no fault.
+      {"AContestOfAPartyNotInTheGame",
+       {{"political_units.xml", kBluePrimaryInAlderby,
+         "<election_event><type>PRIMARY</type><party id=\"PUR\"/><date>02/03/2031</date><open_closed>OPEN"
+         "</open_closed><seat><type>PR</type><number>many</number>"}},
+       {{"political_units.xml: region \"ALD\", election event 2: unknown party id \"PUR\": skipped"}},
+       kQuiet,
+       [](TGameXml& game) {
+         const TElectionEvent* blue =
+             game.nation->GetChildById("ALD")->GetElectionEventForParty(&party(game, "BLU"));
+         if (!game.primaries_on) {
+           EXPECT_EQ(blue, nullptr);
+           return;
+         }
+         // The nation's placeholder, decided from the start.
+         ASSERT_NE(blue, nullptr);
+         EXPECT_TRUE(blue->held);
+       }},
+      {"APrimaryWithoutThePrimaries",
+       {{"political_units.xml", kRedPrimaryInAlderby,
+         "<election_event><type>PRIMARY</type><party id=\"RED\"/><date>02/17/2031</date><open_closed>OPEN"
+         "</open_closed><seat><type>PR</type><number>many</number>"}},
+       {{}, "'many' is not a whole number"},
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_FALSE(game.primaries_on);
+         EXPECT_EQ(game.nation->GetChildById("ALD")->GetElectionEventCount(), 1);
+       }},
+      // Shares given under another party are not read, nor checked.
+      {"PercentagesOfAnotherPartysCandidate",
+       {{"percentages.xml", "<leader id=\"BLU1\"><starting_percentage>16</starting_percentage><committed>21",
+         "<leader id=\"RED2\"><starting_percentage>16</starting_percentage><committed>lots"}},
+       {{"percentages.xml: region \"ALD\", party \"BLU\": candidate id \"RED2\" is another party's: skipped"}},
+       kQuiet,
+       [](TGameXml& game) {
+         // Ada Dunmere's own shares were the entry's: with the primaries she
+         // starts without voters there; the general election reads the
+         // party's.
+         const double votes = game.nation->GetChildById("ALD")->people->GetCandidateVotes(&leader(game, "BLU1"));
+         if (game.primaries_on)
+           EXPECT_EQ(votes, 0);
+         else
+           EXPECT_GT(votes, 0);
+       }},
+      // A candidate left out of this game ("off") is no news: his shares are
+      // neither read nor checked.
+      {"PercentagesOfACandidateOff",
+       {{"parties.xml",
+         "<default_on>1</default_on><status>computer</status>\n            <title>Governor</title><firstname>Cora",
+         "<default_on>1</default_on><status>off</status>\n            <title>Governor</title><firstname>Cora"},
+        {"percentages.xml", "<leader id=\"BLU3\"><starting_percentage>36</starting_percentage><committed>32",
+         "<leader id=\"BLU3\"><starting_percentage>36</starting_percentage><committed>lots"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(game.parties->GetLeaderByName("BLU3"), nullptr);
+         EXPECT_EQ(game.getNumPlayers(), 6);
+       }},
+      // Its word is read after its id is looked up: a stance of nobody needs
+      // none, and does not undo the party's stance for Ada Dunmere.
+      {"AnEndorserStanceOfNoCandidate",
+       {{"endorsers.xml", "<leader_stance><leader id=\"BLU1\"><initial_stance>OPEN</initial_stance></leader>",
+         "<leader_stance><leader id=\"NOBODY\"/>"}},
+       both({{"endorsers.xml: endorser \"N1\", leader_stance: unknown candidate id \"NOBODY\": skipped"}}),
+       both({{"endorsers.xml: endorser \"N1\", leader_stance: unknown candidate id \"NOBODY\": skipped"}}),
+       [](TGameXml& game) {
+         EXPECT_EQ(leader(game, "BLU1").player->endorserOffers->GetScore(0), 25);
+         EXPECT_EQ(leader(game, "BLU2").player->endorserOffers->GetScore(0), 25);
+       }},
+      // --- what a mode never reads ---
+      {"TheCoefficientsWithoutThePrimaries",
+       {{"scenario.xml", "<intra_party_coefficient>1.5<", "<intra_party_coefficient>much<"}},
+       {{}, "scenario.xml, <intra_party_coefficient> in <scenario>: 'much' is not a number"},
+       kQuiet,
+       [](TGameXml& game) { EXPECT_EQ(game.intra_party_coefficient, 2.0); }},
+      {"StartingFundsWithoutThePrimaries",
+       {{"parties.xml", "<starting_funds>50000</starting_funds>", "<starting_funds>lots</starting_funds>"}},
+       {{}, "parties.xml, <starting_funds> in <leader id=\"BLU1\">: 'lots' is not a whole number"},
+       kQuiet,
+       [](TGameXml& game) { EXPECT_FALSE(game.primaries_on); }},
+      // --- whole numbers ---
+      {"LeadingBlanksReadAsWritten",
+       {{"parties.xml", "<age>52</age>", "<age>   52</age>"},
+        {"parties.xml", "<credits>2</credits>", "<credits> 2</credits>"},
+        {"scenario.xml", "<base_cp>4</base_cp>", "<base_cp> -4</base_cp>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(leader(game, "BLU1").age, 52);
+         EXPECT_EQ(leader(game, "BLU1").player->CountAdCredits("RADIO"), game.primaries_on ? 0 : 2);
+         EXPECT_EQ(game.base_cp, -4);
+       }},
+      {"EmptyWholeNumbersReadAsZero",
+       {{"parties.xml", "<age>52</age>", "<age></age>"},
+        {"parties.xml", "<language_bonus>2</language_bonus>", "<language_bonus>   </language_bonus>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(leader(game, "BLU1").age, 0);
+         EXPECT_EQ(leader(game, "BLU1").languageBonus, 0);
+       }},
+      {"ATrailingBlankWouldReadAsZero",
+       {{"parties.xml", "<age>52</age>", "<age>52 </age>"}},
+       {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '52 ' is not a whole number"},
+       {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '52 ' is not a whole number"},
+       {}},
+      {"AFractionWouldReadAsZero",
+       {{"parties.xml", "<established>4</established>", "<established>4.0</established>"}},
+       {{}, "parties.xml, <established> in <party id=\"BLU\">: '4.0' is not a whole number"},
+       {{}, "parties.xml, <established> in <party id=\"BLU\">: '4.0' is not a whole number"},
+       {}},
+      {"APlusSignWouldReadAsZero",
+       {{"parties.xml", "<age>52</age>", "<age>+52</age>"}},
+       {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '+52' is not a whole number"},
+       {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '+52' is not a whole number"},
+       {}},
+      // A divisor: 0 breaks the arithmetic it enters.
+      {"AnEmptyMoneyCoefficient",
+       {{"scenario.xml", "<money_coefficient>1</money_coefficient>", "<money_coefficient></money_coefficient>"}},
+       {{}, "scenario.xml, <money_coefficient> in <scenario>: '' reads as 0, outside 1 .. 1000"},
+       {{}, "scenario.xml, <money_coefficient> in <scenario>: '' reads as 0, outside 1 .. 1000"},
+       {}},
+      // A goal is kept as its text and compared as written ("-1" is none).
+      {"AGoalWithABlank",
+       {{"parties.xml", "<percentage>-1</percentage>", "<percentage> -1</percentage>"}},
+       {{}, "parties.xml, <percentage> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
+       {{}, "parties.xml, <percentage> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
+       {}},
+      // --- an endorser's momentum ---
+      {"AnEndorsersMomentumAtItsMost",
+       {{"endorsers.xml", "<political_unit id=\"DUN\"><momentum>2</momentum>",
+         "<political_unit id=\"DUN\"><momentum>90</momentum>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(game.endorsers->GetMomentum(1, game.nation->GetChildById("DUN")->regionNumber), 90);
+       }},
+      {"AnEndorsersMomentumPastItsMost",
+       {{"endorsers.xml", "<political_unit id=\"DUN\"><momentum>2</momentum>",
+         "<political_unit id=\"DUN\"><momentum>-91</momentum>"}},
+       {{}, "endorsers.xml, <momentum> in <political_unit id=\"DUN\">: '-91' is outside -90 .. 90"},
+       {{}, "endorsers.xml, <momentum> in <political_unit id=\"DUN\">: '-91' is outside -90 .. 90"},
+       {}},
+  };
+}
+
+class ReadOnShape : public ::testing::TestWithParam<TShape> {};
+
+void PrintTo(const TShape& shape, std::ostream* out) { *out << shape.name; }
+
+bool saidAll(const std::vector<TScenarioFinding>& said, const std::vector<std::string>& expected, std::string& all) {
+  for (const auto& w : said) all += w.text + "\n";
+  if (said.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < said.size(); ++i)
+    if (said[i].text != expected[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST_P(ReadOnShape, IsWarnedOrRefusedAsTheReadersReadItAndPlays) {
+  const TShape& shape = GetParam();
+  TStagedScenario staged(BundledScenario("vantmark"));
+  for (const TEdit& edit : shape.edits) staged.Replace(edit.file, edit.from, edit.to);
+  if (HasFatalFailure()) return;
+  auto data = staged.Load();
+  for (const bool primaries : {true, false}) {
+    SCOPED_TRACE(primaries ? "primaries" : "general election");
+    const TRead& expected = primaries ? shape.withPrimaries : shape.withoutPrimaries;
+    TStagedScenario::SetSetting(*data, "primaries_on", primaries ? "1" : "0");
+    const TScenarioValidator validator(data.get(), std::nullopt, false);
+    if (!expected.fault.empty()) {
+      EXPECT_NE(validator.message().find(expected.fault), std::string::npos) << validator.message();
+      kzt_test::ExpectTheGameRefuses(data.get(), validator.message());
+      kzt_test::TakeReports();
+      continue;
+    }
+    ASSERT_TRUE(validator.errors.empty()) << validator.message();
+    std::string said;
+    EXPECT_TRUE(saidAll(validator.warnings, expected.warnings, said)) << "warned:\n" << said;
+    auto game = kzt_test::ComputerGame(data.get(), primaries, 5);
+    // The game tells the validator's warnings as it is built, and no more.
+    const auto reports = kzt_test::TakeReports();
+    ASSERT_EQ(reports.size(), expected.warnings.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      EXPECT_EQ(reports[i].caption, "warning");
+      EXPECT_EQ(reports[i].text, expected.warnings[i]);
+    }
+    if (shape.check) shape.check(*game);
+    if (HasFailure()) return;
+    {
+      TInvariants invariants(*game);
+      game->afterDay = [&](int) { invariants.Check(); };
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+      for (int turn = 0; turn < 3 && !HasFatalFailure(); ++turn) game->processTurn();
+      game->afterDay = nullptr;
+    }
+    if (HasFatalFailure()) return;
+    const TLineBuffer text = kzt_test::GameText(*game);
+    std::unique_ptr<TGameXml> read;
+    ASSERT_NO_THROW(read = kzt_test::ReadBack(text, data.get(), false));
+    kzt_test::ExpectSameText(kzt_test::GameText(*read), text, "the save read back");
+    for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vantmark, ReadOnShape, ::testing::ValuesIn(shapes()),
+                         [](const auto& info) { return info.param.name; });
+
+namespace {
+
+// Teachers (N2, issue i02) and Miners (N4, issue i04) both move Dunmoor.
+void setDunmoor(const TStagedScenario& staged, int teachers, int miners, const char* minersIssue) {
+  staged.Replace("endorsers.xml", "<political_unit id=\"DUN\"><momentum>2</momentum>",
+                 "<political_unit id=\"DUN\"><momentum>" + std::to_string(teachers) + "</momentum>");
+  staged.Replace("endorsers.xml",
+                 "<political_unit id=\"CAL\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>\n"
+                 "         <political_unit id=\"DUN\"><momentum>2</momentum>",
+                 "<political_unit id=\"CAL\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>\n"
+                 "         <political_unit id=\"DUN\"><momentum>" + std::to_string(miners) + "</momentum>");
+  staged.Replace("endorsers.xml", "<issue id=\"i04\"><favored_position>CENTER",
+                 std::string("<issue id=\"") + minersIssue + "\"><favored_position>CENTER");
+}
+
+}  // namespace
+
+// The endorsers of a region add their momentum to one issue of the endorsed
+// candidate: together within 90 each way, so that with play's own moves it
+// stays within what a save keeps. Endorsers of two issues do not add up; one
+// of no issue (its issue drawn each time) adds to every one.
+TEST(EndorserMomentum, TheEndorsersOfARegionAddUpWithinWhatASaveKeeps) {
+  struct Case {
+    int teachers, miners;
+    const char* minersIssue;
+    const char* fault;
+  } cases[] = {
+      {50, 40, "i02", nullptr},
+      {50, 41, "i02", "endorsers.xml: region \"DUN\": the endorsers' momentum adds up to 91 on one issue"},
+      {-50, -41, "i02", "endorsers.xml: region \"DUN\": the endorsers' momentum adds up to 91 on one issue"},
+      {50, -50, "i02", nullptr},
+      {50, 50, "i04", nullptr},
+      {50, 41, "-1", "endorsers.xml: region \"DUN\": the endorsers' momentum adds up to 91 on one issue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.teachers) + " " + std::to_string(c.miners) + " " + c.minersIssue);
+    TStagedScenario staged(BundledScenario("vantmark"));
+    setDunmoor(staged, c.teachers, c.miners, c.minersIssue);
+    auto data = staged.Load();
+    const TScenarioValidator validator(data.get(), false, false);
+    if (c.fault) {
+      EXPECT_EQ(validator.message().rfind(c.fault, 0), 0u) << validator.message();
+      kzt_test::ExpectTheGameRefuses(data.get(), validator.message());
+    } else {
+      EXPECT_TRUE(validator.errors.empty()) << validator.message();
+    }
+  }
+  kzt_test::TakeReports();
+}
+
+// Both endorse Ada Dunmere at once: her momentum on the issue in Dunmoor is
+// their 90, every save reads back as it was written, and the game plays on.
+TEST(EndorserMomentum, AtItsMostTheEndorsedCandidatesMomentumSavesAndPlays) {
+  TStagedScenario staged(BundledScenario("vantmark"));
+  setDunmoor(staged, 50, 40, "i02");
+  auto data = staged.Load();
+  auto game = kzt_test::ComputerGame(data.get(), false, 9);
+  TPlayer& ada = *game->parties->GetLeaderByName("BLU1")->player;
+  for (const int e : {1, 3}) ada.endorserOffers->SetScore(e, 1000);
+  {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(9));
+    game->processEndorsements();
+  }
+  ASSERT_EQ(game->endorsers->GetEndorsedCandidate(1), ada.playerIndex);
+  ASSERT_EQ(game->endorsers->GetEndorsedCandidate(3), ada.playerIndex);
+  const TIssue* issue = game->nation->GetChildById("DUN")->issues->GetIssueByName("i02");
+  EXPECT_EQ(issue->GetMomentum(ada.playerIndex), 90);
+  for (int turn = 0; turn < 3; ++turn) {
+    const TLineBuffer text = kzt_test::GameText(*game);
+    std::unique_ptr<TGameXml> read;
+    ASSERT_NO_THROW(read = kzt_test::ReadBack(text, data.get(), false)) << "turn " << turn;
+    kzt_test::ExpectSameText(kzt_test::GameText(*read), text, "the save read back");
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(9 + turn));
+    game->processTurn();
+  }
+  kzt_test::TakeReports();
+}
