@@ -21,6 +21,15 @@ namespace {
 
 std::string idText(PlayerId id) { return std::to_string(id); }
 
+// A ping carries when it left; the round trip is measured on the steady
+// clock whatever the session's.
+Bytes pingBody() {
+  Bytes body;
+  ByteWriter(body).u64(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count()));
+  return body;
+}
+
 // Per remote player: what went each way, the round trip of the link that
 // carries it, and throughput over a two-second window.
 struct Stats {
@@ -71,6 +80,9 @@ struct Link : std::enable_shared_from_this<Link> {
   Clock::time_point lastPing;
   PlayerId player = 0;  // the player this link carries, once known
   bool joined = false;  // past the handshake
+  // Sent a whole message: a joiner greets the host as soon as it is
+  // connected, so a full door tells it from a connection that never speaks.
+  bool spoke = false;
   Nonce nonce{};
   std::string address;
   std::uint32_t rttMs = 0;
@@ -386,11 +398,7 @@ class PeerSession::Impl {
       }
       if (link->joined && t - link->lastPing >= config_.pingInterval) {
         link->lastPing = t;
-        // The round trip is measured on the steady clock whatever the session's.
-        Bytes body;
-        ByteWriter(body).u64(static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count()));
-        write(link, encodeLink(LinkKind::Ping, body));
+        write(link, encodeLink(LinkKind::Ping, pingBody()));
       }
     }
     for (auto& l : lost) linkFailed(l);
@@ -436,14 +444,17 @@ class PeerSession::Impl {
       return;
     }
     // A full door makes room rather than turn the newcomer away: the oldest
-    // waiting connection of the address that holds the most goes, so many
-    // addresses that say nothing never lock out one that joins at once.
+    // connection that has not said a word goes, of the address that holds
+    // the most, so neither connections that say nothing from many addresses
+    // nor those from one lock out a joiner, nor close one mid-handshake.
+    // Only a door of connections that all spoke closes one of those.
     if (!pending.empty() && pending.size() >= config_.maxPendingLinks) {
-      auto most = [&](const auto& a, const auto& b) {
+      auto first = [&](const auto& a, const auto& b) {
+        if (a->spoke != b->spoke) return !a->spoke;
         const std::size_t na = perAddress[a->address], nb = perAddress[b->address];
         return na != nb ? na > nb : a->created < b->created;
       };
-      const auto evicted = *std::min_element(pending.begin(), pending.end(), most);
+      const auto evicted = *std::min_element(pending.begin(), pending.end(), first);
       log("Connection from " + evicted->address + " closed to make room: too many waiting to join");
       closeLink(evicted);
     }
@@ -484,6 +495,7 @@ class PeerSession::Impl {
       std::vector<LinkMessage> messages;
       std::string error;
       bool ok = link->decoder.feed(std::span(link->readBuffer.data(), n), messages, &error);
+      if (!messages.empty()) link->spoke = true;
       for (auto& m : messages) {
         if (link->closed) return;
         handle(link, m);
@@ -854,9 +866,15 @@ class PeerSession::Impl {
       tune(link);
       setDeadline(link, now() + config_.joinTimeout);
       log("Connected to " + link->address + "; waiting to be let in");
+      greet(link);
       read(link);
     });
   }
+
+  // Speaks at once, before the host's challenge arrives, so that a host's
+  // full door does not take this connection for one that never speaks. A
+  // ping: every host of this link version answers it at any point.
+  void greet(const std::shared_ptr<Link>& link) { send(link, LinkKind::Ping, pingBody()); }
 
   void failJoin(NetResult code) {
     if (!join_) return;
@@ -1060,6 +1078,7 @@ class PeerSession::Impl {
       if (link->closed) return;
       if (e) return linkFailed(link);
       tune(link);
+      greet(link);
       read(link);
     });
   }

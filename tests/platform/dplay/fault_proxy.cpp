@@ -51,6 +51,7 @@ void FaultProxy::acceptLoop() {
 
 void FaultProxy::pump(int from, int to, bool upstream) {
   std::uint8_t buf[16384];
+  bool first = true;
   while (!stop_) {
     pollfd p{from, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
@@ -61,6 +62,8 @@ void FaultProxy::pump(int from, int to, bool upstream) {
     ssize_t n = ::recv(from, buf, sizeof buf, 0);
     if (n <= 0) break;
     std::size_t len = static_cast<std::size_t>(n);
+    if (!upstream && first && holdFirstReply) holdFirstReply();
+    first = false;
     if (mode_ == Mode::Cut && upstream) {
       std::size_t sent = upstreamBytes_.fetch_add(len);
       if (sent + len >= cutAfter_) {
