@@ -149,9 +149,13 @@ TEST(XmlDomTest, EntitiesDeclaredInTheDocumentAreReadIntoTheText) {
   const TXmlNode* r = dom->root.get();
   EXPECT_EQ(r->getChildByName("n")->getText(), "A Company B");
   // Defaults the document type declares come into every element.
-  EXPECT_EQ(r->getChildByName("n")->getAttributeByName("kind")->value, "plain");
-  EXPECT_EQ(r->getChild(3)->getAttributeByName("kind")->value, "Limited");
-  EXPECT_EQ(r->getChildByName("list")->getChild(0)->getAttributeByName("kind")->value, "plain");
+  auto kind = [](const TXmlNode* n) {
+    const TXmlAttribute* a = n->getAttributeByName("kind");
+    return a ? a->value : "(none)";
+  };
+  EXPECT_EQ(kind(r->getChildByName("n")), "plain");
+  EXPECT_EQ(kind(r->getChild(3)), "Limited");
+  EXPECT_EQ(kind(r->getChildByName("list")->getChild(0)), "plain");
   EXPECT_EQ(r->getChildByName("m")->getText(), "Company & Sons");
   EXPECT_EQ(r->getAttributeByName("a")->value, "Company");
   ASSERT_EQ(r->getChildByName("list")->getChildCount(), 1);
