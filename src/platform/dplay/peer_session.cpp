@@ -290,7 +290,16 @@ class PeerSession::Impl {
     std::promise<NetResult> promise;
     bool timedOut = false;
     bool refused = false;
+    std::string hostName;
+    tcp::resolver::results_type endpoints;
+    int connections = 0;
+    // Kept for the proof of each connection, wiped when the join ends.
+    ~JoinAttempt() { std::fill(password.begin(), password.end(), '\0'); }
   };
+  // A host closes a joiner's connection with no answer only when its door
+  // is full (it refuses with a reason): the joiner connects again, this
+  // many times in all.
+  static constexpr int kJoinConnections = 3;
 
   // ---- helpers ----------------------------------------------------------
 
@@ -591,7 +600,13 @@ class PeerSession::Impl {
     PlayerId player = link->player;
     Link::Role role = link->role;
     closeLink(link);
-    if (join_ && join_->link == link) return failJoin(join_->timedOut ? NetResult::TimedOut : NetResult::NoResponse);
+    if (join_ && join_->link == link) {
+      if (!join_->timedOut && !link->decoder.failed() && join_->connections < kJoinConnections) {
+        log("The host closed the connection with no answer; connecting again");
+        return connectJoin();
+      }
+      return failJoin(join_->timedOut ? NetResult::TimedOut : NetResult::NoResponse);
+    }
     if (role == Link::Role::Rejoining && rejoinLink_ == link) return rejoinFailed();
     if (ended_) return;
     if (role == Link::Role::ToHost && link == hostLink_) return hostLost();
@@ -850,14 +865,20 @@ class PeerSession::Impl {
     if (hostName.empty()) hostName = "localhost";
     if (hostName.size() > 253) return failJoin(NetResult::InvalidHostAddress);
     asio::error_code ec;
-    auto endpoints = tcp::resolver(io_).resolve(hostName, std::to_string(port), ec);
-    if (ec || endpoints.empty()) return failJoin(NetResult::InvalidHostAddress);
+    join_->endpoints = tcp::resolver(io_).resolve(hostName, std::to_string(port), ec);
+    if (ec || join_->endpoints.empty()) return failJoin(NetResult::InvalidHostAddress);
+    join_->hostName = std::move(hostName);
+    connectJoin();
+  }
+
+  void connectJoin() {
     auto link = std::make_shared<Link>(io_, Link::Role::Joining, config_.maxLinkMessage, now());
     join_->link = link;
+    ++join_->connections;
     links_.push_back(link);
-    link->address = hostName;
+    link->address = join_->hostName;
     setDeadline(link, now() + config_.connectTimeout);
-    asio::async_connect(link->socket, endpoints, [this, link](asio::error_code e, const tcp::endpoint&) {
+    asio::async_connect(link->socket, join_->endpoints, [this, link](asio::error_code e, const tcp::endpoint&) {
       if (link->closed || !join_ || join_->link != link) return;
       if (e) {
         closeLink(link);
@@ -879,7 +900,6 @@ class PeerSession::Impl {
   void failJoin(NetResult code) {
     if (!join_) return;
     if (join_->link) closeLink(join_->link);
-    std::fill(join_->password.begin(), join_->password.end(), '\0');
     log("Join failed: " + netResultName(code));
     lastResult_ = code;
     auto attempt = std::move(join_);
@@ -897,7 +917,6 @@ class PeerSession::Impl {
         h.name = join_->name;
         if (c->passwordRequired && !join_->password.empty()) h.proof = joinProof(join_->password, c->nonce);
         passwordUnknown_ = c->passwordRequired;
-        std::fill(join_->password.begin(), join_->password.end(), '\0');
         h.standbyPort = port_;
         h.sessionName = join_->session;
         send(link, LinkKind::Hello, encodeHello(h));

@@ -25,6 +25,8 @@ class FaultProxy {
   // whose answers come later than whatever the test waits for in it. Set
   // before the first link.
   std::function<void()> holdFirstReply;
+  // The first this many links are closed as soon as they come, unanswered.
+  std::atomic<int> closeFirstLinks{0};
 
  private:
   void acceptLoop();

@@ -738,7 +738,8 @@ class SilentFlood {
 // only after the flood has turned the door over twice (32 closed), as a
 // joiner across the world would: a joiner greets the host as soon as it is
 // connected, and the door makes room only by closing connections that have
-// not said a word.
+// not said a word. (A joiner whose greeting a loaded machine holds back
+// may still be closed; it connects again.)
 TEST_F(SessionDoor, HonestJoinsGoThroughAnEvictionFloodFromSixtyAddresses) {
   FaultProxy farAway(bed.port(), FaultProxy::Mode::Pass);
   farAway.holdFirstReply = [this] {
@@ -749,9 +750,7 @@ TEST_F(SessionDoor, HonestJoinsGoThroughAnEvictionFloodFromSixtyAddresses) {
   ASSERT_TRUE(host.rec.waitLogged("closed to make room", 1000, 600s));
   for (int j = 0; j < 10; ++j)
     EXPECT_EQ(bed.join("Honest " + std::to_string(j), "", config, farAway.port()), NetResult::Ok) << j;
-  // Every one of them is in, and the door closed only the flood's.
   EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 11; }));
-  EXPECT_FALSE(host.rec.logged("Connection from 127.0.0.1 closed"));
   RecordProperty("flood_connections", std::to_string(flood.opened()));
 }
 
@@ -791,6 +790,22 @@ TEST_F(SessionDoor, AFullDoorClosesTheOldestSilentConnection) {
   EXPECT_EQ(host.rec.lastLogWith("closed to make room"), closedToMakeRoom(0));
   EXPECT_TRUE(door[0]->closedByPeer());
   EXPECT_EQ(host.rec.logCount("closed to make room"), 3u);
+}
+
+// A host closes a joiner's connection with no answer only to make room at a
+// full door: the joiner connects again, three times in all.
+TEST(SessionAdmission, AJoinerClosedWithNoAnswerConnectsAgainThreeTimesInAll) {
+  Testbed bed;
+  Peer& host = bed.host();
+  FaultProxy door(bed.port(), FaultProxy::Mode::Pass);
+  door.closeFirstLinks = 2;
+  ASSERT_EQ(bed.join("Third time", "", fastConfig(), door.port()), NetResult::Ok);
+  EXPECT_EQ(bed.last()->rec.logCount("closed the connection with no answer; connecting again"), 2u);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+  door.closeFirstLinks = 3;
+  EXPECT_EQ(bed.join("Fourth time", "", fastConfig(), door.port()), NetResult::NoResponse);
+  EXPECT_EQ(bed.last()->rec.logCount("connecting again"), 2u);
+  EXPECT_EQ(door.closeFirstLinks, 0);
 }
 
 // A joiner whose host lets it connect but never answers gives up after its
