@@ -116,12 +116,13 @@ struct dexpatppCallbacks {
   }
   // Reading a file the document names is not ours to do. A parameter
   // entity (no context) would bring declarations from there.
-  static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char* context, const XML_Char*,
-                                      const XML_Char* systemId, const XML_Char*) {
+  static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char* context, const XML_Char*, const XML_Char* systemId,
+                                      const XML_Char*) {
     dexpatpp* d = self(XML_GetUserData(p));
     if (d->refusal.empty())
       d->refusal = std::string(context ? "the entity" : "the parameter entity") + " of \"" +
-                   (systemId ? systemId : "") + "\" lies outside the file; only entities declared with their text are read";
+                   (systemId ? systemId : "") +
+                   "\" lies outside the file; only entities declared with their text are read";
     return XML_STATUS_ERROR;
   }
   // Declarations kept in another file would change what the document says

@@ -1,8 +1,8 @@
 #include "shared/xml/xml_dom.h"
 
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 

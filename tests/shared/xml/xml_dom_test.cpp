@@ -208,9 +208,8 @@ TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
        "<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE r PUBLIC \"-//K//r\" \"http://example.org/r.dtd\" [\n"
        "<!ENTITY a \"1\">]>\n<r>&a;</r>",
        2, "the document type's declarations in \"http://example.org/r.dtd\" lie outside the file"},
-      {"parameter entity from an outside file",
-       "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n]>\n<r/>", 3,
-       "the parameter entity of \"defs.ent\" lies outside the file"},
+      {"parameter entity from an outside file", "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n]>\n<r/>",
+       3, "the parameter entity of \"defs.ent\" lies outside the file"},
       {"entity declared nowhere in the file", "<!DOCTYPE r [<!ENTITY % none \"\"> %none;]>\n<r>\n<h>&x;</h></r>", 3,
        "the entity \"x\" is not declared in the file"},
   };
