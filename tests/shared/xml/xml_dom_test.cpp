@@ -612,18 +612,22 @@ TEST(XmlDomTest, DefaultsAndEntitiesOfADocumentTypeCountInTheParsersMemory) {
     text.resize(kBytes, ' ');
     return text;
   };
-  const std::string cases[] = {
-      events("<!ATTLIST event note CDATA \"" + std::string(16 << 10, 'n') + "\">\n",
-             "<event id=\"e\" text=\"" + std::string(500, 't') + "\"/>\n"),
-      events("<!ENTITY story \"" + std::string(600, 's') + "\">\n",
-             "<event>" + std::string(300, 't') + "&story;</event>\n"),
+  const struct {
+    const char* shape;
+    std::string text;
+  } cases[] = {
+      {"defaults", events("<!ATTLIST event note CDATA \"" + std::string(16 << 10, 'n') + "\">\n",
+                          "<event id=\"e\" text=\"" + std::string(500, 't') + "\"/>\n")},
+      {"entities", events("<!ENTITY story \"" + std::string(600, 's') + "\">\n",
+                          "<event>" + std::string(300, 't') + "&story;</event>\n")},
   };
   kzt_test::TempDir dir;
-  for (const std::string& text : cases) {
-    const std::string file = dir.Write("events.xml", text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const std::string file = dir.Write("events.xml", c.text);
     TXmlDom dom;
     EXPECT_FALSE(dom.loadFromFile(file));
-    RecordProperty("parser_peak_bytes", std::to_string(dom.memoryPeak()));
+    RecordProperty(std::string("parser_peak_bytes_with_") + c.shape, std::to_string(dom.memoryPeak()));
     EXPECT_EQ(dom.root, nullptr);
     EXPECT_EQ(dom.errorText.rfind(file + ", line ", 0), 0u) << dom.errorText;
     const std::string reason = ": with the defaults and entities of its document type it needs more than 92 MB";
