@@ -508,7 +508,17 @@ std::vector<std::string> Seeds(const std::string& name) {
     dom.root = std::move(root);
     TStringList lines;
     dom.writeLines(lines);
-    return {lines.Text()};
+    // A document type of its own: a default attribute, an entity and a
+    // parameter entity, the ways a document makes its tree larger than
+    // itself.
+    const std::string typed =
+        "<!DOCTYPE scenario [\n"
+        "<!ENTITY % names \"<!ENTITY land 'Land and sea'>\">\n"
+        "%names;\n"
+        "<!ATTLIST name lang CDATA \"en\">\n"
+        "]>\n"
+        "<scenario id=\"&land;\"><name>&land;</name><name lang=\"de\">Land</name></scenario>\n";
+    return {lines.Text(), typed};
   }
   if (name == "game") return {gameTextOf(FixtureGame())};
   if (name == "scenario_play")

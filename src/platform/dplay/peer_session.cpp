@@ -21,6 +21,15 @@ namespace {
 
 std::string idText(PlayerId id) { return std::to_string(id); }
 
+// A ping carries when it left; the round trip is measured on the steady
+// clock whatever the session's.
+Bytes pingBody() {
+  Bytes body;
+  ByteWriter(body).u64(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count()));
+  return body;
+}
+
 // Per remote player: what went each way, the round trip of the link that
 // carries it, and throughput over a two-second window.
 struct Stats {
@@ -71,6 +80,9 @@ struct Link : std::enable_shared_from_this<Link> {
   Clock::time_point lastPing;
   PlayerId player = 0;  // the player this link carries, once known
   bool joined = false;  // past the handshake
+  // Sent a whole message: a joiner greets the host as soon as it is
+  // connected, so a full door tells it from a connection that never speaks.
+  bool spoke = false;
   Nonce nonce{};
   std::string address;
   std::uint32_t rttMs = 0;
@@ -278,7 +290,16 @@ class PeerSession::Impl {
     std::promise<NetResult> promise;
     bool timedOut = false;
     bool refused = false;
+    std::string hostName;
+    tcp::resolver::results_type endpoints;
+    int connections = 0;
+    // Kept for the proof of each connection, wiped when the join ends.
+    ~JoinAttempt() { std::fill(password.begin(), password.end(), '\0'); }
   };
+  // A host closes a joiner's connection with no answer only when its door
+  // is full (it refuses with a reason): the joiner connects again, this
+  // many times in all.
+  static constexpr int kJoinConnections = 3;
 
   // ---- helpers ----------------------------------------------------------
 
@@ -386,11 +407,7 @@ class PeerSession::Impl {
       }
       if (link->joined && t - link->lastPing >= config_.pingInterval) {
         link->lastPing = t;
-        // The round trip is measured on the steady clock whatever the session's.
-        Bytes body;
-        ByteWriter(body).u64(static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count()));
-        write(link, encodeLink(LinkKind::Ping, body));
+        write(link, encodeLink(LinkKind::Ping, pingBody()));
       }
     }
     for (auto& l : lost) linkFailed(l);
@@ -436,14 +453,17 @@ class PeerSession::Impl {
       return;
     }
     // A full door makes room rather than turn the newcomer away: the oldest
-    // waiting connection of the address that holds the most goes, so many
-    // addresses that say nothing never lock out one that joins at once.
+    // connection that has not said a word goes, of the address that holds
+    // the most, so neither connections that say nothing from many addresses
+    // nor those from one lock out a joiner, nor close one mid-handshake.
+    // Only a door of connections that all spoke closes one of those.
     if (!pending.empty() && pending.size() >= config_.maxPendingLinks) {
-      auto most = [&](const auto& a, const auto& b) {
+      auto first = [&](const auto& a, const auto& b) {
+        if (a->spoke != b->spoke) return !a->spoke;
         const std::size_t na = perAddress[a->address], nb = perAddress[b->address];
         return na != nb ? na > nb : a->created < b->created;
       };
-      const auto evicted = *std::min_element(pending.begin(), pending.end(), most);
+      const auto evicted = *std::min_element(pending.begin(), pending.end(), first);
       log("Connection from " + evicted->address + " closed to make room: too many waiting to join");
       closeLink(evicted);
     }
@@ -484,6 +504,7 @@ class PeerSession::Impl {
       std::vector<LinkMessage> messages;
       std::string error;
       bool ok = link->decoder.feed(std::span(link->readBuffer.data(), n), messages, &error);
+      if (!messages.empty()) link->spoke = true;
       for (auto& m : messages) {
         if (link->closed) return;
         handle(link, m);
@@ -579,7 +600,13 @@ class PeerSession::Impl {
     PlayerId player = link->player;
     Link::Role role = link->role;
     closeLink(link);
-    if (join_ && join_->link == link) return failJoin(join_->timedOut ? NetResult::TimedOut : NetResult::NoResponse);
+    if (join_ && join_->link == link) {
+      if (!join_->timedOut && !link->decoder.failed() && join_->connections < kJoinConnections) {
+        log("The host closed the connection with no answer; connecting again");
+        return connectJoin();
+      }
+      return failJoin(join_->timedOut ? NetResult::TimedOut : NetResult::NoResponse);
+    }
     if (role == Link::Role::Rejoining && rejoinLink_ == link) return rejoinFailed();
     if (ended_) return;
     if (role == Link::Role::ToHost && link == hostLink_) return hostLost();
@@ -838,14 +865,20 @@ class PeerSession::Impl {
     if (hostName.empty()) hostName = "localhost";
     if (hostName.size() > 253) return failJoin(NetResult::InvalidHostAddress);
     asio::error_code ec;
-    auto endpoints = tcp::resolver(io_).resolve(hostName, std::to_string(port), ec);
-    if (ec || endpoints.empty()) return failJoin(NetResult::InvalidHostAddress);
+    join_->endpoints = tcp::resolver(io_).resolve(hostName, std::to_string(port), ec);
+    if (ec || join_->endpoints.empty()) return failJoin(NetResult::InvalidHostAddress);
+    join_->hostName = std::move(hostName);
+    connectJoin();
+  }
+
+  void connectJoin() {
     auto link = std::make_shared<Link>(io_, Link::Role::Joining, config_.maxLinkMessage, now());
     join_->link = link;
+    ++join_->connections;
     links_.push_back(link);
-    link->address = hostName;
+    link->address = join_->hostName;
     setDeadline(link, now() + config_.connectTimeout);
-    asio::async_connect(link->socket, endpoints, [this, link](asio::error_code e, const tcp::endpoint&) {
+    asio::async_connect(link->socket, join_->endpoints, [this, link](asio::error_code e, const tcp::endpoint&) {
       if (link->closed || !join_ || join_->link != link) return;
       if (e) {
         closeLink(link);
@@ -854,14 +887,19 @@ class PeerSession::Impl {
       tune(link);
       setDeadline(link, now() + config_.joinTimeout);
       log("Connected to " + link->address + "; waiting to be let in");
+      greet(link);
       read(link);
     });
   }
 
+  // Speaks at once, before the host's challenge arrives, so that a host's
+  // full door does not take this connection for one that never speaks. A
+  // ping: every host of this link version answers it at any point.
+  void greet(const std::shared_ptr<Link>& link) { send(link, LinkKind::Ping, pingBody()); }
+
   void failJoin(NetResult code) {
     if (!join_) return;
     if (join_->link) closeLink(join_->link);
-    std::fill(join_->password.begin(), join_->password.end(), '\0');
     log("Join failed: " + netResultName(code));
     lastResult_ = code;
     auto attempt = std::move(join_);
@@ -879,7 +917,6 @@ class PeerSession::Impl {
         h.name = join_->name;
         if (c->passwordRequired && !join_->password.empty()) h.proof = joinProof(join_->password, c->nonce);
         passwordUnknown_ = c->passwordRequired;
-        std::fill(join_->password.begin(), join_->password.end(), '\0');
         h.standbyPort = port_;
         h.sessionName = join_->session;
         send(link, LinkKind::Hello, encodeHello(h));
@@ -1060,6 +1097,7 @@ class PeerSession::Impl {
       if (link->closed) return;
       if (e) return linkFailed(link);
       tune(link);
+      greet(link);
       read(link);
     });
   }

@@ -51,7 +51,8 @@ struct TransportConfig {
   PayloadCap payloadCap;
   std::size_t maxQueuedBytes = 256u << 20;  // per link; beyond it the link is dropped
   // Connections not yet past the handshake; when they are all taken, a
-  // newcomer closes the oldest of the address that holds the most.
+  // newcomer closes the oldest that has not said a word (of the address
+  // that holds the most), or the oldest of all when every one has spoken.
   std::size_t maxPendingLinks = 16;
   std::size_t maxPendingLinksPerAddress = 4;  // of those, from one address; more are refused
   bool hostMigration = true;

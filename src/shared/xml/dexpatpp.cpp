@@ -114,14 +114,25 @@ struct dexpatppCallbacks {
                                        const XML_Char* notationName) {
     guarded(u, [&](dexpatpp* d) { d->unparsedEntityDecl(entityName, base, systemId, publicId, notationName); });
   }
-  // Reading a file the document names is not ours to do.
-  static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char*, const XML_Char*, const XML_Char* systemId,
+  // Reading a file the document names is not ours to do. A parameter
+  // entity (no context) would bring declarations from there.
+  static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char* context, const XML_Char*, const XML_Char* systemId,
                                       const XML_Char*) {
     dexpatpp* d = self(XML_GetUserData(p));
     if (d->refusal.empty())
-      d->refusal = std::string("the entity of \"") + (systemId ? systemId : "") +
+      d->refusal = std::string(context ? "the entity" : "the parameter entity") + " of \"" +
+                   (systemId ? systemId : "") +
                    "\" lies outside the file; only entities declared with their text are read";
     return XML_STATUS_ERROR;
+  }
+  // Declarations kept in another file would change what the document says
+  // (defaults, entities) unseen: refused before anything is read.
+  static void XMLCALL onDocumentType(void* u, const XML_Char*, const XML_Char* systemId, const XML_Char*, int) {
+    dexpatpp* d = self(u);
+    d->documentType = true;
+    if (systemId)
+      d->refuse(std::string("the document type's declarations in \"") + systemId +
+                "\" lie outside the file; only declarations in the file are read");
   }
   // Only when the document refers to declarations outside it: what they
   // hold is unknown, and the text would be read without it.
@@ -154,6 +165,10 @@ void dexpatpp::bind() {
   // handed to the default handler (whose text we drop).
   XML_SetDefaultHandlerExpand(parser, dexpatppCallbacks::onDefault);
   XML_SetExternalEntityRefHandler(parser, dexpatppCallbacks::onExternalEntity);
+  // Every parameter entity goes through the handler above, or is expanded
+  // when its text is in the document, so none is passed over unseen.
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_ALWAYS);
+  XML_SetStartDoctypeDeclHandler(parser, dexpatppCallbacks::onDocumentType);
   XML_SetSkippedEntityHandler(parser, dexpatppCallbacks::onSkippedEntity);
   XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, kMaxAmplification);
   XML_SetUnparsedEntityDeclHandler(parser, dexpatppCallbacks::onUnparsedEntity);
@@ -171,10 +186,20 @@ int dexpatpp::parse(const char* data, int length, bool isFinal) {
 void dexpatpp::reset() {
   outOfMemory = false;
   refusal.clear();
+  documentType = false;
   memory.refused = false;
+  held(&memory, kept, 0);
+  kept = 0;
   TCharging charging(memory);
   // A reset clears the handlers, the user data and the limits too.
   if (parser && XML_ParserReset(parser, nullptr)) bind();
+}
+
+bool dexpatpp::keep(size_t bytes) {
+  if (!admits(&memory, bytes)) return false;
+  held(&memory, 0, bytes);
+  kept += bytes;
+  return true;
 }
 
 void dexpatpp::stop() {

@@ -3,11 +3,13 @@
 //
 // The parser's own memory is counted: it allocates through this object and
 // may hold at most memoryLimit bytes at once; an allocation past it fails
-// the parse as expat's own shortage does. Entities declared in the
+// the parse as expat's own shortage does. What a subclass keeps of the
+// document counts in the same memory (keep). Entities declared in the
 // document are expanded into its text, within expat's amplification limits
-// (kMaxAmplification); an entity whose text lies outside the document, or
-// one the document does not declare, fails the parse: nothing is read from
-// any file the document names.
+// (kMaxAmplification); an entity, a parameter entity or a document type
+// whose text lies outside the document, or an entity the document does not
+// declare, fails the parse: nothing is read from any file the document
+// names.
 #pragma once
 
 #include <cstddef>
@@ -55,8 +57,11 @@ class dexpatpp {
   size_t memoryPeak() const { return memory.peak; }
   // The last parse failed because the parser would have held more.
   bool memoryRefused() const { return memory.refused; }
+  // The document being read declares a document type.
+  bool hasDocumentType() const { return documentType; }
 
-  // The parser's own allocations, counted by the allocator it is given.
+  // The parser's own allocations, counted by the allocator it is given, and
+  // what the handlers keep.
   struct TParserMemory {
     size_t limit = SIZE_MAX;
     size_t used = 0;
@@ -73,6 +78,12 @@ class dexpatpp {
   virtual void unparsedEntityDecl(const char* entityName, const char* base, const char* systemId, const char* publicId,
                                   const char* notationName);
   virtual void notationDecl(const char* notationName, const char* base, const char* systemId, const char* publicId);
+  // From inside a handler: the handler keeps this many bytes of the
+  // document (names, values, text, with the defaults and entities of its
+  // document type expanded). They count in the parser's memory until the
+  // next reset; false, and the memory marked refused, when they would pass
+  // its limit.
+  bool keep(size_t bytes);
 
  private:
   friend struct dexpatppCallbacks;
@@ -84,4 +95,7 @@ class dexpatpp {
   bool outOfMemory = false;
   // Why a handler stopped the parse; empty when expat itself refused.
   std::string refusal;
+  // Bytes kept by handlers since the last reset.
+  size_t kept = 0;
+  bool documentType = false;
 };

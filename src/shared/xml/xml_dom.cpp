@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,14 +48,20 @@ long long attributesOfTagAt(std::string_view text, long long at) {
 
 // What the parser may hold while it reads a text of this many bytes: its
 // buffer, which grows by doubling to hold the text (at most twice its
-// size), and room for names, values and the most elements and attributes a
-// document may give (one element of that many attributes of distinct names
-// takes about 25 MB). A start tag of millions of attributes asks for far
-// more at once and is refused before the parser builds them.
+// size), the names, values and text the tree keeps, and room for the most
+// elements and attributes a document may give (one element of that many
+// attributes of distinct names takes about 25 MB). What the tree keeps of
+// a document comes from its own bytes, so every document up to 64 MB fits
+// (the buffer takes at most 32 MB beyond the text); only the defaults and
+// entities of a document type can make it keep more. A start tag of
+// millions of attributes asks for far more at once and is refused before
+// the parser builds them.
 size_t parserMemoryFor(size_t inputBytes) {
   constexpr size_t kWorkBytes = size_t{32} << 20;
   return inputBytes > (SIZE_MAX - kWorkBytes) / 2 ? SIZE_MAX : 2 * inputBytes + kWorkBytes;
 }
+
+size_t lengthOf(const char* s) { return s ? std::strlen(s) : 0; }
 
 }  // namespace
 
@@ -83,6 +90,7 @@ bool TXmlDom::parseText(const std::string& text) {
   const std::string converted = asIs ? std::string() : Cp1252ToUtf8(text);
   const std::string& input = asIs ? text : converted;
   const bool fits = input.size() <= static_cast<size_t>(INT_MAX);
+  sourceBytes = input.size();
   setMemoryLimit(memoryUsed() + parserMemoryFor(input.size()));
   const bool ok = fits && parse(input.data(), static_cast<int>(input.size()), true) != 0;
   current = nullptr;
@@ -99,7 +107,7 @@ bool TXmlDom::parseText(const std::string& text) {
     if (overBudget(attributesOfTagAt(input, errorByteIndex())))
       reason = tooMany();
     else
-      reason = "the parser needs more than " + std::to_string(parserMemoryFor(input.size()) >> 20) + " MB to read it";
+      reason = tooLarge();
   }
   errorText += fits ? "line " + IntToStr(errorLine()) + ": " + reason : "document too large";
   return false;
@@ -140,6 +148,14 @@ void TXmlDom::startElement(const char* name, const char** attributes) {
     return;
   }
   items += 1 + attributeCount;
+  // Defaulted attributes come in the list too: a document type may give
+  // every element a long one.
+  size_t bytes = lengthOf(name);
+  for (const char** p = attributes; p && p[0] && p[1]; p += 2) bytes += lengthOf(p[0]) + lengthOf(p[1]);
+  if (!keep(bytes)) {
+    refuse(tooLarge());
+    return;
+  }
   auto node = std::make_unique<TXmlNode>(current);
   node->name = name;
   node->setAttributes(attributes);
@@ -160,6 +176,12 @@ bool TXmlDom::overBudget(long long attributes) {
 
 std::string TXmlDom::tooMany() const { return "more than " + IntToStr(maxItems) + " elements and attributes"; }
 
+std::string TXmlDom::tooLarge() const {
+  const std::string limit = std::to_string(parserMemoryFor(sourceBytes) >> 20) + " MB";
+  return hasDocumentType() ? "with the defaults and entities of its document type it needs more than " + limit
+                           : "the parser needs more than " + limit + " to read it";
+}
+
 void TXmlDom::endElement(const char*) {
   if (current) current = current->parent;
   // Text after a child's end tag is not its parent's.
@@ -167,5 +189,10 @@ void TXmlDom::endElement(const char*) {
 }
 
 void TXmlDom::characterData(const char* text, int length) {
-  if (inElement && current && length > 0) current->appendText(std::string_view(text, static_cast<size_t>(length)));
+  if (!inElement || !current || length <= 0) return;
+  if (!keep(static_cast<size_t>(length))) {
+    refuse(tooLarge());
+    return;
+  }
+  current->appendText(std::string_view(text, static_cast<size_t>(length)));
 }

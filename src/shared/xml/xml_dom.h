@@ -1,8 +1,9 @@
 // One XML document: a tree of TXmlNode built by expat from a whole text.
 // A text that is not a complete, well-formed document, nests elements
 // deeper than TXmlNode::kMaxDepth, holds more elements and attributes than
-// maxItems or needs more of the parser's memory than a small multiple of
-// its size gives no tree at all and an error text naming the file, the line
+// maxItems or needs more of the parser's memory (the names, values and text
+// the tree keeps among it) than a small multiple of its size gives no tree
+// at all and an error text naming the file, the line
 // and the reason. The tree is freed, searched and
 // written without recursion, so a deep tree built by code is safe too.
 #pragma once
@@ -69,4 +70,7 @@ class TXmlDom : public dexpatpp {
   // does not, the count is marked as past it.
   bool overBudget(long long attributes);
   std::string tooMany() const;
+  std::string tooLarge() const;
+  // The bytes the parser reads in the current parse.
+  size_t sourceBytes = 0;
 };

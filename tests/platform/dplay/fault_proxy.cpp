@@ -36,11 +36,21 @@ void FaultProxy::acceptLoop() {
     if (::poll(&p, 1, 20) <= 0) continue;
     int client = ::accept(listen_, nullptr, nullptr);
     if (client < 0) continue;
+    if (closeFirstLinks > 0) {
+      --closeFirstLinks;
+      ::close(client);
+      continue;
+    }
     int server = kzt_test::ConnectToLoopback(target_);
     if (server < 0) {
       ::close(client);
       continue;
     }
+    // A passing link: what the client said on connecting goes with the
+    // connection, as it would without a proxy between.
+    std::uint8_t said[4096];
+    const ssize_t n = mode_ == Mode::Pass ? ::recv(client, said, sizeof said, MSG_DONTWAIT) : 0;
+    if (n > 0) ::send(server, said, static_cast<std::size_t>(n), MSG_NOSIGNAL);
     std::lock_guard lock(mutex_);
     fds_.push_back(client);
     fds_.push_back(server);
@@ -51,6 +61,7 @@ void FaultProxy::acceptLoop() {
 
 void FaultProxy::pump(int from, int to, bool upstream) {
   std::uint8_t buf[16384];
+  bool first = true;
   while (!stop_) {
     pollfd p{from, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
@@ -61,6 +72,8 @@ void FaultProxy::pump(int from, int to, bool upstream) {
     ssize_t n = ::recv(from, buf, sizeof buf, 0);
     if (n <= 0) break;
     std::size_t len = static_cast<std::size_t>(n);
+    if (!upstream && first && holdFirstReply) holdFirstReply();
+    first = false;
     if (mode_ == Mode::Cut && upstream) {
       std::size_t sent = upstreamBytes_.fetch_add(len);
       if (sent + len >= cutAfter_) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,6 +21,12 @@ class FaultProxy {
   std::uint16_t port() const { return port_; }
   // Switches the mode of every link from now on (e.g. stall after joining).
   void setMode(Mode mode) { mode_ = mode; }
+  // Each link's first bytes from the host wait until this returns: a link
+  // whose answers come later than whatever the test waits for in it. Set
+  // before the first link.
+  std::function<void()> holdFirstReply;
+  // The first this many links are closed as soon as they come, unanswered.
+  std::atomic<int> closeFirstLinks{0};
 
  private:
   void acceptLoop();

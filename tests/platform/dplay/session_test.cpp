@@ -3,15 +3,20 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <random>
 #include <set>
 #include <thread>
 
+#include "fault_proxy.h"
 #include "platform/dplay/net_result.h"
 #include "session_testbed.h"
 #include "support/loopback.h"
@@ -616,7 +621,7 @@ TEST(SessionAdmission, HonestJoinsGoThroughWhileManyAddressesHoldSilentConnectio
     EXPECT_EQ(bed.join("Honest " + std::to_string(j), "", config), NetResult::Ok) << j;
     flood(1);
   }
-  EXPECT_EQ(host.rec.count(Event::Created), 11u);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 11; }));
   EXPECT_FALSE(host.rec.logged("said nothing in time"));
   EXPECT_FALSE(host.rec.logged("refused: too many waiting to join"));
 }
@@ -649,6 +654,158 @@ TEST(SessionAdmission, OneAddressHoldsOnlyItsShareOfTheDoor) {
   EXPECT_EQ(host.rec.logCount("said nothing in time"), 4u);
   RawPeer again(bed.port(), flooder);
   EXPECT_TRUE(again.next());
+}
+
+// A host on a clock only the test moves: no connection times out.
+class SessionDoor : public ::testing::Test {
+ protected:
+  FakeClock clock;
+  TransportConfig config = onClock(clock);
+  Testbed bed;
+  Peer& host = bed.host(0, "", config);
+};
+
+// The address 127.0.0.(2 + i).
+std::uint32_t floodAddress(int i) { return INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(i); }
+std::string floodAddressText(int i) { return "127.0.0." + std::to_string(2 + i); }
+
+// One silent connection from each of many loopback addresses, opened again
+// the moment the host closes it, by a few threads as fast as they can: the
+// door stays full and every newcomer closes another's connection.
+class SilentFlood {
+ public:
+  SilentFlood(std::uint16_t port, int addresses, int threads = 4) {
+    for (int t = 0; t < threads; ++t)
+      workers_.emplace_back([this, port, addresses, threads, t] {
+        std::vector<std::uint32_t> mine;
+        for (int a = t; a < addresses; a += threads) mine.push_back(floodAddress(a));
+        run(port, mine);
+      });
+  }
+  ~SilentFlood() {
+    stop_ = true;
+    for (auto& w : workers_) w.join();
+  }
+  std::size_t opened() const { return opened_; }
+
+ private:
+  void run(std::uint16_t port, const std::vector<std::uint32_t>& addresses) {
+    std::vector<pollfd> fds(addresses.size(), pollfd{-1, POLLIN, 0});
+    std::array<std::uint8_t, 4096> buffer{};
+    while (!stop_) {
+      for (std::size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].fd < 0) fds[i].fd = open(port, addresses[i]);
+      if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+      for (auto& p : fds) {
+        if (p.fd < 0 || p.revents == 0) continue;
+        // Its challenge is read and never answered; an end or an error
+        // means the host closed it.
+        ssize_t got = ::recv(p.fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+        ::close(p.fd);
+        p.fd = -1;
+      }
+    }
+    for (auto& p : fds)
+      if (p.fd >= 0) ::close(p.fd);
+  }
+  int open(std::uint16_t port, std::uint32_t from) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in s{};
+    s.sin_family = AF_INET;
+    s.sin_addr.s_addr = htonl(from);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&s), sizeof s) != 0 ||
+        (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS)) {
+      if (fd >= 0) ::close(fd);
+      return -1;
+    }
+    ++opened_;
+    return fd;
+  }
+  std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> opened_{0};
+  std::vector<std::thread> workers_;
+};
+
+// Sixty addresses (127.0.0.2 to 127.0.0.61) each keep one silent connection
+// open and open it again the moment the door closes it, each newcomer
+// closing another's. Ten honest joiners still get in, on a clock that never
+// lets a silent connection time out, though each gets the host's challenge
+// only after the flood has turned the door over twice (32 closed), as a
+// joiner across the world would: a joiner greets the host as soon as it is
+// connected, and the door makes room only by closing connections that have
+// not said a word. (A joiner whose greeting a loaded machine holds back
+// may still be closed; it connects again.)
+TEST_F(SessionDoor, HonestJoinsGoThroughAnEvictionFloodFromSixtyAddresses) {
+  FaultProxy farAway(bed.port(), FaultProxy::Mode::Pass);
+  farAway.holdFirstReply = [this] {
+    host.rec.waitLogged("closed to make room", host.rec.logCount("closed to make room") + 32, 600s);
+  };
+  SilentFlood flood(bed.port(), 60);
+  // In full swing before the first joiner comes.
+  ASSERT_TRUE(host.rec.waitLogged("closed to make room", 1000, 600s));
+  for (int j = 0; j < 10; ++j)
+    EXPECT_EQ(bed.join("Honest " + std::to_string(j), "", config, farAway.port()), NetResult::Ok) << j;
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 11; }));
+  RecordProperty("flood_connections", std::to_string(flood.opened()));
+}
+
+// A full door closes the connection that has waited longest without a
+// word. Sixteen connections from sixteen addresses, a millisecond apart on
+// the session's clock; the first has spoken (a ping). The next two
+// newcomers close the second and the third, while the first and the newest
+// stay open. Once every waiting connection has spoken, a newcomer closes
+// the oldest of them.
+TEST_F(SessionDoor, AFullDoorClosesTheOldestSilentConnection) {
+  std::vector<std::unique_ptr<RawPeer>> door;
+  auto arrive = [&](int i) {
+    door.push_back(std::make_unique<RawPeer>(bed.port(), floodAddress(i)));
+    const bool challenged = door.back()->next().has_value();  // the host has taken it in
+    clock.advance(1ms);
+    return challenged;
+  };
+  auto closedToMakeRoom = [&](int i) {
+    return "Connection from " + floodAddressText(i) + " closed to make room: too many waiting to join";
+  };
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(arrive(i)) << i;
+  EXPECT_FALSE(host.rec.logged("closed to make room"));
+  ASSERT_TRUE(door[0]->pinged());
+  ASSERT_TRUE(arrive(16));
+  EXPECT_EQ(host.rec.lastLogWith("closed to make room"), closedToMakeRoom(1));
+  ASSERT_TRUE(arrive(17));
+  EXPECT_EQ(host.rec.lastLogWith("closed to make room"), closedToMakeRoom(2));
+  EXPECT_TRUE(door[1]->closedByPeer());
+  EXPECT_TRUE(door[2]->closedByPeer());
+  // Still open: each answers a ping.
+  EXPECT_TRUE(door[0]->pinged());
+  EXPECT_TRUE(door[15]->pinged());
+
+  for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17})
+    ASSERT_TRUE(door[static_cast<std::size_t>(i)]->pinged()) << i;
+  ASSERT_TRUE(arrive(18));
+  EXPECT_EQ(host.rec.lastLogWith("closed to make room"), closedToMakeRoom(0));
+  EXPECT_TRUE(door[0]->closedByPeer());
+  EXPECT_EQ(host.rec.logCount("closed to make room"), 3u);
+}
+
+// A host closes a joiner's connection with no answer only to make room at a
+// full door: the joiner connects again, three times in all.
+TEST(SessionAdmission, AJoinerClosedWithNoAnswerConnectsAgainThreeTimesInAll) {
+  Testbed bed;
+  Peer& host = bed.host();
+  FaultProxy door(bed.port(), FaultProxy::Mode::Pass);
+  door.closeFirstLinks = 2;
+  ASSERT_EQ(bed.join("Third time", "", fastConfig(), door.port()), NetResult::Ok);
+  EXPECT_EQ(bed.last()->rec.logCount("closed the connection with no answer; connecting again"), 2u);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+  door.closeFirstLinks = 3;
+  EXPECT_EQ(bed.join("Fourth time", "", fastConfig(), door.port()), NetResult::NoResponse);
+  EXPECT_EQ(bed.last()->rec.logCount("connecting again"), 2u);
+  EXPECT_EQ(door.closeFirstLinks, 0);
 }
 
 // A joiner whose host lets it connect but never answers gives up after its

@@ -125,6 +125,19 @@ bool RawPeer::closedByPeer(std::chrono::milliseconds timeout) {
   return false;
 }
 
+bool RawPeer::pinged() {
+  sendMessage(LinkKind::Ping, Bytes(8, 0));
+  for (;;) {
+    std::uint8_t head[5];
+    if (!readExact(head, 5, 30s)) return false;
+    Bytes body(readU32(head) - 1);
+    if (!readExact(body.data(), body.size(), 30s)) return false;
+    const auto kind = static_cast<LinkKind>(head[4]);
+    if (kind == LinkKind::Pong) return true;
+    if (kind == LinkKind::Challenge) challenge = *parseChallenge(body);
+  }
+}
+
 std::optional<Welcome> RawPeer::join(const std::string& name, Bytes connectData, const std::string& password,
                                      bool readChallenge) {
   if (!sayHello(name, std::move(connectData), password, readChallenge)) return std::nullopt;

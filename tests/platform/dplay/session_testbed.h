@@ -186,6 +186,8 @@ class RawPeer {
   std::optional<LinkMessage> next(std::chrono::milliseconds timeout = 30s);
   // True when the other side closed the link within the time.
   bool closedByPeer(std::chrono::milliseconds timeout = 30s);
+  // Sends a ping and reads up to its pong; a challenge on the way is kept.
+  bool pinged();
   // Completes the handshake as a well-behaved joiner would; `readChallenge`
   // false when the test has read it already.
   std::optional<Welcome> join(const std::string& name, Bytes connectData = Bytes(kConnectData.begin(), kConnectData.end()),

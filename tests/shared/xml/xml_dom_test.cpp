@@ -132,18 +132,30 @@ TEST(XmlDomTest, TextComesThroughAsPlainUtf8) {
 }
 
 // An entity the document declares with its text is read into element text
-// and attribute values alike, nested ones too; it was once dropped from
-// element text without a word.
+// and attribute values alike, nested ones too, and so are declarations a
+// parameter entity of the document holds; it was once dropped from element
+// text without a word.
 TEST(XmlDomTest, EntitiesDeclaredInTheDocumentAreReadIntoTheText) {
   auto dom = parsed(
       "<!DOCTYPE r [\n"
       "  <!ENTITY co \"Company\">\n"
       "  <!ENTITY full \"&co; &amp; Sons\">\n"
       "  <!ENTITY item \"<n>inner</n>\">\n"
+      "  <!ENTITY % more \"<!ENTITY ltd 'Limited'>\">\n"
+      "  %more;\n"
+      "  <!ATTLIST n kind CDATA \"plain\">\n"
       "]>\n"
-      "<r a=\"&co;\"><n>A &co; B</n><m>&full;</m><list>&item;</list></r>");
+      "<r a=\"&co;\"><n>A &co; B</n><m>&full;</m><list>&item;</list><n kind=\"&ltd;\"/></r>");
   const TXmlNode* r = dom->root.get();
   EXPECT_EQ(r->getChildByName("n")->getText(), "A Company B");
+  // Defaults the document type declares come into every element.
+  auto kind = [](const TXmlNode* n) {
+    const TXmlAttribute* a = n->getAttributeByName("kind");
+    return a ? a->value : "(none)";
+  };
+  EXPECT_EQ(kind(r->getChildByName("n")), "plain");
+  EXPECT_EQ(kind(r->getChild(3)), "Limited");
+  EXPECT_EQ(kind(r->getChildByName("list")->getChild(0)), "plain");
   EXPECT_EQ(r->getChildByName("m")->getText(), "Company & Sons");
   EXPECT_EQ(r->getAttributeByName("a")->value, "Company");
   ASSERT_EQ(r->getChildByName("list")->getChildCount(), 1);
@@ -188,9 +200,17 @@ TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
       {"entity amplified twelve times", amplified(), 2, "amplification"},
       {"entity from an outside file", "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/hostname\">]>\n<r>\n&x;</r>", 3,
        "the entity of \"/etc/hostname\" lies outside the file"},
-      // Declarations outside the document are not read, so an entity they
-      // might hold is not known.
-      {"entity declared nowhere in the file", "<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>\n<h>&x;</h></r>", 3,
+      // Declarations outside the document are not read: neither the entities
+      // nor the defaults they might hold are known.
+      {"document type outside the file", "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>", 2,
+       "the document type's declarations in \"r.dtd\" lie outside the file"},
+      {"document type outside a file said to stand alone",
+       "<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE r PUBLIC \"-//K//r\" \"http://example.org/r.dtd\" [\n"
+       "<!ENTITY a \"1\">]>\n<r>&a;</r>",
+       2, "the document type's declarations in \"http://example.org/r.dtd\" lie outside the file"},
+      {"parameter entity from an outside file", "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n]>\n<r/>",
+       3, "the parameter entity of \"defs.ent\" lies outside the file"},
+      {"entity declared nowhere in the file", "<!DOCTYPE r [<!ENTITY % none \"\"> %none;]>\n<r>\n<h>&x;</h></r>", 3,
        "the entity \"x\" is not declared in the file"},
   };
   for (const auto& c : cases) {
@@ -574,6 +594,48 @@ TEST(XmlDomTest, AStartTagOfMillionsOfAttributesIsRefusedWithinASmallMultipleOfT
   // never built.
   EXPECT_LT(dom.memoryPeak(), 2 * kBytes) << dom.memoryPeak();
   EXPECT_TRUE(dom.parseText("<r/>")) << dom.errorText;
+}
+
+// An events.xml of 30 MB whose document type gives every event a note of
+// 16 KB by default: 60,000 events once took 3,284 MB and a minute, and
+// were read. And one whose events each hold an entity of 600 bytes beside
+// 300 of their own, three times the file in all (within expat's limit of
+// four). Both are refused while the parser, with what the tree keeps, holds
+// at most its budget for 30 MB: twice the file and 32 MB, 92 MB.
+TEST(XmlDomTest, DefaultsAndEntitiesOfADocumentTypeCountInTheParsersMemory) {
+  constexpr size_t kBytes = size_t{30} << 20;
+  auto events = [&](const std::string& declarations, const std::string& event) {
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n" + declarations + "]>\n<events>\n";
+    text.reserve(kBytes);
+    while (text.size() + event.size() + 10 <= kBytes) text += event;
+    text += "</events>\n";
+    text.resize(kBytes, ' ');
+    return text;
+  };
+  const struct {
+    const char* shape;
+    std::string text;
+  } cases[] = {
+      {"defaults", events("<!ATTLIST event note CDATA \"" + std::string(16 << 10, 'n') + "\">\n",
+                          "<event id=\"e\" text=\"" + std::string(500, 't') + "\"/>\n")},
+      {"entities", events("<!ENTITY story \"" + std::string(600, 's') + "\">\n",
+                          "<event>" + std::string(300, 't') + "&story;</event>\n")},
+  };
+  kzt_test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const std::string file = dir.Write("events.xml", c.text);
+    TXmlDom dom;
+    EXPECT_FALSE(dom.loadFromFile(file));
+    RecordProperty(std::string("parser_peak_bytes_with_") + c.shape, std::to_string(dom.memoryPeak()));
+    EXPECT_EQ(dom.root, nullptr);
+    EXPECT_EQ(dom.errorText.rfind(file + ", line ", 0), 0u) << dom.errorText;
+    const std::string reason = ": with the defaults and entities of its document type it needs more than 92 MB";
+    EXPECT_TRUE(dom.errorText.ends_with(reason)) << dom.errorText;
+    EXPECT_LE(dom.memoryPeak(), (size_t{92} << 20) + (size_t{1} << 20)) << dom.memoryPeak();
+    // The same parser reads the next document.
+    EXPECT_TRUE(dom.parseText("<r/>")) << dom.errorText;
+  }
 }
 
 // A document whose handler runs out of memory at its n-th element.
