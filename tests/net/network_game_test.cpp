@@ -438,6 +438,9 @@ TEST_F(NetworkGameTest, AStatusAPlayerHasPassedEndsTheWaitForIt) {
   ASSERT_TRUE(runUntil({&host, &bob}, [&] { return status(host, H) == kStatusReady && status(bob, B) == kStatusReady; }));
   ASSERT_TRUE(runUntil({&alice}, [&] { return !alice.net->exchangeRunning(); }));
   alice.net->beginTurn();
+  // Her own earlier statuses coming back to her are no news.
+  alice.mp->processMessages();
+  EXPECT_FALSE(alice.net->poll()) << "Alice's turn ends before the host has it";
   for (auto* m : {&host, &bob}) {
     m->mp->processMessages();
     ASSERT_EQ(status(*m, A), kStatusTurnDone);
