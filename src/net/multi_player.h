@@ -13,7 +13,8 @@
 // payload), whether this phase of the game takes it, its size, and the ids
 // and names it carries. A frame that fails is dropped and logged; the game
 // goes on. A frame that passes but whose screen has not registered yet
-// waits in the inbox.
+// waits in the inbox, and so does one of the host's that comes before this
+// machine has reached its phase.
 //
 // The inbox serves senders in turn, each sender's frames in arrival order,
 // so one sender's flood delays another's frame by at most one frame per

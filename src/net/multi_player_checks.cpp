@@ -57,7 +57,7 @@ std::string TMultiPlayer::refusalOnArrival(const net::Frame& f) const {
   const TMessageRule rule = messageRule(f.type);
   if (rule.sender == TMessageSender::Nobody) return senderRefusal(f, false);
   const TSessionPhase now = phase_;
-  if (!rule.takenIn(now) && !rule.waitsIn(now)) return std::string("not taken in the ") + phaseName(now) + " or later";
+  if (!rule.takenIn(now) && !rule.waitsIn(now)) return std::string("not taken in the ") + phaseName(now);
   return senderRefusal(f, false);
 }
 
