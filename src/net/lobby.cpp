@@ -255,7 +255,9 @@ void TLobby::refreshPlayers() {
   if (const DP_PLAYERINFO_TYPE* self = mp_.findPlayer(mp_.getLocalPlayerId());
       self && self->status == kStatusReady)
     candidateChoiceVisible = false;
-  if (allReady && mp_.isHost && mp_.getPlayerCount() > 1) startEnabled = true;
+  // Only while every player holds a candidate: a newcomer disables it
+  // again until he takes one.
+  startEnabled = allReady && mp_.isHost && mp_.getPlayerCount() > 1;
   notifyChanged();
 }
 

@@ -363,8 +363,11 @@ void TMultiPlayer::drop(const net::Frame& frame, const std::string& why) {
 // ---- dispatch (user-interface thread) ----
 
 TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
-  // Asked again each time: a frame kept for its screen may outlast its phase.
+  // Asked again each time: a frame kept for its screen may outlast its
+  // phase, and one of the host's that came early waits for it (its checks
+  // are made once it is taken).
   if (!entry.local && !messageRule(entry.frame.type).takenIn(phase_)) {
+    if (messageRule(entry.frame.type).waitsIn(phase_)) return Outcome::Kept;
     drop(entry.frame, std::string("not taken in the ") + phaseName(phase_));
     return Outcome::Dropped;
   }
@@ -580,6 +583,7 @@ bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
       std::unique_ptr<DP_PLAYERINFO_TYPE> gone = std::move(*it);
       players_.erase(it);
       forgetFramesOf(id);
+      statusEntered_.erase(id);
       if (auto fn = playerDeletedCallback) fn(*gone);
       return true;
     }
@@ -612,7 +616,12 @@ TMultiPlayer::Outcome TMultiPlayer::applyPlayerInfo(const net::Frame& f) {
     record->candidateName = incoming.candidateName;
   }
   record->version = incoming.version;
-  record->status = incoming.status;
+  // In the game this machine alone sets its own status: a copy of its
+  // record coming back (its own loopback) is never newer than the record.
+  if (record->dpnid != transport_->ownId() || phase_ == TSessionPhase::Lobby) {
+    noteStatus(record->dpnid, record->status, incoming.status);
+    record->status = incoming.status;
+  }
   if (auto fn = playerInfoCallback) fn(*record);
   return Outcome::Handled;
 }
@@ -642,6 +651,22 @@ bool TMultiPlayer::allPlayersHaveStatus(std::int32_t status) const {
   return std::all_of(players_.begin(), players_.end(), [status](const auto& p) { return p->status == status; });
 }
 
+bool TMultiPlayer::allPlayersReached(std::int32_t status, std::uint64_t since) const {
+  const DPNID self = transport_->ownId();
+  return std::all_of(players_.begin(), players_.end(), [&](const auto& p) {
+    if (p->dpnid != self && p->candidateName.empty()) return true;
+    if (p->status == status) return true;
+    const auto it = statusEntered_.find(p->dpnid);
+    return status >= 0 && status < 4 && it != statusEntered_.end() &&
+           it->second[static_cast<std::size_t>(status)] > since;
+  });
+}
+
+void TMultiPlayer::noteStatus(DPNID id, std::int32_t from, std::int32_t to) {
+  if (from == to || to < 0 || to >= 4) return;
+  statusEntered_[id][static_cast<std::size_t>(to)] = ++statusSteps_;
+}
+
 // ---- sends ----
 
 void TMultiPlayer::send(DPNID target, std::uint32_t type, std::span<const std::uint8_t> payload, bool loopback) {
@@ -657,6 +682,7 @@ void TMultiPlayer::sendToHost(std::uint32_t type, std::span<const std::uint8_t> 
 void TMultiPlayer::setPlayerStatus(DPNID id, std::int32_t status) {
   DP_PLAYERINFO_TYPE* record = findPlayer(id);
   if (!record) return;
+  noteStatus(id, record->status, status);
   record->status = status;
   send(0, DP_USERMSG_PLAYERINFOCHANGED, record->encode(), true);
 }
@@ -700,6 +726,9 @@ void TMultiPlayer::enterPhase(TSessionPhase phase) {
 
 void TMultiPlayer::sendPrepareStart() {
   enterPhase(TSessionPhase::GameStart);
+  // Closed to newcomers from here: one who came now would hold no candidate
+  // and never reach the start.
+  transport_->setSessionStarted(true);
   send(0, DP_USERMSG_PREPARESTART, {});
   delistGame(gameName);
 }
@@ -794,6 +823,7 @@ void TMultiPlayer::leaveSession() {
   offerAllowance_.clear();
   offerAnsweredAt_.clear();
   lastRequest_.clear();
+  statusEntered_.clear();
   std::lock_guard lock(chatMutex_);
   chatAllowance_.clear();
   selectionAllowance_.clear();

@@ -13,7 +13,8 @@
 // payload), whether this phase of the game takes it, its size, and the ids
 // and names it carries. A frame that fails is dropped and logged; the game
 // goes on. A frame that passes but whose screen has not registered yet
-// waits in the inbox.
+// waits in the inbox, and so does one of the host's that comes before this
+// machine has reached its phase.
 //
 // The inbox serves senders in turn, each sender's frames in arrival order,
 // so one sender's flood delays another's frame by at most one frame per
@@ -21,6 +22,7 @@
 // every later frame waits for it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -79,6 +81,14 @@ class TMultiPlayer {
   std::string getSessionName() const;
   // True for an empty list.
   bool allPlayersHaveStatus(std::int32_t status) const;
+  // The game's waits. A player counts in them once the host has given him a
+  // candidate (a newcomer without one is never waited for), this machine's
+  // own player always. Statuses are steps a player passes through: a wait
+  // for one is over for a player who is at it, or who has entered it since
+  // `since` (a mark taken as the wait's exchange began) and gone on: at 3
+  // he has passed 2, though this machine took both in one pass.
+  std::uint64_t statusMark() const { return statusSteps_; }
+  bool allPlayersReached(std::int32_t status, std::uint64_t since) const;
 
   // Where the game stands; frames of another phase are discarded. The lobby
   // until the host's "prepare start", the game's start until the game
@@ -245,13 +255,17 @@ class TMultiPlayer {
   // Empty when the frame may be dispatched; else why it is dropped.
   std::string refusal(const InboxFrame& entry);
   // The table's checks, made as a frame arrives (the transport's thread):
-  // a frame no phase from this one on takes never enters the inbox.
+  // a frame this phase neither takes nor keeps never enters the inbox.
   std::string refusalOnArrival(const net::Frame& frame) const;
+  // Who may send it, by the table: as it arrives (what the session knows)
+  // and again as it is dispatched (with the records, and the host then).
+  std::string senderRefusal(const net::Frame& frame, bool withRecords) const;
   // Whether a peer's frame fits the inbox; under the inbox lock.
   bool fitsInbox(const net::Frame& frame) const;
   void putBack(std::vector<InboxFrame>& kept);
   bool dispatchLocal(const net::Frame& frame);
   Outcome applyPlayerInfo(const net::Frame& frame);
+  void noteStatus(DPNID id, std::int32_t from, std::int32_t to);
   void answerPlayersInfo(DPNID requester);
   void drop(const net::Frame& frame, const std::string& why);
   void send(DPNID target, std::uint32_t type, std::span<const std::uint8_t> payload, bool loopback = false);
@@ -299,6 +313,11 @@ class TMultiPlayer {
   void forgetFramesOf(DPNID sender);
   Outcome dispatchOffer(InboxFrame& entry);
   Outcome dispatchAnswer(const net::Frame& f);
+  // When each player last entered each status, counted in the status
+  // changes this machine has seen; statusSteps_ is the last of them.
+  std::uint64_t statusSteps_ = 0;
+  std::map<DPNID, std::array<std::uint64_t, 4>> statusEntered_;
+
   bool pumpingApplication_ = false;
   bool gameReceived_ = false;
   std::atomic<TSessionPhase> phase_{TSessionPhase::Lobby};

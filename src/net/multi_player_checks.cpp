@@ -74,15 +74,34 @@ void TMultiPlayer::inheritDepartedChat(DPNID id) {
   departedChat_.erase(emptiest);
 }
 
+std::string TMultiPlayer::senderRefusal(const net::Frame& f, bool withRecords) const {
+  const DPNID host = transport_->hostId();
+  switch (messageRule(f.type).sender) {
+    case TMessageSender::Nobody:
+      return "not accepted from peers";
+    case TMessageSender::Host:
+      return f.sender != 0 && f.sender == host ? "" : "only the host sends it";
+    case TMessageSender::ToHost:
+      if (transport_->ownId() == 0 || transport_->ownId() != host) return "only the host takes it";
+      [[fallthrough]];
+    case TMessageSender::AnyPlayer: {
+      // The records live on the user-interface thread: a player is known
+      // only as the frame is dispatched.
+      if (!withRecords) return "";
+      const bool known = f.sender != 0 && std::any_of(players_.begin(), players_.end(),
+                                                      [&](const auto& p) { return p->dpnid == f.sender; });
+      return known ? "" : "sender is not a player";
+    }
+  }
+  return "not accepted from peers";
+}
+
 std::string TMultiPlayer::refusalOnArrival(const net::Frame& f) const {
   const TMessageRule rule = messageRule(f.type);
-  if (rule.sender == TMessageSender::Nobody) return "not accepted from peers";
+  if (rule.sender == TMessageSender::Nobody) return senderRefusal(f, false);
   const TSessionPhase now = phase_;
-  if (!rule.takenFrom(now)) return std::string("not taken in the ") + phaseName(now) + " or later";
-  const DPNID host = transport_->hostId();
-  if (rule.sender == TMessageSender::Host && (f.sender == 0 || f.sender != host)) return "only the host sends it";
-  if (rule.sender == TMessageSender::ToHost && transport_->ownId() != host) return "only the host takes it";
-  return "";
+  if (!rule.takenIn(now) && !rule.waitsIn(now)) return std::string("not taken in the ") + phaseName(now);
+  return senderRefusal(f, false);
 }
 
 bool TMultiPlayer::spendChatLine(DPNID sender) {
@@ -108,11 +127,12 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     }
   }
 
+  // Who may send it is the table's to say; below, what it may carry.
+  if (std::string why = senderRefusal(f, true); !why.empty()) return why;
   const DPNID self = transport_->ownId();
   const DPNID host = transport_->hostId();
   const bool fromHost = f.sender != 0 && f.sender == host;
   const bool selfIsHost = self != 0 && self == host;
-  const bool fromPlayer = f.sender != 0 && findPlayer(f.sender) != nullptr;
   auto atMost = [&](std::size_t cap) { return size <= cap ? std::string() : tooLarge(size, cap); };
   auto empty = [&] { return size == 0 ? std::string() : tooLarge(size, 0); };
   // A line costs far more in memory than its byte: a text of line breaks
@@ -123,17 +143,11 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     return lines <= lineCap ? std::string()
                             : std::to_string(lines) + " lines, at most " + std::to_string(lineCap) + " allowed";
   };
-  const char* notFromHost = "only the host sends it";
-  const char* notHost = "only the host takes it";
-  const char* notPlayer = "sender is not a player";
-
   switch (f.type) {
     case DP_USERMSG_CHAT:
-      if (!fromPlayer) return notPlayer;
       return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_STARTGAME:
-      if (!fromHost) return notFromHost;
       if (selfIsHost) return "the host builds its own game";
       if (gameReceived_) return "the game was received already";
       return linesAtMost(maxPayloadOf(f.type), 8 * MiB);
@@ -141,8 +155,6 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     case DP_USERMSG_REQUESTCANDIDATES:
     case DP_USERMSG_PLAYERSINFOREQUEST:
     case DP_USERMSG_REQUESTSCENARIOGRAPHICS: {
-      if (!selfIsHost) return notHost;
-      if (!fromPlayer) return notPlayer;
       if (size != 0) return tooLarge(size, 0);
       // The folder goes to a player once a game: he asks for it only when
       // he lacks it, at the start.
@@ -158,13 +170,10 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     }
 
     case DP_USERMSG_CANDIDATESCHANGED:
-      if (!fromHost) return notFromHost;
       return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_SELECTCANDIDATE:
     case DP_USERMSG_SELECTVICELEADER:
-      if (!selfIsHost) return notHost;
-      if (!fromPlayer) return notPlayer;
       return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_PLAYERINFOCHANGED: {
@@ -177,12 +186,11 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     }
 
     case DP_USERMSG_STARTTURN:
-      if (!fromHost) return notFromHost;
       return linesAtMost(maxPayloadOf(f.type), 8 * MiB);
 
     case DP_USERMSG_ENDTURN: {
-      if (!selfIsHost) return notHost;
-      if (!fromPlayer || f.sender == self) return notPlayer;
+      // The host's own orders never travel.
+      if (f.sender == self) return "the host sends no orders to itself";
       std::string why = linesAtMost(maxPayloadOf(f.type), 256 * KiB);
       if (!why.empty()) return why;
       // Counted once it passes the rest, so refused frames do not use up a
@@ -194,16 +202,13 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
 
     case DP_USERMSG_ERRORMSG:
     case DP_USERMSG_STATUSMSG:
-      if (!fromHost) return notFromHost;
       return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_PREPARESTART:
     case DP_USERMSG_SCENARIOGRAPHICSCOMPLETE:
-      if (!fromHost) return notFromHost;
       return empty();
 
     case DP_USERMSG_GRAPHIC: {
-      if (!fromHost) return notFromHost;
       std::string why;
       auto header = checkPicture(f.payload, &why);
       if (!header) return why;
@@ -212,7 +217,6 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     }
 
     case DP_USERMSG_FILE: {
-      if (!fromHost) return notFromHost;
       if (!awaitingScenarioFiles_) return "no files were asked for";
       std::string why;
       auto file = decodeFile(f.payload, &why);
@@ -223,11 +227,9 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
     }
 
     case DP_USERMSG_SCENARIOGRAPHICSLOCATION:
-      if (!fromHost) return notFromHost;
       return atMost(maxPayloadOf(f.type));
 
     case DP_USERMSG_MAKEOFFER: {
-      if (!fromPlayer) return notPlayer;
       if (!findPlayer(self)) return "this machine has no player yet";
       if (size > maxPayloadOf(f.type)) return tooLarge(size, maxPayloadOf(f.type));
       // The offer's first two lines name the offering and the asked

@@ -226,9 +226,9 @@ bool TMessageRule::takenIn(TSessionPhase phase) const {
   return false;
 }
 
-bool TMessageRule::takenFrom(TSessionPhase phase) const {
-  return takenIn(phase) || (phase == TSessionPhase::Lobby && (gameStart || turns)) ||
-         (phase == TSessionPhase::GameStart && turns);
+bool TMessageRule::waitsIn(TSessionPhase phase) const {
+  if (sender != TMessageSender::Host || takenIn(phase)) return false;
+  return (phase == TSessionPhase::Lobby && (gameStart || turns)) || (phase == TSessionPhase::GameStart && turns);
 }
 
 TMessageRule messageRule(std::uint32_t type) {

@@ -65,17 +65,21 @@ const char* phaseName(TSessionPhase phase);
 
 // Who may send a message to this machine: the host, a player to the host
 // alone, any player, or no peer at all (the session's own reports, the
-// reserved and unknown types).
+// reserved and unknown types). A player is one this machine holds a record
+// of.
 enum class TMessageSender : std::uint8_t { Nobody, Host, ToHost, AnyPlayer };
 
-// The one table of what a peer may send and when it is taken; the lobby's
-// and the game's dispatch both go by it.
+// The one table of who may send what and when it is taken; the lobby's and
+// the game's dispatch both go by it.
 struct TMessageRule {
   TMessageSender sender = TMessageSender::Nobody;
   bool lobby = false, gameStart = false, turns = false;
   bool takenIn(TSessionPhase phase) const;
-  // In that phase or a later one: a frame that comes early may wait.
-  bool takenFrom(TSessionPhase phase) const;
+  // Not taken yet, but taken in a later phase, and sent by the host, who
+  // may be a phase ahead of this machine: such a frame waits in the inbox
+  // until this machine's phase takes it. A player's frame that comes early
+  // is refused as it arrives: an honest player is never ahead of us.
+  bool waitsIn(TSessionPhase phase) const;
 };
 TMessageRule messageRule(std::uint32_t type);
 

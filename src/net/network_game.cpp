@@ -130,6 +130,7 @@ void TNetworkGame::beginStart() {
   mp_.enterPhase(TSessionPhase::GameStart);
   host_.setGame(nullptr);
   hostRole_ = mp_.isHost;
+  statusMark_ = mp_.statusMark();
   mp_.setPlayerStatus(mp_.getLocalPlayerId(), ::kStatusWaiting);
   phase_ = hostRole_ ? Phase::startAllWaiting : Phase::startGameArriving;
   mp_.processMessages();
@@ -208,6 +209,9 @@ void TNetworkGame::beginTurn() {
   stopWaiting = false;
   busy = true;
   hostRole_ = mp_.isHost;
+  // Every status this exchange waits for comes after this: a player seen
+  // entering one since then has reached it, wherever he is by now.
+  statusMark_ = mp_.statusMark();
   const DPNID self = mp_.getLocalPlayerId();
   if (hostRole_) {
     mp_.setPlayerStatus(self, kStatusTurnDone);
@@ -283,20 +287,23 @@ bool TNetworkGame::poll() {
       case Phase::idle:
         return true;
       case Phase::startAllWaiting:
-        if (!quitting && !mp_.allPlayersHaveStatus(::kStatusWaiting)) return false;
+        if (!quitting && !mp_.allPlayersReached(::kStatusWaiting, statusMark_)) return false;
         if (!quitting) hostBuildAndSend();
         enterReadyWait();
         continue;
       case Phase::startGameArriving: {
-        const bool all = std::all_of(graphicsReceived.begin(), graphicsReceived.end(), [](bool b) { return b; });
+        bool all = std::all_of(graphicsReceived.begin(), graphicsReceived.end(), [](bool b) { return b; });
         const TGameXml* game = host_.game();
+        // A machine that came into the session as the game was starting
+        // holds no candidate in it: nothing more it waits for will come.
+        if (!quitting && game && game->constructed && !ownCandidate()) all = true;
         if (!quitting && !(game && game->constructed && all)) return false;
         if (!quitting) pollMode_ = game->primaries_on ? 1 : 0;
         enterReadyWait();
         continue;
       }
       case Phase::startAllReady:
-        if (!quitting && !mp_.allPlayersHaveStatus(kStatusReady)) return false;
+        if (!quitting && !mp_.allPlayersReached(kStatusReady, statusMark_)) return false;
         gameStarted = !quitting;
         // Every player holds the game: what only its start carries is
         // discarded from now on.
@@ -305,7 +312,7 @@ bool TNetworkGame::poll() {
         phase_ = Phase::idle;
         return true;
       case Phase::turnAllDone:
-        if (!quitting && !mp_.allPlayersHaveStatus(kStatusTurnDone)) return false;
+        if (!quitting && !mp_.allPlayersReached(kStatusTurnDone, statusMark_)) return false;
         if (!quitting && host_.game()) {
           broadcastStatus(kStatusProcessing);
           host_.game()->processTurn();
@@ -320,7 +327,7 @@ bool TNetworkGame::poll() {
           beginTurn();
           continue;
         }
-        if (!quitting && !mp_.allPlayersHaveStatus(kStatusReady)) return false;
+        if (!quitting && !mp_.allPlayersReached(kStatusReady, statusMark_)) return false;
         endTurnExchange();
         return true;
     }

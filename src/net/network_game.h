@@ -151,6 +151,8 @@ class TNetworkGame {
   TNetworkGameHost& host_;
   Phase phase_ = Phase::idle;
   bool hostRole_ = false;
+  // The network object's status mark as the running exchange began.
+  std::uint64_t statusMark_ = 0;
   int pollMode_ = 0;
   // Pictures that came before the game text, by id.
   std::map<int, std::unique_ptr<TBitmap>> heldPictures_;

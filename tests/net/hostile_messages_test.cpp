@@ -306,7 +306,8 @@ TEST_F(HostileMessages, TheInboxHasATotalBoundBesideEachSendersShare) {
     host->maxInboxTotalFrames = c.totalFrames;
     host->maxInboxTotalBytes = c.totalBytes;
     // The host's pump does not run meanwhile, as in a long turn. Offers are
-    // taken in the game: in the lobby they wait for it.
+    // taken in the game.
+    host->enterPhase(TSessionPhase::GameStart);
     const DPNID H = idOf(*host);
     for (int i = 0; i < 100; ++i) hub.inject(idOf(*alice), H, DP_USERMSG_MAKEOFFER, net::Bytes(c.floodSize, 'a'));
     EXPECT_EQ(host->inboxSize(), c.floodHeld);

@@ -136,9 +136,9 @@ TEST_F(LobbyTest, StartNeedsEveryoneReadyAndRemoveSparesTheHost) {
   EXPECT_EQ(host.lobby->playerLines[1], "Alice: " + host.mp->findPlayer(alice.id())->candidateName);
   EXPECT_EQ(host.lobby->playerLines[0].substr(host.lobby->playerLines[0].size() - 7), " (Host)");
 
-  // A newcomer: Start stays enabled but does nothing until he is ready.
+  // A newcomer: Start is disabled, and does nothing, until he is ready.
   joinBob();
-  EXPECT_TRUE(host.lobby->startEnabled);
+  EXPECT_FALSE(host.lobby->startEnabled);
   EXPECT_EQ(host.lobby->playerLines[2], std::string("Bob: ") + TLobby::kWaitingText);
   host.lobby->startGame();
   pump();
@@ -152,6 +152,7 @@ TEST_F(LobbyTest, StartNeedsEveryoneReadyAndRemoveSparesTheHost) {
   host.lobby->removePlayer(2);
   pump();
   EXPECT_EQ(host.mp->getPlayerCount(), 2);
+  EXPECT_TRUE(host.lobby->startEnabled);
   host.lobby->startGame();
   pump();
   EXPECT_EQ(host.lobbyResult, mrOk);
@@ -176,6 +177,16 @@ TEST_F(LobbyTest, StartGameIsNotEnabledWithTheHostAlone) {
   EXPECT_FALSE(form.StartGameButton->Enabled) << "Bob has no candidate yet";
   take(bob, "RED1");
   ASSERT_EQ(host.mp->getPlayerCount(), 2);
+  EXPECT_TRUE(form.StartGameButton->Enabled);
+
+  // A newcomer disables it again until he holds a candidate.
+  Machine carol;
+  carol.mp = hub.machine("carol");
+  ASSERT_TRUE(carol.mp->transport().connectSession("Carol", "Lobby game", 2302, "127.0.0.1", ""));
+  pump();
+  EXPECT_FALSE(form.StartGameButton->Enabled) << "Carol has no candidate yet";
+  hub.leave(carol.id());
+  pump();
   EXPECT_TRUE(form.StartGameButton->Enabled);
 }
 

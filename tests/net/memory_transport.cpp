@@ -23,6 +23,11 @@ bool MemoryTransport::connectSession(std::string_view playerName, std::string_vi
     lastError_ = failWith.empty() ? "No session." : failWith;
     return false;
   }
+  // As the real session's host does: no newcomer once the game started.
+  if (const MemoryTransport* h = hub_.hostTransport(); h && h->sessionStarted_) {
+    lastError_ = "The session is full.";
+    return false;
+  }
   gameName_ = gameName;
   playerName_ = playerName;
   hub_.admit(*this, std::string(playerName), false);
@@ -125,6 +130,12 @@ void MemoryHub::deliver(DPNID sender, DPNID target, std::uint32_t type, std::spa
     if ((self && loopback) || (!self && (target == 0 || target == id)))
       if (m.transport->frameReceivedCallback) m.transport->frameReceivedCallback(frame);
   }
+}
+
+MemoryTransport* MemoryHub::hostTransport() const {
+  for (const auto& [id, m] : members_)
+    if (id == host_) return m.transport;
+  return nullptr;
 }
 
 std::vector<std::uint32_t> MemoryHub::typesSent() const {

@@ -95,6 +95,7 @@ class MemoryHub {
     MemoryTransport* transport;
     std::string name;
   };
+  MemoryTransport* hostTransport() const;
   void deliver(DPNID sender, DPNID target, std::uint32_t type, std::span<const std::uint8_t> payload, bool loopback);
   DPNID admit(MemoryTransport& t, const std::string& name, bool asHost);
 

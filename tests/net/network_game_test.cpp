@@ -77,6 +77,14 @@ class NetworkGameTest : public ::testing::Test {
   // The lobby through to the start: Alice takes RED1, Bob asks for it too
   // and is refused, then takes RED2; a chat line reaches everyone.
   void playLobby() {
+    readyLobby();
+    host.lobby->startGame();
+    pump(all());
+    for (auto* m : all()) EXPECT_EQ(m->lobbyResult, mrOk);
+  }
+
+  // The lobby up to the host's Start, every player holding a candidate.
+  void readyLobby() {
     for (auto* m : all())
       if (!m->lobby) m->openLobby(m == &host ? scenario.get() : nullptr);
     pump(all());
@@ -117,13 +125,19 @@ class NetworkGameTest : public ::testing::Test {
     EXPECT_FALSE(scenario->getEvents()->findNodeByAttribute("leader", "id", "RED1"));
     EXPECT_FALSE(scenario->getPercentages()->findNodeByAttribute("leader", "id", "RED1"));
     EXPECT_FALSE(scenario->getPercentages()->findNodeByAttribute("leader", "id", "BLU1"));
-
-    host.lobby->startGame();
-    pump(all());
-    for (auto* m : all()) EXPECT_EQ(m->lobbyResult, mrOk);
   }
 
   void startGame() {
+    beginStarts();
+    ASSERT_TRUE(runExchanges(all()));
+    for (auto* m : all()) {
+      ASSERT_TRUE(m->net->gameStarted) << m->screen.messages.size();
+      ASSERT_TRUE(m->game());
+    }
+  }
+
+  // The main screens open and every machine begins its start.
+  void beginStarts() {
     // The clients keep pictures in folders of their own.
     alice.openGame();
     bob.openGame();
@@ -133,12 +147,20 @@ class NetworkGameTest : public ::testing::Test {
     bob.net->localGraphicsFolder = "bob/graphics";
     bob.net->onlineFolder = "bob/online";
     for (auto* m : all()) m->net->beginStart();
-    ASSERT_TRUE(runExchanges(all()));
-    for (auto* m : all()) {
-      ASSERT_TRUE(m->net->gameStarted) << m->screen.messages.size();
-      ASSERT_TRUE(m->game());
-    }
   }
+
+  // Takes and polls on these machines alone, the others being busy, until
+  // the condition holds; false when it does not after that many rounds.
+  bool runUntil(const std::vector<Machine*>& ms, const std::function<bool()>& done, int rounds = 400) {
+    for (int r = 0; r < rounds && !done(); ++r)
+      for (auto* m : ms) {
+        m->mp->processMessages();
+        m->net->poll();
+      }
+    return done();
+  }
+  // A player's status as that machine holds it.
+  static std::int32_t status(Machine& on, DPNID who) { return on.mp->findPlayer(who)->status; }
 
   void playTurn(const std::vector<Machine*>& ms, const std::string& when) {
     for (auto* m : ms) m->net->beginTurn();
@@ -381,6 +403,115 @@ TEST_F(NetworkGameTest, PicturesBeforeTheGameAreHeldThenApplied) {
   EXPECT_TRUE(broken.net->quitting);
   ASSERT_FALSE(boxes.seen.empty());
   EXPECT_EQ(boxes.seen.back().rfind("Error: The game sent by the host cannot be read", 0), 0u) << boxes.seen.back();
+}
+
+}  // namespace
+}  // namespace net_test
+
+namespace net_test {
+namespace {
+
+// Bob's screen is busy while Alice ends her start and, at once, her first
+// turn: his machine takes her 2 and her 3 in one pass. His start still
+// completes and the turn is played. Then a turn the host and Bob have read
+// while Alice is busy: she reads it and ends the next one at once, and
+// both take her 2 and 3 together; their waits end all the same.
+TEST_F(NetworkGameTest, AStatusAPlayerHasPassedEndsTheWaitForIt) {
+  playLobby();
+  beginStarts();
+  const DPNID H = host.id(), A = alice.id(), B = bob.id();
+  ASSERT_TRUE(runUntil({&host, &bob}, [&] { return status(bob, B) == kStatusReady; }));
+  ASSERT_TRUE(runUntil({&host, &alice}, [&] { return alice.net->gameStarted && host.net->gameStarted; }));
+  alice.net->beginTurn();
+  EXPECT_EQ(status(bob, A), kStatusWaiting);
+  bob.mp->processMessages();
+  ASSERT_EQ(status(bob, A), kStatusTurnDone);
+  ASSERT_TRUE(runUntil({&bob}, [&] { return bob.net->gameStarted; })) << "Bob's start waits for ever";
+  const int turn = host.game()->turnNumber;
+  host.net->beginTurn();
+  bob.net->beginTurn();
+  ASSERT_TRUE(runExchanges(all()));
+  EXPECT_EQ(host.game()->turnNumber, turn + 1);
+  expectSameGames(all(), "the first turn");
+
+  for (auto* m : all()) m->net->beginTurn();
+  ASSERT_TRUE(runUntil({&host, &bob}, [&] { return status(host, H) == kStatusReady && status(bob, B) == kStatusReady; }));
+  ASSERT_TRUE(runUntil({&alice}, [&] { return !alice.net->exchangeRunning(); }));
+  alice.net->beginTurn();
+  // Her own earlier statuses coming back to her are no news.
+  alice.mp->processMessages();
+  EXPECT_FALSE(alice.net->poll()) << "Alice's turn ends before the host has it";
+  for (auto* m : {&host, &bob}) {
+    m->mp->processMessages();
+    ASSERT_EQ(status(*m, A), kStatusTurnDone);
+  }
+  ASSERT_TRUE(runUntil({&host, &bob}, [&] { return !host.net->exchangeRunning() && !bob.net->exchangeRunning(); }))
+      << "the host and Bob wait for ever";
+  host.net->beginTurn();
+  bob.net->beginTurn();
+  ASSERT_TRUE(runExchanges(all()));
+  EXPECT_EQ(host.game()->turnNumber, turn + 3);
+  expectSameGames(all(), "the third turn");
+}
+
+// Nell's join is admitted as the host presses Start, before his lobby has
+// heard of her; she holds no candidate. Late tries after the Start.
+class NewcomerAtTheStart : public NetworkGameTest {
+ protected:
+  void startWithNell() {
+    readyLobby();
+    nell.mp = hub.machine("nell");
+    ASSERT_TRUE(nell.mp->transport().connectSession("Nell", "Friday game", 2302, "127.0.0.1", ""));
+    host.lobby->startGame();
+    ASSERT_EQ(host.lobbyResult, mrOk);
+    late.mp = hub.machine("late");
+    lateJoined = late.mp->transport().connectSession("Late", "Friday game", 2302, "127.0.0.1", "");
+    pump(all());
+  }
+  Machine nell, late;
+  bool lateJoined = false;
+};
+
+// The session is closed from the Start: Late is refused. Nell, admitted
+// just before it, is waited for by nobody: the start completes and the
+// game plays its turns.
+TEST_F(NewcomerAtTheStart, IsRefusedOrLeftOutOfTheWaits) {
+  startWithNell();
+  EXPECT_FALSE(lateJoined);
+  EXPECT_EQ(late.id(), 0u);
+  startGame();
+  if (HasFatalFailure()) return;
+  for (auto* m : all()) {
+    ASSERT_TRUE(m->mp->findPlayer(nell.id()));
+    EXPECT_EQ(status(*m, nell.id()), kStatusCreated);
+  }
+  playTurn(all(), "turn 1");
+  playTurn(all(), "turn 2");
+}
+
+// Nell's machine takes its messages before her lobby is up: the host's
+// Start waits for a screen, and the game text behind it, early for her
+// lobby, waits too rather than being dropped. Her lobby closes with the
+// Start, her start takes the game, and she is told her candidate is not in
+// it, while the others play on.
+TEST_F(NewcomerAtTheStart, TakesTheGameTextThatCameBeforeHerLobby) {
+  startWithNell();
+  startGame();
+  if (HasFatalFailure()) return;
+  nell.mp->processMessages();
+  nell.openLobby(nullptr);
+  EXPECT_EQ(nell.lobbyResult, mrOk);
+  nell.openGame();
+  nell.net->localGraphicsFolder = "nell/graphics";
+  nell.net->onlineFolder = "nell/online";
+  nell.net->beginStart();
+  ASSERT_TRUE(runUntil({&nell}, [&] { return !nell.net->exchangeRunning(); }));
+  ASSERT_TRUE(nell.game()) << "the game text was dropped";
+  EXPECT_TRUE(nell.game()->constructed);
+  EXPECT_TRUE(nell.net->quitting);
+  EXPECT_FALSE(nell.net->gameStarted);
+  EXPECT_TRUE(contains(boxes.seen, "Error: This machine's candidate is not in the game."));
+  playTurn(all(), "turn 1");
 }
 
 }  // namespace
