@@ -6,6 +6,7 @@
 // among the same pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -100,7 +101,10 @@ TEST_F(RivalRunningMate, APersonsNomineeTakesABeatenRivalWhomASaveKeepsAndTheGam
     auto& pick = dynamic_cast<TloadForm&>(dialog);
     EXPECT_EQ(pick.title(), "Available Vice-Presidents");
     for (int i = 0; i < pick.listBox->Items->Count(); ++i) offered.push_back(pick.listBox->Items->Get(i));
-    pick.listBox->ItemIndex = 3;
+    // The first beaten rival; the first line when he is not offered, so
+    // that the list is not shown again.
+    const auto rival = std::find(offered.begin(), offered.end(), names[3]);
+    pick.listBox->ItemIndex = rival == offered.end() ? 0 : static_cast<int>(rival - offered.begin());
     dialog.ModalResult = 1;
   });
   g.currentPlayer = viewer;
