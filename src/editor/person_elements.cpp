@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "editor/utils.h"
-#include "engine/scenario_validator.h"
+#include "engine/scenario_running_mates.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -257,7 +257,7 @@ std::set<std::string> chosenByOthers(const TXmlNode& party, const TXmlNode& lead
 void settleSelectedMate(TXmlNode& leader, const TXmlNode& party) {
   TXmlNode* selected = leader.getChildByName("selected_veep");
   if (!selected) return;
-  const std::vector<std::string> own = TScenarioValidator::choosableRunningMates(party, leader);
+  const std::vector<std::string> own = runningMatesOfTheChosen(party, leader);
   const std::set<std::string> taken = chosenByOthers(party, leader);
   if (std::find(own.begin(), own.end(), selected->getText()) != own.end() && !taken.count(selected->getText()))
     return;
@@ -270,11 +270,22 @@ void settleSelectedMate(TXmlNode& leader, const TXmlNode& party) {
 
 }  // namespace
 
+void forgetStandIn(TXmlNode& party, const std::string& leaderId) {
+  // A bare entry only stands for the candidate; once he is gone the game
+  // would read it as a running mate of its own, which it cannot.
+  removeChildren(party.getChildByName("viceleaders"),
+                 [&](const TXmlNode& e) { return idOf(&e) == leaderId && e.getChildCount() == 0; });
+}
+
 void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
   TXmlNode* leaders = party.getChildByName("leaders");
+  // The id of a candidate of the party stays on the lists: it names him,
+  // whom his rivals are offered once he has lost the convention.
+  const bool rival = leaders && leaders->findChildByAttribute("", "id", mateId);
   for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
     TXmlNode* leader = leaders->getChild(i);
-    removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == mateId; });
+    if (!rival)
+      removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == mateId; });
     settleSelectedMate(*leader, party);
   }
 }
@@ -284,29 +295,22 @@ void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
   if (!own) {
     own = addLeaf(leader, "viceleaders");
   }
-  // Only the mates the new party can give stay: not the old party's, and
-  // not one that shares a candidate's id (the game offers no such mate).
-  const std::vector<std::string> mates = partyRunningMates(party);
-  const auto choosable = [&](const std::string& id) {
-    return id != idOf(&leader) && std::find(mates.begin(), mates.end(), id) != mates.end();
+  // Only what the new party can give stays: its running mates' entries
+  // and its candidates, his rivals now, not the old party's.
+  const TXmlNode* entries = party.getChildByName("viceleaders");
+  const TXmlNode* rivals = party.getChildByName("leaders");
+  const auto ofTheParty = [&](const std::string& id) {
+    return id != idOf(&leader) && ((entries && entries->findChildByAttribute("", "id", id)) ||
+                                   (rivals && rivals->findChildByAttribute("", "id", id)));
   };
-  removeChildren(own, [&](const TXmlNode& e) { return !choosable(idOf(&e)); });
-  // With none left the candidate may choose any of the new party's mates,
+  removeChildren(own, [&](const TXmlNode& e) { return !ofTheParty(idOf(&e)); });
+  // With none left he takes every entry of the party, as ">>" gives them,
   // so that he can still run in the general election.
   if (own->getChildCount() == 0)
-    for (const std::string& id : mates)
-      if (choosable(id)) addLeaf(*own, "viceleader")->setAttribute("id", id);
+    for (int k = 0; entries && k < entries->getChildCount(); ++k)
+      if (const std::string id = idOf(entries->getChild(k)); ofTheParty(id))
+        addLeaf(*own, "viceleader")->setAttribute("id", id);
   settleSelectedMate(leader, party);
-}
-
-std::vector<const TXmlNode*> candidatesNaming(const TXmlNode& party, const std::string& mateId) {
-  std::vector<const TXmlNode*> naming;
-  const TXmlNode* leaders = party.getChildByName("leaders");
-  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
-    const TXmlNode* own = leaders->getChild(i)->getChildByName("viceleaders");
-    if (own && own->findChildByAttribute("viceleader", "id", mateId)) naming.push_back(leaders->getChild(i));
-  }
-  return naming;
 }
 
 bool candidateInPlay(const TXmlNode& leader) {
@@ -325,34 +329,29 @@ bool candidateInPlay(const TXmlNode& leader) {
 }
 
 std::vector<std::string> partyRunningMates(const TXmlNode& party) {
-  std::vector<std::string> ids;
-  const TXmlNode* mates = party.getChildByName("viceleaders");
-  const TXmlNode* leaders = party.getChildByName("leaders");
-  for (int k = 0; mates && k < mates->getChildCount(); ++k) {
-    const std::string id = idOf(mates->getChild(k));
-    if (!id.empty() && !(leaders && leaders->findChildByAttribute("leader", "id", id))) ids.push_back(id);
-  }
-  return ids;
+  return partyRunningMateIds(party, candidateInPlay);
 }
 
 int giveRunningMates(TXmlNode& party) {
   TXmlNode* leaders = party.getChildByName("leaders");
-  const std::vector<std::string> mates = partyRunningMates(party);
-  const auto isMate = [&](const std::string& id) { return std::find(mates.begin(), mates.end(), id) != mates.end(); };
   std::set<std::string> taken;
   std::vector<TXmlNode*> without;
-  // Those who hold a mate keep him, in file order as the game takes them.
+  // Those who hold a mate keep him, in file order as the game takes them:
+  // one of the party's once he is its one candidate in play.
   for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
     TXmlNode* leader = leaders->getChild(k);
     if (!candidateInPlay(*leader)) continue;
     const TXmlNode* selected = leader->getChildByName("selected_veep");
+    const std::vector<std::string> mates =
+        partyRunningMateIds(party, [leader](const TXmlNode& candidate) { return &candidate == leader; });
+    const auto isMate = [&](const std::string& id) { return std::find(mates.begin(), mates.end(), id) != mates.end(); };
     if (!(selected && isMate(selected->getText()) && taken.insert(selected->getText()).second))
       without.push_back(leader);
   }
   // The others take a free one of their own lists; no list changes.
   int left = 0;
   for (TXmlNode* leader : without) {
-    const std::vector<std::string> own = TScenarioValidator::choosableRunningMates(party, *leader);
+    const std::vector<std::string> own = runningMatesOfTheChosen(party, *leader);
     const auto free = std::find_if(own.begin(), own.end(), [&](const std::string& id) { return !taken.count(id); });
     TXmlNode* selected = leader->getChildByName("selected_veep");
     if (free == own.end()) {

@@ -38,23 +38,26 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
 // percentages.xml, its relations and the endorsers' stances on it, which
 // the game refuses once the candidate is gone.
 void forgetCandidate(const TScenarioData& data, const std::string& leaderId);
+// A candidate leaving the party (deleted, or moved to another) takes with
+// him a bare entry under his id among its running mates, which stood for
+// him; an entry with a running mate's fields stays, a mate of its own.
+void forgetStandIn(TXmlNode& party, const std::string& leaderId);
 // Removes a running mate from the lists of mates its party's candidates may
-// choose (the mate is deleted, or moved to another party); a candidate who
-// had chosen it chooses the first mate left on his list that no other
-// candidate in play has chosen.
+// choose (the mate is deleted, or moved to another party), but for an id
+// that is also a candidate's of the party (a rival); a candidate who had
+// chosen it chooses the first mate left on his list that no other candidate
+// in play has chosen.
 void forgetRunningMate(TXmlNode& party, const std::string& mateId);
-// A candidate moved into the party keeps on his list only the party's own
-// running mates, and gets every one of them when none is left; his chosen
-// mate follows.
+// A candidate moved into the party keeps on his list only what the party
+// can give (its running mates' entries and its candidates, his rivals), and
+// gets every entry of the party when none is left; his chosen mate follows.
 void adoptCandidate(TXmlNode& party, TXmlNode& leader);
-// The party's candidates whose lists name the running mate.
-std::vector<const TXmlNode*> candidatesNaming(const TXmlNode& party, const std::string& mateId);
 // Whether the game, started with the primaries, puts the candidate in play:
 // he and his party are on by default, or he is the first candidate of the
 // file, whom the player plays.
 bool candidateInPlay(const TXmlNode& leader);
 // The running mates the party's candidates may take: its own, without those
-// sharing a candidate's id.
+// sharing the id of a candidate in play (candidateInPlay).
 std::vector<std::string> partyRunningMates(const TXmlNode& party);
 // The running mate a candidate in play has chosen ("selected_veep", which
 // the game reads without the primaries) is one his own list offers and no

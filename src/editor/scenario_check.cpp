@@ -11,6 +11,7 @@
 
 #include "editor/person_elements.h"
 #include "engine/game_xml.h"
+#include "engine/scenario_running_mates.h"
 #include "engine/scenario_validator.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
@@ -65,9 +66,9 @@ void setText(TXmlNode* element, const char* name, const std::string& text) {
 // A running mate of the party the candidate may choose, null when none: the
 // first his list offers, as the candidate selection screen starts.
 const TXmlNode* firstMate(const TXmlNode* party, const TXmlNode* leader) {
-  const std::vector<std::string> own = TScenarioValidator::choosableRunningMates(*party, *leader);
+  const std::vector<std::string> own = runningMatesOfTheChosen(*party, *leader);
   const TXmlNode* mates = party->getChildByName("viceleaders");
-  return own.empty() || !mates ? nullptr : mates->findChildByAttribute("viceleader", "id", own.front());
+  return own.empty() || !mates ? nullptr : mates->findChildByAttribute("", "id", own.front());
 }
 
 // A temporary folder removed with its files when it goes.
@@ -123,8 +124,7 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
     // A running mate no candidate's list names is one no player can choose.
     std::set<std::string> listed;
     for (int k = 0; k < leaders->getChildCount(); ++k)
-      for (const std::string& id : TScenarioValidator::choosableRunningMates(*party, *leaders->getChild(k)))
-        listed.insert(id);
+      for (const std::string& id : runningMateList(*leaders->getChild(k))) listed.insert(id);
     for (const std::string& id : partyRunningMates(*party))
       if (!listed.count(id))
         warnings.push_back(where + ", running mate \"" + id + "\": no candidate's Vice Leaders page lists him, so " +
@@ -217,7 +217,11 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   }
   std::vector<bool> modes{false};
   const TXmlNode* primaries = settings->getChildByName("primaries");
-  if (primaries && primaries->getChildByName("start_date")) modes.push_back(true);
+  // With the primaries first: what only a game without them refuses does
+  // not keep a scenario that plays with them from being saved (a party's
+  // bare entry under a candidate's id, read as a running mate once the
+  // candidate selection has put that candidate off, is such a fault).
+  if (primaries && primaries->getChildByName("start_date")) modes.insert(modes.begin(), true);
   editorFindings(data, check.warnings);
   std::set<std::string> seen;
   const auto add = [&](std::vector<std::string>& to, const std::string& mode, const std::string& text) {
@@ -249,7 +253,10 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
     // Each mode is set up and built here as the game sets it up, so the
     // validator's own builds (both modes on one set-up) are not wanted.
     TScenarioValidator validator(copy.get(), std::nullopt, false);
-    for (const TScenarioFinding& f : validator.errors) add(check.errors, mode, f.text);
+    const bool otherModePlays = !withPrimaries && modes.size() > 1 && check.errors.empty();
+    std::vector<std::string>& faults = otherModePlays ? check.warnings : check.errors;
+    const std::string faultMode = otherModePlays ? " (the game refuses it without the primaries)" : mode;
+    for (const TScenarioFinding& f : validator.errors) add(faults, faultMode, f.text);
     for (const TScenarioFinding& f : validator.warnings) add(check.warnings, mode, f.text);
     if (!validator.errors.empty()) continue;
     // The readers hold rules of their own (the ranges of the numbers): the
@@ -259,7 +266,7 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
     try {
       TGameXml game(copy.get(), false);
     } catch (const std::exception& e) {
-      add(check.errors, mode, e.what());
+      add(faults, faultMode, e.what());
     }
   }
   return check;

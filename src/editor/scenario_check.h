@@ -1,7 +1,8 @@
 // What the editor checks before it writes a scenario: the game's own
 // validator, run on the documents as they would be written and read back,
 // set up as the game's start screens set them up, once with the primaries
-// and once without; and the editor's own warnings (empty and duplicate
+// and once without (what only a game without them refuses is a warning
+// when the scenario plays with them); and the editor's own warnings (empty and duplicate
 // names, a running mate no candidate's list names, a party that cannot take
 // part in the general election).
 #pragma once

@@ -325,9 +325,10 @@ void TScenarioEditor::deleteSelected() {
   TScenarioNode* folder = node->parent;
   // What names the person goes with it, so that the game can still load the
   // scenario.
-  if (person->name == "leader")
+  if (person->name == "leader") {
     forgetCandidate(*data_, idOf(person));
-  else if (person->parent && person->parent->parent)
+    if (person->parent && person->parent->parent) forgetStandIn(*person->parent->parent, idOf(person));
+  } else if (person->parent && person->parent->parent)
     forgetRunningMate(*person->parent->parent, idOf(person));
   TXmlNode* party = person->parent ? person->parent->parent : nullptr;
   const bool candidate = person->name == "leader";
@@ -361,12 +362,6 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   TXmlNode* folder = target->element;
   if (folder->name == "party") folder = target->element->getChildByName(wanted);
   if (!folder || folder == person->parent) return;
-  if (candidate && folder->parent) {
-    if (const std::string refusal = refusedJoin(*person, *folder->parent); !refusal.empty()) {
-      prompts_.showError(refusal);
-      return;
-    }
-  }
 
   auto copy = std::make_unique<TXmlNode>(folder);
   copy->copyFrom(*person);
@@ -374,6 +369,7 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   TXmlNode* oldParty = person->parent->parent;
   if (candidate) {
     movePrimariesEntries(*data_, idOf(person), idOf(oldParty), idOf(folder->parent));
+    if (oldParty) forgetStandIn(*oldParty, idOf(person));
     if (folder->parent) adoptCandidate(*folder->parent, *moved);
   } else if (oldParty) {
     // The old party's candidates can no longer choose a mate of another
@@ -410,23 +406,6 @@ TScenarioNode* TScenarioEditor::revealPerson(TXmlNode* person) {
   folderNode->hasChildren = true;
   expand(folderNode);
   return nodeOf(person);
-}
-
-std::string TScenarioEditor::refusedJoin(const TXmlNode& leader, const TXmlNode& party) const {
-  // The game offers no running mate who shares a candidate's id: a mate of
-  // the party with the candidate's id would be lost to those who chose him.
-  const std::string id = idOf(&leader);
-  const TXmlNode* mates = party.getChildByName("viceleaders");
-  const TXmlNode* mate = mates && !id.empty() ? mates->findChildByAttribute("viceleader", "id", id) : nullptr;
-  const std::vector<const TXmlNode*> naming = mate ? candidatesNaming(party, id) : std::vector<const TXmlNode*>{};
-  if (naming.empty()) return "";
-  std::string who;
-  for (size_t i = 0; i < naming.size(); ++i)
-    who += (i == 0 ? "" : i + 1 == naming.size() ? " and " : ", ") + personName(*naming[i]);
-  return personName(leader) + " cannot move to " + partyName(&party) + ": its running mate " + personName(*mate) +
-         " has the same id, \"" + id + "\", and the game offers no running mate who shares a candidate's id, so " +
-         who + " would lose him.  Take " + personName(*mate) + " off the Vice Leaders page of " + who +
-         " first (or give one of the two another id).";
 }
 
 std::string TScenarioEditor::deleteWarning(const TXmlNode& person) const {

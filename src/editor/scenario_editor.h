@@ -136,9 +136,6 @@ class TScenarioEditor {
   // The node of a person, listed and opened to in the tree; null when his
   // party has no node.
   TScenarioNode* revealPerson(TXmlNode* person);
-  // Why the candidate may not join the party's "leaders", empty when he
-  // may.
-  std::string refusedJoin(const TXmlNode& leader, const TXmlNode& party) const;
   // What deleting the person leaves his party without, told in the
   // question before it.
   std::string deleteWarning(const TXmlNode& person) const;

@@ -17,7 +17,7 @@
 #include "data/activities/theme.h"
 #include "data/candidates/vice_leader.h"
 #include "engine/game_xml.h"
-#include "engine/scenario_validator.h"
+#include "engine/scenario_running_mates.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
 #include "shared/chance.h"
@@ -152,9 +152,10 @@ void TGameXml::readLeaders() {
       player->networkHuman = leader->networkHuman ? 1 : 0;
       player->colourWord = leader->colourWord;
       player->incumbentParty = party->incumbent ? 1 : 0;
+      // His list as written: it may name his rivals, whom he is offered
+      // once they have lost the convention to him.
       if (primaries_on)
-        for (const std::string& id : TScenarioValidator::choosableRunningMates(*element->parent->parent, *element))
-          leader->AddViceLeaderId(id);
+        for (const std::string& id : runningMateList(*element)) leader->AddViceLeaderId(id);
       const std::string selected = leader->selectedViceLeaderId;
       player->SetLeader(std::move(leader));
       if (!primaries_on) {
@@ -260,9 +261,10 @@ void TGameXml::readLeaderPlatform(TLeader* candidate, TXmlNode* platform) {
 }
 
 void TGameXml::readViceLeaders(TParty* party, TXmlNode* list) {
-  for (int i = 0; i < list->getChildCount(); ++i) {
-    TXmlNode* e = list->getChild(i);
-    if (party->GetLeaderByName(idOf(e))) continue;
+  // An entry with the id of a candidate in play stands for him and is not
+  // read: he joins the running mates himself if he loses the convention.
+  for (const TXmlNode* entry : partyRunningMateElements(*list->parent)) {
+    TXmlNode* e = const_cast<TXmlNode*>(entry);
     auto mate = std::make_unique<TViceLeader>(getNumRegions());
     readViceLeader(mate.get(), party, e);
     readPercentageBonuses(*mate, e, nation.get());

@@ -10,6 +10,7 @@
 #include "data/world/issue.h"
 #include "data/world/money_scale.h"
 #include "engine/game_xml.h"
+#include "engine/scenario_running_mates.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/datetime.h"
@@ -556,9 +557,10 @@ void TScenarioValidator::checkParties() {
           fault(kParties, in(where, "ad credits"),
                 std::to_string(granted) + " credits; a save keeps at most " + std::to_string(kMaxLoadedTexts));
       }
-    if (const TXmlNode* mates = need(kParties, where, party, "viceleaders"))
-      for (int k = 0; k < mates->getChildCount(); ++k) {
-        const TXmlNode* mate = mates->getChild(k);
+    // An entry with the id of a candidate in play is not read: it stands
+    // for him.
+    if (need(kParties, where, party, "viceleaders"))
+      for (const TXmlNode* mate : partyRunningMateElements(*party)) {
         const std::string at = in(where, quoted("running mate", idOf(mate)));
         needAll(kParties, at, mate, {"firstname", "lastname", "how_well_known", "sex"});
         number(kParties, at, mate, "political_points_cost", "running mate");
@@ -633,22 +635,24 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   if (const TXmlNode* platform = need(kParties, where, leader, "platform"))
     for (int p = 0; p < platform->getChildCount(); ++p)
       needKnown(kParties, in(where, "platform"), idOf(platform->getChild(p)), ids.issues, "issue");
-  // The party's own running mates, without those that share a candidate's id.
-  std::set<std::string> mates;
-  if (const TXmlNode* list = childAt(party, "viceleaders"))
-    for (int m = 0; m < list->getChildCount(); ++m) mates.insert(idOf(list->getChild(m)));
-  if (const TXmlNode* leaders = childAt(party, "leaders"))
-    for (int m = 0; m < leaders->getChildCount(); ++m) mates.erase(idOf(leaders->getChild(m)));
+  const std::vector<std::string> mateIds = partyRunningMateIds(*party);
+  const std::set<std::string> mates(mateIds.begin(), mateIds.end());
   // Read with the primaries only.
   if (primaries) numbers(kParties, where, leader, {"starting_funds", "political_influence_points"});
   if (primaries) {
     need(kParties, where, leader, "leader_color");
-    if (const TXmlNode* allowed = need(kParties, where, leader, "viceleaders")) {
-      for (int m = 0; m < allowed->getChildCount(); ++m)
-        needKnown(kParties, where, idOf(allowed->getChild(m)), mates, "running mate of the party");
+    if (need(kParties, where, leader, "viceleaders")) {
+      // The game keeps his list as written and offers of it only the mates
+      // in his party's pool once he is nominated.
+      const std::vector<std::string> reachable = reachableRunningMates(*party, *leader);
+      for (const std::string& id : runningMateList(*leader))
+        if (std::find(reachable.begin(), reachable.end(), id) == reachable.end())
+          warn(kParties, where,
+               "<viceleaders> names \"" + id +
+                   "\", neither a running mate of the party nor a rival in play: never offered to him");
       // The game still plays him: a computer nominee draws any mate of the
       // party, a person's nominee is told he has none to choose.
-      if (choosableRunningMates(*party, *leader).empty())
+      if (reachable.empty())
         warn(kParties, where,
              "<viceleaders> names no running mate of the party: played by a person, he has none to choose "
              "once nominated");
@@ -661,21 +665,6 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + veep->getText() + "\"");
   else if (!takenMates.insert(veep->getText()).second)
     fault(kParties, where, "<selected_veep> \"" + veep->getText() + "\" is already another candidate's");
-}
-
-std::vector<std::string> TScenarioValidator::choosableRunningMates(const TXmlNode& party, const TXmlNode& leader) {
-  std::vector<std::string> ids;
-  const TXmlNode* own = childAt(&leader, "viceleaders");
-  const TXmlNode* mates = childAt(&party, "viceleaders");
-  const TXmlNode* leaders = childAt(&party, "leaders");
-  for (int m = 0; own && mates && m < own->getChildCount(); ++m) {
-    const std::string id = idOf(own->getChild(m));
-    if (!id.empty() && mates->findChildByAttribute("viceleader", "id", id) &&
-        !(leaders && leaders->findChildByAttribute("leader", "id", id)) &&
-        std::find(ids.begin(), ids.end(), id) == ids.end())
-      ids.push_back(id);
-  }
-  return ids;
 }
 
 void TScenarioValidator::checkPercentages() {

@@ -53,14 +53,6 @@ class TScenarioValidator {
   // refuses it too.
   static std::vector<std::string> setUpNumberFaults(const TScenarioData& data);
 
-  // The running mates a candidate may choose: the entries of his own
-  // <viceleaders> that name a running mate of his party (one whose id is no
-  // candidate's of the party), by id in his list's order. With the
-  // primaries the reader gives him these; a nominee played by a person
-  // chooses among them alone. Without the primaries the candidate selection
-  // takes his running mate from them.
-  static std::vector<std::string> choosableRunningMates(const TXmlNode& party, const TXmlNode& leader);
-
   std::vector<TScenarioFinding> errors;
   std::vector<TScenarioFinding> warnings;
 

@@ -41,6 +41,7 @@
 #include "platform/forms/page_control.h"
 #include "platform/forms/track_bar.h"
 #include "platform/rtl/files.h"
+#include "played_game.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
@@ -470,11 +471,12 @@ TEST_F(AtVantmark, ANewHomeRegionWithABonusAlreadyKeepsOneBonusForIt) {
   EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"BRK", "4"}, {other, "8"}}));
 }
 
-// A party whose running mates include one with a candidate's id, as a file
-// written elsewhere has it: a candidate dropped into it takes only the
-// mates the game offers, and a drop that would take a mate from those who
-// chose him is refused, saying what to change.
-TEST_F(AtVantmark, ACandidateDroppedIntoAnotherPartyNamesOnlyRunningMatesTheGameOffers) {
+// A party whose running mates include entries under candidates' ids, as a
+// file written elsewhere has it: a candidate dropped into it whose id such
+// an entry holds moves, and every list that names him keeps his id: he is
+// now a rival, whom the game offers once he has lost the convention. His
+// own list keeps what the party can give him.
+TEST_F(AtVantmark, ACandidateDroppedIntoAPartyWhoseMatesHoldHisIdKeepsTheListsNamingHim) {
   TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
   TXmlNode* blueMates = blue->getChildByName("viceleaders");
   // Bram Kettering is also a running mate of his party; a Blue mate has Mira
@@ -496,50 +498,80 @@ TEST_F(AtVantmark, ACandidateDroppedIntoAnotherPartyNamesOnlyRunningMatesTheGame
   person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
   const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
   ASSERT_FALSE(newMate.empty());
-  save();  // so the game takes it, unchanged
+  save();
 
-  // Moss Marrow would be lost to Ada Dunmere: refused, with what to change.
-  std::string refusal;
-  const std::string errorTitle = Application->Title.empty() ? "vexil" : Application->Title;
-  person->whenShown(errorTitle, [&](QWidget* box) {
-    refusal = boxText(box);
-    PressKey(box, Qt::Key_Return);
-  });
-  person->clickNode(person->path({"Green League", "Leaders", "Mira Marrow"}));
-  person->drag(person->path({"Green League", "Leaders", "Mira Marrow"}), person->path({"Blue Alliance"}));
+  TTreeNode* mira = person->path({"Green League", "Leaders", "Mira Marrow"});
+  person->clickNode(mira);
+  person->drag(mira, person->path({"Blue Alliance"}));
   EXPECT_TRUE(person->allAnswered());
-  person->dropAnswers();
-  EXPECT_NE(refusal.find("Mira Marrow cannot move to Blue Alliance"), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("Take Moss Marrow off the Vice Leaders page of Ada Dunmere"), std::string::npos)
-      << refusal;
-  ASSERT_EQ(person->captions(person->path({"Green League", "Leaders"})), (std::vector<std::string>{"Mira Marrow"}));
+  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Leaders"})).back(), "Mira Marrow");
+  ASSERT_TRUE(form->leaderPanel->Visible);
+  EXPECT_EQ(idOf(form->leaderPanel->partyNode), "BLU");
 
-  // Taken off Ada's list, the drop moves her.
+  // Moss Marrow's entry now stands for Mira, whom Ada may take once Mira
+  // has lost to her; Mira's own list keeps the Blues' entries, Bram's too.
+  save(true);
+  const TXmlNode* moved = saved("leader", "GRN1");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(idOf(moved->parent->parent), "BLU");
+  const auto lists = runningMateLists(reread->getParties());
+  EXPECT_EQ(lists.at("BLU1"), (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", "GRN1"}));
+  EXPECT_EQ(lists.at("GRN1"), (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", "BLU2", newMate}));
+  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+}
+
+// Vantmark with rivals for running mates (each candidate's list names his
+// rivals; Blue holds bare entries under its candidates' ids, Red full ones)
+// is opened, edited and saved, and the game plays what was saved with the
+// primaries, to its winner. Without them the candidate selection puts
+// Blue's other candidates off, and their bare entries would be running
+// mates without fields: the game refuses that mode, which Save tells.
+TEST_F(AtVantmark, RivalsForRunningMatesAreKeptAndWhatIsSavedPlays) {
+  GiveVantmarkRivalRunningMates(folder + "/parties.xml");
+  open();
   person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
   TLeaderEditForm& leader = *form->leaderPanel;
   QTabBar* tabs = leader.PageControl->TabBar();
   ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+  // Every entry of the party but her own, on her list as the file has it.
   QListWidget* chosen = leader.SelectedVeepList->List();
-  ASSERT_EQ(chosen->item(chosen->count() - 1)->text().toStdString(), "Moss Marrow");
-  ClickAt(window, chosen->viewport()->mapTo(window, chosen->visualItemRect(chosen->item(chosen->count() - 1)).center()));
-  ClickAt(window, CentreIn(window, leader.RemoveButton->Handle()));
-  TTreeNode* mira = person->path({"Green League", "Leaders", "Mira Marrow"});
-  person->clickNode(mira);
-  person->drag(mira, person->path({"Blue Alliance"}));
-  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Leaders"})).back(), "Mira Marrow");
-  ASSERT_TRUE(leader.Visible);
-  EXPECT_EQ(idOf(leader.partyNode), "BLU");
+  EXPECT_EQ(chosen->count(), 5);
+  EXPECT_EQ(leader.AvailableVeepList->List()->count(), 0);
+  ClickAt(window, CentreIn(window, leader.RemoveAllButton->Handle()));
+  EXPECT_EQ(chosen->count(), 0);
+  ClickAt(window, CentreIn(window, leader.AddAllButton->Handle()));
+  EXPECT_EQ(chosen->count(), 5);
+  // Bram Kettering goes to the Reds: the bare entry that stood for him
+  // goes with him; Ada's list keeps his id.
+  TTreeNode* bram = person->path({"Blue Alliance", "Leaders", "Bram Kettering"});
+  person->clickNode(bram);
+  person->drag(bram, person->path({"Red Workers Party"}));
+  EXPECT_TRUE(person->allAnswered());
 
-  // She names the Blues' mates the game offers: not Bram Kettering, not
-  // the mate with her own id.
-  save(true);
-  const TXmlNode* moved = saved("leader", "GRN1");
-  ASSERT_NE(moved, nullptr);
-  std::vector<std::string> mates;
-  for (int i = 0; i < moved->getChildByName("viceleaders")->getChildCount(); ++i)
-    mates.push_back(idOf(moved->getChildByName("viceleaders")->getChild(i)));
-  EXPECT_EQ(mates, (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", newMate}));
-  for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+  const std::string told = save(true);
+  EXPECT_NE(told.find("leader \"BLU1\" (Ada Dunmere): <viceleaders> names \"BLU2\" (Bram Kettering), neither a "
+                      "running mate of the party nor a rival in play"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("running mate \"BLU3\" (Cora Rookwood): missing element <firstname> (the game refuses it "
+                      "without the primaries)"),
+            std::string::npos)
+      << told;
+  ASSERT_NE(saved("leader", "BLU1"), nullptr);
+  EXPECT_EQ(runningMateLists(reread->getParties()).at("BLU1"),
+            (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", "BLU2", "BLU3"}));
+  const TXmlNode* blueMates = reread->getParties()->getChild(0)->getChildByName("viceleaders");
+  EXPECT_EQ(blueMates->findChildByAttribute("viceleader", "id", "BLU2"), nullptr);
+  EXPECT_NE(blueMates->findChildByAttribute("viceleader", "id", "BLU3"), nullptr);
+
+  EXPECT_NE(playSaved(folder, false).find("running mate \"BLU3\": missing element <firstname>"), std::string::npos);
+  TStagedScenario staged(folder);
+  auto data = staged.Load();
+  setUpAsTheGame(*data, true);
+  auto game = kzt_test::ComputerGame(data.get(), true, 41);
+  kzt_test::PlayToTheEnd(*game, 41);
+  if (HasFatalFailure()) return;
+  kzt_test::ExpectAWinner(*game);
 }
 
 // Deleting what leaves a party without a candidate or without a running

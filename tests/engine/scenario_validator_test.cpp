@@ -10,9 +10,11 @@
 #include "data/elections/election_event.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "engine/game_xml.h"
+#include "engine/scenario_running_mates.h"
 #include "platform/gfx/canvas.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
@@ -272,52 +274,84 @@ TEST(ScenarioValidator, APictureThatCannotBeReadRefusesTheScenario) {
   kzt_test::TakeReports();
 }
 
-// The running mates a candidate may choose, one rule for the validator, the
-// game's reader and the editor: his own list's entries that name a running
-// mate of his party, not one sharing a candidate's id, each once. With the
-// primaries a candidate in play whose list names none is played (a person's
-// nominee has none to choose): told, not refused.
-TEST(ScenarioValidator, ARunningMateListThatNamesNoneOfThePartysMatesIsToldAndPlayed) {
+// Which running mates a candidate may take, one rule for the validator, the
+// game's reader, the candidate selection and the editor. A candidate's own
+// list is kept as written (an empty or repeated id dropped): it may name
+// his rivals, who join the party's running mates when they lose the
+// convention. A party's entry with the id of a candidate in play stands for
+// him and is not read, however bare; once he is off it is a running mate of
+// its own. An entry of a list that can never reach the pool is told.
+TEST(ScenarioValidator, RunningMatesARivalMayBeAndWhatEachReaderMakesOfThem) {
+  using Ids = std::vector<std::string>;
   TStagedScenario staged(MiniScenario());
   auto data = staged.Load();
   TXmlNode* blue = data->getParties()->getChild(0);
   TXmlNode* leaders = blue->getChildByName("leaders");
   TXmlNode* ada = leaders->getChild(0);
+  TXmlNode* bram = leaders->getChild(1);
   TXmlNode* own = ada->getChildByName("viceleaders");
   while (own->getChildCount() > 0) own->removeChild(own->getChild(0));
-  for (const char* id : {"BLUV2", "BLU2", "REDV1", "BLUV1", "BLUV2"}) addChild(own, "viceleader", id);
+  for (const char* id : {"BLUV2", "BLU2", "REDV1", "", "BLUV1", "BLUV2", "BLU1"}) addChild(own, "viceleader", id);
   addChild(blue->getChildByName("viceleaders"), "viceleader", "BLU2");
-  EXPECT_EQ(TScenarioValidator::choosableRunningMates(*blue, *ada), (std::vector<std::string>{"BLUV2", "BLUV1"}));
-  TXmlNode* mates = blue->getChildByName("viceleaders");
-  mates->removeChild(mates->getChild(mates->getChildCount() - 1));
 
-  // The second candidate's list emptied.
-  TXmlNode* second = leaders->getChild(1)->getChildByName("viceleaders");
+  EXPECT_EQ(runningMateList(*ada), (Ids{"BLUV2", "BLU2", "REDV1", "BLUV1", "BLU1"}));
+  EXPECT_EQ(partyRunningMateIds(*blue), (Ids{"BLUV1", "BLUV2"}));
+  // Another party's mate and her own id never reach Blue's pool.
+  EXPECT_EQ(reachableRunningMates(*blue, *ada), (Ids{"BLUV2", "BLU2", "BLUV1"}));
+  // Chosen without the primaries, Bram is off: his entry is then a mate.
+  EXPECT_EQ(runningMatesOfTheChosen(*blue, *ada), (Ids{"BLUV2", "BLU2", "BLUV1"}));
+  EXPECT_EQ(runningMatesOfTheChosen(*blue, *bram), (Ids{"BLUV1", "BLUV2"}));
+
+  for (const bool primaries : {true, false}) {
+    SCOPED_TRACE(primaries ? "primaries" : "general election");
+    const TScenarioValidator validator(data.get(), primaries);
+    EXPECT_TRUE(validator.errors.empty()) << validator.message();
+    Ids told;
+    for (const auto& w : validator.warnings)
+      if (w.text.find("<viceleaders>") != std::string::npos) told.push_back(w.text);
+    // The list is read with the primaries only.
+    const Ids expected = primaries
+                             ? Ids{"parties.xml: party \"BLU\", leader \"BLU1\": <viceleaders> names \"REDV1\", "
+                                   "neither a running mate of the party nor a rival in play: never offered to him",
+                                   "parties.xml: party \"BLU\", leader \"BLU1\": <viceleaders> names \"BLU1\", "
+                                   "neither a running mate of the party nor a rival in play: never offered to him"}
+                             : Ids{};
+    EXPECT_EQ(told, expected);
+  }
+  {
+    // The game reads the same: her list as written, Bram's entry skipped.
+    TGameXml game(data.get(), false);
+    ASSERT_TRUE(game.constructed);
+    const TLeader* first = game.getParties()->GetLeaderByName("BLU1");
+    ASSERT_NE(first, nullptr);
+    Ids kept;
+    for (int i = 0; i < first->GetViceLeaderIdCount(); ++i) kept.push_back(first->GetViceLeaderId(i));
+    EXPECT_EQ(kept, runningMateList(*ada));
+    const TParty* party = first->party;
+    EXPECT_EQ(party->GetViceLeaderCount(), 2);
+    EXPECT_EQ(party->GetViceLeaderByName("BLU2"), nullptr);
+  }
+
+  // A list that names nothing the pool can hold is told once more.
+  TXmlNode* second = bram->getChildByName("viceleaders");
   while (second->getChildCount() > 0) second->removeChild(second->getChild(0));
-  EXPECT_TRUE(TScenarioValidator::choosableRunningMates(*blue, *leaders->getChild(1)).empty());
-  while (own->getChildCount() > 0) own->removeChild(own->getChild(0));
-  addChild(own, "viceleader", "BLUV1");
-  const TScenarioValidator withPrimaries(data.get(), true);
-  EXPECT_TRUE(withPrimaries.errors.empty()) << withPrimaries.message();
-  std::vector<std::string> told;
-  for (const auto& w : withPrimaries.warnings)
-    if (w.text.find("<viceleaders>") != std::string::npos) told.push_back(w.text);
-  EXPECT_EQ(told, (std::vector<std::string>{
-                      "parties.xml: party \"BLU\", leader \"BLU2\": <viceleaders> names no running mate of the party: "
-                      "played by a person, he has none to choose once nominated"}));
-  const TScenarioValidator without(data.get(), false);
-  for (const auto& w : without.warnings) EXPECT_EQ(w.text.find("<viceleaders>"), std::string::npos) << w.text;
+  addChild(second, "viceleader", "REDV2");
+  EXPECT_TRUE(reachableRunningMates(*blue, *bram).empty());
+  const TScenarioValidator told(data.get(), true);
+  EXPECT_TRUE(told.errors.empty()) << told.message();
+  EXPECT_EQ(told.warnings.back().text,
+            "parties.xml: party \"BLU\", leader \"BLU2\": <viceleaders> names no running mate of the party: played by "
+            "a person, he has none to choose once nominated");
 
-  // The game reads the same: Ada may choose BLUV1, the second candidate none.
-  TGameXml game(data.get(), false);
-  ASSERT_TRUE(game.constructed);
-  const TLeader* first = game.getParties()->GetLeaderByName("BLU1");
-  const TLeader* other = game.getParties()->GetLeaderByName("BLU2");
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(other, nullptr);
-  ASSERT_EQ(first->GetViceLeaderIdCount(), 1);
-  EXPECT_EQ(first->GetViceLeaderId(0), "BLUV1");
-  EXPECT_EQ(other->GetViceLeaderIdCount(), 0);
+  // Bram off: his bare entry is read as a running mate of its own, which
+  // the game cannot read.
+  bram->getChildByName("status")->setText("off");
+  EXPECT_EQ(partyRunningMateIds(*blue), (Ids{"BLUV1", "BLUV2", "BLU2"}));
+  EXPECT_EQ(reachableRunningMates(*blue, *ada), (Ids{"BLUV2", "BLU2", "BLUV1"}));
+  const TScenarioValidator refused(data.get(), false);
+  ASSERT_FALSE(refused.errors.empty());
+  EXPECT_EQ(refused.errors.front().text,
+            "parties.xml: party \"BLU\", running mate \"BLU2\": missing element <firstname>");
 }
 
 namespace {

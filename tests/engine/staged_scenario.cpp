@@ -74,3 +74,53 @@ void TStagedScenario::SetSetting(TScenarioData& data, const std::string& element
 }
 
 void TStagedScenario::drawPictures() const { DrawScenarioPictures(folder_, dir_.Path() + "/graphics/map_icons"); }
+
+namespace {
+
+// A full running-mate entry under a candidate's id, named so that a mate
+// read from it shows.
+std::string fullEntry(const std::string& id) {
+  return "<viceleader id=\"" + id + "\"><firstname>Entry</firstname><lastname>Of " + id +
+         "</lastname><sex>male</sex><home_political_unit id=\"CAL\"/><age>50</age><language_bonus>0</language_bonus>"
+         "<how_well_known>MEDIUM</how_well_known><political_points_cost>2</political_points_cost><attributes>"
+         "<leadership>3</leadership><integrity>3</integrity><experience>3</experience><issue_familiarity>3"
+         "</issue_familiarity><charisma>3</charisma><stamina>3</stamina><debating>3</debating></attributes>"
+         "</viceleader>";
+}
+
+void replaceFirst(std::string& text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+void GiveVantmarkRivalRunningMates(const std::string& partiesFile) {
+  std::ifstream in(partiesFile);
+  std::stringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  in.close();
+  const char* const parties[][4] = {{"BLUV", "BLU1", "BLU2", "BLU3"}, {"REDV", "RED1", "RED2", "RED3"}};
+  for (const auto& party : parties) {
+    std::string list = "<viceleaders>";
+    for (int m = 1; m <= 3; ++m) list += std::string("<viceleader id=\"") + party[0] + std::to_string(m) + "\"/>";
+    // Each candidate's list, in file order, gets his two rivals after the
+    // party's three mates.
+    for (int k = 1; k <= 3; ++k) {
+      std::string rivals;
+      for (int r = 1; r <= 3; ++r)
+        if (r != k) rivals += std::string("<viceleader id=\"") + party[r] + "\"/>";
+      replaceFirst(text, list + "</viceleaders>", list + rivals + "</viceleaders >");
+    }
+  }
+  for (std::string::size_type at; (at = text.find("</viceleaders >")) != std::string::npos;)
+    text.replace(at, 15, "</viceleaders>");
+  // The parties' own lists: Blue's the first, Red's the second.
+  replaceFirst(text, "      </viceleaders>",
+               "<viceleader id=\"BLU1\"/><viceleader id=\"BLU2\"/><viceleader id=\"BLU3\"/></viceleaders>");
+  replaceFirst(text, "      </viceleaders>",
+               fullEntry("RED1") + fullEntry("RED2") + fullEntry("RED3") + "</viceleaders>");
+  std::ofstream(partiesFile, std::ios::trunc) << text;
+}

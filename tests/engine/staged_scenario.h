@@ -45,3 +45,9 @@ class TStagedScenario {
 // The engine's mini scenario, and the two the game ships.
 std::string MiniScenario();
 std::string BundledScenario(const std::string& name);
+
+// Vantmark's parties.xml as an author may write it with rivals for running
+// mates: each candidate's list names, after his party's three mates, his two
+// rivals; Blue holds a bare entry under each candidate's id, Red a full one
+// named "Entry Of <id>".
+void GiveVantmarkRivalRunningMates(const std::string& partiesFile);

@@ -1,6 +1,9 @@
 #include "screens/setup/candidate_selection.h"
 
+#include <algorithm>
+
 #include "data/candidates/colour_words.h"
+#include "engine/scenario_running_mates.h"
 #include "platform/rtl/sysutils.h"
 #include "screens/kit/goal_texts.h"
 #include "screens/setup/scenario_elements.h"
@@ -102,11 +105,16 @@ bool TCandidateSelection::nextRunningMate() {
     runningMateElement = nullptr;
     return before != runningMate;
   }
+  // Once chosen he is his party's one candidate in play: an entry with a
+  // rival's id is then a running mate of the party, one with his own is not.
+  const std::vector<std::string> offered = runningMatesOfTheChosen(*party(), *candidate());
   const int n = own->getChildCount();
   const int first = runningMate < 0 || runningMate >= n - 1 ? 0 : runningMate + 1;
   for (int k = 0; k < n; ++k) {
     const int entry = (first + k) % n;
-    if (TXmlNode* found = partyMates->findNodeByAttribute("viceleader", "id", idAttribute(own->getChild(entry)))) {
+    const std::string id = idAttribute(own->getChild(entry));
+    if (std::find(offered.begin(), offered.end(), id) == offered.end()) continue;
+    if (TXmlNode* found = partyMates->findChildByAttribute("", "id", id)) {
       runningMate = entry;
       runningMateElement = found;
       return before != runningMate;

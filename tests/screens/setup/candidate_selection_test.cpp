@@ -125,6 +125,39 @@ TEST_F(CandidateSelection, RunningMatesCycleOverThoseThePartyHas) {
   EXPECT_EQ(selection.state, TCandidateSelection::TState::open);
 }
 
+// Once chosen, a candidate is his party's one candidate in play: a party's
+// entry under a rival's id is a running mate he may take, one under his own
+// id is not.
+TEST_F(CandidateSelection, ARivalsEntryIsOfferedAndTheCandidatesOwnIsNot) {
+  TXmlNode* mates = party(0)->getChildByName("viceleaders");
+  for (const char* id : {"BLU1", "BLU2"}) {
+    auto entry = std::make_unique<TXmlNode>(mates);
+    entry->copyFrom(*mates->getChild(0));
+    entry->setAttribute("id", id);
+    entry->getChildByName("lastname")->setText(std::string("Entry ") + id);
+    mates->addChild(std::move(entry));
+  }
+  TXmlNode* own = candidate(0, 0)->getChildByName("viceleaders");
+  while (own->getChildCount() > 1) own->removeChild(own->getChild(1));
+  for (const char* id : {"BLU1", "BLU2"}) {
+    auto entry = std::make_unique<TXmlNode>(own);
+    entry->name = "viceleader";
+    entry->setAttribute("id", id);
+    own->addChild(std::move(entry));
+  }
+  selection.start();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    seen.push_back(text(selection.runningMateElement, "lastname"));
+    selection.nextRunningMate();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Zennor", "Entry BLU2", "Zennor"}));
+  EXPECT_EQ(selection.runningMate, 2);
+  confirm();
+  EXPECT_EQ(text(candidate(0, 0), "selected_veep"), "BLU2");
+  EXPECT_EQ(text(candidate(0, 1), "status"), "off");
+}
+
 TEST_F(CandidateSelection, DetailsOfCandidateAndRunningMate) {
   selection.start();
   TCandidateDetails d = selection.details();

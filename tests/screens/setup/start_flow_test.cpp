@@ -6,12 +6,14 @@
 
 #include "click.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/vice_leader.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "picture_output.h"
 #include "platform/forms/application.h"
 #include "platform/forms/button.h"
 #include "platform/gfx/bitmap.h"
+#include "played_game.h"
 #include "screens/kit/form_kit.h"
 #include "screens/setup/select_player_form.h"
 #include "screens/setup/select_scenario_form.h"
@@ -241,6 +243,57 @@ TEST_F(StartFlow, WithoutPrimariesEachPartyChoosesItsCandidate) {
   EXPECT_EQ(host.game->currentPlayer->leader->lastName, "Kettering");
   EXPECT_EQ(host.game->currentPlayer->leader->selectedViceLeaderId, "BLUV1");
   EXPECT_EQ(host.timed, 0);
+}
+
+// Without the primaries a party's entry under the id of a candidate who is
+// off is a running mate of its own: the selection offers it (here Bram
+// Kettering's, first on Ada Dunmere's list), and the game takes and plays it.
+TEST_F(StartFlow, WithoutPrimariesARivalWhoIsOffIsTheRunningMateAndPlays) {
+  const TStagedScenario& vantmark = folder.scenario(0);
+  vantmark.Replace("parties.xml", "<viceleaders><viceleader id=\"BLUV1\"/>",
+                   "<viceleaders><viceleader id=\"BLU2\"/><viceleader id=\"BLUV1\"/>");
+  vantmark.Replace("parties.xml", "      </viceleaders>",
+                   "<viceleader id=\"BLU2\"><firstname>Bram</firstname><lastname>Kettering</lastname><sex>male</sex>"
+                   "<home_political_unit id=\"GLN\"/><age>58</age><language_bonus>0</language_bonus>"
+                   "<how_well_known>LOW</how_well_known><political_points_cost>2</political_points_cost><attributes>"
+                   "<leadership>3</leadership><integrity>3</integrity><experience>4</experience><issue_familiarity>3"
+                   "</issue_familiarity><charisma>3</charisma><stamina>4</stamina><debating>3</debating></attributes>"
+                   "</viceleader></viceleaders>");
+  Application->ScriptModal([](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    click(start, start.newGameButton);
+  });
+  Application->ScriptModal([](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    click(screen, screen.primariesButton);
+    click(screen, screen.okButton);
+  });
+  Application->ScriptModal([](TForm& f) {
+    auto& players = dynamic_cast<TselectPlayerForm&>(f);
+    EXPECT_EQ(players.selection.candidateName(), "Ada Dunmere");
+    EXPECT_EQ(players.selection.details().runningMateName, "Bram Kettering");
+    click(players, players.okButton);
+    click(players, players.okButton);
+    click(players, players.okButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
+  for (const std::string& box : boxes) EXPECT_EQ(box.find("BLU2"), std::string::npos) << box;
+  ASSERT_NE(host.game, nullptr);
+  TPlayer* ada = host.game->getPlayer(0);
+  EXPECT_EQ(ada->leader->lastName, "Dunmere");
+  ASSERT_NE(ada->viceLeader, nullptr);
+  EXPECT_EQ(ada->viceLeader->id, "BLU2");
+  EXPECT_EQ(ada->viceLeader->lastName, "Kettering");
+
+  for (const auto& player : host.game->players) {
+    player->control = 1;
+    player->leader->control = 1;
+  }
+  kzt_test::PlayToTheEnd(*host.game, 31);
+  if (HasFatalFailure()) return;
+  kzt_test::ExpectAWinner(*host.game);
+  EXPECT_EQ(ada->viceLeader->id, "BLU2");
 }
 
 TEST_F(StartFlow, WithoutAnyScenarioNewGameSaysSoAndTheStartScreenStays) {

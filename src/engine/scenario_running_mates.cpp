@@ -1,0 +1,71 @@
+#include "engine/scenario_running_mates.h"
+
+#include <algorithm>
+
+#include "engine/scenario_xml.h"
+#include "shared/xml/xml_node.h"
+
+namespace {
+
+bool holds(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The ids of the party's candidates in play.
+std::vector<std::string> candidatesInPlay(const TXmlNode& party, const TCandidateInPlay& inPlay) {
+  std::vector<std::string> ids;
+  const TXmlNode* leaders = childAt(&party, "leaders");
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
+    if (inPlay(*leaders->getChild(k))) ids.push_back(idOf(leaders->getChild(k)));
+  return ids;
+}
+
+}  // namespace
+
+bool statusInPlay(const TXmlNode& leader) {
+  const TXmlNode* status = childAt(&leader, "status");
+  return status && status->getText() != "off";
+}
+
+std::vector<const TXmlNode*> partyRunningMateElements(const TXmlNode& party, const TCandidateInPlay& inPlay) {
+  std::vector<const TXmlNode*> mates;
+  const std::vector<std::string> candidates = candidatesInPlay(party, inPlay);
+  const TXmlNode* list = childAt(&party, "viceleaders");
+  for (int k = 0; list && k < list->getChildCount(); ++k)
+    if (!holds(candidates, idOf(list->getChild(k)))) mates.push_back(list->getChild(k));
+  return mates;
+}
+
+std::vector<std::string> partyRunningMateIds(const TXmlNode& party, const TCandidateInPlay& inPlay) {
+  std::vector<std::string> ids;
+  for (const TXmlNode* mate : partyRunningMateElements(party, inPlay)) ids.push_back(idOf(mate));
+  return ids;
+}
+
+std::vector<std::string> runningMateList(const TXmlNode& leader) {
+  std::vector<std::string> ids;
+  const TXmlNode* own = childAt(&leader, "viceleaders");
+  for (int k = 0; own && k < own->getChildCount(); ++k)
+    if (const std::string id = idOf(own->getChild(k)); !id.empty() && !holds(ids, id)) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::string> reachableRunningMates(const TXmlNode& party, const TXmlNode& leader,
+                                               const TCandidateInPlay& inPlay) {
+  std::vector<std::string> pool = partyRunningMateIds(party, inPlay);
+  for (const std::string& rival : candidatesInPlay(party, inPlay))
+    if (rival != idOf(&leader)) pool.push_back(rival);
+  std::vector<std::string> reachable;
+  for (const std::string& id : runningMateList(leader))
+    if (holds(pool, id)) reachable.push_back(id);
+  return reachable;
+}
+
+std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader) {
+  const std::vector<std::string> pool =
+      partyRunningMateIds(party, [&leader](const TXmlNode& candidate) { return &candidate == &leader; });
+  std::vector<std::string> mates;
+  for (const std::string& id : runningMateList(leader))
+    if (holds(pool, id)) mates.push_back(id);
+  return mates;
+}

@@ -1,0 +1,45 @@
+// Which running mates a candidate of a scenario may take, read from the
+// parties document: the one rule the game's reader, the validator, the
+// candidate selection and the editor share, so that a mate one of them
+// offers is one the game gives.
+//
+// A party's running mates are the entries of its <viceleaders>, except an
+// entry whose id is that of one of its candidates in play: he is no
+// separate running mate, but at the convention a beaten candidate joins the
+// party's running mates with his own id. So a candidate's own <viceleaders>
+// may name his rivals: he is offered the beaten ones once nominated.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TXmlNode;
+
+// Whether a candidate element is in play.
+using TCandidateInPlay = std::function<bool(const TXmlNode& leader)>;
+// As the game reads a candidate: one whose <status> is not "off".
+bool statusInPlay(const TXmlNode& leader);
+
+// The party's running mates in file order, given who of its candidates is
+// in play.
+std::vector<const TXmlNode*> partyRunningMateElements(const TXmlNode& party,
+                                                      const TCandidateInPlay& inPlay = statusInPlay);
+// Their ids.
+std::vector<std::string> partyRunningMateIds(const TXmlNode& party, const TCandidateInPlay& inPlay = statusInPlay);
+
+// The ids of a candidate's own <viceleaders> as the game keeps them: every
+// one, in order, without an empty or a repeated id.
+std::vector<std::string> runningMateList(const TXmlNode& leader);
+
+// With the primaries: the entries of the candidate's list that can reach
+// his party's pool, the party's running mates and his rivals in play (each
+// beaten one joins the pool at the convention), in his list's order. An
+// entry that is not among them is never offered.
+std::vector<std::string> reachableRunningMates(const TXmlNode& party, const TXmlNode& leader,
+                                               const TCandidateInPlay& inPlay = statusInPlay);
+
+// Without the primaries, the candidate chosen for his party is its one
+// candidate in play (the others are "off"): the running mates of his list
+// he may then take, in his list's order.
+std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader);
