@@ -296,7 +296,7 @@ void TplayersInfoForm::setHints() {
       "can be caught.";
   buttons[P::kViceLeaderData]->Hint = "Shows your current Vice-Presidential candidate's attributes";
   buttons[P::kChangeViceLeader]->Hint = "Select a new Vice-Presidential Candidate";
-  buttons[P::kOffers]->Hint = "Make offers to other players.";
+  buttons[P::kOffers]->Hint = "Maker offers to other players.";
   buttons[P::kPreviousRelations]->Hint = "Relations with the previous party's candidates.";
   buttons[P::kNextRelations]->Hint = "Relations with the next party's candidates.";
   icons[kLeadershipIcon]->Hint =
