@@ -23,8 +23,6 @@ class TGameServices {
   virtual TDateTime getToday() = 0;
   // The root of the region tree.
   virtual TPoliticalUnit* getNation() = 0;
-  // The public poll has been taken this turn.
-  virtual bool getPollTakenThisTurn() = 0;
 
   // The first day of the game.
   virtual TDateTime getStartDate() = 0;

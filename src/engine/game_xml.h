@@ -218,7 +218,6 @@ class TGameXml : public TGameServices {
   TParties* getParties() override { return parties.get(); }
   TDateTime getToday() override { return today; }
   TPoliticalUnit* getNation() override { return nation.get(); }
-  bool getPollTakenThisTurn() override { return pollTakenThisTurn; }
   TDateTime getStartDate() override { return startDate; }
   TDateTime getElectionDay() override { return electionDay; }
   bool isOutOfRace(const TLeader* candidate) override;

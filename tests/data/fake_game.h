@@ -16,11 +16,9 @@ class TFakeGame : public TGameServices {
   TParties* getParties() override { return parties; }
   TDateTime getToday() override { return today; }
   TPoliticalUnit* getNation() override { return nation; }
-  bool getPollTakenThisTurn() override { return pollTakenThisTurn; }
   TParties* parties = nullptr;
   TDateTime today = 0;
   TPoliticalUnit* nation = nullptr;
-  bool pollTakenThisTurn = false;
 
   TDateTime getStartDate() override { return startDate; }
   TDateTime getElectionDay() override { return electionDay; }

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "data/activities/activity.h"
+#include "data/ads/ad_box.h"
+#include "data/ads/ad_campaign.h"
+#include "data/ads/ad_types.h"
 #include "data/campaign/hq.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
@@ -12,6 +15,7 @@
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/world/issue.h"
 #include "data/world/issue_position.h"
@@ -269,3 +273,51 @@ TEST(BundledFundraising, AnOstriaTurnRaisesThePricesScale) {
   EXPECT_EQ(dunmere.funds - before, 9112);
   EXPECT_EQ(player.turnSummary[0], "$ 9,112 in fundraising from unused CPs.");
 }
+
+// Ostria's ads in the scale of its income. An ad's running cost for a turn
+// is 0.00035 x money scale x cost coefficient per person on air. At the
+// coefficients of old (television 1.0) one state cost 35,525 a turn and all
+// fifty 1,470,000, while an idle turn raises some 21,000 (above): a single
+// state cost more than the week brought, so a candidate with one state's
+// ad on could pay it only every other week (the ad run charges nothing and
+// says so while the funds do not cover the cost), and his funds swung down
+// and up by turns. At a tenth of that scale, worked by hand:
+//   television (0.1): 0.00035 x 10 x 0.1 = 0.00035 a person;
+//     Amberland, 10,150,000 people: 3,552.5, charged 3,552;
+//     the largest states, Gorse and another (15,400,000): 5,390;
+//     all fifty states (420,000,000): 147,000, seven weeks' income;
+//   radio (0.05): half of that, 1,776 for Amberland;
+//   newspaper (0.08, nationwide by its nature): 420,000,000 x 0.00028
+//     = 117,600.
+// An idle week (20,972 above) so buys a week of television in five states
+// the size of Amberland (17,760), or three of the largest (16,170).
+TEST(BundledFundraising, AWeekOfOstriaIncomeBuysAWeekOfAFewStatesAds) {
+  TStagedScenario staged(BundledScenario("ostria"), "ostria");
+  std::unique_ptr<TScenarioData> data = staged.Load();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  TGameXml game(data.get(), false);
+  AdBox& box = *game.getPlayer(0)->adBox;
+  ASSERT_EQ(game.money_coefficient, 10);
+  ASSERT_EQ(game.getRegion(0)->description->name, "Amberland");
+  int largest = 0;
+  for (int r = 1; r < game.getNumRegions(); ++r)
+    if (game.getRegion(r)->description->population > game.getRegion(largest)->description->population) largest = r;
+  ASSERT_EQ(game.getRegion(largest)->description->population, 15400000);
+  // An ad of the type, on air where `regions` says.
+  auto cost = [&](const std::string& type, const std::vector<int>& regions) {
+    const int t = game.adTypes->IndexOfId(type);
+    EXPECT_GE(t, 0) << type;
+    box.CreateAd(0, 0, type, 0, 0, 100, 2, t, game.adTypes->GetCostCoefficient(t), 5, 0, 0, -1, false, 10, 2);
+    AdCampaign& ad = *box.GetAd(box.GetCount() - 1);
+    for (int r : regions) ad.onAir.setValue(r, 1);
+    return box.GetRunningCost(box.GetCount() - 1);
+  };
+  std::vector<int> every;
+  for (int r = 0; r < game.getNumRegions(); ++r) every.push_back(r);
+  EXPECT_EQ(cost("TV", {0}), 3552);
+  EXPECT_EQ(cost("TV", {largest}), 5390);
+  EXPECT_EQ(cost("TV", every), 147000);
+  EXPECT_EQ(cost("RADIO", {0}), 1776);
+  EXPECT_EQ(cost("PRINT", every), 117600);
+}
+

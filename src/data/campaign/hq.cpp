@@ -55,9 +55,8 @@ bool HQ::SpendCP(int n) {
 }
 
 int HQ::RefundCP(int n) {
-  const int given = std::clamp(n, 0, std::max(cpSpent, 0));
-  cpSpent -= given;
-  return given;
+  cpSpent -= n;
+  return n;
 }
 
 int HQ::establishedLevel() const { return game ? game->getEstablishedLevel(player) : 0; }

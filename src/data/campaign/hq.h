@@ -34,8 +34,9 @@ class HQ {
   bool CanSpendCP(int n) const;
   // Commits n points when CanSpendCP(n); otherwise changes nothing.
   bool SpendCP(int n);
-  // Gives up to n committed points back, never more than are committed, so
-  // the points free never exceed the total; the points given back.
+  // Gives n points back, unchecked: a take-back in a later turn than its
+  // spending frees points the day's recount no longer holds, so the points
+  // free may exceed the total until the next recount. Returns n.
   int RefundCP(int n);
   // The candidate's established level + baseCP + morale, at least 1.
   int CalcDailyCP() const;

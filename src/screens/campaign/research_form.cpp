@@ -233,7 +233,11 @@ void TresearchForm::FormShow(TObject*) {
 void TresearchForm::placeTexts() {
   const TResearchPresenter& p = presenter;
   researchLabel->Caption = p.researchText;
-  issueWhoResearchingLabel->Caption = p.subjectText;
+  // The subject and its target end inside the frame of the research under
+  // way: the longest issue with the longest name would run onto the
+  // window's edge.
+  const int subjectRoom = beginShape->Left + beginShape->Width - issueWhoResearchingLabel->Left - 5;
+  issueWhoResearchingLabel->Caption = fitTextToWidth(p.subjectText, "..", subjectRoom, "Arial", 8);
   chanceResearchLabel->Caption = p.chanceText;
   CPLabel->Caption = p.rateText;
   for (int r = 0; r < TResearchPresenter::kRows; ++r) {

@@ -255,11 +255,14 @@ TplayersInfoForm::TplayersInfoForm(TComponent* owner, const TMainScreenView& vie
   presenter.setEnabled = [this](bool enabled) { Enabled = enabled; };
 
   TFormMouse mouse = hotSpotMouse(spots_, helpLabel, [this] { composeScreen(); });
-  mouse.hover = [this, hotSpots = mouse.hover](int x, int y) {
-    const bool buttonsChanged = hotSpots(x, y);
-    // The icons only explain; they light nothing.
-    const bool iconsChanged = formKit.hoverHotSpotsWithHelp(iconList_, {}, iconStates_, x, y, helpLabel);
-    return buttonsChanged || iconsChanged;
+  // One pass over the buttons, the images and the icons: a pass of its own
+  // for the icons would wipe a button's help whenever the pointer is off
+  // every icon. The icons only explain; they light nothing.
+  mouse.hover = [this](int x, int y) {
+    const bool changed = hoverHotSpotLists(nullptr, &spots_.images, nullptr, x, y, helpLabel, &spots_.buttons,
+                                           &iconList_, &spots_.buttonStates, formKit.hoverHelpOn);
+    if (changed) fitHelpLine(helpLabel);
+    return changed;
   };
   mouse.click = [this, hotSpots = mouse.click](TMouseButton button, int x, int y) {
     if (Enabled) hotSpots(button, x, y);
@@ -296,7 +299,7 @@ void TplayersInfoForm::setHints() {
       "can be caught.";
   buttons[P::kViceLeaderData]->Hint = "Shows your current Vice-Presidential candidate's attributes";
   buttons[P::kChangeViceLeader]->Hint = "Select a new Vice-Presidential Candidate";
-  buttons[P::kOffers]->Hint = "Make offers to other players.";
+  buttons[P::kOffers]->Hint = "Maker offers to other players.";
   buttons[P::kPreviousRelations]->Hint = "Relations with the previous party's candidates.";
   buttons[P::kNextRelations]->Hint = "Relations with the next party's candidates.";
   icons[kLeadershipIcon]->Hint =
@@ -320,7 +323,6 @@ void TplayersInfoForm::FormShow(TObject*) {
   formKit.skin().placeHelpLabel(helpLabel, this);
   background_ = loadScenarioPicture(view_.graphicsFolder, "players-info.bmp");
   spots_.buttonStates.setAllValues(0);
-  iconStates_.setAllValues(0);
   presenter.show();
   composeScreen();
 }

@@ -70,7 +70,6 @@ class TplayersInfoForm : public TForm {
   TScreenHotSpots spots_{P::kButtonCount};
   std::unique_ptr<TImageList> iconCells_;
   THotSpotList iconList_;
-  QUIBintArray iconStates_{kIconCount};
 };
 
 extern TplayersInfoForm* playersInfoForm;

@@ -127,7 +127,8 @@ std::unordered_map<const TLabel*, int>& helpLineSizes() {
 
 constexpr int kSmallestHelpSize = 6;
 
-// Shrinks the help line, as far as it needs, to end inside the frame.
+}  // namespace
+
 void fitHelpLine(TLabel* label) {
   const auto* form = dynamic_cast<const TForm*>(label->Owner());
   if (!form) return;
@@ -137,8 +138,6 @@ void fitHelpLine(TLabel* label) {
   for (int size = label->Font->Size - 1; size >= kSmallestHelpSize && label->Width > room; --size)
     label->Font->Size = size;
 }
-
-}  // namespace
 
 void MainGraphics::placeHelpLabel(TLabel* label, const TForm* form) const {
   helpLineSizes()[label] = label->Font->Size;

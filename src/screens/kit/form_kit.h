@@ -212,6 +212,8 @@ TFormMouse cellButtonMouse(const THotSpotList& pictureButtons, const THotSpotLis
                            TLabel* helpLabel, const THotSpotList& buttons, QUIBintArray& buttonStates,
                            std::function<void()> compose);
 // The same over a screen's own buttons, images and button states.
+// Shrinks a screen's help line, as far as it needs, to end inside its frame.
+void fitHelpLine(TLabel* label);
 TFormMouse hotSpotMouse(TScreenHotSpots& spots, TLabel* helpLabel, std::function<void()> compose);
 // The same over a screen's own picture buttons, images and cell buttons.
 TFormMouse cellButtonMouse(TScreenHotSpots& spots, TLabel* helpLabel, std::function<void()> compose);

@@ -54,7 +54,14 @@ class TMainFormHost final : public TMainScreenHost {
   void closeStatusBox() override { form_.closeStatusBox(); }
   TGameOptions gameOptions() override { return form_.gameOptions(); }
   void applyOptions(const TGameOptions& options) override { form_.applyOptions(options); }
-  void refreshHud() override { form_.refreshHud(); }
+  // A command's panels are shown at once: the face is composed only on a
+  // hover change or a map rebuild, so a screen's close would leave the
+  // face it covered (its points, its work icons) until the pointer moved.
+  void refreshHud() override {
+    form_.refreshHud();
+    form_.drawScreen();
+    form_.Repaint();
+  }
   void refreshMap() override { form_.refreshMap(); }
   void reselectRegion() override { form_.reselectRegion(); }
   void drawScreen() override { form_.drawScreen(); }

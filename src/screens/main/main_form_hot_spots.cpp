@@ -110,8 +110,8 @@ const IconSpot kIcons[TmainForm::kIconCount] = {
     {&TmainForm::fsHUDIconButton, 16, 410, "You are currently creating at least 1 Foot Soldier."},
     // The three work icons stand in the free column between the activity
     // buttons and the command buttons: the row beside Done holds the running
-    // mate's name and whereabouts. Research comes last, its figure left of
-    // it, under the running mate's activity button.
+    // mate's name and whereabouts. Research comes last, under the running
+    // mate's activity button, its figure in the icon's lower right corner.
     {&TmainForm::crusadersHUDIconButton, 494, 443, "You are currently creating a Crusader."},
     {&TmainForm::adsHUDIconButton, 494, 476, "You are currently creating an ad."},
     {&TmainForm::researchHUDIconButton, 494, 509, "You are currently doing research."},

@@ -55,19 +55,10 @@ std::string inBrackets(const std::string& text) {
 // Halves truncate toward zero.
 void centreOver(TLabel* label, int left, int right) { label->Left = left + (right - left) / 2 - label->Width / 2; }
 
-// The party's one candidate left in the race, or none: the losers of its
-// convention are out of the race at once, though they leave its list only
-// at the next turn.
-TLeader* soleCandidate(const TParty& party) {
-  if (party.GetLeaderCount() == 1) return party.GetLeader(0);
-  TLeader* sole = nullptr;
-  for (TLeader* candidate : party.leaders) {
-    if (!candidate || (candidate->player && candidate->player->outOfRace)) continue;
-    if (sole) return nullptr;
-    sole = candidate;
-  }
-  return sole;
-}
+// The party's one candidate, or none while its list holds more: the same
+// count the map's columns go by, so a party's row and its columns agree
+// (on a nominee's first turn the convention's losers are still listed).
+TLeader* soleCandidate(const TParty& party) { return party.GetLeaderCount() == 1 ? party.GetLeader(0) : nullptr; }
 
 TColor candidateColour(const TLeader* candidate) {
   if (candidate->player) return candidate->player->GetColour();

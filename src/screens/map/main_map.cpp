@@ -345,18 +345,25 @@ void main_map::drawRegionNames(const Context& c) {
       x -= canvas->TextWidth("<") + 1;
     }
     drawOutlinedText(canvas, text, outline, fontName, fontSize, x, y, label, false);
+    int nameRight = x + canvas->TextWidth(label);
     if (held) {
-      if (const TBitmap* lock = picture("lock2.bmp")) canvas->Draw(x + canvas->TextWidth(label) + 1, y, lock);
+      if (const TBitmap* lock = picture("lock2.bmp")) {
+        canvas->Draw(nameRight + 1, y, lock);
+        nameRight += 1 + lock->Width;
+      }
     }
     // No poll data, no change to show.
     if (c.showPercentageChanges == 1 && ownRace && leader && s >= 0) {
       const double change = c.poll->GetPercent(leader, region, VoteCategory::kTotal, -1) -
                             c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1);
       const std::string t = pollChangeText(change);
+      // Left of the name as drawn (a strategy's ">" mark moves its left
+      // end); a name too near the map's west edge takes it on its right, as
+      // the edge would cut off its sign and its outline.
+      int left = x - canvas->TextWidth(t) - 4;
+      if (left - 1 < 0) left = nameRight + 4;
       if (!t.empty())
-        // Left of the name as drawn: a strategy's ">" mark moves its left end.
-        drawOutlinedText(canvas, text, outline, fontName, fontSize, x - canvas->TextWidth(t) - 4,
-                         y + canvas->TextHeight(t) / 2, t, false);
+        drawOutlinedText(canvas, text, outline, fontName, fontSize, left, y + canvas->TextHeight(t) / 2, t, false);
     }
   }
 }

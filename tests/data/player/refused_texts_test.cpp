@@ -86,7 +86,6 @@ TEST_F(RefusedTextsTest, SmallestTextsThatOnceLeftAReaderHalfApplied) {
 // funds, running mates, this turn's poll and the candidates' state go back.
 TEST_F(RefusedTextsTest, APartiesTurnRefusedAtItsLastLinePutsBackTheFirstParty) {
   auto host = builtModel();
-  host->game.pollTakenThisTurn = true;
   auto poll = std::make_unique<TPollData>(nullptr, &host->game);
   poll->SetNewPoll(generalSeats(*host));
   host->party(0)->AddPoll(std::move(poll));

@@ -672,6 +672,12 @@ TEST_F(PlayersInfo, FormPaintsThePagesAndTheClosePictureAnswersOne) {
   const TImage* icon = form.icons[TplayersInfoForm::kLeadershipIcon];
   form.MouseMove(0, icon->Left + 5, icon->Top + 5);
   EXPECT_EQ(form.helpLabel->Caption.rfind("Leadership affects", 0), 0u);
+  // The offers button's help, worded as the screen words it.
+  Click(form, form.buttons[P::kViceLeaderData]);
+  const TImage* offers = form.buttons[P::kOffers];
+  ASSERT_FALSE(offers->ShowHint);
+  form.MouseMove(0, offers->Left + 5, offers->Top + 5);
+  EXPECT_EQ(form.helpLabel->Caption, "Maker offers to other players.");
   form.Hide();
   Application->ScriptModal([&](TForm&) { Click(form, form.doneImage); });
   EXPECT_EQ(form.ShowModal(), 1);

@@ -39,6 +39,7 @@
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
+#include "data/regions/vote_categories.h"
 #include "engine/game_xml.h"
 #include "picture_output.h"
 #include "text_fit.h"
@@ -82,6 +83,7 @@
 #include "screens/information/poll_form.h"
 #include "screens/information/prediction_form.h"
 #include "screens/information/regional_issues_form.h"
+#include "screens/campaign/focus_chooser.h"
 #include "screens/campaign/research_form.h"
 #include "screens/campaign/spin_meisters_form.h"
 #include "screens/campaign/theme_form.h"
@@ -925,6 +927,176 @@ TEST_F(MainScreen, AnOfferSavedLoadedAndTakenBackInOneTurnGivesItsPointsBack) {
   EXPECT_EQ(loaded.relations->GetPIPs(&loaded), ownPips) << "and its PIP";
 }
 
+// The face the window shows is what the panels now say: composed afresh it
+// comes out the same.
+::testing::AssertionResult FaceIsCurrent(TmainForm& form) {
+  const QImage shown = form.Face().copy();
+  form.drawScreen();
+  form.Repaint();
+  if (shown == form.Face()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the face shows what it showed before the screen closed";
+}
+
+// The texts composed on the main screen's face while `act` runs.
+std::vector<std::string> TextsComposedOn(TmainForm& form, const std::function<void()>& act) {
+  std::vector<std::string> texts;
+  const QImage* face = &form.screenBitmap->Image();
+  const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+    if (d.target == face && !d.wipe && !d.picture) texts.push_back(d.text);
+  });
+  act();
+  SetDrawnTextWatch(before);
+  return texts;
+}
+
+// An offer made on the players screen: its 2 points show on the face as the
+// screen closes, with no other screen and no move of the pointer between.
+TEST_F(MainScreen, AnOfferMadeOnThePlayersScreenShowsItsPointsAsTheScreenCloses) {
+  Show("vantmark", true);
+  player().hq->cpTotal = 10;
+  player().hq->cpSpent = 3;
+  form->refreshHud();
+  form->drawScreen();
+  form->Repaint();
+  ASSERT_EQ(form->cpLabel->Caption, "3/10 used");
+  bool offered = false;
+  Application->ScriptModal([&](TForm& f) {
+    auto& players = dynamic_cast<TplayersInfoForm&>(f);
+    Application->ScriptModal([&](TForm& o) {
+      auto& offers = dynamic_cast<TOffersForm&>(o);
+      screen_test::clickByEvents(o, offers.PIPOfferImage);
+      screen_test::clickByEvents(o, offers.OfferImage);
+      offered = player().leader->relations->offers.size() == 1;
+      screen_test::clickByEvents(o, offers.doneImage);
+    });
+    screen_test::clickByEvents(players, players.buttons[TPlayersInfoPresenter::kOffers]);
+    screen_test::clickByEvents(players, players.doneImage);
+  });
+  const std::vector<std::string> composed =
+      TextsComposedOn(*form, [&] { screen_test::clickByEvents(*form, form->playersButton); });
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(player().hq->cpSpent, 5);
+  EXPECT_EQ(form->cpLabel->Caption, "5/10 used");
+  ASSERT_FALSE(composed.empty()) << "nothing composed as the screen closed";
+  const auto last = std::find_if(composed.rbegin(), composed.rend(),
+                                 [](const std::string& t) { return t.find("/10 used") != std::string::npos; });
+  ASSERT_NE(last, composed.rend());
+  EXPECT_EQ(*last, "5/10 used");
+  EXPECT_TRUE(FaceIsCurrent(*form));
+  SavePicture(*form->screenBitmap, "main_after_players_screen.png");
+}
+
+// Research started on its screen shows its work icon (with its figure) as
+// the screen closes: the icon follows the research under way, and the face
+// is composed again.
+TEST_F(MainScreen, ResearchStartedOnItsScreenShowsItsIconAsTheScreenCloses) {
+  Show("vantmark", true);
+  ASSERT_FALSE(player().research->IsResearching());
+  ASSERT_TRUE(form->researchHUDIconButton->ShowHint);
+  player().hq->cpTotal = 30;
+  player().hq->cpSpent = 0;
+  Application->ScriptModal([&](TForm& f) {
+    auto& screen = dynamic_cast<TresearchForm&>(f);
+    // The chooser: the issue of row 8, then OK.
+    Application->ScriptModal([](TForm& dialog) {
+      auto& chooser = dynamic_cast<TselectFocusForm&>(dialog);
+      screen_test::clickByEvents(chooser, chooser.issueShape[8]);
+      screen_test::clickByEvents(chooser, chooser.okButton);
+    });
+    screen_test::clickByEvents(screen, screen.beginResearchButton);
+    EXPECT_TRUE(player().research->IsResearching());
+    screen_test::clickByEvents(screen, screen.doneImage);
+  });
+  const std::vector<std::string> composed =
+      TextsComposedOn(*form, [&] { screen_test::clickByEvents(*form, form->researchButton); });
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+  ASSERT_TRUE(player().research->IsResearching());
+  EXPECT_EQ(player().research->GetCurrentSubject(), 8);
+  EXPECT_FALSE(form->researchHUDIconButton->ShowHint);
+  const std::string figure = std::to_string(player().research->GetCurrentProgress()) + "%";
+  EXPECT_NE(std::find(composed.begin(), composed.end(), figure), composed.end())
+      << "the research figure is not on the face: " << ::testing::PrintToString(composed);
+  // The icon's own picture stands at its place on the face.
+  TBitmap icon;
+  form->buttonIconImageList->GetBitmap(8, &icon);
+  const TControl* at = form->researchHUDIconButton;
+  EXPECT_EQ(pixel(at->Left + 16, at->Top + 10), icon.Canvas->GetPixel(16, 10));
+  EXPECT_TRUE(FaceIsCurrent(*form));
+  SavePicture(*form->screenBitmap, "main_after_research_screen.png");
+}
+
+// Ostria's two westmost regions, their names near the map's west edge: a
+// fall of the candidate's share in one and a rise in the other. Each change
+// is drawn whole inside the map, its sign included; a region with room left
+// of its name keeps its change there.
+TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
+  TGameXml& g = Show("ostria", false);
+  form->showPercentageChanges = 1;
+  TLeader* leader = player().leader.get();
+  TPollData& poll = *player().generalPoll;
+  std::vector<int> west(static_cast<size_t>(g.getNumRegions()));
+  for (int r = 0; r < g.getNumRegions(); ++r) west[static_cast<size_t>(r)] = r;
+  std::sort(west.begin(), west.end(), [&](int a, int b) {
+    return g.getRegion(a)->description->abbreviation_position.x < g.getRegion(b)->description->abbreviation_position.x;
+  });
+  const int fall = west[0], rise = west[1], inland = west[west.size() / 2];
+  auto change = [&](int r) {
+    const TPoliticalUnit* region = g.getRegion(r);
+    return poll.GetPercent(leader, region, VoteCategory::kTotal, -1) -
+           poll.GetPreviousPercent(leader, region, VoteCategory::kTotal, -1);
+  };
+  for (int k = 0; k < 1000 && change(fall) > -12; ++k)
+    poll.OwnPreviousRegionPercentages(g.getRegion(fall))->AddVotes(leader, 0, 100000);
+  for (int r : {rise, inland})
+    for (int k = 0; k < 1000 && change(r) < 12; ++k)
+      poll.OwnRegionPercentages(g.getRegion(r))->AddVotes(leader, 0, 100000);
+  ASSERT_LE(change(fall), -12);
+  ASSERT_GE(change(rise), 12);
+
+  const TImage* map = form->mapImage;
+  std::vector<TDrawnText> changes;
+  const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+    if (d.targetWidth == map->Width && d.targetHeight == map->Height && !d.text.empty() &&
+        (d.text[0] == '+' || d.text[0] == '-'))
+      changes.push_back(d);
+  });
+  form->refreshMap();
+  SetDrawnTextWatch(before);
+  SavePicture(*form->screenBitmap, "main_ostria_west_poll_changes.png");
+  TBitmap edge;
+  edge.SetSize(140, map->Height);
+  edge.Canvas->CopyRect(TRect(0, 0, 140, map->Height), map->Picture->Bitmap->Canvas, TRect(0, 0, 140, map->Height));
+  SavePicture(edge, "map_ostria_west_edge.png");
+
+  // The changes drawn at a region's name: the text in white and its black
+  // outline a pixel around it, near the name's line.
+  auto near = [&](int r) {
+    const TPoint label = g.getRegion(r)->description->abbreviation_position;
+    std::vector<TDrawnText> out;
+    for (const TDrawnText& d : changes)
+      if (std::abs(d.cell.Top - label.y) <= 12 && std::abs(d.cell.Left - label.x) <= 60) out.push_back(d);
+    return out;
+  };
+  for (const auto& [r, sign] : {std::pair{fall, '-'}, std::pair{rise, '+'}}) {
+    const std::vector<TDrawnText> drawn = near(r);
+    ASSERT_EQ(drawn.size(), 5u) << g.getRegion(r)->description->name;
+    for (const TDrawnText& d : drawn) {
+      EXPECT_EQ(d.text[0], sign);
+      EXPECT_GE(d.text.size(), 3u) << d.text;
+      EXPECT_GE(d.cell.Left, 0) << d.text << " of " << g.getRegion(r)->description->name;
+      EXPECT_LE(d.cell.Right, map->Width) << d.text;
+      EXPECT_FALSE(d.clipped && d.clip.Left > d.cell.Left) << d.text;
+    }
+  }
+  // Inland the change stands left of the name, 4 pixels before it.
+  const std::vector<TDrawnText> inlandDrawn = near(inland);
+  ASSERT_EQ(inlandDrawn.size(), 5u);
+  const TPoint label = g.getRegion(inland)->description->abbreviation_position;
+  EXPECT_TRUE(std::any_of(inlandDrawn.begin(), inlandDrawn.end(),
+                          [&](const TDrawnText& d) { return d.cell.Right + 4 == label.x; }));
+}
+
 TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
   Show("vantmark", false);
   ForceDirectories(folder.Path() + "/options");
@@ -1510,6 +1682,54 @@ TEST_P(ScreenTexts, EveryCampaignAndInformationScreen) {
     EXPECT_TRUE(shown) << name;
     EXPECT_EQ(Application->PendingModalSteps(), 0) << name;
   }
+}
+
+// The research screen at the widest names: research under way on the
+// attribute with the longest name against a rival at his longest name, and
+// three found scandals of the widest texts. The focus line stays in the
+// frame of the research under way, clear of the window's edge.
+TEST_P(ScreenTexts, TheResearchScreenAtTheWidestNames) {
+  TGameXml& g = MidGame();
+  TPlayer& own = *g.getPlayer(0);
+  Research& research = *own.research;
+  research.breakthroughs.clear();
+  int rival = own.playerIndex == 0 ? 1 : 0, subject = 0;
+  for (int slot = 1; slot < 4; ++slot)
+    if (g.getIssueNameOrRandom(slot).size() > g.getIssueNameOrRandom(subject).size()) subject = slot;
+  for (int k = 0; k < 3; ++k) {
+    research.AddFoundBreakthrough(subject, rival);
+    research.breakthroughs.back()->damage = 1;
+  }
+  research.StartResearch(subject, rival);
+  own.hq->cpTotal = 60;
+  form->redrawAll();
+  const std::string focus = g.getIssueNameOrRandom(subject) + "/" + g.getPlayer(rival)->leader->lastName;
+  bool shown = false;
+  Application->ScriptModal([&](TForm& f) {
+    shown = true;
+    auto& screen = dynamic_cast<TresearchForm&>(f);
+    f.Repaint();
+    const TShape* frame = screen.beginShape;
+    const TLabel* line = screen.issueWhoResearchingLabel;
+    // The line ends inside its frame, its last letters cut to "..".
+    bool drawn = false;
+    for (const TDrawnText& t : fit.Texts(&screen.backBuffer()->Image()))
+      if (t.cell.Left == line->Left && t.cell.Top == line->Top) {
+        drawn = true;
+        EXPECT_LE(t.cell.Right, frame->Left + frame->Width - 1) << t.text;
+        EXPECT_EQ(t.text.substr(0, 2), focus.substr(0, 2));
+        EXPECT_EQ(t.text.substr(t.text.size() - 2), "..") << t.text << " of " << focus;
+      }
+    EXPECT_TRUE(drawn) << "no focus line drawn";
+    f.Face().save(QString::fromStdString(kzt_test::PicturesFolder() + "/research_widest_" + GetParam() + ".png"),
+                  "PNG");
+    Check("research_widest", f);
+    screen_test::clickByEvents(f, screen.doneImage);
+  });
+  fit.Forget();
+  screen_test::clickByEvents(*form, form->researchButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
 }
 
 // Election night of a game played to its end, as it counts and when it is

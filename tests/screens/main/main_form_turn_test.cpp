@@ -449,10 +449,19 @@ TEST_F(MainScreenTurns, TheNomineeTakenOverSeesTheGeneralElectionAndHisAutosaveI
   const QImage shown = form->mapImage->Picture->Bitmap->Image().copy();
   form->refreshMap();
   EXPECT_TRUE(shown == form->mapImage->Picture->Bitmap->Image()) << "the map still shows the primaries";
-  std::vector<std::string> rows;
-  for (const TLabel* name : form->namePercentageLabels) rows.push_back(name->Caption);
-  EXPECT_NE(std::find(rows.begin(), rows.end(), rivalName), rows.end()) << ::testing::PrintToString(rows);
-  EXPECT_EQ(std::find(rows.begin(), rows.end(), partyName), rows.end()) << ::testing::PrintToString(rows);
+  // His party's list still holds the convention's losers this turn: its row
+  // names the party and shows no campaign, as the map's columns leave it
+  // out; once the losers have left the list, the row names him.
+  const auto rows = [&] {
+    std::vector<std::string> names;
+    for (const TLabel* name : form->namePercentageLabels) names.push_back(name->Caption);
+    return names;
+  };
+  const std::vector<std::string> first = rows();
+  const auto party = std::find(first.begin(), first.end(), partyName);
+  ASSERT_NE(party, first.end()) << ::testing::PrintToString(first);
+  EXPECT_EQ(std::find(first.begin(), first.end(), rivalName), first.end()) << ::testing::PrintToString(first);
+  EXPECT_EQ(form->momentumLabels[static_cast<size_t>(party - first.begin())]->Caption, "");
 
   loadThroughOptions(folder.Root() + "/savegames/autosave.sav");
   ASSERT_NE(form->game, nullptr);
@@ -465,6 +474,8 @@ TEST_F(MainScreenTurns, TheNomineeTakenOverSeesTheGeneralElectionAndHisAutosaveI
   ASSERT_NE(form->game, nullptr);
   EXPECT_EQ(form->currentPlayer()->leader->id, rivalId);
   EXPECT_GT(WholeDay(form->game->today), day) << "his Done ends his own turn";
+  const std::vector<std::string> next = rows();
+  EXPECT_NE(std::find(next.begin(), next.end(), rivalName), next.end()) << ::testing::PrintToString(next);
   EXPECT_EQ(count("You have lost"), 1) << ::testing::PrintToString(
       std::vector<std::string>(boxes->game.begin() + static_cast<long>(asked), boxes->game.end()));
 }

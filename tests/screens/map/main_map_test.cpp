@@ -439,11 +439,11 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
   shares.AddVotes(player.leader.get(), 0, shares.grandTotal);
   ASSERT_EQ(change().substr(0, 1), "+");
   // Left of the name as drawn (">" mark included), 4 pixels clear of it
-  // and lower by half its own height; at the map's left edge as well, where
-  // it runs off the map.
+  // and lower by half its own height; at the map's left edge, where its sign
+  // would fall off the map, right of the name instead, 4 pixels clear.
   TPoint& label = g.getRegion(0)->description->abbreviation_position;
   const TPoint designed = label;
-  for (const int x : {designed.x, 2})
+  for (const int x : {60, 2})
     for (const bool targeted : {false, true}) {
       SCOPED_TRACE("label at " + std::to_string(x) + (targeted ? ", targeted" : ""));
       label.x = x;
@@ -468,7 +468,12 @@ TEST_F(MainMap, NamesCarryStrategyMarksPadlocksAndPollChanges) {
       ASSERT_TRUE(nameCell) << name;
       ASSERT_TRUE(figureCell) << change();
       const int width = figureCell->Right - figureCell->Left, height = figureCell->Bottom - figureCell->Top;
-      EXPECT_EQ(figureCell->Left, nameCell->Left - width - 4);
+      if (x == 60) {
+        EXPECT_EQ(figureCell->Left, nameCell->Left - width - 4);
+      } else {
+        EXPECT_EQ(figureCell->Left, nameCell->Right + 4);
+        EXPECT_GE(figureCell->Left - 1, 0);
+      }
       EXPECT_EQ(figureCell->Top, nameCell->Top + height / 2);
     }
   label = designed;
