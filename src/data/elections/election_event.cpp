@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "data/elections/ballot.h"
-#include "data/game_services.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/elections/ballot.h"
+#include "data/elections/seats.h"
+#include "data/game_services.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
-#include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
@@ -118,6 +118,33 @@ int TElectionEvent::Load(const TStrings& list, int index, TParties* parties) {
   return reader.Position();
 }
 
+namespace {
+
+// A held result is final: the party's polls copy it and its convention
+// counts it, so it may name only the party's own candidates (anyone in the
+// general election) and no seat count below nothing.
+std::string heldResultFault(const TSeats& result, const TParty* party) {
+  const TPercentages& shares = *result.GetPercentages();
+  for (const TNumberList<double>* votes :
+       {&shares.totalVotes, &shares.undecidedVotes, &shares.leaningVotes, &shares.committedVotes})
+    for (int i = 0; i < votes->Count(); ++i)
+      if (const auto* candidate = static_cast<const TLeader*>(votes->GetData(i));
+          party && candidate && candidate->party != party)
+        return "candidate '" + candidate->id + "' is not of the party";
+  for (const TNumberList<int>* list : {&result.seats, &result.tooCloseSeats})
+    for (int i = 0; i < list->Count(); ++i) {
+      const auto* candidate = static_cast<const TLeader*>(list->GetData(i));
+      if (party && candidate && candidate->party != party)
+        return "candidate '" + candidate->id + "' is not of the party";
+      if (list->GetValue(i) < 0) return "a candidate's seats are " + std::to_string(list->GetValue(i));
+    }
+  for (int total : {result.totalSeats, result.allocatedSeats, result.seatsLeft})
+    if (total < 0) return "a seat total is " + std::to_string(total);
+  return {};
+}
+
+}  // namespace
+
 void TElectionEvent::SaveTurnData(TStrings& list) const {
   TLineWriter writer(list);
   writer.Flag(held);
@@ -141,9 +168,11 @@ int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* part
     const std::string regionId = region ? region->id : std::string("NULL");
     const std::string partyId = party ? party->id : std::string("NULL");
     if (result->savedRegionId != regionId || result->savedPartyName != partyId)
-      TLineReader(list, first).Fail("the seats of region '" + result->savedRegionId + "', party '" +
-                                    result->savedPartyName + "' where those of region '" + regionId + "', party '" +
-                                    partyId + "' belong");
+      TLineReader(list, first)
+          .Fail("the seats of region '" + result->savedRegionId + "', party '" + result->savedPartyName +
+                "' where those of region '" + regionId + "', party '" + partyId + "' belong");
+    if (const std::string fault = heldResultFault(*result, party); !fault.empty())
+      TLineReader(list, first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
   }
   held = nowHeld;
   profileBonus = bonus;

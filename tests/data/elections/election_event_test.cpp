@@ -238,6 +238,64 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   EXPECT_THROW(loaded.Load(badType, 0, &parties), ESavedStateError);
 }
 
+// A held result that a host sends: a party's contest names only the
+// party's candidates, and no seat figure is below nothing; a refused block
+// leaves the receiving contest as it was. The general election takes
+// anyone's candidates.
+TEST_F(ContestLinesTest, HeldSeatsOfAnotherPartyOrBelowNothingAreRefused) {
+  struct Case {
+    const char* name;
+    bool general;
+    void (*change)(TSeats&, TLeader* other);
+    bool refused;
+  };
+  const Case cases[] = {
+      {"as held", false, [](TSeats&, TLeader*) {}, false},
+      {"seats of another party's candidate", false, [](TSeats& s, TLeader* o) { s.SetSeats(1, o); }, true},
+      {"votes of another party's candidate", false,
+       [](TSeats& s, TLeader* o) { s.GetPercentages()->AddVotes(o, kCommitted, 5); }, true},
+      {"too-close seats of another party's candidate", false, [](TSeats& s, TLeader* o) { s.SetTooCloseSeats(2, o); },
+       true},
+      {"another party's candidate in the general election", true,
+       [](TSeats& s, TLeader* o) {
+         s.GetPercentages()->AddVotes(o, kCommitted, 5);
+         s.SetSeats(1, o);
+       },
+       false},
+      {"negative seats", true, [](TSeats& s, TLeader*) { s.seats.SetValue(0, -1); }, true},
+      {"negative too-close seats", true,
+       [](TSeats& s, TLeader*) { s.SetTooCloseSeats(-3, static_cast<TLeader*>(s.seats.GetData(0))); }, true},
+      {"negative total", true, [](TSeats& s, TLeader*) { s.totalSeats = -3; }, true},
+      {"negative allocated", true, [](TSeats& s, TLeader*) { s.allocatedSeats = -1; }, true},
+      {"negative seats left", true, [](TSeats& s, TLeader*) { s.seatsLeft = -1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TElectionEvent* sent = addContest(region, c.general ? nullptr : blue, 3);
+    sent->seats->GetPercentages()->AddVotes(a, kCommitted, 60);
+    sent->seats->Allocate(true, -1);
+    sent->held = true;
+    c.change(*sent->seats, b);
+    TStringList turn;
+    sent->SaveTurnData(turn);
+
+    TElectionEvent receiver(region);
+    receiver.party = sent->party;
+    receiver.profileBonus = 2;
+    if (c.refused) {
+      EXPECT_THROW(receiver.LoadTurnData(turn, 0, &parties), ESavedStateError);
+      EXPECT_FALSE(receiver.held);
+      EXPECT_EQ(receiver.profileBonus, 2);
+      EXPECT_EQ(receiver.seats->GetCandidateCount(), 0);
+      EXPECT_EQ(receiver.seats->GetPercentages()->totalVotes.Count(), 0);
+    } else {
+      EXPECT_EQ(receiver.LoadTurnData(turn, 0, &parties), turn.Count());
+      EXPECT_TRUE(receiver.held);
+      EXPECT_EQ(receiver.seats->GetSeats(a), sent->seats->GetSeats(a));
+    }
+  }
+}
+
 TEST_F(ContestLinesTest, Ballot) {
   TBallot ballot(nullptr);
   ballot.AddParty(blue, true);
