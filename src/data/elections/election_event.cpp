@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "data/elections/ballot.h"
+#include "data/game_services.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
-#include "data/elections/ballot.h"
-#include "data/elections/seats.h"
-#include "data/game_services.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
+#include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
@@ -168,9 +168,9 @@ int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* part
     const std::string regionId = region ? region->id : std::string("NULL");
     const std::string partyId = party ? party->id : std::string("NULL");
     if (result->savedRegionId != regionId || result->savedPartyName != partyId)
-      TLineReader(list, first)
-          .Fail("the seats of region '" + result->savedRegionId + "', party '" + result->savedPartyName +
-                "' where those of region '" + regionId + "', party '" + partyId + "' belong");
+      TLineReader(list, first).Fail("the seats of region '" + result->savedRegionId + "', party '" +
+                                    result->savedPartyName + "' where those of region '" + regionId + "', party '" +
+                                    partyId + "' belong");
     if (const std::string fault = heldResultFault(*result, party); !fault.empty())
       TLineReader(list, first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
   }
