@@ -237,7 +237,6 @@ void TNetworkGame::sendTurn() {
   TLineBuffer turn;
   game->saveTurnData(turn);
   mp_.sendStartTurn(turn);
-  game->settleTurnData();
 }
 
 void TNetworkGame::exchangeTurnData(const TStrings* lines) {

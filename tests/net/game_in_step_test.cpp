@@ -108,7 +108,6 @@ class GameInStep : public ::testing::TestWithParam<InStepCase> {
       game.processTurn();
       TLineBuffer turn;
       game.saveTurnData(turn);
-      game.settleTurnData();
     }
     TLineBuffer text;
     game.saveState(text);

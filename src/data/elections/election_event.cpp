@@ -120,9 +120,9 @@ int TElectionEvent::Load(const TStrings& list, int index, TParties* parties) {
 
 namespace {
 
-// A held result is final: the party's polls copy it and its convention
-// counts it, so it may name only the party's own candidates (anyone in the
-// general election) and no seat count below nothing.
+// A contest's figures, held or projected, go into the party's polls and its
+// convention's count: they may name only the party's own candidates (anyone
+// in the general election) and no seat count below nothing.
 std::string heldResultFault(const TSeats& result, const TParty* party) {
   const TPercentages& shares = *result.GetPercentages();
   for (const TNumberList<double>* votes :
@@ -160,22 +160,25 @@ int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* part
   const bool nowHeld = reader.Flag();
   const int bonus = reader.Int(-kSavedNumber, kSavedNumber);
   std::unique_ptr<TSeats> result;
-  if (nowHeld) {
-    if (!parties) reader.Fail("no parties to find the contest's candidates in");
-    const int first = reader.Position();
-    result = std::make_unique<TSeats>(this);
-    reader.MoveTo(result->Load(list, first, parties));
-    const std::string regionId = region ? region->id : std::string("NULL");
-    const std::string partyId = party ? party->id : std::string("NULL");
-    if (result->savedRegionId != regionId || result->savedPartyName != partyId)
-      TLineReader(list, first).Fail("the seats of region '" + result->savedRegionId + "', party '" +
-                                    result->savedPartyName + "' where those of region '" + regionId + "', party '" +
-                                    partyId + "' belong");
-    if (const std::string fault = heldResultFault(*result, party); !fault.empty())
-      TLineReader(list, first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
-  }
+  if (nowHeld) result = ReadTurnSeats(reader, parties);
   held = nowHeld;
   profileBonus = bonus;
   if (result) seats->Assign(*result);
   return reader.Position();
+}
+
+std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TParties* parties) {
+  if (!parties) reader.Fail("no parties to find the contest's candidates in");
+  const int first = reader.Position();
+  auto result = std::make_unique<TSeats>(this);
+  reader.MoveTo(result->Load(reader.Lines(), first, parties));
+  const std::string regionId = region ? region->id : std::string("NULL");
+  const std::string partyId = party ? party->id : std::string("NULL");
+  if (result->savedRegionId != regionId || result->savedPartyName != partyId)
+    TLineReader(reader.Lines(), first)
+        .Fail("the seats of region '" + result->savedRegionId + "', party '" + result->savedPartyName +
+              "' where those of region '" + regionId + "', party '" + partyId + "' belong");
+  if (const std::string fault = heldResultFault(*result, party); !fault.empty())
+    TLineReader(reader.Lines(), first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
+  return result;
 }
