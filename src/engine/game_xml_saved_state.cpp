@@ -320,7 +320,6 @@ int TGameXml::applyTurnData(const TStrings& list) {
   today = std::trunc(r.Real(kFirstDay, kLastDay));
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
   nation->LoadTurnData(r, parties.get());
-  checkSeatSums(r, *nation);
   for (const auto& player : players) r.MoveTo(player->LoadTurnData(this, list, r.Position()));
   events->LoadTurnData(r, [this](std::string_view id) { return nationIssue(id); });
 
@@ -341,6 +340,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   TPollList dropped;
   ApplyPollTail(pollHistory, polls, dropped);
   readTurnFigures(r);
+  checkSeatSums(r, *nation);
   readDayState(r);
   // The switch is not in the text: the host turns the primaries off on the
   // first day of the general election, which this turn went past.

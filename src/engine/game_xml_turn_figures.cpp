@@ -36,12 +36,12 @@ std::vector<TElectionEvent*> TGameXml::contestsInTurnOrder() const {
 }
 
 void TGameXml::writeTurnFigures(TLineWriter& w) const {
-  // A held contest's seats travel with its turn lines.
+  // Held ones too: a result frozen on its day (the last mobilisation, the
+  // undecided deciding, a tie drawn at random) cannot be counted again.
   const std::vector<TElectionEvent*> contests = contestsInTurnOrder();
   const bool known = heldFigures.size() == contests.size();
   for (std::size_t i = 0; i < contests.size(); ++i) {
     const TElectionEvent& contest = *contests[i];
-    if (contest.held) continue;
     const bool same = known && heldFigures[i] && contest.seats->SameFigures(*heldFigures[i]);
     w.Flag(!same);
     if (!same) contest.seats->Save(w.Lines());
@@ -62,7 +62,7 @@ void TGameXml::writeTurnFigures(TLineWriter& w) const {
 
 void TGameXml::readTurnFigures(TLineReader& r) {
   for (TElectionEvent* contest : contestsInTurnOrder()) {
-    if (contest->held || !r.Flag()) continue;
+    if (!r.Flag()) continue;
     contest->seats->Assign(*contest->ReadTurnSeats(r, parties.get()));
   }
   const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();

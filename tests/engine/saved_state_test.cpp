@@ -264,16 +264,15 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
          l.Add(whole[whole.Count() - 1]);
        }},
   };
-  // The contests' figures, each contest not held in turn order (the
-  // regions below a region first): before any turn text every one travels,
-  // after one those unchanged are a 0. Then each candidate's two polls,
+  // The contests' figures, each contest in turn order (the regions below a
+  // region first): before any turn text every one travels, after one those
+  // unchanged are a 0. Then each candidate's two polls,
   // none taken yet.
   const auto figures = [&](bool whole) {
     std::string lines;
     std::function<void(const TPoliticalUnit&)> walk = [&](const TPoliticalUnit& unit) {
       for (const auto& child : unit.children) walk(*child);
       for (const auto& contest : unit.electionEvents) {
-        if (contest->held) continue;
         lines += whole ? "1\n" : "0\n";
         if (!whole) continue;
         TStringList seats;

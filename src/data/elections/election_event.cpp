@@ -149,21 +149,14 @@ void TElectionEvent::SaveTurnData(TStrings& list) const {
   TLineWriter writer(list);
   writer.Flag(held);
   writer.Int(profileBonus);
-  // A held contest's numbers were frozen on its day (the last mobilisation,
-  // the undecided deciding, a tie drawn at random): the receiving side
-  // cannot rebuild them from its electorates, so they travel every turn.
-  if (held) seats->Save(list);
 }
 
-int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* parties) {
+int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*parties*/) {
   TLineReader reader(list, index);
   const bool nowHeld = reader.Flag();
   const int bonus = reader.Int(-kSavedNumber, kSavedNumber);
-  std::unique_ptr<TSeats> result;
-  if (nowHeld) result = ReadTurnSeats(reader, parties);
   held = nowHeld;
   profileBonus = bonus;
-  if (result) seats->Assign(*result);
   return reader.Position();
 }
 

@@ -40,8 +40,8 @@ class TElectionEvent {
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
-  // The flags that change in play, and a held contest's frozen seats and
-  // vote shares, which the receiver cannot rebuild from its electorates.
+  // The flags that change in play; the seats and vote shares travel apart,
+  // with every contest's that changed (ReadTurnSeats).
   void SaveTurnData(TStrings& list) const;
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
   // Seats and vote shares as a turn text carries them, read whole and

@@ -205,20 +205,22 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   contest->profileBonus = 9;
   TStringList turn;
   contest->SaveTurnData(turn);
-  // Held: the flags, then the frozen seats and vote shares.
-  std::vector<std::string> expected{"1", "9"};
-  TStringList seatLines;
-  contest->seats->Save(seatLines);
-  for (const std::string& line : kzt_test::LinesOf(seatLines)) expected.push_back(line);
-  EXPECT_EQ(kzt_test::LinesOf(turn), expected);
+  // The flags alone; the seats travel apart.
+  EXPECT_EQ(kzt_test::LinesOf(turn), (std::vector<std::string>{"1", "9"}));
   turn.Insert(0, "x");
   TElectionEvent other(region);
   other.party = blue;
   EXPECT_EQ(other.LoadTurnData(turn, 1, &parties), turn.Count());
   EXPECT_TRUE(other.held);
   EXPECT_EQ(other.profileBonus, 9);
+  // The seats as sent read back whole for the same contest.
+  TStringList seatLines;
+  contest->seats->Save(seatLines);
+  TLineReader reader(seatLines, 0);
+  const auto read = other.ReadTurnSeats(reader, &parties);
+  EXPECT_EQ(reader.Position(), seatLines.Count());
   TStringList otherSeats;
-  other.seats->Save(otherSeats);
+  read->Save(otherSeats);
   EXPECT_EQ(kzt_test::LinesOf(otherSeats), kzt_test::LinesOf(seatLines));
   // Not held: the flags alone.
   other.held = false;
@@ -238,11 +240,10 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   EXPECT_THROW(loaded.Load(badType, 0, &parties), ESavedStateError);
 }
 
-// A held result that a host sends: a party's contest names only the
-// party's candidates, and no seat figure is below nothing; a refused block
-// leaves the receiving contest as it was. The general election takes
-// anyone's candidates.
-TEST_F(ContestLinesTest, HeldSeatsOfAnotherPartyOrBelowNothingAreRefused) {
+// A result that a host sends: a party's contest names only the party's
+// candidates, and no seat figure is below nothing. The general election
+// takes anyone's candidates.
+TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyOrBelowNothingAreRefused) {
   struct Case {
     const char* name;
     bool general;
@@ -277,21 +278,17 @@ TEST_F(ContestLinesTest, HeldSeatsOfAnotherPartyOrBelowNothingAreRefused) {
     sent->held = true;
     c.change(*sent->seats, b);
     TStringList turn;
-    sent->SaveTurnData(turn);
+    sent->seats->Save(turn);
 
     TElectionEvent receiver(region);
     receiver.party = sent->party;
-    receiver.profileBonus = 2;
+    TLineReader reader(turn, 0);
     if (c.refused) {
-      EXPECT_THROW(receiver.LoadTurnData(turn, 0, &parties), ESavedStateError);
-      EXPECT_FALSE(receiver.held);
-      EXPECT_EQ(receiver.profileBonus, 2);
-      EXPECT_EQ(receiver.seats->GetCandidateCount(), 0);
-      EXPECT_EQ(receiver.seats->GetPercentages()->totalVotes.Count(), 0);
+      EXPECT_THROW(receiver.ReadTurnSeats(reader, &parties), ESavedStateError);
     } else {
-      EXPECT_EQ(receiver.LoadTurnData(turn, 0, &parties), turn.Count());
-      EXPECT_TRUE(receiver.held);
-      EXPECT_EQ(receiver.seats->GetSeats(a), sent->seats->GetSeats(a));
+      const auto read = receiver.ReadTurnSeats(reader, &parties);
+      EXPECT_EQ(read->GetSeats(a), sent->seats->GetSeats(a));
+      EXPECT_EQ(read->GetSeats(b), sent->seats->GetSeats(b));
     }
   }
 }
