@@ -255,7 +255,9 @@ class TGameXml : public TGameServices {
   int loadState(const TStrings& list, int first);
   // What a turn changed: the host writes it, every client reads it into its
   // own copy of the game, which must hold the same candidates in the same
-  // order. A refused text leaves the game as it was.
+  // order. A refused text leaves the game as it was. Each text is written
+  // against what the last one left on every machine (read or written there),
+  // so every text written must reach every client.
   void saveTurnData(TStrings& list) const;
   int loadTurnData(const TStrings& list);
 
