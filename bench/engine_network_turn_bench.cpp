@@ -1,7 +1,7 @@
 // A network game of the large bundled scenario with its primaries, every
 // candidate on the computer, from the first turn to the first turn of the
-// general election: the host's turn (the simulation, writing the turn text,
-// settling its own game as the clients will) and a client reading that text
+// general election: the host's turn (the simulation and writing the turn
+// text) and a client reading that text
 // into its copy of the game, each turn. Counters: the mean host turn, the
 // mean writing of the text, the mean client read, and the turn text at its
 // largest (lines, kilobytes, the turn).
@@ -60,7 +60,6 @@ void BM_NetworkTurnsThroughThePrimaries(benchmark::State& state) {
       TLineBuffer text;
       host->saveTurnData(text);
       writeMs += msSince(writeStart);
-      host->settleTurnData();
       hostMs += msSince(turnStart);
       long long bytes = 0;
       for (int i = 0; i < text.Count(); ++i) bytes += static_cast<long long>(text.View(i).size()) + 1;

@@ -340,7 +340,6 @@ int runOrdersPlay(const std::string& text) {
     host->processTurn();
     TStringList turn;
     host->saveTurnData(turn);
-    host->settleTurnData();
     client->removeWithdrawnPlayers();
     try {
       client->loadTurnData(turn);

@@ -24,6 +24,7 @@
 #include "data/regions/political_unit_description.h"
 #include "data/regions/political_unit_issues.h"
 #include "data/news_polls/poll_data.h"
+#include "data/elections/seats.h"
 #include "data/regions/region_info.h"
 #include "data/world/relations.h"
 #include "data/world/scenario_events.h"

@@ -43,6 +43,7 @@ class TParty;
 class TPartyOnBallot;
 class TPollData;
 class TScenarioData;
+class TSeats;
 class TScenarioEvent;
 class TScenarioEvents;
 class TViceLeader;
@@ -253,13 +254,11 @@ class TGameXml : public TGameServices {
   int loadState(const TStrings& list, int first);
   // What a turn changed: the host writes it, every client reads it into its
   // own copy of the game, which must hold the same candidates in the same
-  // order. A refused text leaves the game as it was.
+  // order. A refused text leaves the game as it was. Each text is written
+  // against what the last one left on every machine (read or written there),
+  // so every text written must reach every client.
   void saveTurnData(TStrings& list) const;
   int loadTurnData(const TStrings& list);
-  // What a client derives after reading a turn text (the shown polls, the
-  // nation's votes and seats, distances and strategy values); the host runs
-  // it after writing one, so every machine holds the same game.
-  void settleTurnData();
 
   // --- fields, in the order the saved state writes the simple ones ---
   int language = 0;
@@ -342,6 +341,17 @@ class TGameXml : public TGameServices {
   // Not saved: the first public poll of this turn, from which the turn text
   // carries the history on; until a turn starts, the whole history.
   int firstPublicPollChanged = 0;
+  // Not saved: what every machine of a network game holds since the last
+  // turn text, against which the next one is written: the contests'
+  // figures, in the order the text walks them, and each candidate's polls
+  // (sharing their halves).
+  struct THeldPolls {
+    const TPlayer* player = nullptr;
+    std::unique_ptr<TPollData> general;
+    std::unique_ptr<TPollData> primary;
+  };
+  mutable std::vector<std::unique_ptr<TSeats>> heldFigures;
+  mutable std::vector<THeldPolls> heldPolls;
   QUIBintArray playerTable{kMaxPlayers};
   bool firstDayOfTurn = false;
   bool playerWithdrew = false;
@@ -817,6 +827,13 @@ class TGameXml : public TGameServices {
 
   // Saved state
   int applyTurnData(const TStrings& list);
+  // What a receiver cannot work out from the rest of the turn text: the
+  // contests' figures as the host last counted them, and the candidates'
+  // own polls (game_xml_turn_figures.cpp).
+  std::vector<TElectionEvent*> contestsInTurnOrder() const;
+  void writeTurnFigures(TLineWriter& w) const;
+  void readTurnFigures(TLineReader& r);
+  void noteTurnHeld() const;
   int todaysNewsIndex() const;
   void writeDayState(TLineWriter& w) const;
   void readDayState(TLineReader& r);

@@ -293,7 +293,9 @@ void TGameXml::saveTurnData(TStrings& list) const {
   endorsers->SaveTurnData(list);
   economy->Save(list);
   WritePollTail(w, pollHistory, firstPublicPollChanged);
+  writeTurnFigures(w);
   writeDayState(w);
+  noteTurnHeld();
 }
 
 int TGameXml::loadTurnData(const TStrings& list) {
@@ -318,7 +320,6 @@ int TGameXml::applyTurnData(const TStrings& list) {
   today = std::trunc(r.Real(kFirstDay, kLastDay));
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
   nation->LoadTurnData(r, parties.get());
-  checkSeatSums(r, *nation);
   for (const auto& player : players) r.MoveTo(player->LoadTurnData(this, list, r.Position()));
   events->LoadTurnData(r, [this](std::string_view id) { return nationIssue(id); });
 
@@ -335,32 +336,21 @@ int TGameXml::applyTurnData(const TStrings& list) {
 
   r.MoveTo(endorsers->LoadTurnData(list, r.Position(), parties.get()));
   economy->Load(r);
-  TPollTail polls = ReadPollTail(r, static_cast<int>(pollHistory.size()), kMaxLoadedPolls, this, parties.get(),
-                                 nation.get());
+  TPollTail polls = ReadPollTail(r, pollHistory, kMaxLoadedPolls, this, parties.get(), nation.get());
   TPollList dropped;
   ApplyPollTail(pollHistory, polls, dropped);
+  readTurnFigures(r);
+  checkSeatSums(r, *nation);
   readDayState(r);
   // The switch is not in the text: the host turns the primaries off on the
   // first day of the general election, which this turn went past.
   if (primaries_on && WholeDay(today) > WholeDay(generalElectionStart)) primaries_on = false;
 
-  settleTurnData();
-  return r.Position();
-}
-
-void TGameXml::settleTurnData() {
-  // The client takes no polls of its own: it shows the host's.
-  const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
-  for (const auto& player : players) {
-    if (publicPoll && player->generalPoll) player->generalPoll->CopyFrom(*publicPoll);
-    const TParty* party = player->leader ? player->leader->party : nullptr;
-    if (const TPollData* partyPoll = party ? party->GetLatestPoll() : nullptr; partyPoll && player->primaryPoll)
-      player->primaryPoll->CopyFrom(*partyPoll);
-  }
-  nation->RecalculateVotes();
-  nation->RecalculateSeats();
+  // Not carried: only screens read the distances before the next turn
+  // works them out afresh.
   computeIssueDistances();
-  computeStrategyRegionValues();
+  noteTurnHeld();
+  return r.Position();
 }
 
 // --- helpers ---

@@ -242,7 +242,6 @@ void TNetworkGame::sendTurn() {
   TLineBuffer turn;
   game->saveTurnData(turn);
   mp_.sendStartTurn(turn);
-  game->settleTurnData();
 }
 
 void TNetworkGame::exchangeTurnData(const TStrings* lines) {

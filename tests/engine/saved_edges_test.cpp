@@ -113,7 +113,6 @@ std::string playTwoTurns(TGameXml& host, TGameXml& client, TScenarioData* data) 
     host.processTurn();
     TLineBuffer turnText;
     host.saveTurnData(turnText);
-    host.settleTurnData();
     try {
       client.loadTurnData(turnText);
     } catch (const std::exception& e) {

@@ -10,6 +10,8 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
 #include "data/news_polls/news_box.h"
 #include "data/news_polls/news_story.h"
 #include "data/news_polls/poll_data.h"
@@ -252,7 +254,34 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
       {"today", [&](TStrings& l) { game.newsHistory[0]->Save(l); }},
       {"endorsers", [&](TStrings& l) { game.endorsers->SaveTurnData(l); }},
       {"economy", [&](TStrings& l) { game.economy->Save(l); }},
-      {"poll", [&](TStrings& l) { game.pollHistory.back()->Save(l); }},
+      {"poll", [&](TStrings& l) {
+         // The first poll: its previous half repeats the current one.
+         TStringList whole;
+         game.pollHistory.back()->Save(whole);
+         const int half = (whole.Count() - 1) / 2;
+         for (int i = 0; i < half; ++i) l.Add(whole[i]);
+         l.Add("-1");
+         l.Add(whole[whole.Count() - 1]);
+       }},
+  };
+  // The contests' figures, each contest in turn order (the regions below a
+  // region first): before any turn text every one travels, after one those
+  // unchanged are a 0. Then each candidate's two polls,
+  // none taken yet.
+  const auto figures = [&](bool whole) {
+    std::string lines;
+    std::function<void(const TPoliticalUnit&)> walk = [&](const TPoliticalUnit& unit) {
+      for (const auto& child : unit.children) walk(*child);
+      for (const auto& contest : unit.electionEvents) {
+        lines += whole ? "1\n" : "0\n";
+        if (!whole) continue;
+        TStringList seats;
+        contest->seats->Save(seats);
+        for (const std::string& line : kzt_test::LinesOf(seats)) lines += line + "\n";
+      }
+    };
+    walk(*game.nation);
+    return lines + golden::Repeat("NULL\nNULL\n0", 2 * game.getNumPlayers());
   };
   const std::string head =
       "39821\n"
@@ -265,10 +294,10 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
   // The public polls: the history's length, the first poll sent, the polls
   // from there; before any turn has started, the whole history.
   ASSERT_EQ(game.pollHistory.size(), 1u);
-  golden::ExpectSameLines(turnText(game), expand(head + "1\n0\n@poll\n" + tail, blocks));
+  golden::ExpectSameLines(turnText(game), expand(head + "1\n0\n@poll\n" + figures(true) + tail, blocks));
   // A turn that took no public poll: the length alone.
   game.firstPublicPollChanged = 1;
-  golden::ExpectSameLines(turnText(game), expand(head + "1\n1\n" + tail, blocks));
+  golden::ExpectSameLines(turnText(game), expand(head + "1\n1\n" + figures(false) + tail, blocks));
 }
 
 // What a text read back must give: the same text again, and the links the
@@ -472,13 +501,15 @@ TEST_F(SavedState, ClientFollowsTheHostByTurnTexts) {
   // Both sides now write the same turn.
   client->pollTakenThisTurn = true;
   EXPECT_EQ(kzt_test::LinesOf(turnText(*client)), kzt_test::LinesOf(turnText(host)));
-  // Every general-election poll shows the host's public poll.
-  TStringList want;
-  host.pollHistory.back()->Save(want);
-  for (const auto& player : client->players) {
-    TStringList got;
-    player->generalPoll->Save(got);
-    EXPECT_EQ(kzt_test::LinesOf(got), kzt_test::LinesOf(want));
+  // Each candidate's polls are his on the host (none taken here): the
+  // public poll is not copied into them.
+  for (int i = 0; i < host.getNumPlayers(); ++i) {
+    for (auto which : {&TPlayer::generalPoll, &TPlayer::primaryPoll}) {
+      TStringList got, want;
+      ((*client->players[i]).*which)->Save(got);
+      ((*host.players[i]).*which)->Save(want);
+      EXPECT_EQ(kzt_test::LinesOf(got), kzt_test::LinesOf(want));
+    }
   }
   EXPECT_TRUE(kzt_test::TakeReports().empty());
 }
@@ -505,10 +536,8 @@ TEST_F(SavedState, TurnWithoutAPollKeepsTheClientsPolls) {
   TStringList primaryAfter;
   client->players[3]->primaryPoll->Save(primaryAfter);
   EXPECT_EQ(kzt_test::LinesOf(primaryAfter), kzt_test::LinesOf(primary));
-  // The general-election poll is the last public poll, as it was.
-  TStringList last;
-  client->pollHistory.back()->Save(last);
-  EXPECT_EQ(kzt_test::LinesOf(generalAfter), kzt_test::LinesOf(last));
+  // The general-election poll is the host's candidate's, as it was.
+  EXPECT_EQ(kzt_test::LinesOf(generalAfter), kzt_test::LinesOf(general));
 }
 
 // Every public poll of a turn travels (the general election's start takes

@@ -523,12 +523,10 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
         client->loadTurnData(turn);
         ASSERT_EQ(client->getNumPlayers(), game.getNumPlayers()) << "turn " << game.turnNumber;
         // Both now write the same turn. Which polls the turn changed is the
-        // host's own knowledge; the region values of the strategies the
-        // client works out afresh, as the host does when the next turn starts.
+        // host's own knowledge.
         client->firstPublicPollChanged = game.firstPublicPollChanged;
         for (int p = 0; p < game.parties->GetCount(); ++p)
           client->parties->GetParty(p)->firstPollChanged = game.parties->GetParty(p)->firstPollChanged;
-        game.computeStrategyRegionValues();
         TLineBuffer expected, again;
         game.saveTurnData(expected);
         client->saveTurnData(again);

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "data/candidates/leader.h"
+#include "data/elections/election_event.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
 #include "engine/game_xml.h"
+#include "game_text.h"
 #include "memory_transport.h"
 #include "network_machines.h"
 #include "platform/rtl/line_buffer.h"
@@ -108,7 +111,6 @@ class GameInStep : public ::testing::TestWithParam<InStepCase> {
       game.processTurn();
       TLineBuffer turn;
       game.saveTurnData(turn);
-      game.settleTurnData();
     }
     TLineBuffer text;
     game.saveState(text);
@@ -221,6 +223,53 @@ const InStepCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bundled, GameInStep, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The host plays the game one machine plays with the same draws: a copy of
+// the host's game taken at the start, played turn by turn on its own with
+// the draws the host's turn gets, holds the host's whole game after every
+// turn, and each client holds it too, through the first contest days.
+class HostAsOneMachine : public GameInStep {};
+
+TEST_P(HostAsOneMachine, TheHostsGameIsOneMachinesAndTheClientsHoldIt) {
+  const InStepCase& c = GetParam();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(c.seed));
+  start();
+  if (HasFatalFailure()) return;
+  TLineBuffer startText;
+  host.game()->saveState(startText);
+  TGameXml alone;
+  alone.networked = true;
+  alone.withGraphics = false;
+  alone.scenarioData = scenario.get();
+  alone.loadState(startText, 0);
+  EXPECT_EQ(differences(comparableGameText(alone), host.stateLines()), "") << "at the start";
+
+  const std::vector<Machine*> playing{&host, &alice, &bob};
+  bool contestHeld = false;
+  for (int turn = 1; turn <= c.turns; ++turn) {
+    const std::string when = "turn " + std::to_string(turn);
+    const std::uint64_t draws = c.seed * 1000 + static_cast<std::uint64_t>(turn);
+    {
+      TScopedRandom turnDraws(std::make_unique<TSeededRandom>(draws));
+      for (auto* m : playing) m->net->beginTurn();
+      ASSERT_TRUE(runExchanges(playing)) << when;
+    }
+    {
+      TScopedRandom turnDraws(std::make_unique<TSeededRandom>(draws));
+      alone.processTurn();
+    }
+    EXPECT_EQ(differences(host.stateLines(), comparableGameText(alone)), "") << when << ", the host";
+    expectInStep(playing, host, when);
+    if (HasFailure()) return;
+    for (const auto& region : alone.nation->children)
+      for (const auto& contest : region->electionEvents) contestHeld = contestHeld || contest->held;
+  }
+  EXPECT_TRUE(contestHeld) << "no contest day crossed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, HostAsOneMachine,
+                         ::testing::Values(InStepCase{"ostriaPrimaries", "ostria", true, 5, "LAB1", "FED2", 0, 5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

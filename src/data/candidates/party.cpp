@@ -455,7 +455,7 @@ int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
   }
   const int newFunds = r.Int(-kSavedMoney, kSavedMoney);
   const int newEstablished = r.Int(-kSavedNumber, kSavedNumber);
-  TPollTail tail = ReadPollTail(r, GetPollCount(), kMaxLoadedItems, game, parties, nation);
+  TPollTail tail = ReadPollTail(r, polls, kMaxLoadedItems, game, parties, nation);
   const bool held = r.Flag();
   const bool announced = r.Flag();
 

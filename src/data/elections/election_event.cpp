@@ -118,35 +118,60 @@ int TElectionEvent::Load(const TStrings& list, int index, TParties* parties) {
   return reader.Position();
 }
 
+namespace {
+
+// A contest's figures, held or projected, go into the party's polls and its
+// convention's count: they may name only the party's own candidates (anyone
+// in the general election) and no seat count below nothing.
+std::string heldResultFault(const TSeats& result, const TParty* party) {
+  const TPercentages& shares = *result.GetPercentages();
+  for (const TNumberList<double>* votes :
+       {&shares.totalVotes, &shares.undecidedVotes, &shares.leaningVotes, &shares.committedVotes})
+    for (int i = 0; i < votes->Count(); ++i)
+      if (const auto* candidate = static_cast<const TLeader*>(votes->GetData(i));
+          party && candidate && candidate->party != party)
+        return "candidate '" + candidate->id + "' is not of the party";
+  for (const TNumberList<int>* list : {&result.seats, &result.tooCloseSeats})
+    for (int i = 0; i < list->Count(); ++i) {
+      const auto* candidate = static_cast<const TLeader*>(list->GetData(i));
+      if (party && candidate && candidate->party != party)
+        return "candidate '" + candidate->id + "' is not of the party";
+      if (list->GetValue(i) < 0) return "a candidate's seats are " + std::to_string(list->GetValue(i));
+    }
+  for (int total : {result.totalSeats, result.allocatedSeats, result.seatsLeft})
+    if (total < 0) return "a seat total is " + std::to_string(total);
+  return {};
+}
+
+}  // namespace
+
 void TElectionEvent::SaveTurnData(TStrings& list) const {
   TLineWriter writer(list);
   writer.Flag(held);
   writer.Int(profileBonus);
-  // A held contest's numbers were frozen on its day (the last mobilisation,
-  // the undecided deciding, a tie drawn at random): the receiving side
-  // cannot rebuild them from its electorates, so they travel every turn.
-  if (held) seats->Save(list);
 }
 
-int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* parties) {
+int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*parties*/) {
   TLineReader reader(list, index);
   const bool nowHeld = reader.Flag();
   const int bonus = reader.Int(-kSavedNumber, kSavedNumber);
-  std::unique_ptr<TSeats> result;
-  if (nowHeld) {
-    if (!parties) reader.Fail("no parties to find the contest's candidates in");
-    const int first = reader.Position();
-    result = std::make_unique<TSeats>(this);
-    reader.MoveTo(result->Load(list, first, parties));
-    const std::string regionId = region ? region->id : std::string("NULL");
-    const std::string partyId = party ? party->id : std::string("NULL");
-    if (result->savedRegionId != regionId || result->savedPartyName != partyId)
-      TLineReader(list, first).Fail("the seats of region '" + result->savedRegionId + "', party '" +
-                                    result->savedPartyName + "' where those of region '" + regionId + "', party '" +
-                                    partyId + "' belong");
-  }
   held = nowHeld;
   profileBonus = bonus;
-  if (result) seats->Assign(*result);
   return reader.Position();
+}
+
+std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TParties* parties) {
+  if (!parties) reader.Fail("no parties to find the contest's candidates in");
+  const int first = reader.Position();
+  auto result = std::make_unique<TSeats>(this);
+  reader.MoveTo(result->Load(reader.Lines(), first, parties));
+  const std::string regionId = region ? region->id : std::string("NULL");
+  const std::string partyId = party ? party->id : std::string("NULL");
+  if (result->savedRegionId != regionId || result->savedPartyName != partyId)
+    TLineReader(reader.Lines(), first)
+        .Fail("the seats of region '" + result->savedRegionId + "', party '" + result->savedPartyName +
+              "' where those of region '" + regionId + "', party '" + partyId + "' belong");
+  if (const std::string fault = heldResultFault(*result, party); !fault.empty())
+    TLineReader(reader.Lines(), first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
+  return result;
 }

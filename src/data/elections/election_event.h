@@ -15,6 +15,7 @@ class TParties;
 class TParty;
 class TPlayer;
 class TPoliticalUnit;
+class TLineReader;
 class TSeats;
 
 // "GENERAL" 0, "PRIMARY" 1, "CAUCUS" 2 (any case); anything else 0.
@@ -39,10 +40,15 @@ class TElectionEvent {
 
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
-  // The flags that change in play, and a held contest's frozen seats and
-  // vote shares, which the receiver cannot rebuild from its electorates.
+  // The flags that change in play; the seats and vote shares travel apart,
+  // with every contest's that changed (ReadTurnSeats).
   void SaveTurnData(TStrings& list) const;
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
+  // Seats and vote shares as a turn text carries them, read whole and
+  // checked before anything changes: this contest's region and party, only
+  // the party's own candidates in a party's contest, no seat figure below
+  // nothing.
+  std::unique_ptr<TSeats> ReadTurnSeats(TLineReader& reader, TParties* parties);
 
   TSeats* GetSeats() const { return seats.get(); }
   TBallot* GetBallot() const { return ballot.get(); }

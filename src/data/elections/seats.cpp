@@ -1,6 +1,7 @@
 #include "data/elections/seats.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "data/elections/election_event.h"
@@ -420,6 +421,36 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::m
   seatsLeft = reader.Int(-kMaxLoadedSeats, kMaxLoadedSeats);
   cutOff = reader.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   return reader.Position();
+}
+
+namespace {
+
+template <typename T>
+bool sameEntries(const TNumberList<T>& a, const TNumberList<T>& b) {
+  if (a.Count() != b.Count()) return false;
+  for (int i = 0; i < a.Count(); ++i) {
+    if (a.GetData(i) != b.GetData(i)) return false;
+    // To the bit: -0 and 0 are written apart.
+    const T x = a.GetValue(i), y = b.GetValue(i);
+    if (std::memcmp(&x, &y, sizeof(T)) != 0) return false;
+  }
+  return true;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+bool TSeats::SameFigures(const TSeats& other) const {
+  const TPercentages& mine = *percentages;
+  const TPercentages& theirs = *other.percentages;
+  return allocationRule == other.allocationRule && totalSeats == other.totalSeats &&
+         allocatedSeats == other.allocatedSeats && seatsLeft == other.seatsLeft && sameBits(cutOff, other.cutOff) &&
+         sameEntries(seats, other.seats) && sameEntries(tooCloseSeats, other.tooCloseSeats) &&
+         sameBits(mine.grandTotal, theirs.grandTotal) && sameEntries(mine.totalVotes, theirs.totalVotes) &&
+         sameEntries(mine.undecidedVotes, theirs.undecidedVotes) &&
+         sameEntries(mine.leaningVotes, theirs.leaningVotes) &&
+         sameEntries(mine.committedVotes, theirs.committedVotes);
 }
 
 void TSeats::ResolveOwner(TPoliticalUnit* nation, TParties* parties) {

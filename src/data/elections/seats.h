@@ -61,6 +61,9 @@ class TSeats {
   void Reset();
   // Everything but the contest binding.
   void Assign(const TSeats& other);
+  // Whether both would be saved alike, their contests aside: the same
+  // candidates, numbers to the bit, totals and rule.
+  bool SameFigures(const TSeats& other) const;
   // Room in `from` for the lists Assign(other) copies, shares included, and
   // the bytes that takes for seats whose lists have no block yet: seats
   // made together lay their lists in one block.

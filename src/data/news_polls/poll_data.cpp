@@ -707,6 +707,78 @@ int TPollData::Load(const TStrings& list, int index, TParties* parties, const TP
   return r.Position();
 }
 
+void TPollData::SaveAgainst(TStrings& list, std::span<const TPollData* const> held) const {
+  TLineWriter w(list);
+  const auto place = [&](const THalf* half) {
+    if (!half) return 0;
+    for (std::size_t k = 0; k < held.size(); ++k) {
+      if (!held[k]) continue;
+      const int twice = 2 * static_cast<int>(k);
+      if (held[k]->body_->current.get() == half) return -2 - twice;
+      if (held[k]->body_->previous.get() == half) return -3 - twice;
+    }
+    return 0;
+  };
+  THalf* current = body_->current.get();
+  THalf* previous = body_->previous.get();
+  if (const int named = place(current))
+    w.Int(named);
+  else
+    saveHalf(list, current, nullptr);
+  if (previous && previous == current)
+    w.Int(-1);
+  else if (const int named = place(previous))
+    w.Int(named);
+  else
+    saveHalf(list, previous, nullptr);
+  w.Int(pollAge);
+}
+
+int TPollData::LoadAgainst(const TStrings& list, int index, TParties* parties, TPoliticalUnit* nation,
+                           std::span<const TPollData* const> held) {
+  int position = index;
+  std::shared_ptr<THalf> halves[2];
+  bool read[2] = {false, false};
+  for (int h = 0; h < 2; ++h) {
+    const std::string_view line = TLineReader(list, position).View();
+    if (line.empty() || line.front() != '-') {
+      halves[h] = loadHalf(list, position, parties);
+      read[h] = halves[h] != nullptr;
+      continue;
+    }
+    TLineReader r(list, position);
+    // Bounded by the halves the receiver was given.
+    const int named = r.Int(-1 - 2 * static_cast<int>(held.size()), -1);
+    if (named == -1) {
+      if (h == 0 || !halves[0]) r.Fail("the previous poll repeats a current one that is not there");
+      halves[h] = halves[0];
+    } else {
+      const TPollData* source = held[static_cast<std::size_t>((-2 - named) / 2)];
+      const bool previous = (-2 - named) % 2 != 0;
+      if (source) halves[h] = previous ? source->body_->previous : source->body_->current;
+      if (!halves[h]) TLineReader(list, position).Fail("the poll names one the receiver does not hold");
+    }
+    position = r.Position();
+  }
+  TLineReader r(list, position);
+  const int age = r.Int(-kSavedNumber, kSavedNumber);
+  for (int h = 0; h < 2; ++h) {
+    if (!read[h]) continue;
+    for (auto& entry : *halves[h]->poll) entry->ResolveOwner(nation, parties);
+    halves[h]->read = false;
+  }
+  body_ = std::make_shared<TBody>();
+  body_->current = std::move(halves[0]);
+  body_->previous = std::move(halves[1]);
+  pollAge = age;
+  return r.Position();
+}
+
+void TPollData::ShareFrom(const TPollData& other) {
+  body_ = other.body_;
+  pollAge = other.pollAge;
+}
+
 void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
   for (std::shared_ptr<THalf> TBody::*which : {&TBody::current, &TBody::previous}) {
     THalf* half = ((*body_).*which).get();

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,18 @@ class TPollData {
   // shared with it, bound as its own are, so relink this poll as that one.
   int Load(const TStrings& list, int index, TParties* parties, const TPollData* before = nullptr);
   void RelinkRegions(TPoliticalUnit* root, TParties* parties);
+  // The turn text's form, written against polls the receiver holds already:
+  // each half is "NULL", written whole, or a negative line naming a half it
+  // holds (-1 this poll's current half, -2 - 2k the current half of
+  // held[k], -3 - 2k its previous half); then the age.
+  void SaveAgainst(TStrings& list, std::span<const TPollData* const> held) const;
+  // Reads that form. Halves read whole are bound under the nation; named
+  // halves are shared with the receiver's polls as they stand. A malformed
+  // text changes nothing.
+  int LoadAgainst(const TStrings& list, int index, TParties* parties, TPoliticalUnit* nation,
+                  std::span<const TPollData* const> held);
+  // The other's entries and age, shared until either changes.
+  void ShareFrom(const TPollData& other);
 
   const std::optional<TPoll>& CurrentPoll() const;
   const std::optional<TPoll>& PreviousPoll() const;

@@ -1,6 +1,7 @@
 // The end of a list of polls as the turn text carries it: the list's
 // length, the index of the first poll that follows (the first one the turn
-// added or rewrote; the length when none), then each poll from there on.
+// added or rewrote; the length when none), then each poll from there on,
+// written against the poll before it.
 // The receiver keeps its own polls before that index and takes the rest,
 // so its list ends as the sender's, however many polls the turn took.
 #pragma once
@@ -26,9 +27,10 @@ struct TPollTail {
 };
 
 // Reads a tail into new polls, linked under the nation. `held`: the polls
-// the receiving list has, before each of which the tail may start; `limit`:
-// the most polls a list may hold.
-TPollTail ReadPollTail(TLineReader& r, int held, int limit, TGameServices* game, TParties* parties,
+// the receiving list has, before each of which the tail may start, and
+// against the last kept of which its first poll is written; `limit`: the
+// most polls a list may hold.
+TPollTail ReadPollTail(TLineReader& r, const TPollList& held, int limit, TGameServices* game, TParties* parties,
                        TPoliticalUnit* nation);
 
 // The list becomes its first `keep` polls and the tail's; the polls it

@@ -174,7 +174,8 @@ TEST(Parties, PerTurnPollsEndTheListAsTheSendersFromTheFirstChanged) {
 }
 
 // Polls sent from past the end of the receiver's list, or a length past
-// the limit, are refused and the party keeps its polls.
+// the limit, are refused and the party keeps its polls; so is a well-made
+// text that starts past the polls this receiver holds.
 TEST(Parties, PerTurnPollsTheReceiverCannotPlaceAreRefused) {
   PolledParties polled;
   auto& [world, publicPoll, copy, red] = polled;
@@ -185,8 +186,10 @@ TEST(Parties, PerTurnPollsTheReceiverCannotPlaceAreRefused) {
   // The red party's lines come last: the length, the first poll sent, the
   // two new polls, the two flags.
   TStringList sent;
-  world.red->GetPoll(1)->Save(sent);
-  world.red->GetPoll(2)->Save(sent);
+  for (int i : {1, 2}) {
+    const TPollData* before[] = {world.red->GetPoll(i - 1)};
+    world.red->GetPoll(i)->SaveAgainst(sent, before);
+  }
   const int lengthLine = good.Count() - 2 - sent.Count() - 2;
   ASSERT_EQ(good[lengthLine], "3");
   ASSERT_EQ(good[lengthLine + 1], "1");
@@ -200,7 +203,19 @@ TEST(Parties, PerTurnPollsTheReceiverCannotPlaceAreRefused) {
     EXPECT_EQ(red->GetPollCount(), 1);
     EXPECT_EQ(LinesOf(saved(copy.parties)), before);
   }
+  // A well-made text for a receiver that holds two polls: only the third
+  // travels, written against the second, which this receiver lacks.
+  world.red->firstPollChanged = 2;
+  const TStringList pastHeld = savedTurn(world.parties);
+  const auto before = LinesOf(saved(copy.parties));
+  EXPECT_THROW(copy.parties.LoadTurnData(pastHeld, 0), ESavedStateError);
+  EXPECT_EQ(red->GetPollCount(), 1);
+  EXPECT_EQ(LinesOf(saved(copy.parties)), before);
+
   EXPECT_EQ(copy.parties.LoadTurnData(good, 0), good.Count());
+  EXPECT_EQ(red->GetPollCount(), 3);
+  // Now it holds the second: the same text reads.
+  EXPECT_EQ(copy.parties.LoadTurnData(pastHeld, 0), pastHeld.Count());
   EXPECT_EQ(red->GetPollCount(), 3);
 }
 

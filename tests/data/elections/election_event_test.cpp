@@ -205,20 +205,22 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   contest->profileBonus = 9;
   TStringList turn;
   contest->SaveTurnData(turn);
-  // Held: the flags, then the frozen seats and vote shares.
-  std::vector<std::string> expected{"1", "9"};
-  TStringList seatLines;
-  contest->seats->Save(seatLines);
-  for (const std::string& line : kzt_test::LinesOf(seatLines)) expected.push_back(line);
-  EXPECT_EQ(kzt_test::LinesOf(turn), expected);
+  // The flags alone; the seats travel apart.
+  EXPECT_EQ(kzt_test::LinesOf(turn), (std::vector<std::string>{"1", "9"}));
   turn.Insert(0, "x");
   TElectionEvent other(region);
   other.party = blue;
   EXPECT_EQ(other.LoadTurnData(turn, 1, &parties), turn.Count());
   EXPECT_TRUE(other.held);
   EXPECT_EQ(other.profileBonus, 9);
+  // The seats as sent read back whole for the same contest.
+  TStringList seatLines;
+  contest->seats->Save(seatLines);
+  TLineReader reader(seatLines, 0);
+  const auto read = other.ReadTurnSeats(reader, &parties);
+  EXPECT_EQ(reader.Position(), seatLines.Count());
   TStringList otherSeats;
-  other.seats->Save(otherSeats);
+  read->Save(otherSeats);
   EXPECT_EQ(kzt_test::LinesOf(otherSeats), kzt_test::LinesOf(seatLines));
   // Not held: the flags alone.
   other.held = false;
@@ -236,6 +238,59 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   TStringList badType = saved;
   badType.Put(0, "5");
   EXPECT_THROW(loaded.Load(badType, 0, &parties), ESavedStateError);
+}
+
+// A result that a host sends: a party's contest names only the party's
+// candidates, and no seat figure is below nothing. The general election
+// takes anyone's candidates.
+TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyOrBelowNothingAreRefused) {
+  struct Case {
+    const char* name;
+    bool general;
+    void (*change)(TSeats&, TLeader* other);
+    bool refused;
+  };
+  const Case cases[] = {
+      {"as held", false, [](TSeats&, TLeader*) {}, false},
+      {"seats of another party's candidate", false, [](TSeats& s, TLeader* o) { s.SetSeats(1, o); }, true},
+      {"votes of another party's candidate", false,
+       [](TSeats& s, TLeader* o) { s.GetPercentages()->AddVotes(o, kCommitted, 5); }, true},
+      {"too-close seats of another party's candidate", false, [](TSeats& s, TLeader* o) { s.SetTooCloseSeats(2, o); },
+       true},
+      {"another party's candidate in the general election", true,
+       [](TSeats& s, TLeader* o) {
+         s.GetPercentages()->AddVotes(o, kCommitted, 5);
+         s.SetSeats(1, o);
+       },
+       false},
+      {"negative seats", true, [](TSeats& s, TLeader*) { s.seats.SetValue(0, -1); }, true},
+      {"negative too-close seats", true,
+       [](TSeats& s, TLeader*) { s.SetTooCloseSeats(-3, static_cast<TLeader*>(s.seats.GetData(0))); }, true},
+      {"negative total", true, [](TSeats& s, TLeader*) { s.totalSeats = -3; }, true},
+      {"negative allocated", true, [](TSeats& s, TLeader*) { s.allocatedSeats = -1; }, true},
+      {"negative seats left", true, [](TSeats& s, TLeader*) { s.seatsLeft = -1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TElectionEvent* sent = addContest(region, c.general ? nullptr : blue, 3);
+    sent->seats->GetPercentages()->AddVotes(a, kCommitted, 60);
+    sent->seats->Allocate(true, -1);
+    sent->held = true;
+    c.change(*sent->seats, b);
+    TStringList turn;
+    sent->seats->Save(turn);
+
+    TElectionEvent receiver(region);
+    receiver.party = sent->party;
+    TLineReader reader(turn, 0);
+    if (c.refused) {
+      EXPECT_THROW(receiver.ReadTurnSeats(reader, &parties), ESavedStateError);
+    } else {
+      const auto read = receiver.ReadTurnSeats(reader, &parties);
+      EXPECT_EQ(read->GetSeats(a), sent->seats->GetSeats(a));
+      EXPECT_EQ(read->GetSeats(b), sent->seats->GetSeats(b));
+    }
+  }
 }
 
 TEST_F(ContestLinesTest, Ballot) {

@@ -177,37 +177,25 @@ TEST_F(RegionsFixture, TheElectorateLineZeroDependsOnTheRegionsKind) {
   ExpectSameLines(written, aggregate);
 }
 
-// Per turn: sub-regions, contests (held, profile bonus, and a held
-// contest's whole seat block), electorate, issue slots (their numbers
-// only), with no counts for the tree itself.
+// Per turn: sub-regions, contests (held, profile bonus), electorate, issue
+// slots (their numbers only), with no counts for the tree itself.
 TEST_F(RegionsFixture, PerTurnLinesOfTheHandWrittenTreeKeepTheirOrder) {
   const TStringList full = Framed(kTree);
   TPoliticalUnit tree(&game, nullptr);
   tree.Load(full, 1, &parties);
 
-  // blue's caucus in north, held: bob's 20 votes, 12 committed and the 8
-  // undecided now leaning, and all 4 seats.
-  const std::string caucusResult =
-      "north\nblue\n0\n"
-      "1\n20\nbob\n1\n0\nbob\n1\n8\nbob\n1\n12\nbob\n20\n"
-      "1\n4\nbob\n0\n4\n4\n0\n0\n";
-  // land's general election, held: ann's 40 votes, 3 seats.
-  const std::string nationResult =
-      "land\nNULL\n1\n"
-      "1\n40\nann\n1\n0\nann\n1\n15\nann\n1\n25\nann\n40\n"
-      "1\n3\nann\n0\n3\n3\n0\n0\n";
   const std::string turn =
       // north's contests: the general election not held, profile bonus 9;
-      // the caucus held, bonus 3, and its result
-      "0\n9\n" "1\n3\n" + caucusResult +
+      // the caucus held, bonus 3
+      "0\n9\n" "1\n3\n"
       // north's electorate: one block now, the three totals
       "1\n8\ncy\nred\n2\n1000\n800\n8\n"
       // north's slots: count, the slot's numbers and momentum lists
       "1\n4\n3\n4\n3\n49\n0\n1\n2\nann\n"
       // north's weighted momentum, issue leader, spare
       "0\n2\n0\n"
-      // land's contest, held, and its result
-      "1\n0\n" + nationResult +
+      // land's contest, held
+      "1\n0\n"
       // land's slots, weighted momentum, issue leader, spare
       "0\n0\n0\n0\n";
   const TStringList lines = Framed(turn);
@@ -216,13 +204,8 @@ TEST_F(RegionsFixture, PerTurnLinesOfTheHandWrittenTreeKeepTheirOrder) {
   EXPECT_FALSE(leaf->GetElectionEvent(0)->held);
   TElectionEvent* caucus = leaf->GetElectionEventForParty(blue);
   EXPECT_TRUE(caucus->held);
-  EXPECT_EQ(caucus->seats->GetSeats(bob), 4);
-  EXPECT_DOUBLE_EQ(caucus->seats->percentages->GetVotes(bob, kLeaning), 8);
-  EXPECT_EQ(caucus->seats->GetElectionEvent(), caucus);
   TElectionEvent* national = tree.GetElectionEvent(0);
   EXPECT_TRUE(national->held);
-  EXPECT_EQ(national->seats->GetSeats(ann), 3);
-  EXPECT_DOUBLE_EQ(national->seats->percentages->GetVotes(ann, kCommitted), 25);
   EXPECT_EQ(leaf->people->GetPersonCount(), 1);
   EXPECT_DOUBLE_EQ(leaf->issues->GetIssue(0)->GetMomentumByLeader(ann), 2);
   EXPECT_EQ(leaf->issues->GetIssue(0)->id, "econ");  // not part of the turn
@@ -232,28 +215,28 @@ TEST_F(RegionsFixture, PerTurnLinesOfTheHandWrittenTreeKeepTheirOrder) {
   ExpectSameLines(written, turn);
 }
 
-// A held contest's seat block names its region and party: the block of
-// another contest, or one cut short, is refused.
-TEST_F(RegionsFixture, AHeldContestTakesOnlyItsOwnSeatBlock) {
+// A contest's seat block names its region and party: the block of another
+// contest, or one cut short, is refused.
+TEST_F(RegionsFixture, AContestTakesOnlyItsOwnSeatBlock) {
   const TStringList full = Framed(kTree);
   TPoliticalUnit tree(&game, nullptr);
   tree.Load(full, 1, &parties);
   TElectionEvent* national = tree.GetElectionEvent(0);
-  TStringList before;
-  national->Save(before);
   const std::string seats = "1\n40\nann\n1\n0\nann\n1\n15\nann\n1\n25\nann\n40\n1\n3\nann\n0\n3\n3\n0\n0\n";
-  for (const std::string& text : {"1\n0\nnorth\nNULL\n1\n" + seats, "1\n0\nland\nblue\n1\n" + seats,
-                                  std::string("1\n0\nland\nNULL\n1\n1\n40\nann\n")}) {
+  for (const std::string& text :
+       {"north\nNULL\n1\n" + seats, "land\nblue\n1\n" + seats, std::string("land\nNULL\n1\n1\n40\nann\n")}) {
     SCOPED_TRACE(text);
     const TStringList lines = Framed(text);
-    EXPECT_THROW(national->LoadTurnData(lines, 1, &parties), ESavedStateError);
-    TStringList after;
-    national->Save(after);
-    EXPECT_EQ(after.Text(), before.Text());
+    TLineReader reader(lines, 1);
+    EXPECT_THROW(national->ReadTurnSeats(reader, &parties), ESavedStateError);
   }
-  const TStringList good = Framed("1\n0\nland\nNULL\n1\n" + seats);
-  EXPECT_EQ(national->LoadTurnData(good, 1, &parties), good.Count() - 1);
-  EXPECT_EQ(national->seats->GetSeats(ann), 3);
+  const TStringList good = Framed("land\nNULL\n1\n" + seats);
+  TLineReader reader(good, 1);
+  const auto read = national->ReadTurnSeats(reader, &parties);
+  EXPECT_EQ(reader.Position(), good.Count() - 1);
+  EXPECT_EQ(read->GetSeats(ann), 3);
+  EXPECT_DOUBLE_EQ(read->percentages->GetVotes(ann, kCommitted), 25);
+  EXPECT_EQ(read->GetElectionEvent(), national);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+// What the turn text carries beyond the objects' own turn lines: the
+// figures a receiver cannot work out again. A contest's vote shares and
+// seats are counted when a poll is taken, from the electorate as it was
+// then; a candidate's polls are his own (bought ones, or the week's public
+// and party polls with his own age). Each is written against what every
+// machine holds since the last text, so mostly a line says "as you have it".
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/elections/election_event.h"
+#include "data/elections/seats.h"
+#include "data/news_polls/poll_data.h"
+#include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "engine/game_xml.h"
+#include "shared/saved_state.h"
+
+namespace {
+
+void collectContests(TPoliticalUnit& unit, std::vector<TElectionEvent*>& out) {
+  for (const auto& child : unit.children) collectContests(*child, out);
+  for (const auto& contest : unit.electionEvents) out.push_back(contest.get());
+}
+
+}  // namespace
+
+std::vector<TElectionEvent*> TGameXml::contestsInTurnOrder() const {
+  std::vector<TElectionEvent*> contests;
+  if (nation) collectContests(*nation, contests);
+  return contests;
+}
+
+void TGameXml::writeTurnFigures(TLineWriter& w) const {
+  // Held ones too: a result frozen on its day (the last mobilisation, the
+  // undecided deciding, a tie drawn at random) cannot be counted again.
+  const std::vector<TElectionEvent*> contests = contestsInTurnOrder();
+  const bool known = heldFigures.size() == contests.size();
+  for (std::size_t i = 0; i < contests.size(); ++i) {
+    const TElectionEvent& contest = *contests[i];
+    const bool same = known && heldFigures[i] && contest.seats->SameFigures(*heldFigures[i]);
+    w.Flag(!same);
+    if (!same) contest.seats->Save(w.Lines());
+  }
+  const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
+  for (const auto& player : players) {
+    const TParty* party = player->leader ? player->leader->party : nullptr;
+    const TPollData* partyPoll = party ? party->GetLatestPoll() : nullptr;
+    const THeldPolls* before = nullptr;
+    for (const THeldPolls& held : heldPolls)
+      if (held.player == player.get()) before = &held;
+    const TPollData* general[] = {publicPoll, partyPoll, before ? before->general.get() : nullptr};
+    const TPollData* primary[] = {publicPoll, partyPoll, before ? before->primary.get() : nullptr};
+    player->generalPoll->SaveAgainst(w.Lines(), general);
+    player->primaryPoll->SaveAgainst(w.Lines(), primary);
+  }
+}
+
+void TGameXml::readTurnFigures(TLineReader& r) {
+  for (TElectionEvent* contest : contestsInTurnOrder()) {
+    if (!r.Flag()) continue;
+    contest->seats->Assign(*contest->ReadTurnSeats(r, parties.get()));
+  }
+  const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();
+  for (const auto& player : players) {
+    const TParty* party = player->leader ? player->leader->party : nullptr;
+    const TPollData* partyPoll = party ? party->GetLatestPoll() : nullptr;
+    const TPollData* general[] = {publicPoll, partyPoll, player->generalPoll.get()};
+    r.MoveTo(player->generalPoll->LoadAgainst(r.Lines(), r.Position(), parties.get(), nation.get(), general));
+    const TPollData* primary[] = {publicPoll, partyPoll, player->primaryPoll.get()};
+    r.MoveTo(player->primaryPoll->LoadAgainst(r.Lines(), r.Position(), parties.get(), nation.get(), primary));
+  }
+}
+
+void TGameXml::noteTurnHeld() const {
+  const std::vector<TElectionEvent*> contests = contestsInTurnOrder();
+  heldFigures.resize(contests.size());
+  for (std::size_t i = 0; i < contests.size(); ++i) {
+    if (!heldFigures[i]) heldFigures[i] = std::make_unique<TSeats>(nullptr);
+    heldFigures[i]->Assign(*contests[i]->seats);
+  }
+  heldPolls.clear();
+  for (const auto& player : players) {
+    THeldPolls held;
+    held.player = player.get();
+    held.general = std::make_unique<TPollData>(nullptr, nullptr);
+    held.general->ShareFrom(*player->generalPoll);
+    held.primary = std::make_unique<TPollData>(nullptr, nullptr);
+    held.primary->ShareFrom(*player->primaryPoll);
+    heldPolls.push_back(std::move(held));
+  }
+}
