@@ -869,6 +869,26 @@ TEST_F(AtVantmark, AFaultFoundWithAndWithoutThePrimariesIsLabelledWithBoth) {
   EXPECT_EQ(savedParties(), before);
 }
 
+// A party no candidate of which has a running mate cannot take part in
+// the general election without the primaries; a scenario played only so
+// says it plainly, one played with them too says when.
+TEST_F(AtVantmark, TheGeneralElectionWarningSaysWhenItHolds) {
+  TXmlNode* green = form->scenarioData()->getParties()->getChild(2);
+  ASSERT_EQ(idOf(green), "GRN");
+  TXmlNode* mates = green->getChildByName("viceleaders");
+  while (mates->getChildCount() > 0) mates->removeChild(mates->getChild(0));
+  const std::string where = "parties.xml: party \"GRN\": no candidate of the party has a running mate to choose; ";
+  const auto warned = [&](const std::string& text) {
+    const std::vector<std::string> warnings = checkScenario(*form->scenarioData(), dir.Path()).warnings;
+    return std::find(warnings.begin(), warnings.end(), where + text) != warnings.end();
+  };
+  EXPECT_TRUE(warned("without the primaries the party cannot take part in the general election"));
+  // Without primaries in the scenario.
+  TXmlNode* settings = form->scenarioData()->getScenario();
+  settings->removeChild(settings->getChildByName("primaries"));
+  EXPECT_TRUE(warned("the party cannot take part in the general election"));
+}
+
 TEST_F(AtVantmark, EmptyAndDuplicateNamesAreToldAndLongNamesSaySoAtTheField) {
   person->clickNode(person->path({"Red Workers Party"}));
   TPartyEditForm& party = *form->partyPanel;
