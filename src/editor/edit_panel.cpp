@@ -111,6 +111,7 @@ void TEditPanel::unbind() {
   // A note speaks of the element the panel showed: it goes with it.
   for (auto& [edit, label] : notes_)
     if (label) label->hide();
+  noteOrder_.clear();
   clearElement();
 }
 
@@ -365,38 +366,48 @@ void TEditPanel::note(TEdit* edit, const std::string& text) {
   QLabel*& label = notes_[edit];
   noteTexts_[edit] = text;
   leftRefused_.erase(edit);
+  noteOrder_.erase(std::remove(noteOrder_.begin(), noteOrder_.end(), edit), noteOrder_.end());
   if (!label) {
     if (text.empty()) return;
     label = makeNoteLabel(Handle());
   }
   if (text.empty()) {
     label->hide();
+    placeNotes();
     return;
   }
   if (onEdited) onEdited();
+  noteOrder_.push_back(edit);
   // Named by its field's caption: it is read below the panel, in the line
   // the window keeps free for notes, where it covers no caption.
   const auto caption = captions_.find(edit);
   const std::string named =
       caption == captions_.end() || caption->second.empty() ? text : caption->second + ": " + text;
   label->setText(QString::fromStdString(named));
-  placeNote(edit, label);
   label->show();
-  label->raise();
+  placeNotes();
 }
 
-void TEditPanel::placeNote(TEdit* edit, QLabel* label) {
+void TEditPanel::placeNotes() {
   QWidget* panel = Handle();
   QWidget* window = panel->window();
-  if (window == panel) {
-    // A panel on its own: under the field.
-    const QWidget* field = edit->LineEdit();
-    if (label->parentWidget() != field->parentWidget()) label->setParent(field->parentWidget());
-    label->adjustSize();
-    label->move(field->x(), field->y() + field->height());
-    return;
-  }
-  showInNoteLine(label, window, panel->mapTo(window, QPoint(0, panel->height())).y() + 1);
+  std::vector<QLabel*> shown;
+  for (const TEdit* edit : noteOrder_)
+    if (QLabel* label = notes_[edit]; label && !label->isHidden()) {
+      if (window != panel) {
+        shown.push_back(label);
+        continue;
+      }
+      // A panel on its own: under the field.
+      const QWidget* field = edit->LineEdit();
+      if (label->parentWidget() != field->parentWidget()) label->setParent(field->parentWidget());
+      label->adjustSize();
+      label->move(field->x(), field->y() + field->height());
+      label->raise();
+    }
+  // Docked, the notes stand one above another in the window's note line,
+  // the latest lowest, each read whole.
+  if (!shown.empty()) showInNoteLine(shown, window, panel->mapTo(window, QPoint(0, panel->height())).y() + 1);
 }
 
 QLabel* makeNoteLabel(QWidget* parent) {
@@ -411,23 +422,34 @@ QLabel* makeNoteLabel(QWidget* parent) {
   return label;
 }
 
-void showInNoteLine(QLabel* label, QWidget* window, int top) {
-  if (label->parentWidget() != window) label->setParent(window);
+void showInNoteLine(QLabel* label, QWidget* window, int top) { showInNoteLine(std::vector<QLabel*>{label}, window, top); }
+
+void showInNoteLine(const std::vector<QLabel*>& labels, QWidget* window, int top) {
   // The whole width of the window, so that a note is read to its end; one
-  // too long for it wraps, and rises over the panel's foot to be read whole.
-  constexpr int kSide = 8;
+  // too long for it wraps. Notes that need more than the line rise over the
+  // panel's foot to be read whole.
+  constexpr int kSide = 8, kGap = 1;
   const int width = std::max(1, window->width() - 2 * kSide);
-  label->setMinimumSize(0, 0);
-  label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  label->setWordWrap(false);
-  label->adjustSize();
-  if (label->width() > width) {
-    label->setWordWrap(true);
-    label->setFixedSize(width, label->heightForWidth(width));
+  int height = 0;
+  for (QLabel* label : labels) {
+    if (label->parentWidget() != window) label->setParent(window);
+    label->setMinimumSize(0, 0);
+    label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    label->setWordWrap(false);
+    label->adjustSize();
+    if (label->width() > width) {
+      label->setWordWrap(true);
+      label->setFixedSize(width, label->heightForWidth(width));
+    }
+    height += (height > 0 ? kGap : 0) + label->height();
   }
-  label->move(kSide, std::max(0, std::min(top, window->height() - label->height() - 1)));
-  label->show();
-  label->raise();
+  int y = std::max(0, std::min(top, window->height() - height - 1));
+  for (QLabel* label : labels) {
+    label->move(kSide, y);
+    label->show();
+    label->raise();
+    y += label->height() + kGap;
+  }
 }
 
 std::string noteQuote(const std::string& typed) {

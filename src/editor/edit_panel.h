@@ -182,9 +182,11 @@ class TEditPanel : public TForm {
   // Tells at a field with a length limit when typing or a paste stops at it.
   std::unique_ptr<QObject> lengthWatch_;
   void watchLength(TEdit* edit);
-  // Puts a shown note in the line below the panel that the main window
-  // keeps for notes (under its field for a panel shown on its own).
-  void placeNote(TEdit* edit, QLabel* label);
+  // The fields whose notes show, in the order they were told.
+  std::vector<const TEdit*> noteOrder_;
+  // Puts the shown notes in the line below the panel that the main window
+  // keeps for notes (each under its field for a panel shown on its own).
+  void placeNotes();
   // The focus leaves a number field: a refused text gives way to the value
   // stored, and the note says what was not taken.
   void numberExit(TEdit* edit);
@@ -203,6 +205,8 @@ QLabel* makeNoteLabel(QWidget* parent);
 // Shows a note in the line the window keeps for notes (from `top` down), as
 // wide as the window; a longer one wraps and rises to be read whole.
 void showInNoteLine(QLabel* label, QWidget* window, int top);
+// Several notes there, one above another in this order, each read whole.
+void showInNoteLine(const std::vector<QLabel*>& labels, QWidget* window, int top);
 // A typed text as a note quotes it: a long one by its two ends.
 std::string noteQuote(const std::string& typed);
 

@@ -266,7 +266,9 @@ void TForm1::OpenMenuItemClick(TObject*) {
   // Open may free the documents the panel edits; it shows again afterwards
   // when the scenario stays.
   hidePanels();
-  editor_->open();
+  // What a panel did not take speaks of the scenario that was open: it goes
+  // with it.
+  if (editor_->open() && keptNote_) keptNote_->hide();
   refresh(true);
 }
 

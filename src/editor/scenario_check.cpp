@@ -92,8 +92,8 @@ class TCheckFolder {
 };
 
 // The editor's own warnings: what the game reads but the author most likely
-// did not mean.
-void editorFindings(const TScenarioData& data, std::vector<std::string>& warnings) {
+// did not mean. `withPrimaries`: the scenario is also played with them.
+void editorFindings(const TScenarioData& data, std::vector<std::string>& warnings, bool withPrimaries) {
   const TXmlNode* parties = data.getParties();
   if (!parties) return;
   std::map<std::string, int> partyNames, leaderNames, mateNames;
@@ -131,9 +131,12 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
                            "no player can choose him; add him on the Vice Leaders page of a candidate of the party");
     bool anyMate = false;
     for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k) anyMate = firstMate(party, leaders->getChild(k));
+    // With the primaries the nominee takes the beaten rivals as running
+    // mates: the party plays there.
     if (!anyMate)
-      warnings.push_back(where + ": no candidate of the party has a running mate to choose; the party cannot " +
-                         "take part in the general election");
+      warnings.push_back(where + ": no candidate of the party has a running mate to choose; " +
+                         (withPrimaries ? "without the primaries " : "") +
+                         "the party cannot take part in the general election");
   }
 }
 
@@ -211,34 +214,61 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   } back{previous};
   const TXmlNode* settings = data.getScenario();
   if (!settings) {
-    editorFindings(data, check.warnings);
+    editorFindings(data, check.warnings, false);
     check.errors.emplace_back("scenario.xml: the file holds no settings");
     return check;
   }
   std::vector<bool> modes{false};
   const TXmlNode* primaries = settings->getChildByName("primaries");
-  // With the primaries first: what only a game without them refuses does
-  // not keep a scenario that plays with them from being saved (a party's
-  // bare entry under a candidate's id, read as a running mate once the
-  // candidate selection has put that candidate off, is such a fault).
-  if (primaries && primaries->getChildByName("start_date")) modes.insert(modes.begin(), true);
-  editorFindings(data, check.warnings);
-  std::set<std::string> seen;
-  const auto add = [&](std::vector<std::string>& to, const std::string& mode, const std::string& text) {
+  if (primaries && primaries->getChildByName("start_date")) modes.push_back(true);
+  editorFindings(data, check.warnings, modes.size() > 1);
+  // Each finding once, labelled with every mode it was found in.
+  struct TFound {
+    std::vector<std::string>* list;
+    std::string text;
+    bool with = false, without = false;
+  };
+  std::vector<TFound> found;
+  const auto add = [&](std::vector<std::string>& to, bool withPrimaries, const std::string& text) {
     // The game's own pictures are not the scenario's: the editor does not
     // write them.
     if (text.find("graphics/") != std::string::npos) return;
-    if (seen.insert(text).second) to.push_back(text + mode);
+    auto same = std::find_if(found.begin(), found.end(), [&](const TFound& f) { return f.list == &to && f.text == text; });
+    if (same == found.end()) same = found.insert(found.end(), TFound{&to, text});
+    (withPrimaries ? same->with : same->without) = true;
+  };
+  const auto labelled = [&] {
+    // A scenario that plays with the primaries is saved past what only a
+    // game without them refuses (a party's bare entry under a candidate's
+    // id, read as a running mate once the candidate selection has put that
+    // candidate off, is such a fault): told, not refused.
+    const bool primariesPlay =
+        modes.size() > 1 && check.errors.empty() &&
+        std::none_of(found.begin(), found.end(), [&](const TFound& f) { return f.list == &check.errors && f.with; });
+    for (TFound& f : found)
+      if (primariesPlay && f.list == &check.errors) {
+        f.list = &check.warnings;
+        f.text += " (the game refuses it without the primaries)";
+        f.without = false;
+      }
+    for (const TFound& f : found)
+      if (!f.with && !f.without)
+        f.list->push_back(f.text);
+      else
+        f.list->push_back(f.text + (f.with && f.without ? " (with and without the primaries)"
+                                  : f.with          ? " (with the primaries)"
+                                                    : " (without the primaries)"));
+    found.clear();
+    return check;
   };
   for (const bool withPrimaries : modes) {
-    const std::string mode = withPrimaries ? " (with the primaries)" : " (without the primaries)";
     TCheckFolder folder;
     std::unique_ptr<TScenarioData> copy;
     try {
       copy = writtenAndReadBack(data, folder);
     } catch (const std::exception& e) {
       check.errors.push_back(e.what());
-      return check;
+      return labelled();
     }
     bool whole = true;
     for (int f = 0; f < static_cast<int>(std::size(kFiles)); ++f)
@@ -246,18 +276,15 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
         check.errors.push_back(std::string(kFiles[f]) + ": the file holds no element");
         whole = false;
       }
-    if (!whole) return check;
+    if (!whole) return labelled();
     setUpAsTheGame(*copy, withPrimaries);
     // Pictures are looked for in the scenario's own folder.
     setText(copy->getScenario(), "scenariopath", data.path);
     // Each mode is set up and built here as the game sets it up, so the
     // validator's own builds (both modes on one set-up) are not wanted.
     TScenarioValidator validator(copy.get(), std::nullopt, false);
-    const bool otherModePlays = !withPrimaries && modes.size() > 1 && check.errors.empty();
-    std::vector<std::string>& faults = otherModePlays ? check.warnings : check.errors;
-    const std::string faultMode = otherModePlays ? " (the game refuses it without the primaries)" : mode;
-    for (const TScenarioFinding& f : validator.errors) add(faults, faultMode, f.text);
-    for (const TScenarioFinding& f : validator.warnings) add(check.warnings, mode, f.text);
+    for (const TScenarioFinding& f : validator.errors) add(check.errors, withPrimaries, f.text);
+    for (const TScenarioFinding& f : validator.warnings) add(check.warnings, withPrimaries, f.text);
     if (!validator.errors.empty()) continue;
     // The readers hold rules of their own (the ranges of the numbers): the
     // game is built from the copy as the game would build it. Its warnings
@@ -266,8 +293,8 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
     try {
       TGameXml game(copy.get(), false);
     } catch (const std::exception& e) {
-      add(faults, faultMode, e.what());
+      add(check.errors, withPrimaries, e.what());
     }
   }
-  return check;
+  return labelled();
 }

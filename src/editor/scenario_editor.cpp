@@ -148,8 +148,8 @@ void TScenarioEditor::closeScenario() {
   data_.reset();
 }
 
-void TScenarioEditor::open() {
-  if (!askSaveChanges()) return;
+bool TScenarioEditor::open() {
+  if (!askSaveChanges()) return false;
   closeScenario();
   data_ = std::make_unique<TScenarioData>();
 
@@ -160,7 +160,7 @@ void TScenarioEditor::open() {
   const int chosen = prompts_.chooseScenario(folders);
   if (chosen < 0 || chosen >= static_cast<int>(folders.size())) {
     closeScenario();
-    return;
+    return true;
   }
   try {
     if (!openChosen(folders[static_cast<size_t>(chosen)])) closeScenario();
@@ -168,6 +168,7 @@ void TScenarioEditor::open() {
     prompts_.showError(std::string(e.what()) + ".  Please ensure you are selecting a valid Scenario");
     closeScenario();
   }
+  return true;
 }
 
 bool TScenarioEditor::openChosen(const std::string& chosen) {

@@ -73,8 +73,9 @@ class TScenarioEditor {
   // fields that show a value the game would not read).
   std::function<std::string()> unsavable;
 
-  // File menu.
-  void open();
+  // File menu. False when the author kept the open scenario (Cancel to the
+  // question about its changes); otherwise it was closed, whatever opened.
+  bool open();
   // Asks "Are you sure you wish to save?" first when `confirm`. A failed
   // save is shown and gives false.
   bool save(bool confirm = true);

@@ -73,6 +73,9 @@ void TVeepEditForm::setNode(TXmlNode* mate) {
 void TVeepEditForm::clearElement() {
   viceLeaderNode = nullptr;
   partyNode = nullptr;
+  followingEntry_ = nullptr;
+  followingFrom_.clear();
+  homeFrom_.clear();
 }
 
 void TVeepEditForm::FormShow(TObject*) { load(); }
@@ -93,15 +96,29 @@ void TVeepEditForm::load() {
   // Without an entry the bonus needs a home region to be written for.
   HomeRegionBonusEdit->Enabled = boundTo(HomeRegionBonusEdit) || !idOf(boundTo(RegionList)).empty();
   HomeRegionBonusUpDown->Enabled = HomeRegionBonusEdit->Enabled;
+  settleBonus();
   TXmlNode* attributes = childOf(viceLeaderNode, "attributes");
   for (int i = 0; i < 7; ++i) fill(AttributeEdits[i], attributes, kPersonAttributes[i]);
 }
 
 TXmlNode* TVeepEditForm::homeBonusEntry(const std::string& region) const {
   TXmlNode* bonuses = childOf(viceLeaderNode, "percentage_bonuses");
-  for (int i = 0; bonuses && !region.empty() && i < bonuses->getChildCount(); ++i)
-    if (idOf(bonuses->getChild(i)) == region) return bonuses->getChild(i);
+  if (TXmlNode* own = bonusEntryFor(region, nullptr)) return own;
   return bonuses && bonuses->getChildCount() > 0 ? bonuses->getChild(0) : nullptr;
+}
+
+TXmlNode* TVeepEditForm::bonusEntryFor(const std::string& region, const TXmlNode* except) const {
+  TXmlNode* bonuses = childOf(viceLeaderNode, "percentage_bonuses");
+  for (int i = 0; bonuses && !region.empty() && i < bonuses->getChildCount(); ++i)
+    if (bonuses->getChild(i) != except && idOf(bonuses->getChild(i)) == region) return bonuses->getChild(i);
+  return nullptr;
+}
+
+void TVeepEditForm::settleBonus() {
+  TXmlNode* bonus = boundTo(HomeRegionBonusEdit);
+  followingEntry_ = bonus ? bonus->parent : nullptr;
+  followingFrom_ = idOf(followingEntry_);
+  homeFrom_ = idOf(boundTo(RegionList));
 }
 
 void TVeepEditForm::RegionListChange(TObject*) {
@@ -111,15 +128,18 @@ void TVeepEditForm::RegionListChange(TObject*) {
   if (!home) bind(RegionList, home = childMade(viceLeaderNode, "home_political_unit"));
   const std::string region = idOf(static_cast<TXmlNode*>(RegionList->Items->Objects(index)));
   home->setAttribute("id", region);
-  // The bonus shown beside the home region is that region's bonus: an entry
-  // the region has already is shown; else the entry shown moves with it, so
-  // that the file gives it where the panel shows it, and never twice.
-  if (TXmlNode* entry = homeBonusEntry(region); entry && entry->getAttributeByName("id") &&
-                                                 entry->getAttributeByName("id")->value == region) {
+  // The bonus shown beside the home region is that region's: an entry the
+  // region has already is shown; else the entry that follows the home
+  // region moves with it, so that the file gives the bonus where the panel
+  // shows it, and never twice. Back at the home it had, and where another
+  // entry is shown, the following entry is where it was: regions passed on
+  // the way (stepping the list with the keys) keep nothing.
+  TXmlNode* own = bonusEntryFor(region, followingEntry_);
+  if (followingEntry_)
+    followingEntry_->setAttribute("id", own || region == homeFrom_ ? followingFrom_ : region);
+  {
     Filling quiet(this);
-    fill(HomeRegionBonusEdit, childOf(entry, "bonus"));
-  } else if (TXmlNode* bonus = boundTo(HomeRegionBonusEdit); bonus && bonus->parent) {
-    bonus->parent->setAttribute("id", region);
+    fill(HomeRegionBonusEdit, childOf(own ? own : followingEntry_, "bonus"));
   }
   HomeRegionBonusEdit->Enabled = true;
   HomeRegionBonusUpDown->Enabled = true;
@@ -140,4 +160,5 @@ void TVeepEditForm::HomeRegionBonusEditChange(TObject*) {
   }
   if (home && bonus->parent) bonus->parent->setAttribute("id", idOf(home));
   bonus->setText(HomeRegionBonusEdit->getText());
+  settleBonus();
 }

@@ -65,4 +65,15 @@ class TVeepEditForm : public TEditPanel {
   // The bonus entry the panel shows: the one for the home region, else the
   // first (which takes the home region at the next change of the bonus).
   TXmlNode* homeBonusEntry(const std::string& region) const;
+  // An entry naming the region other than `except`; null when none does.
+  TXmlNode* bonusEntryFor(const std::string& region, const TXmlNode* except) const;
+  // The entry shown from now on is the one that moves with the home region,
+  // and where it and the home region stand now is where they stay when the
+  // author returns to this home.
+  void settleBonus();
+  // The entry that moves with the home region, with its region and the
+  // home region as they were when it last settled: where the home region
+  // goes depends only on the region chosen, not on those passed on the way.
+  TXmlNode* followingEntry_ = nullptr;
+  std::string followingFrom_, homeFrom_;
 };

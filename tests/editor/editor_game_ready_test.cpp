@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 #include "editor/leader_edit_form.h"
@@ -84,6 +86,29 @@ std::string playSaved(const std::string& folder, bool primaries) {
 void stepUp(QWidget* window, TUpDown* upDown) {
   QWidget* w = upDown->Handle();
   ClickAt(window, w->mapTo(window, QPoint(w->width() / 2, w->height() / 4)));
+}
+
+// A running mate's bonus entries, replaced by these (region, bonus) in
+// this order, as a file written by hand holds them.
+void setBonuses(TXmlNode* mate, const std::vector<std::pair<std::string, std::string>>& entries) {
+  TXmlNode* bonuses = childMade(mate, "percentage_bonuses");
+  while (bonuses->getChildCount() > 0) bonuses->removeChild(bonuses->getChild(0));
+  for (const auto& [region, bonus] : entries) {
+    auto entry = std::make_unique<TXmlNode>(bonuses);
+    entry->name = "political_unit";
+    entry->setAttribute("id", region);
+    childMade(entry.get(), "bonus")->setText(bonus);
+    bonuses->addChild(std::move(entry));
+  }
+}
+
+// The (region, bonus) entries of a running mate.
+std::vector<std::pair<std::string, std::string>> bonusesOf(const TXmlNode* mate) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  const TXmlNode* kept = mate->getChildByName("percentage_bonuses");
+  for (int i = 0; kept && i < kept->getChildCount(); ++i)
+    entries.emplace_back(idOf(kept->getChild(i)), kept->getChild(i)->getChildByName("bonus")->getText());
+  return entries;
 }
 
 // A person at the editor with the bundled Vantmark open (the default
@@ -329,6 +354,74 @@ TEST_F(AtVantmark, ARefusedNumberLeftByATreeClickIsStillTold) {
   EXPECT_EQ(form->keptNote(), "");
 }
 
+// The notes shown in the window's note line, each as its label.
+std::vector<QLabel*> shownNotes(QWidget* window, const std::vector<std::string>& starts) {
+  std::vector<QLabel*> notes;
+  for (const std::string& start : starts)
+    for (QLabel* label : window->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().toStdString().rfind(start, 0) == 0) notes.push_back(label);
+  return notes;
+}
+
+// Two fields refused at once: the one left and the one being typed in.
+// Both notes are read whole, neither over the other.
+TEST_F(AtVantmark, TheNotesOfTwoRefusedFieldsAreBothReadable) {
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TLeaderEditForm& leader = *form->leaderPanel;
+  person->typeInto(leader.StartingFundsEdit->LineEdit(), "99999999999");
+  person->typeInto(leader.SeatsGoalEdit->LineEdit(), "12.5");
+  EXPECT_NE(leader.noteOf(leader.StartingFundsEdit), "");
+  EXPECT_NE(leader.noteOf(leader.SeatsGoalEdit), "");
+  const std::vector<QLabel*> notes = shownNotes(window, {"Starting Funds: ", "Seats Goal: "});
+  ASSERT_EQ(notes.size(), 2u);
+  for (QLabel* note : notes) {
+    EXPECT_TRUE(window->rect().contains(note->geometry())) << note->text().toStdString();
+    const int textWidth = note->fontMetrics().horizontalAdvance(note->text());
+    EXPECT_TRUE(note->wordWrap() || note->contentsRect().width() >= textWidth) << note->text().toStdString();
+  }
+  EXPECT_FALSE(notes[0]->geometry().intersects(notes[1]->geometry()))
+      << notes[0]->geometry().y() << " and " << notes[1]->geometry().y();
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_two_refusals.png"), "PNG");
+
+  // The one left refused goes when its field takes a number; the other
+  // goes back into the line below the panel, covering none of it.
+  person->typeInto(leader.StartingFundsEdit->LineEdit(), "5000");
+  const std::vector<QLabel*> left = shownNotes(window, {"Starting Funds: ", "Seats Goal: "});
+  ASSERT_EQ(left.size(), 1u);
+  const QWidget* panel = leader.Handle();
+  EXPECT_GE(left[0]->geometry().top(), panel->mapTo(window, QPoint(0, panel->height())).y());
+}
+
+// A refusal kept after its panel went speaks of the scenario that was
+// open: it stays while that scenario does (Cancel to Open), and goes when
+// another one opens.
+TEST_F(AtVantmark, AKeptNoteGoesWhenAnotherScenarioOpens) {
+  fs::copy(folder, scenarios + "/vantmark-b", fs::copy_options::recursive);
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  person->typeInto(form->leaderPanel->StartingFundsEdit->LineEdit(), "99999999999");
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Bram Kettering"}));
+  const std::string told = form->keptNote();
+  ASSERT_NE(told, "");
+
+  person->whenShown("Save Changes", press(Qt::Key_Escape));
+  person->chooseMenu(form->FileMenu, form->OpenMenuItem);
+  ASSERT_TRUE(person->allAnswered());
+  EXPECT_EQ(form->keptNote(), told);
+
+  person->whenShown("Save Changes", press(Qt::Key_N));
+  person->whenShown("Choose Scenario To Load", pickScenario("vantmark-b"));
+  person->chooseMenu(form->FileMenu, form->OpenMenuItem);
+  ASSERT_TRUE(person->allAnswered());
+  ASSERT_NE(form->scenarioData(), nullptr);
+  EXPECT_NE(form->scenarioData()->path.find("vantmark-b"), std::string::npos) << form->scenarioData()->path;
+  EXPECT_EQ(form->keptNote(), "");
+  EXPECT_TRUE(shownNotes(window, {"Ada Dunmere: "}).empty());
+  // Nor does it come back with the next panel.
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  person->clickNode(person->path({"Blue Alliance"}));
+  EXPECT_EQ(form->keptNote(), "");
+}
+
 TEST_F(AtVantmark, AScenarioTheGameWouldRefuseIsNotWritten) {
   const std::string before = savedParties();
   // An element the game cannot do without, gone (as from a file written
@@ -442,14 +535,7 @@ TEST_F(AtVantmark, ANewHomeRegionWithABonusAlreadyKeepsOneBonusForIt) {
   TXmlNode* dell = form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(0);
   const std::string other = idOf(homeRegions(*form->scenarioData()).front());
   ASSERT_NE(other, "BRK");
-  TXmlNode* bonuses = childMade(dell, "percentage_bonuses");
-  for (const auto& [region, bonus] : {std::pair{std::string("BRK"), "4"}, std::pair{other, "7"}}) {
-    auto entry = std::make_unique<TXmlNode>(bonuses);
-    entry->name = "political_unit";
-    entry->setAttribute("id", region);
-    childMade(entry.get(), "bonus")->setText(bonus);
-    bonuses->addChild(std::move(entry));
-  }
+  setBonuses(dell, {{"BRK", "4"}, {other, "7"}});
   person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
   TVeepEditForm& mate = *form->veepPanel;
   EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "4");
@@ -464,11 +550,70 @@ TEST_F(AtVantmark, ANewHomeRegionWithABonusAlreadyKeepsOneBonusForIt) {
   const TXmlNode* saved = this->saved("viceleader", "BLUV1");
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(idOf(saved->getChildByName("home_political_unit")), other);
-  std::vector<std::pair<std::string, std::string>> entries;
-  const TXmlNode* kept = saved->getChildByName("percentage_bonuses");
-  for (int i = 0; i < kept->getChildCount(); ++i)
-    entries.emplace_back(idOf(kept->getChild(i)), kept->getChild(i)->getChildByName("bonus")->getText());
-  EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"BRK", "4"}, {other, "8"}}));
+  EXPECT_EQ(bonusesOf(saved), (std::vector<std::pair<std::string, std::string>>{{"BRK", "4"}, {other, "8"}}));
+}
+
+// The Home Region list stepped with the keys, through a region that has a
+// bonus of its own, and the same region chosen with one click write the
+// same file: the bonus shown moves to the region chosen, regions passed
+// keep nothing, and the entry written by hand for another region stays.
+TEST_F(AtVantmark, TheHomeRegionSteppedByKeysOrClickedWritesTheSameFile) {
+  // Regions in the list: ALD, BRK, CAL, DUN, ESK, FRN, ...
+  const struct {
+    const char* how;
+    std::vector<Qt::Key> keys;  // none: a click on CAL in the open list
+  } ways[] = {
+      {"a click", {}},
+      {"Up three times", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}},
+      {"Up four times and Down", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}},
+  };
+  std::string first;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    fs::copy_file(BundledScenario("vantmark") + "/parties.xml", folder + "/parties.xml",
+                  fs::copy_options::overwrite_existing);
+    open();
+    // Dell Zennor at home in FRN with a bonus of 4 there, and 7 written by
+    // hand for DUN.
+    TXmlNode* dell = form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(0);
+    ASSERT_EQ(idOf(dell), "BLUV1");
+    dell->getChildByName("home_political_unit")->setAttribute("id", "FRN");
+    setBonuses(dell, {{"FRN", "4"}, {"DUN", "7"}});
+    person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+    TVeepEditForm& mate = *form->veepPanel;
+    ASSERT_TRUE(mate.Visible);
+    ASSERT_EQ(mate.RegionList->getText(), "Fernlow");
+    EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "4");
+    QComboBox* regions = mate.RegionList->Combo();
+    ClickAt(window, CentreIn(window, regions));
+    QAbstractItemView* list = regions->view();
+    ASSERT_TRUE(list->isVisible());
+    if (way.keys.empty()) {
+      const QModelIndex cal = list->model()->index(2, 0);
+      list->scrollTo(cal);
+      // The pointer comes onto the line, then clicks it.
+      QTest::mouseMove(list->viewport(), list->visualRect(cal).center());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(cal).center());
+    } else {
+      // The list closed, the keys step the field itself.
+      QTest::keyClick(list, Qt::Key_Escape);
+      ASSERT_FALSE(list->isVisible());
+      for (const Qt::Key key : way.keys) PressKey(window, key);
+    }
+    ASSERT_EQ(mate.RegionList->getText(), "Calloway");
+    ASSERT_EQ(idOf(mate.viceLeaderNode->getChildByName("home_political_unit")), "CAL");
+    EXPECT_EQ(mate.HomeRegionBonusEdit->getText(), "4");
+
+    save();
+    const TXmlNode* saved = this->saved("viceleader", "BLUV1");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(idOf(saved->getChildByName("home_political_unit")), "CAL");
+    EXPECT_EQ(bonusesOf(saved), (std::vector<std::pair<std::string, std::string>>{{"CAL", "4"}, {"DUN", "7"}}));
+    if (first.empty())
+      first = savedParties();
+    else
+      EXPECT_TRUE(savedParties() == first) << "another file than the first way wrote";
+  }
 }
 
 // A party whose running mates include entries under candidates' ids, as a
@@ -717,6 +862,15 @@ TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
     ASSERT_TRUE(person->allAnswered());
     const std::string told = save(false, c.refused);
     EXPECT_NE((c.refused ? refused : told).find(c.told), std::string::npos) << told << refused;
+    // With the primaries the nominee takes his beaten rivals as running
+    // mates and the party plays: the warning says where it does not.
+    if (std::string(c.folder) == "Vice-Leaders") {
+      EXPECT_NE(told.find("party \"GRN\": no candidate of the party has a running mate to choose; without the "
+                          "primaries the party cannot take part in the general election"),
+                std::string::npos)
+          << told;
+    }
+    EXPECT_EQ(told.find("; the party cannot take part in the general election"), std::string::npos) << told;
     if (c.refused) {
       EXPECT_NE(refused.find("leader \"GRN1\""), std::string::npos) << refused;
     }
@@ -726,6 +880,45 @@ TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
     save(true);
     for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
   }
+}
+
+// The game is checked with the primaries and without: a fault of both
+// says so once, labelled with both.
+TEST_F(AtVantmark, AFaultFoundWithAndWithoutThePrimariesIsLabelledWithBoth) {
+  const std::string before = savedParties();
+  // Ada Dunmere's bonus given to a region the scenario lacks.
+  TXmlNode* ada = form->scenarioData()->getParties()->getChild(0)->getChildByName("leaders")->getChild(0);
+  TXmlNode* entry = childMade(ada, "percentage_bonuses")->getChild(0);
+  ASSERT_NE(entry, nullptr);
+  entry->setAttribute("id", "NOWHERE");
+  save(true, true);
+  std::vector<std::string> naming;
+  std::istringstream lines(refused);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("NOWHERE") != std::string::npos) naming.push_back(line);
+  ASSERT_EQ(naming.size(), 1u) << refused;
+  EXPECT_TRUE(naming[0].ends_with("(with and without the primaries)")) << naming[0];
+  EXPECT_EQ(savedParties(), before);
+}
+
+// A party no candidate of which has a running mate cannot take part in
+// the general election without the primaries; a scenario played only so
+// says it plainly, one played with them too says when.
+TEST_F(AtVantmark, TheGeneralElectionWarningSaysWhenItHolds) {
+  TXmlNode* green = form->scenarioData()->getParties()->getChild(2);
+  ASSERT_EQ(idOf(green), "GRN");
+  TXmlNode* mates = green->getChildByName("viceleaders");
+  while (mates->getChildCount() > 0) mates->removeChild(mates->getChild(0));
+  const std::string where = "parties.xml: party \"GRN\": no candidate of the party has a running mate to choose; ";
+  const auto warned = [&](const std::string& text) {
+    const std::vector<std::string> warnings = checkScenario(*form->scenarioData(), dir.Path()).warnings;
+    return std::find(warnings.begin(), warnings.end(), where + text) != warnings.end();
+  };
+  EXPECT_TRUE(warned("without the primaries the party cannot take part in the general election"));
+  // Without primaries in the scenario.
+  TXmlNode* settings = form->scenarioData()->getScenario();
+  settings->removeChild(settings->getChildByName("primaries"));
+  EXPECT_TRUE(warned("the party cannot take part in the general election"));
 }
 
 TEST_F(AtVantmark, EmptyAndDuplicateNamesAreToldAndLongNamesSaySoAtTheField) {

@@ -499,7 +499,6 @@ TEST_F(SavedState, ClientFollowsTheHostByTurnTexts) {
   EXPECT_EQ(client->universal_alienated, 2.5);
   EXPECT_EQ(client->playerTable.getValue(1), 7);
   // Both sides now write the same turn.
-  client->pollTakenThisTurn = true;
   EXPECT_EQ(kzt_test::LinesOf(turnText(*client)), kzt_test::LinesOf(turnText(host)));
   // Each candidate's polls are his on the host (none taken here): the
   // public poll is not copied into them.

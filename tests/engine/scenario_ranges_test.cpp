@@ -121,3 +121,14 @@ TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
     EXPECT_EQ(scenarioElementNumberFault(c.text, c.range), c.fault ? std::optional<std::string>(c.fault) : std::nullopt);
   }
 }
+
+// Caps whose number is the rule, written as numbers here: the tests that
+// walk the table read them from it, so a change there moves both.
+TEST(ScenarioNumberRange, AnEndorsersFootSoldiersInARegionAreAtMost10000) {
+  const TNumberRange* soldiers = scenarioNumberRange("endorsers.xml", "footsoldiers");
+  ASSERT_NE(soldiers, nullptr);
+  EXPECT_EQ(scenarioNumberFault("10000", *soldiers), std::nullopt);
+  EXPECT_EQ(scenarioNumberFault("0", *soldiers), std::nullopt);
+  EXPECT_EQ(scenarioNumberFault("10001", *soldiers).value_or(""), "'10001' is outside 0 .. 10000");
+  EXPECT_EQ(scenarioNumberFault("-1", *soldiers).value_or(""), "'-1' is outside 0 .. 10000");
+}

@@ -2,6 +2,7 @@
 // sees it, leaves every record as it was, and does not stay in the inbox.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -321,6 +322,42 @@ TEST_F(HostileMessages, TheInboxHasATotalBoundBesideEachSendersShare) {
     for (int i = 0; i < 100; ++i) host->sendStatusMessage(std::string(c.floodSize, 'h'), idOf(*alice));
     EXPECT_EQ(alice->inboxSize(), 100u);
   }
+}
+
+// A player sends his orders once a turn; a frozen clock leaves him two
+// end-of-turn frames, and each turn the host sends gives him two again.
+TEST_F(HostileMessages, TheEndOfTurnAllowanceIsWholeAgainAtEachTurn) {
+  enter(TSessionPhase::Turns);
+  const auto now = std::chrono::steady_clock::time_point{};
+  host->clock = [&] { return now; };
+  int orders = 0;
+  host->endTurnCallback = [&](DPNID, const TStrings&) { ++orders; };
+  const auto threeOrders = [&] {
+    for (int i = 0; i < 3; ++i) alice->sendEndTurn(lines({"orders", std::to_string(i)}));
+    pump();
+  };
+  threeOrders();
+  EXPECT_EQ(orders, 2);
+  EXPECT_EQ(host->droppedFrames(), 1u);
+  host->sendStartTurn(lines({"turn", "2"}));
+  threeOrders();
+  EXPECT_EQ(orders, 4);
+  EXPECT_EQ(host->droppedFrames(), 2u);
+}
+
+// Past the total, senders holding less than an equal part (a 32nd) still
+// get in, but never past twice the total: a crowd of senders cannot hold
+// more between them.
+TEST_F(HostileMessages, ACrowdOfSendersStopsAtTwiceTheTotal) {
+  // A total of 32 frames: an equal part is 1 frame, twice the total 64.
+  host->maxInboxTotalFrames = 32;
+  const DPNID H = idOf(*host);
+  for (int i = 0; i < 40; ++i) hub.inject(idOf(*alice), H, DP_USERMSG_MAKEOFFER, net::Bytes(10, 'a'));
+  EXPECT_EQ(host->inboxSize(), 32u);
+  // Forty more senders of one frame each: the first 32 fill it to 64.
+  for (DPNID sender = 9000; sender < 9040; ++sender) hub.inject(sender, H, DP_USERMSG_MAKEOFFER, net::Bytes(10, 'c'));
+  EXPECT_EQ(host->inboxSize(), 64u);
+  EXPECT_EQ(host->droppedFrames(), 8u + 8u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // large enough to travel deflated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -68,8 +69,18 @@ TEST(LoopbackGame, CreateFindJoinPlayAndLeave) {
     mp->findPlayer(mp->getLocalPlayerId())->version = "1.7.3";
     mp->sendPlayerInfo(mp->getLocalPlayerId());
   }
+  c.calls.clear();
   client->requestPlayersInfo();
-  ASSERT_TRUE(until(both, [&] { return host->findPlayer(C)->version == "1.7.3" && client->findPlayer(H)->version == "1.7.3"; }));
+  // The host's answer is the client's own record coming back: until it
+  // has come, the request may still be on its way and would meet the
+  // game's start below, which takes no requests.
+  const auto answered = [&] {
+    return std::any_of(c.calls.begin(), c.calls.end(),
+                       [&](const std::string& call) { return call.rfind("info " + unsignedToText(C) + " ", 0) == 0; });
+  };
+  ASSERT_TRUE(until(both, [&] {
+    return host->findPlayer(C)->version == "1.7.3" && client->findPlayer(H)->version == "1.7.3" && answered();
+  }));
 
   h.calls.clear();
   c.calls.clear();

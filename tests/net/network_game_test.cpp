@@ -25,6 +25,7 @@
 #include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
 #include "platform/rtl/line_buffer.h"
+#include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/number_list.h"
@@ -45,6 +46,10 @@ bool contains(const Lines& v, const std::string& s) {
 
 class NetworkGameTest : public ::testing::Test {
  protected:
+  // Every game of the fixture plays the same, run alone or after others.
+  TScopedRandom seeded{std::make_unique<TSeededRandom>(kSeed)};
+  static constexpr std::uint64_t kSeed = 1;
+
   void SetUp() override {
     staged = std::make_unique<TStagedScenario>(MiniScenario(), "mini");
     scenario = staged->Load();
@@ -266,7 +271,8 @@ net::Bytes bigPicture(std::int32_t w, std::int32_t h) {
 // whose candidate left the race quits and leaves the session, as the main
 // screen does; the candidates who withdrew stay flagged until the next
 // turn's first day, and then every machine has dropped them, so the orders
-// that follow carry the places the host gives.
+// that follow carry the places the host gives. Who loses is the fixture's
+// seed's; whichever client's machine quits is let go.
 TEST_F(NetworkGameTest, HonestTurnsPastTheConventionsDropTheWithdrawnAlike) {
   playLobby();
   startGame();
@@ -276,21 +282,24 @@ TEST_F(NetworkGameTest, HonestTurnsPastTheConventionsDropTheWithdrawnAlike) {
     for (const auto& p : m.game()->players) out.push_back(p->leader->id + (p->outOfRace ? " (out)" : ""));
     return out;
   };
+  auto anyOut = [](Machine& m) {
+    return std::any_of(m.game()->players.begin(), m.game()->players.end(), [](const auto& p) { return p->outOfRace; });
+  };
   std::vector<Machine*> playing = all();
   const int firstTurn = host.game()->turnNumber;
   std::vector<std::string> atConventions;
-  bool bobLeft = false;
+  std::vector<Machine*> left;
   for (int turn = 1; turn <= 10; ++turn) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     for (auto* m : playing) m->net->beginTurn();
-    // Bob's candidate lost his party's convention: his machine quits.
-    if (bob.net->quitting && !bobLeft) {
-      const std::vector<std::string> flagged{idText(H) + " (out)", "BLU2", idText(A), idText(B) + " (out)"};
-      EXPECT_EQ(atConventions, flagged);
-      hub.leave(B);
-      playing = {&host, &alice};
-      bobLeft = true;
-    }
+    // A client whose candidate lost his party's convention: his machine
+    // quits, and the others go on without it.
+    for (Machine* client : {&alice, &bob})
+      if (client->net->quitting && std::find(left.begin(), left.end(), client) == left.end()) {
+        hub.leave(client->id());
+        playing.erase(std::find(playing.begin(), playing.end(), client));
+        left.push_back(client);
+      }
     ASSERT_TRUE(runExchanges(playing));
     EXPECT_EQ(host.game()->turnNumber, firstTurn + turn);
     for (auto* m : playing) {
@@ -298,9 +307,12 @@ TEST_F(NetworkGameTest, HonestTurnsPastTheConventionsDropTheWithdrawnAlike) {
       EXPECT_EQ(m->game()->today, host.game()->today);
     }
     EXPECT_EQ(host.net->refusals, std::vector<std::string>{});
-    if (atConventions.empty() && host.game()->getPlayerByName(idText(B))->outOfRace) atConventions = candidates(host);
+    if (atConventions.empty() && anyOut(host)) atConventions = candidates(host);
   }
-  EXPECT_TRUE(bobLeft);
+  // With the fixture's seed the host's candidate loses to the computer's
+  // BLU2 and Bob's to Alice's.
+  EXPECT_EQ(atConventions, (std::vector<std::string>{idText(H) + " (out)", "BLU2", idText(A), idText(B) + " (out)"}));
+  EXPECT_EQ(left, std::vector<Machine*>{&bob});
   EXPECT_EQ(candidates(host), (std::vector<std::string>{"BLU2", idText(A)}));
 }
 
@@ -830,10 +842,18 @@ TEST_F(NetworkGameTest, AFullShareOfTheInboxDropsOnlyItsSendersFrames) {
   // The host's pump does not run meanwhile, as when it sits in a long event.
   const DPNID H = host.id(), A = alice.id();
   const net::Bytes record = alice.mp->findPlayer(A)->encode();
+  int alicesRecords = 0;
+  const auto lobbys = host.mp->playerInfoCallback;
+  host.mp->playerInfoCallback = [&](const DP_PLAYERINFO_TYPE& r) {
+    if (r.dpnid == A) ++alicesRecords;
+    lobbys(r);
+  };
   for (int i = 0; i < 200; ++i) hub.inject(A, H, DP_USERMSG_PLAYERINFOCHANGED, record);
   bob.mp->sendChat("my turn");
   EXPECT_EQ(host.mp->droppedFrames(), dropped + 150);
   pump(all());
+  // Her share's worth is handled, and Bob's line beside it.
+  EXPECT_EQ(alicesRecords, 50);
   EXPECT_TRUE(contains(host.lobby->chatLines, "Bob: my turn"));
 }
 
@@ -875,7 +895,8 @@ TEST(NetworkGameParts, PictureFilesFromTheHostAreCappedInCountAndBytes) {
   };
   const std::size_t half = TNetworkGame::kMaxReceivedFileBytes / 2;
   const Case cases[] = {
-      {"count", std::vector<std::size_t>(TNetworkGame::kMaxReceivedFiles + 3, 2), TNetworkGame::kMaxReceivedFiles},
+      // 64 files a game.
+      {"count", std::vector<std::size_t>(67, 2), 64},
       {"bytes", {half + 1, half}, 1},
   };
   for (const Case& c : cases) {

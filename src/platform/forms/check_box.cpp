@@ -18,7 +18,4 @@ void TCheckBox::setChecked(bool checked) {
   box_->setChecked(checked);
 }
 
-void TCheckBox::setCaption(std::string caption) {
-  TControl::Caption = caption;
-  box_->setText(QString::fromUtf8(caption.c_str()));
-}
+void TCheckBox::captionChanged() { box_->setText(QString::fromStdString(Caption)); }

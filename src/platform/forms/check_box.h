@@ -15,12 +15,9 @@ class TCheckBox : public TWidgetControl {
 
   bool getChecked() const;
   void setChecked(bool checked);
-  std::string getCaption() const { return TControl::Caption; }
-  void setCaption(std::string caption);
-
   TProperty<bool, TCheckBox, &TCheckBox::getChecked, &TCheckBox::setChecked> Checked{this};
-  // Shown beside the box; set it through the check box.
-  TProperty<std::string, TCheckBox, &TCheckBox::getCaption, &TCheckBox::setCaption> Caption{this};
+  // The caption is shown beside the box.
+  void captionChanged() override;
 
   QCheckBox* Box() const { return box_; }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/forms/component.h"
 #include "platform/forms/events.h"
@@ -19,7 +20,27 @@
 #include "platform/gfx/property.h"
 
 class TCanvas;
+class TControl;
 class TWinControl;
+
+// A control's caption: a text like any other, whose assignment (and
+// clear, +=) tells its control, so that a caption set through any pointer,
+// a form's through a plain control pointer too, reaches what shows it.
+class TCaption : public std::string {
+ public:
+  explicit TCaption(TControl* owner) : owner_(owner) {}
+  TCaption(const TCaption&) = delete;
+  TCaption& operator=(const TCaption& other) { return *this = static_cast<const std::string&>(other); }
+  TCaption& operator=(std::string text);
+  TCaption& operator=(const char* text) { return *this = std::string(text); }
+  TCaption& operator+=(std::string_view more);
+  void clear() { *this = std::string(); }
+  // Read as the other properties are (`label->Caption()`).
+  const std::string& operator()() const { return *this; }
+
+ private:
+  TControl* owner_;
+};
 
 // Screen cursor numbers of the platform; the game registers 1 and 2.
 constexpr int crDefault = 0, crArrow = -2, crCross = -3, crIBeam = -4, crDrag = -12, crHourGlass = -11,
@@ -59,7 +80,7 @@ class TControl : public TComponent {
   std::string Hint;
   bool ShowHint = false;
   int Cursor = crDefault;
-  std::string Caption;
+  TCaption Caption{this};
   TColor Color = clBtnFace;
   TFont* const Font = font_.get();
 
@@ -83,6 +104,9 @@ class TControl : public TComponent {
   // its own; its parent neither paints it nor routes the mouse to it.
   virtual bool HasOwnWindow() const { return false; }
 
+  // After Caption changed: a control that shows it puts it on screen.
+  virtual void captionChanged() {}
+
  protected:
   // After Parent changed (controls with a window move into the new one).
   virtual void parentChanged() {}
@@ -94,3 +118,15 @@ class TControl : public TComponent {
   bool enabled_ = true;
   TWinControl* parent_ = nullptr;
 };
+
+inline TCaption& TCaption::operator=(std::string text) {
+  std::string::operator=(std::move(text));
+  owner_->captionChanged();
+  return *this;
+}
+
+inline TCaption& TCaption::operator+=(std::string_view more) {
+  append(more);
+  owner_->captionChanged();
+  return *this;
+}

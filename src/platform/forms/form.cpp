@@ -314,18 +314,13 @@ void TForm::parentChanged() {
     widget_->hide();
 }
 
-void TForm::setCaption(std::string caption) {
-  TControl::Caption = std::move(caption);
-  widget_->setWindowTitle(QString::fromStdString(TControl::Caption));
-}
+void TForm::captionChanged() { widget_->setWindowTitle(QString::fromStdString(Caption)); }
 
 void TForm::setVisible(bool visible) {
   if (visible == TControl::getVisible()) return;
   if (visible) {
     if (OnShow) OnShow(this);
     SyncButtons(this);
-    // A caption set through a plain control pointer is the title too.
-    widget_->setWindowTitle(QString::fromStdString(TControl::Caption));
     standOver(findOpener());
     TControl::setVisible(true);
     applyGeometry();

@@ -58,11 +58,9 @@ class TForm : public TWinControl {
   TMainMenu* getMenu() const { return menu_; }
   void setMenu(TMainMenu* menu);
 
-  std::string getCaption() const { return TControl::Caption; }
-  void setCaption(std::string caption);
-
   // The window's title follows the caption, also while the window shows.
-  TProperty<std::string, TForm, &TForm::getCaption, &TForm::setCaption> Caption{this};
+  void captionChanged() override;
+
   TProperty<int, TForm, &TForm::getModalResult, &TForm::setModalResult> ModalResult{this};
   TProperty<int, TForm, &TForm::getClientWidth, &TForm::setClientWidth> ClientWidth{this};
   TProperty<int, TForm, &TForm::getClientHeight, &TForm::setClientHeight> ClientHeight{this};

@@ -35,7 +35,7 @@ TCanvas* TLabel::getCanvas() const {
 TPoint TLabel::captionExtent() const {
   TCanvas* c = getCanvas();
   int w = 0, h = 0;
-  for (const auto& line : captionLines(Caption.empty() ? std::string(" ") : Caption)) {
+  for (const auto& line : captionLines(Caption.empty() ? std::string(" ") : static_cast<const std::string&>(Caption))) {
     w = std::max(w, c->TextWidth(line));
     h += c->TextHeight(line);
   }

@@ -17,9 +17,8 @@ void TTabSheet::setPageControl(TPageControl* control) {
   if (control) control->addPage(this);
 }
 
-void TTabSheet::setCaption(std::string caption) {
-  TControl::Caption = caption;
-  if (pageControl_) pageControl_->bar_->setTabText(PageIndex(), QString::fromUtf8(caption.c_str()));
+void TTabSheet::captionChanged() {
+  if (pageControl_) pageControl_->bar_->setTabText(PageIndex(), QString::fromStdString(Caption));
 }
 
 int TTabSheet::PageIndex() const {

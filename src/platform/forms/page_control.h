@@ -22,12 +22,10 @@ class TTabSheet : public TWidgetControl {
 
   TPageControl* getPageControl() const { return pageControl_; }
   void setPageControl(TPageControl* control);
-  std::string getCaption() const { return TControl::Caption; }
-  void setCaption(std::string caption);
 
   TProperty<TPageControl*, TTabSheet, &TTabSheet::getPageControl, &TTabSheet::setPageControl> PageControl{this};
-  // The tab's text; set it through the sheet.
-  TProperty<std::string, TTabSheet, &TTabSheet::getCaption, &TTabSheet::setCaption> Caption{this};
+  // The caption is the tab's text.
+  void captionChanged() override;
   int PageIndex() const;
 
  private:

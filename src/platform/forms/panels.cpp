@@ -30,8 +30,7 @@ TPanel::TPanel(TComponent* owner) : TWidgetControl(owner, nullptr) {
   Color = clBtnFace;
 }
 
-void TPanel::setCaption(std::string caption) {
-  TControl::Caption = std::move(caption);
+void TPanel::captionChanged() {
   if (Handle()) Handle()->update();
 }
 
@@ -56,8 +55,7 @@ TGroupBox::TGroupBox(TComponent* owner) : TWidgetControl(owner, nullptr) {
   Color = clBtnFace;
 }
 
-void TGroupBox::setCaption(std::string caption) {
-  TControl::Caption = std::move(caption);
+void TGroupBox::captionChanged() {
   if (Handle()) Handle()->update();
 }
 

@@ -14,10 +14,8 @@ class TPanel : public TWidgetControl {
  public:
   explicit TPanel(TComponent* owner);
 
-  // Centred in the panel; set it through the panel.
-  std::string getCaption() const { return TControl::Caption; }
-  void setCaption(std::string caption);
-  TProperty<std::string, TPanel, &TPanel::getCaption, &TPanel::setCaption> Caption{this};
+  // The caption is centred in the panel.
+  void captionChanged() override;
   TPanelBevel BevelOuter = bvRaised;
   TPanelBevel BevelInner = bvNone;
 
@@ -29,10 +27,8 @@ class TGroupBox : public TWidgetControl {
  public:
   explicit TGroupBox(TComponent* owner);
 
-  // Shown in the frame's top edge; set it through the group box.
-  std::string getCaption() const { return TControl::Caption; }
-  void setCaption(std::string caption);
-  TProperty<std::string, TGroupBox, &TGroupBox::getCaption, &TGroupBox::setCaption> Caption{this};
+  // The caption is shown in the frame's top edge.
+  void captionChanged() override;
 
  protected:
   void paintFace(TCanvas* canvas) override;

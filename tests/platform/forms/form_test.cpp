@@ -39,10 +39,20 @@ TEST(Form, TheWindowTitleFollowsTheCaptionWhileShown) {
   form.Caption = "After - vantmark";
   EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "After - vantmark");
   EXPECT_EQ(std::string(form.Caption), "After - vantmark");
+  // Set through a plain control pointer, as code that handles any control
+  // does: the same caption, the same title.
+  TControl* control = &form;
+  control->Caption = "Through a control";
+  EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "Through a control");
+  EXPECT_EQ(std::string(form.Caption), "Through a control");
+  control->Caption += " - 2";
+  EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "Through a control - 2");
   form.Hide();
   form.Caption = "Hidden";
   form.Show();
   EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "Hidden");
+  control->Caption.clear();
+  EXPECT_EQ(form.Handle()->windowTitle().toStdString(), "");
 }
 
 // As in the class library: a result set in OnShow is cleared when the loop

@@ -161,23 +161,29 @@ std::string withRepeatedFirstScan(const std::string& jpeg, int extra) {
   return out + jpeg.substr(end);
 }
 
+// The budgets as numbers: 256 scans, and sixteen passes over the three
+// components of a 4096 x 4096 picture's 512 x 512 blocks.
 TEST(BitmapFiles, JpegDecodingStopsAtItsScanAndBlockBudgets) {
+  constexpr int kScans = 256;
+  constexpr long long kBlocks = 16LL * 3 * 512 * 512;
   const std::string legal = progressiveJpeg(64, 48);
   JpegDecodeWork work;
   ASSERT_FALSE(DecodeJpeg(legal, &work).isNull());
   EXPECT_EQ(work.scans, 10);
   EXPECT_TRUE(work.refusal.empty());
   // Exactly at the scan budget still decodes.
-  ASSERT_FALSE(DecodeJpeg(withRepeatedFirstScan(legal, kMaxJpegScans - 10), &work).isNull()) << work.refusal;
-  EXPECT_EQ(work.scans, kMaxJpegScans);
+  ASSERT_FALSE(DecodeJpeg(withRepeatedFirstScan(legal, kScans - 10), &work).isNull()) << work.refusal;
+  EXPECT_EQ(work.scans, kScans);
 
   // Many scans of a small picture: the count stops it at the first scan
   // past the budget, before that scan's work.
   kzt_test::TempDir dir;
+  EXPECT_TRUE(DecodeJpeg(withRepeatedFirstScan(legal, kScans - 9), &work).isNull());
+  EXPECT_EQ(work.scans, kScans + 1);
   const std::string manyScans = withRepeatedFirstScan(legal, 2000);
   EXPECT_TRUE(DecodeJpeg(manyScans, &work).isNull());
-  EXPECT_EQ(work.scans, kMaxJpegScans + 1);
-  EXPECT_EQ(work.refusal, "more than " + std::to_string(kMaxJpegScans) + " scans");
+  EXPECT_EQ(work.scans, kScans + 1);
+  EXPECT_EQ(work.refusal, "more than 256 scans");
   TBitmap b;
   try {
     b.LoadFromFile(dir.Write("scans.jpg", manyScans));
@@ -187,13 +193,13 @@ TEST(BitmapFiles, JpegDecodingStopsAtItsScanAndBlockBudgets) {
   }
 
   // A few scans over the largest picture: the blocks stop it first.
-  const std::string largest = withRepeatedFirstScan(progressiveJpeg(kMaxPictureSide, kMaxPictureSide), 100);
+  const std::string largest = withRepeatedFirstScan(progressiveJpeg(4096, 4096), 100);
   EXPECT_TRUE(DecodeJpeg(largest, &work).isNull());
-  EXPECT_LT(work.scans, kMaxJpegScans);
-  EXPECT_GT(work.blocks, kMaxJpegBlocks);
+  EXPECT_LT(work.scans, kScans);
+  EXPECT_GT(work.blocks, kBlocks);
   // One scan beyond the budget at most: 3 components of 512 x 512 blocks.
-  EXPECT_LE(work.blocks, kMaxJpegBlocks + 3 * 512 * 512);
-  EXPECT_EQ(work.refusal, "more than " + std::to_string(kMaxJpegBlocks) + " blocks to decode");
+  EXPECT_LE(work.blocks, kBlocks + 3 * 512 * 512);
+  EXPECT_EQ(work.refusal, "more than 12582912 blocks to decode");
 }
 
 TEST(BitmapFiles, PicturesClaimingMoreThanAnyScreenShowsAreRefusedBeforeDecoding) {

@@ -132,7 +132,7 @@ TEST_F(HighScoresScreen, ADamagedFileShowsTheRowsReadBeforeTheFault) {
   std::vector<std::string> names, scores;
   Application->ScriptModal([&](TForm&) {
     for (const ThighscoresForm::Row& row : form.rows) {
-      names.push_back(shown(row.name) ? row.name->Caption : "(hidden)");
+      names.push_back(shown(row.name) ? std::string(row.name->Caption) : "(hidden)");
       scores.push_back(row.score->Caption);
     }
     click(form, form.doneImage);
