@@ -351,6 +351,8 @@ TEST_F(HostileMessages, TheEndOfTurnAllowanceIsWholeAgainAtEachTurn) {
 TEST_F(HostileMessages, ACrowdOfSendersStopsAtTwiceTheTotal) {
   // A total of 32 frames: an equal part is 1 frame, twice the total 64.
   host->maxInboxTotalFrames = 32;
+  // Offers are taken in the game.
+  host->enterPhase(TSessionPhase::GameStart);
   const DPNID H = idOf(*host);
   for (int i = 0; i < 40; ++i) hub.inject(idOf(*alice), H, DP_USERMSG_MAKEOFFER, net::Bytes(10, 'a'));
   EXPECT_EQ(host->inboxSize(), 32u);
