@@ -635,11 +635,9 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   if (const TXmlNode* platform = need(kParties, where, leader, "platform"))
     for (int p = 0; p < platform->getChildCount(); ++p)
       needKnown(kParties, in(where, "platform"), idOf(platform->getChild(p)), ids.issues, "issue");
-  const std::vector<std::string> mateIds = partyRunningMateIds(*party);
-  const std::set<std::string> mates(mateIds.begin(), mateIds.end());
-  // Read with the primaries only.
-  if (primaries) numbers(kParties, where, leader, {"starting_funds", "political_influence_points"});
   if (primaries) {
+    // Read with the primaries only.
+    numbers(kParties, where, leader, {"starting_funds", "political_influence_points"});
     need(kParties, where, leader, "leader_color");
     if (need(kParties, where, leader, "viceleaders")) {
       // The game keeps his list as written and offers of it only the mates
@@ -661,7 +659,8 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   }
   const TXmlNode* veep = need(kParties, where, leader, "selected_veep");
   if (!veep) return;
-  if (!mates.count(veep->getText()))
+  const std::vector<std::string> mates = partyRunningMateIds(*party);
+  if (std::find(mates.begin(), mates.end(), veep->getText()) == mates.end())
     fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + veep->getText() + "\"");
   else if (!takenMates.insert(veep->getText()).second)
     fault(kParties, where, "<selected_veep> \"" + veep->getText() + "\" is already another candidate's");

@@ -657,13 +657,13 @@ bool TMultiPlayer::allPlayersReached(std::int32_t status, std::uint64_t since) c
     if (p->dpnid != self && p->candidateName.empty()) return true;
     if (p->status == status) return true;
     const auto it = statusEntered_.find(p->dpnid);
-    return status >= 0 && status < 4 && it != statusEntered_.end() &&
+    return status >= 0 && status < kStatuses && it != statusEntered_.end() &&
            it->second[static_cast<std::size_t>(status)] > since;
   });
 }
 
 void TMultiPlayer::noteStatus(DPNID id, std::int32_t from, std::int32_t to) {
-  if (from == to || to < 0 || to >= 4) return;
+  if (from == to || to < 0 || to >= kStatuses) return;
   statusEntered_[id][static_cast<std::size_t>(to)] = ++statusSteps_;
 }
 

@@ -316,7 +316,9 @@ class TMultiPlayer {
   // When each player last entered each status, counted in the status
   // changes this machine has seen; statusSteps_ is the last of them.
   std::uint64_t statusSteps_ = 0;
-  std::map<DPNID, std::array<std::uint64_t, 4>> statusEntered_;
+  // One entry per TPlayerStatus.
+  static constexpr std::int32_t kStatuses = kStatusTurnDone + 1;
+  std::map<DPNID, std::array<std::uint64_t, kStatuses>> statusEntered_;
 
   bool pumpingApplication_ = false;
   bool gameReceived_ = false;
