@@ -1,5 +1,12 @@
 // The candidate panel's list pages: running mates, crusaders, percentages.
 #include "editor/leader_edit_form.h"
+
+#include <QListWidget>
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "editor/person_elements.h"
 #include "platform/forms/button.h"
 #include "platform/forms/edit.h"
@@ -56,6 +63,10 @@ void TLeaderEditForm::buildListPages(TTabSheet* veeps, TTabSheet* crusaders, TTa
     // A click toggles one entry.
     list->MultiSelect = true;
     list->ExtendedSelect = false;
+    // A long name gives way in its middle, so that the mark at the end of a
+    // rival's entry stays in view.
+    list->List()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->List()->setTextElideMode(Qt::ElideMiddle);
   }
   AddButton = makeButton(this, veeps, ">", 198, 60);
   AddButton->OnClick = [this](TObject* s) { AddButtonClick(s); };
@@ -117,15 +128,51 @@ void TLeaderEditForm::loadViceLeaders() {
   SelectedVeepList->Items->Clear();
   TXmlNode* chosen = childOf(leaderNode, "viceleaders");
   bind(SelectedVeepList, chosen);
-  TXmlNode* mates = childOf(partyNode, "viceleaders");
   const std::string ownId = idOf(leaderNode);
+  TXmlNode* rivals = childOf(partyNode, "leaders");
+  // Whom the candidate may have on his list, each id once, in the party's
+  // order: its running mates, then his rivals (an entry of the party under a
+  // rival's id stands for him). Once beaten at the convention a rival joins
+  // the party's running mates, and the nominee is offered those his list
+  // names.
+  std::vector<std::pair<TXmlNode*, std::string>> offerable;
+  const auto add = [&](TXmlNode* person, std::string caption) {
+    const std::string id = idOf(person);
+    for (const auto& [other, shown] : offerable)
+      if (idOf(other) == id) return;
+    offerable.emplace_back(person, std::move(caption));
+  };
+  const auto rivalCaption = [](const TXmlNode& rival) { return personCaption(rival) + " (rival)"; };
+  TXmlNode* mates = childOf(partyNode, "viceleaders");
   for (int i = 0; mates && i < mates->getChildCount(); ++i) {
     TXmlNode* mate = mates->getChild(i);
     const std::string id = idOf(mate);
     if (id == ownId) continue;
-    const bool selected = chosen && chosen->findChildByAttribute("viceleader", "id", id);
-    (selected ? SelectedVeepList : AvailableVeepList)->Items->AddObject(personCaption(*mate), mate);
+    if (TXmlNode* rival = rivals ? rivals->findChildByAttribute("leader", "id", id) : nullptr)
+      add(rival, rivalCaption(*rival));
+    else
+      add(mate, personCaption(*mate));
   }
+  for (int i = 0; rivals && i < rivals->getChildCount(); ++i)
+    if (TXmlNode* rival = rivals->getChild(i); idOf(rival) != ownId) add(rival, rivalCaption(*rival));
+  // The right-hand list is the candidate's list as the file holds it, in
+  // its order, which is the order the game offers it in; what it holds that
+  // is never offered is shown too, so that the author can take it off.
+  std::set<std::string> listed;
+  for (int i = 0; chosen && i < chosen->getChildCount(); ++i) {
+    TXmlNode* entry = chosen->getChild(i);
+    const std::string id = idOf(entry);
+    if (id.empty() || !listed.insert(id).second) continue;
+    const auto known = std::find_if(offerable.begin(), offerable.end(),
+                                    [&](const auto& person) { return idOf(person.first) == id; });
+    if (known != offerable.end())
+      SelectedVeepList->Items->AddObject(known->second, known->first);
+    else
+      SelectedVeepList->Items->AddObject(
+          id == ownId ? personCaption(*leaderNode) + " (own id)" : id + " (not of the party)", entry);
+  }
+  for (const auto& [person, caption] : offerable)
+    if (!listed.count(idOf(person))) AvailableVeepList->Items->AddObject(caption, person);
 }
 
 void TLeaderEditForm::moveVeeps(bool toSelected, bool all) {
@@ -138,17 +185,20 @@ void TLeaderEditForm::moveVeeps(bool toSelected, bool all) {
       ++i;
       continue;
     }
-    auto* mate = static_cast<TXmlNode*>(from->Items->Objects(i));
-    const std::string id = idOf(mate);
+    auto* person = static_cast<TXmlNode*>(from->Items->Objects(i));
+    const std::string id = idOf(person);
+    // An id the list alone holds goes with its entry.
+    const bool onlyListed = person->parent == chosen;
     if (toSelected) {
       auto entry = std::make_unique<TXmlNode>(chosen);
       entry->name = "viceleader";
       entry->setAttribute("id", id);
       chosen->addChild(std::move(entry));
-    } else if (TXmlNode* entry = chosen->findChildByAttribute("viceleader", "id", id)) {
-      chosen->removeChild(entry);
+    } else {
+      // Every entry of the id: the page shows it once.
+      while (TXmlNode* entry = chosen->findChildByAttribute("", "id", id)) chosen->removeChild(entry);
     }
-    to->Items->AddObject(from->Items->Get(i), mate);
+    if (!onlyListed) to->Items->AddObject(from->Items->Get(i), person);
     from->Items->Delete(i);
   }
 }

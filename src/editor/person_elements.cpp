@@ -304,7 +304,7 @@ void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
                                    (rivals && rivals->findChildByAttribute("", "id", id)));
   };
   removeChildren(own, [&](const TXmlNode& e) { return !ofTheParty(idOf(&e)); });
-  // With none left he takes every entry of the party, as ">>" gives them,
+  // With none left he takes every running-mate entry of the party,
   // so that he can still run in the general election.
   if (own->getChildCount() == 0)
     for (int k = 0; entries && k < entries->getChildCount(); ++k)

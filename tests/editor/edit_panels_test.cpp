@@ -313,7 +313,8 @@ TEST_F(EditPanels, ACandidateFillsEveryControlAndViewingWritesNothing) {
   EXPECT_EQ(panel.PercentageGoalEdit->getText(), "-1");
   EXPECT_EQ(panel.PrimariesDescriptionMemo->getText(), "Ada Dunmere seeks the nomination.");
   EXPECT_EQ(entries(panel.SelectedVeepList), (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "Fenn Nettlefield"}));
-  EXPECT_TRUE(entries(panel.AvailableVeepList).empty());
+  EXPECT_EQ(entries(panel.AvailableVeepList),
+            (std::vector<std::string>{"Bram Kettering (rival)", "Cora Rookwood (rival)"}));
   EXPECT_EQ(entries(panel.CrusadersList), (std::vector<std::string>{"Greta Gillan", "Lorn Larkhill"}));
   EXPECT_EQ(panel.PercentageRegionsList->Items->Count(), 8);
   EXPECT_EQ(panel.UniversalAlienatedEdit->getText(), "35");
@@ -405,28 +406,70 @@ TEST_F(EditPanels, CandidatePicturesAreNamedBySizeAndMissingOnesMadeBlank) {
   EXPECT_TRUE(FileExists(folder + "/x_small.bmp"));
 }
 
+// The page shows what the candidate's list holds, in its order: the
+// party's mates, his rivals marked, and ids of neither, which "<" takes off
+// the file.
 TEST_F(EditPanels, RunningMatesMoveBetweenTheCandidatesLists) {
   TLeaderEditForm& panel = *form->leaderPanel;
   showLeader(0, 0);
   TXmlNode* chosen = child("leader", "BLU1", "viceleaders");
+  const auto ids = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < chosen->getChildCount(); ++i) out.push_back(chosen->getChild(i)->getAttributeByName("id")->value);
+    return out;
+  };
   const std::string before = linesOf(chosen);
-  panel.AddAllButtonClick(nullptr);  // empty left list: nothing
-  EXPECT_EQ(linesOf(chosen), before);
   panel.SelectedVeepList->SetSelected(2, true);
   panel.RemoveButtonClick(nullptr);
-  EXPECT_EQ(chosen->getChildCount(), 2);
-  EXPECT_EQ(entries(panel.AvailableVeepList), (std::vector<std::string>{"Fenn Nettlefield"}));
-  panel.AvailableVeepList->SetSelected(0, true);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"BLUV1", "BLUV2"}));
+  EXPECT_EQ(entries(panel.AvailableVeepList),
+            (std::vector<std::string>{"Bram Kettering (rival)", "Cora Rookwood (rival)", "Fenn Nettlefield"}));
+  panel.AvailableVeepList->SetSelected(2, true);
   panel.AddButtonClick(nullptr);
   EXPECT_EQ(linesOf(chosen), before);
+  // A rival goes on the list by his id, and off it again.
+  panel.AvailableVeepList->SetSelected(1, true);
+  panel.AddButtonClick(nullptr);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", "BLU3"}));
+  EXPECT_EQ(entries(panel.SelectedVeepList).back(), "Cora Rookwood (rival)");
+  panel.SelectedVeepList->SetSelected(3, true);
+  panel.RemoveButtonClick(nullptr);
+  EXPECT_EQ(linesOf(chosen), before);
+  EXPECT_EQ(entries(panel.AvailableVeepList).back(), "Cora Rookwood (rival)");
   panel.RemoveAllButtonClick(nullptr);
   EXPECT_EQ(chosen->getChildCount(), 0);
-  EXPECT_EQ(panel.AvailableVeepList->Items->Count(), 3);
+  EXPECT_EQ(panel.AvailableVeepList->Items->Count(), 5);
+  panel.AddAllButtonClick(nullptr);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"BLU2", "BLU3", "BLUV1", "BLUV2", "BLUV3"}));
+  const std::string all = linesOf(chosen);
+  panel.AddAllButtonClick(nullptr);  // empty left list: nothing
+  EXPECT_EQ(linesOf(chosen), all);
+  // Written by hand: an id of no one of the party, his own, one twice, and
+  // a party entry standing for a rival; each shown once, all taken off.
+  for (const char* id : {"GRNV1", "BLU1", "BLUV1"}) {
+    auto entry = std::make_unique<TXmlNode>(chosen);
+    entry->name = "viceleader";
+    entry->setAttribute("id", id);
+    chosen->addChild(std::move(entry));
+  }
+  element("viceleader", "BLUV3")->setAttribute("id", "BLU2");
+  showLeader(0, 1);
+  showLeader(0, 0);
+  EXPECT_EQ(entries(panel.SelectedVeepList),
+            (std::vector<std::string>{"Bram Kettering (rival)", "Cora Rookwood (rival)", "Dell Zennor", "Edda Gillan",
+                                      "BLUV3 (not of the party)", "GRNV1 (not of the party)", "Ada Dunmere (own id)"}));
+  EXPECT_TRUE(entries(panel.AvailableVeepList).empty());
+  panel.RemoveAllButtonClick(nullptr);
+  EXPECT_EQ(chosen->getChildCount(), 0);
+  EXPECT_EQ(entries(panel.AvailableVeepList),
+            (std::vector<std::string>{"Bram Kettering (rival)", "Cora Rookwood (rival)", "Dell Zennor", "Edda Gillan"}));
   // A running mate with the candidate's own id is in neither list.
   element("viceleader", "BLUV1")->setAttribute("id", "BLU1");
   showLeader(0, 1);
   showLeader(0, 0);
-  EXPECT_EQ(panel.AvailableVeepList->Items->Count() + panel.SelectedVeepList->Items->Count(), 2);
+  EXPECT_EQ(entries(panel.AvailableVeepList),
+            (std::vector<std::string>{"Edda Gillan", "Bram Kettering (rival)", "Cora Rookwood (rival)"}));
+  EXPECT_TRUE(entries(panel.SelectedVeepList).empty());
 }
 
 TEST_F(EditPanels, CrusadersAreAddedEditedAndDeleted) {
