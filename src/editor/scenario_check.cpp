@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "data/candidates/colour_words.h"
 #include "editor/person_elements.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_running_mates.h"
@@ -71,6 +72,21 @@ const TXmlNode* firstMate(const TXmlNode* party, const TXmlNode* leader) {
   return own.empty() || !mates ? nullptr : mates->findChildByAttribute("", "id", own.front());
 }
 
+// Whether a finding is only that a picture the game ships is missing where
+// the check runs (the editor's folder need not hold the game's graphics): a
+// map flag of a colour word the game has. A flag of any other word is a
+// fault of the scenario, which the game refuses.
+bool gamesOwnPicture(const std::string& finding) {
+  const std::string missing = "missing picture file graphics/map_icons/flag_";
+  const size_t at = finding.find(missing);
+  if (at == std::string::npos) return false;
+  const std::string file = LowerCase(finding.substr(at + missing.size()));
+  for (const std::string_view word : colourWordList())
+    for (const char* which : {"president_", "veep_"})
+      if (file == which + LowerCase(std::string(word)) + ".bmp") return true;
+  return false;
+}
+
 // A temporary folder removed with its files when it goes.
 class TCheckFolder {
  public:
@@ -129,6 +145,16 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
       if (!listed.count(id))
         warnings.push_back(where + ", running mate \"" + id + "\": no candidate's Vice Leaders page lists him, so " +
                            "no player can choose him; add him on the Vice Leaders page of a candidate of the party");
+    // The game reads the chosen mate without the primaries; one the list no
+    // longer holds is not what the page shows.
+    for (int k = 0; k < leaders->getChildCount(); ++k) {
+      const TXmlNode* leader = leaders->getChild(k);
+      const std::string chosen = textOf(leader, "selected_veep");
+      const std::vector<std::string> own = runningMateList(*leader);
+      if (!chosen.empty() && std::find(own.begin(), own.end(), chosen) == own.end())
+        warnings.push_back(where + ", leader \"" + idOf(leader) + "\": <selected_veep> names \"" + chosen +
+                           "\", a running mate his Vice Leaders page does not list");
+    }
     bool anyMate = false;
     for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k) anyMate = firstMate(party, leaders->getChild(k));
     // With the primaries the nominee takes the beaten rivals as running
@@ -230,9 +256,7 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   };
   std::vector<TFound> found;
   const auto add = [&](std::vector<std::string>& to, bool withPrimaries, const std::string& text) {
-    // The game's own pictures are not the scenario's: the editor does not
-    // write them.
-    if (text.find("graphics/") != std::string::npos) return;
+    if (gamesOwnPicture(text)) return;
     auto same = std::find_if(found.begin(), found.end(), [&](const TFound& f) { return f.list == &to && f.text == text; });
     if (same == found.end()) same = found.insert(found.end(), TFound{&to, text});
     (withPrimaries ? same->with : same->without) = true;

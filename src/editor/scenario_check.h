@@ -3,8 +3,9 @@
 // set up as the game's start screens set them up, once with the primaries
 // and once without (what only a game without them refuses is a warning
 // when the scenario plays with them); and the editor's own warnings (empty and duplicate
-// names, a running mate no candidate's list names, a party that cannot take
-// part in the general election).
+// names, a running mate no candidate's list names, a chosen running mate
+// off the candidate's list, a party that cannot take part in the general
+// election).
 #pragma once
 
 #include <string>

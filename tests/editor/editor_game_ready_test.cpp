@@ -32,6 +32,9 @@
 #include "engine/game_xml.h"
 #include "data/player/player.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
+#include "data/elections/convention.h"
 #include "data/candidates/vice_leader.h"
 #include "person_at_the_editor.h"
 #include "platform/forms/button.h"
@@ -717,6 +720,186 @@ TEST_F(AtVantmark, RivalsForRunningMatesAreKeptAndWhatIsSavedPlays) {
   kzt_test::PlayToTheEnd(*game, 41);
   if (HasFatalFailure()) return;
   kzt_test::ExpectAWinner(*game);
+}
+
+// The names of a candidate's Vice Leaders page, right-hand list, in order.
+std::vector<std::string> chosenOnThePage(TLeaderEditForm& leader) {
+  std::vector<std::string> names;
+  for (int i = 0; i < leader.SelectedVeepList->Items->Count(); ++i)
+    names.push_back(leader.SelectedVeepList->Items->Get(i));
+  return names;
+}
+
+// What the game, built with the primaries from a saved folder, offers a
+// candidate played by a person once he has won his party's convention with
+// every delegate, his rivals beaten: the running mates of his list that are
+// in his party's pool, in his list's order, as the players screen lists
+// them; a rival by his name.
+std::vector<std::string> offeredToTheNominee(const std::string& folder, const std::string& nomineeId) {
+  TStagedScenario staged(folder);
+  auto data = staged.Load();
+  setUpAsTheGame(*data, true);
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  TGameXml game(data.get(), false);
+  TLeader* nominee = game.parties->GetLeaderByName(nomineeId);
+  if (!nominee || nominee->control != 0) {
+    ADD_FAILURE() << nomineeId << " is not played by a person";
+    return {};
+  }
+  TParty* party = nominee->party;
+  game.beginGame();
+  bool placed = false;
+  for (int r = 0; r < game.getNumRegions(); ++r) {
+    TElectionEvent* contest = game.getRegion(r)->GetElectionEventForParty(party);
+    if (!contest) continue;
+    contest->held = true;
+    contest->seats->Reset();
+    if (!placed) contest->seats->SetSeats(40, nominee);
+    placed = true;
+  }
+  game.today = party->convention->endDate;
+  game.holdConvention(party);
+  EXPECT_TRUE(nominee->nominee);
+  EXPECT_EQ(nominee->player->viceLeader, nullptr);
+  std::vector<std::string> offered;
+  for (int i = 0; i < nominee->GetViceLeaderIdCount(); ++i)
+    if (const TViceLeader* mate = party->GetViceLeaderByName(nominee->GetViceLeaderId(i)))
+      offered.push_back(mate->firstName + " " + mate->lastName);
+  return offered;
+}
+
+// The page's names as the game gives them: without the rival's mark.
+std::vector<std::string> unmarked(std::vector<std::string> names) {
+  for (std::string& name : names)
+    if (name.ends_with(" (rival)")) name.resize(name.size() - 8);
+  return names;
+}
+
+// A rival put on a candidate's list on the Vice Leaders page is saved,
+// shown again when the scenario is opened again, and offered by the game
+// to that candidate once nominated; taken off, he is gone from the file
+// and from the offer. A chosen mate taken off the list is told at Save.
+TEST_F(AtVantmark, ARivalPutOnTheVicePageIsSavedShownAgainAndOfferedAsThePageShowed) {
+  const auto showAda = [&]() -> TLeaderEditForm& {
+    person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+    TLeaderEditForm& leader = *form->leaderPanel;
+    QTabBar* tabs = leader.PageControl->TabBar();
+    ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+    return leader;
+  };
+  // A click on the part of the entry in view.
+  const auto clickEntry = [&](TListBox* list, const std::string& caption) {
+    QListWidget* w = list->List();
+    for (int i = 0; i < w->count(); ++i)
+      if (w->item(i)->text().toStdString() == caption) {
+        const QRect shown = w->visualItemRect(w->item(i)).intersected(w->viewport()->rect());
+        ClickAt(window, w->viewport()->mapTo(window, shown.center()));
+        return;
+      }
+    ADD_FAILURE() << "no entry " << caption;
+  };
+  // Bram Kettering renamed with the widest names a person has (20
+  // characters each), so that the picture shows the widest entry.
+  std::string parties = savedParties();
+  const std::string named = "<firstname>Bram</firstname><lastname>Kettering</lastname>";
+  const std::string wide(20, 'W');
+  ASSERT_NE(parties.find(named), std::string::npos);
+  parties.replace(parties.find(named), named.size(),
+                  "<firstname>" + wide + "</firstname><lastname>" + wide + "</lastname>");
+  WriteFileBytes(folder + "/parties.xml", parties);
+  open();
+  const std::string bram = wide + " " + wide + " (rival)";
+  TLeaderEditForm* leader = &showAda();
+  clickEntry(leader->AvailableVeepList, bram);
+  ClickAt(window, CentreIn(window, leader->AddButton->Handle()));
+  const std::vector<std::string> shown = chosenOnThePage(*leader);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "Fenn Nettlefield", bram}));
+  EXPECT_EQ(save(), "");
+  ASSERT_NE(saved("leader", "BLU1"), nullptr);
+  EXPECT_EQ(runningMateLists(reread->getParties()).at("BLU1"),
+            (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", "BLU2"}));
+
+  open();
+  leader = &showAda();
+  EXPECT_EQ(chosenOnThePage(*leader), shown);
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_vice_leaders_rival.png"), "PNG");
+  EXPECT_EQ(offeredToTheNominee(folder, "BLU1"), unmarked(shown));
+
+  // The rival off again, and Dell Zennor, whom Ada had chosen.
+  for (const std::string& name : {bram, std::string("Dell Zennor")}) {
+    clickEntry(leader->SelectedVeepList, name);
+    ClickAt(window, CentreIn(window, leader->RemoveButton->Handle()));
+  }
+  const std::vector<std::string> left = chosenOnThePage(*leader);
+  EXPECT_EQ(left, (std::vector<std::string>{"Edda Gillan", "Fenn Nettlefield"}));
+  const std::string told = save();
+  EXPECT_NE(told.find("leader \"BLU1\" (Ada Dunmere): <selected_veep> names \"BLUV1\" (Dell Zennor), a running "
+                      "mate his Vice Leaders page does not list"),
+            std::string::npos)
+      << told;
+  ASSERT_NE(saved("leader", "BLU1"), nullptr);
+  EXPECT_EQ(runningMateLists(reread->getParties()).at("BLU1"), (std::vector<std::string>{"BLUV2", "BLUV3"}));
+  EXPECT_EQ(offeredToTheNominee(folder, "BLU1"), left);
+}
+
+// Deleting a party's running-mate entry under a rival's id takes the entry
+// only: the candidates' lists keep the rival, whom the game offers once
+// beaten.
+TEST_F(AtVantmark, DeletingAPartyEntryUnderARivalsIdKeepsHimOnTheLists) {
+  GiveVantmarkRivalRunningMates(folder + "/parties.xml");
+  open();
+  const auto before = runningMateLists(form->scenarioData()->getParties());
+  ASSERT_EQ(before.at("RED1"), (std::vector<std::string>{"REDV1", "REDV2", "REDV3", "RED2", "RED3"}));
+  TTreeNode* entry = person->path({"Red Workers Party", "Vice-Leaders", "Entry Of RED2"});
+  ASSERT_NE(entry, nullptr);
+  person->clickNode(entry);
+  person->whenShown("Warning", press(Qt::Key_Y));
+  person->chooseMenu(form->EditMenu, form->DeleteMenuItem);
+  ASSERT_TRUE(person->allAnswered());
+  EXPECT_EQ(person->path({"Red Workers Party", "Vice-Leaders", "Entry Of RED2"}), nullptr);
+  EXPECT_EQ(runningMateLists(form->scenarioData()->getParties()), before);
+  person->clickNode(person->path({"Red Workers Party", "Leaders", "Greta Umber"}));
+  EXPECT_EQ(chosenOnThePage(*form->leaderPanel),
+            (std::vector<std::string>{"Jory Quarry", "Kesta Yarrow", "Lorn Farrow", "Hale Coldwater (rival)",
+                                      "Ines Jessop (rival)"}));
+}
+
+// A colour word the game has no flag for is a fault Save names; a word of
+// the game's whose flag this folder lacks is the game's own picture.
+TEST_F(AtVantmark, SaveNamesAColourWordTheGameHasNoFlagFor) {
+  const struct {
+    const char* element;  // of Ada Dunmere, or of her party
+    bool ofTheParty;
+    const char* word;
+    const char* refusedWith;  // empty: saved
+    const char* toldWith;     // a warning, empty for none
+  } cases[] = {
+      {"leader_color", false, "crimson", "missing picture file graphics/map_icons/flag_president_crimson.bmp", ""},
+      {"leader_color", false, "Crimson", "flag_veep_Crimson.bmp (with the primaries)", ""},
+      {"color", true, "crimson", "",
+       "missing picture file graphics/map_icons/flag_president_crimson.bmp (the game refuses it without the "
+       "primaries)"},
+      {"leader_color", false, "purple", "", ""},
+      {"leader_color", false, "PURPLE", "", ""},
+  };
+  const std::string before = savedParties();
+  for (const auto& c : cases) {
+    open();
+    TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
+    TXmlNode* ada = blue->getChildByName("leaders")->getChild(0);
+    (c.ofTheParty ? blue : ada)->getChildByName(c.element)->setText(c.word);
+    const std::string told = save(false, *c.refusedWith != 0);
+    if (*c.refusedWith) {
+      EXPECT_NE(refused.find(c.refusedWith), std::string::npos) << c.word << "\n" << refused;
+      EXPECT_EQ(savedParties(), before) << c.word;
+    } else {
+      EXPECT_EQ(refused, "") << c.word;
+    }
+    if (*c.toldWith)
+      EXPECT_NE(told.find(c.toldWith), std::string::npos) << c.word << "\n" << told;
+    else
+      EXPECT_EQ(told.find("graphics/"), std::string::npos) << c.word << "\n" << told;
+  }
 }
 
 // Deleting what leaves a party without a candidate or without a running
