@@ -115,13 +115,13 @@ bool TMultiPlayer::onTransportPlayerCreated(DPNID id, const std::string& name, s
   frame.payload = record.encode();
   frame.storedLength = static_cast<std::uint32_t>(frame.payload.size());
   // Before any frame of his can arrive.
-  if (!(flags & DPNPLAYER_LOCAL)) inheritDepartedChat(id);
+  if (!(flags & DPNPLAYER_LOCAL)) inheritDepartedAllowances(id);
   pushInbox(std::move(frame), true);
   return id != 0;
 }
 
 void TMultiPlayer::onTransportPlayerDestroyed(DPNID id) {
-  keepDepartedChat(id);
+  keepDepartedAllowances(id);
   net::Frame frame;
   frame.type = DP_USERMSG_PLAYERDELETED;
   frame.payload = payloadOfId(id);
@@ -294,8 +294,8 @@ void TMultiPlayer::watchdogLoop() {
 }
 
 void TMultiPlayer::processMessages() {
-  // Under an offer's box: the frames wait for the box to close.
-  if (offerCallbacks_ > 0) {
+  // Under a box a frame opened: the frames wait for the box to close.
+  if (boxCallbacks_ > 0) {
     passDeferred_ = true;
     return;
   }
@@ -303,7 +303,7 @@ void TMultiPlayer::processMessages() {
   processPass();
   if (--passDepth_ > 0) return;
   departed_.clear();
-  if (passDeferred_ && offerCallbacks_ == 0) {
+  if (passDeferred_ && boxCallbacks_ == 0) {
     passDeferred_ = false;
     std::lock_guard lock(inboxMutex_);
     if (inboxTotal_.frames > 0) postNotify();
@@ -362,6 +362,19 @@ void TMultiPlayer::drop(const net::Frame& frame, const std::string& why) {
 
 // ---- dispatch (user-interface thread) ----
 
+namespace {
+
+// Counts a callback while it runs.
+struct Running {
+  explicit Running(int& count) : count_(count) { ++count_; }
+  ~Running() { --count_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  int& count_;
+};
+
+}  // namespace
+
 TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
   // Asked again each time: a frame kept for its screen may outlast its
   // phase, and one of the host's that came early waits for it (its checks
@@ -386,6 +399,14 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     if (!slot) return Outcome::Kept;
     // A copy: the callee may clear its own slot.
     auto fn = slot;
+    fn(args...);
+    return Outcome::Handled;
+  };
+  // A callback that shows a box, as the offers' do: no box opens inside it.
+  auto callBoxed = [this](const auto& slot, auto&&... args) {
+    if (!slot) return Outcome::Kept;
+    auto fn = slot;
+    Running running(boxCallbacks_);
     fn(args...);
     return Outcome::Handled;
   };
@@ -432,7 +453,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
       answerPlayersInfo(f.sender);
       return Outcome::Handled;
     case DP_USERMSG_ERRORMSG:
-      return call(errorMessageCallback, text);
+      return callBoxed(errorMessageCallback, text);
     case DP_USERMSG_PREPARESTART:
       if (!prepareStartCallback) return Outcome::Kept;
       enterPhase(TSessionPhase::GameStart);
@@ -475,19 +496,6 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
   }
 }
 
-namespace {
-
-// Counts a callback while it runs.
-struct Running {
-  explicit Running(int& count) : count_(count) { ++count_; }
-  ~Running() { --count_; }
-  Running(const Running&) = delete;
-  Running& operator=(const Running&) = delete;
-  int& count_;
-};
-
-}  // namespace
-
 TMultiPlayer::Outcome TMultiPlayer::dispatchOffer(InboxFrame& entry) {
   const net::Frame& f = entry.frame;
   if (!makeOfferCallback) {
@@ -511,7 +519,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatchOffer(InboxFrame& entry) {
   TLineBuffer lines;
   linesOfPayload(f.payload, lines);
   auto fn = makeOfferCallback;
-  Running running(offerCallbacks_);
+  Running running(boxCallbacks_);
   fn(lines);
   return Outcome::Handled;
 }
@@ -530,7 +538,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatchAnswer(const net::Frame& f) {
     drop(f, "no screen waits for an answer");
     return Outcome::Dropped;
   }
-  Running running(offerCallbacks_);
+  Running running(boxCallbacks_);
   fn(f.sender);
   return Outcome::Handled;
 }
@@ -584,20 +592,29 @@ bool TMultiPlayer::dispatchLocal(const net::Frame& f) {
       players_.erase(it);
       forgetFramesOf(id);
       statusEntered_.erase(id);
-      if (auto fn = playerDeletedCallback) fn(*gone);
+      if (auto fn = playerDeletedCallback) {
+        Running running(boxCallbacks_);
+        fn(*gone);
+      }
       return true;
     }
     case DP_USERMSG_TERMINATESESSION:
       // Waits until a screen takes it: a session end nobody hears of would
       // leave every wait running.
       if (!sessionTerminatedCallback) return false;
-      if (auto fn = sessionTerminatedCallback) fn();
+      if (auto fn = sessionTerminatedCallback) {
+        Running running(boxCallbacks_);
+        fn();
+      }
       return true;
     case DP_USERMSG_MIGRATEHOST: {
       const DPNID id = *idOfPayload(f.payload);
       if (auto* record = findPlayer(id)) record->host = true;
       isHost = transport_->isHost();
-      if (auto fn = migrateHostCallback) fn(transport_->hostId());
+      if (auto fn = migrateHostCallback) {
+        Running running(boxCallbacks_);
+        fn(transport_->hostId());
+      }
       return true;
     }
   }
@@ -828,4 +845,5 @@ void TMultiPlayer::leaveSession() {
   chatAllowance_.clear();
   selectionAllowance_.clear();
   departedChat_.clear();
+  departedSelection_.clear();
 }

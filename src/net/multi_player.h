@@ -217,9 +217,13 @@ class TMultiPlayer {
   // offer is refused to its sender unasked.
   static constexpr std::size_t kOfferAllowance = 3;
   static constexpr std::chrono::seconds kOfferEvery{10};
-  // Departed players' chat allowances kept for newcomers: at most this many,
-  // each only until it would be whole again.
-  static constexpr std::size_t kKeptDepartures = kFairShares;
+  // Departed players' allowances of each kind kept for newcomers, each only
+  // until it would be whole again (ten seconds at most). Past this the
+  // fullest goes, so what is lost is what a newcomer would nearly have
+  // anyway; it bounds the scans a join or a departure makes under the lock
+  // every chat line takes. An honest session sees a few departures in ten
+  // seconds; a join-and-leave flood keeps one and takes one each round.
+  static constexpr std::size_t kKeptDepartures = 32;
   // The clock of the per-sender limits (read on the transport's thread
   // too); tests set it before any traffic.
   std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
@@ -300,12 +304,12 @@ class TMultiPlayer {
   bool stopWatchdog_ = false;
   std::thread watchdog_;
 
-  // Passes under way (nested ones counted), and the offer frames whose
-  // callbacks run: a question or box an offer opens takes no further frame
-  // while it is up, so offers never stack boxes; the frames wait for the
-  // next pass, which is asked for when the box closes.
+  // Passes under way (nested ones counted), and the frames whose callbacks
+  // may open a box and run: a question or box a frame opens takes no
+  // further frame while it is up, so frames never stack boxes; the frames
+  // wait for the next pass, which is asked for when the box closes.
   int passDepth_ = 0;
-  int offerCallbacks_ = 0;
+  int boxCallbacks_ = 0;
   bool passDeferred_ = false;
   // Players whose departure was dispatched during the passes under way:
   // frames of theirs a pass still holds go with them.
@@ -341,13 +345,19 @@ class TMultiPlayer {
   std::mutex chatMutex_;
   Allowances chatAllowance_;
   Allowances selectionAllowance_;
-  // What departed players had left of their chat allowance: a newcomer
-  // starts from the emptiest, so leaving and joining again never refills it.
+  // What departed players had left of their chat and candidate-request
+  // allowances: a newcomer starts from the emptiest of each, so leaving and
+  // joining again never refills them.
   std::vector<Allowance> departedChat_;
+  std::vector<Allowance> departedSelection_;
   bool spendChatLine(DPNID sender);
   bool spendSelection(DPNID sender);
-  void keepDepartedChat(DPNID id);
-  void inheritDepartedChat(DPNID id);
+  void keepDepartedAllowances(DPNID id);
+  void inheritDepartedAllowances(DPNID id);
+  void keepDeparted(Allowances& live, std::vector<Allowance>& kept, DPNID id, std::size_t whole,
+                    std::chrono::seconds every);
+  void inheritDeparted(Allowances& live, std::vector<Allowance>& kept, DPNID id, std::size_t whole,
+                       std::chrono::seconds every);
   // Offers asked about, per sender; spent on the user-interface thread.
   Allowances offerAllowance_;
   // Per player: the arrival count when this machine last answered an offer

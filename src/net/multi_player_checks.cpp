@@ -44,34 +44,44 @@ bool TMultiPlayer::spendSelection(DPNID sender) {
   return spend(selectionAllowance_, sender, kSelectionAllowance, kSelectionEvery);
 }
 
-void TMultiPlayer::keepDepartedChat(DPNID id) {
-  std::lock_guard lock(chatMutex_);
-  selectionAllowance_.erase(id);
-  auto it = chatAllowance_.find(id);
-  if (it == chatAllowance_.end()) return;
+void TMultiPlayer::keepDeparted(Allowances& live, std::vector<Allowance>& kept, DPNID id, std::size_t whole,
+                               std::chrono::seconds every) {
+  auto it = live.find(id);
+  if (it == live.end()) return;
   const Allowance gone = it->second;
-  chatAllowance_.erase(it);
+  live.erase(it);
   const auto now = clock();
-  auto left = [&](const Allowance& a) { return leftAt(a, now, kChatAllowance, kChatLineEvery); };
+  auto left = [&](const Allowance& a) { return leftAt(a, now, whole, every); };
   // One whole again is what any newcomer gets anyway.
-  std::erase_if(departedChat_, [&](const Allowance& a) { return left(a) >= kChatAllowance; });
-  if (left(gone) >= kChatAllowance) return;
-  departedChat_.push_back(gone);
-  if (departedChat_.size() > kKeptDepartures)
-    departedChat_.erase(std::max_element(departedChat_.begin(), departedChat_.end(),
-                                         [&](const Allowance& a, const Allowance& b) { return left(a) < left(b); }));
+  std::erase_if(kept, [&](const Allowance& a) { return left(a) >= whole; });
+  if (left(gone) >= whole) return;
+  kept.push_back(gone);
+  if (kept.size() > kKeptDepartures)
+    kept.erase(std::max_element(kept.begin(), kept.end(),
+                                [&](const Allowance& a, const Allowance& b) { return left(a) < left(b); }));
 }
 
-void TMultiPlayer::inheritDepartedChat(DPNID id) {
-  std::lock_guard lock(chatMutex_);
-  if (departedChat_.empty() || chatAllowance_.count(id)) return;
+void TMultiPlayer::inheritDeparted(Allowances& live, std::vector<Allowance>& kept, DPNID id, std::size_t whole,
+                                  std::chrono::seconds every) {
+  if (kept.empty() || live.count(id)) return;
   const auto now = clock();
-  auto emptiest =
-      std::min_element(departedChat_.begin(), departedChat_.end(), [&](const Allowance& a, const Allowance& b) {
-        return leftAt(a, now, kChatAllowance, kChatLineEvery) < leftAt(b, now, kChatAllowance, kChatLineEvery);
-      });
-  chatAllowance_.emplace(id, *emptiest);
-  departedChat_.erase(emptiest);
+  auto emptiest = std::min_element(kept.begin(), kept.end(), [&](const Allowance& a, const Allowance& b) {
+    return leftAt(a, now, whole, every) < leftAt(b, now, whole, every);
+  });
+  live.emplace(id, *emptiest);
+  kept.erase(emptiest);
+}
+
+void TMultiPlayer::keepDepartedAllowances(DPNID id) {
+  std::lock_guard lock(chatMutex_);
+  keepDeparted(chatAllowance_, departedChat_, id, kChatAllowance, kChatLineEvery);
+  keepDeparted(selectionAllowance_, departedSelection_, id, kSelectionAllowance, kSelectionEvery);
+}
+
+void TMultiPlayer::inheritDepartedAllowances(DPNID id) {
+  std::lock_guard lock(chatMutex_);
+  inheritDeparted(chatAllowance_, departedChat_, id, kChatAllowance, kChatLineEvery);
+  inheritDeparted(selectionAllowance_, departedSelection_, id, kSelectionAllowance, kSelectionEvery);
 }
 
 std::string TMultiPlayer::senderRefusal(const net::Frame& f, bool withRecords) const {

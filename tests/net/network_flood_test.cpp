@@ -141,6 +141,52 @@ TEST_F(NetworkFloodTest, OffersAreAskedOneAtATimeAtAPersonsPace) {
             10000u + 7u);
 }
 
+// The edge of "sent while his last was unanswered": an offer that comes
+// while Alice's question is up is refused unasked, the one that comes next
+// after her answer is asked.
+TEST_F(NetworkFloodTest, AnOfferIsRefusedOnlyWhenItCameBeforeTheAnswer) {
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  const net::Bytes offer = offerFrom(host);
+  alice.screen.whileAsking = [&] {
+    if (alice.screen.questions.size() == 1) hub.inject(H, A, DP_USERMSG_MAKEOFFER, offer);
+  };
+  const std::size_t before = hub.sent.size();
+  hub.inject(H, A, DP_USERMSG_MAKEOFFER, offer);
+  pump();
+  EXPECT_EQ(alice.screen.questions.size(), 1u);
+  EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_REJECTOFFER, before), 1u);
+  hub.inject(H, A, DP_USERMSG_MAKEOFFER, offer);
+  pump();
+  EXPECT_EQ(alice.screen.questions.size(), 2u);
+  EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_ACCEPTOFFER, before), 2u);
+  EXPECT_EQ(framesOf(hub, A, H, DP_USERMSG_REJECTOFFER, before), 1u);
+}
+
+// 200 error lines from the host: a joiner's lobby shows them one box at a
+// time, each box's own loop running the network while it is up as a real
+// one does, and every line is shown.
+TEST_F(NetworkFloodTest, ErrorLinesOpenOneBoxAtATime) {
+  openLobbies();
+  const DPNID H = host.id(), A = alice.id();
+  int open = 0, mostOpen = 0;
+  std::vector<std::string> shown;
+  alice.lobby->messageBox = [&](const std::string& text, const std::string&) {
+    ++open;
+    mostOpen = std::max(mostOpen, open);
+    shown.push_back(text);
+    for (int i = 0; i < 3; ++i) alice.mp->processMessages();
+    --open;
+  };
+  for (int i = 0; i < 200; ++i) hub.inject(H, A, DP_USERMSG_ERRORMSG, payloadOfText("error " + std::to_string(i)));
+  pump();
+  EXPECT_EQ(mostOpen, 1);
+  ASSERT_EQ(shown.size(), 200u);
+  EXPECT_EQ(shown.front(), "error 0");
+  EXPECT_EQ(shown.back(), "error 199");
+  EXPECT_EQ(alice.mp->inboxSize(), 0u);
+}
+
 // An answer is taken once per offer, from the player it went to, while a
 // screen waits for it; 10,000 answers to one offer, or answers with no
 // screen, leave the inbox at once.
@@ -254,6 +300,75 @@ TEST_F(NetworkFloodTest, CandidateRequestsHaveARate) {
   pump();
   EXPECT_EQ(host.mp->droppedFrames() - dropped, 9000u - 5u + 1u);
   EXPECT_EQ(host.mp->findPlayer(A)->status, kStatusReady);
+}
+
+// 100 times a player joins the lobby, asks six times for a candidate and
+// leaves: the host takes five requests in all, as from one player who
+// stayed, and sends no more than for 100 joins alone beside those five.
+TEST_F(NetworkFloodTest, CandidateRequestsOutlastLeavingAndJoiningAgain) {
+  openLobbies();
+  const DPNID H = host.id();
+  // The frames the host sent for 100 rounds, and the requests it dropped.
+  auto rounds = [&](int requests) {
+    const std::size_t before = hub.sent.size(), dropped = host.mp->droppedFrames();
+    for (int round = 0; round < 100; ++round) {
+      Machine guest;
+      guest.mp = hub.machine("m");
+      EXPECT_TRUE(guest.mp->transport().connectSession("Guest", "Flood game", 2302, "127.0.0.1", ""));
+      guest.openLobby(nullptr);
+      for (int i = 0; i < requests; ++i) guest.mp->selectCandidate("RED1");
+      pumpAll({host.mp.get(), guest.mp.get()});
+      guest.mp->transport().closeSession();
+      guest.lobby.reset();
+      guest.mp.reset();
+      host.mp->processMessages();
+    }
+    const auto sent = std::count_if(hub.sent.begin() + static_cast<std::ptrdiff_t>(before), hub.sent.end(),
+                                    [H](const SentFrame& f) { return f.sender == H; });
+    return std::make_pair(static_cast<std::size_t>(sent), host.mp->droppedFrames() - dropped);
+  };
+  const auto [joins, none] = rounds(0);
+  const auto [withRequests, dropped] = rounds(6);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(dropped, 100u * 6u - 5u);
+  // The first guest's five: the first grant sends his record, the host's
+  // and the list (3); each later one releases first, with the host's record
+  // and the list again (5); his going releases once more (2).
+  EXPECT_EQ(withRequests, joins + 3 + 4 * 5 + 2);
+}
+
+// Thirty-three players leave the lobby with part of their chat allowance
+// spent: thirty-one with none left, one with three, one with four. The
+// host keeps thirty-two of them, the fullest going; newcomers take them
+// emptiest first, and once they are gone a newcomer has the whole.
+TEST_F(NetworkFloodTest, NewcomersTakeTheEmptiestOfAtMostThirtyTwoKeptChatAllowances) {
+  openLobbies();
+  std::vector<std::unique_ptr<TMultiPlayer>> guests;
+  // That many newcomers join together, then each sends its count of lines;
+  // the lines the host took.
+  auto arrive = [&](const std::vector<int>& lines) {
+    const std::size_t first = guests.size(), before = host.lobby->chatLines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      guests.push_back(hub.machine("m"));
+      EXPECT_TRUE(guests.back()->transport().connectSession("Guest", "Flood game", 2302, "127.0.0.1", ""));
+    }
+    host.mp->processMessages();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      for (int n = 0; n < lines[i]; ++n) guests[first + i]->sendChat("line");
+    host.mp->processMessages();
+    return host.lobby->chatLines.size() - before;
+  };
+  std::vector<int> spend(31, 5);
+  spend.push_back(2);
+  spend.push_back(1);
+  EXPECT_EQ(arrive(spend), 5u * 31u + 2u + 1u);
+  for (auto& g : guests) g->transport().closeSession();
+  guests.clear();
+  host.mp->processMessages();
+
+  EXPECT_EQ(arrive({6}), 0u);
+  EXPECT_EQ(arrive(std::vector<int>(31, 6)), 3u);
+  EXPECT_EQ(arrive({6}), 5u);
 }
 
 // Over real sockets: each round a player joins, sends six lines and leaves

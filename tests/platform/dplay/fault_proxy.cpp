@@ -41,8 +41,14 @@ void FaultProxy::acceptLoop() {
       ::close(client);
       continue;
     }
+    if (mode_ == Mode::Pass && awaitFirstBytes) {
+      pollfd c{client, POLLIN, 0};
+      ::poll(&c, 1, 600000);  // only a hang waits that long
+    }
+    if (connecting) connecting();
     int server = kzt_test::ConnectToLoopback(target_);
     if (server < 0) {
+      if (connected) connected();
       ::close(client);
       continue;
     }
@@ -51,6 +57,7 @@ void FaultProxy::acceptLoop() {
     std::uint8_t said[4096];
     const ssize_t n = mode_ == Mode::Pass ? ::recv(client, said, sizeof said, MSG_DONTWAIT) : 0;
     if (n > 0) ::send(server, said, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+    if (connected) connected();
     std::lock_guard lock(mutex_);
     fds_.push_back(client);
     fds_.push_back(server);

@@ -27,6 +27,13 @@ class FaultProxy {
   std::function<void()> holdFirstReply;
   // The first this many links are closed as soon as they come, unanswered.
   std::atomic<int> closeFirstLinks{0};
+  // Pass mode: each link waits for the client's first bytes and sends them
+  // the moment it has connected on, so the host finds them with the
+  // connection. `connecting` runs before the link to the host is made and
+  // `connected` once those bytes are sent (a test holds other traffic back
+  // between them). Set before the first link.
+  bool awaitFirstBytes = false;
+  std::function<void()> connecting, connected;
 
  private:
   void acceptLoop();

@@ -10,8 +10,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -687,6 +689,16 @@ class SilentFlood {
     for (auto& w : workers_) w.join();
   }
   std::size_t opened() const { return opened_; }
+  // No connection is opened from the return of pause() to resume().
+  void pause() {
+    std::unique_lock lock(gateMutex_);
+    paused_ = true;
+    idle_.wait(lock, [this] { return opening_ == 0; });
+  }
+  void resume() {
+    std::lock_guard lock(gateMutex_);
+    paused_ = false;
+  }
 
  private:
   void run(std::uint16_t port, const std::vector<std::uint32_t>& addresses) {
@@ -694,7 +706,7 @@ class SilentFlood {
     std::array<std::uint8_t, 4096> buffer{};
     while (!stop_) {
       for (std::size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].fd < 0) fds[i].fd = open(port, addresses[i]);
+        if (fds[i].fd < 0) fds[i].fd = openUnlessPaused(port, addresses[i]);
       if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
       for (auto& p : fds) {
         if (p.fd < 0 || p.revents == 0) continue;
@@ -726,8 +738,26 @@ class SilentFlood {
     ++opened_;
     return fd;
   }
+  int openUnlessPaused(std::uint16_t port, std::uint32_t from) {
+    {
+      std::lock_guard lock(gateMutex_);
+      if (paused_) return -1;
+      ++opening_;
+    }
+    const int fd = open(port, from);
+    {
+      std::lock_guard lock(gateMutex_);
+      --opening_;
+    }
+    idle_.notify_all();
+    return fd;
+  }
   std::atomic<bool> stop_{false};
   std::atomic<std::size_t> opened_{0};
+  std::mutex gateMutex_;
+  std::condition_variable idle_;
+  bool paused_ = false;
+  int opening_ = 0;
   std::vector<std::thread> workers_;
 };
 
@@ -738,14 +768,19 @@ class SilentFlood {
 // only after the flood has turned the door over twice (32 closed), as a
 // joiner across the world would: a joiner greets the host as soon as it is
 // connected, and the door makes room only by closing connections that have
-// not said a word. (A joiner whose greeting a loaded machine holds back
-// may still be closed; it connects again.)
+// not said a word. The greeting goes with the joiner's connection: the
+// flood opens nothing from the moment that connection is made until its
+// greeting is sent, so however slowly a loaded machine runs the proxy, no
+// sixteen of the flood's connections come between the two.
 TEST_F(SessionDoor, HonestJoinsGoThroughAnEvictionFloodFromSixtyAddresses) {
+  SilentFlood flood(bed.port(), 60);
   FaultProxy farAway(bed.port(), FaultProxy::Mode::Pass);
   farAway.holdFirstReply = [this] {
     host.rec.waitLogged("closed to make room", host.rec.logCount("closed to make room") + 32, 600s);
   };
-  SilentFlood flood(bed.port(), 60);
+  farAway.awaitFirstBytes = true;
+  farAway.connecting = [&flood] { flood.pause(); };
+  farAway.connected = [&flood] { flood.resume(); };
   // In full swing before the first joiner comes.
   ASSERT_TRUE(host.rec.waitLogged("closed to make room", 1000, 600s));
   for (int j = 0; j < 10; ++j)
