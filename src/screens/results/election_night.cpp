@@ -292,7 +292,7 @@ std::string TElectionNight::officeTitle() const {
 
 std::string TElectionNight::announcement(const TLeader* candidate) const {
   const std::string nationName = nation->description ? nation->description->name : nation->id;
-  return upperLastName(candidate) + " IS THE NEXT " + officeTitle() + " OF THE " + UpperCase(nationName) + "!";
+  return upperLastName(candidate) + " IS THE NEXT PRESIDENT OF THE " + UpperCase(nationName) + "!";
 }
 
 void TElectionNight::callElection(TLeader* top) {
@@ -345,10 +345,9 @@ void TElectionNight::checkNationalCall() {
 void TElectionNight::runContingentElection() {
   const std::string nationName = nation->description ? nation->description->name : nation->id;
   const std::string body = game->appointed_by;
-  const std::string office = game->position.empty() ? std::string("president") : game->position;
   message("No one has an absolute majority of Electoral Votes as required by the Constitution!",
           TMessageKind::AfterCount);
-  message(body + " must decide who is the next " + office + " of " + nationName + " ...", TMessageKind::AfterCount);
+  message(body + " must decide who is the next president of " + nationName + " ...", TMessageKind::AfterCount);
   winner = nullptr;
   std::vector<std::pair<TPlayer*, int>> list;
   for (int p = 0; p < game->getNumPlayers(); ++p) list.emplace_back(game->getPlayer(p), projectedVotes[p]);
