@@ -189,7 +189,11 @@ void TElectionNight::tick(int intervalMs) {
     finished = true;
     lastUpdated = clock;
     refresh();
-    if (!electionCalled) runContingentElection();
+    if (!electionCalled) {
+      runContingentElection();
+      // The nation's line names the one elected, not the vote leader.
+      if (refreshed) refreshed();
+    }
     message("Election night is now over. Click the close button to quit.", TMessageKind::AfterCount);
   }
   inTick = false;
