@@ -1,5 +1,6 @@
 #include "screens/map/main_map.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "data/activities/activity.h"
@@ -52,6 +53,139 @@ bool firstSeed(const TPoliticalUnit* region, TPoint& seed) {
 
 TLeader* currentLeader(TGameXml* game) { return game->currentPlayer ? game->currentPlayer->leader.get() : nullptr; }
 
+// An outlined text covers its cell and one pixel around it.
+TRect inkOf(const TRect& cell) { return TRect{cell.Left - 1, cell.Top - 1, cell.Right + 1, cell.Bottom + 1}; }
+
+// Two inks read apart only with a clear pixel between them.
+bool touching(const TRect& a, const TRect& b) {
+  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
+
+// What lies outside the map: the areas between black lines that reach the
+// picture's edge and hold no region's seed point (the sea round the map),
+// read before any layer covers the picture.
+struct TMapOutside {
+  int width = 0, height = 0;
+  std::vector<bool> outside;
+
+  void read(TCanvas* canvas, int w, int h, TGameXml* game) {
+    width = w;
+    height = h;
+    const auto at = [&](int x, int y) {
+      return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    };
+    std::vector<bool> seed(static_cast<size_t>(w) * static_cast<size_t>(h)), seen(seed.size());
+    outside.assign(seed.size(), false);
+    for (int i = 0; i < game->getNumRegions(); ++i)
+      if (const TPoliticalUnitDescription* d = describe(game->getRegion(i)))
+        for (const TPoint& p : d->fill_positions)
+          if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h) seed[at(p.x, p.y)] = true;
+    // Each area as a flood fill finds it: 4-connected, up to black.
+    const auto area = [&](int x0, int y0) {
+      if (seen[at(x0, y0)] || canvas->GetPixel(x0, y0) == clBlack) return;
+      std::vector<TPoint> pixels{{x0, y0}};
+      seen[at(x0, y0)] = true;
+      bool region = false;
+      for (size_t k = 0; k < pixels.size(); ++k) {
+        const TPoint p = pixels[k];
+        region = region || seed[at(p.x, p.y)];
+        for (const TPoint n :
+             {TPoint{p.x + 1, p.y}, TPoint{p.x - 1, p.y}, TPoint{p.x, p.y + 1}, TPoint{p.x, p.y - 1}}) {
+          if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || seen[at(n.x, n.y)]) continue;
+          if (canvas->GetPixel(n.x, n.y) == clBlack) continue;
+          seen[at(n.x, n.y)] = true;
+          pixels.push_back(n);
+        }
+      }
+      if (!region)
+        for (const TPoint& p : pixels) outside[at(p.x, p.y)] = true;
+    };
+    for (int x = 0; x < w; ++x) {
+      area(x, 0);
+      area(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+      area(0, y);
+      area(w - 1, y);
+    }
+  }
+
+  // The ink lies within the picture, clear of its edge (the screen's frame),
+  // and clear of the border line round the map: no pixel outside the map
+  // within two of it.
+  bool inside(const TRect& ink) const {
+    if (ink.Left < 1 || ink.Top < 1 || ink.Right > width - 1 || ink.Bottom > height - 1) return false;
+    for (int y = std::max(0, ink.Top - 2); y < std::min(height, ink.Bottom + 2); ++y)
+      for (int x = std::max(0, ink.Left - 2); x < std::min(width, ink.Right + 2); ++x)
+        if (outside[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]) return false;
+    return true;
+  }
+};
+
+// A region's name as drawn and its poll change, before either is drawn.
+struct TMapLabel {
+  std::string name;  // with the strategy mark
+  int x = 0, y = 0;
+  TColor text = clWhite, outline = clBlack;
+  bool held = false;  // a padlock follows the name
+  TRect nameInk;      // name, outline and padlock
+  std::string change;
+  TPoint changeAt;
+};
+
+// Each change stands left of its name (the name as drawn, a strategy mark
+// included), lower by half its height, wherever it lies whole inside the
+// map's border and touches no name; those places are kept first. A change
+// that cannot stand there, or that would touch one kept before it, takes
+// the first clear place under its name, over it, or right of it: under or
+// over first, since right of a name is where the eastern neighbour's own
+// change would be looked for.
+void placePollChanges(TCanvas* canvas, const TMapOutside& map, std::vector<TMapLabel>& labels) {
+  std::vector<TRect> kept;
+  const auto clear = [&](const TRect& ink) {
+    for (const TMapLabel& l : labels)
+      if (touching(ink, l.nameInk)) return false;
+    for (const TRect& other : kept)
+      if (touching(ink, other)) return false;
+    return map.inside(ink);
+  };
+  const auto cellAt = [](const TPoint& at, int w, int h) { return TRect{at.x, at.y, at.x + w, at.y + h}; };
+  std::vector<bool> placed(labels.size(), false);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    TMapLabel& l = labels[i];
+    if (l.change.empty()) continue;
+    const int w = canvas->TextWidth(l.change), h = canvas->TextHeight(l.change);
+    l.changeAt = TPoint{l.x - w - 4, l.y + h / 2};
+    const TRect ink = inkOf(cellAt(l.changeAt, w, h));
+    if (!clear(ink)) continue;
+    kept.push_back(ink);
+    placed[i] = true;
+  }
+  for (size_t i = 0; i < labels.size(); ++i) {
+    TMapLabel& l = labels[i];
+    if (l.change.empty() || placed[i]) continue;
+    const int w = canvas->TextWidth(l.change), h = canvas->TextHeight(l.change);
+    const TPoint designed = l.changeAt;
+    const TPoint others[] = {TPoint{l.x, l.nameInk.Bottom + 2}, TPoint{l.x, l.nameInk.Top - h - 2},
+                             TPoint{l.nameInk.Right + 3, designed.y}};
+    // Where no place is clear, the first whole inside the map will do, the
+    // designed one first.
+    const TPoint* chosen = nullptr;
+    const TPoint* whole = map.inside(inkOf(cellAt(designed, w, h))) ? &designed : nullptr;
+    for (const TPoint& at : others) {
+      const TRect ink = inkOf(cellAt(at, w, h));
+      if (!whole && map.inside(ink)) whole = &at;
+      if (clear(ink)) {
+        chosen = &at;
+        break;
+      }
+    }
+    if (!chosen) chosen = whole;
+    if (chosen) l.changeAt = *chosen;
+    kept.push_back(inkOf(cellAt(l.changeAt, w, h)));
+  }
+}
+
 }  // namespace
 
 struct main_map::Context {
@@ -66,6 +200,7 @@ struct main_map::Context {
   int pollMode;
   const TPollData* poll;
   std::vector<TMapColumn> columns;
+  TMapOutside map;
 };
 
 main_map::main_map(TMapSettings* mainForm) : mainForm(mainForm) {}
@@ -226,7 +361,9 @@ void main_map::drawLayers(TBitmap* bitmap, int selectedRegion, TGameXml* game, c
             listOffset,
             mainForm ? mainForm->pollMode : 0,
             mainForm ? mainForm->shownPoll : nullptr,
-            columns(game, listOffset)};
+            columns(game, listOffset),
+            {}};
+  if (viewMode == kViewNormal && showPercentageChanges == 1) c.map.read(c.canvas, bitmap->Width, bitmap->Height, game);
   const bool normal = isNormalView(viewMode, helpLabel, {fsButton, adsButton, targetedButton, momentumButton, ballotButton});
   if (normal) drawCampaignTrail(c);
   if (selectedRegion != game->getNumRegions()) drawSelectionMarker(c);
@@ -328,43 +465,45 @@ void main_map::drawRegionNames(const Context& c) {
   const ElectoralStrategy* strategy =
       player ? (c.pollMode == 1 ? player->primaryStrategy.get() : player->generalStrategy.get()) : nullptr;
   const bool ownRace = c.pollMode == 0 || (leader && mainForm && leader->party == mainForm->selectedParty);
+  const TBitmap* lock = nullptr;
+  std::vector<TMapLabel> labels;
   for (int i = 0; i < c.game->getNumRegions(); ++i) {
     const TPoliticalUnit* region = c.game->getRegion(i);
     const TPoliticalUnitDescription* d = describe(region);
     if (!d) continue;
+    TMapLabel l;
     const int s = regionStatus(c.poll, region, c.pollMode);
     const bool whiteFill = c.fiveColourMap == 1 && s == 0 && i != c.selectedRegion;
-    const TColor text = whiteFill ? clBlack : clWhite;
-    const TColor outline = whiteFill ? kSilver : clBlack;
-    std::string label = d->abbreviation;
-    int x = d->abbreviation_position.x;
-    const int y = d->abbreviation_position.y;
-    const bool held = c.pollMode == 1 && contestHeld(region);
-    if (!held && strategy && strategy->IsTargeted(region)) {
-      label = ">" + label + "<";
-      x -= canvas->TextWidth("<") + 1;
+    l.text = whiteFill ? clBlack : clWhite;
+    l.outline = whiteFill ? kSilver : clBlack;
+    l.name = d->abbreviation;
+    l.x = d->abbreviation_position.x;
+    l.y = d->abbreviation_position.y;
+    l.held = c.pollMode == 1 && contestHeld(region);
+    if (!l.held && strategy && strategy->IsTargeted(region)) {
+      l.name = ">" + l.name + "<";
+      l.x -= canvas->TextWidth("<") + 1;
     }
-    drawOutlinedText(canvas, text, outline, fontName, fontSize, x, y, label, false);
-    int nameRight = x + canvas->TextWidth(label);
-    if (held) {
-      if (const TBitmap* lock = picture("lock2.bmp")) {
-        canvas->Draw(nameRight + 1, y, lock);
-        nameRight += 1 + lock->Width;
-      }
+    int nameRight = l.x + canvas->TextWidth(l.name);
+    int nameBottom = l.y + canvas->TextHeight(l.name);
+    if (l.held && !lock) lock = picture("lock2.bmp");
+    if (l.held && lock) {
+      nameRight += 1 + lock->Width;
+      nameBottom = std::max(nameBottom, l.y + lock->Height);
     }
+    l.nameInk = inkOf(TRect{l.x, l.y, nameRight, nameBottom});
     // No poll data, no change to show.
-    if (c.showPercentageChanges == 1 && ownRace && leader && s >= 0) {
-      const double change = c.poll->GetPercent(leader, region, VoteCategory::kTotal, -1) -
-                            c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1);
-      const std::string t = pollChangeText(change);
-      // Left of the name as drawn (a strategy's ">" mark moves its left
-      // end); a name too near the map's west edge takes it on its right, as
-      // the edge would cut off its sign and its outline.
-      int left = x - canvas->TextWidth(t) - 4;
-      if (left - 1 < 0) left = nameRight + 4;
-      if (!t.empty())
-        drawOutlinedText(canvas, text, outline, fontName, fontSize, left, y + canvas->TextHeight(t) / 2, t, false);
-    }
+    if (c.showPercentageChanges == 1 && ownRace && leader && s >= 0)
+      l.change = pollChangeText(c.poll->GetPercent(leader, region, VoteCategory::kTotal, -1) -
+                                c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1));
+    labels.push_back(std::move(l));
+  }
+  placePollChanges(canvas, c.map, labels);
+  for (const TMapLabel& l : labels) {
+    drawOutlinedText(canvas, l.text, l.outline, fontName, fontSize, l.x, l.y, l.name, false);
+    if (l.held && lock) canvas->Draw(l.x + canvas->TextWidth(l.name) + 1, l.y, lock);
+    if (!l.change.empty())
+      drawOutlinedText(canvas, l.text, l.outline, fontName, fontSize, l.changeAt.x, l.changeAt.y, l.change, false);
   }
 }
 

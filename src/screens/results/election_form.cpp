@@ -564,8 +564,10 @@ void TelectionForm::showUnitStatus() {
       statusKind = 1;
       PoliticalUnitStatusLabel->Caption = "";
     } else {
+      // Until the night has its winner (the chamber decides after the
+      // count) the line names no one.
       statusKind = 4;
-      PoliticalUnitStatusLabel->Caption = statusText(4);
+      PoliticalUnitStatusLabel->Caption = night_->winner ? statusText(4) : "";
     }
     return;
   }
@@ -587,8 +589,9 @@ void TelectionForm::showUnitStatus() {
 }
 
 std::string TelectionForm::statusText(int kind) const {
-  const TLeader* leader = nationSelected() ? night_->getNationalSeats()->GetPercentages()->GetRankedCandidate(1)
-                                           : night_->regionLeader(selectedUnit);
+  // The nation is won by the night's winner, who need not lead the votes.
+  const TLeader* leader =
+      nationSelected() ? (night_->winner ? night_->winner->leader.get() : nullptr) : night_->regionLeader(selectedUnit);
   // The name is cut short so that the longest line, a name winning with its
   // share reported, ends inside the panel.
   TCanvas* line = PoliticalUnitStatusLabel->Canvas;

@@ -189,7 +189,11 @@ void TElectionNight::tick(int intervalMs) {
     finished = true;
     lastUpdated = clock;
     refresh();
-    if (!electionCalled) runContingentElection();
+    if (!electionCalled) {
+      runContingentElection();
+      // The nation's line names the one elected, not the vote leader.
+      if (refreshed) refreshed();
+    }
     message("Election night is now over. Click the close button to quit.", TMessageKind::AfterCount);
   }
   inTick = false;
@@ -292,7 +296,7 @@ std::string TElectionNight::officeTitle() const {
 
 std::string TElectionNight::announcement(const TLeader* candidate) const {
   const std::string nationName = nation->description ? nation->description->name : nation->id;
-  return upperLastName(candidate) + " IS THE NEXT " + officeTitle() + " OF THE " + UpperCase(nationName) + "!";
+  return upperLastName(candidate) + " IS THE NEXT PRESIDENT OF THE " + UpperCase(nationName) + "!";
 }
 
 void TElectionNight::callElection(TLeader* top) {
@@ -345,10 +349,9 @@ void TElectionNight::checkNationalCall() {
 void TElectionNight::runContingentElection() {
   const std::string nationName = nation->description ? nation->description->name : nation->id;
   const std::string body = game->appointed_by;
-  const std::string office = game->position.empty() ? std::string("president") : game->position;
   message("No one has an absolute majority of Electoral Votes as required by the Constitution!",
           TMessageKind::AfterCount);
-  message(body + " must decide who is the next " + office + " of " + nationName + " ...", TMessageKind::AfterCount);
+  message(body + " must decide who is the next president of " + nationName + " ...", TMessageKind::AfterCount);
   winner = nullptr;
   std::vector<std::pair<TPlayer*, int>> list;
   for (int p = 0; p < game->getNumPlayers(); ++p) list.emplace_back(game->getPlayer(p), projectedVotes[p]);

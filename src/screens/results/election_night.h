@@ -112,7 +112,7 @@ class TElectionNight {
   // The whole popular share (committed and leaning plus undecided, each to
   // one decimal) of the national reported count, as the scores take it.
   int popularPercent(const TLeader* candidate) const;
-  // The office's title, upper-cased for the announcements; "PRESIDENT"
+  // The office's title, upper-cased for the chamber's choice; "PRESIDENT"
   // when the scenario names none.
   std::string officeTitle() const;
   std::string announcement(const TLeader* candidate) const;

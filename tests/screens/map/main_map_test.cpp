@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -567,25 +568,32 @@ TEST_F(MapInteraction, HoverRebuildsTheMapOnlyForTheFootSoldierAndAdsButtons) {
   EXPECT_EQ(helpLabel.Caption, adsButton.Hint) << "busy: no hover at all";
 }
 
+// A game of a bundled scenario with its first poll taken, the first
+// player's turn.
+struct TBundledGame {
+  explicit TBundledGame(const std::string& name) : staged(BundledScenario(name), name), data(staged.Load()) {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+    game = std::make_unique<TGameXml>(data.get(), false);
+    game->takePoll(nullptr);
+    game->currentPlayer = game->getPlayer(0);
+  }
+  TStagedScenario staged;
+  std::unique_ptr<TScenarioData> data;
+  std::unique_ptr<TGameXml> game;
+};
+
 // The bundled scenarios' maps (as the picture generator draws them), painted
 // in every view from a built game, for a person to look at.
 class BundledMaps : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BundledMaps, EveryViewPaints) {
   const std::string name = GetParam();
-  TStagedScenario staged(BundledScenario(name), name);
-  auto data = staged.Load();
-  std::unique_ptr<TGameXml> game;
-  {
-    TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
-    game = std::make_unique<TGameXml>(data.get(), false);
-    game->takePoll(nullptr);
-  }
-  game->currentPlayer = game->getPlayer(0);
+  TBundledGame bundled(name);
+  TGameXml* game = bundled.game.get();
   main_map renderer;
   TMapView view(renderer);
   renderer.picturesFolder = kPictures;
-  view.game = game.get();
+  view.game = game;
   view.mapBitmap.LoadFromFile(std::string(KZT_GAME_DIR) + "/scenarios/" + name + "/map.bmp");
   view.settings.shownPoll = game->getLatestPublicPoll();
   view.settings.selectedParty = game->getParties()->GetParty(0);
@@ -617,5 +625,173 @@ TEST_P(BundledMaps, EveryViewPaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, BundledMaps, ::testing::Values("vantmark", "ostria"));
+
+// The pixels where two pictures differ.
+std::vector<std::vector<bool>> Differing(const TBitmap& a, const TBitmap& b) {
+  std::vector<std::vector<bool>> mask(static_cast<size_t>(a.Height), std::vector<bool>(static_cast<size_t>(a.Width)));
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x) mask[y][x] = a.Canvas->GetPixel(x, y) != b.Canvas->GetPixel(x, y);
+  return mask;
+}
+
+// Ostria's westmost regions, whose names stand 13 pixels east of the map's
+// border, and their eastern neighbours, with changes of every width side by
+// side. Read from the painted pixels: a change is what leaving it out takes
+// from the picture, the names what they add to the coloured map, and the
+// border the map picture's black pixels nearest its edges.
+TEST(MapWestEdge, PollChangesStandWholeInsideTheMapApartFromEveryOtherText) {
+  TBundledGame bundled("ostria");
+  TGameXml* game = bundled.game.get();
+  TLeader* mine = game->currentPlayer->leader.get();
+  TLeader* rival = game->getPlayer(1)->leader.get();
+  TPollData& poll = *game->getLatestPublicPoll();
+  main_map renderer;
+  renderer.picturesFolder = kPictures;
+  TMapSettings settings;
+  settings.shownPoll = &poll;
+  renderer.mainForm = &settings;
+  TBitmap map;
+  map.LoadFromFile(std::string(KZT_GAME_DIR) + "/scenarios/ostria/map.bmp");
+  const int width = map.Width, height = map.Height;
+
+  // The westmost names, each with the next name east on its line.
+  std::vector<std::pair<int, int>> pairs;
+  int westmost = width;
+  for (int r = 0; r < game->getNumRegions(); ++r)
+    westmost = std::min(westmost, game->getRegion(r)->description->abbreviation_position.x);
+  for (int r = 0; r < game->getNumRegions(); ++r) {
+    const TPoint w = game->getRegion(r)->description->abbreviation_position;
+    if (w.x != westmost) continue;
+    int east = -1;
+    for (int e = 0; e < game->getNumRegions(); ++e) {
+      const TPoint p = game->getRegion(e)->description->abbreviation_position;
+      if (p.y == w.y && p.x > w.x && (east < 0 || p.x < game->getRegion(east)->description->abbreviation_position.x))
+        east = e;
+    }
+    ASSERT_GE(east, 0);
+    pairs.emplace_back(r, east);
+  }
+  ASSERT_EQ(pairs.size(), 5u);
+
+  // The border: per row and column the black pixel nearest each edge.
+  std::vector<int> west(height, -1), eastEdge(height, width), north(width, -1), south(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (map.Canvas->GetPixel(x, y) == clBlack) {
+        if (west[y] < 0) west[y] = x;
+        eastEdge[y] = x;
+        if (north[x] < 0) north[x] = y;
+        south[x] = y;
+      }
+
+  // The candidate's votes in the newer poll, and in the older one either
+  // those less the change wanted or the same (no change shown; the map's
+  // colours follow the newer poll alone).
+  const auto setChange = [&](int r, int d, bool shown) {
+    const TPoliticalUnit* region = game->getRegion(r);
+    TPercentages& now = *poll.OwnRegionPercentages(region);
+    TPercentages& before = *poll.OwnPreviousRegionPercentages(region);
+    // A fall shows from 1.05 points on.
+    const double points = d < 0 ? d - 0.1 : d;
+    now.Clear();
+    now.AddVotes(mine, 0, 50 + points);
+    now.AddVotes(rival, 0, 50 - points);
+    before.Clear();
+    before.AddVotes(mine, 0, shown ? 50 : 50 + points);
+    before.AddVotes(rival, 0, shown ? 50 : 50 - points);
+  };
+  TLabel help(nullptr);
+  TControl fs(nullptr), ads(nullptr), targeted(nullptr), momentum(nullptr), ballot(nullptr);
+  // A hovered viewing-mode button leaves out the trail and the flags.
+  fs.Hint = help.Caption = "Show foot soldiers";
+  const auto paint = [&](bool layers, int showChanges) {
+    auto work = std::make_unique<TBitmap>();
+    work->Assign(&map);
+    renderer.colourRegions(work.get(), game, 0, &poll, 0, 0);
+    if (layers)
+      renderer.drawLayers(work.get(), game->getNumRegions(), game, &help, &fs, &ads, &targeted, &momentum, &ballot, 0,
+                          showChanges, 0, 0, 0);
+    return work;
+  };
+  const auto near = [&](const std::vector<std::vector<bool>>& mask, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height && mask[ny][nx]) return true;
+      }
+    return false;
+  };
+
+  const int changes[] = {-1, -4, 4, -11};
+  for (int shift = 0; shift < 4; ++shift) {
+    SCOPED_TRACE("eastern changes shifted by " + std::to_string(shift));
+    std::vector<std::pair<int, int>> shown;  // region, change
+    for (size_t j = 0; j < pairs.size(); ++j) {
+      shown.emplace_back(pairs[j].first, changes[j % 4]);
+      shown.emplace_back(pairs[j].second, changes[(j + shift) % 4]);
+    }
+    for (int r = 0; r < game->getNumRegions(); ++r) setChange(r, 0, false);
+    for (const auto& [r, d] : shown) {
+      setChange(r, d, true);
+      const TPoliticalUnit* region = game->getRegion(r);
+      ASSERT_EQ(
+          main_map::pollChangeText(poll.GetPercent(mine, region, 4, -1) - poll.GetPreviousPercent(mine, region, 4, -1)),
+          (d > 0 ? "+" : "") + std::to_string(d));
+    }
+    const auto coloured = paint(false, 0), names = paint(true, 0), all = paint(true, 1);
+    SavePicture(*all, "main_map_ostria_west_edge_" + std::to_string(shift) + ".png");
+    const auto nameInk = Differing(*coloured, *names);
+    // Each change's ink: what leaving it out takes from the picture; the
+    // others' ink: what they add to the names without it.
+    std::map<int, std::vector<std::vector<bool>>> ink;
+    for (const auto& [r, d] : shown) {
+      const std::string what = game->getRegion(r)->description->abbreviation;
+      setChange(r, d, false);
+      const auto without = paint(true, 1);
+      setChange(r, d, true);
+      ink[r] = Differing(*all, *without);
+      const auto others = Differing(*names, *without);
+      int pixels = 0, outside = 0, touching = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          if (!ink[r][y][x]) continue;
+          ++pixels;
+          // Inside the border, with a clear pixel between.
+          if (x < west[y] + 2 || x > eastEdge[y] - 2 || y < north[x] + 2 || y > south[x] - 2) ++outside;
+          if (near(nameInk, x, y) || near(others, x, y)) ++touching;
+        }
+      EXPECT_GT(pixels, 20) << what;
+      EXPECT_EQ(outside, 0) << what << ": pixels on or beyond the map's border";
+      EXPECT_EQ(touching, 0) << what << ": pixels touching a name or another change";
+    }
+
+    // Between a western name and its neighbour's, on the names' line, only
+    // the neighbour's own change: one standing there for the western name
+    // could not be told from it.
+    for (const auto& [w, e] : pairs) {
+      const TPoint wl = game->getRegion(w)->description->abbreviation_position;
+      const TPoint el = game->getRegion(e)->description->abbreviation_position;
+      int westRight = -1, eastLeft = width, top = height, bottom = -1;
+      for (int y = wl.y - 1; y < wl.y + 20; ++y)
+        for (int x = wl.x - 1; x < el.x + 30; ++x) {
+          if (!nameInk[y][x]) continue;
+          if (x < (wl.x + el.x) / 2) {
+            westRight = std::max(westRight, x);
+          } else {
+            eastLeft = std::min(eastLeft, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+          }
+        }
+      std::vector<int> between;
+      for (const auto& [r, mask] : ink)
+        for (int y = top; y <= bottom; ++y)
+          for (int x = westRight + 1; x < eastLeft; ++x)
+            if (mask[y][x] && (between.empty() || between.back() != r)) between.push_back(r);
+      EXPECT_EQ(between, std::vector<int>{e})
+          << game->getRegion(w)->description->abbreviation << " and " << game->getRegion(e)->description->abbreviation;
+    }
+  }
+}
 
 }  // namespace

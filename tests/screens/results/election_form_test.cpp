@@ -201,8 +201,9 @@ TEST_F(ElectionScreen, TheNightFillsTheMapAndThePanelsAsItIsCounted) {
   EXPECT_TRUE(form->BannerTimer->Enabled);
   EXPECT_EQ(log.back(), "Election night is now over. Click the close button to quit.");
   EXPECT_EQ(form->night().winner, pa);
-  // The nation's line names the leader of the popular vote, who lost.
-  EXPECT_EQ(form->PoliticalUnitStatusLabel->Caption, UpperCase(b->lastName) + " WON");
+  // The nation's line names the winner, though b leads the popular vote.
+  ASSERT_EQ(form->night().getNationalSeats()->GetPercentages()->GetRankedCandidate(1), b);
+  EXPECT_EQ(form->PoliticalUnitStatusLabel->Caption, UpperCase(a->lastName) + " WON");
   EXPECT_FALSE(form->CheckMarkLabel0->ShowHint);
   EXPECT_EQ(form->panels[0].name->Caption, UpperCase(a->lastName));
   EXPECT_EQ(form->panels[0].electoralVotes->Caption, "8");
@@ -284,6 +285,52 @@ TEST_F(ElectionScreen, TheElectionIsCalledOnlyOnceTheCalledVotesReachTheMajority
   EXPECT_EQ(form->panels[0].electoralVotes->Caption, "8");
   EXPECT_EQ(form->panels[1].electoralVotes->Caption, "2");
   SetMessageDialogMaker(recording);
+}
+
+// Worked by hand: North (3) and East (2) go to a, South (5) to b by far:
+// 5 electoral votes each, 6 needed, so nobody is called, and b leads the
+// popular vote 1,700 to 1,300. The chamber, held by a's party, elects a.
+// Behind its boxes the nation's line names no one; once a is elected, him.
+TEST_F(ElectionScreen, AfterTheChambersChoiceTheNationsLineNamesTheOneElected) {
+  const double votes[3][2] = {{550, 450}, {100, 900}, {650, 350}};
+  for (int i = 0; i < 3; ++i) {
+    TPercentages& tally =
+        *game->getNation()->GetChild(i)->GetElectionEventForParty(nullptr)->GetSeats()->GetPercentages();
+    tally.Clear();
+    tally.AddVotes(a, 0, votes[i][0]);
+    tally.AddVotes(b, 0, votes[i][1]);
+  }
+  game->getNation()->description->party_with_existing_majority = a->party->id;
+  auto form = Open();
+  std::vector<std::string> lines;
+  TMessageDialogMaker recording = SetMessageDialogMaker([&](TComponent*) -> std::unique_ptr<TMessageDialog> {
+    struct Box : TMessageDialog {
+      std::function<void()> seen;
+      void setMessage(const std::string&, bool) override { seen(); }
+      int ShowModal() override { return 1; }
+    };
+    auto box = std::make_unique<Box>();
+    box->seen = [&] { lines.push_back(form->PoliticalUnitStatusLabel->Caption); };
+    return box;
+  });
+  form->FormShow(form.get());
+  // Counted without redraws up to the tick that ends the night.
+  TElectionNight& night = form->night();
+  const auto redraw = night.refreshed;
+  night.refreshed = nullptr;
+  while (night.region(night.latestRegion).stepsLeft > 1) form->graphicalTimerTick(form->graphicalTimer);
+  night.refreshed = redraw;
+  form->graphicalTimerTick(form->graphicalTimer);
+  SetMessageDialogMaker(recording);
+  ASSERT_TRUE(form->night().finished);
+  ASSERT_FALSE(form->night().electionCalled);
+  ASSERT_EQ(form->night().winner, game->getPlayer(game->getPlayerNumber(a)));
+  ASSERT_EQ(form->night().getNationalSeats()->GetPercentages()->GetRankedCandidate(1), b);
+  ASSERT_EQ(form->selectedUnit, 3);
+  // The chamber's three boxes and the night's last one.
+  ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "", "", UpperCase(a->lastName) + " WON"}));
+  EXPECT_EQ(form->PoliticalUnitStatusLabel->Caption, UpperCase(a->lastName) + " WON");
 }
 
 TEST_F(ElectionScreen, PauseFastForwardAndCallMessagesKeepTheTimersStraight) {
@@ -800,8 +847,13 @@ TEST(WholeGame, TheSmallScenarioPlaysFromTheStartScreenThroughElectionNight) {
     EXPECT_EQ(night.regionLeader(i), final->GetPercentages()->GetRankedCandidate(1)) << i;
   }
   EXPECT_EQ(log.back(), "Election night is now over. Click the close button to quit.") << "said after the end";
-  // Parliamentary: the office is the scenario's.
-  for (const std::string& text : log) EXPECT_EQ(text.find("PRESIDENT"), std::string::npos) << text;
+  // Parliamentary: the chamber's choice names the scenario's office (the
+  // call names the presidency whatever the office).
+  for (const std::string& text : log) {
+    if (text.find(" as the next ") != std::string::npos) {
+      EXPECT_EQ(text.find("PRESIDENT"), std::string::npos) << text;
+    }
+  }
 
   // The human is still in the game unless he lost his party's nomination.
   TPlayer* human = nullptr;

@@ -409,20 +409,25 @@ TEST_F(ElectionNight, WithoutAMajorityTheChamberElects) {
     EXPECT_FALSE(night->electionCalled);
     ASSERT_GE(messages.size(), 3u) << c.what;
     EXPECT_EQ(messages[0], "No one has an absolute majority of Electoral Votes as required by the Constitution!");
-    EXPECT_EQ(messages[1],
-              game->appointed_by + " must decide who is the next " + game->position + " of Mini Republic ...");
+    EXPECT_EQ(messages[1], game->appointed_by + " must decide who is the next president of Mini Republic ...");
     EXPECT_NE(messages.back().find(c.says), std::string::npos) << messages.back();
     EXPECT_NE(messages.back().find("as the next PRESIDENT OF MINI REPUBLIC!!!"), std::string::npos) << messages.back();
   }
   game->getNation()->description->party_with_existing_majority = majority;
 }
 
-TEST_F(ElectionNight, AParliamentaryOfficeIsNamedInTheAnnouncements) {
+// The call names the presidency whatever the office; the chamber's choice
+// names the scenario's office.
+TEST_F(ElectionNight, TheCallSaysPresidentAndTheChambersChoiceTheOffice) {
   SetResult({{600, 400, 3, 1900}, {500, 450, 5, 1900}, {300, 700, 2, 1900}});
   game->position = "Premier";
-  TSeededRandom random(1);
+  TScriptedRandom random({0});
   auto night = Open(&random);
-  EXPECT_EQ(night->announcement(a), UpperCase(a->lastName) + " IS THE NEXT PREMIER OF THE MINI REPUBLIC!");
+  EXPECT_EQ(night->announcement(a), UpperCase(a->lastName) + " IS THE NEXT PRESIDENT OF THE MINI REPUBLIC!");
+  night->runContingentElection();
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[1], game->appointed_by + " must decide who is the next president of Mini Republic ...");
+  EXPECT_NE(messages.back().find(" as the next PREMIER OF MINI REPUBLIC!!!"), std::string::npos) << messages.back();
 }
 
 }  // namespace
