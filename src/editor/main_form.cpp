@@ -200,18 +200,6 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
   qApp->installEventFilter(windowWatch_.get());
 }
 
-void TForm1::setVisible(bool visible) {
-  TForm::setVisible(visible);
-  QWidget* window = Handle();
-  if (!visible || !window->isVisible() || (window->windowFlags() & Qt::CustomizeWindowHint)) return;
-  // Without this hint a window system draws its default buttons, a
-  // maximise button that could do nothing among them.
-  const QRect place = window->geometry();
-  window->setWindowFlags(window->windowFlags() | Qt::CustomizeWindowHint);
-  window->setGeometry(place);
-  window->show();
-}
-
 void TForm1::placeOnScreen() {
   // The window system puts its title bar and frame around the client area
   // given: room is left for them, so that the title bar is on the screen.

@@ -54,9 +54,6 @@ class TForm1 : public TForm, private TEditorPrompts {
   // The panel shown, null for none.
   TEditPanel* shownPanel() const;
 
-  // Shown, the window offers no maximise button: its size is fixed.
-  void setVisible(bool visible) override;
-
   void FormShow(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
   void OpenMenuItemClick(TObject* sender);

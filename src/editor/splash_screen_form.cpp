@@ -56,7 +56,10 @@ TSplashScreenForm::TSplashScreenForm(TComponent* owner) : TForm(owner) {
   Timer1 = make<TTimer>();
   Timer1->Interval = 400;
   Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
-  Timer1->Enabled = true;
+  // The ticks are counted from the showing: what the opener does between
+  // creating and showing the splash takes none of its time.
+  Timer1->Enabled = false;
+  OnShow = [this](TObject*) { Timer1->Enabled = true; };
 }
 
 TSplashScreenForm::~TSplashScreenForm() = default;

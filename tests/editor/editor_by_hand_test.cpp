@@ -122,13 +122,13 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
 
   // Delete a candidate whom relations, endorsers and an event name,
   // answering the box with the keyboard.
-  TTreeNode* greta = person.path({"Red Workers Party", "Leaders", "Greta Umber"});
+  TTreeNode* greta = person.path({"Red Workers", "Leaders", "Greta Umber"});
   ASSERT_NE(greta, nullptr);
   person.clickNode(greta);
   person.whenShown("Warning", press(Qt::Key_Y));
   person.chooseMenu(form.EditMenu, form.DeleteMenuItem);
   ASSERT_TRUE(person.allAnswered());
-  EXPECT_EQ(person.captions(person.path({"Red Workers Party", "Leaders"})),
+  EXPECT_EQ(person.captions(person.path({"Red Workers", "Leaders"})),
             (std::vector<std::string>{"Hale Coldwater", "Ines Jessop"}));
 
   // Drag a running mate onto another party.
@@ -161,7 +161,7 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   EXPECT_EQ(person.captions(person.path({"Blue Alliance", "Leaders"})),
             (std::vector<std::string>{"Adela Dunmere", "Bram Kettering", "Cora Rookwood", "New Leader",
                                       "Bram Kettering"}));
-  EXPECT_EQ(person.captions(person.path({"Red Workers Party", "Leaders"})),
+  EXPECT_EQ(person.captions(person.path({"Red Workers", "Leaders"})),
             (std::vector<std::string>{"Hale Coldwater", "Ines Jessop"}));
   EXPECT_EQ(person.captions(person.path({"Blue Alliance", "Vice-Leaders"})),
             (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "New ViceLeader", "New ViceLeader",

@@ -693,7 +693,7 @@ TEST_F(AtVantmark, RivalsForRunningMatesAreKeptAndWhatIsSavedPlays) {
   // goes with him; Ada's list keeps his id.
   TTreeNode* bram = person->path({"Blue Alliance", "Leaders", "Bram Kettering"});
   person->clickNode(bram);
-  person->drag(bram, person->path({"Red Workers Party"}));
+  person->drag(bram, person->path({"Red Workers"}));
   EXPECT_TRUE(person->allAnswered());
 
   const std::string told = save(true);
@@ -1105,7 +1105,7 @@ TEST_F(AtVantmark, TheGeneralElectionWarningSaysWhenItHolds) {
 }
 
 TEST_F(AtVantmark, EmptyAndDuplicateNamesAreToldAndLongNamesSaySoAtTheField) {
-  person->clickNode(person->path({"Red Workers Party"}));
+  person->clickNode(person->path({"Red Workers"}));
   TPartyEditForm& party = *form->partyPanel;
   person->typeInto(party.PartyNameEdit->LineEdit(), "Blue Alliance");
   person->clickNode(person->path({"Blue Alliance", "Leaders", "Bram Kettering"}));
@@ -1335,12 +1335,12 @@ const EditingAction kActions[] = {
     {"CopyLeader", withAMateMoreIn("Blue Alliance", "Dell Zennor",
                                    menuOn({"Blue Alliance", "Leaders", "Bram Kettering"}, &TForm1::CopyMenuItem))},
     {"CopyViceLeader", menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::CopyMenuItem)},
-    {"DeleteLeader", menuOn({"Red Workers Party", "Leaders", "Greta Umber"}, &TForm1::DeleteMenuItem)},
+    {"DeleteLeader", menuOn({"Red Workers", "Leaders", "Greta Umber"}, &TForm1::DeleteMenuItem)},
     {"DeleteViceLeader",
      withAMateMoreIn("Blue Alliance", "Edda Gillan",
                      menuOn({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::DeleteMenuItem))},
     {"DragLeader", withAMateMoreIn("Green League", "Nils Thistle",
-                                   dragTo({"Red Workers Party", "Leaders", "Hale Coldwater"}, "Green League"))},
+                                   dragTo({"Red Workers", "Leaders", "Hale Coldwater"}, "Green League"))},
     {"DragViceLeader", withAMateMoreIn("Blue Alliance", "Dell Zennor",
                                        dragTo({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}, "Green League"))},
     {"FieldsAtTheirLowEdge", [](AtVantmark& v) { typeEdges(v, false); }},

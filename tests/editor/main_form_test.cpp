@@ -10,6 +10,7 @@
 
 #include "editor/leader_edit_form.h"
 #include "editor/party_edit_form.h"
+#include "editor/splash_screen_form.h"
 #include "editor/veep_edit_form.h"
 #include "editor_window.h"
 #include "platform/forms/edit.h"
@@ -326,6 +327,50 @@ TEST_F(MainForm, AboutShowsItsBox) {
   form().N3->Click();
   ASSERT_EQ(window->boxes.size(), 1u);
   EXPECT_EQ(window->boxes[0].rfind("About the Stumpwick Candidate Editor: ", 0), 0u);
+}
+
+// Counts the showings and hidings of a window.
+class ShowsAndHides : public QObject {
+ public:
+  explicit ShowsAndHides(QWidget* window) : window_(window) { window->installEventFilter(this); }
+  ~ShowsAndHides() override { window_->removeEventFilter(this); }
+  int shows = 0, hides = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_) {
+      shows += event->type() == QEvent::Show;
+      hides += event->type() == QEvent::Hide;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+// Started as the program starts it, the window shows after the splash and
+// only once, with the flags it keeps: a shown window whose flags change is
+// hidden and shown again, and a window manager still taking the first
+// showing may drop the second, leaving the editor invisible.
+TEST(EditorStart, TheWindowShowsOnceAfterTheSplashWithoutAMaximiseButton) {
+  kzt_test::TempDir dir;
+  TForm1 form(nullptr, dir.Path());
+  QWidget* window = form.Handle();
+  ShowsAndHides seen(window);
+  bool splashFirst = false;
+  Application->ScriptModal([&](TForm& shown) {
+    splashFirst = dynamic_cast<TSplashScreenForm*>(&shown) && !window->isVisible();
+    shown.ModalResult = mrOk;
+  });
+  form.Show();
+  EXPECT_TRUE(splashFirst);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(seen.shows, 1);
+  EXPECT_EQ(seen.hides, 0);
+  EXPECT_TRUE(window->windowFlags() & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 }  // namespace

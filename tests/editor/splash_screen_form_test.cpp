@@ -15,6 +15,8 @@ namespace {
 TEST(SplashScreenForm, CountsElevenTicksOfDotsThenClosesWithOk) {
   TSplashScreenForm splash(nullptr);
   EXPECT_EQ(splash.Timer1->Interval, 400);
+  EXPECT_FALSE(splash.Timer1->Enabled);
+  splash.Show();
   EXPECT_TRUE(splash.Timer1->Enabled);
   const char* const captions[] = {"Loading",    "Loading.", "Loading..", "Loading...", "Loading",  "Loading.",
                                   "Loading..",  "Loading...", "Loading", "Loading.",   "Loading.."};

@@ -21,6 +21,7 @@
 #include "engine/game_xml.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/xml/xml_node.h"
 #include "staged_scenario.h"
 
@@ -174,3 +175,37 @@ TEST(GameBuild, TheGeneralElectionVariantIsReadAsWritten) {
   }
   kzt_test::TakeReports();
 }
+
+// Headlines and messages name a candidate or running mate by his last name
+// (a candidate who withdraws joins his party's running mates), and the
+// chamber's call puts " party" after a party's name: in a bundled scenario
+// no two people share a full or a last name, and no party's name already
+// ends in "party".
+class BundledNames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BundledNames, PeopleAreToldApartByTheirNamesAndPartiesReadRightInTheCall) {
+  TStagedScenario staged(BundledScenario(GetParam()));
+  auto data = staged.Load();
+  TStagedScenario::SetSetting(*data, "primaries_on", "1");
+  TGameXml game(data.get(), false);
+  std::map<std::string, std::string> fullNames, lastNames;
+  auto meet = [&](const std::string& id, const std::string& first, const std::string& last) {
+    EXPECT_TRUE(fullNames.emplace(first + " " + last, id).second)
+        << id << " and " << fullNames[first + " " + last] << " are both " << first << " " << last;
+    EXPECT_TRUE(lastNames.emplace(last, id).second) << id << " and " << lastNames[last] << " are both " << last;
+  };
+  int people = 0;
+  for (const auto& party : game.parties->parties) {
+    const std::string lower = LowerCase(party->name);
+    EXPECT_FALSE(lower.size() >= 5 && lower.substr(lower.size() - 5) == "party") << party->name;
+    for (int i = 0; i < party->GetLeaderCount(); ++i, ++people)
+      meet(party->GetLeader(i)->id, party->GetLeader(i)->firstName, party->GetLeader(i)->lastName);
+    for (int i = 0; i < party->GetViceLeaderCount(); ++i, ++people)
+      meet(party->GetViceLeader(i)->id, party->GetViceLeader(i)->firstName, party->GetViceLeader(i)->lastName);
+  }
+  EXPECT_GE(people, 14);
+  kzt_test::TakeReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, BundledNames, ::testing::Values("vantmark", "ostria"),
+                         [](const auto& info) { return info.param; });

@@ -251,7 +251,15 @@ void TForm::applyWindowStyle() {
       default:
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint;
-        if (BorderStyle == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
+        // A window of fixed size offers no maximise button. The hint is
+        // given before the window first shows: changing the flags of a
+        // shown window unmaps and maps it again, and a window manager still
+        // taking the first mapping may drop the second, so that the window
+        // never appears.
+        if (BorderStyle == bsSizeable)
+          flags |= Qt::WindowMaximizeButtonHint;
+        else
+          flags |= Qt::CustomizeWindowHint;
         break;
     }
     // A window opened over another is its dialog: window managers keep it
