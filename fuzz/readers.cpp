@@ -23,6 +23,7 @@
 #include "data/player/player.h"
 #include "data/world/money_scale.h"
 #include "engine/game_xml.h"
+#include "engine/start_text.h"
 #include "engine/scenario_pictures.h"
 #include "net/orders.h"
 #include "platform/rtl/errors.h"
@@ -165,12 +166,20 @@ std::string gameTextOf(const TGameXml& game) {
   return lines.Text();
 }
 
+// What a network host sends at the start: the game text and what a
+// client cannot take from the scenario's documents.
+std::string startTextOf(const TGameXml& game) {
+  TStringList lines;
+  SaveStartText(game, lines);
+  return lines.Text();
+}
+
 // As a network client reads one: no pictures.
 std::unique_ptr<TGameXml> clientGame(const TStrings& lines) {
   auto game = std::make_unique<TGameXml>();
   game->networked = true;
   game->withGraphics = false;
-  game->loadState(lines, 0);
+  LoadStartText(*game, lines);
   return game;
 }
 
@@ -201,7 +210,7 @@ struct TTurnClient {
 TTurnClient& turnClient() {
   static TTurnClient client;
   if (!client.game) {
-    client.game = clientGame(linesOf(gameTextOf(*gameFixture().host)));
+    client.game = clientGame(linesOf(startTextOf(*gameFixture().host)));
     client.before = gameTextOf(*client.game);
   }
   return client;
@@ -313,7 +322,7 @@ int runOrdersPlay(const std::string& text) {
   host->withGraphics = false;
   host->scenarioData = &gameFixture().data;
   host->loadState(linesOf(hostText), 0);
-  auto client = clientGame(linesOf(hostText));
+  auto client = clientGame(linesOf(startTextOf(*gameFixture().host)));
   std::string first = text, second;
   const std::string mark = std::string("\n") + kOrdersMark + "\n";
   if (const size_t at = text.find(mark); at != std::string::npos) {
@@ -347,7 +356,7 @@ int runOrdersPlay(const std::string& text) {
       brokenPromise("orders_play", std::string("the client refuses the host's turn text: ") + e.what());
     }
     try {
-      clientGame(linesOf(gameTextOf(*host)));
+      clientGame(linesOf(startTextOf(*host)));
     } catch (const std::exception& e) {
       brokenPromise("orders_play", std::string("the host's own game text does not read back: ") + e.what());
     }
@@ -519,7 +528,7 @@ std::vector<std::string> Seeds(const std::string& name) {
         "<scenario id=\"&land;\"><name>&land;</name><name lang=\"de\">Land</name></scenario>\n";
     return {lines.Text(), typed};
   }
-  if (name == "game") return {gameTextOf(FixtureGame())};
+  if (name == "game") return {startTextOf(FixtureGame())};
   if (name == "scenario_play")
     return {bundleOf(KZT_FIXTURES "/engine/mini"), bundleOf(KZT_FIXTURES "/engine/mini_general"),
             bundleOf(KZT_SCENARIOS "/vantmark"), bundleOf(KZT_SCENARIOS "/ostria")};

@@ -316,6 +316,8 @@ int TGameXml::loadTurnData(const TStrings& list) {
 
 int TGameXml::applyTurnData(const TStrings& list) {
   TLineReader r(list, 0);
+  const TDateTime dayBefore = today;
+  const bool primariesBefore = primaries_on;
   // A real on this line; the day starts at midnight.
   today = std::trunc(r.Real(kFirstDay, kLastDay));
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
@@ -345,6 +347,13 @@ int TGameXml::applyTurnData(const TStrings& list) {
   // The switch is not in the text: the host turns the primaries off on the
   // first day of the general election, which this turn went past.
   if (primaries_on && WholeDay(today) > WholeDay(generalElectionStart)) primaries_on = false;
+  // Nor are the party coefficients: the host set both to 2.0 on the eve of
+  // the general election, when this turn went through it with the primaries on.
+  const int eve = WholeDay(generalElectionStart) - 1;
+  if (primariesBefore && WholeDay(dayBefore) <= eve && WholeDay(today) > eve) {
+    intra_party_coefficient = 2.0;
+    inter_party_coefficient = 2.0;
+  }
 
   // Not carried: only screens read the distances before the next turn
   // works them out afresh.

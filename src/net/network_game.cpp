@@ -17,6 +17,7 @@
 #include "data/regions/political_unit_issues.h"
 #include "data/world/offer.h"
 #include "engine/game_xml.h"
+#include "engine/start_text.h"
 #include "net/multi_player.h"
 #include "net/network_dialogs.h"
 #include "net/orders.h"
@@ -157,7 +158,7 @@ void TNetworkGame::hostBuildAndSend() {
   mp_.sendScenarioGraphicsLocation(host_.scenarioGraphicsFolder());
   broadcastStatus(kStatusGameData);
   TLineBuffer state;
-  g->saveState(state);
+  SaveStartText(*g, state);
   mp_.sendStartGame(state);
   TBitmap strip;
   auto sendPicture = [&](const char* status, int id, const TBitmap& picture) {
@@ -480,7 +481,9 @@ void TNetworkGame::onStartGame(const TStrings& lines) {
   game->networked = true;
   game->withGraphics = false;
   try {
-    game->loadState(lines, 0);
+    // With what a save leaves to the scenario's documents, which this
+    // machine does not hold: it may host the game later.
+    LoadStartText(*game, lines);
   } catch (const std::exception& e) {
     refuse(std::string("game text: ") + e.what());
     onErrorMessage(std::string("The game sent by the host cannot be read: ") + e.what());

@@ -25,6 +25,7 @@
 #include "data/news_polls/interviewer.h"
 #include "data/activities/activity.h"
 #include "data/saved_state_golden.h"
+#include "engine/start_text.h"
 #include "mini_game.h"
 #include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
@@ -416,6 +417,70 @@ int lineOf(const std::string& message) {
   const std::string key = "saved state line ";
   const auto at = message.find(key);
   return at == std::string::npos ? -1 : std::stoi(message.substr(at + key.size()));
+}
+
+// A network client holds no scenario: the host's start carries the two
+// coefficients after the game text, each read within the scenario's own
+// range, and nothing may follow them.
+TEST_F(SavedState, AClientTakesThePartyCoefficientsFromTheStart) {
+  TGameXml& game = Build();
+  TStringList start;
+  SaveStartText(game, start);
+  const int n = gameText(game).Count();
+  ASSERT_EQ(start.Count(), n + 2);
+  EXPECT_EQ(start[n], "1.5");
+  EXPECT_EQ(start[n + 1], "1");
+  // As a network client reads it: no pictures.
+  auto clientGame = [] {
+    auto game = std::make_unique<TGameXml>();
+    game->networked = true;
+    game->withGraphics = false;
+    return game;
+  };
+  auto client = clientGame();
+  EXPECT_EQ(LoadStartText(*client, start), n + 2);
+  EXPECT_EQ(client->intra_party_coefficient, 1.5);
+  EXPECT_EQ(client->inter_party_coefficient, 1.0);
+
+  SetMoneyScale(1);
+  struct Case {
+    const char* what;
+    std::function<void(TStringList&)> edit;
+    int line;  // one-based where refused; 0: read, with that intra coefficient
+    double intra;
+  };
+  const Case cases[] = {
+      {"at the range's low end", [&](TStringList& t) { t.Put(n, "-100000000"); }, 0, -1e8},
+      {"at its high end", [&](TStringList& t) { t.Put(n, "100000000"); }, 0, 1e8},
+      {"past its high end", [&](TStringList& t) { t.Put(n, "100000001"); }, n + 1, 0},
+      {"past its low end", [&](TStringList& t) { t.Put(n + 1, "-100000001"); }, n + 2, 0},
+      {"not a number", [&](TStringList& t) { t.Put(n, "nan"); }, n + 1, 0},
+      {"the second missing", [&](TStringList& t) { t.Delete(n + 1); }, n + 2, 0},
+      {"without them, as a save", [&](TStringList& t) {
+         t.Delete(n + 1);
+         t.Delete(n);
+       }, n + 1, 0},
+      {"a line more", [&](TStringList& t) { t.Add("2"); }, n + 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStringList text(start);
+    c.edit(text);
+    // A money coefficient of its own, which a refused start must not leave.
+    text.Put(12, "7");
+    auto read = clientGame();
+    try {
+      LoadStartText(*read, text);
+      EXPECT_EQ(c.line, 0) << "read";
+      EXPECT_EQ(read->intra_party_coefficient, c.intra);
+      EXPECT_EQ(GetMoneyScale(), 7);
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(lineOf(e.what()), c.line) << e.what();
+      EXPECT_EQ(GetMoneyScale(), 1);
+    }
+    SetMoneyScale(1);
+  }
+  kzt_test::TakeReports();
 }
 
 TEST_F(SavedState, BrokenGameTextsAreRefusedAtTheirLine) {

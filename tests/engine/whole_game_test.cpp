@@ -38,6 +38,7 @@
 #include "data/regions/political_unit_issues.h"
 #include "data/regions/vote_categories.h"
 #include "engine/game_xml.h"
+#include "engine/start_text.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
@@ -495,9 +496,10 @@ INSTANTIATE_TEST_SUITE_P(Bundled, SavedGameResume, ::testing::ValuesIn(resumeCas
   return resumeSetting(c) + "_part" + std::to_string(c.part + 1) + "of" + std::to_string(c.parts);
 });
 
-// A network client starts from the host's game text and follows each turn
+// A network client starts from the host's start text and follows each turn
 // by the turn text alone, through the conventions and into the general
-// election; after every turn both sides write the same turn text.
+// election; after every turn both sides write the same turn text and hold
+// the same party coefficients (the scenario's, then 2.0).
 TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
   TStagedScenario staged(BundledScenario("vantmark"), "vantmark");
   TWholeGame host(staged, true, 9);
@@ -512,7 +514,11 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
           client = std::make_unique<TGameXml>();
           client->networked = true;
           client->withGraphics = false;
-          client->loadState(gameText(game), 0);
+          TLineBuffer start;
+          SaveStartText(game, start);
+          LoadStartText(*client, start);
+          EXPECT_EQ(client->intra_party_coefficient, 1.5);
+          EXPECT_EQ(client->inter_party_coefficient, 1.0);
           return;
         }
         // The client drops the candidates who left, as it does after
@@ -531,6 +537,8 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
         game.saveTurnData(expected);
         client->saveTurnData(again);
         expectSameText(again, expected, "the client's turn " + std::to_string(game.turnNumber));
+        EXPECT_EQ(client->intra_party_coefficient, game.intra_party_coefficient) << "turn " << game.turnNumber;
+        EXPECT_EQ(client->inter_party_coefficient, game.inter_party_coefficient) << "turn " << game.turnNumber;
         conventions = conventions || anyConventionHeld(game);
         general = general || !game.primaries_on;
       },
@@ -540,5 +548,6 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
   EXPECT_TRUE(conventions);
   EXPECT_TRUE(general);
   EXPECT_EQ(client->primaries_on, host.game->primaries_on);
+  EXPECT_EQ(client->intra_party_coefficient, 2.0);
   kzt_test::TakeReports();
 }

@@ -18,6 +18,7 @@
 #include "data/candidates/vice_leader.h"
 #include "data/player/player.h"
 #include "data/world/offer.h"
+#include "engine/start_text.h"
 #include "memory_transport.h"
 #include "net/network_dialogs.h"
 #include "net/orders.h"
@@ -389,7 +390,7 @@ TEST_F(NetworkGameTest, PicturesBeforeTheGameAreHeldThenApplied) {
   playLobby();
   startGame();
   TStringList state;
-  host.game()->saveState(state);
+  SaveStartText(*host.game(), state);
 
   Machine late;
   late.mp = hub.machine("late");

@@ -45,7 +45,8 @@ inline constexpr char kLinkMagic[4] = {'K', 'Z', 'T', 'N'};
 // 2: the turn text carries held contests' results and the ends of the poll lists.
 // 3: ... polls written against the one before, the contests' counted figures
 // and the candidates' own polls.
-inline constexpr std::uint16_t kLinkVersion = 3;
+// 4: the start carries the party coefficients after the game text.
+inline constexpr std::uint16_t kLinkVersion = 4;
 // The connect data a joiner must present: the version text and its NUL.
 inline constexpr std::array<std::uint8_t, 6> kConnectData = {'1', '.', '7', '.', '3', 0};
 
