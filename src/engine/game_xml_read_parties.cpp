@@ -175,7 +175,7 @@ void TGameXml::readLeader(TParty* party, TXmlNode* leaders,
   for (int i = 0; i < leaders->getChildCount(); ++i) {
     TXmlNode* e = leaders->getChild(i);
     const std::string& status = textAt(e, "status");
-    if (status == "off") continue;
+    if (!statusInPlay(*e)) continue;
     auto leader = std::make_unique<TLeader>(getNumRegions(), -1);
     leader->networkHuman = false;
     if (networked && (status == "human" || status == "remote")) {

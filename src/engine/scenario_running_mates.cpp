@@ -22,6 +22,14 @@ std::vector<std::string> candidatesInPlay(const TXmlNode& party, const TCandidat
 
 }  // namespace
 
+bool isStandIn(const TXmlNode& party, const TXmlNode& entry) {
+  if (entry.getChildCount() > 0) return false;
+  const TXmlNode* leaders = childAt(&party, "leaders");
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
+    if (idOf(leaders->getChild(k)) == idOf(&entry)) return true;
+  return false;
+}
+
 bool statusInPlay(const TXmlNode& leader) {
   const TXmlNode* status = childAt(&leader, "status");
   return status && status->getText() != "off";
@@ -32,7 +40,8 @@ std::vector<const TXmlNode*> partyRunningMateElements(const TXmlNode& party, con
   const std::vector<std::string> candidates = candidatesInPlay(party, inPlay);
   const TXmlNode* list = childAt(&party, "viceleaders");
   for (int k = 0; list && k < list->getChildCount(); ++k)
-    if (!holds(candidates, idOf(list->getChild(k)))) mates.push_back(list->getChild(k));
+    if (!holds(candidates, idOf(list->getChild(k))) && !isStandIn(party, *list->getChild(k)))
+      mates.push_back(list->getChild(k));
   return mates;
 }
 
@@ -68,4 +77,11 @@ std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TX
   for (const std::string& id : runningMateList(leader))
     if (holds(pool, id)) mates.push_back(id);
   return mates;
+}
+
+bool partyCanTakePart(const TXmlNode& party) {
+  const TXmlNode* leaders = childAt(&party, "leaders");
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
+    if (!runningMatesOfTheChosen(party, *leaders->getChild(k)).empty()) return true;
+  return false;
 }

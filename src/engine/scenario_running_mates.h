@@ -7,7 +7,9 @@
 // entry whose id is that of one of its candidates in play: he is no
 // separate running mate, but at the convention a beaten candidate joins the
 // party's running mates with his own id. So a candidate's own <viceleaders>
-// may name his rivals: he is offered the beaten ones once nominated.
+// may name his rivals: he is offered the beaten ones once nominated. An
+// entry with no fields under a candidate's id is his stand-in, whether he
+// plays or not: never a running mate of its own.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,10 @@ class TXmlNode;
 using TCandidateInPlay = std::function<bool(const TXmlNode& leader)>;
 // As the game reads a candidate: one whose <status> is not "off".
 bool statusInPlay(const TXmlNode& leader);
+
+// An entry of the party's <viceleaders> with no fields under the id of one
+// of its candidates.
+bool isStandIn(const TXmlNode& party, const TXmlNode& entry);
 
 // The party's running mates in file order, given who of its candidates is
 // in play.
@@ -43,3 +49,7 @@ std::vector<std::string> reachableRunningMates(const TXmlNode& party, const TXml
 // candidate in play (the others are "off"): the running mates of his list
 // he may then take, in his list's order.
 std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader);
+
+// Without the primaries a party takes part through a candidate and his
+// running mate: whether one of its candidates, once chosen, has one.
+bool partyCanTakePart(const TXmlNode& party);

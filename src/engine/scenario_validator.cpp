@@ -42,20 +42,19 @@ const char* const kAttributeElements[] = {"charisma",   "stamina",           "le
 
 std::string quoted(std::string_view kind, const std::string& id) { return std::string(kind) + " \"" + id + "\""; }
 
-std::string in(const std::string& where, const std::string& more) { return where.empty() ? more : where + ", " + more; }
-
-// A candidate with a status other than "off".
-bool hasCandidateInPlay(const TXmlNode* leaders) {
-  for (int k = 0; k < leaders->getChildCount(); ++k)
-    if (const TXmlNode* status = childAt(leaders->getChild(k), "status"); status && status->getText() != "off")
-      return true;
-  return false;
+// An element of a list named by its id; one without an id (a stray element
+// the author left there) by its element name, so that he finds it.
+std::string named(std::string_view kind, const TXmlNode* node) {
+  const std::string id = idOf(node);
+  return id.empty() ? std::string(kind) + " <" + node->name + "> without an id" : quoted(kind, id);
 }
 
-// A number element as the readers read it; nullopt when they refuse it.
-std::optional<double> numberOf(const TXmlNode* node) {
-  if (!node || numberFault(node)) return std::nullopt;
-  return realOf(node);
+std::string in(const std::string& where, const std::string& more) { return where.empty() ? more : where + ", " + more; }
+
+bool hasCandidateInPlay(const TXmlNode* leaders) {
+  for (int k = 0; k < leaders->getChildCount(); ++k)
+    if (statusInPlay(*leaders->getChild(k))) return true;
+  return false;
 }
 
 bool isDate(const TXmlNode* node) {
@@ -106,8 +105,7 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
         const TXmlNode* leader = leaders->getChild(k);
         unique(kParties, where, idOf(leader), ids.candidates);
         ids.candidatesOf[partyId].insert(idOf(leader));
-        const TXmlNode* status = childAt(leader, "status");
-        if (partyInPlay && status && status->getText() != "off") ids.candidatesInPlay.insert(idOf(leader));
+        if (partyInPlay && statusInPlay(*leader)) ids.candidatesInPlay.insert(idOf(leader));
       }
     if (const TXmlNode* mates = childAt(party, "viceleaders"))
       for (int k = 0; k < mates->getChildCount(); ++k)
@@ -383,10 +381,12 @@ void TScenarioValidator::checkRegions() {
     fault(kUnits, "", "holds no nation");
     return;
   }
-  checkUnit(nation, quoted("nation", idOf(nation)), true);
-  const TXmlNode* list = need(kUnits, quoted("nation", idOf(nation)), nation, "political_units");
+  // The nation is the first element, whatever its name.
+  const std::string nationName = named("nation", nation);
+  checkUnit(nation, nationName, true);
+  const TXmlNode* list = need(kUnits, nationName, nation, "political_units");
   if (!list) return;
-  if (list->getChildCount() == 0) fault(kUnits, quoted("nation", idOf(nation)), "has no regions");
+  if (list->getChildCount() == 0) fault(kUnits, nationName, "has no regions");
   if (list->getChildCount() > kMaxRegions)
     fault(kUnits, "", "too many regions in scenario: " + std::to_string(list->getChildCount()) + ", at most 150");
   long long population = 0, voters = 0;
@@ -578,8 +578,7 @@ void TScenarioValidator::checkParties() {
     for (int k = 0; k < leaders->getChildCount(); ++k) {
       const TXmlNode* leader = leaders->getChild(k);
       const std::string at = in(where, quoted("leader", idOf(leader)));
-      const TXmlNode* status = need(kParties, at, leader, "status");
-      if (!status || status->getText() == "off") continue;
+      if (!need(kParties, at, leader, "status") || !statusInPlay(*leader)) continue;
       ++partyInPlay;
       if (const TXmlNode* crusaders = childAt(leader, "crusaders")) crusaderNames += crusaders->getChildCount();
       checkLeader(leader, party, at, takenMates);
@@ -659,11 +658,26 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   }
   const TXmlNode* veep = need(kParties, where, leader, "selected_veep");
   if (!veep) return;
+  const std::string& chosen = veep->getText();
   const std::vector<std::string> mates = partyRunningMateIds(*party);
-  if (std::find(mates.begin(), mates.end(), veep->getText()) == mates.end())
-    fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + veep->getText() + "\"");
-  else if (!takenMates.insert(veep->getText()).second)
-    fault(kParties, where, "<selected_veep> \"" + veep->getText() + "\" is already another candidate's");
+  if (std::find(mates.begin(), mates.end(), chosen) != mates.end()) {
+    if (!takenMates.insert(chosen).second)
+      fault(kParties, where, "<selected_veep> \"" + chosen + "\" is already another candidate's");
+    return;
+  }
+  // Told by what the id names, so that the author sees what he wrote.
+  const TXmlNode* list = childAt(party, "viceleaders");
+  const TXmlNode* entry = list ? list->findChildByAttribute("", "id", chosen) : nullptr;
+  if (chosen == idOf(leader))
+    fault(kParties, where, "<selected_veep> \"" + chosen + "\" names the candidate himself, not a running mate");
+  else if (ids.candidatesInPlay.count(chosen) && ids.candidatesOf.at(idOf(party)).count(chosen))
+    fault(kParties, where, "<selected_veep> \"" + chosen + "\" names a rival candidate in play, not a running mate");
+  else if (entry && isStandIn(*party, *entry))
+    fault(kParties, where,
+          "<selected_veep> \"" + chosen + "\" names a candidate's stand-in, an entry with no fields, not a running "
+          "mate");
+  else
+    fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + chosen + "\"");
 }
 
 void TScenarioValidator::checkPercentages() {
@@ -744,7 +758,7 @@ void TScenarioValidator::checkEvents() {
   const TXmlNode* scripted = childAt(root, "scripted_events");
   for (int i = 0; scripted && i < scripted->getChildCount(); ++i) {
     const TXmlNode* e = scripted->getChild(i);
-    const std::string where = quoted("scripted event", idOf(e));
+    const std::string where = named("scripted event", e);
     numbers(kEvents, where, e, {"times_can_occur", "will_occur", "chance_occurs"});
     needDate(kEvents, where, e, "start_date");
     needDate(kEvents, where, e, "end_date");

@@ -69,6 +69,11 @@ std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role
   return std::nullopt;
 }
 
+std::optional<double> numberOf(const TXmlNode* at, std::string_view role) {
+  if (!at || numberFault(at, role)) return std::nullopt;
+  return realOf(at, role);
+}
+
 bool fractionReadsAsZero(const TXmlNode* at, std::string_view role) {
   const TNumberRange& range = numberRangeOf(at, role);
   return range.whole && !scenarioElementNumber(at->getText(), range) && scenarioNumber(at->getText(), false);

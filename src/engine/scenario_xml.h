@@ -32,6 +32,9 @@ double realAt(const TXmlNode* node, std::string_view path, std::string_view role
 // The same for an element at hand (an optional one, found already).
 int intOf(const TXmlNode* at, std::string_view role = {});
 double realOf(const TXmlNode* at, std::string_view role = {});
+// A number element as the readers read it; nullopt when the element is
+// missing or its text does not read within its range.
+std::optional<double> numberOf(const TXmlNode* at, std::string_view role = {});
 // A whole-number element holding a number with a fraction ("2.5"): the
 // integer reading takes it as 0.
 bool fractionReadsAsZero(const TXmlNode* at, std::string_view role = {});

@@ -672,8 +672,8 @@ TEST_F(AtVantmark, ACandidateDroppedIntoAPartyWhoseMatesHoldHisIdKeepsTheListsNa
 // rivals; Blue holds bare entries under its candidates' ids, Red full ones)
 // is opened, edited and saved, and the game plays what was saved with the
 // primaries, to its winner. Without them the candidate selection puts
-// Blue's other candidates off, and their bare entries would be running
-// mates without fields: the game refuses that mode, which Save tells.
+// Blue's other candidates off; their bare entries stay their stand-ins, no
+// running mates, and that mode plays too.
 TEST_F(AtVantmark, RivalsForRunningMatesAreKeptAndWhatIsSavedPlays) {
   GiveVantmarkRivalRunningMates(folder + "/parties.xml");
   open();
@@ -701,10 +701,7 @@ TEST_F(AtVantmark, RivalsForRunningMatesAreKeptAndWhatIsSavedPlays) {
                       "running mate of the party nor a rival in play"),
             std::string::npos)
       << told;
-  EXPECT_NE(told.find("running mate \"BLU3\" (Cora Rookwood): missing element <firstname> (the game refuses it "
-                      "without the primaries)"),
-            std::string::npos)
-      << told;
+  EXPECT_EQ(told.find("missing element"), std::string::npos) << told;
   ASSERT_NE(saved("leader", "BLU1"), nullptr);
   EXPECT_EQ(runningMateLists(reread->getParties()).at("BLU1"),
             (std::vector<std::string>{"BLUV1", "BLUV2", "BLUV3", "BLU2", "BLU3"}));
@@ -712,7 +709,7 @@ TEST_F(AtVantmark, RivalsForRunningMatesAreKeptAndWhatIsSavedPlays) {
   EXPECT_EQ(blueMates->findChildByAttribute("viceleader", "id", "BLU2"), nullptr);
   EXPECT_NE(blueMates->findChildByAttribute("viceleader", "id", "BLU3"), nullptr);
 
-  EXPECT_NE(playSaved(folder, false).find("running mate \"BLU3\": missing element <firstname>"), std::string::npos);
+  EXPECT_EQ(playSaved(folder, false), "");
   TStagedScenario staged(folder);
   auto data = staged.Load();
   setUpAsTheGame(*data, true);

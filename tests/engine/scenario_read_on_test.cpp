@@ -89,6 +89,15 @@ const std::string kRedPrimaryInAlderby =
     "<election_event><type>PRIMARY</type><party id=\"RED\"/><date>02/17/2031</date><open_closed>OPEN</open_closed>"
     "<seat><type>PR</type><number>24</number>";
 
+// Bram Kettering (BLU2) in play, or off; Blue's running mates, and the same
+// with an entry with no fields under each of its candidates' ids.
+const std::string kBramPlays = "<status>computer</status>\n            <title>Mayor</title><firstname>Bram";
+const std::string kBramIsOff = "<status>off</status>\n            <title>Mayor</title><firstname>Bram";
+const std::string kBlueMates = "<viceleaders>\n         <viceleader id=\"BLUV1\">";
+const std::string kBlueMatesWithStandIns =
+    "<viceleaders><viceleader id=\"BLU1\"/><viceleader id=\"BLU2\"/><viceleader id=\"BLU3\"/>\n         "
+    "<viceleader id=\"BLUV1\">";
+
 std::string thousands(int n) {
   std::string ads;
   for (int i = 0; i < n; ++i) ads += "<ad id=\"TV\"><credits>1000</credits></ad>";
@@ -266,6 +275,76 @@ std::vector<TShape> shapes() {
          EXPECT_EQ(leader(game, "BLU1").player->endorserOffers->GetScore(0), 25);
          EXPECT_EQ(leader(game, "BLU2").player->endorserOffers->GetScore(0), 25);
        }},
+      // An entry with no fields under the id of a candidate who is off is his
+      // stand-in: no running mate, in either mode, and nothing is missing.
+      {"AStandInOfACandidateWhoIsOff",
+       {{"parties.xml", kBramPlays, kBramIsOff}, {"parties.xml", kBlueMates, kBlueMatesWithStandIns}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(mate(game, "BLU2"), nullptr);
+         // Ada and Cora took theirs without the primaries.
+         EXPECT_EQ(party(game, "BLU").viceLeaders.size(), game.primaries_on ? 3u : 1u);
+       }},
+      // A stance of a candidate who is off, or of a party not in play, is not
+      // read: it needs no word.
+      {"AStanceOfACandidateWhoIsOff",
+       {{"parties.xml", "<status>computer</status>\n            <title>Mayor</title><firstname>Hale",
+         "<status>off</status>\n            <title>Mayor</title><firstname>Hale"},
+        {"endorsers.xml", "<leader id=\"RED1\"><initial_stance>DECIDED</initial_stance></leader>",
+         "<leader id=\"RED2\"/>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) {
+         EXPECT_EQ(game.parties->GetLeaderByName("RED2"), nullptr);
+         // Greta Umber keeps her party's stance alone.
+         EXPECT_EQ(leader(game, "RED1").player->endorserOffers->GetScore(1), 25);
+       }},
+      {"AStanceOfAPartyNotInPlay",
+       {{"parties.xml", "<status>computer</status><leaders_selected>1</leaders_selected>",
+         "<status>computer</status><leaders_selected>0</leaders_selected>"},
+        {"endorsers.xml", "<party id=\"GRN\"><initial_stance>LEANING</initial_stance></party>", "<party id=\"GRN\"/>"},
+        {"endorsers.xml", "<leader id=\"GRN1\"><initial_stance>OPEN</initial_stance></leader>",
+         "<leader id=\"GRN1\"/>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) { EXPECT_EQ(game.parties->GetPartyByName("GRN"), nullptr); }},
+      // A <selected_veep> that names no running mate is told by what it names.
+      {"ASelectedVeepNamingARivalInPlay",
+       {{"parties.xml", "<selected_veep>BLUV1</selected_veep>", "<selected_veep>BLU2</selected_veep>"}},
+       kQuiet,
+       {{},
+        "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> \"BLU2\" names a rival candidate in play, not a "
+        "running mate"},
+       {}},
+      {"ASelectedVeepNamingAStandIn",
+       {{"parties.xml", kBramPlays, kBramIsOff},
+        {"parties.xml", kBlueMates, kBlueMatesWithStandIns},
+        {"parties.xml", "<selected_veep>BLUV1</selected_veep>", "<selected_veep>BLU2</selected_veep>"}},
+       kQuiet,
+       {{},
+        "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> \"BLU2\" names a candidate's stand-in, an entry "
+        "with no fields, not a running mate"},
+       {}},
+      {"ASelectedVeepNamingTheCandidateHimself",
+       {{"parties.xml", "<selected_veep>BLUV1</selected_veep>", "<selected_veep>BLU1</selected_veep>"}},
+       kQuiet,
+       {{}, "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> \"BLU1\" names the candidate himself, not a "
+            "running mate"},
+       {}},
+      // A stray element where the game takes one of a list is named by what
+      // it is, for the author to find.
+      {"AStrayElementAmongTheScriptedEvents",
+       {{"events.xml", "<scripted_events>", "<scripted_events><note>kept by hand</note>"}},
+       both({{}, "events.xml: scripted event <note> without an id: missing element <times_can_occur>"}),
+       both({{}, "events.xml: scripted event <note> without an id: missing element <times_can_occur>"}),
+       {}},
+      {"AStrayElementBeforeTheNation",
+       {{"political_units.xml", "<political_units>\n   <political_unit id=\"VNT\">",
+         "<political_units>\n   <note/><political_unit id=\"VNT\">"}},
+       both({{}, "political_units.xml: nation <note> without an id: missing element <name>"}),
+       both({{}, "political_units.xml: nation <note> without an id: missing element <name>"}),
+       {}},
       // --- what a mode never reads ---
       {"TheCoefficientsWithoutThePrimaries",
        {{"scenario.xml", "<intra_party_coefficient>1.5<", "<intra_party_coefficient>much<"}},

@@ -279,8 +279,9 @@ TEST(ScenarioValidator, APictureThatCannotBeReadRefusesTheScenario) {
 // list is kept as written (an empty or repeated id dropped): it may name
 // his rivals, who join the party's running mates when they lose the
 // convention. A party's entry with the id of a candidate in play stands for
-// him and is not read, however bare; once he is off it is a running mate of
-// its own. An entry of a list that can never reach the pool is told.
+// him and is not read, however bare; once he is off a full entry is a
+// running mate of its own, a bare one still his stand-in. An entry of a list
+// that can never reach the pool is told.
 TEST(ScenarioValidator, RunningMatesARivalMayBeAndWhatEachReaderMakesOfThem) {
   using Ids = std::vector<std::string>;
   TStagedScenario staged(MiniScenario());
@@ -298,8 +299,9 @@ TEST(ScenarioValidator, RunningMatesARivalMayBeAndWhatEachReaderMakesOfThem) {
   EXPECT_EQ(partyRunningMateIds(*blue), (Ids{"BLUV1", "BLUV2"}));
   // Another party's mate and her own id never reach Blue's pool.
   EXPECT_EQ(reachableRunningMates(*blue, *ada), (Ids{"BLUV2", "BLU2", "BLUV1"}));
-  // Chosen without the primaries, Bram is off: his entry is then a mate.
-  EXPECT_EQ(runningMatesOfTheChosen(*blue, *ada), (Ids{"BLUV2", "BLU2", "BLUV1"}));
+  // Chosen without the primaries, Bram is off: his bare entry is still his
+  // stand-in, never offered.
+  EXPECT_EQ(runningMatesOfTheChosen(*blue, *ada), (Ids{"BLUV2", "BLUV1"}));
   EXPECT_EQ(runningMatesOfTheChosen(*blue, *bram), (Ids{"BLUV1", "BLUV2"}));
 
   for (const bool primaries : {true, false}) {
@@ -343,15 +345,24 @@ TEST(ScenarioValidator, RunningMatesARivalMayBeAndWhatEachReaderMakesOfThem) {
             "parties.xml: party \"BLU\", leader \"BLU2\": <viceleaders> names no running mate of the party: played by "
             "a person, he has none to choose once nominated");
 
-  // Bram off: his bare entry is read as a running mate of its own, which
-  // the game cannot read.
+  // Bram off: his bare entry stays his stand-in, in either mode, and the
+  // game reads no running mate from it.
   bram->getChildByName("status")->setText("off");
+  EXPECT_TRUE(isStandIn(*blue, *blue->getChildByName("viceleaders")->findChildByAttribute("", "id", "BLU2")));
+  EXPECT_EQ(partyRunningMateIds(*blue), (Ids{"BLUV1", "BLUV2"}));
+  EXPECT_EQ(reachableRunningMates(*blue, *ada), (Ids{"BLUV2", "BLUV1"}));
+  for (const bool primaries : {true, false}) {
+    const TScenarioValidator offStandIn(data.get(), primaries);
+    EXPECT_TRUE(offStandIn.errors.empty()) << offStandIn.message();
+  }
+  // With one field it is a running mate of his own, and must be whole.
+  addChild(blue->getChildByName("viceleaders")->findChildByAttribute("", "id", "BLU2"), "firstname", "");
+  EXPECT_FALSE(isStandIn(*blue, *blue->getChildByName("viceleaders")->findChildByAttribute("", "id", "BLU2")));
   EXPECT_EQ(partyRunningMateIds(*blue), (Ids{"BLUV1", "BLUV2", "BLU2"}));
-  EXPECT_EQ(reachableRunningMates(*blue, *ada), (Ids{"BLUV2", "BLU2", "BLUV1"}));
   const TScenarioValidator refused(data.get(), false);
   ASSERT_FALSE(refused.errors.empty());
   EXPECT_EQ(refused.errors.front().text,
-            "parties.xml: party \"BLU\", running mate \"BLU2\": missing element <firstname>");
+            "parties.xml: party \"BLU\", running mate \"BLU2\": missing element <lastname>");
 }
 
 namespace {

@@ -45,9 +45,7 @@ std::string TCandidateSelection::candidateName() const {
 }
 
 bool TCandidateSelection::inPlay(int partyIndex) const {
-  const TXmlNode* parties = scenarioData->getParties();
-  const TXmlNode* status = parties->getChild(partyIndex)->getChildByName("status");
-  return status && status->getText() != "off";
+  return statusInPlay(*scenarioData->getParties()->getChild(partyIndex));
 }
 
 void TCandidateSelection::start() {
@@ -235,10 +233,10 @@ TCandidateDetails TCandidateSelection::details() const {
     if (const std::string goal = goalTextFromXml(goals); !goal.empty())
       d.goal = "Party goal for this election: " + goal;
   // Each within half an int (the money range), so the sum stays in one.
-  int amount = static_cast<int>(scenarioNumberOr(c, "starting_funds", 0));
+  int amount = static_cast<int>(childNumber(c, "starting_funds"));
   if (!viewMode) {
-    amount += static_cast<int>(scenarioNumberOr(p, "funds", 0));
-    const int grant = static_cast<int>(scenarioNumberOr(p, "generalelection_block_grant", 0));
+    amount += static_cast<int>(childNumber(p, "funds"));
+    const int grant = static_cast<int>(childNumber(p, "generalelection_block_grant"));
     if (amount < grant) amount = grant;
   }
   d.funds = "Funds: " + currency + " " + thousandsText(amount);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/scenario_ranges.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
 #include "shared/xml/xml_attribute.h"
@@ -13,33 +12,8 @@ std::string childText(const TXmlNode* node, std::string_view child) {
   return c ? c->getText() : std::string();
 }
 
-int childInt(const TXmlNode* node, std::string_view child) {
-  const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
-  return c ? c->getInt() : 0;
-}
-
-double scenarioNumberOr(const TXmlNode* node, std::string_view child, double fallback, std::string_view role) {
-  const TXmlNode* c = node ? node->getChildByName(child) : nullptr;
-  if (!c) return fallback;
-  const TNumberRange* range = scenarioNumberRange(fileOf(c), c->name, role);
-  if (!range || scenarioElementNumberFault(c->getText(), *range)) return fallback;
-  return *scenarioElementNumber(c->getText(), *range);
-}
-
-const TXmlNode* firstRunningMate(const TXmlNode* party, const TXmlNode* candidate) {
-  const TXmlNode* own = candidate ? candidate->getChildByName("viceleaders") : nullptr;
-  TXmlNode* mates = party ? party->getChildByName("viceleaders") : nullptr;
-  for (int k = 0; own && mates && k < own->getChildCount(); ++k)
-    if (const TXmlNode* mate = mates->findNodeByAttribute("viceleader", "id", idAttribute(own->getChild(k))))
-      return mate;
-  return nullptr;
-}
-
-bool partyCanTakePart(const TXmlNode* party) {
-  const TXmlNode* leaders = party ? party->getChildByName("leaders") : nullptr;
-  for (int c = 0; leaders && c < leaders->getChildCount(); ++c)
-    if (firstRunningMate(party, leaders->getChild(c))) return true;
-  return false;
+double childNumber(const TXmlNode* node, std::string_view child) {
+  return numberOf(node ? node->getChildByName(child) : nullptr).value_or(0);
 }
 
 std::string idAttribute(const TXmlNode* node) {

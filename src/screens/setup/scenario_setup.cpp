@@ -1,5 +1,6 @@
 #include "screens/setup/scenario_setup.h"
 
+#include "engine/scenario_running_mates.h"
 #include "engine/scenario_validator.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
@@ -118,7 +119,7 @@ void TScenarioSetup::resetPlayerTypes() {
   loadPanelEntries();
 }
 
-bool TScenarioSetup::isOn(const TXmlNode* node) { return scenarioNumberOr(node, "default_on", 0) != 0; }
+bool TScenarioSetup::isOn(const TXmlNode* node) { return childNumber(node, "default_on") != 0; }
 
 void TScenarioSetup::initPartyTypes() {
   bool humanGiven = false;
@@ -126,7 +127,7 @@ void TScenarioSetup::initPartyTypes() {
     TXmlNode* e = party(p);
     // A party no candidate of which has a running mate cannot take part: it
     // stays off, and the person plays the first party that can.
-    const bool can = partyCanTakePart(e);
+    const bool can = partyCanTakePart(*e);
     std::string type = can && isOn(e) ? "computer" : "off";
     if (can && !humanGiven) {
       type = "human";
@@ -161,7 +162,7 @@ void TScenarioSetup::initCandidateTypes() {
   if (firstCandidate) {
     TXmlNode* e = firstCandidate->parent->parent;
     if (childText(firstCandidate, "status") == "off")
-      setChildText(e, "leaders_selected", IntToStr(childInt(e, "leaders_selected") + 1));
+      setChildText(e, "leaders_selected", IntToStr(static_cast<int>(childNumber(e, "leaders_selected")) + 1));
     setChildText(firstCandidate, "status", "human");
   }
   for (int p = 0; p < partyCount(); ++p) {
@@ -171,7 +172,7 @@ void TScenarioSetup::initCandidateTypes() {
       if (type == "human") ++humanCount;
       if (type == "computer") ++computerCount;
     }
-    if (childInt(party(p), "leaders_selected") > 0) ++partiesSelected;
+    if (childNumber(party(p), "leaders_selected") > 0) ++partiesSelected;
   }
 }
 
@@ -217,7 +218,7 @@ void TScenarioSetup::cyclePlayerType(int panel) {
   TXmlNode* owner = partyOfPanel(panel);
   if (!player || !owner) return;
   const std::string from = childText(player, "status");
-  const int selected = childInt(owner, "leaders_selected");
+  const int selected = static_cast<int>(childNumber(owner, "leaders_selected"));
   if (from == "human") {
     setChildText(player, "status", "computer");
     --humanCount;
@@ -228,7 +229,7 @@ void TScenarioSetup::cyclePlayerType(int panel) {
     setChildText(owner, "leaders_selected", IntToStr(selected - 1));
     if (selected - 1 == 0) --partiesSelected;
   } else if (from == "off") {
-    if (!primariesMode && !partyCanTakePart(owner)) return;
+    if (!primariesMode && !partyCanTakePart(*owner)) return;
     if (networkGame && humanCount > 0) {
       setChildText(player, "status", "computer");
       ++computerCount;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/game_xml.h"
 #include "engine/scenario_validator.h"
 #include "screens/setup/candidate_selection.h"
@@ -278,37 +281,70 @@ TEST_F(ScenarioSetup, TheCheckRunsInOrderAndWritesTheSettings) {
   EXPECT_EQ(settings->getChildCount(), written);  // replaced, not added
 }
 
-// A party none of whose candidates has a running mate (here: none at all)
-// cannot take part without the primaries: it shows Off, stays off when
-// clicked, and the set-up reaches a game that builds and begins.
+// A party none of whose candidates has a running mate to choose cannot take
+// part without the primaries: it shows Off, stays off when clicked, and the
+// set-up reaches a game that builds and begins. Green either has no
+// candidate, or its only entry carries its candidate's own id (he is no
+// running mate of his own).
 TEST_F(ScenarioSetup, APartyThatCannotTakePartStaysOffAndTheGameBegins) {
-  TXmlNode* green = setup.party(2)->getChildByName("leaders");
-  while (green->getChildCount() > 0) green->removeChild(green->getChild(0));
-  setup.togglePrimaries();
-  EXPECT_EQ(setup.panelType(0), "human");
-  EXPECT_EQ(setup.panelType(1), "computer");
-  EXPECT_EQ(setup.panelType(2), "off");
-  for (int click = 0; click < 3; ++click) {
-    setup.cyclePlayerType(2);
-    EXPECT_EQ(setup.panelType(2), "off") << click;
+  const std::pair<const char*, std::function<void(TXmlNode*)>> shapes[] = {
+      {"no candidate",
+       [](TXmlNode* green) {
+         TXmlNode* leaders = green->getChildByName("leaders");
+         while (leaders->getChildCount() > 0) leaders->removeChild(leaders->getChild(0));
+       }},
+      {"the only entry under the candidate's id",
+       [](TXmlNode* green) {
+         TXmlNode* mira = green->getChildByName("leaders")->getChild(0);
+         mira->getChildByName("viceleaders")->getChild(0)->setAttribute("id", "GRN1");
+         mira->getChildByName("selected_veep")->setText("GRN1");
+         green->getChildByName("viceleaders")->getChild(0)->setAttribute("id", "GRN1");
+       }},
+  };
+  for (const auto& [name, shape] : shapes) {
+    SCOPED_TRACE(name);
+    std::string error;
+    ASSERT_TRUE(setup.openScenario("vantmark", error)) << error;
+    shape(setup.party(2));
+    setup.togglePrimaries();
+    ASSERT_FALSE(setup.primariesMode);
+    EXPECT_EQ(setup.panelType(0), "human");
+    EXPECT_EQ(setup.panelType(1), "computer");
+    EXPECT_EQ(setup.panelType(2), "off");
+    for (int click = 0; click < 3; ++click) {
+      setup.cyclePlayerType(2);
+      EXPECT_EQ(setup.panelType(2), "off") << click;
+    }
+    expectInvariants(setup);
+    ASSERT_EQ(setup.checkSetUp(), TScenarioSetup::TCheck::ok);
+    TCandidateSelection selection;
+    selection.scenarioData = setup.scenarioData.get();
+    selection.scenarioFolder = setup.scenarioFolder;
+    selection.start();
+    for (int party = 0; selection.state == TCandidateSelection::TState::open; ++party) {
+      ASSERT_LT(party, 2);
+      std::string refusal;
+      ASSERT_TRUE(selection.confirm(refusal)) << refusal;
+    }
+    EXPECT_EQ(selection.state, TCandidateSelection::TState::ok);
+    EXPECT_EQ(setup.gameRefusal(), "");
+    TGameXml game(setup.scenarioData.get(), false);
+    game.beginGame();
+    EXPECT_EQ(game.getNumPlayers(), 2);
+    kzt_test::TakeReports();
+    setup.togglePrimaries();
   }
-  expectInvariants(setup);
-  ASSERT_EQ(setup.checkSetUp(), TScenarioSetup::TCheck::ok);
-  TCandidateSelection selection;
-  selection.scenarioData = setup.scenarioData.get();
-  selection.scenarioFolder = setup.scenarioFolder;
-  selection.start();
-  for (int party = 0; selection.state == TCandidateSelection::TState::open; ++party) {
-    ASSERT_LT(party, 3);
-    std::string refusal;
-    ASSERT_TRUE(selection.confirm(refusal)) << refusal;
-  }
-  EXPECT_EQ(selection.state, TCandidateSelection::TState::ok);
-  EXPECT_EQ(setup.gameRefusal(), "");
-  TGameXml game(setup.scenarioData.get(), false);
-  game.beginGame();
-  EXPECT_EQ(game.getNumPlayers(), 2);
-  kzt_test::TakeReports();
+}
+
+// A switch reads as the game reads a number: blanks before it are passed
+// over.
+TEST_F(ScenarioSetup, ASwitchReadsAsTheGameReadsIt) {
+  setup.party(2)->getChildByName("default_on")->setText(" 1");
+  setup.resetPlayerTypes();
+  EXPECT_EQ(text(candidateOf(setup, 2, 0), "status"), "computer");
+  setup.party(2)->getChildByName("default_on")->setText(" 0");
+  setup.resetPlayerTypes();
+  EXPECT_EQ(text(candidateOf(setup, 2, 0), "status"), "off");
 }
 
 // The person takes the first party that can play; the primaries show no

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "click.h"
 #include "data/candidates/leader.h"
+#include "data/candidates/parties.h"
+#include "data/candidates/party.h"
 #include "data/candidates/vice_leader.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
@@ -14,6 +18,7 @@
 #include "platform/forms/button.h"
 #include "platform/gfx/bitmap.h"
 #include "played_game.h"
+#include "platform/rtl/random.h"
 #include "screens/kit/form_kit.h"
 #include "screens/setup/select_player_form.h"
 #include "screens/setup/select_scenario_form.h"
@@ -21,6 +26,7 @@
 #include "set_up_folder.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -91,6 +97,22 @@ struct StartFlow : ::testing::Test {
   // The start screen answers with this result.
   static void answer(int result) {
     Application->ScriptModal([result](TForm& f) { f.ModalResult = result; });
+  }
+  // New Game on the start screen.
+  static void newGame() {
+    Application->ScriptModal([](TForm& f) {
+      auto& start = dynamic_cast<TstartForm&>(f);
+      click(start, start.newGameButton);
+    });
+  }
+  // New Game, and the default scenario taken without the primaries.
+  static void newGameWithoutPrimaries() {
+    newGame();
+    Application->ScriptModal([](TForm& f) {
+      auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+      click(screen, screen.primariesButton);
+      click(screen, screen.okButton);
+    });
   }
   int players(bool human) const {
     int n = 0;
@@ -259,15 +281,7 @@ TEST_F(StartFlow, WithoutPrimariesARivalWhoIsOffIsTheRunningMateAndPlays) {
                    "<leadership>3</leadership><integrity>3</integrity><experience>4</experience><issue_familiarity>3"
                    "</issue_familiarity><charisma>3</charisma><stamina>4</stamina><debating>3</debating></attributes>"
                    "</viceleader></viceleaders>");
-  Application->ScriptModal([](TForm& f) {
-    auto& start = dynamic_cast<TstartForm&>(f);
-    click(start, start.newGameButton);
-  });
-  Application->ScriptModal([](TForm& f) {
-    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
-    click(screen, screen.primariesButton);
-    click(screen, screen.okButton);
-  });
+  newGameWithoutPrimaries();
   Application->ScriptModal([](TForm& f) {
     auto& players = dynamic_cast<TselectPlayerForm&>(f);
     EXPECT_EQ(players.selection.candidateName(), "Ada Dunmere");
@@ -294,6 +308,135 @@ TEST_F(StartFlow, WithoutPrimariesARivalWhoIsOffIsTheRunningMateAndPlays) {
   if (HasFatalFailure()) return;
   kzt_test::ExpectAWinner(*host.game);
   EXPECT_EQ(ada->viceLeader->id, "BLU2");
+}
+
+// Every candidate given a stand-in: an entry with no fields under his id in
+// his party's running mates, and one under each of his party's candidates'
+// ids at the head of every candidate's own list.
+void giveEveryCandidateAStandIn(const TStagedScenario& vantmark) {
+  const struct {
+    const char* party;
+    int candidates;
+  } parties[] = {{"BLU", 3}, {"RED", 3}, {"GRN", 1}};
+  for (const auto& [party, candidates] : parties) {
+    const std::string first = std::string(party) + "V1";
+    std::string standIns;
+    for (int c = 1; c <= candidates; ++c)
+      standIns += "<viceleader id=\"" + std::string(party) + std::to_string(c) + "\"/>";
+    vantmark.Replace("parties.xml", "<viceleaders>\n         <viceleader id=\"" + first + "\">",
+                     "<viceleaders>" + standIns + "\n         <viceleader id=\"" + first + "\">");
+    for (int c = 0; c < candidates; ++c)
+      vantmark.Replace("parties.xml", "<viceleaders><viceleader id=\"" + first + "\"/>",
+                       "<viceleaders>" + standIns + "<viceleader id=\"" + first + "\"/>");
+  }
+}
+
+// A few turns with every candidate on the computer.
+void playAFewTurns(TGameXml& game) {
+  for (const auto& player : game.players) {
+    player->control = 1;
+    player->leader->control = 1;
+  }
+  TInvariants invariants(game);
+  game.afterDay = [&](int) { invariants.Check(); };
+  for (int turn = 0; turn < 4 && !game.isGameOver() && !::testing::Test::HasFatalFailure(); ++turn) {
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(7 + turn));
+    game.processTurn();
+  }
+  game.afterDay = nullptr;
+}
+
+// Without the primaries a stand-in is never offered: whichever candidate is
+// chosen, Change goes round his party's real running mates only, OK is
+// taken, and the game starts and plays.
+TEST_F(StartFlow, WithoutPrimariesStandInsAreNeverOfferedAndEveryChoicePlays) {
+  giveEveryCandidateAStandIn(folder.scenario(0));
+  const std::vector<std::set<std::string>> realMates = {{"Dell Zennor", "Edda Gillan", "Fenn Nettlefield"},
+                                                        {"Jory Quarry", "Kesta Yarrow", "Lorn Farrow"},
+                                                        {"Nils Thistle"}};
+  for (int chosen = 0; chosen < 3; ++chosen) {
+    SCOPED_TRACE("candidate " + std::to_string(chosen + 1) + " of each party");
+    host = FakeMainScreen();
+    boxes.clear();
+    newGameWithoutPrimaries();
+    std::vector<std::string> candidates;
+    Application->ScriptModal([&](TForm& f) {
+      auto& players = dynamic_cast<TselectPlayerForm&>(f);
+      for (int party = 0; party < 3; ++party) {
+        players.selection.selectCandidate(std::min(chosen, players.selection.candidateCount() - 1));
+        candidates.push_back(players.selection.candidateName());
+        // Change goes round the offers and back to the first.
+        std::set<std::string> offered;
+        for (int change = 0; change < 4; ++change) {
+          offered.insert(players.selection.details().runningMateName);
+          click(players, players.changeVeepButton);
+        }
+        EXPECT_EQ(offered, realMates[party]) << candidates.back();
+        click(players, players.okButton);
+      }
+    });
+    TStartFlow flow(host);
+    EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
+    for (const auto& report : kzt_test::TakeReports())
+      EXPECT_EQ(report.text.find("missing"), std::string::npos) << report.text;
+    // Only Green's one running mate is told as the only one.
+    for (const std::string& box : boxes)
+      EXPECT_NE(box.find("Only one Vice-Presidential candidate available for Mira Marrow!"), std::string::npos) << box;
+    ASSERT_NE(host.game, nullptr);
+    ASSERT_EQ(host.game->getNumPlayers(), 3);
+    for (int p = 0; p < 3; ++p) {
+      const TPlayer* player = host.game->getPlayer(p);
+      EXPECT_EQ(player->leader->firstName + " " + player->leader->lastName, candidates[p]);
+      ASSERT_NE(player->viceLeader, nullptr);
+      EXPECT_EQ(realMates[p].count(player->viceLeader->firstName + " " + player->viceLeader->lastName), 1u);
+    }
+    playAFewTurns(*host.game);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(host.game->turnNumber, 1);
+  }
+}
+
+// With the primaries, a candidate switched off on the set-up panel leaves
+// his stand-in behind: it is no running mate, and the game starts and plays.
+TEST_F(StartFlow, WithPrimariesEachCandidateSwitchedOffLeavesAGameThatPlays) {
+  giveEveryCandidateAStandIn(folder.scenario(0));
+  const std::vector<std::string> ids = {"BLU1", "BLU2", "BLU3", "RED1", "RED2", "RED3", "GRN1"};
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    SCOPED_TRACE(ids[k] + " off");
+    host = FakeMainScreen();
+    boxes.clear();
+    const int party = static_cast<int>(k / 3), panel = static_cast<int>(k % 3);
+    newGame();
+    Application->ScriptModal([&](TForm& f) {
+      auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+      for (int next = 0; next < party; ++next) click(screen, screen.nextPartyPrimariesButton);
+      // Ada Dunmere is the person's: Bram Kettering takes her place first.
+      if (k == 0) {
+        click(screen, screen.playerTypeButton[1]);
+        click(screen, screen.playerTypeButton[1]);
+        ASSERT_EQ(screen.setup.panelType(1), "human");
+      }
+      while (screen.setup.panelType(panel) != "off") click(screen, screen.playerTypeButton[panel]);
+      click(screen, screen.okButton);
+      EXPECT_EQ(screen.ModalResult, 1);
+    });
+    TStartFlow flow(host);
+    EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    // Warned at most of a list naming a stand-in; nothing is missing.
+    for (const auto& report : kzt_test::TakeReports())
+      EXPECT_EQ(report.text.find("missing"), std::string::npos) << report.text;
+    ASSERT_NE(host.game, nullptr);
+    EXPECT_EQ(host.game->getNumPlayers(), 6);
+    EXPECT_EQ(host.game->parties->GetLeaderByName(ids[k]), nullptr);
+    for (const auto& p : host.game->parties->parties) {
+      EXPECT_EQ(p->GetViceLeaderByName(ids[k]), nullptr) << p->id;
+      EXPECT_EQ(p->GetViceLeaderCount(), p->id == "GRN" ? 1 : 3) << p->id;
+    }
+    playAFewTurns(*host.game);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(host.game->turnNumber, 1);
+  }
 }
 
 TEST_F(StartFlow, WithoutAnyScenarioNewGameSaysSoAndTheStartScreenStays) {
