@@ -1070,12 +1070,12 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   SavePicture(edge, "map_ostria_west_edge.png");
 
   // The changes drawn at a region's name: the text in white and its black
-  // outline a pixel around it, near the name's line.
+  // outline a pixel around it, beside the name, under or over it.
   auto near = [&](int r) {
     const TPoint label = g.getRegion(r)->description->abbreviation_position;
     std::vector<TDrawnText> out;
     for (const TDrawnText& d : changes)
-      if (std::abs(d.cell.Top - label.y) <= 12 && std::abs(d.cell.Left - label.x) <= 60) out.push_back(d);
+      if (std::abs(d.cell.Top - label.y) <= 20 && std::abs(d.cell.Left - label.x) <= 60) out.push_back(d);
     return out;
   };
   for (const auto& [r, sign] : {std::pair{fall, '-'}, std::pair{rise, '+'}}) {
