@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
 #include "engine/game_xml.h"
+#include "engine/start_text.h"
 #include "game_text.h"
 #include "memory_transport.h"
 #include "network_machines.h"
@@ -58,6 +61,22 @@ std::string differences(const std::vector<std::string>& mine, const std::vector<
   if (count == 0 && mine.size() == host.size()) return {};
   return std::to_string(count) + " lines differ, " + std::to_string(mine.size()) + " lines against the host's " +
          std::to_string(host.size()) + shown;
+}
+
+constexpr const char* kNoWinner = "(no winner called)";
+
+// Election night counted on a copy of the result: the winner's id and the
+// votes called.
+std::string electionNight(TGameXml& game, std::uint64_t seed) {
+  TSeededRandom random(seed);
+  TElectionNight night(&game, &random);
+  night.showMessage = [](const std::string&, TElectionNight::TMessageKind) {};
+  night.resetNight();
+  for (int ticks = 0; !night.finished && ticks < 100000; ++ticks) night.tick();
+  if (!night.finished || !night.winner) return kNoWinner;
+  std::string result = night.winner->leader->id;
+  for (int votes : night.calledVotes) result += " " + std::to_string(votes);
+  return result;
 }
 
 class GameInStep : public ::testing::TestWithParam<InStepCase> {
@@ -105,20 +124,23 @@ class GameInStep : public ::testing::TestWithParam<InStepCase> {
 
   // The host plays on alone, then each client holds the host's game text,
   // as a network game started from a save would.
-  void playAlone(int turns) {
+  // With turnDraws, each turn draws what turnDraws says for its number.
+  void playAlone(int turns, const std::function<std::uint64_t(int)>& turnDraws = {}) {
     TGameXml& game = *host.game();
     for (int t = 0; t < turns && !game.isGameOver(); ++t) {
+      std::optional<TScopedRandom> drawn;
+      if (turnDraws) drawn.emplace(std::make_unique<TSeededRandom>(turnDraws(game.turnNumber)));
       game.processTurn();
       TLineBuffer turn;
       game.saveTurnData(turn);
     }
     TLineBuffer text;
-    game.saveState(text);
+    SaveStartText(game, text);
     for (auto* m : {&alice, &bob}) {
       auto copy = std::make_unique<TGameXml>();
       copy->networked = true;
       copy->withGraphics = false;
-      copy->loadState(text, 0);
+      LoadStartText(*copy, text);
       copy->setCurrentPlayer(copy->getPlayerByName(unsignedToText(m->id())));
       m->screen.setGame(std::move(copy));
     }
@@ -189,18 +211,8 @@ TEST_P(GameInStep, EveryClientHoldsTheHostsWholeGameAfterEveryTurn) {
   // Election night: each machine counts its own copy of the result.
   ASSERT_TRUE(hosting->game()->isGameOver());
   std::vector<std::string> winners;
-  for (auto* m : playing) {
-    TSeededRandom random(c.seed);
-    TElectionNight night(m->game(), &random);
-    night.showMessage = [](const std::string&, TElectionNight::TMessageKind) {};
-    night.resetNight();
-    for (int ticks = 0; !night.finished && ticks < 100000; ++ticks) night.tick();
-    ASSERT_TRUE(night.finished);
-    ASSERT_NE(night.winner, nullptr);
-    std::string result = night.winner->leader->id;
-    for (int votes : night.calledVotes) result += " " + std::to_string(votes);
-    winners.push_back(result);
-  }
+  for (auto* m : playing) winners.push_back(electionNight(*m->game(), c.seed));
+  EXPECT_NE(winners.front(), kNoWinner);
   for (const auto& result : winners) EXPECT_EQ(result, winners.front());
 }
 
@@ -267,6 +279,111 @@ TEST_P(HostAsOneMachine, TheHostsGameIsOneMachinesAndTheClientsHoldIt) {
   }
   EXPECT_TRUE(contestHeld) << "no contest day crossed";
 }
+
+// The host's candidate loses his party's convention and the host leaves:
+// the client that hosts on plays the game one machine plays with the same
+// draws, a copy of the host's game taken as the network part starts, to
+// election night, and the other client holds it. A later part starts where
+// the host alone has played the turns before it, his candidate out of the
+// race, and the host leaves at once.
+class HostMovesAsOneMachine : public GameInStep {
+ protected:
+  // The machine leaves the session; its candidate, now the computer's on
+  // every machine left, is the computer's in the one machine's game too.
+  void leave(Machine& m, std::vector<Machine*>& playing, TGameXml& alone) {
+    const std::string id = unsignedToText(m.id());
+    hub.leave(m.id());
+    playing.erase(std::find(playing.begin(), playing.end(), &m));
+    std::vector<TMultiPlayer*> rest;
+    for (auto* p : playing) rest.push_back(p->mp.get());
+    pumpAll(rest);
+    if (TPlayer* left = alone.getPlayerByName(id)) {
+      left->control = 1;
+      left->networkHuman = 0;
+      left->leader->control = 1;
+      left->leader->networkHuman = false;
+    }
+  }
+};
+
+TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
+  const InStepCase& c = GetParam();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(c.seed));
+  start();
+  if (HasFatalFailure()) return;
+  // The turns before this part as the first part plays them.
+  const auto turnDraws = [&c](int turn) { return c.seed * 1000 + static_cast<std::uint64_t>(turn); };
+  if (c.turnsAlone > 0) playAlone(c.turnsAlone, turnDraws);
+  TLineBuffer startText;
+  host.game()->saveState(startText);
+  TGameXml alone;
+  alone.networked = true;
+  alone.withGraphics = false;
+  alone.scenarioData = scenario.get();
+  alone.loadState(startText, 0);
+  ASSERT_TRUE(alone.primaries_on || c.turnsAlone > 0);
+
+  std::vector<Machine*> playing{&host, &alice, &bob};
+  Machine* hosting = &host;
+  int moves = 0;
+  while (!alone.isGameOver() && (c.turns == 0 || alone.turnNumber < c.turnsAlone + c.turns)) {
+    const std::string when = "turn " + std::to_string(alone.turnNumber + 1);
+    ASSERT_LT(alone.turnNumber, 400) << "the game does not come to an end";
+    if (TPlayer* mine = own(*hosting); !mine || mine->outOfRace) {
+      leave(*hosting, playing, alone);
+      ++moves;
+    }
+    const std::uint64_t draws = turnDraws(alone.turnNumber);
+    {
+      TScopedRandom drawn(std::make_unique<TSeededRandom>(draws));
+      for (auto* m : playing) {
+        if (m->mp->isHost) {
+          m->net->beginTurn();
+          continue;
+        }
+        // Each machine has a generator of its own: what a client draws as
+        // it drops the candidates who left is not the host's turn's.
+        TScopedRandom own(std::make_unique<TSeededRandom>(draws + m->id()));
+        m->net->beginTurn();
+      }
+      // A client whose candidate is out of the race quits.
+      for (auto* m : std::vector<Machine*>(playing))
+        if (m->net->quitting) leave(*m, playing, alone);
+      ASSERT_FALSE(playing.empty()) << when;
+      ASSERT_TRUE(runExchanges(playing)) << when;
+    }
+    {
+      TScopedRandom drawn(std::make_unique<TSeededRandom>(draws));
+      alone.processTurn();
+    }
+    for (auto* m : playing)
+      if (m->mp->isHost) hosting = m;
+    ASSERT_TRUE(hosting->mp->isHost) << when;
+    EXPECT_EQ(differences(hosting->stateLines(), comparableGameText(alone)), "")
+        << when << ", the host " << hosting->id() << (moves > 0 ? " (moved)" : "");
+    expectInStep(playing, *hosting, when);
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(moves > 0, c.hostLeaves);
+  if (c.turns != 0) return;
+
+  // Election night on the last host and on the one machine, with the same
+  // draws, calls the same winner with the same votes.
+  const std::string result = electionNight(alone, c.seed);
+  EXPECT_NE(result, kNoWinner);
+  EXPECT_EQ(electionNight(*hosting->game(), c.seed), result);
+}
+
+// Whole games with the primaries, each in parts of its own.
+const InStepCase kMoveCases[] = {
+    {"vantmark1", "vantmark", true, 5, "RED3", "GRN1", 0, 50, true},
+    {"vantmark2", "vantmark", true, 5, "RED3", "GRN1", 50, 0, true},
+    {"ostria1", "ostria", true, 5, "LIB2", "ECO2", 0, 45, true},
+    {"ostria2", "ostria", true, 5, "LIB2", "ECO2", 45, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bundled, HostMovesAsOneMachine, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Bundled, HostAsOneMachine,
                          ::testing::Values(InStepCase{"ostriaPrimaries", "ostria", true, 5, "LAB1", "FED2", 0, 5, false}),
