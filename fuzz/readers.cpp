@@ -102,6 +102,9 @@ int runXml(const std::string& text) {
     if (dom.errorText.empty()) brokenPromise("xml", "a refused document without a reason");
     return 0;
   }
+  // What a read passed over is told with its line.
+  for (const std::string& warning : dom.warnings)
+    if (warning.rfind("line ", 0) != 0) brokenPromise("xml", "a warning without its line: " + warning);
   TStringList lines;
   dom.writeLines(lines);
   dom.root->findNodeByAttribute("", "id", "x");
@@ -526,7 +529,11 @@ std::vector<std::string> Seeds(const std::string& name) {
         "<!ATTLIST name lang CDATA \"en\">\n"
         "]>\n"
         "<scenario id=\"&land;\"><name>&land;</name><name lang=\"de\">Land</name></scenario>\n";
-    return {lines.Text(), typed};
+    // Declarations in another file, which are passed over.
+    const std::string outside =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE scenario SYSTEM \"scenario.dtd\" [\n<!ENTITY land 'Land'>\n]>\n"
+        "<scenario id=\"&land;\"><name>&land;</name></scenario>\n";
+    return {lines.Text(), typed, outside};
   }
   if (name == "game") return {startTextOf(FixtureGame())};
   if (name == "scenario_play")

@@ -248,6 +248,9 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   const TXmlNode* primaries = settings->getChildByName("primaries");
   if (primaries && primaries->getChildByName("start_date")) modes.push_back(true);
   editorFindings(data, check.warnings, modes.size() > 1);
+  // The copy checked below is written without what reading the files
+  // passed over.
+  for (const TScenarioData::TReadWarning& w : data.readWarnings) check.warnings.push_back(w.text);
   // Each finding once, labelled with every mode it was found in.
   struct TFound {
     std::vector<std::string>* list;

@@ -272,6 +272,8 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
   const int count = root->getChildCount();
   const int regionCount = getNumRegions();
   for (const auto& player : players) player->endorserOffers->Resize(count);
+  std::vector<TRegionKey> regionKeys;
+  for (int r = 0; r < regionCount; ++r) regionKeys.push_back({regions[r]->id, regions[r]->description->name});
   int k = 0;
   for (int i = 0; i < count; ++i) {
     const TXmlNode* e = root->getChild(i);
@@ -283,41 +285,19 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
     // Each region's name once, however often the list names it ("-1" and
     // its own id, or "-1" twice): a save holds one name a region.
     TStringList names;
-    std::vector<bool> named(regionCount, false);
-    const auto name = [&](int r, const std::string& text) {
-      if (named[r]) return;
-      named[r] = true;
-      names.Add(text);
-    };
-    bool allRegions = false;
-    const TXmlNode* affected = need(e, "political_units_affected");
-    for (int a = 0; a < affected->getChildCount(); ++a) {
-      const TXmlNode* item = affected->getChild(a);
-      // Added to a slot's momentum, which moves within a few points.
-      const int m = intAt(item, "momentum");
+    const TEndorserRegions affected = endorserRegions(need(e, "political_units_affected"), regionKeys);
+    for (const int r : affected.reached) {
+      const TXmlNode* item = affected.entryOf[static_cast<size_t>(r)];
+      // Added to the endorsed candidate's momentum on a slot of the region
+      // when he is endorsed; the validator keeps a region's endorsers within
+      // what a save holds of it.
+      momentum.setValue(r, intAt(item, "momentum"));
       const TXmlNode* fs = need(item, "footsoldiers");
-      const int f = intOf(fs);
-      const int c = soldierChanceOf(fs);
-      const std::string id = idOf(item);
-      if (id == "-1") {
-        for (int r = 0; r < regionCount; ++r) {
-          momentum.setValue(r, m);
-          soldiers.setValue(r, f);
-          soldierChance.setValue(r, c);
-          name(r, regions[r]->description->name);
-        }
-        allRegions = true;
-        continue;
-      }
-      const TPoliticalUnit* region = nation->GetChildById(id);
-      if (!region) continue;
-      const int r = nation->GetChildIndexByName(region->description->name);
-      momentum.setValue(r, m);
-      soldiers.setValue(r, f);
-      soldierChance.setValue(r, c);
-      name(r, region->description->name);
-      allRegions = false;
+      soldiers.setValue(r, intOf(fs));
+      soldierChance.setValue(r, soldierChanceOf(fs));
+      names.Add(regionKeys[static_cast<size_t>(r)].name);
     }
+    const bool allRegions = affected.allRegions;
 
     // The issue is the nation's slot of that id: the attribute slots keep
     // the focus-slot order (experience 2, familiarity 3).
@@ -351,9 +331,8 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
                                     textAt(e, "description"), allRegions, std::string(), &names);
     const std::string& startText = textAt(e, "start_date");
     endorser->startDate = startText == "-1" ? 0 : dateAt(e, "start_date");
-    const bool endsBeforeStart = endDate != 0 && WholeDay(endDate) < WholeDay(endorser->startDate);
-    const bool endsBeforeGame = hasEndDate && WholeDay(endDate) < WholeDay(startDate);
-    if (endsBeforeStart || endsBeforeGame) {
+    if (!endorserIsKept(WholeDay(endorser->startDate), hasEndDate ? std::optional<int>(WholeDay(endDate)) : std::nullopt,
+                        WholeDay(startDate))) {
       // The next endorser takes this place: it must not inherit the stances.
       for (const auto& player : players) player->endorserOffers->SetScore(k, 0);
       continue;

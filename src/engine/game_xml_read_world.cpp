@@ -244,11 +244,11 @@ void TGameXml::readElectionEvents(TXmlNode* element, TPoliticalUnit* unit) {
   for (int i = 0; i < list->getChildCount(); ++i) {
     TXmlNode* e = list->getChild(i);
     const int kind = parseElectionKind(textAt(e, "type"));
+    if (!contestIsRead(e, primaries_on, [&](const std::string& id) { return parties->GetPartyByName(id) != nullptr; }))
+      continue;
     std::unique_ptr<TElectionEvent> contest;
     if (kind != TElectionEvent::kGeneral) {
-      if (!primaries_on) continue;
       TParty* party = parties->GetPartyByName(idOf(need(e, "party")));
-      if (!party) continue;
       contest = std::make_unique<TElectionEvent>(unit, kind);
       contest->date = dateAt(e, "date");
       contest->party = party;

@@ -316,11 +316,15 @@ bool readAsInteger(const TNumberRange& range) { return range.whole && !range.asT
 
 }  // namespace
 
+bool scenarioElementReadsEmpty(std::string_view text, const TNumberRange& range) {
+  if (range.asText) return false;
+  return range.whole ? afterBlanks(text).empty() : text.empty();
+}
+
 std::optional<double> scenarioElementNumber(std::string_view text, const TNumberRange& range) {
+  if (scenarioElementReadsEmpty(text, range)) return 0.0;
   if (!readAsInteger(range)) return scenarioNumber(text, range.whole);
-  const std::string_view rest = afterBlanks(text);
-  if (rest.empty()) return 0.0;
-  return scenarioNumber(rest, true);
+  return scenarioNumber(afterBlanks(text), true);
 }
 
 std::string scenarioRangeBound(double value) {
@@ -353,15 +357,15 @@ std::optional<std::string> scenarioNumberFault(std::string_view text, const TNum
 }
 
 std::optional<std::string> scenarioElementNumberFault(std::string_view text, const TNumberRange& range) {
-  if (!readAsInteger(range)) return scenarioNumberFault(text, range);
-  const std::string_view rest = afterBlanks(text);
-  if (!rest.empty()) {
-    // Told with the text as written, blanks and all.
-    std::optional<std::string> fault = scenarioNumberFault(rest, range);
-    if (fault) fault->replace(0, rest.size() + 2, quotedText(text));
-    return fault;
+  if (scenarioElementReadsEmpty(text, range)) {
+    if (0 >= range.low && 0 <= range.high) return std::nullopt;
+    return quotedText(text) + " reads as 0, outside " + scenarioRangeBound(range.low) + " .. " +
+           scenarioRangeBound(range.high);
   }
-  if (0 >= range.low && 0 <= range.high) return std::nullopt;
-  return quotedText(text) + " reads as 0, outside " + scenarioRangeBound(range.low) + " .. " +
-         scenarioRangeBound(range.high);
+  if (!readAsInteger(range)) return scenarioNumberFault(text, range);
+  // Told with the text as written, blanks and all.
+  const std::string_view rest = afterBlanks(text);
+  std::optional<std::string> fault = scenarioNumberFault(rest, range);
+  if (fault) fault->replace(0, rest.size() + 2, quotedText(text));
+  return fault;
 }

@@ -72,8 +72,13 @@ std::optional<std::string> scenarioNumberFault(std::string_view text, const TNum
 // blanks before it are passed over (" 52" is 52) and an empty text, or
 // blanks only, is 0; a blank after it ("52 "), a fraction ("4.0") or a sign
 // "+" would read as 0 there, a value the author did not write, so they stay
-// no number. Reals as scenarioNumber.
+// no number. Reals as scenarioNumber, an empty text as 0 as the real
+// reading takes it (blanks alone stay no number).
 std::optional<double> scenarioElementNumber(std::string_view text, const TNumberRange& range);
+// Whether the text is one the element's reading takes as 0 for want of a
+// number (empty, or for a whole number blanks alone): the author wrote
+// none, so a reader that takes it tells him.
+bool scenarioElementReadsEmpty(std::string_view text, const TNumberRange& range);
 // scenarioNumberFault for an element's text read so; an empty text outside
 // its range is told as "'' reads as 0, outside <low> .. <high>".
 std::optional<std::string> scenarioElementNumberFault(std::string_view text, const TNumberRange& range);

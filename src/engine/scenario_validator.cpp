@@ -75,6 +75,8 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
     if (root->name + ".xml" != file) fault(file, "", "the root element is <" + root->name + ">, not <" +
                                                      std::string(file.substr(0, file.size() - 4)) + ">");
   if (!errors.empty()) return;
+  // What reading the files passed over.
+  for (const TScenarioData::TReadWarning& w : data->readWarnings) warnings.push_back({w.file, w.text});
   const TXmlNode* s = data->getScenario();
   const TXmlNode* switchOn = childAt(s, "primaries_on");
   const std::optional<double> on = numberOf(switchOn);
@@ -201,11 +203,16 @@ const TXmlNode* TScenarioValidator::number(std::string_view file, const std::str
                                            std::string_view path, std::string_view role) {
   const TXmlNode* found = need(file, where, node, path);
   if (!found) return nullptr;
-  if (std::optional<std::string> wrong = numberFault(found, role)) {
+  return checkedNumber(file, found, role) ? found : nullptr;
+}
+
+bool TScenarioValidator::checkedNumber(std::string_view file, const TXmlNode* at, std::string_view role) {
+  if (std::optional<std::string> wrong = numberFault(at, role)) {
     recordFault(file, *wrong);
-    return nullptr;
+    return false;
   }
-  return found;
+  if (std::optional<std::string> empty = emptyNumberWarning(at, role)) warnings.push_back({std::string(file), *empty});
+  return true;
 }
 
 void TScenarioValidator::numbers(std::string_view file, const std::string& where, const TXmlNode* node,
@@ -214,8 +221,7 @@ void TScenarioValidator::numbers(std::string_view file, const std::string& where
 }
 
 void TScenarioValidator::optionalNumber(const TXmlNode* node, std::string_view path) {
-  if (const TXmlNode* found = childAt(node, path))
-    if (std::optional<std::string> wrong = numberFault(found)) recordFault(fileOf(found), *wrong);
+  if (const TXmlNode* found = childAt(node, path)) checkedNumber(fileOf(found), found);
 }
 
 void TScenarioValidator::recordFault(std::string_view file, const std::string& message) {
@@ -465,23 +471,21 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
       number(kUnits, at, e, "seat/number");
       optionalNumber(e, "seat/cut_off");
     };
-    if (parseElectionKind(type->getText()) == TElectionEvent::kGeneral) {
+    const bool general = parseElectionKind(type->getText()) == TElectionEvent::kGeneral;
+    if (general) {
       ++generals;
       for (const TXmlNode* party : ballotParties(childAt(e, "ballot")))
         skipUnknown(kUnits, in(at, "ballot"), idOf(party), ids.parties, "party");
-      seats();
-      ++kept;
-      continue;
+    } else if (primaries) {
+      const TXmlNode* party = need(kUnits, at, e, "party");
+      if (party) skipUnknown(kUnits, at, idOf(party), ids.parties, "party");
     }
-    // A primary or caucus is read only with the primaries, and only for a
-    // party in the game: the rest of it is never read.
-    if (!primaries) continue;
-    const TXmlNode* party = need(kUnits, at, e, "party");
-    if (!party || !skipUnknown(kUnits, at, idOf(party), ids.parties, "party") ||
-        !ids.partiesInPlay.count(idOf(party)))
+    // The rest of a contest the game does not read is never looked at.
+    if (!contestIsRead(e, primaries, [&](const std::string& id) { return ids.partiesInPlay.count(id) > 0; }))
       continue;
     seats();
     ++kept;
+    if (general) continue;
     optionalNumber(e, "profile_bonus");
     needDate(kUnits, at, e, "date");
     need(kUnits, at, e, "open_closed");
@@ -788,7 +792,7 @@ void TScenarioValidator::checkEvents() {
         if (const TXmlNode* effects = childAt(o, "effects"))
           for (int f = 0; f < effects->getChildCount(); ++f)
             if (const TXmlNode* amount = effects->getChild(f)->getChild(0))
-              if (std::optional<std::string> wrong = numberFault(amount, "effect")) recordFault(kEvents, *wrong);
+              checkedNumber(kEvents, amount, "effect");
       }
   }
 }
@@ -908,6 +912,12 @@ void TScenarioValidator::checkEndorserMomentum() {
   const TXmlNode* first = childAt(data->getScenario(), primaries ? "primaries/start_date" : "general_election/start_date");
   if (!first || !isDate(first)) return;
   const int gameStart = WholeDay(first->getDate());
+  std::vector<TRegionKey> regionKeys;
+  if (const TXmlNode* list = childAt(data->getPoliticalUnits()->getChild(0), "political_units"))
+    for (int i = 0; i < list->getChildCount(); ++i) {
+      const TXmlNode* name = childAt(list->getChild(i), "name");
+      regionKeys.push_back({idOf(list->getChild(i)), name ? name->getText() : std::string()});
+    }
   // By issue id ("" for none: each endorsement draws the region's issue),
   // then by region: the momentum the kept endorsers add up, each way.
   std::map<std::string, std::map<std::string, std::pair<long long, long long>>> sums;
@@ -921,26 +931,18 @@ void TScenarioValidator::checkEndorserMomentum() {
     const bool ends = endAt->getText() != "-1";
     if ((starts && !isDate(startAt)) || (ends && !isDate(endAt))) continue;
     const int start = starts ? WholeDay(startAt->getDate()) : 0;
-    const int end = ends ? WholeDay(endAt->getDate()) : 0;
     // The reader drops these: their momentum never enters play.
-    if ((ends && end != 0 && end < start) || (ends && end < gameStart)) continue;
+    if (!endorserIsKept(start, ends ? std::optional<int>(WholeDay(endAt->getDate())) : std::nullopt, gameStart)) continue;
     const TXmlNode* issues = childAt(e, "issues");
     std::string issue = issues && issues->getChild(0) ? idOf(issues->getChild(0)) : "";
     if (!ids.issues.count(issue)) issue.clear();
-    // Each region's entry once: a later one replaces an earlier one.
-    std::map<std::string, long long> own;
-    const TXmlNode* affected = childAt(e, "political_units_affected");
-    for (int k = 0; affected && k < affected->getChildCount(); ++k) {
-      const TXmlNode* item = affected->getChild(k);
-      const std::optional<double> momentum = numberOf(childAt(item, "momentum"));
+    // Each region's momentum as the reader reads it.
+    const TEndorserRegions affected = endorserRegions(childAt(e, "political_units_affected"), regionKeys);
+    for (const int r : affected.reached) {
+      const std::optional<double> momentum = numberOf(childAt(affected.entryOf[static_cast<size_t>(r)], "momentum"));
       if (!momentum) continue;
-      if (idOf(item) == "-1")
-        for (const std::string& region : ids.regions) own[region] = static_cast<long long>(*momentum);
-      else if (ids.regions.count(idOf(item)))
-        own[idOf(item)] = static_cast<long long>(*momentum);
-    }
-    for (const auto& [region, m] : own) {
-      auto& sum = sums[issue][region];
+      const long long m = static_cast<long long>(*momentum);
+      auto& sum = sums[issue][regionKeys[static_cast<size_t>(r)].id];
       (m > 0 ? sum.first : sum.second) += m > 0 ? m : -m;
     }
   }

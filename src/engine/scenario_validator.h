@@ -77,6 +77,9 @@ class TScenarioValidator {
                          std::string_view path, std::string_view role = {});
   void numbers(std::string_view file, const std::string& where, const TXmlNode* node,
                std::initializer_list<std::string_view> paths);
+  // A number element the readers read: its fault recorded (false then), or
+  // a warning when it holds no number and reads as 0.
+  bool checkedNumber(std::string_view file, const TXmlNode* at, std::string_view role = {});
   // A number read only when present (or only in the other mode).
   void optionalNumber(const TXmlNode* node, std::string_view path);
   void recordFault(std::string_view file, const std::string& message);

@@ -1,8 +1,10 @@
 #include "engine/scenario_xml.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
+#include "data/elections/election_event.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -72,6 +74,13 @@ std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role
 std::optional<double> numberOf(const TXmlNode* at, std::string_view role) {
   if (!at || numberFault(at, role)) return std::nullopt;
   return realOf(at, role);
+}
+
+std::optional<std::string> emptyNumberWarning(const TXmlNode* at, std::string_view role) {
+  const TNumberRange& range = numberRangeOf(at, role);
+  if (!scenarioElementReadsEmpty(at->getText(), range) || scenarioElementNumberFault(at->getText(), range))
+    return std::nullopt;
+  return fileOf(at) + ", " + placeOf(at) + ": '" + at->getText() + "' reads as 0";
 }
 
 bool fractionReadsAsZero(const TXmlNode* at, std::string_view role) {
@@ -151,4 +160,48 @@ bool ballotHoldsParty(const TXmlNode* ballot, std::string_view partyId) {
 
 TXmlNode* partyElement(const TXmlNode* partiesRoot, std::string_view partyId) {
   return partiesRoot ? const_cast<TXmlNode*>(partiesRoot)->findNodeByAttribute("party", "id", partyId) : nullptr;
+}
+
+bool contestIsRead(const TXmlNode* contest, bool primaries,
+                   const std::function<bool(const std::string& partyId)>& partyInGame) {
+  const TXmlNode* type = childAt(contest, "type");
+  if (!type) return false;
+  if (parseElectionKind(type->getText()) == TElectionEvent::kGeneral) return true;
+  const TXmlNode* party = childAt(contest, "party");
+  return primaries && party && partyInGame(idOf(party));
+}
+
+bool endorserIsKept(int startDay, std::optional<int> endDay, int gameStartDay) {
+  if (!endDay) return true;
+  const bool endsBeforeStart = *endDay != 0 && *endDay < startDay;
+  return !endsBeforeStart && *endDay >= gameStartDay;
+}
+
+TEndorserRegions endorserRegions(const TXmlNode* affected, const std::vector<TRegionKey>& regions) {
+  TEndorserRegions read;
+  read.entryOf.assign(regions.size(), nullptr);
+  std::vector<bool> reached(regions.size(), false);
+  const auto reach = [&](size_t r, const TXmlNode* entry) {
+    read.entryOf[r] = entry;
+    if (reached[r]) return;
+    reached[r] = true;
+    read.reached.push_back(static_cast<int>(r));
+  };
+  for (int a = 0; affected && a < affected->getChildCount(); ++a) {
+    const TXmlNode* entry = affected->getChild(a);
+    const std::string id = idOf(entry);
+    if (id == "-1") {
+      for (size_t r = 0; r < regions.size(); ++r) reach(r, entry);
+      read.allRegions = true;
+      continue;
+    }
+    const auto named = std::find_if(regions.begin(), regions.end(), [&](const TRegionKey& k) { return k.id == id; });
+    if (named == regions.end()) continue;
+    // Its values go to the first region of its name.
+    const auto first =
+        std::find_if(regions.begin(), regions.end(), [&](const TRegionKey& k) { return k.name == named->name; });
+    reach(static_cast<size_t>(first - regions.begin()), entry);
+    read.allRegions = false;
+  }
+  return read;
 }

@@ -2,6 +2,7 @@
 // following a path of child names, and the `id` attribute.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ bool fractionReadsAsZero(const TXmlNode* at, std::string_view role = {});
 // <parent>: '<text>' is outside <low> .. <high>" (or "is not a number");
 // nullopt when it reads.
 std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role = {});
+// What the validator warns of for a number element that reads as 0 because
+// it holds no number (scenarioElementReadsEmpty) and 0 is within its range:
+// "<file>, <element> in <parent>: '' reads as 0"; nullopt otherwise.
+std::optional<std::string> emptyNumberWarning(const TXmlNode* at, std::string_view role = {});
 // The same for a number attribute, its range found by the attribute's name
 // with the element's name as the role: "<file>, <element> in <parent>,
 // attribute <name>: ...".
@@ -67,6 +72,34 @@ double dateAt(const TXmlNode* node, std::string_view path);
 // the ballot, in document order.
 std::vector<const TXmlNode*> ballotParties(const TXmlNode* ballot);
 bool ballotHoldsParty(const TXmlNode* ballot, std::string_view partyId);
+// Whether the game reads a region's contest element (the rest of one it
+// does not read is never looked at): a general election always; a primary
+// or caucus only with the primaries, and only for a party in the game.
+bool contestIsRead(const TXmlNode* contest, bool primaries,
+                   const std::function<bool(const std::string& partyId)>& partyInGame);
+// Whether the game keeps an endorser of these days (whole days; no end
+// date: nullopt): one that ends before it starts (an end of day 0 aside),
+// or before the game's first day, is dropped.
+bool endorserIsKept(int startDay, std::optional<int> endDay, int gameStartDay);
+// The regions an endorser's <political_units_affected> gives values to, as
+// the game reads them. `regions` are the nation's direct children in order
+// (id and name); an entry names one of them by id, or all of them by "-1";
+// an id that names none is passed over. A region takes the values of the
+// last entry that reaches it, in the place of the first region of its name.
+struct TEndorserRegions {
+  // By region: the entry whose momentum, foot soldiers and chance it takes;
+  // null when none reaches it.
+  std::vector<const TXmlNode*> entryOf;
+  // The regions reached, in the order they were first reached.
+  std::vector<int> reached;
+  // The last entry the game took named every region.
+  bool allRegions = false;
+};
+struct TRegionKey {
+  std::string id;
+  std::string name;
+};
+TEndorserRegions endorserRegions(const TXmlNode* affected, const std::vector<TRegionKey>& regions);
 // The `party` element of parties.xml with that id, anywhere below the root
 // (its candidates and running mates are read from it); null when none.
 TXmlNode* partyElement(const TXmlNode* partiesRoot, std::string_view partyId);

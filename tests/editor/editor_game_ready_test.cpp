@@ -170,6 +170,26 @@ std::map<std::string, std::vector<std::string>> runningMateLists(const TXmlNode*
   return lists;
 }
 
+// events.xml as XML tools write it, naming a document type kept in another
+// file: the editor opens it, tells of it before saving, and saves the file
+// without the line (its declarations were never read); the game plays what
+// it saved.
+TEST_F(AtVantmark, AFileNamingAnOutsideDocumentTypeOpensAndIsToldBeforeSaving) {
+  const std::string events = folder + "/events.xml";
+  const std::string before = ReadFileBytes(events);
+  WriteFileBytes(events, "<?xml version=\"1.0\"?>\r\n<!DOCTYPE events SYSTEM \"events.dtd\">\r\n" + before);
+  open();
+  const std::string told = save();
+  EXPECT_NE(told.find("vantmark/events.xml, line 2: the document type's declarations in \"events.dtd\" lie outside "
+                      "the file: read without them"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(ReadFileBytes(events).find("DOCTYPE"), std::string::npos);
+  EXPECT_EQ(save().find("events.dtd"), std::string::npos);
+  EXPECT_EQ(playSaved(folder, false), "");
+  kzt_test::TakeReports();
+}
+
 // Two Blues dropped onto the Greens, who have one running mate: the game
 // plays it (with the primaries only the nominee takes a mate; without them
 // one candidate a party plays), so Save writes it, and what it lists it

@@ -83,23 +83,33 @@ TEST(ScenarioNumberRange, LooksUpByFileElementAndRole) {
 
 // An element's whole number as the integer reading takes it: blanks before
 // it pass, an empty text is 0; a blank after it, a sign "+" or a fraction
-// would read 0 there and stay no number. Reals and text kept as written
-// (goals) read as scenarioNumber.
+// would read 0 there and stay no number. Reals read as scenarioNumber, an
+// empty text as 0; text kept as written (goals) exactly. A 0 read for want
+// of a number is refused only outside the range.
 TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
   const TNumberRange count{-10, 10, true, "test"};
   const TNumberRange atLeastOne{1, 10, true, "test"};
   const TNumberRange goal{-1, 10, true, "test", true};
   const TNumberRange real{-10, 10, false, "test"};
+  // 0 at either end of a range is in it; past it, not.
+  const TNumberRange fromZero{0, 10, true, "test"};
+  const TNumberRange toZero{-10, 0, true, "test"};
+  const TNumberRange belowZero{-10, -1, true, "test"};
+  const TNumberRange realFromZero{0, 100, false, "test"};
+  const TNumberRange realToZero{-1, 0, false, "test"};
+  const TNumberRange realAboveZero{0.5, 100, false, "test"};
   struct Case {
     const char* text;
     const TNumberRange& range;
     std::optional<double> read;
     const char* fault;  // null: none
+    bool empty = false;  // read as 0 for want of a number
   } cases[] = {
       {" 5", count, 5, nullptr},
       {"   -5", count, -5, nullptr},
-      {"", count, 0, nullptr},
-      {"   ", count, 0, nullptr},
+      {"", count, 0, nullptr, true},
+      {"   ", count, 0, nullptr, true},
+      {"0", count, 0, nullptr},
       {"5 ", count, {}, "'5 ' is not a whole number"},
       {" 5 ", count, {}, "' 5 ' is not a whole number"},
       {"- 5", count, {}, "'- 5' is not a whole number"},
@@ -107,18 +117,29 @@ TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
       {"+5", count, {}, "'+5' is not a whole number"},
       {" 4.0", count, {}, "' 4.0' is not a whole number"},
       {" 11", count, 11, "' 11' is outside -10 .. 10"},
-      {"", atLeastOne, 0, "'' reads as 0, outside 1 .. 10"},
-      {"  ", atLeastOne, 0, "'  ' reads as 0, outside 1 .. 10"},
+      {"", atLeastOne, 0, "'' reads as 0, outside 1 .. 10", true},
+      {"  ", atLeastOne, 0, "'  ' reads as 0, outside 1 .. 10", true},
+      {"", fromZero, 0, nullptr, true},
+      {"", toZero, 0, nullptr, true},
+      {"", belowZero, 0, "'' reads as 0, outside -10 .. -1", true},
       {" 5", goal, {}, "' 5' is not a whole number"},
       {"", goal, {}, "'' is not a whole number"},
       {" 2.5", real, {}, "' 2.5' is not a number"},
-      {"", real, {}, "'' is not a number"},
+      // The real reading takes an empty text as 0, but not blanks.
+      {"", real, 0, nullptr, true},
+      {"  ", real, {}, "'  ' is not a number"},
+      {"0.0", real, 0, nullptr},
+      {"", realFromZero, 0, nullptr, true},
+      {"", realToZero, 0, nullptr, true},
+      {"", realAboveZero, 0, "'' reads as 0, outside 0.5 .. 100", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("'") + c.text + "'");
+    SCOPED_TRACE(std::string("'") + c.text + "' in " + scenarioRangeBound(c.range.low) + " .. " +
+                 scenarioRangeBound(c.range.high));
     const std::optional<double> read = scenarioElementNumber(c.text, c.range);
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(scenarioElementNumberFault(c.text, c.range), c.fault ? std::optional<std::string>(c.fault) : std::nullopt);
+    EXPECT_EQ(scenarioElementReadsEmpty(c.text, c.range), c.empty);
   }
 }
 

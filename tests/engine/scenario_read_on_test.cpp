@@ -368,15 +368,64 @@ std::vector<TShape> shapes() {
          EXPECT_EQ(leader(game, "BLU1").player->CountAdCredits("RADIO"), game.primaries_on ? 0 : 2);
          EXPECT_EQ(game.base_cp, -4);
        }},
+      // The author wrote no number: read as 0, and told.
       {"EmptyWholeNumbersReadAsZero",
        {{"parties.xml", "<age>52</age>", "<age></age>"},
         {"parties.xml", "<language_bonus>2</language_bonus>", "<language_bonus>   </language_bonus>"}},
-       kQuiet,
-       kQuiet,
+       both({{"parties.xml, <age> in <leader id=\"BLU1\">: '' reads as 0",
+              "parties.xml, <language_bonus> in <leader id=\"BLU1\">: '   ' reads as 0"}}),
+       both({{"parties.xml, <age> in <leader id=\"BLU1\">: '' reads as 0",
+              "parties.xml, <language_bonus> in <leader id=\"BLU1\">: '   ' reads as 0"}}),
        [](TGameXml& game) {
          EXPECT_EQ(leader(game, "BLU1").age, 0);
          EXPECT_EQ(leader(game, "BLU1").languageBonus, 0);
        }},
+      {"ACrusaderOfNoDays",
+       {{"parties.xml", "<last_for_days>14</last_for_days></crusader>", "<last_for_days/></crusader>"}},
+       both({{"parties.xml, <last_for_days> in <crusader> of <leader id=\"BLU1\">: '' reads as 0"}}),
+       both({{"parties.xml, <last_for_days> in <crusader> of <leader id=\"BLU1\">: '' reads as 0"}}),
+       [](TGameXml& game) {
+         const TLeader& ada = leader(game, "BLU1");
+         ASSERT_GE(ada.GetCrusaderTemplateCount(), 2);
+         EXPECT_EQ(ada.GetCrusaderTemplate(0).days, 0);
+         EXPECT_EQ(ada.GetCrusaderTemplate(1).days, 21);
+       }},
+      // A real reads an empty text as 0 where 0 is a share it may take;
+      // each mode reads its own shares.
+      {"EmptyRealsReadAsZero",
+       {{"percentages.xml", "<general_election><starting_percentage>49.0</starting_percentage>",
+         "<general_election><starting_percentage></starting_percentage>"},
+        {"percentages.xml", "<leader id=\"BLU1\"><starting_percentage>16</starting_percentage>",
+         "<leader id=\"BLU1\"><starting_percentage></starting_percentage>"}},
+       {{"percentages.xml, <starting_percentage> in <leader id=\"BLU1\">: '' reads as 0"}},
+       {{"percentages.xml, <starting_percentage> in <general_election> of <party id=\"BLU\">: '' reads as 0"}},
+       [](TGameXml& game) {
+         // With the primaries Ada Dunmere's own share reads 0: she starts
+         // without voters there.
+         if (!game.primaries_on) return;
+         const TPeople& alderby = *game.nation->GetChildById("ALD")->people;
+         EXPECT_EQ(alderby.GetCandidateVotes(&leader(game, "BLU1")), 0);
+         EXPECT_GT(alderby.GetCandidateVotes(&leader(game, "BLU2")), 0);
+       }},
+      // Blanks alone are no real.
+      {"BlanksForAReal",
+       {{"percentages.xml", "<general_election><starting_percentage>49.0</starting_percentage>",
+         "<general_election><starting_percentage> </starting_percentage>"}},
+       kQuiet,
+       {{}, "percentages.xml, <starting_percentage> in <general_election> of <party id=\"BLU\">: ' ' is not a number"},
+       {}},
+      // Each goal is kept as its text and compared as written: a blank
+      // before it, or none at all, is refused, the seats as every other.
+      {"ASeatsGoalWithABlank",
+       {{"parties.xml", "<seats>-1</seats>", "<seats> -1</seats>"}},
+       {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
+       {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
+       {}},
+      {"AnEmptySeatsGoal",
+       {{"parties.xml", "<seats>-1</seats>", "<seats></seats>"}},
+       {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: '' is not a whole number"},
+       {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: '' is not a whole number"},
+       {}},
       {"ATrailingBlankWouldReadAsZero",
        {{"parties.xml", "<age>52</age>", "<age>52 </age>"}},
        {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '52 ' is not a whole number"},
@@ -559,6 +608,146 @@ TEST(EndorserMomentum, AtItsMostTheEndorsedCandidatesMomentumSavesAndPlays) {
     kzt_test::ExpectSameText(kzt_test::GameText(*read), text, "the save read back");
     TScopedRandom seeded(std::make_unique<TSeededRandom>(9 + turn));
     game->processTurn();
+  }
+  kzt_test::TakeReports();
+}
+
+namespace {
+
+const TEndorser* endorserNamed(const TGameXml& game, const std::string& name) {
+  for (int i = 0; i < game.endorsers->GetCount(); ++i)
+    if (game.endorsers->GetEndorser(i)->GetName() == name) return game.endorsers->GetEndorser(i);
+  return nullptr;
+}
+
+}  // namespace
+
+// Which endorsers the game keeps, and which entry of an endorser's regions
+// a region takes, are decided once: the validator sums the momentum the
+// reader keeps. The Teachers (from 03/01/2031, issue i02) name Dunmoor by
+// the entries given; the Miners, moved to issue i02, add 50 there until
+// their end date. The game starts 01/06/2031 with the primaries, 07/07/2031
+// without. Each shape is read twice: as given, where the validator's
+// verdict shows what it summed (more than 90 is refused), and with every
+// momentum a tenth, which the game builds, to show what the reader kept.
+TEST(EndorserMomentum, TheValidatorSumsWhatTheReaderKeeps) {
+  struct Case {
+    const char* what;
+    bool primaries;
+    const char* minersEnd;
+    std::vector<std::pair<std::string, int>> teachers;
+    // Worked by hand.
+    bool minersKept;
+    int teachersInDunmoor;
+    bool refused;
+  } cases[] = {
+      {"ending the day before the game starts", false, "07/06/2031", {{"DUN", 50}}, false, 50, false},
+      {"ending on the game's first day", false, "07/07/2031", {{"DUN", 50}}, true, 50, true},
+      {"ending before its own start, after the game's", true, "02/28/2031", {{"DUN", 50}}, false, 50, false},
+      {"ending on its own start day", true, "03/01/2031", {{"DUN", 50}}, true, 50, true},
+      {"a region named twice: the later entry", false, "10/20/2031", {{"DUN", 60}, {"DUN", 30}}, true, 30, false},
+      {"a region named twice, the later larger", false, "10/20/2031", {{"DUN", 30}, {"DUN", 50}}, true, 50, true},
+      {"every region after the region", false, "10/20/2031", {{"DUN", 30}, {"-1", 40}}, true, 40, false},
+      {"the region after every region", false, "10/20/2031", {{"-1", 60}, {"DUN", 30}}, true, 30, false},
+  };
+  for (const Case& c : cases)
+    for (const int scale : {1, 10}) {
+      SCOPED_TRACE(std::string(c.what) + (scale == 1 ? "" : ", a tenth"));
+      TStagedScenario staged(BundledScenario("vantmark"));
+      // The Miners first: the Teachers' entry is then the first of its text.
+      staged.Replace("endorsers.xml",
+                     "<political_unit id=\"CAL\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>\n"
+                     "         <political_unit id=\"DUN\"><momentum>2</momentum>",
+                     "<political_unit id=\"CAL\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>\n"
+                     "         <political_unit id=\"DUN\"><momentum>" + std::to_string(50 / scale) + "</momentum>");
+      staged.Replace("endorsers.xml", "<issue id=\"i04\"><favored_position>CENTER", "<issue id=\"i02\"><favored_position>CENTER");
+      std::string entries;
+      for (const auto& [id, momentum] : c.teachers)
+        entries += "<political_unit id=\"" + id + "\"><momentum>" + std::to_string(momentum / scale) +
+                   "</momentum><footsoldiers>1</footsoldiers></political_unit>";
+      staged.Replace("endorsers.xml",
+                     "<political_unit id=\"DUN\"><momentum>2</momentum><footsoldiers>1</footsoldiers></political_unit>",
+                     entries);
+      // The Miners' dates follow the Teachers' in the file.
+      staged.Replace("endorsers.xml", "<name>Miners Association</name><description>The pits.</description>\n"
+                                      "      <start_date>03/01/2031</start_date><end_date>10/20/2031</end_date>",
+                     std::string("<name>Miners Association</name><description>The pits.</description>\n"
+                                 "      <start_date>03/01/2031</start_date><end_date>") + c.minersEnd + "</end_date>");
+      if (HasFatalFailure()) return;
+      auto data = staged.Load();
+      TStagedScenario::SetSetting(*data, "primaries_on", c.primaries ? "1" : "0");
+      const TScenarioValidator validator(data.get(), std::nullopt, false);
+      if (scale == 1) {
+        const int sum = c.teachersInDunmoor + (c.minersKept ? 50 : 0);
+        if (c.refused)
+          EXPECT_EQ(validator.message().rfind("endorsers.xml: region \"DUN\": the endorsers' momentum adds up to " +
+                                                  std::to_string(sum) + " on one issue",
+                                              0),
+                    0u)
+              << validator.message();
+        else
+          EXPECT_TRUE(validator.errors.empty()) << validator.message();
+        continue;
+      }
+      ASSERT_TRUE(validator.errors.empty()) << validator.message();
+      auto game = kzt_test::ComputerGame(data.get(), c.primaries, 3);
+      const int dunmoor = game->nation->GetChildById("DUN")->regionNumber;
+      const TEndorser* teachers = endorserNamed(*game, "Teachers Union");
+      ASSERT_NE(teachers, nullptr);
+      EXPECT_EQ(teachers->GetMomentum(dunmoor), c.teachersInDunmoor / 10);
+      const TEndorser* miners = endorserNamed(*game, "Miners Association");
+      EXPECT_EQ(miners != nullptr, c.minersKept);
+      if (miners) {
+        EXPECT_EQ(miners->GetMomentum(dunmoor), 5);
+      }
+    }
+  kzt_test::TakeReports();
+}
+
+// A region's contests the game reads are at most 967, so that with the
+// nation's placeholders they stay within what a save keeps. One it does not
+// read (a primary without the primaries, or of a party not in the game)
+// does not count, for the validator as for the reader. Alderby holds a
+// general election and three primaries, and these more.
+TEST(ContestLimit, OnlyTheContestsTheGameReadsCount) {
+  const std::string general = "<election_event><type>GENERAL</type><seat><type>FPP</type><number>12</number>";
+  const std::string bluePrimary =
+      "<election_event><type>PRIMARY</type><party id=\"BLU\"/><date>02/03/2031</date><open_closed>OPEN"
+      "</open_closed><seat><type>PR</type><number>1</number></seat></election_event>";
+  const std::string otherPrimary =
+      "<election_event><type>CAUCUS</type><party id=\"PUR\"/><date>02/03/2031</date><open_closed>OPEN"
+      "</open_closed><seat><type>PR</type><number>1</number></seat></election_event>";
+  struct Case {
+    bool primaries;
+    int blue, other;
+    // Worked by hand: 4 of Alderby's own with the primaries, 1 without.
+    int read;
+  } cases[] = {{true, 963, 2, 967}, {true, 964, 0, 968}, {false, 964, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.blue) + " and " + std::to_string(c.other) + (c.primaries ? ", primaries" : ""));
+    TStagedScenario staged(BundledScenario("vantmark"));
+    std::string more;
+    for (int i = 0; i < c.blue; ++i) more += bluePrimary;
+    for (int i = 0; i < c.other; ++i) more += otherPrimary;
+    staged.Replace("political_units.xml", general + "</seat><ballot><party id=\"BLU\"/><party id=\"RED\"/><party "
+                                          "id=\"GRN\"/></ballot></election_event>",
+                   general + "</seat><ballot><party id=\"BLU\"/><party id=\"RED\"/><party "
+                             "id=\"GRN\"/></ballot></election_event>" + more);
+    if (HasFatalFailure()) return;
+    auto data = staged.Load();
+    TStagedScenario::SetSetting(*data, "primaries_on", c.primaries ? "1" : "0");
+    const TScenarioValidator validator(data.get(), std::nullopt, false);
+    if (c.read > 967) {
+      EXPECT_EQ(validator.message().rfind("political_units.xml: region \"ALD\": <election_events> holds " +
+                                              std::to_string(c.read) + " contests the game reads; at most 967",
+                                          0),
+                0u)
+          << validator.message();
+      continue;
+    }
+    ASSERT_TRUE(validator.errors.empty()) << validator.message();
+    TGameXml game(data.get(), false);
+    EXPECT_EQ(game.nation->GetChildById("ALD")->GetElectionEventCount(), c.read);
   }
   kzt_test::TakeReports();
 }

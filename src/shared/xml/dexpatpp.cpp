@@ -114,25 +114,48 @@ struct dexpatppCallbacks {
                                        const XML_Char* notationName) {
     guarded(u, [&](dexpatpp* d) { d->unparsedEntityDecl(entityName, base, systemId, publicId, notationName); });
   }
-  // Reading a file the document names is not ours to do. A parameter
-  // entity (no context) would bring declarations from there.
+  // Reading a file the document names is not ours to do. An entity the
+  // text uses is refused: its text would be lost unseen. Declarations
+  // outside the file (the document type's own, or a parameter entity's) are
+  // passed over and the document read without them, as a parser that does
+  // not fetch them reads it; what the text then uses of them is refused as
+  // undeclared (onSkippedEntity).
   static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char* context, const XML_Char*, const XML_Char* systemId,
                                       const XML_Char*) {
     dexpatpp* d = self(XML_GetUserData(p));
-    if (d->refusal.empty())
-      d->refusal = std::string(context ? "the entity" : "the parameter entity") + " of \"" +
-                   (systemId ? systemId : "") +
-                   "\" lies outside the file; only entities declared with their text are read";
+    try {
+      const std::string named = systemId ? systemId : "";
+      if (!context) {
+        // Told at the document type that names them.
+        d->passedOver.push_back({d->documentTypeLine,
+                                 "the document type's declarations in \"" + named +
+                                     "\" lie outside the file: read without them"});
+        return XML_STATUS_OK;
+      }
+      if (d->refusal.empty())
+        d->refusal =
+            "the entity of \"" + named + "\" lies outside the file; only entities declared with their text are read";
+    } catch (const std::bad_alloc&) {
+      d->outOfMemory = true;
+    }
     return XML_STATUS_ERROR;
   }
-  // Declarations kept in another file would change what the document says
-  // (defaults, entities) unseen: refused before anything is read.
-  static void XMLCALL onDocumentType(void* u, const XML_Char*, const XML_Char* systemId, const XML_Char*, int) {
+  // The general entities the document declares, as the parser takes them.
+  // Unparsed entities are told to onUnparsedEntity instead.
+  static void XMLCALL onEntityDecl(void* u, const XML_Char* name, int isParameter, const XML_Char*, int,
+                                   const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    guarded(u, [&](dexpatpp* d) {
+      if (isParameter) return;
+      const std::string entity = name;
+      // The name is kept twice, the parser's and ours.
+      if (!d->keep(entity.size())) return d->stop();
+      d->declared.insert(entity);
+    });
+  }
+  static void XMLCALL onDocumentType(void* u, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     dexpatpp* d = self(u);
     d->documentType = true;
-    if (systemId)
-      d->refuse(std::string("the document type's declarations in \"") + systemId +
-                "\" lie outside the file; only declarations in the file are read");
+    d->documentTypeLine = static_cast<int>(XML_GetCurrentLineNumber(d->parser));
   }
   // Only when the document refers to declarations outside it: what they
   // hold is unknown, and the text would be read without it.
@@ -172,6 +195,7 @@ void dexpatpp::bind() {
   XML_SetSkippedEntityHandler(parser, dexpatppCallbacks::onSkippedEntity);
   XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, kMaxAmplification);
   XML_SetUnparsedEntityDeclHandler(parser, dexpatppCallbacks::onUnparsedEntity);
+  XML_SetEntityDeclHandler(parser, dexpatppCallbacks::onEntityDecl);
   XML_SetNotationDeclHandler(parser, dexpatppCallbacks::onNotation);
 }
 
@@ -186,6 +210,8 @@ int dexpatpp::parse(const char* data, int length, bool isFinal) {
 void dexpatpp::reset() {
   outOfMemory = false;
   refusal.clear();
+  passedOver.clear();
+  declared.clear();
   documentType = false;
   memory.refused = false;
   held(&memory, kept, 0);

@@ -6,15 +6,18 @@
 // the parse as expat's own shortage does. What a subclass keeps of the
 // document counts in the same memory (keep). Entities declared in the
 // document are expanded into its text, within expat's amplification limits
-// (kMaxAmplification); an entity, a parameter entity or a document type
-// whose text lies outside the document, or an entity the document does not
-// declare, fails the parse: nothing is read from any file the document
-// names.
+// (kMaxAmplification). Nothing is read from any file the document names:
+// declarations kept outside it (a document type's, a parameter entity's)
+// are passed over, each noted in passedOver, and the document is read
+// without them; an entity the text uses whose text lies outside, or that
+// the document does not declare, fails the parse.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 struct XML_ParserStruct;
 
@@ -59,6 +62,17 @@ class dexpatpp {
   bool memoryRefused() const { return memory.refused; }
   // The document being read declares a document type.
   bool hasDocumentType() const { return documentType; }
+  // Declarations outside the document that the last parse passed over:
+  // the line of the document type that names them and what was passed
+  // over.
+  struct TPassedOver {
+    int line;
+    std::string what;
+  };
+  const std::vector<TPassedOver>& passedOverDeclarations() const { return passedOver; }
+  // The general entities the last parse found declared (outside declarations
+  // passed over declare none).
+  const std::set<std::string>& declaredEntities() const { return declared; }
 
   // The parser's own allocations, counted by the allocator it is given, and
   // what the handlers keep.
@@ -98,4 +112,7 @@ class dexpatpp {
   // Bytes kept by handlers since the last reset.
   size_t kept = 0;
   bool documentType = false;
+  int documentTypeLine = 0;
+  std::vector<TPassedOver> passedOver;
+  std::set<std::string> declared;
 };

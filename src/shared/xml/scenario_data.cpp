@@ -96,7 +96,11 @@ void TScenarioData::load(std::string_view folderName, std::string_view scenarios
     if (DirectoryExists(named) && !LiesInside(named, folder))
       throw EScenarioError(refused + "the folder " + named + " lies outside the scenario", named);
   }
+  std::vector<TReadWarning> warnings;
+  for (size_t i = 0; i < std::size(kFiles); ++i)
+    for (const std::string& text : read[i]->warnings) warnings.push_back({kFiles[i].name, text});
   for (size_t i = 0; i < std::size(kFiles); ++i) this->*kFiles[i].document = std::move(read[i]);
+  readWarnings = std::move(warnings);
   path = folder;
   loaded = true;
 }
@@ -146,4 +150,6 @@ void TScenarioData::save() {
     }
     if (TXmlDom* doc = (this->*kSaveOrder[i].document).get()) doc->fileName = finalNames[i];
   }
+  // The files are written without what their reading passed over.
+  readWarnings.clear();
 }

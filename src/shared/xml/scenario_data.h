@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/xml/xml_dom.h"
 
@@ -53,6 +54,15 @@ class TScenarioData {
   TXmlNode* getPoliticalUnits() const { return rootOf(politicalUnits); }
   TXmlNode* getRelations() const { return rootOf(relations); }
   TXmlNode* getScenario() const { return rootOf(scenario); }
+
+  // What reading the files passed over, by file ("events.xml") and as the
+  // document tells it ("<path>, line <n>: <what>"); replaced by each load,
+  // cleared by a save.
+  struct TReadWarning {
+    std::string file;
+    std::string text;
+  };
+  std::vector<TReadWarning> readWarnings;
 
   // The scenario folder ending in "/"; empty until a load succeeded.
   std::string path;

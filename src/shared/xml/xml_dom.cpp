@@ -1,8 +1,11 @@
 #include "shared/xml/xml_dom.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -63,6 +66,57 @@ size_t parserMemoryFor(size_t inputBytes) {
 
 size_t lengthOf(const char* s) { return s ? std::strlen(s) : 0; }
 
+bool isPredefinedEntity(std::string_view name) {
+  return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+struct TReference {
+  int line;
+  std::string name;
+};
+
+// The first reference in the text (an attribute value's, an entity value's
+// or a default's included; comments, character data sections and
+// instructions passed over) to an entity the document does not declare.
+// A parser that reads a document without declarations it names outside
+// passes such a reference over silently where it stands in an attribute
+// value; the bytes are taken without their zeros, so that a text of two
+// bytes a letter is read too.
+std::optional<TReference> undeclaredReference(std::string_view input, const std::set<std::string>& declared) {
+  std::string text;
+  text.reserve(input.size());
+  for (char c : input)
+    if (c != '\0') text += c;
+  const auto skip = [&](size_t at, std::string_view open, std::string_view close) -> size_t {
+    if (text.compare(at, open.size(), open) != 0) return std::string::npos;
+    const size_t end = text.find(close, at + open.size());
+    return end == std::string::npos ? text.size() : end + close.size();
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      size_t past = skip(i, "<!--", "-->");
+      if (past == std::string::npos) past = skip(i, "<![CDATA[", "]]>");
+      if (past == std::string::npos) past = skip(i, "<?", "?>");
+      i = past == std::string::npos ? i + 1 : past;
+      continue;
+    }
+    if (text[i] != '&' || i + 1 >= text.size() || text[i + 1] == '#') {
+      ++i;
+      continue;
+    }
+    const size_t end = text.find_first_of(";&< \t\r\n\"'", i + 1);
+    if (end != std::string::npos && text[end] == ';') {
+      const std::string_view name(text.data() + i + 1, end - i - 1);
+      if (!isPredefinedEntity(name) && !declared.count(std::string(name)))
+        return TReference{static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(i), '\n')) + 1,
+                          std::string(name)};
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 TXmlDom::TXmlDom() = default;
@@ -79,6 +133,7 @@ bool TXmlDom::parseText(const std::string& text) {
   current = nullptr;
   inElement = false;
   errorText.clear();
+  warnings.clear();
   items = 0;
   sourceText = text;
   if (parsed) reset();
@@ -95,7 +150,19 @@ bool TXmlDom::parseText(const std::string& text) {
   const bool ok = fits && parse(input.data(), static_cast<int>(input.size()), true) != 0;
   current = nullptr;
   inElement = false;
-  if (ok && root) return true;
+  std::optional<TReference> undeclared;
+  if (ok && root && !passedOverDeclarations().empty()) undeclared = undeclaredReference(input, declaredEntities());
+  if (ok && root && !undeclared) {
+    for (const TPassedOver& p : passedOverDeclarations())
+      warnings.push_back((fileName.empty() ? "" : fileName + ", ") + "line " + IntToStr(p.line) + ": " + p.what);
+    return true;
+  }
+  if (undeclared) {
+    root.reset();
+    errorText = (fileName.empty() ? "" : fileName + ", ") + "line " + IntToStr(undeclared->line) + ": the entity \"" +
+                undeclared->name + "\" is not declared in the file";
+    return false;
+  }
 
   // Half a tree is worse than none: callers would take it for the document.
   root.reset();

@@ -6,10 +6,14 @@
 // at all and an error text naming the file, the line
 // and the reason. The tree is freed, searched and
 // written without recursion, so a deep tree built by code is safe too.
+// Declarations a document keeps in another file are not read: the document
+// is read without them, with a warning, and refused when its text uses an
+// entity it does not declare.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/xml/dexpatpp.h"
 #include "shared/xml/xml_node.h"
@@ -53,6 +57,10 @@ class TXmlDom : public dexpatpp {
   std::string fileName;
   // Empty after a successful parse.
   std::string errorText;
+  // What a successful parse passed over (declarations the document keeps
+  // in another file), each naming the file and the line: "<file>, line
+  // <n>: <what>".
+  std::vector<std::string> warnings;
   // The document element. Callers may put a tree they built here.
   std::unique_ptr<TXmlNode> root;
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "data/world/scenario_events.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_validator.h"
 #include "screens/setup/candidate_selection.h"
@@ -50,6 +51,21 @@ void expectInvariants(TScenarioSetup& s) {
   EXPECT_EQ(s.humanCount, humans);
   EXPECT_EQ(s.computerCount, computers);
   EXPECT_EQ(s.partiesSelected, parties);
+}
+
+// The candidate selection after the set-up, each party's choice confirmed
+// as it stands.
+void selectTheCandidates(TScenarioSetup& setup) {
+  TCandidateSelection selection;
+  selection.scenarioData = setup.scenarioData.get();
+  selection.scenarioFolder = setup.scenarioFolder;
+  selection.start();
+  for (int party = 0; selection.state == TCandidateSelection::TState::open; ++party) {
+    ASSERT_LT(party, 3);
+    std::string refusal;
+    ASSERT_TRUE(selection.confirm(refusal)) << refusal;
+  }
+  EXPECT_EQ(selection.state, TCandidateSelection::TState::ok);
 }
 
 struct ScenarioSetup : ::testing::Test {
@@ -317,16 +333,8 @@ TEST_F(ScenarioSetup, APartyThatCannotTakePartStaysOffAndTheGameBegins) {
     }
     expectInvariants(setup);
     ASSERT_EQ(setup.checkSetUp(), TScenarioSetup::TCheck::ok);
-    TCandidateSelection selection;
-    selection.scenarioData = setup.scenarioData.get();
-    selection.scenarioFolder = setup.scenarioFolder;
-    selection.start();
-    for (int party = 0; selection.state == TCandidateSelection::TState::open; ++party) {
-      ASSERT_LT(party, 2);
-      std::string refusal;
-      ASSERT_TRUE(selection.confirm(refusal)) << refusal;
-    }
-    EXPECT_EQ(selection.state, TCandidateSelection::TState::ok);
+    selectTheCandidates(setup);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(setup.gameRefusal(), "");
     TGameXml game(setup.scenarioData.get(), false);
     game.beginGame();
@@ -414,3 +422,29 @@ TEST(ScenarioCheck, TwoPlayersOfOneParty) {
 }
 
 }  // namespace
+
+// events.xml as XML tools write it, naming a document type kept in another
+// file: the scenario opens, and the game is built without reading that file
+// and tells of it.
+TEST(ScenarioSetupOpening, AFileNamingAnOutsideDocumentTypeOpensAndTheGameTellsOfIt) {
+  TSetUpFolder folder;
+  folder.scenario(0).Replace("events.xml", "<events>",
+                             "<?xml version=\"1.0\"?>\n<!DOCTYPE events SYSTEM \"events.dtd\">\n<events>");
+  TScenarioSetup setup;
+  std::string error;
+  ASSERT_TRUE(setup.loadCatalogue(error)) << error;
+  setup.setDefaultOptions();
+  ASSERT_TRUE(setup.openScenario("vantmark", error)) << error;
+  ASSERT_EQ(setup.checkSetUp(), TScenarioSetup::TCheck::ok);
+  selectTheCandidates(setup);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(setup.gameRefusal(), "");
+  kzt_test::TakeReports();
+  TGameXml game(setup.scenarioData.get(), false);
+  EXPECT_GT(game.events->GetScenarioEventCount(), 0);
+  const auto reports = kzt_test::TakeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].caption, "warning");
+  EXPECT_EQ(reports[0].text, "scenarios/vantmark/events.xml, line 2: the document type's declarations in "
+                             "\"events.dtd\" lie outside the file: read without them");
+}

@@ -188,6 +188,60 @@ std::string amplified() {
   return text + "</r>";
 }
 
+// A document type may name declarations kept in another file (as XML
+// tools write it): they are never fetched, and the document is read without
+// them, told once for each, naming the file and the document type's line.
+TEST(XmlDomTest, OutsideDeclarationsAreNotReadAndTheDocumentIsReadWithAWarning) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> warnings;
+    std::string attribute;
+    std::string text0;
+  } cases[] = {
+      {"a document type of another file", "<?xml version=\"1.0\"?>\n<!DOCTYPE events SYSTEM \"events.dtd\">\n"
+       "<events a=\"1 &amp; 2\"><n>x &lt; y</n></events>",
+       {"events.xml, line 2: the document type's declarations in \"events.dtd\" lie outside the file: read without "
+        "them"},
+       "1 & 2", "x < y"},
+      {"a public one with declarations of its own, said to stand alone",
+       "<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE events PUBLIC \"-//K//e\" \"http://example.org/e.dtd\" [\n"
+       "<!ENTITY a \"1\"><!ATTLIST n kind CDATA \"plain\">]>\n<events a=\"&a;\"><n>&a;</n></events>",
+       {"events.xml, line 2: the document type's declarations in \"http://example.org/e.dtd\" lie outside the file: "
+        "read without them"},
+       "1", "1"},
+      {"a parameter entity of another file",
+       "<!DOCTYPE events [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n]>\n<events a=\"2\"><n>3</n></events>",
+       {"events.xml, line 1: the document type's declarations in \"defs.ent\" lie outside the file: read without them"},
+       "2", "3"},
+      {"both", "<!DOCTYPE events SYSTEM \"a.dtd\" [\n<!ENTITY % defs SYSTEM \"b.ent\">\n%defs;\n]>\n<events a=\"\"><n/></events>",
+       {"events.xml, line 1: the document type's declarations in \"b.ent\" lie outside the file: read without them",
+        "events.xml, line 1: the document type's declarations in \"a.dtd\" lie outside the file: read without them"},
+       "", ""},
+      // What only looks like a reference is text.
+      {"comments and character data", "<!DOCTYPE events SYSTEM \"e.dtd\">\n<events a=\"&#38;x;\"><!-- &x; --><n><![CDATA[&x;]]></n></events>",
+       {"events.xml, line 1: the document type's declarations in \"e.dtd\" lie outside the file: read without them"},
+       "&x;", "&x;"},
+      {"declarations of its own only", "<!DOCTYPE events [<!ENTITY a \"1\">]>\n<events a=\"&a;\"><n>&a;</n></events>", {},
+       "1", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXmlDom dom;
+    dom.fileName = "events.xml";
+    ASSERT_TRUE(dom.parseText(c.text)) << dom.errorText;
+    EXPECT_EQ(dom.warnings, c.warnings);
+    EXPECT_EQ(dom.root->getAttributeByName("a")->value, c.attribute);
+    EXPECT_EQ(dom.root->getChildByName("n")->getText(), c.text0);
+  }
+  // The declarations a document gives itself still hold.
+  auto dom = parsed("<!DOCTYPE events SYSTEM \"e.dtd\" [<!ATTLIST n kind CDATA \"plain\">]>\n<events><n/></events>");
+  EXPECT_EQ(dom->root->getChildByName("n")->getAttributeByName("kind")->value, "plain");
+  // A later text on the same document starts without them.
+  ASSERT_TRUE(dom->parseText("<events/>")) << dom->errorText;
+  EXPECT_TRUE(dom->warnings.empty());
+}
+
 TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
   const BadDocument cases[] = {
       {"truncated inside an element", "<r>\n  <a>1</a>\n  <b>", 3, "no element found"},
@@ -200,16 +254,24 @@ TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
       {"entity amplified twelve times", amplified(), 2, "amplification"},
       {"entity from an outside file", "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/hostname\">]>\n<r>\n&x;</r>", 3,
        "the entity of \"/etc/hostname\" lies outside the file"},
-      // Declarations outside the document are not read: neither the entities
-      // nor the defaults they might hold are known.
-      {"document type outside the file", "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>", 2,
-       "the document type's declarations in \"r.dtd\" lie outside the file"},
-      {"document type outside a file said to stand alone",
-       "<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE r PUBLIC \"-//K//r\" \"http://example.org/r.dtd\" [\n"
-       "<!ENTITY a \"1\">]>\n<r>&a;</r>",
-       2, "the document type's declarations in \"http://example.org/r.dtd\" lie outside the file"},
-      {"parameter entity from an outside file", "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n]>\n<r/>",
-       3, "the parameter entity of \"defs.ent\" lies outside the file"},
+      // Declarations outside the document are not read, so the entities
+      // they might declare are unknown wherever the text uses them.
+      {"an entity of outside declarations in the text",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>", 3,
+       "the entity \"x\" is not declared in the file"},
+      {"an entity of outside declarations in an attribute", "<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>\n<n a=\"b &x; c\"/></r>",
+       3, "the entity \"x\" is not declared in the file"},
+      {"an entity of outside declarations in a default",
+       "<!DOCTYPE r SYSTEM \"r.dtd\" [\n<!ATTLIST n a CDATA \"&x;\">\n]>\n<r><n/></r>", 2,
+       "the entity \"x\" is not declared in the file"},
+      {"an entity of outside declarations in an entity's element",
+       "<!DOCTYPE r SYSTEM \"r.dtd\" [\n<!ENTITY e \"<n a='&x;'/>\">\n]>\n<r>&e;</r>", 2,
+       "the entity \"x\" is not declared in the file"},
+      // Declarations after outside ones that were passed over are not read
+      // either: the outside ones might have declared the entity first.
+      {"an entity declared after an outside parameter entity",
+       "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n<!ENTITY later \"x\">\n]>\n<r>\n&later;</r>", 7,
+       "the entity \"later\" is not declared in the file"},
       {"entity declared nowhere in the file", "<!DOCTYPE r [<!ENTITY % none \"\"> %none;]>\n<r>\n<h>&x;</h></r>", 3,
        "the entity \"x\" is not declared in the file"},
   };
