@@ -107,11 +107,9 @@ class GameInStep : public ::testing::TestWithParam<InStepCase> {
   // as a network game started from a save would.
   void playAlone(int turns) {
     TGameXml& game = *host.game();
-    for (int t = 0; t < turns && !game.isGameOver(); ++t) {
-      game.processTurn();
-      TLineBuffer turn;
-      game.saveTurnData(turn);
-    }
+    for (int t = 0; t < turns && !game.isGameOver(); ++t) game.processTurn();
+    // The clients' copies are what the host's next text is written against.
+    game.noteTurnTextShared();
     TLineBuffer text;
     game.saveState(text);
     for (auto* m : {&alice, &bob}) {
