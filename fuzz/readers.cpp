@@ -352,6 +352,7 @@ int runOrdersPlay(const std::string& text) {
     host->processTurn();
     TStringList turn;
     host->saveTurnData(turn);
+    host->noteTurnTextShared();
     client->removeWithdrawnPlayers();
     try {
       client->loadTurnData(turn);

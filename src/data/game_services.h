@@ -28,6 +28,9 @@ class TGameServices {
   virtual TDateTime getStartDate() = 0;
   // The day of the general election.
   virtual TDateTime getElectionDay() = 0;
+  // The most polls a list of weekly polls holds by the day: what a reader
+  // of another machine's poll lists accepts.
+  virtual int getPollsHeldBy(TDateTime day) = 0;
 
   // Whether the candidate's player has left the race (TPlayer::outOfRace);
   // a candidate without a player counts as in the race.

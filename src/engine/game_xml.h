@@ -221,6 +221,7 @@ class TGameXml : public TGameServices {
   TPoliticalUnit* getNation() override { return nation.get(); }
   TDateTime getStartDate() override { return startDate; }
   TDateTime getElectionDay() override { return electionDay; }
+  int getPollsHeldBy(TDateTime day) override;
   bool isOutOfRace(const TLeader* candidate) override;
   void setOutOfRace(TLeader* candidate) override;
   int getPlayerNumber(const TLeader* candidate) override;
@@ -255,10 +256,12 @@ class TGameXml : public TGameServices {
   // What a turn changed: the host writes it, every client reads it into its
   // own copy of the game, which must hold the same candidates in the same
   // order. A refused text leaves the game as it was. Each text is written
-  // against what the last one left on every machine (read or written there),
-  // so every text written must reach every client.
+  // against what the last one shared left on every machine: writing changes
+  // nothing, and the host calls noteTurnTextShared once the text it wrote
+  // has gone to every client (a client's loadTurnData notes what it read).
   void saveTurnData(TStrings& list) const;
   int loadTurnData(const TStrings& list);
+  void noteTurnTextShared();
 
   // --- fields, in the order the saved state writes the simple ones ---
   int language = 0;
@@ -341,17 +344,17 @@ class TGameXml : public TGameServices {
   // Not saved: the first public poll of this turn, from which the turn text
   // carries the history on; until a turn starts, the whole history.
   int firstPublicPollChanged = 0;
-  // Not saved: what every machine of a network game holds since the last
+  // Not saved: what every machine of a network game shares since the last
   // turn text, against which the next one is written: the contests'
   // figures, in the order the text walks them, and each candidate's polls
-  // (sharing their halves).
-  struct THeldPolls {
+  // (sharing their halves). Set by noteTurnTextShared.
+  struct TSharedPolls {
     const TPlayer* player = nullptr;
     std::unique_ptr<TPollData> general;
     std::unique_ptr<TPollData> primary;
   };
-  mutable std::vector<std::unique_ptr<TSeats>> heldFigures;
-  mutable std::vector<THeldPolls> heldPolls;
+  std::vector<std::unique_ptr<TSeats>> sharedFigures;
+  std::vector<TSharedPolls> sharedPolls;
   QUIBintArray playerTable{kMaxPlayers};
   bool firstDayOfTurn = false;
   bool playerWithdrew = false;
@@ -833,7 +836,6 @@ class TGameXml : public TGameServices {
   std::vector<TElectionEvent*> contestsInTurnOrder() const;
   void writeTurnFigures(TLineWriter& w) const;
   void readTurnFigures(TLineReader& r);
-  void noteTurnHeld() const;
   int todaysNewsIndex() const;
   void writeDayState(TLineWriter& w) const;
   void readDayState(TLineReader& r);

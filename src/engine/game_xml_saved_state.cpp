@@ -74,6 +74,10 @@ std::vector<std::unique_ptr<T>> loadList(TLineReader& r, int limit) {
   return list;
 }
 
+// The public polls a save or a turn text may hold: those the game has taken
+// by its day, for a list the game's own turns then grow only as they do.
+int mostPublicPolls(TGameXml& game, TDateTime today) { return std::min(kMaxLoadedPolls, game.getPollsHeldBy(today)); }
+
 std::vector<std::unique_ptr<TNewsBox>> loadNewsBoxes(TLineReader& r) { return loadList<TNewsBox>(r, kMaxLoadedNewsBoxes); }
 
 // A contest's seats are added over the regions into their aggregates' (and
@@ -245,7 +249,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   r.MoveTo(endorsers->Load(list, r.Position(), parties.get()));
   economy = std::make_unique<TEconomy>(this);
   economy->Load(r);
-  const int polls = r.Count(kMaxLoadedPolls);
+  const int polls = r.Count(mostPublicPolls(*this, today));
   for (int i = 0; i < polls; ++i) {
     // Each poll after the first shares with the one before what repeats it.
     auto poll = std::make_unique<TPollData>(nullptr, this);
@@ -295,7 +299,6 @@ void TGameXml::saveTurnData(TStrings& list) const {
   WritePollTail(w, pollHistory, firstPublicPollChanged);
   writeTurnFigures(w);
   writeDayState(w);
-  noteTurnHeld();
 }
 
 int TGameXml::loadTurnData(const TStrings& list) {
@@ -338,7 +341,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
 
   r.MoveTo(endorsers->LoadTurnData(list, r.Position(), parties.get()));
   economy->Load(r);
-  TPollTail polls = ReadPollTail(r, pollHistory, kMaxLoadedPolls, this, parties.get(), nation.get());
+  TPollTail polls = ReadPollTail(r, pollHistory, mostPublicPolls(*this, today), this, parties.get(), nation.get());
   TPollList dropped;
   ApplyPollTail(pollHistory, polls, dropped);
   readTurnFigures(r);
@@ -358,7 +361,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   // Not carried: only screens read the distances before the next turn
   // works them out afresh.
   computeIssueDistances();
-  noteTurnHeld();
+  noteTurnTextShared();
   return r.Position();
 }
 

@@ -1,6 +1,7 @@
 // The turn's days and the calendar questions asked about them, the ad
 // spending pace of computer candidates and the private polls.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "data/ads/ad_box.h"
@@ -72,13 +73,39 @@ int TGameXml::spendingPace(const TPlayer& player, double allowance, int adsRunni
 // comparison would never reach.
 bool TGameXml::isPollDay() const { return DayOfWeek(today) % 7 == pollresults_day % 7; }
 
+// The public polls a game has taken by the day: the first, as it begins;
+// one each poll day it has played since its start; and the one the general
+// election's start takes the day before. Its own turns end within a week
+// of election day (none lasts longer), so no game plays a day past that.
+// Counted exactly, day by day, so that the polls by a later day are those
+// by this one and those the days between take: a list read at the bound
+// grows with the game's own turns only as the bound does.
+int TGameXml::getPollsHeldBy(TDateTime day) {
+  constexpr int kLongestOwnTurn = 7;
+  const int start = WholeDay(startDate);
+  const int end = std::min(WholeDay(day), WholeDay(electionDay) + kLongestOwnTurn);
+  const auto pollDay = [&](int d) { return DayOfWeek(d) % 7 == pollresults_day % 7; };
+  long long polls = 1;
+  if (end > start) {
+    const int weeks = (end - start) / 7;
+    int perWeek = 0;
+    for (int d = start; d < start + 7; ++d) perWeek += pollDay(d) ? 1 : 0;
+    polls += static_cast<long long>(weeks) * perWeek;
+    for (int d = start + 7 * weeks; d < end; ++d) polls += pollDay(d) ? 1 : 0;
+  }
+  const int generalPollDay = WholeDay(generalElectionStart) - 1;
+  if (generalPollDay >= start && generalPollDay < end) ++polls;
+  return static_cast<int>(std::min<long long>(polls, INT_MAX));
+}
+
 void TGameXml::processPrivatePolls() {
   const bool pollDay = isPollDay();
   // takePoll may not change the list, but index it all the same.
   for (int i = 0; i < getNumPlayers(); ++i) {
     TPlayer& player = *players[i];
     if (!pollDay) {
-      if (player.generalPoll) player.generalPoll->pollAge += 1;
+      // Held within what a save keeps.
+      if (player.generalPoll && player.generalPoll->pollAge < TPollData::kMaxAge) player.generalPoll->pollAge += 1;
       continue;
     }
     if (player.generalPoll) player.generalPoll->pollAge = 0;

@@ -3,7 +3,7 @@
 // seats are counted when a poll is taken, from the electorate as it was
 // then; a candidate's polls are his own (bought ones, or the week's public
 // and party polls with his own age). Each is written against what every
-// machine holds since the last text, so mostly a line says "as you have it".
+// machine shares since the last text, so mostly a line says "as you have it".
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -39,10 +39,10 @@ void TGameXml::writeTurnFigures(TLineWriter& w) const {
   // Held ones too: a result frozen on its day (the last mobilisation, the
   // undecided deciding, a tie drawn at random) cannot be counted again.
   const std::vector<TElectionEvent*> contests = contestsInTurnOrder();
-  const bool known = heldFigures.size() == contests.size();
+  const bool known = sharedFigures.size() == contests.size();
   for (std::size_t i = 0; i < contests.size(); ++i) {
     const TElectionEvent& contest = *contests[i];
-    const bool same = known && heldFigures[i] && contest.seats->SameFigures(*heldFigures[i]);
+    const bool same = known && sharedFigures[i] && contest.seats->SameFigures(*sharedFigures[i]);
     w.Flag(!same);
     if (!same) contest.seats->Save(w.Lines());
   }
@@ -50,9 +50,9 @@ void TGameXml::writeTurnFigures(TLineWriter& w) const {
   for (const auto& player : players) {
     const TParty* party = player->leader ? player->leader->party : nullptr;
     const TPollData* partyPoll = party ? party->GetLatestPoll() : nullptr;
-    const THeldPolls* before = nullptr;
-    for (const THeldPolls& held : heldPolls)
-      if (held.player == player.get()) before = &held;
+    const TSharedPolls* before = nullptr;
+    for (const TSharedPolls& shared : sharedPolls)
+      if (shared.player == player.get()) before = &shared;
     const TPollData* general[] = {publicPoll, partyPoll, before ? before->general.get() : nullptr};
     const TPollData* primary[] = {publicPoll, partyPoll, before ? before->primary.get() : nullptr};
     player->generalPoll->SaveAgainst(w.Lines(), general);
@@ -76,21 +76,21 @@ void TGameXml::readTurnFigures(TLineReader& r) {
   }
 }
 
-void TGameXml::noteTurnHeld() const {
+void TGameXml::noteTurnTextShared() {
   const std::vector<TElectionEvent*> contests = contestsInTurnOrder();
-  heldFigures.resize(contests.size());
+  sharedFigures.resize(contests.size());
   for (std::size_t i = 0; i < contests.size(); ++i) {
-    if (!heldFigures[i]) heldFigures[i] = std::make_unique<TSeats>(nullptr);
-    heldFigures[i]->Assign(*contests[i]->seats);
+    if (!sharedFigures[i]) sharedFigures[i] = std::make_unique<TSeats>(nullptr);
+    sharedFigures[i]->Assign(*contests[i]->seats);
   }
-  heldPolls.clear();
+  sharedPolls.clear();
   for (const auto& player : players) {
-    THeldPolls held;
-    held.player = player.get();
-    held.general = std::make_unique<TPollData>(nullptr, nullptr);
-    held.general->ShareFrom(*player->generalPoll);
-    held.primary = std::make_unique<TPollData>(nullptr, nullptr);
-    held.primary->ShareFrom(*player->primaryPoll);
-    heldPolls.push_back(std::move(held));
+    TSharedPolls shared;
+    shared.player = player.get();
+    shared.general = std::make_unique<TPollData>(nullptr, nullptr);
+    shared.general->ShareFrom(*player->generalPoll);
+    shared.primary = std::make_unique<TPollData>(nullptr, nullptr);
+    shared.primary->ShareFrom(*player->primaryPoll);
+    sharedPolls.push_back(std::move(shared));
   }
 }

@@ -243,6 +243,7 @@ void TNetworkGame::sendTurn() {
   TLineBuffer turn;
   game->saveTurnData(turn);
   mp_.sendStartTurn(turn);
+  game->noteTurnTextShared();
 }
 
 void TNetworkGame::exchangeTurnData(const TStrings* lines) {

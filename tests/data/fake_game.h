@@ -22,8 +22,10 @@ class TFakeGame : public TGameServices {
 
   TDateTime getStartDate() override { return startDate; }
   TDateTime getElectionDay() override { return electionDay; }
+  int getPollsHeldBy(TDateTime) override { return pollsHeld; }
   TDateTime startDate = 0;
   TDateTime electionDay = 0;
+  int pollsHeld = 10000;
 
   bool isOutOfRace(const TLeader* candidate) override {
     return std::find(outOfRace.begin(), outOfRace.end(), candidate) != outOfRace.end();

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "data/ads/endorsers.h"
+#include "data/candidates/electoral_strategy.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
@@ -297,6 +298,7 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
   ASSERT_EQ(game.pollHistory.size(), 1u);
   golden::ExpectSameLines(turnText(game), expand(head + "1\n0\n@poll\n" + figures(true) + tail, blocks));
   // A turn that took no public poll: the length alone.
+  game.noteTurnTextShared();
   game.firstPublicPollChanged = 1;
   golden::ExpectSameLines(turnText(game), expand(head + "1\n1\n" + figures(false) + tail, blocks));
 }
@@ -558,6 +560,7 @@ TEST_F(SavedState, ClientFollowsTheHostByTurnTexts) {
   host.economy->value = 5;
   const int pollsBefore = static_cast<int>(client->pollHistory.size());
   client->loadTurnData(turnText(host));
+  host.noteTurnTextShared();
 
   EXPECT_EQ(static_cast<int>(client->pollHistory.size()), pollsBefore + 1);
   EXPECT_EQ(client->players[1]->leader->funds, host.players[1]->leader->funds);
@@ -619,7 +622,11 @@ TEST_F(SavedState, EveryPublicPollOfATurnTravelsOnce) {
   for (int polls : {2, 0, 1}) {
     SCOPED_TRACE(polls);
     host.firstPublicPollChanged = static_cast<int>(host.pollHistory.size());
-    for (int i = 0; i < polls; ++i) host.takePoll(nullptr);
+    // A week apart, as a game takes them.
+    for (int i = 0; i < polls; ++i) {
+      host.today += 7;
+      host.takePoll(nullptr);
+    }
     const TStringList turn = turnText(host);
     client->loadTurnData(turn);
     EXPECT_EQ(client->pollHistory.size(), host.pollHistory.size());
@@ -651,6 +658,176 @@ TEST_F(SavedState, BrokenTurnTextsLeaveTheClientAsItWas) {
   // The good text still reads afterwards.
   client->loadTurnData(good);
   EXPECT_EQ(client->players[1]->leader->funds, host.players[1]->leader->funds);
+  kzt_test::TakeReports();
+}
+
+// The contests' figures as a game holds them, region by region.
+void saveFigures(const TPoliticalUnit& unit, TStringList& lines) {
+  for (const auto& child : unit.children) saveFigures(*child, lines);
+  for (const auto& contest : unit.electionEvents) contest->seats->Save(lines);
+}
+
+std::vector<std::string> contestFigures(const TGameXml& game) {
+  TStringList lines;
+  saveFigures(*game.nation, lines);
+  return kzt_test::LinesOf(lines);
+}
+
+// Writing a turn text changes nothing the next one is written against:
+// written twice, a log's copy and the one sent, it is the same text. The
+// host notes what every machine then shares, and the client that read it
+// follows the next turn.
+TEST_F(SavedState, WritingATurnTextLeavesWhatTheNextIsWrittenAgainst) {
+  TGameXml& host = Build();
+  host.beginGame();
+  auto client = readClientGame(gameText(host));
+  host.noteTurnTextShared();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    host.processTurn();
+    const TStringList logged = turnText(host);
+    const TStringList sent = turnText(host);
+    EXPECT_TRUE(SameLines(sent, logged));
+    client->loadTurnData(sent);
+    host.noteTurnTextShared();
+    EXPECT_EQ(contestFigures(*client), contestFigures(host));
+  }
+  kzt_test::TakeReports();
+}
+
+// The public polls of a host's text: no more than the game has taken by
+// the text's day, so that the client, playing on as the host once the host
+// leaves, takes its own weekly polls and still writes saves and turn texts
+// that read. The mini scenario starts on Monday 5 January 2009 and polls on
+// Thursdays: thirty days on, the first poll and those of 8, 15, 22 and 29
+// January make five.
+TEST_F(SavedState, APublicPollListPastThePollsOfTheGamesDayIsRefused) {
+  TGameXml& host = Build();
+  host.beginGame();
+  auto client = readClientGame(gameText(host));
+  host.noteTurnTextShared();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  host.today += 30;
+  ASSERT_EQ(host.getPollsHeldBy(host.today), 5);
+  host.firstPublicPollChanged = static_cast<int>(host.pollHistory.size());
+  while (host.pollHistory.size() < 5) host.takePoll(nullptr);
+  const TStringList atBound = turnText(host);
+  host.takePoll(nullptr);
+  const TStringList before = gameText(*client);
+  try {
+    client->loadTurnData(turnText(host));
+    ADD_FAILURE() << "six polls were taken";
+  } catch (const ESavedStateError& e) {
+    EXPECT_NE(std::string(e.what()).find("count 6 is outside 0 .. 5"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(SameLines(gameText(*client), before));
+
+  client->loadTurnData(atBound);
+  ASSERT_EQ(client->pollHistory.size(), 5u);
+  auto other = readClientGame(gameText(*client));
+  for (int turn = 0; turn < 3 && !client->isGameOver(); ++turn) {
+    client->processTurn();
+    other->removeWithdrawnPlayers();
+    EXPECT_NO_THROW(other->loadTurnData(turnText(*client))) << "turn " << turn + 1;
+    client->noteTurnTextShared();
+  }
+  EXPECT_GT(client->pollHistory.size(), 5u);
+  EXPECT_NO_THROW(readGame(gameText(*client), data.get()));
+  kzt_test::TakeReports();
+}
+
+// Figures no game holds, each in a host's turn text: refused naming what is
+// wrong, and the client keeps its game. Each case changes the host's game
+// (or the text it writes) after the last text both hold.
+TEST_F(SavedState, TurnFiguresNoGameHoldsAreRefusedAndTheClientKeepsItsGame) {
+  // The text with the line that the change moves set to the value.
+  const auto lineOf = [](TGameXml& host, const std::function<void()>& change, const char* value) {
+    const TStringList before = turnText(host);
+    change();
+    TStringList after = turnText(host);
+    for (int i = 0; i < before.Count() && i < after.Count(); ++i)
+      if (before[i] != after[i]) {
+        after.Put(i, value);
+        return after;
+      }
+    ADD_FAILURE() << "no line moved";
+    return after;
+  };
+  const auto firstContest = [](TGameXml& host) { return host.getRegion(0)->electionEvents.front().get(); };
+  struct Case {
+    const char* what;
+    std::function<TStringList(TGameXml&)> text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a candidate's votes below nothing",
+       [&](TGameXml& host) {
+         firstContest(host)->seats->GetPercentages()->committedVotes.SetValue(0, -5);
+         return turnText(host);
+       },
+       "a candidate's votes are -5"},
+      {"a held flag of 2",
+       [&](TGameXml& host) {
+         TElectionEvent* contest = firstContest(host);
+         return lineOf(host, [&] { contest->held = !contest->held; }, "2");
+       },
+       "2 is outside 0 .. 1"},
+      {"a held flag of -1",
+       [&](TGameXml& host) {
+         TElectionEvent* contest = firstContest(host);
+         return lineOf(host, [&] { contest->held = !contest->held; }, "-1");
+       },
+       "-1 is outside 0 .. 1"},
+      {"a poll age below nothing",
+       [&](TGameXml& host) {
+         host.players[0]->generalPoll->pollAge = -1;
+         return turnText(host);
+       },
+       "-1 is outside 0 .. 3652058"},
+      {"a poll age past the days a game's dates span",
+       [&](TGameXml& host) {
+         host.players[0]->generalPoll->pollAge = 100000000;
+         return turnText(host);
+       },
+       "100000000 is outside 0 .. 3652058"},
+      {"a poll of no entries",
+       [&](TGameXml& host) {
+         auto empty = std::make_unique<TPollData>(host.players[0].get(), &host);
+         empty->SetNewPoll({});
+         host.players[0]->generalPoll = std::move(empty);
+         return turnText(host);
+       },
+       "0 is outside 1 .. 151"},
+      {"a strategy value past 100",
+       [&](TGameXml& host) {
+         host.players[0]->generalStrategy->SetPriority(host.getRegion(0), 101);
+         return turnText(host);
+       },
+       "101 is outside 0 .. 100"},
+      {"a strategy value below nothing",
+       [&](TGameXml& host) {
+         host.players[0]->generalStrategy->SetPriority(host.getRegion(0), -100000000);
+         return turnText(host);
+       },
+       "-100000000 is outside 0 .. 100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGameXml& host = Build();
+    host.beginGame();
+    auto client = readClientGame(gameText(host));
+    host.noteTurnTextShared();
+    const TStringList text = c.text(host);
+    const TStringList before = gameText(*client);
+    try {
+      client->loadTurnData(text);
+      ADD_FAILURE() << "read";
+    } catch (const ESavedStateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(SameLines(gameText(*client), before));
+  }
   kzt_test::TakeReports();
 }
 

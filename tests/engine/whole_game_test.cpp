@@ -527,6 +527,7 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
         TLineBuffer turn;
         game.saveTurnData(turn);
         client->loadTurnData(turn);
+        game.noteTurnTextShared();
         ASSERT_EQ(client->getNumPlayers(), game.getNumPlayers()) << "turn " << game.turnNumber;
         // Both now write the same turn. Which polls the turn changed is the
         // host's own knowledge.

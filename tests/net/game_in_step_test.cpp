@@ -131,9 +131,9 @@ class GameInStep : public ::testing::TestWithParam<InStepCase> {
       std::optional<TScopedRandom> drawn;
       if (turnDraws) drawn.emplace(std::make_unique<TSeededRandom>(turnDraws(game.turnNumber)));
       game.processTurn();
-      TLineBuffer turn;
-      game.saveTurnData(turn);
     }
+    // The clients' copies are what the host's next text is written against.
+    game.noteTurnTextShared();
     TLineBuffer text;
     SaveStartText(game, text);
     for (auto* m : {&alice, &bob}) {

@@ -149,7 +149,7 @@ int ElectoralStrategy::Load(const TStrings& list, int index, TPoliticalUnit* nat
   std::vector<Saved> saved;
   for (int i = 0; i < count; ++i) {
     Saved entry;
-    entry.priority = r.Int(-kSavedNumber, kSavedNumber);
+    entry.priority = r.Int(0, kMaxPriority);
     entry.id = r.Text();
     entry.targeted = r.Flag();
     saved.push_back(std::move(entry));

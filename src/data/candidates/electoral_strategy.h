@@ -22,6 +22,9 @@ class ElectoralStrategy {
   // The most entries a saved text may list (a scenario has at most 150
   // regions).
   static constexpr int kMaxLoadedEntries = 150;
+  // A region's priority is its value for the candidate, which the game
+  // keeps within 0 .. 100.
+  static constexpr int kMaxPriority = 100;
 
   // One entry per child of the nation, priority 0, not targeted.
   explicit ElectoralStrategy(TPoliticalUnit* nation);

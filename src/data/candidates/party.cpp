@@ -455,7 +455,9 @@ int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
   }
   const int newFunds = r.Int(-kSavedMoney, kSavedMoney);
   const int newEstablished = r.Int(-kSavedNumber, kSavedNumber);
-  TPollTail tail = ReadPollTail(r, polls, kMaxLoadedItems, game, parties, nation);
+  // A party's polls are taken with the public ones: no more than those.
+  const int mostPolls = game ? std::min(kMaxLoadedItems, game->getPollsHeldBy(game->getToday())) : kMaxLoadedItems;
+  TPollTail tail = ReadPollTail(r, polls, mostPolls, game, parties, nation);
   const bool held = r.Flag();
   const bool announced = r.Flag();
 

@@ -122,15 +122,23 @@ namespace {
 
 // A contest's figures, held or projected, go into the party's polls and its
 // convention's count: they may name only the party's own candidates (anyone
-// in the general election) and no seat count below nothing.
+// in the general election), no votes and no seat count below nothing (votes
+// only move from a block up to all it holds, and poll noise takes less than
+// a share holds), and no more seats handed out than the contest holds (an
+// allocation hands out its seats once, a convention moves them between
+// candidates, a withdrawal takes his away).
 std::string heldResultFault(const TSeats& result, const TParty* party) {
   const TPercentages& shares = *result.GetPercentages();
   for (const TNumberList<double>* votes :
        {&shares.totalVotes, &shares.undecidedVotes, &shares.leaningVotes, &shares.committedVotes})
-    for (int i = 0; i < votes->Count(); ++i)
+    for (int i = 0; i < votes->Count(); ++i) {
       if (const auto* candidate = static_cast<const TLeader*>(votes->GetData(i));
           party && candidate && candidate->party != party)
         return "candidate '" + candidate->id + "' is not of the party";
+      if (!(votes->GetValue(i) >= 0)) return "a candidate's votes are " + RealToText(votes->GetValue(i));
+    }
+  if (!(shares.grandTotal >= 0)) return "the votes total " + RealToText(shares.grandTotal);
+  long long handedOut = 0;
   for (const TNumberList<int>* list : {&result.seats, &result.tooCloseSeats})
     for (int i = 0; i < list->Count(); ++i) {
       const auto* candidate = static_cast<const TLeader*>(list->GetData(i));
@@ -140,6 +148,10 @@ std::string heldResultFault(const TSeats& result, const TParty* party) {
     }
   for (int total : {result.totalSeats, result.allocatedSeats, result.seatsLeft})
     if (total < 0) return "a seat total is " + std::to_string(total);
+  for (int i = 0; i < result.seats.Count(); ++i) handedOut += result.seats.GetValue(i);
+  if (handedOut > result.totalSeats)
+    return "the candidates' seats add up to " + std::to_string(handedOut) + ", past the " +
+           std::to_string(result.totalSeats) + " at stake";
   return {};
 }
 
@@ -153,7 +165,8 @@ void TElectionEvent::SaveTurnData(TStrings& list) const {
 
 int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*parties*/) {
   TLineReader reader(list, index);
-  const bool nowHeld = reader.Flag();
+  // Written 0 or 1; anything else is no text of ours.
+  const bool nowHeld = reader.Int(0, 1) != 0;
   const int bonus = reader.Int(-kSavedNumber, kSavedNumber);
   held = nowHeld;
   profileBonus = bonus;

@@ -140,7 +140,8 @@ std::optional<TPollData::TPoll> loadPoll(const TStrings& list, int& position, TP
     position = r.Position();
     return std::nullopt;
   }
-  const int count = r.Count(TPollData::kMaxLoadedEntries);
+  // A poll holds the nation's entry at least.
+  const int count = r.Int(1, TPollData::kMaxLoadedEntries);
   position = r.Position();
   TPollData::TPoll poll;
   poll.reserve(static_cast<std::size_t>(count));
@@ -699,7 +700,7 @@ int TPollData::Load(const TStrings& list, int index, TParties* parties, const TP
   }
   if (!previous) previous = loadHalf(list, position, parties);
   TLineReader r(list, position);
-  const int age = r.Int(-kSavedNumber, kSavedNumber);
+  const int age = r.Int(0, kMaxAge);
   body_ = std::make_shared<TBody>();
   body_->current = std::move(current);
   body_->previous = std::move(previous);
@@ -761,7 +762,7 @@ int TPollData::LoadAgainst(const TStrings& list, int index, TParties* parties, T
     position = r.Position();
   }
   TLineReader r(list, position);
-  const int age = r.Int(-kSavedNumber, kSavedNumber);
+  const int age = r.Int(0, kMaxAge);
   for (int h = 0; h < 2; ++h) {
     if (!read[h]) continue;
     for (auto& entry : *halves[h]->poll) entry->ResolveOwner(nation, parties);

@@ -243,7 +243,7 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
 // A result that a host sends: a party's contest names only the party's
 // candidates, and no seat figure is below nothing. The general election
 // takes anyone's candidates.
-TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyOrBelowNothingAreRefused) {
+TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyBelowNothingOrPastTheTotalAreRefused) {
   struct Case {
     const char* name;
     bool general;
@@ -260,10 +260,14 @@ TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyOrBelowNothingAreRefused) {
       {"another party's candidate in the general election", true,
        [](TSeats& s, TLeader* o) {
          s.GetPercentages()->AddVotes(o, kCommitted, 5);
+         s.seats.SetValue(0, 2);
          s.SetSeats(1, o);
        },
        false},
       {"negative seats", true, [](TSeats& s, TLeader*) { s.seats.SetValue(0, -1); }, true},
+      {"seats past the three at stake", true, [](TSeats& s, TLeader*) { s.seats.SetValue(0, 4); }, true},
+      {"a candidate's votes below nothing", true,
+       [](TSeats& s, TLeader*) { s.GetPercentages()->committedVotes.SetValue(0, -0.5); }, true},
       {"negative too-close seats", true,
        [](TSeats& s, TLeader*) { s.SetTooCloseSeats(-3, static_cast<TLeader*>(s.seats.GetData(0))); }, true},
       {"negative total", true, [](TSeats& s, TLeader*) { s.totalSeats = -3; }, true},

@@ -9,6 +9,7 @@
 
 #include "data/candidates/leader_set.h"
 #include "data/elections/election_fixture.h"
+#include "data/news_polls/poll_tail.h"
 #include "data/player/player.h"
 #include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
@@ -759,6 +760,57 @@ TEST_F(PollTest, MalformedTextIsRefusedAndLeavesThePollAsItWas) {
   }
   EXPECT_EQ(poll.pollAge, 5);
   EXPECT_EQ(poll.GetFrontRunner(north), a);
+}
+
+// A poll written against the polls the receiver holds names their halves
+// by number (-2 - 2k the current half of the k-th, -3 - 2k its previous):
+// a number past them, an age no play counts to, a poll of no entries, or a
+// list that starts past the polls held is refused, and the poll read into
+// keeps what it had.
+TEST_F(PollTest, APollTextTheReceiverCannotPlaceOrNoPlayMakesIsRefused) {
+  poll.SetNewPoll(contests());
+  poll.pollAge = 3;
+  const TPollData* held[] = {&poll};
+  TPollData into(nullptr, &game);
+  into.pollAge = 9;
+  TStringList lines;
+  const auto read = [&](const std::vector<std::string>& text) {
+    lines.Assign(MakeLines(text));
+    return into.LoadAgainst(lines, 0, &parties, nation.get(), held);
+  };
+  // Both halves the held poll's current one, age 2: read.
+  EXPECT_EQ(read({"-2", "-1", "2"}), 3);
+  EXPECT_EQ(into.GetFrontRunner(north), a);
+  into.pollAge = 9;
+  const std::vector<std::vector<std::string>> refused = {
+      {"-4", "-1", "2"},        // the current half of a second poll held
+      {"-2", "-5", "2"},        // its previous half
+      {"-2", "-1", "-1"},       // an age below nothing
+      {"-2", "-1", "3652059"},  // one day past the dates a game holds
+      {"0", "-1", "2"},         // a poll of no entries
+      {"-2", "0", "2"},         // a previous poll of none
+  };
+  for (const auto& text : refused) {
+    SCOPED_TRACE(text[0] + " " + text[1] + " " + text[2]);
+    EXPECT_THROW(read(text), ESavedStateError);
+    EXPECT_EQ(into.pollAge, 9);
+    EXPECT_EQ(into.GetFrontRunner(north), a);
+  }
+  EXPECT_EQ(read({"-2", "-1", "3652058"}), 3);
+
+  // A list's tail: its length, the first poll sent, then each poll. The
+  // receiver holds one poll, so the tail starts at 0 or 1.
+  TPollList list;
+  list.push_back(std::make_unique<TPollData>(nullptr, &game));
+  list.back()->SetNewPoll(contests());
+  const auto tail = [&](const std::vector<std::string>& text) {
+    const TStringList lines = MakeLines(text);
+    TLineReader r(lines, 0);
+    return ReadPollTail(r, list, 10, &game, &parties, nation.get());
+  };
+  EXPECT_EQ(tail({"2", "1", "-2", "-1", "1"}).keep, 1);
+  EXPECT_THROW(tail({"3", "2", "-2", "-1", "1", "-2", "-1", "1"}), ESavedStateError);
+  EXPECT_THROW(tail({"11", "1", "-2", "-1", "1"}), ESavedStateError);
 }
 
 }  // namespace
