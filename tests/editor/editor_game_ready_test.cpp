@@ -867,15 +867,15 @@ TEST_F(AtVantmark, DeletingAPartyEntryUnderARivalsIdKeepsHimOnTheLists) {
   open();
   const auto before = runningMateLists(form->scenarioData()->getParties());
   ASSERT_EQ(before.at("RED1"), (std::vector<std::string>{"REDV1", "REDV2", "REDV3", "RED2", "RED3"}));
-  TTreeNode* entry = person->path({"Red Workers Party", "Vice-Leaders", "Entry Of RED2"});
+  TTreeNode* entry = person->path({"Red Workers", "Vice-Leaders", "Entry Of RED2"});
   ASSERT_NE(entry, nullptr);
   person->clickNode(entry);
   person->whenShown("Warning", press(Qt::Key_Y));
   person->chooseMenu(form->EditMenu, form->DeleteMenuItem);
   ASSERT_TRUE(person->allAnswered());
-  EXPECT_EQ(person->path({"Red Workers Party", "Vice-Leaders", "Entry Of RED2"}), nullptr);
+  EXPECT_EQ(person->path({"Red Workers", "Vice-Leaders", "Entry Of RED2"}), nullptr);
   EXPECT_EQ(runningMateLists(form->scenarioData()->getParties()), before);
-  person->clickNode(person->path({"Red Workers Party", "Leaders", "Greta Umber"}));
+  person->clickNode(person->path({"Red Workers", "Leaders", "Greta Umber"}));
   EXPECT_EQ(chosenOnThePage(*form->leaderPanel),
             (std::vector<std::string>{"Jory Quarry", "Kesta Yarrow", "Lorn Farrow", "Hale Coldwater (rival)",
                                       "Ines Jessop (rival)"}));

@@ -140,8 +140,10 @@ class MainScreen : public ::testing::Test {
     {
       TScopedRandom seeded(std::make_unique<TSeededRandom>(11));
       form->game = std::make_unique<TGameXml>(data.get(), false);
-      // Two weekly polls, the parties' races among them.
+      // Two weekly polls, the parties' races among them: the game began a
+      // week before, or a save of it would hold more polls than its days.
       TGameXml& g = *form->game;
+      g.startDate -= 7;
       for (int week = 0; week < 2; ++week) {
         g.takePoll(nullptr);
         TPollData* poll = g.pollHistory.back().get();
