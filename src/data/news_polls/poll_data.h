@@ -32,7 +32,9 @@ class TPollData {
   // One entry per region (150 at most) and the nation.
   static constexpr int kMaxLoadedEntries = 151;
   // The days since the poll, counted a day at a time while the game plays:
-  // no more than the days between the first and the last date a game holds.
+  // no more than the days between the first and the last date a saved text
+  // reads (day -693593, 1 January 1, to day 2958465, 31 December 9999). A
+  // real campaign's polls are a few hundred days old at most.
   static constexpr int kMaxAge = 2958465 + 693593;
   // A read poll's entries, their shares and lists are made in one block
   // that the poll frees whole; any other entry is made on its own.
