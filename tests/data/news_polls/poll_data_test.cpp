@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -770,7 +771,13 @@ TEST_F(PollTest, MalformedTextIsRefusedAndLeavesThePollAsItWas) {
 TEST_F(PollTest, APollTextTheReceiverCannotPlaceOrNoPlayMakesIsRefused) {
   poll.SetNewPoll(contests());
   poll.pollAge = 3;
-  const TPollData* held[] = {&poll};
+  // A second poll lies just past the one the receiver is given, so a reader
+  // that looks one too far finds a poll to read rather than memory it does
+  // not own.
+  TPollData past(nullptr, &game);
+  past.SetNewPoll(contests());
+  const TPollData* polls[] = {&poll, &past};
+  const std::span<const TPollData* const> held(polls, 1);
   TPollData into(nullptr, &game);
   into.pollAge = 9;
   TStringList lines;
