@@ -402,7 +402,8 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     fn(args...);
     return Outcome::Handled;
   };
-  // A callback that shows a box, as the offers' do: no box opens inside it.
+  // A callback that may show a box, as the offers' do: no box opens inside
+  // it.
   auto callBoxed = [this](const auto& slot, auto&&... args) {
     if (!slot) return Outcome::Kept;
     auto fn = slot;
@@ -427,7 +428,8 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
       if (!startGameCallback) return Outcome::Kept;
       linesOfPayload(f.payload, lines);
       gameReceived_ = true;
-      return call(startGameCallback, lines);
+      // A text that cannot be read is shown in a box.
+      return callBoxed(startGameCallback, lines);
     }
     case DP_USERMSG_REQUESTCANDIDATES:
       return call(requestCandidatesCallback, f.sender);
@@ -444,7 +446,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     case DP_USERMSG_STARTTURN:
       if (!startTurnCallback) return notTaken();
       linesOfPayload(f.payload, lines);
-      return call(startTurnCallback, lines);
+      return callBoxed(startTurnCallback, lines);
     case DP_USERMSG_ENDTURN:
       if (!endTurnCallback) return notTaken();
       linesOfPayload(f.payload, lines);
