@@ -207,10 +207,10 @@ TEST_F(NetworkFloodTest, ErrorLinesOpenOneBoxAtATime) {
 }
 
 // Frames that open a box: the session's own reports of a player leaving,
-// the host moving and the session ending, the host's error lines in the
-// lobby, and a game or turn text that cannot be read. More of them come
-// while a box is up and its loop runs the network; they wait for it to
-// close: one box at a time, each in the order they came.
+// the host moving and the session ending, the host's error lines, and a
+// game or turn text that cannot be read. More of them come while a box is
+// up and its loop runs the network; they wait for it to close: one box at a
+// time, each in the order they came.
 enum class Who { hana, alice, bob, carl };
 // Where the watcher is: in the lobby, waiting for the game text, playing.
 enum class Stage { lobby, gameStart, game };
@@ -344,6 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Who::alice,
                         {{{Happening::sessionEnds, Who::alice}}, {{Happening::errorLine, Who::alice}}},
                         {std::string("Error: ") + TLobby::kTerminatedText, std::string(": ") + kErrorLine}},
+        ReportBoxesCase{"AnErrorLineWhileAPlayerLeavesInTheGame",
+                        Stage::game,
+                        Who::alice,
+                        {{{Happening::leaves, Who::bob}}, {{Happening::errorLine, Who::alice}}},
+                        {"Bob has left the game.", std::string("Error: ") + kErrorLine}},
         ReportBoxesCase{"APlayerLeavesDuringASessionEnd",
                         Stage::game,
                         Who::alice,
