@@ -303,11 +303,14 @@ void TMultiPlayer::processMessages() {
   processPass();
   if (--passDepth_ > 0) return;
   departed_.clear();
-  if (passDeferred_ && boxCallbacks_ == 0) {
-    passDeferred_ = false;
-    std::lock_guard lock(inboxMutex_);
-    if (inboxTotal_.frames > 0) postNotify();
-  }
+  resumeDeferredPass();
+}
+
+void TMultiPlayer::resumeDeferredPass() {
+  if (!passDeferred_ || boxCallbacks_ > 0 || passDepth_ > 0) return;
+  passDeferred_ = false;
+  std::lock_guard lock(inboxMutex_);
+  if (inboxTotal_.frames > 0) postNotify();
 }
 
 void TMultiPlayer::processPass() {
@@ -374,6 +377,14 @@ struct Running {
 };
 
 }  // namespace
+
+void TMultiPlayer::whileBoxOpen(const std::function<void()>& show) {
+  {
+    Running running(boxCallbacks_);
+    show();
+  }
+  resumeDeferredPass();
+}
 
 TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
   // Asked again each time: a frame kept for its screen may outlast its

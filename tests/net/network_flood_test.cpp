@@ -209,20 +209,21 @@ TEST_F(NetworkFloodTest, ErrorLinesOpenOneBoxAtATime) {
 // Frames that open a box: the session's own reports of a player leaving,
 // the host moving and the session ending, the host's error lines, and a
 // game or turn text that cannot be read. More of them come while a box is
-// up and its loop runs the network; they wait for it to close: one box at a
-// time, each in the order they came.
+// up (theirs, or one a wait opens) and its loop runs the network; they wait
+// for it to close: one box at a time, each in the order they came.
 enum class Who { hana, alice, bob, carl };
 // Where the watcher is: in the lobby, waiting for the game text, playing.
 enum class Stage { lobby, gameStart, game };
 
 struct Happening {
-  enum Kind { leaves, sessionEnds, errorLine, unreadableGame, unreadableTurn } kind;
+  enum Kind { leaves, sessionEnds, errorLine, unreadableGame, unreadableTurn, ownError } kind;
   // Who leaves, whose session ends, or to whom the host sends the line or
   // the text.
   Who who;
 };
 
 constexpr const char* kErrorLine = "The scenario could not be read.";
+constexpr const char* kOwnError = "This machine's candidate is not in the game.";
 
 struct ReportBoxesCase {
   const char* name;
@@ -277,6 +278,10 @@ class ReportBoxesTest : public NetworkFloodTest, public ::testing::WithParamInte
           break;
         case Happening::unreadableTurn:
           hub.inject(host.id(), m.id(), DP_USERMSG_STARTTURN, payloadOfLines(unreadable));
+          break;
+        case Happening::ownError:
+          // As a wait shows one, outside any frame's handler.
+          m.net->onErrorMessage(kOwnError);
           break;
       }
     }
@@ -349,6 +354,11 @@ INSTANTIATE_TEST_SUITE_P(
                         Who::alice,
                         {{{Happening::leaves, Who::bob}}, {{Happening::errorLine, Who::alice}}},
                         {"Bob has left the game.", std::string("Error: ") + kErrorLine}},
+        ReportBoxesCase{"APlayerLeavesWhileAWaitsOwnErrorIsShown",
+                        Stage::game,
+                        Who::alice,
+                        {{{Happening::ownError, Who::alice}}, {{Happening::leaves, Who::bob}}},
+                        {std::string("Error: ") + kOwnError, "Bob has left the game."}},
         ReportBoxesCase{"APlayerLeavesDuringASessionEnd",
                         Stage::game,
                         Who::alice,
