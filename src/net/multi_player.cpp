@@ -303,11 +303,14 @@ void TMultiPlayer::processMessages() {
   processPass();
   if (--passDepth_ > 0) return;
   departed_.clear();
-  if (passDeferred_ && boxCallbacks_ == 0) {
-    passDeferred_ = false;
-    std::lock_guard lock(inboxMutex_);
-    if (inboxTotal_.frames > 0) postNotify();
-  }
+  resumeDeferredPass();
+}
+
+void TMultiPlayer::resumeDeferredPass() {
+  if (!passDeferred_ || boxCallbacks_ > 0 || passDepth_ > 0) return;
+  passDeferred_ = false;
+  std::lock_guard lock(inboxMutex_);
+  if (inboxTotal_.frames > 0) postNotify();
 }
 
 void TMultiPlayer::processPass() {
@@ -375,6 +378,14 @@ struct Running {
 
 }  // namespace
 
+void TMultiPlayer::whileBoxOpen(const std::function<void()>& show) {
+  {
+    Running running(boxCallbacks_);
+    show();
+  }
+  resumeDeferredPass();
+}
+
 TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
   // Asked again each time: a frame kept for its screen may outlast its
   // phase, and one of the host's that came early waits for it (its checks
@@ -402,7 +413,8 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     fn(args...);
     return Outcome::Handled;
   };
-  // A callback that shows a box, as the offers' do: no box opens inside it.
+  // A callback that may show a box, as the offers' do: no box opens inside
+  // it.
   auto callBoxed = [this](const auto& slot, auto&&... args) {
     if (!slot) return Outcome::Kept;
     auto fn = slot;
@@ -427,7 +439,8 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
       if (!startGameCallback) return Outcome::Kept;
       linesOfPayload(f.payload, lines);
       gameReceived_ = true;
-      return call(startGameCallback, lines);
+      // A text that cannot be read is shown in a box.
+      return callBoxed(startGameCallback, lines);
     }
     case DP_USERMSG_REQUESTCANDIDATES:
       return call(requestCandidatesCallback, f.sender);
@@ -444,7 +457,7 @@ TMultiPlayer::Outcome TMultiPlayer::dispatch(InboxFrame& entry) {
     case DP_USERMSG_STARTTURN:
       if (!startTurnCallback) return notTaken();
       linesOfPayload(f.payload, lines);
-      return call(startTurnCallback, lines);
+      return callBoxed(startTurnCallback, lines);
     case DP_USERMSG_ENDTURN:
       if (!endTurnCallback) return notTaken();
       linesOfPayload(f.payload, lines);

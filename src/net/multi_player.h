@@ -73,6 +73,9 @@ class TMultiPlayer {
   // Dispatches the frames that wait, in arrival order; user-interface
   // thread only. Re-entrant: a callback that waits may pump again.
   void processMessages();
+  // Shows a box this machine opens outside a frame's handler (a wait's own
+  // error): frames wait for it to close, as for a box a frame opened.
+  void whileBoxOpen(const std::function<void()>& show);
 
   int getPlayerCount() const { return static_cast<int>(players_.size()); }
   DP_PLAYERINFO_TYPE* getPlayer(int index);
@@ -311,6 +314,8 @@ class TMultiPlayer {
   int passDepth_ = 0;
   int boxCallbacks_ = 0;
   bool passDeferred_ = false;
+  // Once no pass runs and no box is up, asks for the pass a box deferred.
+  void resumeDeferredPass();
   // Players whose departure was dispatched during the passes under way:
   // frames of theirs a pass still holds go with them.
   std::set<DPNID> departed_;

@@ -248,7 +248,7 @@ TMessageRule messageRule(std::uint32_t type) {
       {DP_USERMSG_PLAYERSINFOREQUEST, {S::ToHost, Y, N, N}},
       {DP_USERMSG_SELECTCANDIDATE, {S::ToHost, Y, N, N}},
       {DP_USERMSG_CANDIDATESCHANGED, {S::Host, Y, N, N}},
-      {DP_USERMSG_ERRORMSG, {S::Host, Y, N, N}},
+      {DP_USERMSG_ERRORMSG, {S::Host, Y, Y, Y}},
       {DP_USERMSG_PREPARESTART, {S::Host, Y, N, N}},
       {DP_USERMSG_STARTGAME, {S::Host, N, Y, N}},
       {DP_USERMSG_GRAPHIC, {S::Host, N, Y, N}},

@@ -562,7 +562,9 @@ void TNetworkGame::broadcastStatus(const std::string& text) {
 
 void TNetworkGame::onStatusMessage(const std::string& text) { host_.showStatusBox(text); }
 
-void TNetworkGame::onErrorMessage(const std::string& text) { Application->MessageBox(text, "Error", MB_OK); }
+void TNetworkGame::onErrorMessage(const std::string& text) {
+  mp_.whileBoxOpen([&] { Application->MessageBox(text, "Error", MB_OK); });
+}
 
 void TNetworkGame::onChat(DPNID sender, const std::string& text) {
   if (quitting) return;

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "data/candidates/leader.h"
 #include "data/player/player.h"
@@ -45,27 +48,43 @@ class NetworkFloodTest : public ::testing::Test {
     for (auto* m : all()) m->mp->clock = [this] { return now; };
   }
 
-  std::vector<Machine*> all() { return {&host, &alice, &bob}; }
-  void pump() { pumpAll({host.mp.get(), alice.mp.get(), bob.mp.get()}); }
+  // Carl plays only where a test lets him join.
+  std::vector<Machine*> all() {
+    std::vector<Machine*> machines{&host, &alice, &bob};
+    if (carl.mp) machines.push_back(&carl);
+    return machines;
+  }
+  void pump() {
+    std::vector<TMultiPlayer*> sessions;
+    for (auto* m : all()) sessions.push_back(m->mp.get());
+    pumpAll(sessions);
+  }
   void openLobbies() {
     for (auto* m : all()) m->openLobby(m == &host ? scenario.get() : nullptr);
     pump();
   }
-  // Alice and Bob take the red candidates; the game starts on every machine.
-  void startGame() {
+  // Alice and Bob take the red candidates (Carl, when he plays, the second
+  // blue one); every lobby closes and the game half opens.
+  void closeLobbies() {
     openLobbies();
     alice.mp->selectCandidate("RED1");
     bob.mp->selectCandidate("RED2");
+    if (carl.mp) carl.mp->selectCandidate("BLU2");
     pump();
     host.lobby->startGame();
     pump();
     for (auto* m : all()) m->openGame();
     // The host's own scenario pictures are where it looks for them.
     host.screen.graphicsFolder = "flood-pictures/";
-    for (auto* m : {&alice, &bob}) {
+    for (auto* m : all()) {
+      if (m == &host) continue;
       m->net->localGraphicsFolder = "graphics";
       m->net->onlineFolder = "flood-online";
     }
+  }
+  // The game starts on every machine.
+  void startGame() {
+    closeLobbies();
     for (auto* m : all()) m->net->beginStart();
     ASSERT_TRUE(runExchanges(all()));
     for (auto* m : all()) ASSERT_TRUE(m->net->gameStarted);
@@ -85,7 +104,7 @@ class NetworkFloodTest : public ::testing::Test {
   MemoryHub hub;
   std::unique_ptr<TStagedScenario> staged;
   std::unique_ptr<TScenarioData> scenario;
-  Machine host, alice, bob;
+  Machine host, alice, bob, carl;
   SystemBoxes boxes;
   Clock::time_point now{};
 };
@@ -186,6 +205,178 @@ TEST_F(NetworkFloodTest, ErrorLinesOpenOneBoxAtATime) {
   EXPECT_EQ(shown.back(), "error 199");
   EXPECT_EQ(alice.mp->inboxSize(), 0u);
 }
+
+// Frames that open a box: the session's own reports of a player leaving,
+// the host moving and the session ending, the host's error lines, and a
+// game or turn text that cannot be read. More of them come while a box is
+// up (theirs, or one a wait opens) and its loop runs the network; they wait
+// for it to close: one box at a time, each in the order they came.
+enum class Who { hana, alice, bob, carl };
+// Where the watcher is: in the lobby, waiting for the game text, playing.
+enum class Stage { lobby, gameStart, game };
+
+struct Happening {
+  enum Kind { leaves, sessionEnds, errorLine, unreadableGame, unreadableTurn, ownError } kind;
+  // Who leaves, whose session ends, or to whom the host sends the line or
+  // the text.
+  Who who;
+};
+
+constexpr const char* kErrorLine = "The scenario could not be read.";
+constexpr const char* kOwnError = "This machine's candidate is not in the game.";
+
+struct ReportBoxesCase {
+  const char* name;
+  Stage stage;
+  Who watcher;
+  // What happens first, then what happens while the n-th box is up.
+  std::vector<std::vector<Happening>> happenings;
+  // How each box's text begins, in order.
+  std::vector<std::string> shown;
+  friend void PrintTo(const ReportBoxesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReportBoxesTest : public NetworkFloodTest, public ::testing::WithParamInterface<ReportBoxesCase> {
+ protected:
+  void SetUp() override {
+    NetworkFloodTest::SetUp();
+    if (HasFatalFailure()) return;
+    carl.mp = hub.machine("m");
+    ASSERT_TRUE(carl.mp->transport().connectSession("Carl", "Flood game", 2302, "127.0.0.1", ""));
+    carl.mp->clock = [this] { return now; };
+  }
+  Machine& machine(Who who) {
+    switch (who) {
+      case Who::alice:
+        return alice;
+      case Who::bob:
+        return bob;
+      case Who::carl:
+        return carl;
+      case Who::hana:
+        break;
+    }
+    return host;
+  }
+  void happen(const std::vector<Happening>& happenings) {
+    TStringList unreadable;
+    unreadable.Add("not a number");
+    for (const Happening& h : happenings) {
+      Machine& m = machine(h.who);
+      switch (h.kind) {
+        case Happening::leaves:
+          hub.leave(m.id());
+          break;
+        case Happening::sessionEnds:
+          m.mp->onTransportSessionTerminated();
+          break;
+        case Happening::errorLine:
+          hub.inject(host.id(), m.id(), DP_USERMSG_ERRORMSG, payloadOfText(kErrorLine));
+          break;
+        case Happening::unreadableGame:
+          hub.inject(host.id(), m.id(), DP_USERMSG_STARTGAME, payloadOfLines(unreadable));
+          break;
+        case Happening::unreadableTurn:
+          hub.inject(host.id(), m.id(), DP_USERMSG_STARTTURN, payloadOfLines(unreadable));
+          break;
+        case Happening::ownError:
+          // As a wait shows one, outside any frame's handler.
+          m.net->onErrorMessage(kOwnError);
+          break;
+      }
+    }
+  }
+};
+
+TEST_P(ReportBoxesTest, OpenOneBoxAtATimeInTheOrderTheyCame) {
+  const ReportBoxesCase& c = GetParam();
+  Machine& watcher = machine(c.watcher);
+  switch (c.stage) {
+    case Stage::lobby:
+      openLobbies();
+      // As the lobby's window shows them.
+      watcher.lobby->messageBox = [](const std::string& text, const std::string& caption) {
+        Application->MessageBox(text, caption, MB_OK);
+      };
+      break;
+    case Stage::gameStart:
+      closeLobbies();
+      watcher.net->beginStart();
+      break;
+    case Stage::game:
+      startGame();
+      break;
+  }
+  int open = 0, mostOpen = 0;
+  std::vector<std::string> shown;
+  auto box = [&](const std::string& text) {
+    mostOpen = std::max(mostOpen, ++open);
+    shown.push_back(text);
+    if (shown.size() < c.happenings.size()) happen(c.happenings[shown.size()]);
+    // The box's own loop delivers the session's notifications.
+    for (int i = 0; i < 3; ++i) watcher.mp->processMessages();
+    --open;
+  };
+  watcher.screen.whileShowing = box;
+  boxes.whileShowing = box;
+  happen(c.happenings.front());
+  pumpAll({watcher.mp.get()});
+  EXPECT_EQ(mostOpen, 1);
+  ASSERT_EQ(shown.size(), c.shown.size()) << ::testing::PrintToString(shown);
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].rfind(c.shown[i], 0), 0u) << shown[i];
+  EXPECT_EQ(watcher.mp->inboxSize(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionReports, ReportBoxesTest,
+    ::testing::Values(
+        ReportBoxesCase{
+            "PlayersLeaveOneAfterAnother",
+            Stage::game,
+            Who::hana,
+            {{{Happening::leaves, Who::bob}}, {{Happening::leaves, Who::carl}}, {{Happening::leaves, Who::alice}}},
+            {"Bob has left the game.", "Carl has left the game.", "Alice has left the game."}},
+        // Carl's leave comes behind the host move already waiting.
+        ReportBoxesCase{
+            "PlayersLeaveDuringAHostMove",
+            Stage::game,
+            Who::alice,
+            {{{Happening::leaves, Who::hana}}, {{Happening::leaves, Who::carl}}, {{Happening::leaves, Who::bob}}},
+            {"Hana has left the game.", TNetworkGame::kNewHost, "Carl has left the game.", "Bob has left the game."}},
+        // The line's box has no caption.
+        ReportBoxesCase{"AnErrorLineDuringASessionEndInTheLobby",
+                        Stage::lobby,
+                        Who::alice,
+                        {{{Happening::sessionEnds, Who::alice}}, {{Happening::errorLine, Who::alice}}},
+                        {std::string("Error: ") + TLobby::kTerminatedText, std::string(": ") + kErrorLine}},
+        ReportBoxesCase{"AnErrorLineWhileAPlayerLeavesInTheGame",
+                        Stage::game,
+                        Who::alice,
+                        {{{Happening::leaves, Who::bob}}, {{Happening::errorLine, Who::alice}}},
+                        {"Bob has left the game.", std::string("Error: ") + kErrorLine}},
+        ReportBoxesCase{"APlayerLeavesWhileAWaitsOwnErrorIsShown",
+                        Stage::game,
+                        Who::alice,
+                        {{{Happening::ownError, Who::alice}}, {{Happening::leaves, Who::bob}}},
+                        {std::string("Error: ") + kOwnError, "Bob has left the game."}},
+        ReportBoxesCase{"APlayerLeavesDuringASessionEnd",
+                        Stage::game,
+                        Who::alice,
+                        {{{Happening::sessionEnds, Who::alice}}, {{Happening::leaves, Who::bob}}},
+                        {std::string("Error: ") + TNetworkGame::kTerminated, "Bob has left the game."}},
+        ReportBoxesCase{"APlayerLeavesWhileAnUnreadableTurnIsShown",
+                        Stage::game,
+                        Who::alice,
+                        {{{Happening::unreadableTurn, Who::alice}}, {{Happening::leaves, Who::bob}}},
+                        {"Error: The turn sent by the host cannot be read: ", "Bob has left the game."}},
+        // The host goes before the game started: no candidate of his to
+        // hand to the computer, the game's creation is cancelled.
+        ReportBoxesCase{"TheHostLeavesWhileAnUnreadableGameIsShown",
+                        Stage::gameStart,
+                        Who::alice,
+                        {{{Happening::unreadableGame, Who::alice}}, {{Happening::leaves, Who::hana}}},
+                        {"Error: The game sent by the host cannot be read: ", TNetworkGame::kCreationCancelled}}),
+    [](const ::testing::TestParamInfo<ReportBoxesCase>& info) { return std::string(info.param.name); });
 
 // An answer is taken once per offer, from the player it went to, while a
 // screen waits for it; 10,000 answers to one offer, or answers with no

@@ -70,7 +70,10 @@ class FakeMainScreen : public TNetworkGameHost {
   }
   void showStatusBox(const std::string& text) override { statusTexts.push_back(text); }
   void closeStatusBox() override { statusTexts.push_back("(closed)"); }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
+  void showMessage(const std::string& text) override {
+    messages.push_back(text);
+    if (whileShowing) whileShowing(text);
+  }
   bool askYesNo(const std::string& text) override {
     questions.push_back(text);
     if (whileAsking) whileAsking();
@@ -98,8 +101,9 @@ class FakeMainScreen : public TNetworkGameHost {
   int shownPollMode = -1;
   std::vector<std::string> statusTexts, messages, questions;
   bool answerYes = true;
-  // Runs while a question is up, as a real box's own loop would.
+  // Run while a question or a message is up, as a real box's own loop would.
   std::function<void()> whileAsking;
+  std::function<void(const std::string&)> whileShowing;
   bool closed = false;
 
  private:
@@ -193,12 +197,16 @@ struct MemoIntake {
 struct SystemBoxes {
   SystemBoxes() {
     old_ = Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption, int) {
-      seen.push_back(caption + ": " + text);
+      const std::string box = caption + ": " + text;
+      seen.push_back(box);
+      if (whileShowing) whileShowing(box);
       return IDOK;
     });
   }
   ~SystemBoxes() { Application->SetMessageBoxHook(old_); }
   std::vector<std::string> seen;
+  // Runs while a box is up, with what it says, as the box's own loop would.
+  std::function<void(const std::string&)> whileShowing;
 
  private:
   TMessageBoxHook old_;
