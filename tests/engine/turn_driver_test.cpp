@@ -173,16 +173,17 @@ TEST_F(TurnDriver, ATurnLeavesOneNewsBoxPerDayAndCarriesStoriesOver) {
   EXPECT_EQ(game.todaysNews->GetCount(), before);
 }
 
-TEST_F(TurnDriver, WithdrawnPlayersLeaveOnTheFirstDayOfATurn) {
+// Between turns, where a network client drops them after sending its
+// orders, the candidates who withdrew leave at once, whatever the date: the
+// last turn of the primaries may be cut short (here 6 days from day 49), so
+// the day after it need not be one the date takes for a turn's first.
+TEST_F(TurnDriver, WithdrawnPlayersLeaveBetweenTurns) {
   TGameXml& game = Build();
   game.getPlayer(1)->outOfRace = true;
   game.getPlayer(2)->outOfRace = true;
   TPlayer* last = game.getPlayer(3);
-  game.daysPerTurn = 7;
-  game.today = game.startDate + 3;
-  game.removeWithdrawnPlayers();
-  EXPECT_EQ(game.getNumPlayers(), 4);
-  game.today = game.startDate + 7;
+  game.daysPerTurn = 6;
+  game.today = game.startDate + 55;
   game.removeWithdrawnPlayers();
   ASSERT_EQ(game.getNumPlayers(), 2);
   EXPECT_EQ(game.getPlayer(1), last);
