@@ -113,12 +113,13 @@ TEST_F(TurnDriver, TurnLengthsAcrossTheStartOfTheGeneralElection) {
   for (int turn = 0; turn < 10; ++turn) {
     days = 0;
     playersAfterDay.clear();
-    // Withdrawn in the last week: he leaves on the short turn's first day
-    // by the calendar (day 51, a multiple of 3), its third simulated day.
+    // Withdrawn in the last week: he leaves as the short turn begins, as
+    // its network clients drop him, though day 49 is no multiple of 3 and
+    // day 51, its third, is.
     if (turn == 7) game.getPlayer(3)->outOfRace = true;
     game.processTurn();
     if (turn == 7) {
-      EXPECT_EQ(playersAfterDay, (std::vector<int>{4, 4, 3}));
+      EXPECT_EQ(playersAfterDay, (std::vector<int>{3, 3, 3}));
     }
     lengths.push_back(days);
     primaries.push_back(game.primaries_on);
