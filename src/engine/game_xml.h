@@ -798,6 +798,8 @@ class TGameXml : public TGameServices {
   // Turn driver: the box of the day being simulated, owned here until the
   // day's archive step hands it to newsHistory.
   std::unique_ptr<TNewsBox> dayNews;
+  // Set while processTurn runs its days.
+  bool simulatingDays = false;
   void runDay();
   bool hasLocalHumanInRotation() const;
 

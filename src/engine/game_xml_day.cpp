@@ -202,11 +202,13 @@ void TGameXml::processTurn() {
   computeStrategyRegionValues();
   dayOfTurn = 0;
 
+  simulatingDays = true;
   while (dayOfTurn < daysPerTurn) {
     runDay();
     ++dayOfTurn;
     if (afterDay) afterDay(dayOfTurn);
   }
+  simulatingDays = false;
 
   // The copy made by the last archive step is dropped: between turns today's
   // box is the last day's box of the history.
@@ -279,7 +281,13 @@ void TGameXml::checkEndOfPrimaries() {
 void TGameXml::markFirstDayOfTurn() { firstDayOfTurn = dayOfTurn == 0; }
 
 void TGameXml::removeWithdrawnPlayers() {
-  if (!isFirstDayOfTurn()) return;
+  // The candidates who withdrew leave as the next turn begins, on every
+  // machine alike: a network client drops them between turns, after
+  // sending its orders, and the turn text carries only the host's list.
+  // So the host drops them on the first day of its turn by the day counter,
+  // not by the date: a turn cut short before the general election has days
+  // inside it that the date takes for first days.
+  if (simulatingDays && !firstDayOfTurn) return;
   // In player order, together.
   std::vector<TPlayer*> leaving;
   for (const auto& player : players)

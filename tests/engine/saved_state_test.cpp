@@ -28,6 +28,7 @@
 #include "data/saved_state_golden.h"
 #include "engine/start_text.h"
 #include "mini_game.h"
+#include "net/game_text.h"
 #include "platform/rtl/line_buffer.h"
 #include "shared/saved_state.h"
 
@@ -63,6 +64,13 @@ TStringList turnText(const TGameXml& game) {
   if (actual.Count() != expected.Count())
     return ::testing::AssertionFailure() << actual.Count() << " lines, expected " << expected.Count();
   return ::testing::AssertionSuccess();
+}
+
+// A game's text as every machine of a network game holds it alike.
+TStringList sharedText(TGameXml& game) {
+  TStringList lines;
+  for (const std::string& line : net_test::comparableGameText(game)) lines.Add(line);
+  return lines;
 }
 
 // As the save loader reads one: into a new game, which it keeps only when
@@ -698,10 +706,10 @@ TEST_F(SavedState, WritingATurnTextLeavesWhatTheNextIsWrittenAgainst) {
 
 // The public polls of a host's text: no more than the game has taken by
 // the text's day, so that the client, playing on as the host once the host
-// leaves, takes its own weekly polls and still writes saves and turn texts
-// that read. The mini scenario starts on Monday 5 January 2009 and polls on
-// Thursdays: thirty days on, the first poll and those of 8, 15, 22 and 29
-// January make five.
+// leaves, takes its own weekly polls and writes turn texts another client
+// follows to election day, and a save that reads back as its game. The mini
+// scenario starts on Monday 5 January 2009 and polls on Thursdays: thirty
+// days on, the first poll and those of 8, 15, 22 and 29 January make five.
 TEST_F(SavedState, APublicPollListPastThePollsOfTheGamesDayIsRefused) {
   TGameXml& host = Build();
   host.beginGame();
@@ -726,14 +734,51 @@ TEST_F(SavedState, APublicPollListPastThePollsOfTheGamesDayIsRefused) {
   client->loadTurnData(atBound);
   ASSERT_EQ(client->pollHistory.size(), 5u);
   auto other = readClientGame(gameText(*client));
-  for (int turn = 0; turn < 3 && !client->isGameOver(); ++turn) {
-    client->processTurn();
+  for (int turn = 1; !client->isGameOver(); ++turn) {
+    ASSERT_LT(turn, 100) << "the game does not come to an end";
+    // As a network client: the candidates who left go after its orders,
+    // and each text read is a turn counted.
     other->removeWithdrawnPlayers();
-    EXPECT_NO_THROW(other->loadTurnData(turnText(*client))) << "turn " << turn + 1;
+    client->processTurn();
+    ASSERT_NO_THROW(other->loadTurnData(turnText(*client))) << "turn " << turn;
+    ++other->turnNumber;
     client->noteTurnTextShared();
   }
   EXPECT_GT(client->pollHistory.size(), 5u);
-  EXPECT_NO_THROW(readGame(gameText(*client), data.get()));
+  // The conventions' losers have left.
+  EXPECT_EQ(client->getNumPlayers(), 2);
+  const TStringList saved = gameText(*client);
+  EXPECT_TRUE(SameLines(gameText(*readGame(saved, data.get())), saved));
+  EXPECT_TRUE(SameLines(sharedText(*other), sharedText(*client)));
+  kzt_test::TakeReports();
+}
+
+// A scenario whose general election starts on 1 March, eight weeks less a
+// day after the game, cuts the last turn of the primaries to six days (from
+// 23 February); its conventions on the 26th and 27th leave two candidates
+// out of the race, and the 28th is a day the date takes for a turn's
+// first. The host drops them only as the next turn begins, when its client
+// does too, so the client reads every turn text and holds the host's game.
+TEST_F(SavedState, AClientFollowsTheHostThroughATurnCutShortBeforeTheGeneralElection) {
+  staged.Replace("scenario.xml", "<start_date>03/02/2009</start_date>", "<start_date>03/01/2009</start_date>");
+  TGameXml& host = Build();
+  host.beginGame();
+  auto client = readClientGame(gameText(host));
+  host.noteTurnTextShared();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  bool cut = false;
+  while (host.getNumPlayers() > 2 || host.primaries_on) {
+    ASSERT_LT(host.turnNumber, 20) << "the conventions leave nobody out";
+    client->removeWithdrawnPlayers();
+    const TDateTime turnStart = host.today;
+    host.processTurn();
+    cut = cut || DaysBetween(turnStart, host.today) == 6;
+    ASSERT_NO_THROW(client->loadTurnData(turnText(host))) << "turn " << host.turnNumber;
+    ++client->turnNumber;
+    host.noteTurnTextShared();
+  }
+  EXPECT_TRUE(cut);
+  EXPECT_TRUE(SameLines(sharedText(*client), sharedText(host)));
   kzt_test::TakeReports();
 }
 
