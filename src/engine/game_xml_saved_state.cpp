@@ -191,7 +191,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   // Nothing below adds or drops a candidate of the parties.
   TParties::TIdIndex ids(*parties);
   nation = std::make_unique<TPoliticalUnit>(this, nullptr);
-  nation->Load(r, parties.get());
+  nation->Load(r, parties.get(), TPoliticalUnit::TCheck::kGame);
   checkSeatSums(r, *nation);
   // Every region below the nation, numbered as the scenario reader numbers
   // them: the per-region tables saved with the players use those numbers.
@@ -324,7 +324,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   // A real on this line; the day starts at midnight.
   today = std::trunc(r.Real(kFirstDay, kLastDay));
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
-  nation->LoadTurnData(r, parties.get());
+  nation->LoadTurnData(r, parties.get(), TPoliticalUnit::TCheck::kGame);
   for (const auto& player : players) r.MoveTo(player->LoadTurnData(this, list, r.Position()));
   events->LoadTurnData(r, [this](std::string_view id) { return nationIssue(id); });
 

@@ -97,6 +97,8 @@ class TInvariants {
         // the grand total keeps his voters until then.
         const double sum = shares.totalVotes.Sum() + shares.undecidedVotes.Sum();
         ASSERT_LE(sum, shares.grandTotal * (1 + 1e-9) + 1e-6) << unit->id << " contest " << c;
+        // What a save or a turn text of the day must hold to be read.
+        ASSERT_EQ(shares.CountFault(unit->VoterReach()), "") << unit->id << " contest " << c;
       }
       const int owner = unit->issues ? unit->issues->issueLeader : -1;
       ASSERT_TRUE(validPlayer(owner, n)) << unit->id;

@@ -17,7 +17,10 @@
 #include "data/news_polls/news_story.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/people.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/vote_categories.h"
 #include "data/world/economy.h"
 #include "data/world/money_scale.h"
 #include "data/world/scenario_events.h"
@@ -30,6 +33,7 @@
 #include "mini_game.h"
 #include "net/game_text.h"
 #include "platform/rtl/line_buffer.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -856,6 +860,52 @@ TEST_F(SavedState, TurnFiguresNoGameHoldsAreRefusedAndTheClientKeepsItsGame) {
          return turnText(host);
        },
        "-100000000 is outside 0 .. 100"},
+      // The North's blocks hold its 700,000 eligible voters (its parties
+      // start at 50.8 and 49.2 percent of them); a contest there counts them
+      // and one vote for a tie drawn on election day: 700,001, within a
+      // millionth.
+      {"a candidate's votes past his region's voters",
+       [&](TGameXml& host) {
+         TPercentages& shares = *firstContest(host)->seats->GetPercentages();
+         shares.Clear();
+         shares.AddVotes(host.players[0]->leader.get(), VoteCategory::kCommitted, 700002);
+         shares.grandTotal = 10;
+         return turnText(host);
+       },
+       "the seats of region 'NOR', party 'NULL': the shares count 700002 votes, past what the region's 1 leaf gives"},
+      {"a grand total past the region's voters",
+       [&](TGameXml& host) {
+         firstContest(host)->seats->GetPercentages()->grandTotal = 700002;
+         return turnText(host);
+       },
+       "the shares count 700002 votes, past what the region's 1 leaf gives"},
+      // The nation's: its three regions' 700,000, 420,000 and 280,000 and
+      // a tie's vote in each, 1,400,003 within 1.4 votes.
+      {"a nation's grand total past its regions' voters",
+       [&](TGameXml& host) {
+         host.nation->electionEvents.front()->seats->GetPercentages()->grandTotal = 1400010;
+         return turnText(host);
+       },
+       "the shares count 1400010 votes, past what the region's 3 leaves give"},
+      // Voters only move between a region's blocks.
+      {"a region's voters grown",
+       [&](TGameXml& host) {
+         host.getRegion(0)->people->GetPerson(0)->votes += 1000;
+         return turnText(host);
+       },
+       "the voter blocks hold 701000 votes where the region's held 7e+05"},
+      {"a region's voters shrunk",
+       [&](TGameXml& host) {
+         host.getRegion(0)->people->GetPerson(0)->votes -= 1000;
+         return turnText(host);
+       },
+       "the voter blocks hold 699000 votes where the region's held 7e+05"},
+      {"a voter block below nothing",
+       [&](TGameXml& host) {
+         host.getRegion(0)->people->GetPerson(0)->votes = -5;
+         return turnText(host);
+       },
+       "-5 is outside 0 .. 1e+12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -873,6 +923,95 @@ TEST_F(SavedState, TurnFiguresNoGameHoldsAreRefusedAndTheClientKeepsItsGame) {
     }
     EXPECT_TRUE(SameLines(gameText(*client), before));
   }
+  kzt_test::TakeReports();
+}
+
+// Saves hold what a game can: voter blocks of no fewer than no voters, and
+// contests that count no more than their region's voters give (the North's
+// 700,000 and a drawn tie's vote; the nation's 1,400,000 and one a region).
+// A game played on, with a client following it, still reads, and so do
+// its saves, held contests and all.
+TEST_F(SavedState, SavesOfVotersNoGameHoldsAreRefusedAndPlayedGamesRead) {
+  TGameXml& host = Build();
+  host.beginGame();
+  auto client = readClientGame(gameText(host));
+  host.noteTurnTextShared();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(7));
+  // Past the North's and the South's primaries (10 and 15 February).
+  for (int turn = 0; turn < 8 && !host.isGameOver(); ++turn) {
+    SCOPED_TRACE(turn);
+    host.processTurn();
+    client->removeWithdrawnPlayers();
+    ASSERT_NO_THROW(client->loadTurnData(turnText(host)));
+    host.noteTurnTextShared();
+  }
+  TElectionEvent* primary = host.getRegion(0)->GetElectionEventForParty(host.parties->GetPartyByName("BLU"));
+  ASSERT_TRUE(primary && primary->held);
+  EXPECT_NO_THROW(readGame(gameText(host), data.get()));
+  EXPECT_NO_THROW(readGame(gameText(*client), data.get()));
+
+  // Where the North's lines lie: after the game's 42 lines, the parties and
+  // the nation's id, kind and region count come its id, kind, "NULL" for no
+  // sub-regions and its contest count; then its contests, the block count,
+  // and the first block's votes.
+  TStringList parties;
+  host.parties->Save(parties);
+  const int northContest = 42 + parties.Count() + 3 + 4;
+  TStringList northContests;
+  for (const auto& contest : host.getRegion(0)->electionEvents) contest->Save(northContests);
+  const int firstBlock = northContest + northContests.Count() + 1;
+  TPercentages& north = *host.getRegion(0)->electionEvents.front()->seats->GetPercentages();
+  TPercentages& nation = *host.nation->electionEvents.front()->seats->GetPercentages();
+  const double northTotal = north.grandTotal;
+  const double nationTotal = nation.grandTotal;
+  const auto refused = [&](const TStringList& text, int line, const std::string& said) {
+    try {
+      readGame(text, data.get());
+      ADD_FAILURE() << "read";
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(lineOf(e.what()), line + 1) << e.what();
+      EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+    }
+  };
+  {
+    SCOPED_TRACE("a voter block below nothing");
+    TStringList text = gameText(host);
+    ASSERT_EQ(text[firstBlock], RealToText(host.getRegion(0)->people->GetPerson(0)->votes));
+    text.Put(firstBlock, "-5");
+    refused(text, firstBlock, "-5 is outside 0 .. 1e+12");
+  }
+  {
+    SCOPED_TRACE("a grand total past the North's voters");
+    north.grandTotal = 700002;
+    refused(gameText(host), northContest,
+            "the contest of region 'NOR', party 'NULL': the shares count 700002 votes, past what the region's 1 leaf "
+            "gives");
+  }
+  {
+    SCOPED_TRACE("a candidate's votes past the North's voters");
+    north.Clear();
+    north.AddVotes(host.players[0]->leader.get(), VoteCategory::kCommitted, 700002);
+    north.grandTotal = northTotal;
+    refused(gameText(host), northContest, "the shares count 700002 votes, past what the region's 1 leaf gives");
+  }
+  // At the bound, every voter, a drawn tie's vote and a millionth of the
+  // voters for rounding (700,001.7), the North reads: the nation's
+  // contest, read after it, is the one refused.
+  north.Clear();
+  north.AddVotes(host.players[0]->leader.get(), VoteCategory::kCommitted, 700001.5);
+  // The nation's first contest follows its regions' lines and its contest count.
+  TStringList regions;
+  for (const auto& region : host.nation->children) region->Save(regions);
+  const int nationContest = 42 + parties.Count() + 3 + regions.Count() + 1;
+  {
+    SCOPED_TRACE("the nation's grand total past its regions' voters");
+    nation.grandTotal = 1400010;
+    refused(gameText(host), nationContest, "the shares count 1400010 votes, past what the region's 3 leaves give");
+  }
+  // The nation's bound: 1,400,003 and 1.4 for rounding.
+  nation.grandTotal = 1400004;
+  EXPECT_NO_THROW(readGame(gameText(host), data.get()));
+  nation.grandTotal = nationTotal;
   kzt_test::TakeReports();
 }
 

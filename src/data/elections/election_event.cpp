@@ -9,6 +9,7 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
+#include "data/regions/people.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/elections/seats.h"
@@ -184,7 +185,11 @@ std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TPart
     TLineReader(reader.Lines(), first)
         .Fail("the seats of region '" + result->savedRegionId + "', party '" + result->savedPartyName +
               "' where those of region '" + regionId + "', party '" + partyId + "' belong");
-  if (const std::string fault = heldResultFault(*result, party); !fault.empty())
+  std::string fault = heldResultFault(*result, party);
+  // Counted on the host from the voters the client now holds as well (the
+  // electorates come earlier in the text).
+  if (fault.empty() && region) fault = result->GetPercentages()->CountFault(region->VoterReach());
+  if (!fault.empty())
     TLineReader(reader.Lines(), first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
   return result;
 }

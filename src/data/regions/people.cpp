@@ -28,7 +28,8 @@ struct TLoadedPeople {
 // electorate as it was.
 constexpr double kMaxLeafVotes = TPercentages::kMaxLoadedVotes / 151;
 
-TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
+TLoadedPeople readPeople(TLineReader& r, TParties* parties, const TPeople* same) {
+  const int first = r.Position();
   TLoadedPeople loaded;
   const int n = r.Count(TPeople::kMaxLoadedBlocks);
   loaded.blocks.resize(n);
@@ -37,9 +38,16 @@ TLoadedPeople readPeople(TLineReader& r, TParties* parties) {
   // nation's: a leaf's blocks hold no more than a save keeps for the nation,
   // shared by the most regions a game has and the nation itself.
   double held = 0;
-  for (const TPerson& block : loaded.blocks) held += std::fabs(block.votes);
+  for (const TPerson& block : loaded.blocks) held += block.votes;
   if (held > kMaxLeafVotes)
     r.Fail("the voter blocks hold " + RealToText(held) + " votes, more than " + RealToText(kMaxLeafVotes));
+  if (same) {
+    const double before = same->Voters();
+    if (std::fabs(held - before) > TPeople::kVoteRounding * std::max(held, before))
+      TLineReader(r.Lines(), first)
+          .Fail("the voter blocks hold " + RealToText(held) + " votes where the region's held " +
+                RealToText(before) + ": voters only move between a region's blocks");
+  }
   // Finite and within any electorate: the vote arithmetic divides by them.
   loaded.population = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   loaded.eligibleVoters = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
@@ -73,7 +81,8 @@ int TPerson::Load(const TStrings& list, int index, TParties* parties) {
 }
 
 void TPerson::Load(TLineReader& r, TParties* parties) {
-  votes = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  // A block gives voters up to all it holds and never below nothing.
+  votes = r.Real(0, TPercentages::kMaxLoadedVotes);
   const std::string candidateId = r.Text();
   const std::string partyId = r.Text();
   category = r.Int(VoteCategory::kCommitted, VoteCategory::kAlienated);
@@ -251,6 +260,12 @@ void TPeople::UpdateVoterTotal() {
     if (block->category != VoteCategory::kAlienated) voterTotal += block->votes;
 }
 
+double TPeople::Voters() const {
+  double sum = 0;
+  for (const TPerson* block : persons) sum += block->votes;
+  return sum;
+}
+
 double TPeople::GetCandidateVotes(const TLeader* candidate) const { return GetCandidateVotes(BlocksOf(candidate)); }
 
 double TPeople::GetVotes(const TLeader* candidate, int category, const TParty* party) const {
@@ -367,7 +382,7 @@ int TPeople::Load(const TStrings& list, int index, TParties* parties) {
   return r.Position();
 }
 
-void TPeople::Load(TLineReader& r, TParties* parties) { adopt(*this, readPeople(r, parties), false); }
+void TPeople::Load(TLineReader& r, TParties* parties) { adopt(*this, readPeople(r, parties, nullptr), false); }
 
 int TPeople::LoadTurnData(const TStrings& list, int index, TParties* parties) {
   TLineReader r(list, index);
@@ -375,4 +390,6 @@ int TPeople::LoadTurnData(const TStrings& list, int index, TParties* parties) {
   return r.Position();
 }
 
-void TPeople::LoadTurnData(TLineReader& r, TParties* parties) { adopt(*this, readPeople(r, parties), true); }
+void TPeople::LoadTurnData(TLineReader& r, TParties* parties, bool sameVoters) {
+  adopt(*this, readPeople(r, parties, sameVoters ? this : nullptr), true);
+}

@@ -38,6 +38,16 @@ class TPeople {
  public:
   // Four blocks per candidate; anything far larger is a broken text.
   static constexpr int kMaxLoadedBlocks = 100000;
+  // A leaf's voters only move between its blocks (a move adds to one block
+  // what it takes from another, never more than that one holds), so their
+  // sum stays as the scenario built it; they go only with the last
+  // candidates in the race, who all leave together. What figures counted
+  // from them may be off by: each move rounds the two blocks it changes by
+  // half a unit in their last place, at most 2^-53 of the leaf's voters
+  // each, and a sum of n blocks by n such units. A millionth takes 4.5e9
+  // moves, where a day of play moves a leaf's voters some thousands of
+  // times over a campaign of some hundreds of days.
+  static constexpr double kVoteRounding = 1e-6;
   // Every block, in creation order.
   using TBlocks = std::vector<TPerson*>;
 
@@ -56,6 +66,8 @@ class TPeople {
   void ClearPersons();
   // Sum of every block that is not alienated.
   void UpdateVoterTotal();
+  // Sum of every block, the alienated too: what moves leave as it is.
+  double Voters() const;
   double GetCandidateVotes(const TLeader* candidate) const;
   // With a party, only that party's blocks.
   double GetVotes(const TLeader* candidate, int category, const TParty* party) const;
@@ -200,9 +212,11 @@ class TPeople {
   // Appends the blocks read.
   int Load(const TStrings& list, int index, TParties* parties);
   void Load(TLineReader& reader, TParties* parties);
-  // Replaces every block by those read.
+  // Replaces every block by those read. With sameVoters, as a game's next
+  // turn: blocks whose voters add up to other than these (beyond rounding)
+  // are refused.
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
-  void LoadTurnData(TLineReader& reader, TParties* parties);
+  void LoadTurnData(TLineReader& reader, TParties* parties, bool sameVoters = false);
 
   double population = 0;
   double eligibleVoters = 0;
@@ -330,6 +344,16 @@ class TPeople {
   // Creation order matters: moves drain earlier blocks first.
   TBlocks persons;
   TBlockIndex index;
+};
+
+// The voters at and below a region and its leaves: what a contest there can
+// count. A leaf's contest counts its blocks that are not alienated (those of
+// its ballot's candidates); an aggregate's adds up its sub-regions' (one
+// contest each), and election day draws a tie in a leaf by one more vote.
+struct TVoterReach {
+  double voters = 0;
+  int leaves = 0;
+  double MostCounted() const { return voters * (1 + TPeople::kVoteRounding) + leaves; }
 };
 
 // Inline: a momentum step looks candidates up tens of thousands of times a day.

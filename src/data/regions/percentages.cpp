@@ -12,10 +12,12 @@
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
+#include "data/regions/people.h"
 #include "data/regions/political_unit.h"
 #include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 
@@ -759,6 +761,26 @@ int TPercentages::Load(const TStrings& list, int index, TParties* parties, std::
   TLineReader r(list, index);
   Load(r, parties, lists);
   return r.Position();
+}
+
+std::string TPercentages::CountFault(const TVoterReach& reach) const {
+  // Each voter counts in one list at most: committed, leaning and undecided
+  // apart, or a total (committed and leaning) and undecided.
+  double lists[4] = {};
+  const TVoteList* all[] = {&totalVotes, &undecidedVotes, &leaningVotes, &committedVotes};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < all[k]->Count(); ++i) {
+      const double votes = all[k]->GetValue(i);
+      if (!(votes >= 0)) return "a candidate's votes are " + RealToText(votes);
+      lists[k] += votes;
+    }
+  if (!(grandTotal >= 0)) return "the votes total " + RealToText(grandTotal);
+  const double counted = std::max({lists[3] + lists[2] + lists[1], lists[0] + lists[1], grandTotal});
+  if (counted > reach.MostCounted())
+    return "the shares count " + RealToText(counted) + " votes, past what the region's " +
+           std::to_string(reach.leaves) + (reach.leaves == 1 ? " leaf gives" : " leaves give") + ": " +
+           RealToText(reach.voters) + " voters and a drawn tie's vote a leaf";
+  return {};
 }
 
 // Read whole before anything changes, so a broken text leaves the shares as

@@ -19,6 +19,7 @@ class TParties;
 class TParty;
 class TPlayer;
 class TSeats;
+struct TVoterReach;
 
 // A race's status: 4 country, 3 solid, 2 ahead, 1 edge, 0 tie.
 struct TMarginStatus {
@@ -161,6 +162,10 @@ class TPercentages {
   int Load(const TStrings& list, int index, TParties* parties, std::pmr::memory_resource* lists = nullptr);
   void Load(TLineReader& reader, TParties* parties, std::pmr::memory_resource* lists = nullptr,
             const TPercentages* like = nullptr);
+  // Why these shares are no count of a region's contest that reaches the
+  // given voters: a value below nothing, or more counted than they give.
+  // Empty when they may be.
+  std::string CountFault(const TVoterReach& reach) const;
 
   // No list holds a candidate twice, so that a candidate's entry in the
   // total list is the one at his place there.

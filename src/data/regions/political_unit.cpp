@@ -395,7 +395,19 @@ int TPoliticalUnit::Load(const TStrings& list, int index, TParties* parties) {
   return r.Position();
 }
 
-void TPoliticalUnit::Load(TLineReader& r, TParties* parties) {
+TVoterReach TPoliticalUnit::VoterReach() const {
+  // A leaf counts its own blocks, an aggregate its sub-regions' counts.
+  if (kind != kAggregate) return {people ? people->Voters() : 0.0, 1};
+  TVoterReach reach;
+  for (const auto& child : children) {
+    const TVoterReach below = child->VoterReach();
+    reach.voters += below.voters;
+    reach.leaves += below.leaves;
+  }
+  return reach;
+}
+
+void TPoliticalUnit::Load(TLineReader& r, TParties* parties, TCheck check) {
   // The tree read so far is set aside whole and put back when the text is
   // refused, so the regions keep their identity.
   std::string keptId = std::move(id);
@@ -410,7 +422,7 @@ void TPoliticalUnit::Load(TLineReader& r, TParties* parties) {
   electionEvents.clear();
   try {
     int regionsLeft = kMaxRegions;
-    load(r, parties, regionsLeft);
+    load(r, parties, regionsLeft, check);
   } catch (const ESavedStateError&) {
     id = std::move(keptId);
     kind = keptKind;
@@ -424,7 +436,7 @@ void TPoliticalUnit::Load(TLineReader& r, TParties* parties) {
   }
 }
 
-void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
+void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft, TCheck check) {
   id = r.Text();
   kind = r.Int(kLeaf, kAggregate);
   if (!r.Null()) {
@@ -434,14 +446,16 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
     regionsLeft -= n;
     for (int i = 0; i < n; ++i) {
       auto child = std::make_unique<TPoliticalUnit>(game, this);
-      child->load(r, parties, regionsLeft);
+      child->load(r, parties, regionsLeft, check);
       children.push_back(std::move(child));
     }
   }
+  std::vector<int> contestLines;
   if (!r.Null()) {
     const int n = r.Count(kMaxLoadedContests);
     for (int i = 0; i < n; ++i) {
       auto contest = std::make_unique<TElectionEvent>(this);
+      contestLines.push_back(r.Position());
       r.MoveTo(contest->Load(r.Lines(), r.Position(), parties));
       electionEvents.push_back(std::move(contest));
     }
@@ -451,6 +465,17 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft) {
   } else {
     people = std::make_unique<TPeople>(this);
     people->Load(r, parties);
+  }
+  // A leaf's contests come before its electorate: checked once both are read.
+  if (check == TCheck::kGame && !electionEvents.empty()) {
+    const TVoterReach reach = VoterReach();
+    for (std::size_t i = 0; i < electionEvents.size(); ++i) {
+      const TElectionEvent& contest = *electionEvents[i];
+      if (const std::string fault = contest.seats->percentages->CountFault(reach); !fault.empty())
+        TLineReader(r.Lines(), contestLines[i])
+            .Fail("the contest of region '" + id + "', party '" + (contest.party ? contest.party->id : "NULL") +
+                  "': " + fault);
+    }
   }
   description = std::make_unique<TPoliticalUnitDescription>();
   description->Load(r);
@@ -472,17 +497,17 @@ int TPoliticalUnit::LoadTurnData(const TStrings& list, int index, TParties* part
   return r.Position();
 }
 
-void TPoliticalUnit::LoadTurnData(TLineReader& r, TParties* parties) {
-  ReadOrRestore([&](TStrings& lines) { SaveTurnData(lines); }, [&] { loadTurnData(r, parties); },
+void TPoliticalUnit::LoadTurnData(TLineReader& r, TParties* parties, TCheck check) {
+  ReadOrRestore([&](TStrings& lines) { SaveTurnData(lines); }, [&] { loadTurnData(r, parties, check); },
                 [&](const TStrings& lines) {
                   TLineReader before(lines, 0);
-                  loadTurnData(before, parties);
+                  loadTurnData(before, parties, TCheck::kLayout);
                 });
 }
 
-void TPoliticalUnit::loadTurnData(TLineReader& r, TParties* parties) {
-  for (const auto& child : children) child->loadTurnData(r, parties);
+void TPoliticalUnit::loadTurnData(TLineReader& r, TParties* parties, TCheck check) {
+  for (const auto& child : children) child->loadTurnData(r, parties, check);
   for (const auto& contest : electionEvents) r.MoveTo(contest->LoadTurnData(r.Lines(), r.Position(), parties));
-  if (people) people->LoadTurnData(r, parties);
+  if (people) people->LoadTurnData(r, parties, check == TCheck::kGame);
   issues->LoadTurnData(r, parties);
 }

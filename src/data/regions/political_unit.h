@@ -26,6 +26,7 @@ class TPlayer;
 class TPoliticalUnitDescription;
 class TPoliticalUnitIssues;
 class TSeats;
+struct TVoterReach;
 
 class TPoliticalUnit {
  public:
@@ -103,16 +104,23 @@ class TPoliticalUnit {
   // Negative momentum costs no voters.
   void ApplyNegativeMomentum(const TMomentumList& momentum);
 
+  // The voters a contest of this region counts from.
+  TVoterReach VoterReach() const;
+
+  // What a reader asks of a game's own text beyond its layout: each
+  // contest counts no more than its VoterReach, and a turn leaves every
+  // leaf the voters it held.
+  enum class TCheck { kLayout, kGame };
   // Both readers leave the tree as it was when they refuse a text: Load
   // sets the old tree aside and puts it back, LoadTurnData reads back the
   // turn lines it saved first.
   void Save(TStrings& list) const;
   int Load(const TStrings& list, int index, TParties* parties);
-  void Load(TLineReader& reader, TParties* parties);
+  void Load(TLineReader& reader, TParties* parties, TCheck check = TCheck::kLayout);
   // Both ends hold a tree of the same shape, so no counts are written.
   void SaveTurnData(TStrings& list) const;
   int LoadTurnData(const TStrings& list, int index, TParties* parties);
-  void LoadTurnData(TLineReader& reader, TParties* parties);
+  void LoadTurnData(TLineReader& reader, TParties* parties, TCheck check = TCheck::kLayout);
 
   std::string id;
   TPoliticalUnit* parent = nullptr;
@@ -129,8 +137,8 @@ class TPoliticalUnit {
  private:
   void numberBelow(std::vector<TPoliticalUnit*>& regions);
   void prefetchPeople() const;
-  void load(TLineReader& reader, TParties* parties, int& regionsLeft);
-  void loadTurnData(TLineReader& reader, TParties* parties);
+  void load(TLineReader& reader, TParties* parties, int& regionsLeft, TCheck check);
+  void loadTurnData(TLineReader& reader, TParties* parties, TCheck check);
   void recalculateLeafVotes();
   void recalculateAggregateVotes();
   void sumChildSeats(TElectionEvent& contest);

@@ -241,8 +241,8 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
 }
 
 // A result that a host sends: a party's contest names only the party's
-// candidates, and no seat figure is below nothing. The general election
-// takes anyone's candidates.
+// candidates, no seat figure is below nothing and no count past the
+// region's voters. The general election takes anyone's candidates.
 TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyBelowNothingOrPastTheTotalAreRefused) {
   struct Case {
     const char* name;
@@ -273,7 +273,24 @@ TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyBelowNothingOrPastTheTotalAreRef
       {"negative total", true, [](TSeats& s, TLeader*) { s.totalSeats = -3; }, true},
       {"negative allocated", true, [](TSeats& s, TLeader*) { s.allocatedSeats = -1; }, true},
       {"negative seats left", true, [](TSeats& s, TLeader*) { s.seatsLeft = -1; }, true},
+      // The region's hundred voters and a tie drawn by one more vote.
+      {"votes of every voter and a drawn tie", true,
+       [](TSeats& s, TLeader*) {
+         TPercentages& shares = *s.GetPercentages();
+         shares.AddVotes(shares.GetCandidateAt(0, kCommitted), kCommitted, 41);
+       },
+       false},
+      {"votes past the region's voters", true,
+       [](TSeats& s, TLeader*) {
+         TPercentages& shares = *s.GetPercentages();
+         shares.AddVotes(shares.GetCandidateAt(0, kCommitted), kCommitted, 42);
+       },
+       true},
   };
+  // The voters the shares are counted from.
+  region->people = std::make_unique<TPeople>(region);
+  block(region, a, blue, kCommitted, 60);
+  block(region, b, red, kLeaning, 40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TElectionEvent* sent = addContest(region, c.general ? nullptr : blue, 3);
