@@ -95,6 +95,17 @@ std::unique_ptr<TGameXml> readClientGame(const TStrings& text) {
   return game;
 }
 
+// One turn of a network game: the host plays it; the client drops the
+// candidates who left, as it does after sending its orders, reads the
+// host's text and counts the turn; the host notes what both now share.
+void playTurnFollowed(TGameXml& host, TGameXml& client) {
+  client.removeWithdrawnPlayers();
+  host.processTurn();
+  ASSERT_NO_THROW(client.loadTurnData(turnText(host))) << "turn " << host.turnNumber;
+  ++client.turnNumber;
+  host.noteTurnTextShared();
+}
+
 // A game some way into play: a public poll, a story with spin on it, a
 // hired crusader, counters and a current player.
 void playSome(TGameXml& game) {
@@ -740,13 +751,7 @@ TEST_F(SavedState, APublicPollListPastThePollsOfTheGamesDayIsRefused) {
   auto other = readClientGame(gameText(*client));
   for (int turn = 1; !client->isGameOver(); ++turn) {
     ASSERT_LT(turn, 100) << "the game does not come to an end";
-    // As a network client: the candidates who left go after its orders,
-    // and each text read is a turn counted.
-    other->removeWithdrawnPlayers();
-    client->processTurn();
-    ASSERT_NO_THROW(other->loadTurnData(turnText(*client))) << "turn " << turn;
-    ++other->turnNumber;
-    client->noteTurnTextShared();
+    ASSERT_NO_FATAL_FAILURE(playTurnFollowed(*client, *other));
   }
   EXPECT_GT(client->pollHistory.size(), 5u);
   // The conventions' losers have left.
@@ -773,13 +778,9 @@ TEST_F(SavedState, AClientFollowsTheHostThroughATurnCutShortBeforeTheGeneralElec
   bool cut = false;
   while (host.getNumPlayers() > 2 || host.primaries_on) {
     ASSERT_LT(host.turnNumber, 20) << "the conventions leave nobody out";
-    client->removeWithdrawnPlayers();
     const TDateTime turnStart = host.today;
-    host.processTurn();
+    ASSERT_NO_FATAL_FAILURE(playTurnFollowed(host, *client));
     cut = cut || DaysBetween(turnStart, host.today) == 6;
-    ASSERT_NO_THROW(client->loadTurnData(turnText(host))) << "turn " << host.turnNumber;
-    ++client->turnNumber;
-    host.noteTurnTextShared();
   }
   EXPECT_TRUE(cut);
   EXPECT_TRUE(SameLines(sharedText(*client), sharedText(host)));
@@ -939,11 +940,7 @@ TEST_F(SavedState, SavesOfVotersNoGameHoldsAreRefusedAndPlayedGamesRead) {
   TScopedRandom seeded(std::make_unique<TSeededRandom>(7));
   // Past the North's and the South's primaries (10 and 15 February).
   for (int turn = 0; turn < 8 && !host.isGameOver(); ++turn) {
-    SCOPED_TRACE(turn);
-    host.processTurn();
-    client->removeWithdrawnPlayers();
-    ASSERT_NO_THROW(client->loadTurnData(turnText(host)));
-    host.noteTurnTextShared();
+    ASSERT_NO_FATAL_FAILURE(playTurnFollowed(host, *client));
   }
   TElectionEvent* primary = host.getRegion(0)->GetElectionEventForParty(host.parties->GetPartyByName("BLU"));
   ASSERT_TRUE(primary && primary->held);
