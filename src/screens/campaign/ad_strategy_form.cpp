@@ -21,6 +21,8 @@ constexpr int kPictureWidth = 137, kPictureHeight = 23;
 // and the check mark, drawn plainly.
 void drawPlate(TImage* image, int width, int height, TColor ground, const std::string& text) {
   image->SetBounds(image->Left, image->Top, width, height);
+  // Opaque: a transparent image keys out white, and with it the words.
+  image->Transparent = false;
   TBitmap* b = image->Picture->Bitmap;
   b->SetSize(width, height);
   b->Canvas->Brush->Color = ground;

@@ -458,21 +458,28 @@ bool TPlayersInfoPresenter::offerCoalition() {
   return true;
 }
 
+std::vector<TViceLeader*> runningMatesToChoose(const TLeader& candidate) {
+  std::vector<TViceLeader*> mates;
+  if (!candidate.party) return mates;
+  for (int i = 0; i < candidate.GetViceLeaderIdCount(); ++i)
+    if (TViceLeader* m = candidate.party->GetViceLeaderByName(candidate.GetViceLeaderId(i))) mates.push_back(m);
+  return mates;
+}
+
 void TPlayersInfoPresenter::changeViceLeader() {
   TLeader* c = viewer ? viewer->leader.get() : nullptr;
-  TParty* party = c ? c->party : nullptr;
-  if (!party) return;
-  TStringList items;
-  std::vector<TViceLeader*> mates;
-  for (int i = 0; i < c->GetViceLeaderIdCount(); ++i)
-    if (TViceLeader* m = party->GetViceLeaderByName(c->GetViceLeaderId(i))) {
-      items.Add(m->firstName + " " + m->lastName);
-      mates.push_back(m);
-    }
+  if (!c || !c->party) return;
+  const std::vector<TViceLeader*> mates = runningMatesToChoose(*c);
   if (mates.empty()) {
-    showMessageBox("You cannot change your Veep because you only have 1 Veep from which to choose.", owner_);
+    // The one he has is the one; without one there is nobody to count.
+    showMessageBox(viewer->viceLeader
+                       ? "You cannot change your Veep because you only have 1 Veep from which to choose."
+                       : "You cannot choose a Veep because there is no Veep from which to choose.",
+                   owner_);
     return;
   }
+  TStringList items;
+  for (const TViceLeader* m : mates) items.Add(m->firstName + " " + m->lastName);
   TViceLeader* chosen = nullptr;
   formKit.enterProgramFolder();
   while (!chosen && !Application->Terminated) {

@@ -31,6 +31,10 @@ class TViceLeader;
 using TOffersScreenRunner = std::function<std::vector<TOffer*>(TComponent* owner)>;
 extern TOffersScreenRunner runOffersScreen;
 
+// The running mates a nominee may pick: those of his list still free in his
+// party's pool, in his list's order.
+std::vector<TViceLeader*> runningMatesToChoose(const TLeader& candidate);
+
 class TPlayersInfoPresenter {
  public:
   // The texts of the screen, in the drawing order of their labels.

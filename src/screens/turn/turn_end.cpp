@@ -14,6 +14,7 @@
 #include "engine/game_xml.h"
 #include "platform/forms/form.h"
 #include "platform/rtl/datetime.h"
+#include "screens/information/players_info.h"
 #include "screens/main/main_commands.h"
 #include "screens/turn/save_load_flow.h"
 #include "screens/turn/turn_cycle.h"
@@ -185,8 +186,12 @@ bool checkPrimariesOutcome(TTurnHost& host) {
   if (player->viceLeader) {
     showMessageBox("Congratulations on winning your party's nomination.", owner);
   } else {
-    showMessageBox("Congratulations on winning your party's nomination.  You must now pick a Vice-Presidential "
-                   "candidate.",
+    // Nobody to pick (his list names none still free): the players screen
+    // says so; the nominee runs on without a running mate.
+    showMessageBox(runningMatesToChoose(candidate).empty()
+                       ? "Congratulations on winning your party's nomination."
+                       : "Congratulations on winning your party's nomination.  You must now pick a Vice-Presidential "
+                         "candidate.",
                    owner);
     host.playersButtonClick();
     if (player->viceLeader) {

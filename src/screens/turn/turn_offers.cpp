@@ -124,7 +124,9 @@ void askDealOffers(TTurnHost& host, TPlayer* player) {
     if (!r) continue;
     for (size_t k = 0; k < r->offers.size(); ++k) {
       TOffer& offer = *r->offers[k];
-      if (offer.toLeader != target) continue;
+      // A computer's answered deals stay in its list to be settled again;
+      // asking them again would put the same question every turn.
+      if (offer.toLeader != target || offer.state != TOffer::kOpen) continue;
       const std::string from = offer.fromLeader ? offer.fromLeader->lastName : game->getPlayer(s)->leader->lastName;
       const bool yes = askYesNo(from + " has offered: " + offer.GetText() + (offer.givePact ? " for 20 turns. " : "") +
                                     " Do you wish to Accept?",

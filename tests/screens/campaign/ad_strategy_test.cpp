@@ -281,3 +281,27 @@ TEST_F(AdStrategy, TheFormShowsTheLinesAndKeepsTheSelectionOfARefusedAdd) {
   SavePicture(face, "ad_strategy_form.png");
   form.Hide();
 }
+
+TEST_F(AdStrategy, TheStrategyPlatesShowTheirWordsInWhite) {
+  game->primaries_on = true;
+  const int ad = addAd(0);
+  TAdStrategyForm form(nullptr, view, ad);
+  form.Show();
+  ASSERT_TRUE(form.StrategyModeImage->Visible);
+  form.Repaint();
+  const QImage face = form.Face();
+  // White ink inside each plate, away from its one-pixel white frame.
+  auto inkIn = [&face](const TImage* plate) {
+    int ink = 0;
+    for (int y = plate->Top + 2; y < plate->Top + plate->Height - 2; ++y)
+      for (int x = plate->Left + 2; x < plate->Left + plate->Width - 2; ++x)
+        if ((face.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) ++ink;
+    return ink;
+  };
+  EXPECT_GT(inkIn(form.StrategyImage), 20) << "Strategy";
+  EXPECT_GT(inkIn(form.StrategyModeImage), 20) << "Primaries";
+  TBitmap picture;
+  picture.AssignImage(face);
+  SavePicture(picture, "ad_strategy_form_primaries.png");
+  form.Hide();
+}

@@ -442,6 +442,21 @@ TEST_F(RunningMate, WithNobodyElseInThePoolTheRunningMateStays) {
   EXPECT_EQ(p.runningMatePipCost, 0);
 }
 
+TEST_F(RunningMate, WithNobodyInThePoolANomineeWithoutOneIsToldThereIsNone) {
+  // His list names nobody left in the pool; he has no running mate yet.
+  auto gone1 = party->TakeViceLeader(party->GetViceLeaderByName("BLUV1"));
+  auto gone2 = party->TakeViceLeader(party->GetViceLeaderByName("BLUV2"));
+  ASSERT_EQ(viewer->viceLeader, nullptr);
+  BoxRecorder boxes;
+  P p(game.get(), 0, nullptr, nullptr);
+  p.show();
+  EXPECT_EQ(boxes.game, std::vector<std::string>{
+                            "You cannot choose a Veep because there is no Veep from which to choose. [OK]"});
+  EXPECT_EQ(viewer->viceLeader, nullptr);
+  EXPECT_EQ(p.runningMatePipCost, 0);
+  EXPECT_EQ(p.runningMateEnergyCost, 0);
+}
+
 // --- network offers ---
 
 class FakeLink : public TOfferLink {

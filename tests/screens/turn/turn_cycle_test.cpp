@@ -248,6 +248,24 @@ TEST_F(Primaries, WinningChargesTheRunningMateAndAnnouncesHim) {
   EXPECT_TRUE(boxes.game.empty());
 }
 
+TEST_F(Primaries, ANomineeWithNobodyToPickIsNotToldToPickAndRunsOnWithout) {
+  Start(true);
+  TLeader& c = Leader(0);
+  c.party->conventionHeld = true;
+  c.nominee = true;
+  c.party->blockGrant = 0;
+  // The author emptied her list: the pool still holds running mates, none hers.
+  c.viceLeaderIds = std::make_unique<TStringList>();
+  ASSERT_GT(c.party->GetViceLeaderCount(), 0);
+  const int stories = game->carriedNews->GetCount();
+  EXPECT_TRUE(checkPrimariesOutcome(host));
+  EXPECT_EQ(boxes.game[1], "Congratulations on winning your party's nomination. [OK]");
+  EXPECT_EQ(Only({"players"}), Lines{"players"});
+  EXPECT_EQ(game->getPlayer(0)->viceLeader, nullptr);
+  EXPECT_FALSE(game->getPlayer(0)->viceLeaderChosen);
+  EXPECT_EQ(game->carriedNews->GetCount(), stories);
+}
+
 // --- the funding of the general election ---
 
 TEST_F(TurnCycle, FundingTextsFollowTheFundsAtHand) {
@@ -532,6 +550,25 @@ TEST_F(TurnCycle, DealsOfferedToThePlayerAreAnsweredExceptInNetworkGames) {
   EXPECT_EQ(boxes.game, Lines{"Gillan has offered: " + mine.GetText() + " for 20 turns.  Do you wish to Accept? [Yes/No]"});
   EXPECT_EQ(mine.state, TOffer::kRejected);
   EXPECT_EQ(other.state, TOffer::kOpen);
+}
+
+TEST_F(TurnCycle, AComputersDealsAnsweredOnEarlierTurnsAreNotAskedAgain) {
+  Start(false);
+  TLeader& from = Leader(2);
+  // What a computer's list holds three turns on: the endorsement it offered
+  // each turn, the first two already answered and settled, the third new.
+  for (const int state : {TOffer::kRejected, TOffer::kAccepted, TOffer::kOpen}) {
+    from.relations->offers.push_back(std::make_unique<TOffer>(&from, &Leader(0), nullptr, 0, false, false, true, false,
+                                                              false, false, false, false));
+    from.relations->offers.back()->state = state;
+  }
+  boxes.answers = {6};
+  askDealOffers(host, game->getPlayer(0));
+  EXPECT_EQ(boxes.game,
+            Lines{"Gillan has offered: " + from.relations->offers[2]->GetText() + " Do you wish to Accept? [Yes/No]"});
+  EXPECT_EQ(from.relations->offers[0]->state, TOffer::kRejected);
+  EXPECT_EQ(from.relations->offers[1]->state, TOffer::kAccepted);
+  EXPECT_EQ(from.relations->offers[2]->state, TOffer::kAccepted);
 }
 
 // --- the guard ---
