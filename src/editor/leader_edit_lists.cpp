@@ -14,6 +14,7 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/page_control.h"
 #include "platform/forms/track_bar.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 
@@ -43,6 +44,12 @@ TListBox* makeListBox(TEditPanel* panel, TWinControl* parent, int left, int top,
 std::string textOf(const TXmlNode* element, const char* name) {
   const TXmlNode* child = childOf(element, name);
   return child ? child->getText() : std::string();
+}
+
+// A crusader's row: first and last name, never an empty row.
+std::string crusaderCaption(const TXmlNode& crusader) {
+  const std::string caption = textOf(&crusader, "first_name") + " " + textOf(&crusader, "last_name");
+  return Trim(caption).empty() ? unnamed("") : caption;
 }
 
 TXmlNode* addLeaf(TXmlNode& to, const char* name, const char* text) {
@@ -142,7 +149,7 @@ void TLeaderEditForm::loadViceLeaders() {
       if (idOf(other) == id) return;
     offerable.emplace_back(person, std::move(caption));
   };
-  const auto rivalCaption = [](const TXmlNode& rival) { return personCaption(rival) + " (rival)"; };
+  const auto rivalCaption = [](const TXmlNode& rival) { return shownCaption(rival) + " (rival)"; };
   TXmlNode* mates = childOf(partyNode, "viceleaders");
   for (int i = 0; mates && i < mates->getChildCount(); ++i) {
     TXmlNode* mate = mates->getChild(i);
@@ -151,7 +158,7 @@ void TLeaderEditForm::loadViceLeaders() {
     if (TXmlNode* rival = rivals ? rivals->findChildByAttribute("leader", "id", id) : nullptr)
       add(rival, rivalCaption(*rival));
     else
-      add(mate, personCaption(*mate));
+      add(mate, shownCaption(*mate));
   }
   for (int i = 0; rivals && i < rivals->getChildCount(); ++i)
     if (TXmlNode* rival = rivals->getChild(i); idOf(rival) != ownId) add(rival, rivalCaption(*rival));
@@ -169,7 +176,7 @@ void TLeaderEditForm::loadViceLeaders() {
       SelectedVeepList->Items->AddObject(known->second, known->first);
     else
       SelectedVeepList->Items->AddObject(
-          id == ownId ? personCaption(*leaderNode) + " (own id)" : id + " (not of the party)", entry);
+          id == ownId ? shownCaption(*leaderNode) + " (own id)" : id + " (not of the party)", entry);
   }
   for (const auto& [person, caption] : offerable)
     if (!listed.count(idOf(person))) AvailableVeepList->Items->AddObject(caption, person);
@@ -178,6 +185,7 @@ void TLeaderEditForm::loadViceLeaders() {
 void TLeaderEditForm::moveVeeps(bool toSelected, bool all) {
   TXmlNode* chosen = boundTo(SelectedVeepList);
   if (!chosen) return;
+  if (onEdited) onEdited();
   TListBox* from = toSelected ? AvailableVeepList : SelectedVeepList;
   TListBox* to = toSelected ? SelectedVeepList : AvailableVeepList;
   for (int i = 0; i < from->Items->Count();) {
@@ -214,7 +222,7 @@ void TLeaderEditForm::loadCrusaders() {
   bind(CrusadersList, crusaders);
   for (int i = 0; crusaders && i < crusaders->getChildCount(); ++i) {
     TXmlNode* crusader = crusaders->getChild(i);
-    CrusadersList->Items->AddObject(textOf(crusader, "first_name") + " " + textOf(crusader, "last_name"), crusader);
+    CrusadersList->Items->AddObject(crusaderCaption(*crusader), crusader);
   }
   bindCrusader(nullptr);
 }
@@ -240,7 +248,7 @@ void TLeaderEditForm::recaptionCrusader() {
   const int index = CrusadersList->ItemIndex;
   if (filling() || index < 0) return;
   auto* crusader = static_cast<TXmlNode*>(CrusadersList->Items->Objects(index));
-  CrusadersList->Items->Put(index, textOf(crusader, "first_name") + " " + textOf(crusader, "last_name"));
+  CrusadersList->Items->Put(index, crusaderCaption(*crusader));
   CrusadersList->Items->PutObject(index, crusader);
   CrusadersList->ItemIndex = index;
 }

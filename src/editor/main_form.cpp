@@ -189,6 +189,9 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
     panel->onRecaption = [this](TXmlNode* element) { recaption(element); };
     panel->onEdited = [this] {
       if (keptNote_) keptNote_->hide();
+      // An edit starts anew: what the last command told has been read.
+      editor_->clearStatus();
+      if (statusNote_) statusNote_->hide();
     };
   }
   partyPanel->treeView = PartyTreeView;
@@ -358,6 +361,9 @@ std::string TForm1::inputBox(const std::string& caption, const std::string& prom
 }
 
 int TForm1::chooseScenario(const std::vector<std::string>& folders) {
+  // The scenario that was open is closed by now: its tree goes before the
+  // chooser comes.
+  refresh(true);
   TSelectScenarioForm chooser(this);
   for (const std::string& folder : folders) chooser.lstScenarios->Items->Add(folder);
   if (chooser.ShowModal() != mrOk) return -1;
@@ -394,6 +400,31 @@ void TForm1::refresh(bool rebuildTree) {
   }
   updateMenu();
   showPanel(false);
+  showStatus();
+}
+
+void TForm1::showStatus() {
+  const std::string& text = editor_->status();
+  if (text.empty()) {
+    if (statusNote_) statusNote_->hide();
+    return;
+  }
+  if (!statusNote_) {
+    statusNote_ = makeNoteLabel(Handle());
+    // Told, not refused: dark text.
+    QPalette colours = statusNote_->palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    statusNote_->setPalette(colours);
+  }
+  statusNote_->setText(QString::fromStdString(text));
+  std::vector<QLabel*> shown;
+  if (keptNote_ && !keptNote_->isHidden()) shown.push_back(keptNote_);
+  shown.push_back(statusNote_);
+  showInNoteLine(shown, Handle(), ClientHeight - kNoteLine);
+}
+
+std::string TForm1::statusNote() const {
+  return statusNote_ && !statusNote_->isHidden() ? statusNote_->text().toStdString() : std::string();
 }
 
 void TForm1::addTreeNodes(TTreeNode* parent, TScenarioNode* node) {

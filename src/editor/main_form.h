@@ -74,6 +74,9 @@ class TForm1 : public TForm, private TEditorPrompts {
   // What a panel that went did not take, told in the note line until the
   // author edits again; empty when nothing is told.
   std::string keptNote() const;
+  // The status line: what the last command told beyond the tree; empty when
+  // none shows.
+  std::string statusNote() const;
 
  private:
   // TEditorPrompts through the system boxes and the scenario chooser.
@@ -110,6 +113,9 @@ class TForm1 : public TForm, private TEditorPrompts {
   // Tells what the shown panel did not take, as it goes.
   void keepUntakenNotes();
   QLabel* keptNote_ = nullptr;
+  QLabel* statusNote_ = nullptr;
+  // Shows the editor's status below the panels, with a kept note above it.
+  void showStatus();
 
   std::unique_ptr<TScenarioEditor> editor_;
   TEditPanel* shown_ = nullptr;

@@ -71,6 +71,19 @@ std::string personCaption(const TXmlNode& person) {
   return (first ? first->getText() : "") + " " + (last ? last->getText() : "");
 }
 
+std::string unnamed(const std::string& id) { return id.empty() ? "(no name)" : "(no name, id " + id + ")"; }
+
+std::string shownCaption(const TXmlNode& person) {
+  const std::string caption = personCaption(person);
+  return Trim(caption).empty() ? unnamed(idOf(&person)) : caption;
+}
+
+std::string shownPartyName(const TXmlNode& party) {
+  const TXmlNode* name = party.getChildByName("name");
+  const std::string text = name ? name->getText() : "";
+  return Trim(text).empty() ? unnamed(idOf(&party)) : text;
+}
+
 std::string defaultHomeRegion(const TScenarioData& data) {
   TXmlNode* units = data.getPoliticalUnits();
   if (units && units->findNodeByAttribute("political_unit", "id", "alabama")) return "alabama";

@@ -76,5 +76,12 @@ extern const char* const kPersonAttributeCaptions[7];
 
 // firstname + " " + lastname, as the tree shows a person.
 std::string personCaption(const TXmlNode& person);
+// What the tree and the lists show for a person or a party: the caption,
+// or where the names are blank a placeholder naming the id, so that no row
+// is empty and the author can find it.
+std::string shownCaption(const TXmlNode& person);
+std::string shownPartyName(const TXmlNode& party);
+// The placeholder for a blank name: "(no name, id X)", or "(no name)".
+std::string unnamed(const std::string& id);
 // The "id" attribute, empty without one.
 std::string idOf(const TXmlNode* element);

@@ -127,9 +127,13 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
         const TXmlNode* person = list->getChild(k);
         const std::string at = where + ", " + kind + " \"" + idOf(person) + "\"";
         const std::string full = Trim(personCaption(*person));
-        if (Trim(textOf(person, "firstname")).empty() || Trim(textOf(person, "lastname")).empty())
+        const bool noFirst = Trim(textOf(person, "firstname")).empty();
+        const bool noLast = Trim(textOf(person, "lastname")).empty();
+        if (noFirst || noLast)
           warnings.push_back(at + ": the " + kind + " has no " +
-                             (Trim(textOf(person, "lastname")).empty() ? "last name" : "first name"));
+                             (noFirst && noLast ? "first name and no last name"
+                              : noLast          ? "last name"
+                                                : "first name"));
         if (!full.empty() && ++(*names)[full] == 2)
           warnings.push_back(at + ": another " + std::string(kind) + " is also named \"" + full + "\"");
       }
@@ -142,9 +146,12 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
     for (int k = 0; k < leaders->getChildCount(); ++k)
       for (const std::string& id : runningMateList(*leaders->getChild(k))) listed.insert(id);
     for (const std::string& id : partyRunningMates(*party))
-      if (!listed.count(id))
-        warnings.push_back(where + ", running mate \"" + id + "\": no candidate's Vice Leaders page lists him, so " +
-                           "no player can choose him; add him on the Vice Leaders page of a candidate of the party");
+      if (!listed.count(id)) {
+        const TPronouns words = pronounsOf(mates->findChildByAttribute("", "id", id));
+        warnings.push_back(where + ", running mate \"" + id + "\": no candidate's Vice Leaders page lists " +
+                           words.him + ", so no player can choose " + words.him + "; add " + words.him +
+                           " on the Vice Leaders page of a candidate of the party");
+      }
     // The game reads the chosen mate without the primaries; one the list no
     // longer holds is not what the page shows.
     for (int k = 0; k < leaders->getChildCount(); ++k) {
@@ -153,7 +160,8 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
       const std::vector<std::string> own = runningMateList(*leader);
       if (!chosen.empty() && std::find(own.begin(), own.end(), chosen) == own.end())
         warnings.push_back(where + ", leader \"" + idOf(leader) + "\": <selected_veep> names \"" + chosen +
-                           "\", a running mate his Vice Leaders page does not list");
+                           "\", a running mate " + pronounsOf(leader).his +
+                           " Vice Leaders page does not list");
     }
     bool anyMate = false;
     for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k) anyMate = firstMate(party, leaders->getChild(k));
@@ -182,6 +190,14 @@ std::unique_ptr<TScenarioData> writtenAndReadBack(const TScenarioData& data, con
 }
 
 }  // namespace
+
+std::string readWarningLine(const TScenarioData::TReadWarning& warning) {
+  // The reader names the file by its path; the list names it as every
+  // other finding does.
+  const size_t at = warning.text.find(warning.file + ", line ");
+  if (at == std::string::npos) return warning.file + ": " + warning.text;
+  return warning.file + ": " + warning.text.substr(at + warning.file.size() + 2);
+}
 
 void setUpAsTheGame(TScenarioData& data, bool primaries) {
   TXmlNode* parties = data.getParties();
@@ -250,7 +266,7 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
   editorFindings(data, check.warnings, modes.size() > 1);
   // The copy checked below is written without what reading the files
   // passed over.
-  for (const TScenarioData::TReadWarning& w : data.readWarnings) check.warnings.push_back(w.text);
+  for (const TScenarioData::TReadWarning& w : data.readWarnings) check.warnings.push_back(readWarningLine(w));
   // Each finding once, labelled with every mode it was found in.
   struct TFound {
     std::vector<std::string>* list;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class TScenarioData;
+#include "shared/xml/scenario_data.h"
 
 struct TScenarioCheck {
   // Each "<file>: <element and id>: <what>"; an error means the game would
@@ -30,3 +30,7 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
 // running mate (the first candidate who has one). A party with no such
 // candidate is left out.
 void setUpAsTheGame(TScenarioData& data, bool primaries);
+
+// A warning of reading a file as the Save list and the window tell it:
+// "events.xml: line 2: ...", the file by its name, not its path.
+std::string readWarningLine(const TScenarioData::TReadWarning& warning);

@@ -10,6 +10,7 @@
 #include "editor/person_elements.h"
 #include "editor/scenario_check.h"
 #include "editor/utils.h"
+#include "engine/scenario_running_mates.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
@@ -151,6 +152,7 @@ void TScenarioEditor::closeScenario() {
 bool TScenarioEditor::open() {
   if (!askSaveChanges()) return false;
   closeScenario();
+  status_.clear();
   data_ = std::make_unique<TScenarioData>();
 
   TStringList list;
@@ -199,6 +201,11 @@ bool TScenarioEditor::openChosen(const std::string& chosen) {
   }
   data_->load(folder, scenariosFolder_);
   buildTree();
+  // What reading passed over is told now, not only at Save.
+  if (const std::vector<TScenarioData::TReadWarning>& read = data_->readWarnings; !read.empty())
+    status_ = (read.size() == 1 ? std::string("Read with a warning: ")
+                                : "Read with " + IntToStr(static_cast<int>(read.size())) + " warnings, the first: ") +
+              readWarningLine(read.front()) + "  (Save lists " + (read.size() == 1 ? "it" : "them all") + " again.)";
   return true;
 }
 
@@ -207,7 +214,7 @@ void TScenarioEditor::buildTree() {
   if (TXmlNode* parties = data_->getParties())
     for (int i = 0; i < parties->getChildCount(); ++i) {
       TXmlNode* party = parties->getChild(i);
-      append(root_.get(), makeNode(root_.get(), childText(party, "name"), party, true));
+      append(root_.get(), makeNode(root_.get(), shownPartyName(*party), party, true));
     }
   selected_ = nullptr;
   menu_.save = true;
@@ -258,7 +265,7 @@ void TScenarioEditor::showPanel(TEditorPanel panel, TXmlNode* element) {
 void TScenarioEditor::recaption(const TXmlNode* element) {
   TScenarioNode* node = nodeOf(element);
   if (!node) return;
-  node->text = element->name == "party" ? childText(element, "name") : personCaption(*element);
+  node->text = element->name == "party" ? shownPartyName(*element) : shownCaption(*element);
 }
 
 TScenarioNode* TScenarioEditor::nodeOf(const TXmlNode* element) const {
@@ -277,29 +284,32 @@ TScenarioNode* TScenarioEditor::selectFolder(const char* folderName, const char*
 }
 
 TScenarioNode* TScenarioEditor::addPersonNode(TScenarioNode* folder, TXmlNode* person) {
-  return append(folder, makeNode(folder, personCaption(*person), person, false));
+  return append(folder, makeNode(folder, shownCaption(*person), person, false));
 }
 
 void TScenarioEditor::addLeader() {
+  status_.clear();
   TScenarioNode* folder = data_ ? selectFolder("leaders", "leader") : nullptr;
   if (!folder) return;
   const std::string id = newPersonId(*data_);
   TXmlNode* leader = folder->element->getChild(folder->element->addChild(makeLeader(*data_, id)));
   addPrimariesEntries(*data_, idOf(folder->element->parent), id);
-  // The new candidate is the one edited next: selected, his panel shown.
-  select(revealPerson(leader));
+  // Listed at once; the folder stays selected.
+  revealPerson(leader);
 }
 
 void TScenarioEditor::addViceLeader() {
+  status_.clear();
   TScenarioNode* folder = data_ ? selectFolder("viceleaders", "viceleader") : nullptr;
   if (!folder) return;
   // Only the element is added: a candidate may choose him once his Vice
   // Leaders page lists him (Save warns until one does).
   TXmlNode* mate = folder->element->getChild(folder->element->addChild(makeViceLeader(*data_, newPersonId(*data_))));
-  select(revealPerson(mate));
+  revealPerson(mate);
 }
 
 void TScenarioEditor::copySelected() {
+  status_.clear();
   if (!data_ || !isPerson(selected_)) return;
   TXmlNode* original = selected_->element;
   TXmlNode* parent = original->parent;
@@ -315,6 +325,7 @@ void TScenarioEditor::copySelected() {
 }
 
 void TScenarioEditor::deleteSelected() {
+  status_.clear();
   if (!data_ || !isPerson(selected_)) return;
   TScenarioNode* node = selected_;
   const std::string warning = deleteWarning(*node->element);
@@ -354,6 +365,7 @@ int TScenarioEditor::dragScrollStep(int y, int treeHeight) {
 }
 
 void TScenarioEditor::drop(TScenarioNode* target) {
+  status_.clear();
   if (!data_ || !canDrop(target)) return;
   TScenarioNode* dragged = selected_;
   TXmlNode* person = dragged->element;
@@ -372,11 +384,10 @@ void TScenarioEditor::drop(TScenarioNode* target) {
     movePrimariesEntries(*data_, idOf(person), idOf(oldParty), idOf(folder->parent));
     if (oldParty) forgetStandIn(*oldParty, idOf(person));
     if (folder->parent) adoptCandidate(*folder->parent, *moved);
-  } else if (oldParty) {
-    // The old party's candidates can no longer choose a mate of another
-    // party; no list of the new party changes (Save warns until a
-    // candidate's page lists him).
-    forgetRunningMate(*oldParty, idOf(person));
+  } else {
+    // A running mate moves alone: the candidates' lists and choices stay as
+    // the author made them, and the status says what they still hold.
+    status_ = movedMateStatus(*moved, oldParty);
   }
 
   dropPerson(person);
@@ -384,13 +395,54 @@ void TScenarioEditor::drop(TScenarioNode* target) {
   if (candidate) {
     if (oldParty) recountCandidatesInPlay(*oldParty);
     if (folder->parent) recountCandidatesInPlay(*folder->parent);
+    // Whoever lost his running mate, and the candidate who came, take free
+    // ones of their lists.
+    if (oldParty) giveRunningMates(*oldParty);
+    if (folder->parent) giveRunningMates(*folder->parent);
   }
-  // Whoever lost his running mate, and the candidate who came, take free
-  // ones of their lists.
-  if (oldParty) giveRunningMates(*oldParty);
-  if (folder->parent) giveRunningMates(*folder->parent);
   // The moved person stays the one edited: selected where he now is.
   select(revealPerson(moved));
+}
+
+std::string TScenarioEditor::movedMateStatus(const TXmlNode& mate, const TXmlNode* oldParty) const {
+  const TPronouns words = pronounsOf(&mate);
+  const std::string him = words.him;
+  const std::string id = idOf(&mate);
+  // The candidates of a party whose lists name him, and those who chose him.
+  const auto naming = [&](const TXmlNode* party, bool chosen) {
+    std::vector<std::string> people;
+    const TXmlNode* leaders = party ? party->getChildByName("leaders") : nullptr;
+    for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+      const TXmlNode& leader = *leaders->getChild(k);
+      const std::vector<std::string> own = runningMateList(leader);
+      if (chosen ? childText(&leader, "selected_veep") == id : std::find(own.begin(), own.end(), id) != own.end())
+        people.push_back(personName(leader));
+    }
+    return people;
+  };
+  const auto names = [](const std::vector<std::string>& people) {
+    std::string joined;
+    for (size_t i = 0; i < people.size(); ++i)
+      joined += (i == 0 ? "" : i + 1 == people.size() ? " and " : ", ") + people[i];
+    return joined;
+  };
+  const auto verb = [](const std::vector<std::string>& people, const char* one, const char* many) {
+    return std::string(people.size() == 1 ? one : many);
+  };
+  const TXmlNode* party = mate.parent ? mate.parent->parent : nullptr;
+  const std::vector<std::string> listing = naming(party, false);
+  std::string text = personName(mate) + " moved to " + (party ? partyName(party) : std::string("another party")) +
+                     (listing.empty() ? ", where no candidate's Vice Leaders page lists " + him + " yet."
+                                      : ", where " + names(listing) + verb(listing, " lists ", " list ") + him + ".");
+  // What the party left behind still holds of him: ids it no longer has.
+  const std::vector<std::string> left = naming(oldParty, false), chose = naming(oldParty, true);
+  if (!left.empty())
+    text += "  " + names(left) + " of " + partyName(oldParty) + verb(left, " still lists ", " still list ") + him +
+            " (as not of the party), unused while " + words.he + " is in another party.";
+  if (!chose.empty())
+    text += "  " + names(chose) + verb(chose, " still names ", " still name ") + him +
+            " as chosen running mate (<selected_veep>).";
+  return text;
 }
 
 TScenarioNode* TScenarioEditor::revealPerson(TXmlNode* person) {

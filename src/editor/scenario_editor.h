@@ -111,6 +111,12 @@ class TScenarioEditor {
   // The node showing an element, null when there is none.
   TScenarioNode* nodeOf(const TXmlNode* element) const;
 
+  // What the last command tells the author beyond what the tree shows (a
+  // running mate moved away from lists that still name him, a file read
+  // with warnings); empty for nothing.
+  const std::string& status() const { return status_; }
+  void clearStatus() { status_.clear(); }
+
   struct TMenuState {
     bool save = false;
     bool addLeader = false;
@@ -143,6 +149,8 @@ class TScenarioEditor {
   // The findings with each person an id names followed by his name.
   std::vector<std::string> named(const std::vector<std::string>& findings) const;
   bool openChosen(const std::string& chosen);
+  // The status after a running mate moved away from `oldParty`.
+  std::string movedMateStatus(const TXmlNode& mate, const TXmlNode* oldParty) const;
 
   std::string scenariosFolder_;
   TEditorPrompts& prompts_;
@@ -152,4 +160,5 @@ class TScenarioEditor {
   TMenuState menu_;
   TEditorPanel panel_ = TEditorPanel::None;
   TXmlNode* panelElement_ = nullptr;
+  std::string status_;
 };

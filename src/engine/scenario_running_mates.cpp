@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/candidates/leader.h"
 #include "engine/scenario_xml.h"
 #include "shared/xml/xml_node.h"
 
@@ -84,4 +85,10 @@ bool partyCanTakePart(const TXmlNode& party) {
   for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
     if (!runningMatesOfTheChosen(party, *leaders->getChild(k)).empty()) return true;
   return false;
+}
+
+TPronouns pronounsOf(const TXmlNode* person) {
+  const TXmlNode* sex = childAt(person, "sex");
+  if (parseSexWord(sex ? sex->getText() : "male") == 0) return {"he", "his", "him", "himself"};
+  return {"she", "her", "her", "herself"};
 }

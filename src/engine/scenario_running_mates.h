@@ -53,3 +53,13 @@ std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TX
 // Without the primaries a party takes part through a candidate and his
 // running mate: whether one of its candidates, once chosen, has one.
 bool partyCanTakePart(const TXmlNode& party);
+
+// The words for a candidate or running mate as the game reads his <sex>
+// ("male" a man, anything else a woman), for messages about him.
+struct TPronouns {
+  const char* he;
+  const char* his;
+  const char* him;
+  const char* himself;
+};
+TPronouns pronounsOf(const TXmlNode* person);

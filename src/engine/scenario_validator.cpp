@@ -163,7 +163,10 @@ void TScenarioValidator::buildInEveryMode() {
     try {
       TGameXml game(const_cast<TScenarioData*>(data), false, TGameXml::TTrial{withPrimaries});
     } catch (const EScenarioError& e) {
-      recordFault(e.fileName, e.what());
+      // Told in the mode it comes from: the other mode's may not be the
+      // one the scenario is played in.
+      recordFault(e.fileName, std::string(e.what()) + (withPrimaries ? " (in a game with the primaries)"
+                                                                     : " (in a game without the primaries)"));
       break;
     }
   }
@@ -503,7 +506,6 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
 void TScenarioValidator::checkParties() {
   const TXmlNode* root = data->getParties();
   const std::string logos = scenarioFolder + "/party_images";
-  const std::string flags = "graphics/map_icons";
   int inPlay = 0;
   int crusaderNames = 0;
   for (int i = 0; i < root->getChildCount(); ++i) {
@@ -586,16 +588,10 @@ void TScenarioValidator::checkParties() {
       ++partyInPlay;
       if (const TXmlNode* crusaders = childAt(leader, "crusaders")) crusaderNames += crusaders->getChildCount();
       checkLeader(leader, party, at, takenMates);
-      const TXmlNode* colour = childAt(primaries ? leader : party, primaries ? "leader_color" : "color");
-      if (colour)
-        for (const char* which : {"flag_president_", "flag_veep_"}) {
-          const std::string file = flags + "/" + which + colour->getText() + ".bmp";
-          if (!IsSafeName(colour->getText()))
-            fault(kParties, at, "colour \"" + colour->getText() + "\" leaves the flags' folder");
-          else if (!FileExists(ResolvePath(file)))
-            fault(kParties, at, "missing picture file " + file);
-        }
+      if (primaries) flagColour(childAt(leader, "leader_color"), at);
     }
+    // Without the primaries every candidate wears the party's colour.
+    if (!primaries && partyInPlay > 0) flagColour(childAt(party, "color"), where);
     inPlay += partyInPlay;
   }
   // Without a candidate there is nobody to play, to own a region or to win.
@@ -606,6 +602,19 @@ void TScenarioValidator::checkParties() {
   if (crusaderNames > kMaxLoadedTexts)
     fault(kParties, "", std::to_string(crusaderNames) + " crusaders of the candidates in play; a save keeps at most " +
                             std::to_string(kMaxLoadedTexts) + " names");
+}
+
+void TScenarioValidator::flagColour(const TXmlNode* colour, const std::string& where) {
+  if (!colour) return;
+  // Named by its element and word, so that the author finds what to change.
+  const std::string word = colour->getText();
+  const std::string named = "<" + colour->name + "> \"" + word + "\"";
+  if (!IsSafeName(word)) return fault(kParties, where, named + " leaves the flags' folder");
+  for (const char* which : {"flag_president_", "flag_veep_"}) {
+    const std::string file = std::string("graphics/map_icons/") + which + word + ".bmp";
+    if (!FileExists(ResolvePath(file)))
+      return fault(kParties, where, named + " has no flag: missing picture file " + file);
+  }
 }
 
 void TScenarioValidator::homeRegion(const TXmlNode* person, const std::string& where) {
@@ -645,18 +654,19 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     if (need(kParties, where, leader, "viceleaders")) {
       // The game keeps his list as written and offers of it only the mates
       // in his party's pool once he is nominated.
+      const TPronouns words = pronounsOf(leader);
       const std::vector<std::string> reachable = reachableRunningMates(*party, *leader);
       for (const std::string& id : runningMateList(*leader))
         if (std::find(reachable.begin(), reachable.end(), id) == reachable.end())
           warn(kParties, where,
                "<viceleaders> names \"" + id +
-                   "\", neither a running mate of the party nor a rival in play: never offered to him");
+                   "\", neither a running mate of the party nor a rival in play: never offered to " + words.him);
       // The game still plays him: a computer nominee draws any mate of the
       // party, a person's nominee is told he has none to choose.
       if (reachable.empty())
         warn(kParties, where,
-             "<viceleaders> names no running mate of the party: played by a person, he has none to choose "
-             "once nominated");
+             std::string("<viceleaders> names no running mate of the party: played by a person, ") + words.he +
+                 " has none to choose once nominated");
     }
     return;
   }
@@ -673,7 +683,9 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
   const TXmlNode* list = childAt(party, "viceleaders");
   const TXmlNode* entry = list ? list->findChildByAttribute("", "id", chosen) : nullptr;
   if (chosen == idOf(leader))
-    fault(kParties, where, "<selected_veep> \"" + chosen + "\" names the candidate himself, not a running mate");
+    fault(kParties, where,
+          "<selected_veep> \"" + chosen + "\" names the candidate " + pronounsOf(leader).himself +
+              ", not a running mate");
   else if (ids.candidatesInPlay.count(chosen) && ids.candidatesOf.at(idOf(party)).count(chosen))
     fault(kParties, where, "<selected_veep> \"" + chosen + "\" names a rival candidate in play, not a running mate");
   else if (entry && isStandIn(*party, *entry))

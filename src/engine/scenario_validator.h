@@ -103,6 +103,9 @@ class TScenarioValidator {
   void checkRegions();
   void checkUnit(const TXmlNode* unit, const std::string& where, bool isNation);
   void checkParties();
+  // A colour word whose map flags the game lacks (or a name that leaves
+  // their folder): a fault.
+  void flagColour(const TXmlNode* colour, const std::string& where);
   // A home region the game does not hold gives region 0: a warning.
   void homeRegion(const TXmlNode* person, const std::string& where);
   void checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,

@@ -100,9 +100,17 @@ int intOf(const TXmlNode* at, std::string_view role) {
 }
 
 std::string regionSumFault(const TXmlNode* list, long long population, long long voters) {
-  return fileOf(list) + ", " + placeOf(list) + ": the regions' population " + std::to_string(population) +
-         " or eligible voters " + std::to_string(voters) + " add up past " +
-         std::to_string(std::numeric_limits<int>::max());
+  // Only the sum that is past is named.
+  constexpr long long kMax = std::numeric_limits<int>::max();
+  const std::string people = std::to_string(population), electorate = std::to_string(voters);
+  std::string sums;
+  if (population > kMax && voters > kMax)
+    sums = "population adds up to " + people + " and their eligible voters to " + electorate + ", both";
+  else if (population > kMax)
+    sums = "population adds up to " + people + ",";
+  else
+    sums = "eligible voters add up to " + electorate + ",";
+  return fileOf(list) + ", " + placeOf(list) + ": the regions' " + sums + " past " + std::to_string(kMax);
 }
 
 namespace {

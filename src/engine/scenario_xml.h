@@ -54,7 +54,8 @@ std::optional<std::string> emptyNumberWarning(const TXmlNode* at, std::string_vi
 std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute);
 int intOfAttribute(const TXmlNode* node, std::string_view attribute);
 // The refusal of regions whose population or eligible voters, each within
-// an int, add up past one (both sums formed in 64 bits).
+// an int, add up past one (both sums formed in 64 bits), naming the sum
+// that is past.
 std::string regionSumFault(const TXmlNode* list, long long population, long long voters);
 // The table's range of the element (with the role); raises std::logic_error
 // for an element the table lacks, a reader's fault.

@@ -179,11 +179,15 @@ TEST_F(AtVantmark, AFileNamingAnOutsideDocumentTypeOpensAndIsToldBeforeSaving) {
   const std::string before = ReadFileBytes(events);
   WriteFileBytes(events, "<?xml version=\"1.0\"?>\r\n<!DOCTYPE events SYSTEM \"events.dtd\">\r\n" + before);
   open();
+  // Told as the file opens, and in the Save list, by the file's name as
+  // every other finding.
+  const std::string warned =
+      "events.xml: line 2: the document type's declarations in \"events.dtd\" lie outside the file: read without them";
+  EXPECT_EQ(form->statusNote(), "Read with a warning: " + warned + "  (Save lists it again.)");
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_opened_with_a_warning.png"), "PNG");
   const std::string told = save();
-  EXPECT_NE(told.find("vantmark/events.xml, line 2: the document type's declarations in \"events.dtd\" lie outside "
-                      "the file: read without them"),
-            std::string::npos)
-      << told;
+  EXPECT_NE(told.find("\n" + warned), std::string::npos) << told;
+  EXPECT_EQ(told.find("vantmark/events.xml"), std::string::npos) << told;
   EXPECT_EQ(ReadFileBytes(events).find("DOCTYPE"), std::string::npos);
   EXPECT_EQ(save().find("events.dtd"), std::string::npos);
   EXPECT_EQ(playSaved(folder, false), "");
@@ -214,36 +218,55 @@ TEST_F(AtVantmark, TwoCandidatesDroppedOntoAPartyWithFewerMatesAreSavedAndPlay) 
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
 }
 
-// A running mate dragged to another party changes no list there: the
-// author's lists stay his; Save warns that nobody can choose the mate and
-// says where he is added; listed on a candidate's page, the warning goes.
-TEST_F(AtVantmark, ARunningMateDraggedToAnotherPartyChangesNoListAndSaveNamesHim) {
-  const auto before = runningMateLists(form->scenarioData()->getParties());
+// A running mate dragged to another party moves alone: no candidate's list
+// or chosen mate changes in either party, and the status line says what
+// still names him. Save warns that nobody can choose him; listed on a
+// candidate's page, the warning goes.
+TEST_F(AtVantmark, ARunningMateDraggedToAnotherPartyMovesAloneAndTheStatusSaysWhatStillNamesHim) {
+  TXmlNode* parties = form->scenarioData()->getParties();
+  const auto before = runningMateLists(parties);
+  const auto chosen = [&] {
+    std::map<std::string, std::string> veeps;
+    for (int p = 0; p < parties->getChildCount(); ++p)
+      for (int k = 0; k < parties->getChild(p)->getChildByName("leaders")->getChildCount(); ++k) {
+        const TXmlNode* leader = parties->getChild(p)->getChildByName("leaders")->getChild(k);
+        const TXmlNode* veep = leader->getChildByName("selected_veep");
+        veeps[idOf(leader)] = veep ? veep->getText() : "none";
+      }
+    return veeps;
+  };
+  const auto chosenBefore = chosen();
+  ASSERT_EQ(chosenBefore.at("BLU3"), "BLUV3");
   TTreeNode* fenn = person->path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"});
   ASSERT_NE(fenn, nullptr);
   person->clickNode(fenn);
   person->drag(fenn, person->path({"Green League"}));
   EXPECT_EQ(person->captions(person->path({"Green League", "Vice-Leaders"})),
             (std::vector<std::string>{"Nils Thistle", "Fenn Nettlefield"}));
+  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Vice-Leaders"})),
+            (std::vector<std::string>{"Dell Zennor", "Edda Gillan"}));
   TTreeNode* selected = form->PartyTreeView->getSelected();
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(selected->getText(), "Fenn Nettlefield");
   ASSERT_TRUE(form->veepPanel->Visible);
   EXPECT_EQ(idOf(form->veepPanel->partyNode), "GRN");
-  // Only the entries naming him went, from the party he left.
-  auto expected = before;
-  for (const char* blue : {"BLU1", "BLU2", "BLU3"}) expected[blue] = {"BLUV1", "BLUV2"};
-  EXPECT_EQ(runningMateLists(form->scenarioData()->getParties()), expected);
-  // Cora Rookwood had chosen him; the mates left on her list are Ada's and
-  // Bram's, so she has none chosen, and they keep theirs.
-  const TXmlNode* blues = form->scenarioData()->getParties()->getChild(0)->getChildByName("leaders");
-  const auto chosen = [&](int k) {
-    const TXmlNode* veep = blues->getChild(k)->getChildByName("selected_veep");
-    return veep ? veep->getText() : std::string("none");
-  };
-  EXPECT_EQ(chosen(0), "BLUV1");
-  EXPECT_EQ(chosen(1), "BLUV2");
-  EXPECT_EQ(chosen(2), "none");
+  EXPECT_EQ(runningMateLists(parties), before);
+  EXPECT_EQ(chosen(), chosenBefore);
+  EXPECT_EQ(form->statusNote(),
+            "Fenn Nettlefield moved to Green League, where no candidate's Vice Leaders page lists him yet.  Ada "
+            "Dunmere, Bram Kettering and Cora Rookwood of Blue Alliance still list him (as not of the party), unused "
+            "while he is in another party.  Cora Rookwood still names him as chosen running mate (<selected_veep>).");
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_running_mate_moved.png"), "PNG");
+
+  // Ada's page shows the id her list still holds.
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TLeaderEditForm& ada = *form->leaderPanel;
+  QTabBar* tabs = ada.PageControl->TabBar();
+  ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+  QListWidget* chosenList = ada.SelectedVeepList->List();
+  std::vector<std::string> shown;
+  for (int i = 0; i < chosenList->count(); ++i) shown.push_back(chosenList->item(i)->text().toStdString());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "BLUV3 (not of the party)"}));
 
   const std::string warned =
       "party \"GRN\", running mate \"BLUV3\" (Fenn Nettlefield): no candidate's Vice Leaders page lists him, so "
@@ -255,19 +278,30 @@ TEST_F(AtVantmark, ARunningMateDraggedToAnotherPartyChangesNoListAndSaveNamesHim
   // Listed on Mira Marrow's page, he is hers to choose.
   person->clickNode(person->path({"Green League", "Leaders", "Mira Marrow"}));
   TLeaderEditForm& leader = *form->leaderPanel;
-  QTabBar* tabs = leader.PageControl->TabBar();
   ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
   QListWidget* available = leader.AvailableVeepList->List();
   ASSERT_EQ(available->count(), 1);
   EXPECT_EQ(available->item(0)->text().toStdString(), "Fenn Nettlefield");
   ClickAt(window, available->viewport()->mapTo(window, available->visualItemRect(available->item(0)).center()));
   ClickAt(window, CentreIn(window, leader.AddButton->Handle()));
+  // The edit starts anew: the status has been read.
+  EXPECT_EQ(form->statusNote(), "");
   const std::string toldAgain = save();
-  EXPECT_EQ(toldAgain.find("BLUV3"), std::string::npos) << toldAgain;
+  EXPECT_EQ(toldAgain.find("running mate \"BLUV3\""), std::string::npos) << toldAgain;
   const TXmlNode* mira = saved("leader", "GRN1");
   ASSERT_NE(mira, nullptr);
   EXPECT_EQ(runningMateLists(reread->getParties())["GRN1"], (std::vector<std::string>{"GRNV1", "BLUV3"}));
+  EXPECT_EQ(runningMateLists(reread->getParties())["BLU3"], before.at("BLU3"));
   for (const bool primaries : {true, false}) EXPECT_EQ(playSaved(folder, primaries), "") << primaries;
+
+  // Dragged back, he is on the Blue lists that kept him.
+  TTreeNode* back = person->path({"Green League", "Vice-Leaders", "Fenn Nettlefield"});
+  person->clickNode(back);
+  person->drag(back, person->path({"Blue Alliance", "Vice-Leaders"}));
+  EXPECT_EQ(form->statusNote(),
+            "Fenn Nettlefield moved to Blue Alliance, where Ada Dunmere, Bram Kettering and Cora Rookwood list him.  "
+            "Mira Marrow of Green League still lists him (as not of the party), unused while he is in another "
+            "party.");
 }
 
 // Add Vice Leader adds the element alone; Save warns that no candidate
@@ -276,7 +310,9 @@ TEST_F(AtVantmark, AddViceLeaderChangesNoListAndSaveNamesTheNewMate) {
   const auto before = runningMateLists(form->scenarioData()->getParties());
   person->clickNode(person->path({"Green League", "Vice-Leaders", "Nils Thistle"}));
   person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
-  const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
+  const TXmlNode* greens = form->scenarioData()->getParties()->getChild(2)->getChildByName("viceleaders");
+  ASSERT_EQ(greens->getChildCount(), 2);
+  const std::string newMate = idOf(greens->getChild(1));
   ASSERT_FALSE(newMate.empty());
   EXPECT_EQ(runningMateLists(form->scenarioData()->getParties()), before);
   const std::string told = save();
@@ -286,6 +322,115 @@ TEST_F(AtVantmark, AddViceLeaderChangesNoListAndSaveNamesTheNewMate) {
       << told;
   ASSERT_NE(saved("leader", "GRN1"), nullptr);
   EXPECT_EQ(runningMateLists(reread->getParties()), before);
+}
+
+// Add Leader and Add Vice Leader from a person keep his folder selected,
+// Copy keeps the copied person selected; the new person is listed at once.
+// The panel shown stays the one it was.
+TEST_F(AtVantmark, AddAndCopyKeepTheSelectionWhereTheCommandLeavesIt) {
+  const auto selectedElement = [&]() -> const TXmlNode* {
+    TTreeNode* node = form->PartyTreeView->getSelected();
+    return node ? static_cast<TScenarioNode*>(node->Data)->element : nullptr;
+  };
+  TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
+  TXmlNode* leaders = blue->getChildByName("leaders");
+  TXmlNode* mates = blue->getChildByName("viceleaders");
+  const struct {
+    std::vector<std::string> path;
+    TMenuItem* TForm1::*item;
+    TXmlNode* selectedAfter;  // the element of the node selected after
+    TXmlNode* folder;
+    const char* added;
+  } cases[] = {
+      {{"Blue Alliance", "Leaders", "Ada Dunmere"}, &TForm1::AddLeaderMenuItem, leaders, leaders, "New Leader"},
+      {{"Blue Alliance", "Vice-Leaders", "Dell Zennor"}, &TForm1::AddViceLeaderMenuItem, mates, mates,
+       "New ViceLeader"},
+      {{"Blue Alliance", "Leaders", "Bram Kettering"}, &TForm1::CopyMenuItem, leaders->getChild(1), leaders,
+       "Bram Kettering"},
+      {{"Blue Alliance", "Vice-Leaders", "Edda Gillan"}, &TForm1::CopyMenuItem, mates->getChild(1), mates,
+       "Edda Gillan"},
+  };
+  for (const auto& c : cases) {
+    TTreeNode* node = person->root();
+    for (const std::string& caption : c.path) {
+      if (!node->Expanded) person->openNode(node);
+      node = person->child(node, caption);
+      ASSERT_NE(node, nullptr) << caption;
+    }
+    person->clickNode(node);
+    TEditPanel* panel = form->shownPanel();
+    const TXmlNode* shown = panel ? panel->element() : nullptr;
+    ASSERT_NE(shown, nullptr);
+    const int count = c.folder->getChildCount();
+    person->chooseMenu(form->EditMenu, form->*c.item);
+    ASSERT_EQ(c.folder->getChildCount(), count + 1) << c.path.back();
+    EXPECT_EQ(selectedElement(), c.selectedAfter) << c.path.back();
+    // The panel that showed still shows the same person.
+    EXPECT_EQ(form->shownPanel(), panel) << c.path.back();
+    EXPECT_EQ(panel->element(), shown) << c.path.back();
+    // Listed at once, last in his folder.
+    TTreeNode* folderNode = form->treeNodeOf(c.folder);
+    ASSERT_NE(folderNode, nullptr);
+    ASSERT_EQ(folderNode->Count(), count + 1);
+    EXPECT_EQ(folderNode->Item(count)->getText(), c.added);
+    EXPECT_EQ(static_cast<TScenarioNode*>(folderNode->Item(count)->Data)->element, c.folder->getChild(count));
+  }
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_added_and_copied.png"), "PNG");
+}
+
+// File > Open closes the scenario first: while the chooser is up the tree
+// is empty, and a chooser cancelled leaves no scenario.
+TEST_F(AtVantmark, OpenEmptiesTheTreeBeforeTheChooserComes) {
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  ASSERT_GT(form->PartyTreeView->Items->Count(), 1);
+  int nodesWhileChoosing = -1;
+  bool panelWhileChoosing = true;
+  person->whenShown("Save Changes", press(Qt::Key_N));
+  person->whenShown("Choose Scenario To Load", [&](QWidget* chooser) {
+    nodesWhileChoosing = form->PartyTreeView->Items->Count();
+    panelWhileChoosing = form->shownPanel() != nullptr;
+    window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_open_chooser_up.png"), "PNG");
+    PressKey(chooser, Qt::Key_Escape);
+  });
+  person->chooseMenu(form->FileMenu, form->OpenMenuItem);
+  ASSERT_TRUE(person->allAnswered());
+  EXPECT_EQ(nodesWhileChoosing, 0);
+  EXPECT_FALSE(panelWhileChoosing);
+  EXPECT_EQ(form->scenarioData(), nullptr);
+  EXPECT_EQ(form->PartyTreeView->Items->Count(), 0);
+}
+
+// A person or party whose names are all emptied is shown by a placeholder
+// naming the id, in the tree and on the Vice Leaders page, never as an
+// empty row; Save says the person has neither name.
+TEST_F(AtVantmark, APersonWithoutAnyNameIsShownByIdAndToldAtSave) {
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"}));
+  TVeepEditForm& mate = *form->veepPanel;
+  person->typeInto(mate.FirstNameEdit->LineEdit(), " ");
+  person->typeInto(mate.LastNameEdit->LineEdit(), "");
+  PressKey(window, Qt::Key_Delete);
+  ASSERT_EQ(mate.LastNameEdit->Text, "");
+  EXPECT_EQ(person->captions(person->path({"Blue Alliance", "Vice-Leaders"})),
+            (std::vector<std::string>{"Dell Zennor", "Edda Gillan", "(no name, id BLUV3)"}));
+  person->clickNode(person->path({"Red Workers"}));
+  person->typeInto(form->partyPanel->PartyNameEdit->LineEdit(), "");
+  PressKey(window, Qt::Key_Delete);
+  EXPECT_EQ(form->PartyTreeView->getSelected()->getText(), "(no name, id RED)");
+
+  person->clickNode(person->path({"Blue Alliance", "Leaders", "Ada Dunmere"}));
+  TLeaderEditForm& ada = *form->leaderPanel;
+  QTabBar* tabs = ada.PageControl->TabBar();
+  ClickAt(window, tabs->mapTo(window, tabs->tabRect(2).center()));
+  QListWidget* chosen = ada.SelectedVeepList->List();
+  ASSERT_EQ(chosen->count(), 3);
+  EXPECT_EQ(chosen->item(2)->text().toStdString(), "(no name, id BLUV3)");
+  window->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/editor_person_without_name.png"), "PNG");
+
+  const std::string told = save(false);
+  EXPECT_NE(told.find("party \"BLU\", running mate \"BLUV3\": the running mate has no first name and no last name"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("party \"RED\": the party has no name"), std::string::npos) << told;
 }
 
 TEST_F(AtVantmark, NumberFieldsTakeOnlyWhatTheGameReadsAndSaySoAtTheField) {
@@ -664,7 +809,7 @@ TEST_F(AtVantmark, ACandidateDroppedIntoAPartyWhoseMatesHoldHisIdKeepsTheListsNa
   // A fourth mate, so that Mira has one of her own among the Blues.
   person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
   person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
-  const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
+  const std::string newMate = idOf(blueMates->getChild(blueMates->getChildCount() - 1));
   ASSERT_FALSE(newMate.empty());
   save();
 
@@ -851,7 +996,7 @@ TEST_F(AtVantmark, ARivalPutOnTheVicePageIsSavedShownAgainAndOfferedAsThePageSho
   EXPECT_EQ(left, (std::vector<std::string>{"Edda Gillan", "Fenn Nettlefield"}));
   const std::string told = save();
   EXPECT_NE(told.find("leader \"BLU1\" (Ada Dunmere): <selected_veep> names \"BLUV1\" (Dell Zennor), a running "
-                      "mate his Vice Leaders page does not list"),
+                      "mate her Vice Leaders page does not list"),
             std::string::npos)
       << told;
   ASSERT_NE(saved("leader", "BLU1"), nullptr);
@@ -881,41 +1026,72 @@ TEST_F(AtVantmark, DeletingAPartyEntryUnderARivalsIdKeepsHimOnTheLists) {
                                       "Ines Jessop (rival)"}));
 }
 
-// A colour word the game has no flag for is a fault Save names; a word of
-// the game's whose flag this folder lacks is the game's own picture.
+// A colour word the game has no flag for, written by hand into the file, is
+// named by Save with its element and word: a candidate's refuses the save
+// (the game reads it with the primaries), the party's is told (the game
+// reads it without them); a word of the game's whose flag this folder
+// lacks is the game's own picture. The boxes are kept as pictures.
 TEST_F(AtVantmark, SaveNamesAColourWordTheGameHasNoFlagFor) {
   const struct {
-    const char* element;  // of Ada Dunmere, or of her party
-    bool ofTheParty;
-    const char* word;
+    const char* from;  // Ada Dunmere's or her party's colour in the file
+    const char* to;
     const char* refusedWith;  // empty: saved
     const char* toldWith;     // a warning, empty for none
+    const char* picture;
   } cases[] = {
-      {"leader_color", false, "crimson", "missing picture file graphics/map_icons/flag_president_crimson.bmp", ""},
-      {"leader_color", false, "Crimson", "flag_veep_Crimson.bmp (with the primaries)", ""},
-      {"color", true, "crimson", "",
-       "missing picture file graphics/map_icons/flag_president_crimson.bmp (the game refuses it without the "
-       "primaries)"},
-      {"leader_color", false, "purple", "", ""},
-      {"leader_color", false, "PURPLE", "", ""},
+      {"<leader_color>red</leader_color>", "<leader_color>crimson</leader_color>",
+       "\nparties.xml: party \"BLU\", leader \"BLU1\" (Ada Dunmere): <leader_color> \"crimson\" has no flag: missing "
+       "picture file graphics/map_icons/flag_president_crimson.bmp (with the primaries)",
+       "", "editor_save_wrong_colour_candidate.png"},
+      {"<leader_color>red</leader_color>", "<leader_color>Crimson</leader_color>",
+       "(Ada Dunmere): <leader_color> \"Crimson\" has no flag: missing picture file "
+       "graphics/map_icons/flag_president_Crimson.bmp (with the primaries)",
+       "", nullptr},
+      {"<color>blue</color>", "<color>crimson</color>", "",
+       "\nparties.xml: party \"BLU\": <color> \"crimson\" has no flag: missing picture file "
+       "graphics/map_icons/flag_president_crimson.bmp (the game refuses it without the primaries)",
+       "editor_save_wrong_colour_party.png"},
+      {"<leader_color>red</leader_color>", "<leader_color>purple</leader_color>", "", "", nullptr},
+      {"<leader_color>red</leader_color>", "<leader_color>PURPLE</leader_color>", "", "", nullptr},
   };
-  const std::string before = savedParties();
+  const std::string shipped = savedParties();
   for (const auto& c : cases) {
+    const size_t at = shipped.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    WriteFileBytes(folder + "/parties.xml", std::string(shipped).replace(at, std::string(c.from).size(), c.to));
+    const std::string before = savedParties();
     open();
-    TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
-    TXmlNode* ada = blue->getChildByName("leaders")->getChild(0);
-    (c.ofTheParty ? blue : ada)->getChildByName(c.element)->setText(c.word);
-    const std::string told = save(false, *c.refusedWith != 0);
+    // File > Save and Yes, as a person does; the box that comes is read and
+    // kept as a picture.
+    std::string told, refusedText;
+    const std::string errorTitle = Application->Title.empty() ? "vexil" : Application->Title;
+    const auto keep = [&](std::string& text, Qt::Key key) {
+      return [&text, key, picture = c.picture](QWidget* box) {
+        text = boxText(box);
+        if (picture) box->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/" + picture), "PNG");
+        PressKey(box, key);
+      };
+    };
+    person->whenShown("Save", press(Qt::Key_Y));
+    person->whenShown("Warnings", keep(told, Qt::Key_N));
+    person->whenShown(errorTitle, keep(refusedText, Qt::Key_Return));
+    person->chooseMenu(form->FileMenu, form->SaveMenuItem);
+    person->dropAnswers();
     if (*c.refusedWith) {
-      EXPECT_NE(refused.find(c.refusedWith), std::string::npos) << c.word << "\n" << refused;
-      EXPECT_EQ(savedParties(), before) << c.word;
+      EXPECT_NE(refusedText.find(c.refusedWith), std::string::npos) << c.to << "\n" << refusedText;
     } else {
-      EXPECT_EQ(refused, "") << c.word;
+      EXPECT_EQ(refusedText, "") << c.to;
     }
     if (*c.toldWith)
-      EXPECT_NE(told.find(c.toldWith), std::string::npos) << c.word << "\n" << told;
+      EXPECT_NE(told.find(c.toldWith), std::string::npos) << c.to << "\n" << told;
     else
-      EXPECT_EQ(told.find("graphics/"), std::string::npos) << c.word << "\n" << told;
+      EXPECT_EQ(told.find("graphics/"), std::string::npos) << c.to << "\n" << told;
+    // Neither is told of the candidate's own word for the other.
+    EXPECT_EQ((told + refusedText).find("\"red\""), std::string::npos) << c.to;
+    // Refused, or told and not saved past the warning: the file stays.
+    if (*c.refusedWith || *c.toldWith) {
+      EXPECT_EQ(savedParties(), before) << c.to;
+    }
   }
 }
 
@@ -962,12 +1138,9 @@ TEST_F(AtVantmark, DeletingAPartysOnlyCandidateOrLastRunningMateSaysSoAtDelete) 
 TEST_F(AtVantmark, SavesRefusalNamesThePeopleAndListsEveryFault) {
   person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
   person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
-  // The new mate is selected and edited at once.
-  ASSERT_NE(form->PartyTreeView->getSelected(), nullptr);
-  EXPECT_EQ(form->PartyTreeView->getSelected()->getText(), "New ViceLeader");
-  ASSERT_TRUE(form->veepPanel->Visible);
-  const std::string newMate = idOf(form->veepPanel->viceLeaderNode);
-  EXPECT_EQ(newMate, idOf(form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(3)));
+  const std::string newMate =
+      idOf(form->scenarioData()->getParties()->getChild(0)->getChildByName("viceleaders")->getChild(3));
+  ASSERT_NE(person->child(person->path({"Blue Alliance", "Vice-Leaders"}), "New ViceLeader"), nullptr);
   // Every running mate loses two elements the game needs (the party's
   // panel shown, so that no field is bound to them).
   person->clickNode(person->path({"Blue Alliance"}));
@@ -1037,7 +1210,7 @@ TEST_F(AtVantmark, APartyLeftWithoutCandidateOrRunningMateIsToldBeforeSaving) {
       // person playing her has no running mate to choose once nominated.
       {"Vice-Leaders", "Nils Thistle", false, false,
        "party \"GRN\", leader \"GRN1\" (Mira Marrow): <viceleaders> names no running mate of the party: played by "
-       "a person, he has none to choose once nominated (with the primaries)"},
+       "a person, she has none to choose once nominated (with the primaries)"},
       {"Vice-Leaders", "Nils Thistle", true, false,
        "party \"GRN\": no candidate of the party has a running mate to choose"},
   };

@@ -197,20 +197,22 @@ TEST_F(MainForm, AddCopyAndDeleteChangeTheTreeAndWhatSaveWrites) {
   window->open("mine");
   TTreeNode* ann = window->node({0, 0, 0});
   window->select(ann);
-  // From a person, Add Leader adds to its folder; the new one is selected
-  // and his panel shown.
+  // From a person, Add Leader adds to its folder, which is selected; the
+  // person's panel stays.
+  TXmlNode* annElement = static_cast<TScenarioNode*>(ann->Data)->element;
   form().AddLeaderMenuItem->Click();
   TTreeNode* leaders = window->node({0, 0});
-  EXPECT_EQ(window->tree()->getSelected(), leaders->Item(1));
+  EXPECT_EQ(window->tree()->getSelected(), leaders);
   EXPECT_EQ(window->captions(leaders), (std::vector<std::string>{"Ann Lee", "New Leader"}));
   EXPECT_EQ(form().shownPanel(), form().leaderPanel);
-  EXPECT_EQ(form().leaderPanel->element(), form().editor().selected()->element);
+  EXPECT_EQ(form().leaderPanel->element(), annElement);
   window->select(leaders->Item(0));
   form().CopyMenuItem->Click();
   // Commands rebuild the tree: nodes are looked up again.
   leaders = window->node({0, 0});
   EXPECT_EQ(window->captions(leaders), (std::vector<std::string>{"Ann Lee", "New Leader", "Ann Lee"}));
-  EXPECT_EQ(window->tree()->getSelected()->getText(), "Ann Lee");  // the selection stays
+  // The selection stays on the person copied, not the copy.
+  EXPECT_EQ(window->tree()->getSelected(), leaders->Item(0));
 
   // Deleting the shown person asks first and leaves no panel bound to it.
   window->select(leaders->Item(1));
@@ -226,14 +228,15 @@ TEST_F(MainForm, AddCopyAndDeleteChangeTheTreeAndWhatSaveWrites) {
   EXPECT_EQ(form().leaderPanel->element(), nullptr);
   EXPECT_EQ(form().shownPanel(), nullptr);
 
-  // A running mate added to an unopened folder opens it, selected.
+  // A running mate added to an unopened folder opens it; the folder stays
+  // selected.
   window->select(window->node({1, 1}));
   form().AddViceLeaderMenuItem->Click();
   TTreeNode* mates = window->node({1, 1});
   EXPECT_TRUE(mates->Expanded);
   EXPECT_EQ(window->captions(mates), (std::vector<std::string>{"New ViceLeader"}));
-  EXPECT_EQ(window->tree()->getSelected(), mates->Item(0));
-  EXPECT_EQ(form().shownPanel(), form().veepPanel);
+  EXPECT_EQ(window->tree()->getSelected(), mates);
+  EXPECT_EQ(form().shownPanel(), nullptr);
 
   window->answers = {IDYES};
   form().SaveMenuItem->Click();

@@ -301,15 +301,16 @@ TEST_F(EditorFixture, AddLeaderBuildsTheDefaultCandidateAndItsPrimariesEntries) 
   openMine();
   TScenarioNode* leaders = folder(0, 0);
   editor.select(leaders->child(0));  // from a candidate: its folder takes the selection
+  TXmlNode* ann = leaders->child(0)->element;
   editor.addLeader();
-  // The new candidate is selected, his panel shown; a second Add goes to
-  // his folder.
+  // The folder stays selected and Ann's panel shown; a second Add goes to
+  // the same folder.
   ASSERT_EQ(leaders->childCount(), 2);
-  EXPECT_EQ(editor.selected(), leaders->child(1));
+  EXPECT_EQ(editor.selected(), leaders);
   EXPECT_EQ(editor.panel(), TEditorPanel::Leader);
-  EXPECT_EQ(editor.panelElement(), leaders->child(1)->element);
+  EXPECT_EQ(editor.panelElement(), ann);
   editor.addLeader();
-  EXPECT_EQ(editor.selected(), leaders->child(2));
+  EXPECT_EQ(editor.selected(), leaders);
   ASSERT_EQ(texts(*leaders), (std::vector<std::string>{"Ann Lee", "New Leader", "New Leader"}));
   TXmlNode* added = leaders->child(1)->element;
   const std::string id = added->getAttributeByName("id")->value;
@@ -350,7 +351,7 @@ TEST_F(EditorFixture, AddLeaderBuildsTheDefaultCandidateAndItsPrimariesEntries) 
   editor.addLeader();
   EXPECT_TRUE(blues->expanded);
   EXPECT_EQ(texts(*blues), (std::vector<std::string>{"Cy Dunn", "New Leader"}));
-  EXPECT_EQ(editor.selected(), blues->child(1));
+  EXPECT_EQ(editor.selected(), blues);
 }
 
 TEST_F(EditorFixture, AddViceLeaderWritesTheDefaultRunningMate) {
@@ -557,7 +558,9 @@ TEST_F(EditorFixture, DroppingARunningMateMovesOnlyTheElement) {
   EXPECT_EQ(kzt_test::LinesOf(after), kzt_test::LinesOf(before));
 }
 
-TEST_F(EditorFixture, ARunningMateLeavesItsOldPartysChoicesWhenMovedOrDeleted) {
+// Moved, a running mate leaves his old party's lists as they were (the
+// status says so); deleted, he goes from them.
+TEST_F(EditorFixture, ARunningMateKeepsHisOldPartysListsWhenMovedAndLeavesThemWhenDeleted) {
   WriteFileBytes(scenarios + "/mine/parties.xml",
                  "<parties>\n   <party id=\"p1\">\n      <name>Reds</name>\n      <leaders>\n"
                  "         <leader id=\"l1\"><firstname>Ann</firstname><lastname>Lee</lastname>"
@@ -577,11 +580,15 @@ TEST_F(EditorFixture, ARunningMateLeavesItsOldPartysChoicesWhenMovedOrDeleted) {
   ASSERT_EQ(choices(), (std::vector<std::string>{"v1", "v2"}));
   editor.select(folder(0, 1)->child(0));
   editor.drop(party(1));
-  EXPECT_EQ(choices(), (std::vector<std::string>{"v2"}));
+  EXPECT_EQ(choices(), (std::vector<std::string>{"v1", "v2"}));
+  EXPECT_EQ(editor.status(),
+            "Bo Ray moved to Blues, where no candidate's Vice Leaders page lists him yet.  Ann Lee of Reds still lists "
+            "him (as not of the party), unused while he is in another party.");
   editor.select(folder(0, 1)->child(0));
   prompts.yesNo = {true};
   editor.deleteSelected();
-  EXPECT_TRUE(choices().empty());
+  EXPECT_EQ(choices(), (std::vector<std::string>{"v1"}));
+  EXPECT_EQ(editor.status(), "");
 }
 
 TEST_F(EditorFixture, NewPersonsHoldTheDefaultTexts) {

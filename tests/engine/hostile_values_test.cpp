@@ -17,6 +17,7 @@
 #include "data/regions/political_unit_issues.h"
 #include "data/world/issue.h"
 #include "mini_game.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
@@ -80,15 +81,44 @@ void playTwoTurns(TGameXml& game) {
   for (int turn = 0; turn < 2; ++turn) game.processTurn();
 }
 
-// Each region fits an int, their sum does not.
-TEST_F(HostileValues, PopulationsAddingUpPastAnIntAreRefused) {
-  staged.Replace("political_units.xml", "<population>1000000</population>", "<population>2147483647</population>");
-  try {
-    Build();
-    FAIL() << "the sum was read";
-  } catch (const EScenarioError& e) {
-    EXPECT_NE(std::string(e.what()).find("add up past 2147483647"), std::string::npos) << e.what();
-    EXPECT_EQ(e.fileName, "political_units.xml");
+// Each region fits an int, their sum does not: the refusal names the sum
+// that is past (the other regions add 600000 + 400000 people and 420000 +
+// 280000 voters).
+TEST_F(HostileValues, PopulationsAddingUpPastAnIntAreRefusedNamingTheSumPast) {
+  const struct {
+    const char* population;
+    const char* voters;
+    const char* said;  // null: built
+  } cases[] = {
+      {"2147483647", "700000", "the regions' population adds up to 2148483647, past 2147483647"},
+      {"2146483647", "700000", nullptr},
+      {"2147483000", "2147483000",
+       "the regions' population adds up to 2148483000 and their eligible voters to 2148183000, both past 2147483647"},
+      {"1000000", "2146783648", "the regions' eligible voters add up to 2147483648, past 2147483647"},
+      {"1000000", "2146783647", nullptr},
+  };
+  const std::string units = staged.File("political_units.xml");
+  const std::string asShipped = ReadFileBytes(units);
+  for (const auto& c : cases) {
+    WriteFileBytes(units, asShipped);
+    staged.Replace("political_units.xml", "<population>1000000</population>",
+                   std::string("<population>") + c.population + "</population>");
+    staged.Replace("political_units.xml", "<eligible_voters>700000</eligible_voters>",
+                   std::string("<eligible_voters>") + c.voters + "</eligible_voters>");
+    try {
+      Build();
+      EXPECT_EQ(c.said, nullptr) << c.population << " " << c.voters << " were read";
+    } catch (const EScenarioError& e) {
+      const std::string said = e.what();
+      ASSERT_NE(c.said, nullptr) << said;
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+      EXPECT_EQ(e.fileName, "political_units.xml");
+      // A sum within an int is not named.
+      for (const char* sum : {"population", "eligible voters"})
+        if (std::string(c.said).find(sum) == std::string::npos) {
+          EXPECT_EQ(said.find(sum), std::string::npos) << said;
+        }
+    }
   }
 }
 

@@ -326,10 +326,11 @@ std::vector<TShape> shapes() {
         "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> \"BLU2\" names a candidate's stand-in, an entry "
         "with no fields, not a running mate"},
        {}},
-      {"ASelectedVeepNamingTheCandidateHimself",
+      // Ada Dunmere is a woman.
+      {"ASelectedVeepNamingTheCandidateHerself",
        {{"parties.xml", "<selected_veep>BLUV1</selected_veep>", "<selected_veep>BLU1</selected_veep>"}},
        kQuiet,
-       {{}, "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> \"BLU1\" names the candidate himself, not a "
+       {{}, "parties.xml: party \"BLU\", leader \"BLU1\": <selected_veep> \"BLU1\" names the candidate herself, not a "
             "running mate"},
        {}},
       // A stray element where the game takes one of a list is named by what

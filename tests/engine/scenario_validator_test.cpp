@@ -189,6 +189,37 @@ TEST(ScenarioValidator, WhatTheReadersAcceptPasses) {
   }
 }
 
+// What the game refuses only in the mode the scenario is not played in is
+// found by the trial build of that mode, and says which mode it is.
+TEST(ScenarioValidator, ATrialBuildsFaultSaysWhichModeItComesFrom) {
+  const struct {
+    bool primaries;  // as the scenario is played
+    const char* openTag;
+    const char* said;
+  } cases[] = {
+      {false, "<convention>",
+       "parties.xml: party \"BLU\": missing element <convention> (needed with primaries) (in a game with the "
+       "primaries)"},
+      {true, "<advertising>",
+       "parties.xml: party \"BLU\": missing element <advertising/ad_credits> (in a game without the primaries)"},
+  };
+  for (const auto& c : cases) {
+    TStagedScenario staged(MiniScenario());
+    staged.ReplaceElement("parties.xml", c.openTag, "");
+    auto data = staged.Load();
+    TStagedScenario::SetSetting(*data, "primaries_on", c.primaries ? "1" : "0");
+    // The scenario's own mode finds nothing.
+    EXPECT_TRUE(TScenarioValidator(data.get(), std::nullopt, false).errors.empty()) << c.openTag;
+    const TScenarioValidator validator(data.get());
+    ASSERT_EQ(validator.errors.size(), 1u) << c.openTag;
+    EXPECT_EQ(validator.errors[0].text.rfind(c.said, 0), 0u) << validator.errors[0].text;
+    EXPECT_TRUE(validator.errors[0].text.ends_with(c.primaries ? "(in a game without the primaries)"
+                                                               : "(in a game with the primaries)"))
+        << validator.errors[0].text;
+    kzt_test::TakeReports();
+  }
+}
+
 TEST(ScenarioValidator, MissingPicturesAreFaultsExceptTheSmallPortrait) {
   TStagedScenario staged(MiniScenario());
   staged.Remove("scenarios/mini/party_images/candidates/blu2_small.bmp");
@@ -314,9 +345,9 @@ TEST(ScenarioValidator, RunningMatesARivalMayBeAndWhatEachReaderMakesOfThem) {
     // The list is read with the primaries only.
     const Ids expected = primaries
                              ? Ids{"parties.xml: party \"BLU\", leader \"BLU1\": <viceleaders> names \"REDV1\", "
-                                   "neither a running mate of the party nor a rival in play: never offered to him",
+                                   "neither a running mate of the party nor a rival in play: never offered to her",
                                    "parties.xml: party \"BLU\", leader \"BLU1\": <viceleaders> names \"BLU1\", "
-                                   "neither a running mate of the party nor a rival in play: never offered to him"}
+                                   "neither a running mate of the party nor a rival in play: never offered to her"}
                              : Ids{};
     EXPECT_EQ(told, expected);
   }
