@@ -301,13 +301,14 @@ class PeerSession::Impl {
   // a full door, or past an address's share of it (any other refusal says
   // why). A flood keeps the door that full for as long as it opens
   // connections: each newcomer of its closes another waiting one, the
-  // joiner's too once sixteen newer ones came while it waited (or at once,
-  // before its greeting is read), and its own are closed no later than the
-  // hello time (3 s), then opened again. So no count of connections
-  // outlasts a flood, and the joiner connects again for a time instead: its
-  // join time, and no less than this many hello times, so that every place
-  // the flood holds when the joiner comes (its address's share among them)
-  // has been given up and taken anew that often while it keeps trying.
+  // joiner's too once sixteen newer ones came while it waited (sooner while
+  // its greeting is unread: the door closes silent ones first), and its own
+  // are closed no later than the hello time (3 s), then opened again. So
+  // no count of connections outlasts a flood, and the joiner connects again
+  // for a time instead: its join time, and no less than this many hello
+  // times, so that every place the flood holds when the joiner comes (its
+  // address's share among them) has been given up and taken anew that often
+  // while it keeps trying.
   static constexpr int kHelloTimesOutlasted = 3;
   Clock::duration joinRetryTime() const {
     return std::max<Clock::duration>(config_.joinTimeout, kHelloTimesOutlasted * config_.helloTimeout);
