@@ -62,7 +62,9 @@ void TGameXml::writeTurnFigures(TLineWriter& w) const {
 
 void TGameXml::readTurnFigures(TLineReader& r) {
   for (TElectionEvent* contest : contestsInTurnOrder()) {
-    if (!r.Flag()) continue;
+    // Written 0 (as the client has them) or 1 (they follow); anything
+    // else is no text of ours.
+    if (r.Int(0, 1) == 0) continue;
     contest->seats->Assign(*contest->ReadTurnSeats(r, parties.get()));
   }
   const TPollData* publicPoll = pollHistory.empty() ? nullptr : pollHistory.back().get();

@@ -30,6 +30,7 @@
 #include "data/activities/activity.h"
 #include "data/saved_state_golden.h"
 #include "engine/start_text.h"
+#include "game_texts.h"
 #include "mini_game.h"
 #include "net/game_text.h"
 #include "platform/rtl/line_buffer.h"
@@ -37,18 +38,6 @@
 #include "shared/saved_state.h"
 
 namespace {
-
-TStringList gameText(const TGameXml& game) {
-  TStringList lines;
-  game.saveState(lines);
-  return lines;
-}
-
-TStringList turnText(const TGameXml& game) {
-  TStringList lines;
-  game.saveTurnData(lines);
-  return lines;
-}
 
 // Whether two texts hold the same lines, naming the first that differs.
 // Compares in place: a bundled game's text runs to a million lines, and a

@@ -292,14 +292,27 @@ class PeerSession::Impl {
     bool refused = false;
     std::string hostName;
     tcp::resolver::results_type endpoints;
-    int connections = 0;
+    // When the first connection began, on the session's clock.
+    Clock::time_point started;
     // Kept for the proof of each connection, wiped when the join ends.
     ~JoinAttempt() { std::fill(password.begin(), password.end(), '\0'); }
   };
-  // A host closes a joiner's connection with no answer only when its door
-  // is full (it refuses with a reason): the joiner connects again, this
-  // many times in all.
-  static constexpr int kJoinConnections = 3;
+  // A host closes a joiner's connection with no answer only to make room at
+  // a full door, or past an address's share of it (any other refusal says
+  // why). A flood keeps the door that full for as long as it opens
+  // connections: each newcomer of its closes another waiting one, the
+  // joiner's too once sixteen newer ones came while it waited (sooner while
+  // its greeting is unread: the door closes silent ones first), and its own
+  // are closed no later than the hello time (3 s), then opened again. So
+  // no count of connections outlasts a flood, and the joiner connects again
+  // for a time instead: its join time, and no less than this many hello
+  // times, so that every place the flood holds when the joiner comes (its
+  // address's share among them) has been given up and taken anew that often
+  // while it keeps trying.
+  static constexpr int kHelloTimesOutlasted = 3;
+  Clock::duration joinRetryTime() const {
+    return std::max<Clock::duration>(config_.joinTimeout, kHelloTimesOutlasted * config_.helloTimeout);
+  }
 
   // ---- helpers ----------------------------------------------------------
 
@@ -601,7 +614,7 @@ class PeerSession::Impl {
     Link::Role role = link->role;
     closeLink(link);
     if (join_ && join_->link == link) {
-      if (!join_->timedOut && !link->decoder.failed() && join_->connections < kJoinConnections) {
+      if (!join_->timedOut && !link->decoder.failed() && now() - join_->started < joinRetryTime()) {
         log("The host closed the connection with no answer; connecting again");
         return connectJoin();
       }
@@ -868,13 +881,13 @@ class PeerSession::Impl {
     join_->endpoints = tcp::resolver(io_).resolve(hostName, std::to_string(port), ec);
     if (ec || join_->endpoints.empty()) return failJoin(NetResult::InvalidHostAddress);
     join_->hostName = std::move(hostName);
+    join_->started = now();
     connectJoin();
   }
 
   void connectJoin() {
     auto link = std::make_shared<Link>(io_, Link::Role::Joining, config_.maxLinkMessage, now());
     join_->link = link;
-    ++join_->connections;
     links_.push_back(link);
     link->address = join_->hostName;
     setDeadline(link, now() + config_.connectTimeout);

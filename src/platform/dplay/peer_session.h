@@ -124,8 +124,10 @@ class PeerSession {
   // Reports the local player (LOCAL|HOST) before returning.
   NetResult host(std::string_view playerName, std::string_view sessionName, int maxPlayers,
                  std::string_view password);
-  // Blocks until joined or refused, within the configured timeouts. On
-  // success every player, this one last with LOCAL, has been reported.
+  // Blocks until joined or refused, within the configured timeouts; a
+  // connection the host closes with no answer (a full door) is made again
+  // for the join time, and no less than three hello times. On success
+  // every player, this one last with LOCAL, has been reported.
   NetResult join(std::string_view playerName, std::string_view sessionName, std::string_view hostName,
                  std::uint16_t port, std::string_view password);
   // Queues an encoded frame for the target (0 = every other player). Never

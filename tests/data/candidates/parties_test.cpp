@@ -211,6 +211,17 @@ TEST(Parties, PerTurnPollsTheReceiverCannotPlaceAreRefused) {
   EXPECT_THROW(copy.parties.LoadTurnData(pastHeld, 0), ESavedStateError);
   EXPECT_EQ(red->GetPollCount(), 1);
   EXPECT_EQ(LinesOf(saved(copy.parties)), before);
+  // A party's polls are taken with the public ones: a list no longer than
+  // those the receiving game has taken by its day, here two, then three.
+  copy.game.pollsHeld = 2;
+  try {
+    copy.parties.LoadTurnData(good, 0);
+    ADD_FAILURE() << "three polls read where the day gives two";
+  } catch (const ESavedStateError& e) {
+    EXPECT_NE(std::string(e.what()).find("count 3 is outside 0 .. 2"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(LinesOf(saved(copy.parties)), before);
+  copy.game.pollsHeld = 3;
 
   EXPECT_EQ(copy.parties.LoadTurnData(good, 0), good.Count());
   EXPECT_EQ(red->GetPollCount(), 3);

@@ -816,8 +816,30 @@ TEST_F(PollTest, APollTextTheReceiverCannotPlaceOrNoPlayMakesIsRefused) {
     return ReadPollTail(r, list, 10, &game, &parties, nation.get());
   };
   EXPECT_EQ(tail({"2", "1", "-2", "-1", "1"}).keep, 1);
+  EXPECT_EQ(tail({"1", "1"}).keep, 1);
+  // Past them, though no poll follows to be read against one it lacks.
+  EXPECT_THROW(tail({"2", "2"}), ESavedStateError);
+  EXPECT_THROW(tail({"10", "10"}), ESavedStateError);
   EXPECT_THROW(tail({"3", "2", "-2", "-1", "1", "-2", "-1", "1"}), ESavedStateError);
   EXPECT_THROW(tail({"11", "1", "-2", "-1", "1"}), ESavedStateError);
+}
+
+// A saved poll's age counts days played since it was taken: none below
+// nothing.
+TEST_F(PollTest, ASavedAgeBelowNothingIsRefused) {
+  poll.SetNewPoll(contests());
+  poll.pollAge = 0;
+  TStringList saved;
+  poll.Save(saved);
+  const int ageLine = saved.Count() - 1;
+  ASSERT_EQ(saved[ageLine], "0");
+  TPollData into(nullptr, &game);
+  EXPECT_EQ(into.Load(saved, 0, &parties), saved.Count());
+  EXPECT_EQ(into.pollAge, 0);
+  into.pollAge = 9;
+  saved.Put(ageLine, "-1");
+  EXPECT_THROW(into.Load(saved, 0, &parties), ESavedStateError);
+  EXPECT_EQ(into.pollAge, 9);
 }
 
 }  // namespace

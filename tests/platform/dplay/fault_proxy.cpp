@@ -55,7 +55,7 @@ void FaultProxy::acceptLoop() {
     // A passing link: what the client said on connecting goes with the
     // connection, as it would without a proxy between.
     std::uint8_t said[4096];
-    const ssize_t n = mode_ == Mode::Pass ? ::recv(client, said, sizeof said, MSG_DONTWAIT) : 0;
+    const ssize_t n = mode_ == Mode::Pass && !holdFirstRequest ? ::recv(client, said, sizeof said, MSG_DONTWAIT) : 0;
     if (n > 0) ::send(server, said, static_cast<std::size_t>(n), MSG_NOSIGNAL);
     if (connected) connected();
     std::lock_guard lock(mutex_);
@@ -80,6 +80,7 @@ void FaultProxy::pump(int from, int to, bool upstream) {
     if (n <= 0) break;
     std::size_t len = static_cast<std::size_t>(n);
     if (!upstream && first && holdFirstReply) holdFirstReply();
+    if (upstream && first && holdFirstRequest) holdFirstRequest();
     first = false;
     if (mode_ == Mode::Cut && upstream) {
       std::size_t sent = upstreamBytes_.fetch_add(len);

@@ -25,6 +25,9 @@ class FaultProxy {
   // whose answers come later than whatever the test waits for in it. Set
   // before the first link.
   std::function<void()> holdFirstReply;
+  // Each link's first bytes from the client wait until this returns: a
+  // joiner whose greeting reaches the host late. Set before the first link.
+  std::function<void()> holdFirstRequest;
   // The first this many links are closed as soon as they come, unanswered.
   std::atomic<int> closeFirstLinks{0};
   // Pass mode: each link waits for the client's first bytes and sends them

@@ -671,12 +671,15 @@ class SessionDoor : public ::testing::Test {
 std::uint32_t floodAddress(int i) { return INADDR_LOOPBACK + 1 + static_cast<std::uint32_t>(i); }
 std::string floodAddressText(int i) { return "127.0.0." + std::to_string(2 + i); }
 
-// One silent connection from each of many loopback addresses, opened again
-// the moment the host closes it, by a few threads as fast as they can: the
-// door stays full and every newcomer closes another's connection.
-class SilentFlood {
+// One connection from each of many loopback addresses, opened again the
+// moment the host closes it, by a few threads as fast as they can: the door
+// stays full and every newcomer closes another's connection. A silent one
+// never says a word; a pinging one answers the host's challenge with a ping
+// (it has spoken, as an honest joiner has) and never says hello.
+class DoorFlood {
  public:
-  SilentFlood(std::uint16_t port, int addresses, int threads = 4) {
+  enum class Kind { silent, pinging };
+  DoorFlood(std::uint16_t port, int addresses, Kind kind, int threads = 4) : kind_(kind) {
     for (int t = 0; t < threads; ++t)
       workers_.emplace_back([this, port, addresses, threads, t] {
         std::vector<std::uint32_t> mine;
@@ -684,7 +687,7 @@ class SilentFlood {
         run(port, mine);
       });
   }
-  ~SilentFlood() {
+  ~DoorFlood() {
     stop_ = true;
     for (auto& w : workers_) w.join();
   }
@@ -703,17 +706,29 @@ class SilentFlood {
  private:
   void run(std::uint16_t port, const std::vector<std::uint32_t>& addresses) {
     std::vector<pollfd> fds(addresses.size(), pollfd{-1, POLLIN, 0});
+    std::vector<bool> spoke(addresses.size(), false);
     std::array<std::uint8_t, 4096> buffer{};
+    const Bytes ping = encodeLink(LinkKind::Ping, Bytes(8, 0));
     while (!stop_) {
       for (std::size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].fd < 0) fds[i].fd = openUnlessPaused(port, addresses[i]);
+        if (fds[i].fd < 0) {
+          fds[i].fd = openUnlessPaused(port, addresses[i]);
+          spoke[i] = false;
+        }
       if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
-      for (auto& p : fds) {
+      for (std::size_t i = 0; i < fds.size(); ++i) {
+        pollfd& p = fds[i];
         if (p.fd < 0 || p.revents == 0) continue;
-        // Its challenge is read and never answered; an end or an error
-        // means the host closed it.
+        // Its challenge (and pongs) are read and never answered with a
+        // hello; an end or an error means the host closed it.
         ssize_t got = ::recv(p.fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
+          if (got > 0 && kind_ == Kind::pinging && !spoke[i]) {
+            spoke[i] = true;
+            (void)::send(p.fd, ping.data(), ping.size(), MSG_NOSIGNAL);
+          }
+          continue;
+        }
         ::close(p.fd);
         p.fd = -1;
       }
@@ -752,6 +767,7 @@ class SilentFlood {
     idle_.notify_all();
     return fd;
   }
+  const Kind kind_;
   std::atomic<bool> stop_{false};
   std::atomic<std::size_t> opened_{0};
   std::mutex gateMutex_;
@@ -773,7 +789,7 @@ class SilentFlood {
 // greeting is sent, so however slowly a loaded machine runs the proxy, no
 // sixteen of the flood's connections come between the two.
 TEST_F(SessionDoor, HonestJoinsGoThroughAnEvictionFloodFromSixtyAddresses) {
-  SilentFlood flood(bed.port(), 60);
+  DoorFlood flood(bed.port(), 60, DoorFlood::Kind::silent);
   FaultProxy farAway(bed.port(), FaultProxy::Mode::Pass);
   farAway.holdFirstReply = [this] {
     host.rec.waitLogged("closed to make room", host.rec.logCount("closed to make room") + 32, 600s);
@@ -786,6 +802,51 @@ TEST_F(SessionDoor, HonestJoinsGoThroughAnEvictionFloodFromSixtyAddresses) {
   for (int j = 0; j < 10; ++j)
     EXPECT_EQ(bed.join("Honest " + std::to_string(j), "", config, farAway.port()), NetResult::Ok) << j;
   EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 11; }));
+  RecordProperty("flood_connections", std::to_string(flood.opened()));
+}
+
+// The host's log line when it closes, to make room, a connection that came
+// through a proxy on 127.0.0.1 (the flood comes from 127.0.0.2 on).
+const std::string kJoinerClosed = "Connection from 127.0.0.1 closed to make room";
+
+// The same flood, and a joiner whose greeting comes late: its first
+// connection has said nothing when sixteen newer ones have come, and the
+// door closes it to make room. The joiner connects again and gets in.
+TEST_F(SessionDoor, AJoinerWhoseGreetingComesLateConnectsAgainAndGetsIn) {
+  DoorFlood flood(bed.port(), 60, DoorFlood::Kind::silent);
+  FaultProxy farAway(bed.port(), FaultProxy::Mode::Pass);
+  std::atomic<int> links{0};
+  farAway.holdFirstRequest = [&] {
+    if (++links == 1) host.rec.waitLogged(kJoinerClosed, 1, 600s);
+  };
+  ASSERT_TRUE(host.rec.waitLogged("closed to make room", 1000, 600s));
+  EXPECT_EQ(bed.join("Late", "", config, farAway.port()), NetResult::Ok);
+  EXPECT_GE(host.rec.logCount(kJoinerClosed), 1u);
+  EXPECT_GE(bed.last()->rec.logCount("closed the connection with no answer; connecting again"), 1u);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
+}
+
+// Sixty addresses whose connections each answer the challenge with a ping
+// and never say hello: the door, full of connections that all spoke,
+// closes the oldest of them, the joiner's too once sixteen newer ones came
+// before its answer. Its first four connections each get the challenge only
+// once the door has closed them, one more than the three a joiner used to
+// make in all; it keeps connecting, on a clock that never ends its join,
+// and gets in.
+TEST_F(SessionDoor, AnHonestJoinerGetsInThroughAPingingFlood) {
+  DoorFlood flood(bed.port(), 60, DoorFlood::Kind::pinging);
+  FaultProxy farAway(bed.port(), FaultProxy::Mode::Pass);
+  farAway.awaitFirstBytes = true;
+  std::atomic<int> links{0};
+  farAway.holdFirstReply = [&] {
+    const int link = ++links;
+    if (link <= 4) host.rec.waitLogged(kJoinerClosed, static_cast<std::size_t>(link), 600s);
+  };
+  ASSERT_TRUE(host.rec.waitLogged("closed to make room", 1000, 600s));
+  EXPECT_EQ(bed.join("Honest", "", config, farAway.port()), NetResult::Ok);
+  EXPECT_GE(host.rec.logCount(kJoinerClosed), 4u);
+  EXPECT_GE(bed.last()->rec.logCount("closed the connection with no answer; connecting again"), 4u);
+  EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
   RecordProperty("flood_connections", std::to_string(flood.opened()));
 }
 
@@ -828,19 +889,36 @@ TEST_F(SessionDoor, AFullDoorClosesTheOldestSilentConnection) {
 }
 
 // A host closes a joiner's connection with no answer only to make room at a
-// full door: the joiner connects again, three times in all.
-TEST(SessionAdmission, AJoinerClosedWithNoAnswerConnectsAgainThreeTimesInAll) {
+// full door: the joiner connects again for as long as a flood can keep the
+// door full, its join time and no less than three hello times (here 3 x 30 s
+// past a join time of 30 s), to the millisecond, and then gives up.
+TEST(SessionAdmission, AJoinerClosedWithNoAnswerConnectsAgainForThreeHelloTimes) {
+  FakeClock clock;
+  const TransportConfig config = onClock(clock);
+  ASSERT_LT(config.joinTimeout, 3 * config.helloTimeout);
   Testbed bed;
   Peer& host = bed.host();
   FaultProxy door(bed.port(), FaultProxy::Mode::Pass);
   door.closeFirstLinks = 2;
-  ASSERT_EQ(bed.join("Third time", "", fastConfig(), door.port()), NetResult::Ok);
+  ASSERT_EQ(bed.join("Third time", "", config, door.port()), NetResult::Ok);
   EXPECT_EQ(bed.last()->rec.logCount("closed the connection with no answer; connecting again"), 2u);
   EXPECT_TRUE(host.rec.waitUntil([](auto& es) { return EventRecorder::countOf(es, Event::Created) == 2; }));
-  door.closeFirstLinks = 3;
-  EXPECT_EQ(bed.join("Fourth time", "", fastConfig(), door.port()), NetResult::NoResponse);
-  EXPECT_EQ(bed.last()->rec.logCount("connecting again"), 2u);
-  EXPECT_EQ(door.closeFirstLinks, 0);
+
+  // A door that closes every connection.
+  door.closeFirstLinks = 1 << 30;
+  Peer joiner(config);
+  ASSERT_EQ(joiner.session->open(0), NetResult::Ok);
+  auto result = std::async(std::launch::async,
+                           [&] { return joiner.session->join("Patient", "g", "127.0.0.1", door.port(), ""); });
+  ASSERT_TRUE(joiner.rec.waitLogged("connecting again", 3));
+  clock.advance(3 * config.helloTimeout - 1ms);
+  const std::size_t late = joiner.rec.logCount("connecting again");
+  EXPECT_TRUE(joiner.rec.waitLogged("connecting again", late + 3));
+  EXPECT_FALSE(joiner.rec.logged("Join failed"));
+  clock.advance(1ms);
+  EXPECT_EQ(result.get(), NetResult::NoResponse);
+  door.closeFirstLinks = 0;
+  EXPECT_EQ(joiner.rec.count(K::Created), 0u);
 }
 
 // A joiner whose host lets it connect but never answers gives up after its
