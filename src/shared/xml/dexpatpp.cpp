@@ -176,8 +176,9 @@ struct dexpatppCallbacks {
             d->firstUnread = {entity.name, static_cast<int>(XML_GetCurrentLineNumber(p))};
           if (entity.told) return XML_STATUS_OK;
           entity.told = true;
-          return d->note(entity.line, "the parameter entity \"" + entity.name + "\" keeps its declarations in \"" +
-                                          named + "\", outside the file: read without them")
+          return d->note(entity.line, "the parameter entity \"" + readableId(entity.name) +
+                                          "\" keeps its declarations in \"" + named +
+                                          "\", outside the file: read without them")
                      ? XML_STATUS_OK
                      : XML_STATUS_ERROR;
         }
@@ -196,17 +197,17 @@ struct dexpatppCallbacks {
     }
     return XML_STATUS_ERROR;
   }
-  // The general entities the document declares, as the parser takes them.
-  // Unparsed entities are told to onUnparsedEntity instead.
-  // A parameter entity whose text lies outside is noted with its line, for
-  // the one warning its references give.
+  // The general entities the document declares, as the parser takes them
+  // (unparsed entities are told to onUnparsedEntity instead), and the
+  // parameter entities whose text lies outside, with their lines, for the one
+  // warning their references give.
   static void XMLCALL onEntityDecl(void* u, const XML_Char* name, int isParameter, const XML_Char*, int,
                                    const XML_Char*, const XML_Char* systemId, const XML_Char*, const XML_Char*) {
     guarded(u, [&](dexpatpp* d) {
       const std::string entity = name;
       if (isParameter) {
         if (!systemId) return;
-        if (!d->keep(entity.size())) return d->stop();
+        if (!d->keep(entity.size() + sizeof(dexpatpp::TOutsideEntity))) return d->stop();
         d->outsideEntities[systemId] = {entity, static_cast<int>(XML_GetCurrentLineNumber(d->parser))};
         return;
       }

@@ -213,7 +213,8 @@ bool TXmlDom::parseText(const std::string& text) {
   root.reset();
   errorText = fileName.empty() ? "" : fileName + ", ";
   std::string reason = errorReason();
-  if (!undeclaredEntity().empty()) reason = undeclaredReason(withoutZeros(input), undeclaredEntity(), firstUnreadParameterEntity());
+  if (!undeclaredEntity().empty())
+    reason = undeclaredReason(withoutZeros(input), undeclaredEntity(), firstUnreadParameterEntity());
   if (memoryRefused() && !refused()) {
     // The parser holds a start tag's attributes before we see any of them:
     // a tag of too many is told as such, whatever ran out first.
