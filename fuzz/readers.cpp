@@ -105,6 +105,15 @@ int runXml(const std::string& text) {
   // What a read passed over is told with its line.
   for (const std::string& warning : dom.warnings)
     if (warning.rfind("line ", 0) != 0) brokenPromise("xml", "a warning without its line: " + warning);
+  // Once for each outside declaration, however often it is referred to:
+  // each names its outside file after SYSTEM or PUBLIC.
+  std::string markup;
+  for (char c : text)
+    if (c != '\0') markup += c;
+  size_t outside = 0;
+  for (const char* keyword : {"SYSTEM", "PUBLIC"})
+    for (size_t at = markup.find(keyword); at != std::string::npos; at = markup.find(keyword, at + 1)) ++outside;
+  if (dom.warnings.size() > outside) brokenPromise("xml", "more warnings than outside declarations");
   TStringList lines;
   dom.writeLines(lines);
   dom.root->findNodeByAttribute("", "id", "x");

@@ -49,9 +49,9 @@ std::string textOf(const TXmlNode* element, const char* name) {
   return child ? child->getText() : std::string();
 }
 
+// As the game's set-up reads its switches and counts.
 int intOf(const TXmlNode* element, const char* name) {
-  const TXmlNode* child = element ? element->getChildByName(name) : nullptr;
-  return child ? child->getInt() : 0;
+  return static_cast<int>(TScenarioValidator::setUpNumber(element, name));
 }
 
 void setText(TXmlNode* element, const char* name, const std::string& text) {

@@ -258,11 +258,11 @@ int stanceScore(std::string_view word) {
   return upper == "LEANING" ? 25 : upper == "DECIDED" ? 50 : 0;
 }
 
-// The chance attribute of a foot-soldier entry: absent 100, empty 0.
+// The chance attribute of a foot-soldier entry: absent 100; an empty one
+// reads 0 as every number does (the validator tells it).
 int soldierChanceOf(const TXmlNode* footsoldiers) {
-  const TXmlAttribute* a = footsoldiers->getAttributeByName("chance");
-  if (!a) return 100;
-  return a->value.empty() ? 0 : intOfAttribute(footsoldiers, "chance");
+  if (!footsoldiers->getAttributeByName("chance")) return 100;
+  return intOfAttribute(footsoldiers, "chance");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/scenario_validator.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "data/ads/ad_types.h"
@@ -55,6 +56,27 @@ bool hasCandidateInPlay(const TXmlNode* leaders) {
   for (int k = 0; k < leaders->getChildCount(); ++k)
     if (statusInPlay(*leaders->getChild(k))) return true;
   return false;
+}
+
+// The numbers the set-up screens read of every party and candidate, in play
+// or not (the switches that start them on, and the goals), with their roles.
+void forEachSetUpNumber(const TScenarioData& data,
+                        const std::function<void(const TXmlNode* at, std::string_view role)>& visit) {
+  const auto each = [&visit](const TXmlNode* at, std::string_view role) {
+    if (at) visit(at, role);
+  };
+  const TXmlNode* parties = data.getParties();
+  for (int i = 0; parties && i < parties->getChildCount(); ++i) {
+    const TXmlNode* party = parties->getChild(i);
+    each(childAt(party, "default_on"), {});
+    const TXmlNode* leaders = childAt(party, "leaders");
+    for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
+      const TXmlNode* leader = leaders->getChild(k);
+      each(childAt(leader, "default_on"), {});
+      if (const TXmlNode* goals = childAt(leader, "goals"))
+        for (std::string_view key : kNumberGoals) each(childAt(goals, key), "goals");
+    }
+  }
 }
 
 bool isDate(const TXmlNode* node) {
@@ -120,6 +142,12 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
 
   for (const auto& [file, root] : roots(*data)) checkListSizes(root);
   for (const std::string& wrong : setUpNumberFaults(*data)) recordFault(kParties, wrong);
+  // An empty switch starts its party or candidate off, a 0 the author did
+  // not write.
+  forEachSetUpNumber(*data, [this](const TXmlNode* at, std::string_view role) {
+    if (std::optional<std::string> empty = emptyNumberWarning(at, role))
+      warnings.push_back({std::string(kParties), *empty});
+  });
   checkSettings();
   checkIssues();
   checkRegions();
@@ -187,7 +215,14 @@ const TXmlNode* TScenarioValidator::need(std::string_view file, const std::strin
                                          std::string_view path) {
   const TXmlNode* found = childAt(node, path);
   if (!found) fault(file, where, "missing element <" + std::string(path) + ">");
+  // Each step of the path is found by its name: of several, the first.
+  for (const TXmlNode* step = found; step && step != node; step = step->parent) repeated(file, step);
   return found;
+}
+
+void TScenarioValidator::repeated(std::string_view file, const TXmlNode* at) {
+  if (!toldRepeated.insert(at).second) return;
+  if (std::optional<std::string> twice = repeatedElementWarning(at)) warnings.push_back({std::string(file), *twice});
 }
 
 void TScenarioValidator::needAll(std::string_view file, const std::string& where, const TXmlNode* node,
@@ -210,11 +245,22 @@ const TXmlNode* TScenarioValidator::number(std::string_view file, const std::str
 }
 
 bool TScenarioValidator::checkedNumber(std::string_view file, const TXmlNode* at, std::string_view role) {
+  repeated(file, at);
   if (std::optional<std::string> wrong = numberFault(at, role)) {
     recordFault(file, *wrong);
     return false;
   }
   if (std::optional<std::string> empty = emptyNumberWarning(at, role)) warnings.push_back({std::string(file), *empty});
+  return true;
+}
+
+bool TScenarioValidator::checkedAttribute(std::string_view file, const TXmlNode* node, std::string_view attribute) {
+  if (std::optional<std::string> wrong = attributeNumberFault(node, attribute)) {
+    recordFault(file, *wrong);
+    return false;
+  }
+  if (std::optional<std::string> empty = emptyAttributeWarning(node, attribute))
+    warnings.push_back({std::string(file), *empty});
   return true;
 }
 
@@ -270,24 +316,15 @@ bool TScenarioValidator::picture(std::string_view file, const std::string& where
 
 // --- the files ---
 
+double TScenarioValidator::setUpNumber(const TXmlNode* node, std::string_view child) {
+  return numberOf(childAt(node, child)).value_or(0);
+}
+
 std::vector<std::string> TScenarioValidator::setUpNumberFaults(const TScenarioData& data) {
   std::vector<std::string> faults;
-  const auto check = [&faults](const TXmlNode* at, std::string_view role) {
-    if (!at) return;
+  forEachSetUpNumber(data, [&faults](const TXmlNode* at, std::string_view role) {
     if (std::optional<std::string> wrong = numberFault(at, role)) faults.push_back(*wrong);
-  };
-  const TXmlNode* parties = data.getParties();
-  for (int i = 0; parties && i < parties->getChildCount(); ++i) {
-    const TXmlNode* party = parties->getChild(i);
-    check(childAt(party, "default_on"), {});
-    const TXmlNode* leaders = childAt(party, "leaders");
-    for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
-      const TXmlNode* leader = leaders->getChild(k);
-      check(childAt(leader, "default_on"), {});
-      if (const TXmlNode* goals = childAt(leader, "goals"))
-        for (std::string_view key : kNumberGoals) check(childAt(goals, key), "goals");
-    }
-  }
+  });
   return faults;
 }
 
@@ -696,6 +733,30 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     fault(kParties, where, "<selected_veep> names no running mate of the party: \"" + chosen + "\"");
 }
 
+void TScenarioValidator::missingShares(const std::string& where, const TXmlNode* parties) {
+  const TXmlNode* partiesRoot = data->getParties();
+  for (int p = 0; p < partiesRoot->getChildCount(); ++p) {
+    const std::string partyId = idOf(partiesRoot->getChild(p));
+    if (!ids.partiesInPlay.count(partyId) || partyElement(partiesRoot, partyId) != partiesRoot->getChild(p)) continue;
+    const TXmlNode* entry = parties->findChildByAttribute("", "id", partyId);
+    if (!entry) {
+      warn(kPercentages, where,
+           "no starting shares for party \"" + partyId + "\": its candidates start the region without voters");
+      continue;
+    }
+    // With the primaries each candidate in play has shares of its own.
+    const TXmlNode* leaders = primaries ? childAt(entry, "primaries/leaders") : nullptr;
+    const TXmlNode* own = childAt(partiesRoot->getChild(p), "leaders");
+    for (int k = 0; leaders && own && k < own->getChildCount(); ++k) {
+      const std::string id = idOf(own->getChild(k));
+      if (ids.candidatesInPlay.count(id) && !leaders->findChildByAttribute("", "id", id))
+        warn(kPercentages, in(where, quoted("party", partyId)),
+             "no starting shares for candidate \"" + id +
+                 "\" in the primaries: the candidate starts the region without voters");
+    }
+  }
+}
+
 void TScenarioValidator::checkPercentages() {
   const TXmlNode* root = data->getPercentages();
   number(kPercentages, "", root, "universal_alienated");
@@ -711,6 +772,7 @@ void TScenarioValidator::checkPercentages() {
       continue;
     }
     const TXmlNode* parties = need(kPercentages, where, region, "parties");
+    if (parties) missingShares(where, parties);
     for (int p = 0; parties && p < parties->getChildCount(); ++p) {
       const TXmlNode* party = parties->getChild(p);
       const std::string at = in(where, quoted("party", idOf(party)));
@@ -758,9 +820,8 @@ void TScenarioValidator::checkRelations() {
 void TScenarioValidator::checkEvents() {
   const TXmlNode* root = data->getEvents();
   if (const TXmlNode* random = childAt(root, "random_events")) {
-    const std::optional<std::string> wrong = attributeNumberFault(random, "on");
-    if (wrong) recordFault(kEvents, *wrong);
-    const int on = wrong ? 0 : intOfAttribute(random, "on");
+    const bool read = checkedAttribute(kEvents, random, "on");
+    const int on = read ? intOfAttribute(random, "on") : 0;
     if (const TXmlNode* simple = childAt(random, "simple_issue_events"); simple && on != 0)
       for (int i = 0; i < simple->getChildCount(); ++i) {
         const TXmlNode* item = simple->getChild(i);
@@ -889,10 +950,8 @@ void TScenarioValidator::checkEndorsers() {
         if (idOf(item) != "-1") skipUnknown(kEndorsers, where, idOf(item), ids.regions, "region");
         number(kEndorsers, where, item, "momentum");
         const TXmlNode* soldiers = number(kEndorsers, where, item, "footsoldiers");
-        const TXmlAttribute* chance = soldiers ? soldiers->getAttributeByName("chance") : nullptr;
-        if (chance && !chance->value.empty())
-          if (std::optional<std::string> wrong = attributeNumberFault(soldiers, "chance"))
-            recordFault(kEndorsers, *wrong);
+        // Absent, it is 100.
+        if (soldiers && soldiers->getAttributeByName("chance")) checkedAttribute(kEndorsers, soldiers, "chance");
       }
     if (const TXmlNode* issues = need(kEndorsers, where, e, "issues")) {
       const TXmlNode* issue = issues->getChild(0);

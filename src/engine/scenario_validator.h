@@ -52,6 +52,11 @@ class TScenarioValidator {
   // The set-up refuses a scenario with one when it opens it; the validator
   // refuses it too.
   static std::vector<std::string> setUpNumberFaults(const TScenarioData& data);
+  // One such number ("default_on", "leaders_selected") of a party or
+  // candidate as the game reads it (numberOf); 0 when the node or child is
+  // missing or does not read. The set-up screens and the editor's check,
+  // which sets a scenario up as they do, read them through it.
+  static double setUpNumber(const TXmlNode* node, std::string_view child);
 
   std::vector<TScenarioFinding> errors;
   std::vector<TScenarioFinding> warnings;
@@ -80,9 +85,15 @@ class TScenarioValidator {
   // A number element the readers read: its fault recorded (false then), or
   // a warning when it holds no number and reads as 0.
   bool checkedNumber(std::string_view file, const TXmlNode* at, std::string_view role = {});
+  // The same for a number attribute (attributeNumberFault,
+  // emptyAttributeWarning).
+  bool checkedAttribute(std::string_view file, const TXmlNode* node, std::string_view attribute);
   // A number read only when present (or only in the other mode).
   void optionalNumber(const TXmlNode* node, std::string_view path);
   void recordFault(std::string_view file, const std::string& message);
+  // An element found by its name that is written more than once: a warning,
+  // once for each.
+  void repeated(std::string_view file, const TXmlNode* at);
   // An id the readers skip when it names nothing: a warning; false then.
   bool skipUnknown(std::string_view file, const std::string& where, const std::string& id,
                    const std::set<std::string>& known, std::string_view what);
@@ -111,6 +122,9 @@ class TScenarioValidator {
   void checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
                    std::set<std::string>& takenMates);
   void checkPercentages();
+  // A party or candidate in play a region's shares leave out starts there
+  // without voters: a warning.
+  void missingShares(const std::string& where, const TXmlNode* parties);
   void checkRelations();
   void checkEvents();
   void checkAds();
@@ -119,6 +133,7 @@ class TScenarioValidator {
   void checkEndorserMomentum();
 
   const TScenarioData* data;
+  std::set<const TXmlNode*> toldRepeated;
   bool primaries = false;
   std::string scenarioFolder;
   Ids ids;

@@ -123,15 +123,45 @@ const TNumberRange& attributeRangeOf(const TXmlNode* node, std::string_view attr
 
 }  // namespace
 
+// A number attribute reads as a whole-number element's text does: blanks
+// before it passed over, an empty text (or blanks alone) 0. One that is not
+// there at all is none.
 std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute) {
-  std::optional<std::string> fault = scenarioNumberFault(attributeOf(node, attribute), attributeRangeOf(node, attribute));
-  if (fault) return fileOf(node) + ", " + placeOf(node) + ", attribute " + std::string(attribute) + ": " + *fault;
+  const std::string where = fileOf(node) + ", " + placeOf(node) + ", attribute " + std::string(attribute) + ": ";
+  if (!node->getAttributeByName(attribute)) return where + "missing";
+  std::optional<std::string> fault =
+      scenarioElementNumberFault(attributeOf(node, attribute), attributeRangeOf(node, attribute));
+  if (fault) return where + *fault;
   return std::nullopt;
+}
+
+std::optional<std::string> emptyAttributeWarning(const TXmlNode* node, std::string_view attribute) {
+  const TXmlAttribute* a = node->getAttributeByName(attribute);
+  const TNumberRange& range = attributeRangeOf(node, attribute);
+  if (!a || !scenarioElementReadsEmpty(a->value, range) || scenarioElementNumberFault(a->value, range))
+    return std::nullopt;
+  return fileOf(node) + ", " + placeOf(node) + ", attribute " + std::string(attribute) + ": '" + a->value +
+         "' reads as 0";
 }
 
 int intOfAttribute(const TXmlNode* node, std::string_view attribute) {
   if (std::optional<std::string> fault = attributeNumberFault(node, attribute)) throw EScenarioError(*fault, fileOf(node));
-  return static_cast<int>(*scenarioNumber(attributeOf(node, attribute), true));
+  return static_cast<int>(*scenarioElementNumber(attributeOf(node, attribute), attributeRangeOf(node, attribute)));
+}
+
+std::optional<std::string> repeatedElementWarning(const TXmlNode* at) {
+  if (!at || !at->parent || at->parent->getChildByName(at->name) != at) return std::nullopt;
+  int times = 0;
+  bool holdsElements = false;
+  for (int i = 0; i < at->parent->getChildCount(); ++i) {
+    const TXmlNode* sibling = at->parent->getChild(i);
+    if (sibling->name != at->name) continue;
+    ++times;
+    holdsElements = holdsElements || sibling->hasChildren();
+  }
+  if (times < 2) return std::nullopt;
+  return fileOf(at) + ", " + placeOf(at) + ": written " + std::to_string(times) + " times; the first" +
+         (holdsElements ? "" : ", '" + at->getText() + "',") + " is read";
 }
 
 int intAt(const TXmlNode* node, std::string_view path, std::string_view role) { return intOf(need(node, path), role); }

@@ -50,9 +50,19 @@ std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role
 std::optional<std::string> emptyNumberWarning(const TXmlNode* at, std::string_view role = {});
 // The same for a number attribute, its range found by the attribute's name
 // with the element's name as the role: "<file>, <element> in <parent>,
-// attribute <name>: ...".
+// attribute <name>: ...". Its text reads as a whole-number element's does
+// (" 1" is 1, an empty text 0, "1 " no number); an attribute that is not
+// there is "missing".
 std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute);
+// emptyNumberWarning for a number attribute: "<file>, <element> in
+// <parent>, attribute <name>: '' reads as 0".
+std::optional<std::string> emptyAttributeWarning(const TXmlNode* node, std::string_view attribute);
 int intOfAttribute(const TXmlNode* node, std::string_view attribute);
+// An element the readers find by its name, written more than once under
+// one parent: the readers take the first. "<file>, <element> in <parent>:
+// written <n> times; the first, '<text>', is read" for the first of them
+// (its text left out when they hold elements); nullopt otherwise.
+std::optional<std::string> repeatedElementWarning(const TXmlNode* at);
 // The refusal of regions whose population or eligible voters, each within
 // an int, add up past one (both sums formed in 64 bits), naming the sum
 // that is past.

@@ -404,7 +404,7 @@ class TWriter {
       else
         for (int r = 0; r < std::min(shape_.regions, 3); ++r)
           x << "<political_unit id=\"" << region(r) << "\"><momentum>" << between(-2, 2) << "</momentum>"
-            << "<footsoldiers" << (coin() ? " chance=\"\"" : "") << ">" << between(0, 2) << "</footsoldiers>"
+            << "<footsoldiers" << (coin() ? " chance=\"0\"" : "") << ">" << between(0, 2) << "</footsoldiers>"
             << "</political_unit>";
       x << "</political_units_affected><issues><issue id=\"" << (e == 2 ? "-1" : issue(4 + e))
         << "\"><favored_position>" << place() << "</favored_position></issue></issues><party_stance><party id=\""

@@ -238,7 +238,9 @@ std::vector<TShape> shapes() {
       {"PercentagesOfAnotherPartysCandidate",
        {{"percentages.xml", "<leader id=\"BLU1\"><starting_percentage>16</starting_percentage><committed>21",
          "<leader id=\"RED2\"><starting_percentage>16</starting_percentage><committed>lots"}},
-       {{"percentages.xml: region \"ALD\", party \"BLU\": candidate id \"RED2\" is another party's: skipped"}},
+       {{"percentages.xml: region \"ALD\", party \"BLU\": no starting shares for candidate \"BLU1\" in the primaries: "
+         "the candidate starts the region without voters",
+         "percentages.xml: region \"ALD\", party \"BLU\": candidate id \"RED2\" is another party's: skipped"}},
        kQuiet,
        [](TGameXml& game) {
          // Ada Dunmere's own shares were the entry's: with the primaries she
@@ -468,6 +470,40 @@ std::vector<TShape> shapes() {
          "<political_unit id=\"DUN\"><momentum>-91</momentum>"}},
        {{}, "endorsers.xml, <momentum> in <political_unit id=\"DUN\">: '-91' is outside -90 .. 90"},
        {{}, "endorsers.xml, <momentum> in <political_unit id=\"DUN\">: '-91' is outside -90 .. 90"},
+       {}},
+      // --- where the readers pick one of several values or fill one in ---
+      {"AnElementWrittenTwice",
+       {{"parties.xml", "<age>52</age>", "<age>52</age><age>60</age>"}},
+       both({{"parties.xml, <age> in <leader id=\"BLU1\">: written 2 times; the first, '52', is read"}}),
+       both({{"parties.xml, <age> in <leader id=\"BLU1\">: written 2 times; the first, '52', is read"}}),
+       [](TGameXml& game) { EXPECT_EQ(leader(game, "BLU1").age, 52); }},
+      {"AListWrittenTwice",
+       {{"parties.xml", "<crusaders>", "<crusaders/><crusaders>"}},
+       both({{"parties.xml, <crusaders> in <leader id=\"BLU1\">: written 2 times; the first is read"}}),
+       both({{"parties.xml, <crusaders> in <leader id=\"BLU1\">: written 2 times; the first is read"}}),
+       [](TGameXml& game) { EXPECT_EQ(leader(game, "BLU1").GetCrusaderTemplateCount(), 0); }},
+      {"ACandidateMissingFromARegionsPrimariesShares",
+       {{"percentages.xml",
+         "<leader id=\"BLU2\"><starting_percentage>25</starting_percentage><committed>21</committed><undecided>56</"
+         "undecided><leaning>23</leaning><alienated>-1</alienated></leader>",
+         ""}},
+       {{"percentages.xml: region \"ALD\", party \"BLU\": no starting shares for candidate \"BLU2\" in the primaries: "
+         "the candidate starts the region without voters"}},
+       kQuiet,
+       [](TGameXml& game) {
+         if (!game.primaries_on) return;
+         const TPeople& alderby = *game.nation->GetChildById("ALD")->people;
+         EXPECT_EQ(alderby.GetCandidateVotes(&leader(game, "BLU2")), 0);
+         EXPECT_GT(alderby.GetCandidateVotes(&leader(game, "BLU1")), 0);
+       }},
+      {"APartyMissingFromARegionsShares",
+       {{"percentages.xml", "<party id=\"GRN\">", "<party id=\"GRN-gone\">"}},
+       both({{"percentages.xml: region \"ALD\": no starting shares for party \"GRN\": its candidates start the region "
+              "without voters",
+              "percentages.xml: region \"ALD\": unknown party id \"GRN-gone\": skipped"}}),
+       both({{"percentages.xml: region \"ALD\": no starting shares for party \"GRN\": its candidates start the region "
+              "without voters",
+              "percentages.xml: region \"ALD\": unknown party id \"GRN-gone\": skipped"}}),
        {}},
   };
 }
@@ -751,4 +787,88 @@ TEST(ContestLimit, OnlyTheContestsTheGameReadsCount) {
     EXPECT_EQ(game.nation->GetChildById("ALD")->GetElectionEventCount(), c.read);
   }
   kzt_test::TakeReports();
+}
+
+namespace {
+
+// One number of Vantmark the test writes texts into, with where the
+// validator says it stands and what the game (or, for a switch of the
+// set-up, the set-up's reading) made of it.
+struct TNumberPlace {
+  const char* what;
+  const char* file;
+  std::string before;
+  std::string after;
+  const char* place;
+  std::function<int(TGameXml&, TScenarioData&)> read;
+};
+
+}  // namespace
+
+// An empty or blank number reads alike wherever it stands, in an element or
+// an attribute: empty, or blanks alone, 0 with a warning (0 is within each
+// range here); blanks before digits are passed over; a blank after them
+// would make the integer reading 0, a value the author did not write, so it
+// is refused. A switch the set-up reads (default_on) is told as the others.
+TEST(EmptyAndBlankNumbers, ReadWarnedOrRefusedAlikeInElementsAndAttributes) {
+  const TNumberPlace places[] = {
+      {"an element", "parties.xml", "<age>", "</age>", "parties.xml, <age> in <leader id=\"BLU1\">",
+       [](TGameXml& game, TScenarioData&) { return leader(game, "BLU1").age; }},
+      {"an endorser's foot-soldier chance", "endorsers.xml", "<footsoldiers chance=\"", "\">",
+       "endorsers.xml, <footsoldiers> in <political_unit id=\"-1\">, attribute chance",
+       [](TGameXml& game, TScenarioData&) { return game.endorsers->GetChance(0, 0); }},
+      {"the random events' switch", "events.xml", "<random_events on=\"", "\">",
+       "events.xml, <random_events> in <events>, attribute on",
+       [](TGameXml& game, TScenarioData&) { return game.random_events ? 1 : 0; }},
+      {"a party's switch of the set-up", "parties.xml", "<default_on>", "</default_on><status>computer</status>",
+       "parties.xml, <default_on> in <party id=\"BLU\">",
+       [](TGameXml&, TScenarioData& data) {
+         return static_cast<int>(TScenarioValidator::setUpNumber(data.getParties()->getChild(0), "default_on"));
+       }},
+  };
+  const std::string original[] = {"52", "50", "1", "1"};
+  const struct {
+    const char* text;
+    int read;
+    const char* warning;  // after the place; null: none
+    const char* fault;    // after the place; null: none
+  } texts[] = {
+      {"", 0, ": '' reads as 0", nullptr},
+      {"   ", 0, ": '   ' reads as 0", nullptr},
+      {" 1", 1, nullptr, nullptr},
+      {"  -0", 0, nullptr, nullptr},
+      {"1 ", 0, nullptr, ": '1 ' is not a whole number"},
+      {" ", 0, ": ' ' reads as 0", nullptr},
+      {"1", 1, nullptr, nullptr},
+  };
+  for (size_t p = 0; p < std::size(places); ++p) {
+    const TNumberPlace& place = places[p];
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(place.what) + ": '" + t.text + "'");
+      TStagedScenario staged(BundledScenario("vantmark"));
+      staged.Replace(place.file, place.before + original[p] + place.after, place.before + t.text + place.after);
+      if (HasFatalFailure()) return;
+      auto data = staged.Load();
+      const TScenarioValidator validator(data.get(), std::nullopt, false);
+      if (t.fault) {
+        EXPECT_EQ(validator.message(), place.place + std::string(t.fault));
+        kzt_test::ExpectTheGameRefuses(data.get(), validator.message());
+        kzt_test::TakeReports();
+        continue;
+      }
+      ASSERT_TRUE(validator.errors.empty()) << validator.message();
+      std::vector<std::string> said;
+      for (const auto& w : validator.warnings) said.push_back(w.text);
+      const std::vector<std::string> expected =
+          t.warning ? std::vector<std::string>{place.place + std::string(t.warning)} : std::vector<std::string>{};
+      EXPECT_EQ(said, expected);
+      TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+      TGameXml game(data.get(), false);
+      EXPECT_EQ(place.read(game, *data), t.read);
+      // The game tells what the validator told, as it is built.
+      std::vector<std::string> reported;
+      for (const auto& r : kzt_test::TakeReports()) reported.push_back(r.text);
+      EXPECT_EQ(reported, expected);
+    }
+  }
 }

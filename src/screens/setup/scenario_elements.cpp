@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scenario_xml.h"
+#include "engine/scenario_validator.h"
 #include "platform/rtl/files.h"
 #include "shared/xml/xml_attribute.h"
 #include "shared/xml/xml_node.h"
@@ -13,7 +13,7 @@ std::string childText(const TXmlNode* node, std::string_view child) {
 }
 
 double childNumber(const TXmlNode* node, std::string_view child) {
-  return numberOf(node ? node->getChildByName(child) : nullptr).value_or(0);
+  return TScenarioValidator::setUpNumber(node, child);
 }
 
 std::string idAttribute(const TXmlNode* node) {

@@ -8,12 +8,52 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <new>
+#include <string_view>
+
+#include "platform/rtl/sysutils.h"
 
 namespace {
 
 dexpatpp* self(void* userData) { return static_cast<dexpatpp*>(userData); }
+
+// An outside file's name as a message gives it: a name of any length would
+// make the message as long.
+std::string readableId(std::string_view id) {
+  if (id.size() <= dexpatpp::kMaxNamedId) return std::string(id);
+  size_t cut = dexpatpp::kMaxNamedId;
+  // Not inside a character of several bytes.
+  while (cut > 0 && (static_cast<unsigned char>(id[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(id.substr(0, cut)) + "... (" + std::to_string(id.size()) + " bytes)";
+}
+
+// Windows-1252 as a document declares it, read as Cp1252ToUtf8 reads a
+// document that does not say what it is: each byte one character.
+bool isWindows1252(const XML_Char* name) {
+  std::string lower;
+  for (const XML_Char* c = name; c && *c; ++c) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  return lower == "windows-1252" || lower == "cp1252";
+}
+
+int XMLCALL onUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+  if (!isWindows1252(name)) return XML_STATUS_ERROR;
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8(std::string_view(&byte, 1));
+    // One, two or three bytes: a character of the Basic Multilingual Plane.
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    int code = at(0);
+    if (utf8.size() == 2) code = ((at(0) & 0x1F) << 6) | (at(1) & 0x3F);
+    if (utf8.size() == 3) code = ((at(0) & 0x0F) << 12) | ((at(1) & 0x3F) << 6) | (at(2) & 0x3F);
+    info->map[b] = code;
+  }
+  info->data = nullptr;
+  info->convert = nullptr;
+  info->release = nullptr;
+  return XML_STATUS_OK;
+}
 
 using TParserMemory = dexpatpp::TParserMemory;
 
@@ -118,19 +158,36 @@ struct dexpatppCallbacks {
   // text uses is refused: its text would be lost unseen. Declarations
   // outside the file (the document type's own, or a parameter entity's) are
   // passed over and the document read without them, as a parser that does
-  // not fetch them reads it; what the text then uses of them is refused as
-  // undeclared (onSkippedEntity).
+  // not fetch them reads it, told once for each declaration however often
+  // the document refers to it; what the text then uses of them is refused
+  // as undeclared (onSkippedEntity).
   static int XMLCALL onExternalEntity(XML_Parser p, const XML_Char* context, const XML_Char*, const XML_Char* systemId,
                                       const XML_Char*) {
     dexpatpp* d = self(XML_GetUserData(p));
     try {
-      const std::string named = systemId ? systemId : "";
+      const std::string named = readableId(systemId ? systemId : "");
       if (!context) {
-        // Told at the document type that names them.
-        d->passedOver.push_back({d->documentTypeLine,
-                                 "the document type's declarations in \"" + named +
-                                     "\" lie outside the file: read without them"});
-        return XML_STATUS_OK;
+        // A parameter entity is known by the id text expat kept for its
+        // declaration; the document type's own declarations by none.
+        const auto outside = d->outsideEntities.find(systemId);
+        if (outside != d->outsideEntities.end()) {
+          dexpatpp::TOutsideEntity& entity = outside->second;
+          if (d->firstUnread.name.empty())
+            d->firstUnread = {entity.name, static_cast<int>(XML_GetCurrentLineNumber(p))};
+          if (entity.told) return XML_STATUS_OK;
+          entity.told = true;
+          return d->note(entity.line, "the parameter entity \"" + readableId(entity.name) +
+                                          "\" keeps its declarations in \"" + named +
+                                          "\", outside the file: read without them")
+                     ? XML_STATUS_OK
+                     : XML_STATUS_ERROR;
+        }
+        if (d->documentTypeTold) return XML_STATUS_OK;
+        d->documentTypeTold = true;
+        return d->note(d->documentTypeLine,
+                       "the document type's declarations in \"" + named + "\" lie outside the file: read without them")
+                   ? XML_STATUS_OK
+                   : XML_STATUS_ERROR;
       }
       if (d->refusal.empty())
         d->refusal =
@@ -140,13 +197,20 @@ struct dexpatppCallbacks {
     }
     return XML_STATUS_ERROR;
   }
-  // The general entities the document declares, as the parser takes them.
-  // Unparsed entities are told to onUnparsedEntity instead.
+  // The general entities the document declares, as the parser takes them
+  // (unparsed entities are told to onUnparsedEntity instead), and the
+  // parameter entities whose text lies outside, with their lines, for the one
+  // warning their references give.
   static void XMLCALL onEntityDecl(void* u, const XML_Char* name, int isParameter, const XML_Char*, int,
-                                   const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+                                   const XML_Char*, const XML_Char* systemId, const XML_Char*, const XML_Char*) {
     guarded(u, [&](dexpatpp* d) {
-      if (isParameter) return;
       const std::string entity = name;
+      if (isParameter) {
+        if (!systemId) return;
+        if (!d->keep(entity.size() + sizeof(dexpatpp::TOutsideEntity))) return d->stop();
+        d->outsideEntities[systemId] = {entity, static_cast<int>(XML_GetCurrentLineNumber(d->parser))};
+        return;
+      }
       // The name is kept twice, the parser's and ours.
       if (!d->keep(entity.size())) return d->stop();
       d->declared.insert(entity);
@@ -159,8 +223,11 @@ struct dexpatppCallbacks {
   }
   // Only when the document refers to declarations outside it: what they
   // hold is unknown, and the text would be read without it.
-  static void XMLCALL onSkippedEntity(void* u, const XML_Char* name, int) {
-    guarded(u, [&](dexpatpp* d) { d->refuse(std::string("the entity \"") + name + "\" is not declared in the file"); });
+  static void XMLCALL onSkippedEntity(void* u, const XML_Char* name, int isParameter) {
+    guarded(u, [&](dexpatpp* d) {
+      if (d->undeclared.empty()) d->undeclared = (isParameter ? "%" : "") + std::string(name);
+      d->refuse(std::string("the entity \"") + name + "\" is not declared in the file");
+    });
   }
   static void XMLCALL onNotation(void* u, const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
                                  const XML_Char* publicId) {
@@ -197,6 +264,7 @@ void dexpatpp::bind() {
   XML_SetUnparsedEntityDeclHandler(parser, dexpatppCallbacks::onUnparsedEntity);
   XML_SetEntityDeclHandler(parser, dexpatppCallbacks::onEntityDecl);
   XML_SetNotationDeclHandler(parser, dexpatppCallbacks::onNotation);
+  XML_SetUnknownEncodingHandler(parser, onUnknownEncoding, nullptr);
 }
 
 int dexpatpp::parse(const char* data, int length, bool isFinal) {
@@ -212,6 +280,10 @@ void dexpatpp::reset() {
   refusal.clear();
   passedOver.clear();
   declared.clear();
+  outsideEntities.clear();
+  documentTypeTold = false;
+  firstUnread = {};
+  undeclared.clear();
   documentType = false;
   memory.refused = false;
   held(&memory, kept, 0);
@@ -219,6 +291,13 @@ void dexpatpp::reset() {
   TCharging charging(memory);
   // A reset clears the handlers, the user data and the limits too.
   if (parser && XML_ParserReset(parser, nullptr)) bind();
+}
+
+bool dexpatpp::note(int line, std::string what) {
+  // The note and its place in the list.
+  if (!keep(what.size() + sizeof(TPassedOver))) return false;
+  passedOver.push_back({line, std::move(what)});
+  return true;
 }
 
 bool dexpatpp::keep(size_t bytes) {

@@ -8,13 +8,16 @@
 // document are expanded into its text, within expat's amplification limits
 // (kMaxAmplification). Nothing is read from any file the document names:
 // declarations kept outside it (a document type's, a parameter entity's)
-// are passed over, each noted in passedOver, and the document is read
-// without them; an entity the text uses whose text lies outside, or that
-// the document does not declare, fails the parse.
+// are passed over, each noted once in passedOver however often the
+// document refers to it, and the document is read without them; an entity
+// the text uses whose text lies outside, or that the document does not
+// declare, fails the parse. A document declared in Windows-1252 is read as
+// one that does not say what it is (Cp1252ToUtf8).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,14 +65,32 @@ class dexpatpp {
   bool memoryRefused() const { return memory.refused; }
   // The document being read declares a document type.
   bool hasDocumentType() const { return documentType; }
-  // Declarations outside the document that the last parse passed over:
-  // the line of the document type that names them and what was passed
-  // over.
+  // Declarations outside the document that the last parse passed over,
+  // once each: the line of the declaration that names them (the document
+  // type's own, or the parameter entity's) and what was passed over, the
+  // outside file's name cut to kMaxNamedId bytes. They count in the
+  // parser's memory.
   struct TPassedOver {
     int line;
     std::string what;
   };
   const std::vector<TPassedOver>& passedOverDeclarations() const { return passedOver; }
+  static constexpr size_t kMaxNamedId = 60;
+  // The first parameter entity the last parse did not read (its text lies
+  // outside the file) and the line that refers to it: the parser reads no
+  // declaration after it, since it might have declared the same names first.
+  // Empty name when there was none.
+  struct TUnreadReference {
+    std::string name;
+    int line = 0;
+  };
+  const TUnreadReference& firstUnreadParameterEntity() const { return firstUnread; }
+  // The entity whose reference the parse refused as declared nowhere it
+  // read ("%name" for a parameter entity); empty when none was.
+  const std::string& undeclaredEntity() const { return undeclared; }
+  // Bytes the handlers keep (keep), the notes of what was passed over
+  // among them.
+  size_t keptBytes() const { return kept; }
   // The general entities the last parse found declared (outside declarations
   // passed over declare none).
   const std::set<std::string>& declaredEntities() const { return declared; }
@@ -102,6 +123,9 @@ class dexpatpp {
  private:
   friend struct dexpatppCallbacks;
   void bind();
+  // Adds what was passed over, kept as keep keeps; false when it does not
+  // fit.
+  bool note(int line, std::string what);
 
   TParserMemory memory;
   XML_ParserStruct* parser = nullptr;
@@ -115,4 +139,16 @@ class dexpatpp {
   int documentTypeLine = 0;
   std::vector<TPassedOver> passedOver;
   std::set<std::string> declared;
+  // Notes for what was passed over: the outside parameter entities the
+  // document declares, by the id text expat keeps for the declaration and
+  // hands back at each reference to it.
+  struct TOutsideEntity {
+    std::string name;
+    int line;
+    bool told = false;
+  };
+  std::map<const void*, TOutsideEntity> outsideEntities;
+  bool documentTypeTold = false;
+  TUnreadReference firstUnread;
+  std::string undeclared;
 };

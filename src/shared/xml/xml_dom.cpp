@@ -70,6 +70,16 @@ bool isPredefinedEntity(std::string_view name) {
   return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
 }
 
+// The text without the zero bytes of a text of two bytes a letter, so that
+// its markup is found as in one of one byte.
+std::string withoutZeros(std::string_view input) {
+  std::string text;
+  text.reserve(input.size());
+  for (char c : input)
+    if (c != '\0') text += c;
+  return text;
+}
+
 struct TReference {
   int line;
   std::string name;
@@ -80,13 +90,9 @@ struct TReference {
 // instructions passed over) to an entity the document does not declare.
 // A parser that reads a document without declarations it names outside
 // passes such a reference over silently where it stands in an attribute
-// value; the bytes are taken without their zeros, so that a text of two
-// bytes a letter is read too.
-std::optional<TReference> undeclaredReference(std::string_view input, const std::set<std::string>& declared) {
-  std::string text;
-  text.reserve(input.size());
-  for (char c : input)
-    if (c != '\0') text += c;
+// value. The text comes without its zero bytes (withoutZeros), so that a
+// text of two bytes a letter is read too.
+std::optional<TReference> undeclaredReference(const std::string& text, const std::set<std::string>& declared) {
   const auto skip = [&](size_t at, std::string_view open, std::string_view close) -> size_t {
     if (text.compare(at, open.size(), open) != 0) return std::string::npos;
     const size_t end = text.find(close, at + open.size());
@@ -115,6 +121,44 @@ std::optional<TReference> undeclaredReference(std::string_view input, const std:
     ++i;
   }
   return std::nullopt;
+}
+
+bool isNameEnd(char c) { return isBlank(c) || c == '"' || c == '\''; }
+
+// The line of the text's first declaration of the entity (a parameter
+// entity's when `parameter`); 0 when it has none.
+int declarationLine(const std::string& text, std::string_view name, bool parameter) {
+  for (size_t at = text.find("<!ENTITY"); at != std::string::npos; at = text.find("<!ENTITY", at + 1)) {
+    size_t i = at + 8;
+    if (i >= text.size() || !isBlank(text[i])) continue;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (parameter) {
+      if (i >= text.size() || text[i] != '%') continue;
+      ++i;
+      while (i < text.size() && isBlank(text[i])) ++i;
+    }
+    if (text.compare(i, name.size(), name) != 0 || i + name.size() >= text.size() || !isNameEnd(text[i + name.size()]))
+      continue;
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+  }
+  return 0;
+}
+
+// Why the text's use of an entity is refused: it is declared nowhere the
+// parser read. One declared after a parameter entity whose declarations lie
+// outside is declared, but not read: those declarations might have declared
+// it first.
+std::string undeclaredReason(const std::string& text, const std::string& entity,
+                             const dexpatpp::TUnreadReference& unread) {
+  const bool parameter = !entity.empty() && entity[0] == '%';
+  const std::string name = parameter ? entity.substr(1) : entity;
+  const std::string told = std::string(parameter ? "the parameter entity \"" : "the entity \"") + name + "\"";
+  const int line = unread.name.empty() ? 0 : declarationLine(text, name, parameter);
+  if (line > 0 && line >= unread.line)
+    return told + " is declared on line " + IntToStr(line) + ", after the parameter entity \"" + unread.name +
+           "\" on line " + IntToStr(unread.line) +
+           " whose declarations lie outside the file: no declaration after it is read";
+  return told + " is not declared in the file";
 }
 
 }  // namespace
@@ -151,7 +195,8 @@ bool TXmlDom::parseText(const std::string& text) {
   current = nullptr;
   inElement = false;
   std::optional<TReference> undeclared;
-  if (ok && root && !passedOverDeclarations().empty()) undeclared = undeclaredReference(input, declaredEntities());
+  const std::string markup = passedOverDeclarations().empty() ? std::string() : withoutZeros(input);
+  if (ok && root && !passedOverDeclarations().empty()) undeclared = undeclaredReference(markup, declaredEntities());
   if (ok && root && !undeclared) {
     for (const TPassedOver& p : passedOverDeclarations())
       warnings.push_back((fileName.empty() ? "" : fileName + ", ") + "line " + IntToStr(p.line) + ": " + p.what);
@@ -159,8 +204,8 @@ bool TXmlDom::parseText(const std::string& text) {
   }
   if (undeclared) {
     root.reset();
-    errorText = (fileName.empty() ? "" : fileName + ", ") + "line " + IntToStr(undeclared->line) + ": the entity \"" +
-                undeclared->name + "\" is not declared in the file";
+    errorText = (fileName.empty() ? "" : fileName + ", ") + "line " + IntToStr(undeclared->line) + ": " +
+                undeclaredReason(markup, undeclared->name, firstUnreadParameterEntity());
     return false;
   }
 
@@ -168,6 +213,8 @@ bool TXmlDom::parseText(const std::string& text) {
   root.reset();
   errorText = fileName.empty() ? "" : fileName + ", ";
   std::string reason = errorReason();
+  if (!undeclaredEntity().empty())
+    reason = undeclaredReason(withoutZeros(input), undeclaredEntity(), firstUnreadParameterEntity());
   if (memoryRefused() && !refused()) {
     // The parser holds a start tag's attributes before we see any of them:
     // a tag of too many is told as such, whatever ran out first.

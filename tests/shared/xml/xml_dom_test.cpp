@@ -188,6 +188,14 @@ std::string amplified() {
   return text + "</r>";
 }
 
+// The text with two bytes a letter (UTF-16, low byte first), as a text
+// editor may save it.
+std::string utf16(const std::string& ascii) {
+  std::string text = "\xFF\xFE";
+  for (char c : ascii) (text += c) += '\0';
+  return text;
+}
+
 // A document type may name declarations kept in another file (as XML
 // tools write it): they are never fetched, and the document is read without
 // them, told once for each, naming the file and the document type's line.
@@ -210,14 +218,35 @@ TEST(XmlDomTest, OutsideDeclarationsAreNotReadAndTheDocumentIsReadWithAWarning) 
        {"events.xml, line 2: the document type's declarations in \"http://example.org/e.dtd\" lie outside the file: "
         "read without them"},
        "1", "1"},
+      // Told at its declaration, once however often the document refers
+      // to it.
       {"a parameter entity of another file",
-       "<!DOCTYPE events [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n]>\n<events a=\"2\"><n>3</n></events>",
-       {"events.xml, line 1: the document type's declarations in \"defs.ent\" lie outside the file: read without them"},
+       "<!DOCTYPE events [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n%defs;\n]>\n<events a=\"2\"><n>3</n></events>",
+       {"events.xml, line 2: the parameter entity \"defs\" keeps its declarations in \"defs.ent\", outside the file: "
+        "read without them"},
        "2", "3"},
       {"both", "<!DOCTYPE events SYSTEM \"a.dtd\" [\n<!ENTITY % defs SYSTEM \"b.ent\">\n%defs;\n]>\n<events a=\"\"><n/></events>",
-       {"events.xml, line 1: the document type's declarations in \"b.ent\" lie outside the file: read without them",
+       {"events.xml, line 2: the parameter entity \"defs\" keeps its declarations in \"b.ent\", outside the file: read "
+        "without them",
         "events.xml, line 1: the document type's declarations in \"a.dtd\" lie outside the file: read without them"},
        "", ""},
+      {"two parameter entities of the same file",
+       "<!DOCTYPE events [\n<!ENTITY % a SYSTEM \"x.ent\">\n<!ENTITY % b SYSTEM \"x.ent\">\n%b;%a;%b;\n]>\n"
+       "<events a=\"\"><n/></events>",
+       {"events.xml, line 3: the parameter entity \"b\" keeps its declarations in \"x.ent\", outside the file: read "
+        "without them",
+        "events.xml, line 2: the parameter entity \"a\" keeps its declarations in \"x.ent\", outside the file: read "
+        "without them"},
+       "", ""},
+      // Predefined entities need no declaration, in a text of two bytes a
+      // letter as in one of one: its own entities are found there.
+      {"the predefined entities", "<!DOCTYPE events SYSTEM \"e.dtd\">\n<events a=\"&apos;&quot;\"><n>&apos;</n></events>",
+       {"events.xml, line 1: the document type's declarations in \"e.dtd\" lie outside the file: read without them"},
+       "'\"", "'"},
+      {"a text of two bytes a letter",
+       utf16("<!DOCTYPE events SYSTEM \"e.dtd\" [<!ENTITY own \"mine\">]>\n<events a=\"&own;&apos;\"><n>&own;</n></events>"),
+       {"events.xml, line 1: the document type's declarations in \"e.dtd\" lie outside the file: read without them"},
+       "mine'", "mine"},
       // What only looks like a reference is text.
       {"comments and character data", "<!DOCTYPE events SYSTEM \"e.dtd\">\n<events a=\"&#38;x;\"><!-- &x; --><n><![CDATA[&x;]]></n></events>",
        {"events.xml, line 1: the document type's declarations in \"e.dtd\" lie outside the file: read without them"},
@@ -240,6 +269,56 @@ TEST(XmlDomTest, OutsideDeclarationsAreNotReadAndTheDocumentIsReadWithAWarning) 
   // A later text on the same document starts without them.
   ASSERT_TRUE(dom->parseText("<events/>")) << dom->errorText;
   EXPECT_TRUE(dom->warnings.empty());
+}
+
+// However often the document refers to an outside parameter entity, and
+// however long its id, it is told once, in a line a person reads; what is
+// told counts in the parser's memory, so references cannot grow it.
+TEST(XmlDomTest, TenThousandReferencesToOneOutsideParameterEntityGiveOneShortWarning) {
+  const std::string id(1024, 'x');
+  std::string text = "<!DOCTYPE events [\n<!ENTITY % defs SYSTEM \"" + id + "\">\n";
+  for (int i = 0; i < 10000; ++i) text += "%defs;\n";
+  text += "]>\n<events/>";
+  TXmlDom dom;
+  dom.fileName = "events.xml";
+  ASSERT_TRUE(dom.parseText(text)) << dom.errorText;
+  ASSERT_EQ(dom.warnings.size(), 1u);
+  EXPECT_EQ(dom.warnings[0], "events.xml, line 2: the parameter entity \"defs\" keeps its declarations in \"" +
+                                 std::string(60, 'x') + "... (1024 bytes)\", outside the file: read without them");
+  // The note is kept as the tree is: in the parser's memory, which a note
+  // for each reference (1.5 MB) would pass here.
+  EXPECT_GE(dom.keptBytes(), dom.warnings[0].size() - std::string("events.xml, ").size());
+  EXPECT_LT(dom.keptBytes(), 4096u);
+  EXPECT_LE(dom.memoryPeak(), dom.memoryLimit());
+  // A name of several bytes a letter is not cut inside a letter.
+  TXmlDom accents;
+  ASSERT_TRUE(accents.parseText("<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + std::string(59, 'a') + "\xC3\xA9\xC3\xA9\">%p;]><r/>"));
+  ASSERT_EQ(accents.warnings.size(), 1u);
+  EXPECT_NE(accents.warnings[0].find("\"" + std::string(59, 'a') + "... (63 bytes)\""), std::string::npos)
+      << accents.warnings[0];
+}
+
+// The notes of what was passed over are refused with the rest when they do
+// not fit: a document of many outside declarations cannot hold more than
+// the parser may.
+TEST(XmlDomTest, NotesOfOutsideDeclarationsCountInTheParsersMemory) {
+  // Each declared before the first is referred to: declarations after an
+  // unread one are not read.
+  std::string text = "<!DOCTYPE r [\n";
+  for (int i = 0; i < 200; ++i) text += "<!ENTITY % p" + std::to_string(i) + " SYSTEM \"p" + std::to_string(i) + ".ent\">\n";
+  for (int i = 0; i < 200; ++i) text += "%p" + std::to_string(i) + ";\n";
+  text += "]><r/>";
+  dexpatpp free;
+  ASSERT_EQ(free.parse(text.data(), static_cast<int>(text.size()), true), 1);
+  ASSERT_EQ(free.passedOverDeclarations().size(), 200u);
+  size_t told = 0;
+  for (const auto& p : free.passedOverDeclarations()) told += p.what.size();
+  EXPECT_GE(free.keptBytes(), told);
+  // The most it held, less what the notes take: refused.
+  dexpatpp tight;
+  tight.setMemoryLimit(free.memoryPeak() - told / 2);
+  EXPECT_EQ(tight.parse(text.data(), static_cast<int>(text.size()), true), 0);
+  EXPECT_TRUE(tight.memoryRefused());
 }
 
 TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
@@ -271,6 +350,19 @@ TEST(XmlDomTest, RefusesBadDocumentsWithLineAndReason) {
       // either: the outside ones might have declared the entity first.
       {"an entity declared after an outside parameter entity",
        "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n<!ENTITY later \"x\">\n]>\n<r>\n&later;</r>", 7,
+       "the entity \"later\" is declared on line 4, after the parameter entity \"defs\" on line 3 whose declarations "
+       "lie outside the file: no declaration after it is read"},
+      {"an entity declared after an outside parameter entity, used in an attribute",
+       "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n<!ENTITY before \"x\">\n%defs;\n<!ENTITY\tlater\n'x'>\n]>\n"
+       "<r a=\"&before;\">\n<n b=\"&later;\"/></r>",
+       9,
+       "the entity \"later\" is declared on line 5, after the parameter entity \"defs\" on line 4 whose declarations "
+       "lie outside the file: no declaration after it is read"},
+      {"a parameter entity declared after an outside one",
+       "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n<!ENTITY % more \"\">\n%more;\n]>\n<r/>", 5,
+       "the parameter entity \"more\" is declared on line 4, after the parameter entity \"defs\" on line 3"},
+      {"an entity declared nowhere, after an outside parameter entity",
+       "<!DOCTYPE r [\n<!ENTITY % defs SYSTEM \"defs.ent\">\n%defs;\n<!ENTITY lat \"x\">\n]>\n<r>\n&later;</r>", 7,
        "the entity \"later\" is not declared in the file"},
       {"entity declared nowhere in the file", "<!DOCTYPE r [<!ENTITY % none \"\"> %none;]>\n<r>\n<h>&x;</h></r>", 3,
        "the entity \"x\" is not declared in the file"},
@@ -306,8 +398,23 @@ TEST(XmlDomTest, ReadsTheCodePageTheFileDeclaresOrElseWindows1252) {
   EXPECT_EQ(declared.root->getAttributeByName("a")->value, "é");
 
   TXmlDom undeclared;
-  ASSERT_TRUE(undeclared.loadFromFile(dir.Write("cp.xml", "<r>\x80 5 \xE9t\xE9</r>")));
+  ASSERT_TRUE(undeclared.loadFromFile(dir.Write("cp.xml", "<r a=\"\x9C\x81\">\x80 5 \xE9t\xE9</r>")));
   EXPECT_EQ(undeclared.root->getText(), "€ 5 été");
+  EXPECT_EQ(undeclared.root->getAttributeByName("a")->value, "œ\xC2\x81");
+
+  // Windows-1252 said in the declaration reads as the same bytes unsaid.
+  for (const char* name : {"windows-1252", "Windows-1252", "CP1252"}) {
+    SCOPED_TRACE(name);
+    TXmlDom said;
+    ASSERT_TRUE(said.loadFromFile(dir.Write(
+        "said.xml", std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><r a=\"\x9C\x81\">\x80 5 \xE9t\xE9</r>")))
+        << said.errorText;
+    EXPECT_EQ(said.root->getText(), undeclared.root->getText());
+    EXPECT_EQ(said.root->getAttributeByName("a")->value, undeclared.root->getAttributeByName("a")->value);
+  }
+  TXmlDom unknown;
+  EXPECT_FALSE(unknown.parseText("<?xml version=\"1.0\" encoding=\"windows-1250\"?><r/>"));
+  EXPECT_NE(unknown.errorText.find("unknown encoding"), std::string::npos) << unknown.errorText;
 }
 
 TEST(XmlDomTest, WritesOneElementALineIndentedByDepth) {
