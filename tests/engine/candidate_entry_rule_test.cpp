@@ -99,7 +99,7 @@ const TRuleCase kRuleCases[] = {
      },
      TVerdict::clean, TVerdict::clean},
     {"Whole", [](TXmlNode* b) { entryUnder(b, "BLU2", true); }, TVerdict::clean, TVerdict::clean},
-    // Whole but for a number past its range, or a bonus in no region.
+    // Whole but for a cost past its range, or a bonus in no region.
     {"CostPastItsRange",
      [](TXmlNode* b) { entryUnder(b, "BLU2", true)->getChildByName("political_points_cost")->setText("99999999"); },
      TVerdict::warned, TVerdict::warned},
@@ -112,6 +112,8 @@ const TRuleCase kRuleCases[] = {
      TVerdict::warned, TVerdict::warned},
 };
 
+void PrintTo(const TRuleCase& c, std::ostream* out) { *out << c.name; }
+
 struct CandidateEntryRule : ::testing::TestWithParam<TRuleCase> {};
 
 TEST_P(CandidateEntryRule, RefusedWhereEverySetUpReadsItToldWhereAChoiceDoes) {
@@ -121,10 +123,11 @@ TEST_P(CandidateEntryRule, RefusedWhereEverySetUpReadsItToldWhereAChoiceDoes) {
   GetParam().change(blue);
   for (const bool primaries : {false, true}) {
     SCOPED_TRACE(primaries ? "with the primaries" : "without the primaries");
-    const TScenarioValidator validator(data.get(), primaries);
+    // The mode alone: the trial builds would add the other mode's faults.
+    const TScenarioValidator validator(data.get(), primaries, false);
     std::vector<std::string> told;
     for (const TScenarioFinding& w : validator.warnings)
-      if (w.text.find("running mate \"BLU") != std::string::npos) told.push_back(w.text);
+      if (w.text.find("\" is off") != std::string::npos) told.push_back(w.text);
     const TVerdict verdict = !validator.errors.empty() ? TVerdict::refused
                              : !told.empty()           ? TVerdict::warned
                                                        : TVerdict::clean;
