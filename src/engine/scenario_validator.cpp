@@ -632,13 +632,12 @@ void TScenarioValidator::checkEntriesOfCandidatesInPlay(const TXmlNode* party, c
     if (!faults.empty()) unfinished.push_back({candidate, std::move(faults)});
   }
   if (unfinished.empty()) return;
-  // Who a set-up can choose without the primaries: a candidate with a
-  // running mate to take. With them any candidate can be switched off while
-  // another keeps the party in play.
+  // Who a set-up can keep in play: without the primaries the one chosen,
+  // a candidate with a running mate to take; with them any. An entry is
+  // reached when another than its candidate can keep the party in play.
   std::vector<const TXmlNode*> choosable;
   for (int k = 0; k < leaders->getChildCount(); ++k)
-    if (primaries ? leaders->getChildCount() > 1
-                  : !runningMatesOfTheChosen(*party, *leaders->getChild(k), data->getPoliticalUnits()).empty())
+    if (primaries || !runningMatesOfTheChosen(*party, *leaders->getChild(k), data->getPoliticalUnits()).empty())
       choosable.push_back(leaders->getChild(k));
   // Without the primaries every candidate but the chosen one is off: when
   // each choice leaves an unfinished entry read, no set-up plays the party.
