@@ -66,8 +66,8 @@ void setText(TXmlNode* element, const char* name, const std::string& text) {
 
 // A running mate of the party the candidate may choose, null when none: the
 // first his list offers, as the candidate selection screen starts.
-const TXmlNode* firstMate(const TXmlNode* party, const TXmlNode* leader) {
-  const std::vector<std::string> own = runningMatesOfTheChosen(*party, *leader);
+const TXmlNode* firstMate(const TXmlNode* party, const TXmlNode* leader, const TXmlNode* politicalUnits) {
+  const std::vector<std::string> own = runningMatesOfTheChosen(*party, *leader, politicalUnits);
   const TXmlNode* mates = party->getChildByName("viceleaders");
   return own.empty() || !mates ? nullptr : mates->findChildByAttribute("", "id", own.front());
 }
@@ -164,7 +164,8 @@ void editorFindings(const TScenarioData& data, std::vector<std::string>& warning
                            " Vice Leaders page does not list");
     }
     bool anyMate = false;
-    for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k) anyMate = firstMate(party, leaders->getChild(k));
+    for (int k = 0; k < leaders->getChildCount() && !anyMate; ++k)
+      anyMate = firstMate(party, leaders->getChild(k), data.getPoliticalUnits());
     // With the primaries the nominee takes the beaten rivals as running
     // mates: the party plays there.
     if (!anyMate)
@@ -199,7 +200,7 @@ std::string readWarningLine(const TScenarioData::TReadWarning& warning) {
   return warning.file + ": " + warning.text.substr(at + warning.file.size() + 2);
 }
 
-void setUpAsTheGame(TScenarioData& data, bool primaries) {
+void setUpAsTheGame(TScenarioData& data, bool primaries, std::vector<std::string>* told) {
   TXmlNode* parties = data.getParties();
   if (TXmlNode* s = data.getScenario()) setText(s, "primaries_on", primaries ? "1" : "0");
   if (!parties) return;
@@ -209,11 +210,17 @@ void setUpAsTheGame(TScenarioData& data, bool primaries) {
     TXmlNode* leaders = party->getChildByName("leaders");
     const bool partyOn = intOf(party, "default_on") != 0 || p == 0;
     if (!primaries) {
-      // The party's first candidate who has a running mate to choose.
+      // The selection starts on the party's first candidate; when he has no
+      // running mate to choose, OK refuses him and the player must choose
+      // another: the first who has one.
       TXmlNode* chosen = nullptr;
       const TXmlNode* mate = nullptr;
       for (int c = 0; leaders && c < leaders->getChildCount() && !chosen; ++c)
-        if ((mate = firstMate(party, leaders->getChild(c)))) chosen = leaders->getChild(c);
+        if ((mate = firstMate(party, leaders->getChild(c), data.getPoliticalUnits()))) chosen = leaders->getChild(c);
+      if (told && partyOn && chosen && chosen != leaders->getChild(0))
+        told->push_back("parties.xml: party \"" + idOf(party) + "\", leader \"" + idOf(leaders->getChild(0)) +
+                        "\": the candidate selection starts on this candidate, who has no " +
+                        "running mate to choose: the player is asked to choose another candidate");
       const std::string status = !partyOn || !chosen ? "off" : p == 0 ? "human" : "computer";
       setText(party, "status", status);
       setText(party, "leaders_selected", status == "off" ? "0" : "1");
@@ -320,7 +327,9 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
         whole = false;
       }
     if (!whole) return labelled();
-    setUpAsTheGame(*copy, withPrimaries);
+    std::vector<std::string> told;
+    setUpAsTheGame(*copy, withPrimaries, &told);
+    for (const std::string& text : told) add(check.warnings, withPrimaries, text);
     // Pictures are looked for in the scenario's own folder.
     setText(copy->getScenario(), "scenariopath", data.path);
     // Each mode is set up and built here as the game sets it up, so the

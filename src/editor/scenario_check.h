@@ -27,9 +27,10 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
 // The game's default set-up of a freshly opened scenario, as its start
 // screens make it before the game is built: which candidates play, each
 // party's count of them and, without primaries, each party's candidate and
-// running mate (the first candidate who has one). A party with no such
-// candidate is left out.
-void setUpAsTheGame(TScenarioData& data, bool primaries);
+// running mate (the selection's first candidate, or when he has none to
+// choose, the first who has one: what the player is then asked to do goes
+// into `told`). A party with no such candidate is left out.
+void setUpAsTheGame(TScenarioData& data, bool primaries, std::vector<std::string>* told = nullptr);
 
 // A warning of reading a file as the Save list and the window tell it:
 // "events.xml: line 2: ...", the file by its name, not its path.

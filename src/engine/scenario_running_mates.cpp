@@ -1,6 +1,7 @@
 #include "engine/scenario_running_mates.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/candidates/leader.h"
 #include "engine/scenario_xml.h"
@@ -71,19 +72,64 @@ std::vector<std::string> reachableRunningMates(const TXmlNode& party, const TXml
   return reachable;
 }
 
-std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader) {
-  const std::vector<std::string> pool =
-      partyRunningMateIds(party, [&leader](const TXmlNode& candidate) { return &candidate == &leader; });
+const TRunningMateNumber kRunningMateNumbers[8] = {{"political_points_cost", "running mate"},
+                                                   {"attributes/charisma", ""},
+                                                   {"attributes/stamina", ""},
+                                                   {"attributes/leadership", ""},
+                                                   {"attributes/integrity", ""},
+                                                   {"attributes/experience", ""},
+                                                   {"attributes/issue_familiarity", ""},
+                                                   {"attributes/debating", ""}};
+
+std::vector<std::string> runningMateFaults(const TXmlNode& entry, const TXmlNode* politicalUnits,
+                                           const std::string& where) {
+  std::vector<std::string> faults;
+  const std::string at = "parties.xml: " + (where.empty() ? "" : where + ": ");
+  const auto missing = [&](std::string_view path) {
+    if (childAt(&entry, path)) return false;
+    faults.push_back(at + "missing element <" + std::string(path) + ">");
+    return true;
+  };
+  for (const char* path : {"firstname", "lastname", "how_well_known", "sex"}) missing(path);
+  for (const TRunningMateNumber& number : kRunningMateNumbers)
+    if (!missing(number.path))
+      if (std::optional<std::string> wrong = numberFault(childAt(&entry, number.path), number.role))
+        faults.push_back(*wrong);
+  const TXmlNode* nation =
+      politicalUnits && politicalUnits->getChildCount() > 0 ? politicalUnits->getChild(0) : nullptr;
+  const TXmlNode* regions = childAt(nation, "political_units");
+  const TXmlNode* bonuses = childAt(&entry, "percentage_bonuses");
+  for (int b = 0; bonuses && b < bonuses->getChildCount(); ++b) {
+    const TXmlNode* bonus = bonuses->getChild(b);
+    const std::string region = idOf(bonus);
+    if (nation && !(regions && regions->findChildByAttribute("", "id", region)))
+      faults.push_back(at + "unknown region id \"" + region + "\"");
+    if (!childAt(bonus, "bonus"))
+      faults.push_back(at + "missing element <bonus>");
+    else if (std::optional<std::string> wrong = numberFault(childAt(bonus, "bonus")))
+      faults.push_back(*wrong);
+  }
+  return faults;
+}
+
+std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader,
+                                                 const TXmlNode* politicalUnits) {
+  const std::vector<const TXmlNode*> pool =
+      partyRunningMateElements(party, [&leader](const TXmlNode& candidate) { return &candidate == &leader; });
+  // An unfinished one is never offered: the game would refuse the start.
+  std::vector<std::string> whole;
+  for (const TXmlNode* mate : pool)
+    if (runningMateFaults(*mate, politicalUnits).empty()) whole.push_back(idOf(mate));
   std::vector<std::string> mates;
   for (const std::string& id : runningMateList(leader))
-    if (holds(pool, id)) mates.push_back(id);
+    if (holds(whole, id)) mates.push_back(id);
   return mates;
 }
 
-bool partyCanTakePart(const TXmlNode& party) {
+bool partyCanTakePart(const TXmlNode& party, const TXmlNode* politicalUnits) {
   const TXmlNode* leaders = childAt(&party, "leaders");
   for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
-    if (!runningMatesOfTheChosen(party, *leaders->getChild(k)).empty()) return true;
+    if (!runningMatesOfTheChosen(party, *leaders->getChild(k), politicalUnits).empty()) return true;
   return false;
 }
 

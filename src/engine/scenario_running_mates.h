@@ -9,7 +9,9 @@
 // party's running mates with his own id. So a candidate's own <viceleaders>
 // may name his rivals: he is offered the beaten ones once nominated. An
 // entry with no fields under a candidate's id is his stand-in, whether he
-// plays or not: never a running mate of its own.
+// plays or not: never a running mate of its own. One with any field is a
+// running mate once a set-up puts its candidate off, and must then be whole:
+// it is checked as one, and only a whole one is offered.
 #pragma once
 
 #include <functional>
@@ -45,14 +47,30 @@ std::vector<std::string> runningMateList(const TXmlNode& leader);
 std::vector<std::string> reachableRunningMates(const TXmlNode& party, const TXmlNode& leader,
                                                const TCandidateInPlay& inPlay = statusInPlay);
 
+// What the game's reader refuses in an entry it reads as a running mate: a
+// required element missing, a number outside its range, a home bonus for a
+// region the nation lacks (looked up in the political_units document when
+// one is given). Each worded as the validator records it, "where" naming
+// the entry: "parties.xml: <where>: missing element <sex>".
+std::vector<std::string> runningMateFaults(const TXmlNode& entry, const TXmlNode* politicalUnits,
+                                           const std::string& where = {});
+// The number elements the reader takes of a running mate, with the role
+// that finds each one's range.
+struct TRunningMateNumber {
+  const char* path;
+  const char* role;
+};
+extern const TRunningMateNumber kRunningMateNumbers[8];
+
 // Without the primaries, the candidate chosen for his party is its one
 // candidate in play (the others are "off"): the running mates of his list
-// he may then take, in his list's order.
-std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader);
+// he may then take, in his list's order; only those the game takes whole.
+std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader,
+                                                 const TXmlNode* politicalUnits = nullptr);
 
 // Without the primaries a party takes part through a candidate and his
 // running mate: whether one of its candidates, once chosen, has one.
-bool partyCanTakePart(const TXmlNode& party);
+bool partyCanTakePart(const TXmlNode& party, const TXmlNode* politicalUnits = nullptr);
 
 // The words for a candidate or running mate as the game reads his <sex>
 // ("male" a man, anything else a woman), for messages about him.

@@ -601,20 +601,25 @@ void TScenarioValidator::checkParties() {
                 std::to_string(granted) + " credits; a save keeps at most " + std::to_string(kMaxLoadedTexts));
       }
     // An entry with the id of a candidate in play is not read: it stands
-    // for him.
-    if (need(kParties, where, party, "viceleaders"))
+    // for him, until a set-up puts him off.
+    if (need(kParties, where, party, "viceleaders")) {
       for (const TXmlNode* mate : partyRunningMateElements(*party)) {
         const std::string at = in(where, quoted("running mate", idOf(mate)));
-        needAll(kParties, at, mate, {"firstname", "lastname", "how_well_known", "sex"});
-        number(kParties, at, mate, "political_points_cost", "running mate");
-        for (const char* a : kAttributeElements) number(kParties, at, mate, std::string("attributes/") + a);
-        homeRegion(mate, at);
+        for (const std::string& wrong : runningMateFaults(*mate, data->getPoliticalUnits(), at))
+          recordFault(kParties, wrong);
+        std::vector<std::pair<const TXmlNode*, std::string_view>> read;
+        for (const TRunningMateNumber& n : kRunningMateNumbers) read.emplace_back(childAt(mate, n.path), n.role);
         if (const TXmlNode* bonuses = childAt(mate, "percentage_bonuses"))
-          for (int b = 0; b < bonuses->getChildCount(); ++b) {
-            needKnown(kParties, at, idOf(bonuses->getChild(b)), ids.regions, "region");
-            number(kParties, at, bonuses->getChild(b), "bonus");
-          }
+          for (int b = 0; b < bonuses->getChildCount(); ++b)
+            read.emplace_back(childAt(bonuses->getChild(b), "bonus"), "");
+        for (const auto& [number, role] : read)
+          if (number && !numberFault(number, role))
+            if (std::optional<std::string> empty = emptyNumberWarning(number, role))
+              warnings.push_back({std::string(kParties), *empty});
+        homeRegion(mate, at);
       }
+      checkEntriesOfCandidatesInPlay(party, where);
+    }
     if (!leaders) continue;
     int partyInPlay = 0;
     std::set<std::string> takenMates;
@@ -651,6 +656,55 @@ void TScenarioValidator::flagColour(const TXmlNode* colour, const std::string& w
     const std::string file = std::string("graphics/map_icons/") + which + word + ".bmp";
     if (!FileExists(ResolvePath(file)))
       return fault(kParties, where, named + " has no flag: missing picture file " + file);
+  }
+}
+
+void TScenarioValidator::checkEntriesOfCandidatesInPlay(const TXmlNode* party, const std::string& where) {
+  const TXmlNode* leaders = childAt(party, "leaders");
+  const TXmlNode* list = childAt(party, "viceleaders");
+  if (!leaders || !list) return;
+  // The party's unfinished entries under its candidates' ids, whoever plays.
+  struct TUnfinished {
+    const TXmlNode* candidate;
+    std::vector<std::string> faults;
+  };
+  std::vector<TUnfinished> unfinished;
+  for (int k = 0; k < list->getChildCount(); ++k) {
+    const TXmlNode* entry = list->getChild(k);
+    const TXmlNode* candidate = leaders->findChildByAttribute("", "id", idOf(entry));
+    if (!candidate || isStandIn(*party, *entry)) continue;
+    std::vector<std::string> faults =
+        runningMateFaults(*entry, data->getPoliticalUnits(), in(where, quoted("running mate", idOf(entry))));
+    if (!faults.empty()) unfinished.push_back({candidate, std::move(faults)});
+  }
+  if (unfinished.empty()) return;
+  // Who a set-up can keep in play: without the primaries the one chosen,
+  // a candidate with a running mate to take; with them any. An entry is
+  // reached when another than its candidate can keep the party in play.
+  std::vector<const TXmlNode*> choosable;
+  for (int k = 0; k < leaders->getChildCount(); ++k)
+    if (primaries || !runningMatesOfTheChosen(*party, *leaders->getChild(k), data->getPoliticalUnits()).empty())
+      choosable.push_back(leaders->getChild(k));
+  // Without the primaries every candidate but the chosen one is off: when
+  // each choice leaves an unfinished entry read, no set-up plays the party.
+  bool always = !primaries && !choosable.empty();
+  for (const TXmlNode* chosen : choosable)
+    always = always && std::any_of(unfinished.begin(), unfinished.end(),
+                                   [&](const TUnfinished& u) { return u.candidate != chosen; });
+  for (const TUnfinished& u : unfinished) {
+    // Off already, it is read now and told above.
+    if (!statusInPlay(*u.candidate)) continue;
+    const bool reached = std::any_of(choosable.begin(), choosable.end(),
+                                     [&](const TXmlNode* chosen) { return chosen != u.candidate; });
+    if (!reached) continue;
+    const std::string when = "read as a running mate once leader \"" + idOf(u.candidate) + "\" is off";
+    for (const std::string& fault : u.faults)
+      if (always)
+        recordFault(kParties, fault + " (" + when + ", as every choice of the party's candidate puts one such " +
+                                  "candidate off)");
+      else
+        warnings.push_back({std::string(kParties), fault + " (" + when + "; a set-up that puts " +
+                                                      pronounsOf(u.candidate).him + " off is refused)"});
   }
 }
 

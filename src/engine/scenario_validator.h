@@ -117,6 +117,11 @@ class TScenarioValidator {
   // A colour word whose map flags the game lacks (or a name that leaves
   // their folder): a fault.
   void flagColour(const TXmlNode* colour, const std::string& where);
+  // The party's entries under the ids of its candidates in play, each read
+  // as a running mate once a set-up puts its candidate off: an unfinished
+  // one is refused where every set-up of this mode that plays the party
+  // reads one, and told where a set-up's choice reaches it.
+  void checkEntriesOfCandidatesInPlay(const TXmlNode* party, const std::string& where);
   // A home region the game does not hold gives region 0: a warning.
   void homeRegion(const TXmlNode* person, const std::string& where);
   void checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,

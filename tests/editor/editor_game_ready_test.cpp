@@ -1173,7 +1173,10 @@ TEST_F(AtVantmark, SavesRefusalNamesThePeopleAndListsEveryFault) {
   person->chooseMenu(form->FileMenu, form->SaveMenuItem);
   ASSERT_TRUE(person->allAnswered());
   ASSERT_NE(shown, nullptr);
-  EXPECT_NE(text.find(IntToStr(faults) + " faults to mend"), std::string::npos) << text;
+  // Without the primaries no candidate has a whole running mate to be
+  // offered, so no party can take part: one fault more.
+  EXPECT_NE(text.find(IntToStr(faults + 1) + " faults to mend"), std::string::npos) << text;
+  EXPECT_NE(text.find("no party takes part"), std::string::npos) << text;
   EXPECT_EQ(text.find("more"), std::string::npos) << text;
   for (const auto& [id, name] : {std::pair{std::string("BLUV1"), "Dell Zennor"}, {"GRNV1", "Nils Thistle"},
                                  {newMate, "New ViceLeader"}})

@@ -105,7 +105,8 @@ bool TCandidateSelection::nextRunningMate() {
   }
   // Once chosen he is his party's one candidate in play: an entry with a
   // rival's id is then a running mate of the party, one with his own is not.
-  const std::vector<std::string> offered = runningMatesOfTheChosen(*party(), *candidate());
+  const std::vector<std::string> offered =
+      runningMatesOfTheChosen(*party(), *candidate(), scenarioData->getPoliticalUnits());
   const int n = own->getChildCount();
   const int first = runningMate < 0 || runningMate >= n - 1 ? 0 : runningMate + 1;
   for (int k = 0; k < n; ++k) {

@@ -127,7 +127,7 @@ void TScenarioSetup::initPartyTypes() {
     TXmlNode* e = party(p);
     // A party no candidate of which has a running mate cannot take part: it
     // stays off, and the person plays the first party that can.
-    const bool can = partyCanTakePart(*e);
+    const bool can = partyCanTakePart(*e, scenarioData->getPoliticalUnits());
     std::string type = can && isOn(e) ? "computer" : "off";
     if (can && !humanGiven) {
       type = "human";
@@ -229,7 +229,7 @@ void TScenarioSetup::cyclePlayerType(int panel) {
     setChildText(owner, "leaders_selected", IntToStr(selected - 1));
     if (selected - 1 == 0) --partiesSelected;
   } else if (from == "off") {
-    if (!primariesMode && !partyCanTakePart(*owner)) return;
+    if (!primariesMode && !partyCanTakePart(*owner, scenarioData->getPoliticalUnits())) return;
     if (networkGame && humanCount > 0) {
       setChildText(player, "status", "computer");
       ++computerCount;
