@@ -886,11 +886,14 @@ TEST_F(MainScreenTurns, AnInternalErrorOfTheTurnShowsOneBoxAndTheGameGoesOn) {
   const int summaries = screens["summary"];
   const int day = WholeDay(game().today);
   screen_test::clickByEvents(*form, form->doneButton);
+  // Back in the message loop, where reports that wait would show.
+  Application->ProcessMessages();
   EXPECT_EQ(boxes->system, std::vector<std::string>{"error: Error in TGameXML::moveCrusaders"});
   const int nextDay = WholeDay(game().today);
   EXPECT_GT(nextDay, day);
   EXPECT_EQ(screens["summary"], summaries + 1) << "the next turn opened";
   screen_test::clickByEvents(*form, form->doneButton);
+  Application->ProcessMessages();
   EXPECT_GT(WholeDay(game().today), nextDay);
   EXPECT_EQ(boxes->system.size(), 1u);
   SetErrorSink(recording);
