@@ -44,6 +44,7 @@ TGameXml::TGameXml(TScenarioData* data, bool networked_) : scenarioData(data), n
   TScenarioValidator validator(data, std::nullopt, false);
   validator.check();
   build();
+  for (const TScenarioFinding& w : validator.warnings) scenarioWarnings.push_back(w.text);
 }
 
 TGameXml::TGameXml(TScenarioData* data, bool networked_, TTrial trial)

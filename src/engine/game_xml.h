@@ -59,7 +59,9 @@ class TGameXml : public TGameServices {
 
   // Builds a new game from a scenario folder. The folder is checked first
   // (TScenarioValidator); a scenario it refuses raises EScenarioError naming
-  // the file, the element and the fault, and nothing is built.
+  // the file, the element and the fault, and nothing is built. What the
+  // folder was read with is kept in scenarioWarnings, for the screen that
+  // started the game to tell in one box.
   TGameXml(TScenarioData* data, bool networked);
   // A trial build for the validator: the primaries as given (the document
   // is not changed), no warning told and no second trial.
@@ -266,6 +268,9 @@ class TGameXml : public TGameServices {
   // --- fields, in the order the saved state writes the simple ones ---
   int language = 0;
   TScenarioData* scenarioData = nullptr;
+  // The checker's warnings on the scenario this game was built from, each
+  // "<file>: <where>: <what>" (not saved).
+  std::vector<std::string> scenarioWarnings;
   std::string name;
   std::string scenariopath;
   std::string position;

@@ -15,7 +15,6 @@
 #include "engine/scenario_xml.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/datetime.h"
-#include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/xml/scenario_data.h"
@@ -162,7 +161,6 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
 }
 
 void TScenarioValidator::check() const {
-  for (const auto& w : warnings) SystemMessageBox(w.text, "warning");
   if (errors.empty()) return;
   throw EScenarioError(message(), errors.front().file);
 }

@@ -35,8 +35,8 @@ class TScenarioValidator {
   explicit TScenarioValidator(const TScenarioData* data, std::optional<bool> primariesMode = std::nullopt,
                               bool trialBuilds = true);
 
-  // Raises EScenarioError with message(); reports every warning through the
-  // error sink with the caption "warning".
+  // Raises EScenarioError with message() when there is a fault. Warnings
+  // are left to the caller, who tells them together.
   void check() const;
   // The first fault and the number of others, as check() raises it; "" when
   // there is none.

@@ -31,9 +31,11 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "screens/setup/scenario_warnings.h"
 #include "screens/turn/network_game_host.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/saved_state.h"
+#include "shared/xml/scenario_data.h"
 
 namespace {
 
@@ -180,6 +182,14 @@ void TNetworkGame::hostBuildAndSend() {
   imageListToStrip(host_.regionImages(), strip);
   sendPicture(kStatusRegionImages, 2, strip);
   sendPicture(kStatusMap, 3, host_.mapBitmap());
+  // What the scenario was read with, told on this machine once the game is
+  // on its way to the others.
+  if (!g->scenarioWarnings.empty()) {
+    std::string folder = g->scenarioData ? g->scenarioData->path : "";
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    folder = folder.substr(folder.find_last_of('/') + 1);
+    mp_.whileBoxOpen([&] { showScenarioWarnings(folder, g->scenarioWarnings); });
+  }
 }
 
 void TNetworkGame::enterReadyWait() {

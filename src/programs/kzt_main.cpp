@@ -13,6 +13,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Application->Title = "Stumpwick";
+  // Internal errors and file errors reach the player in system boxes.
+  Application->InstallErrorSink();
   // Ctrl+C and a session's logout end the game as its Exit does.
   Application->TerminateOnSignals();
   try {

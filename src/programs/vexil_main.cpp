@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Application->Title = "Stumpwick Candidate Editor";
+  // Internal errors and file errors reach the author in system boxes.
+  Application->InstallErrorSink();
   try {
     TForm1 form(nullptr);
     Application->MainForm = &form;

@@ -194,9 +194,8 @@ TEST(EditorByHand, APersonEditsAScenarioSavesItReopensItAndTheGamePlaysIt) {
   EXPECT_EQ(blue->GetLeaderByName(addedId)->lastName, "Leader");
   EXPECT_EQ(game.getParties()->GetLeaderByName("RED1"), nullptr);
   bool eventTold = false;
-  for (const auto& r : kzt_test::TakeReports())
-    eventTold = eventTold || (r.text.find("events.xml") != std::string::npos &&
-                              r.text.find("RED1") != std::string::npos);
+  for (const std::string& w : game.scenarioWarnings)
+    eventTold = eventTold || (w.find("events.xml") != std::string::npos && w.find("RED1") != std::string::npos);
   EXPECT_TRUE(eventTold);
 }
 

@@ -543,13 +543,9 @@ TEST_P(ReadOnShape, IsWarnedOrRefusedAsTheReadersReadItAndPlays) {
     std::string said;
     EXPECT_TRUE(saidAll(validator.warnings, expected.warnings, said)) << "warned:\n" << said;
     auto game = kzt_test::ComputerGame(data.get(), primaries, 5);
-    // The game tells the validator's warnings as it is built, and no more.
-    const auto reports = kzt_test::TakeReports();
-    ASSERT_EQ(reports.size(), expected.warnings.size());
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-      EXPECT_EQ(reports[i].caption, "warning");
-      EXPECT_EQ(reports[i].text, expected.warnings[i]);
-    }
+    // The game keeps the validator's warnings to tell, and reports nothing.
+    EXPECT_EQ(game->scenarioWarnings, expected.warnings);
+    for (const auto& r : kzt_test::TakeReports()) ADD_FAILURE() << r.caption << ": " << r.text;
     if (shape.check) shape.check(*game);
     if (HasFailure()) return;
     {

@@ -228,8 +228,9 @@ void expectWarnedAndPlayed(const TStagedScenario& staged, const std::vector<std:
     if (::testing::Test::HasFatalFailure()) return;
     kzt_test::ExpectAWinner(*game);
   }
-  // The game tells the same warnings when it is built, and nothing else.
-  for (const auto& report : kzt_test::TakeReports()) EXPECT_EQ(report.caption, "warning") << report.text;
+  // The warnings wait for the screen that starts the game; nothing is
+  // reported while it is built and played.
+  for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
 }
 
 }  // namespace

@@ -226,10 +226,9 @@ TEST(ScenarioValidator, MissingPicturesAreFaultsExceptTheSmallPortrait) {
   auto data = staged.Load();
   kzt_test::TakeReports();
   TGameXml game(data.get(), false);
-  const auto reports = kzt_test::TakeReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].caption, "warning");
-  EXPECT_NE(reports[0].text.find("parties.xml: party \"BLU\", leader \"BLU2\": missing picture file"),
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+  ASSERT_EQ(game.scenarioWarnings.size(), 1u);
+  EXPECT_NE(game.scenarioWarnings[0].find("parties.xml: party \"BLU\", leader \"BLU2\": missing picture file"),
             std::string::npos);
   // The small portrait's cell stays blank (white).
   const int x = TGameXml::stripSectionStart(2, 4) + 1 * 32 + 10;

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/forms/error_boxes.h"
 #include "platform/forms/form.h"
 #include "platform/forms/screen.h"
 #include "platform/rtl/errors.h"
@@ -171,8 +172,9 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return buttons == MB_OK ? IDOK : IDCANCEL;
 }
 
-void TApplication::InstallErrorSink() {
-  SetErrorSink([this](const std::string& text, const std::string& caption) { MessageBox(text, caption, MB_OK); });
+TErrorSink TApplication::InstallErrorSink() {
+  auto boxes = std::make_shared<TErrorBoxes>();
+  return SetErrorSink([boxes](const std::string& text, const std::string& caption) { boxes->report(text, caption); });
 }
 
 void TApplication::ScriptModal(TModalStep step) { modalSteps_.push_back(std::move(step)); }

@@ -10,6 +10,7 @@
 
 #include "platform/forms/component.h"
 #include "platform/gfx/property.h"
+#include "platform/rtl/errors.h"
 
 class QEventLoop;
 class TForm;
@@ -71,8 +72,9 @@ class TApplication : public TComponent {
   int MessageBox(const std::string& text, const std::string& caption, int flags, const std::string& details);
   // Answers system boxes instead of showing them (tests); empty restores.
   TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
-  // Routes the run-time error reports to the system message box.
-  void InstallErrorSink();
+  // Routes the run-time error reports to the system message box (see
+  // TErrorBoxes) and returns the sink it replaces.
+  TErrorSink InstallErrorSink();
 
   // Answers standard dialogs and input boxes instead of showing them
   // (tests); empty restores. Used by TOpenDialog, TSaveDialog, InputBox.

@@ -5,6 +5,7 @@
 #include "screens/results/highscores_form.h"
 #include "screens/setup/about_form.h"
 #include "screens/setup/select_player_form.h"
+#include "screens/setup/scenario_warnings.h"
 #include "screens/setup/select_scenario_form.h"
 #include "screens/setup/start_form.h"
 #include "shared/xml/scenario_data.h"
@@ -115,5 +116,7 @@ bool TStartFlow::startNewGame(std::unique_ptr<TScenarioData>& data, const std::s
   built->beginGame();
   built->endPlayerTurn(host_.selectedRegionSlot());
   host_.closeStatusBox();
+  // Told once the game stands, before its first turn.
+  showScenarioWarnings(folder, built->scenarioWarnings);
   return true;
 }

@@ -7,6 +7,10 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +21,9 @@
 #include <typeinfo>
 
 #include "box_recorder.h"
+#include "data/campaign/crusader.h"
+#include "data/campaign/crusaders_box.h"
+#include "data/campaign/hq.h"
 #include "click.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
@@ -36,6 +43,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/random.h"
 #include "screens/main/activity_panel.h"
@@ -44,6 +52,7 @@
 #include "screens/main/main_form.h"
 #include "screens/kit/message_form.h"
 #include "screens/setup/options_form.h"
+#include "screens/setup/scenario_warnings.h"
 #include "screens/setup/select_scenario_form.h"
 #include "screens/campaign/spin_meisters_form.h"
 #include "screens/setup/start_form.h"
@@ -103,6 +112,28 @@ class MainScreenTurns : public ::testing::Test {
     answerScreens();
     form->Show();
     ASSERT_NE(form->game, nullptr);
+  }
+  // As newGame with no changes, the buttons clicked by mouse events at the
+  // points where they are drawn.
+  void newGameByEvents() {
+    Application->ScriptModal([](TForm& f) { f.ModalResult = 1; });
+    Application->ScriptModal(
+        [](TForm& f) { screen_test::clickByEvents(f, dynamic_cast<TstartForm&>(f).newGameButton); });
+    Application->ScriptModal([](TForm& f) {
+      auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+      RandSeed(23);
+      screen_test::clickByEvents(screen, screen.okButton);
+    });
+    answerScreens();
+    form->Show();
+    ASSERT_NE(form->game, nullptr);
+  }
+  // events.xml naming a document type kept in another file, and the first
+  // candidate's age left empty: two things the reading passes over.
+  void readWithTwoWarnings() const {
+    folder.scenario(0).Replace("events.xml", "<events>",
+                               "<?xml version=\"1.0\"?>\n<!DOCTYPE events SYSTEM \"events.dtd\">\n<events>");
+    folder.scenario(0).Replace("parties.xml", "<age>52</age>", "<age></age>");
   }
   // Every later modal screen closed through its own keys and counted by
   // kind; a message box shown for real (no recorder) is answered OK/Yes.
@@ -793,6 +824,163 @@ TEST_F(MainScreenTurns, ASingleMachineGameAfterANetworkGameAdvancesItsDate) {
   const int day = WholeDay(game().today);
   click(*form, form->doneButton);
   EXPECT_GT(WholeDay(game().today), day);
+}
+
+// What a scenario's reading passed over comes in one box, after the game is
+// built and before its first turn, listing each warning (file, place, what
+// was read); a scenario read cleanly shows no box.
+TEST_F(MainScreenTurns, AScenarioReadWithWarningsTellsThemInOneBoxBeforeTheFirstTurn) {
+  readWithTwoWarnings();
+  std::vector<std::size_t> boxesAtSummary;
+  inTurnSummary = [&](TForm& f) {
+    if (dynamic_cast<TturnSummaryForm*>(&f)) boxesAtSummary.push_back(boxes->system.size());
+  };
+  newGameByEvents();
+  if (HasFatalFailure()) return;
+  inTurnSummary = nullptr;
+  ASSERT_EQ(boxes->system.size(), 1u) << ::testing::PrintToString(boxes->system);
+  const std::string& box = boxes->system[0];
+  const std::string head = "warning: The scenario \"vantmark\" was read with 2 warnings:\n\n";
+  ASSERT_EQ(box.substr(0, head.size()), head) << box;
+  const std::string list = box.substr(head.size());
+  const std::size_t end = list.find('\n');
+  ASSERT_NE(end, std::string::npos) << list;
+  const std::string first = list.substr(0, end), second = list.substr(end + 1);
+  EXPECT_NE(first.find("events.xml"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"events.dtd\""), std::string::npos) << first;
+  EXPECT_EQ(second.rfind("parties.xml", 0), 0u) << second;
+  EXPECT_NE(second.find("<age>"), std::string::npos) << second;
+  EXPECT_NE(second.find("reads as 0"), std::string::npos) << second;
+  EXPECT_EQ(boxesAtSummary, std::vector<std::size_t>{1}) << "the box comes before the first turn's summary";
+
+  // The game plays on, with no box more.
+  const int day = WholeDay(game().today);
+  screen_test::clickByEvents(*form, form->doneButton);
+  EXPECT_GT(WholeDay(game().today), day);
+  EXPECT_EQ(boxes->system.size(), 1u);
+}
+
+TEST_F(MainScreenTurns, AScenarioReadCleanlyShowsNoBox) {
+  newGameByEvents();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(game().scenarioWarnings, std::vector<std::string>{});
+  EXPECT_EQ(boxes->system, std::vector<std::string>{});
+}
+
+// An inconsistency the turn meets (two crusaders in a mode the daily moves
+// do not know) is told in the game's sink: one box, though the week's
+// moves meet it for each crusader every day, and the game goes on to the
+// next turn and the one after, where it is met again and not shown again.
+TEST_F(MainScreenTurns, AnInternalErrorOfTheTurnShowsOneBoxAndTheGameGoesOn) {
+  newGameByEvents();
+  if (HasFatalFailure()) return;
+  const TErrorSink recording = Application->InstallErrorSink();
+  CrusadersBox& crusaders = *form->currentPlayer()->hq->crusaders;
+  for (const char* name : {"Ann Ray", "Bo Ray"}) {
+    auto crusader = std::make_unique<Crusader>(game().getNumRegions());
+    crusader->SetName(name);
+    crusader->SetDaysLeft(60);
+    crusader->SetMode(Crusader::kStrategyMode + 1);
+    crusaders.crusaderList.push_back(std::move(crusader));
+  }
+  const int summaries = screens["summary"];
+  const int day = WholeDay(game().today);
+  screen_test::clickByEvents(*form, form->doneButton);
+  // Back in the message loop, where reports that wait would show.
+  Application->ProcessMessages();
+  EXPECT_EQ(boxes->system, std::vector<std::string>{"error: Error in TGameXML::moveCrusaders"});
+  const int nextDay = WholeDay(game().today);
+  EXPECT_GT(nextDay, day);
+  EXPECT_EQ(screens["summary"], summaries + 1) << "the next turn opened";
+  screen_test::clickByEvents(*form, form->doneButton);
+  Application->ProcessMessages();
+  EXPECT_GT(WholeDay(game().today), nextDay);
+  EXPECT_EQ(boxes->system.size(), 1u);
+  SetErrorSink(recording);
+  // The crusaders are still there to meet it.
+  EXPECT_EQ(crusaders.GetCount(), 2);
+}
+
+// A system box shown for real while it lives (no recorder): its picture kept
+// under the build folder's pictures/, what it says and whether it stands
+// inside the screen noted, then its OK button clicked.
+class RealBoxes {
+ public:
+  explicit RealBoxes(std::string picture) : picture_(std::move(picture)) {
+    Application->ShowBoxesHeadless = true;
+    QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+    timer_.start(10);
+  }
+  ~RealBoxes() {
+    timer_.stop();
+    Application->ShowBoxesHeadless = false;
+  }
+  RealBoxes(const RealBoxes&) = delete;
+  RealBoxes& operator=(const RealBoxes&) = delete;
+
+  std::vector<std::string> said;
+  // Frames of the boxes outside the screen's room for windows.
+  std::vector<std::string> offScreen;
+
+ private:
+  void answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const std::string list = box->detailedText().toStdString();
+    said.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString() +
+                   (list.empty() ? "" : "\n\n" + list));
+    const QRect room = box->screen()->availableGeometry(), frame = box->frameGeometry();
+    if (!room.contains(frame))
+      offScreen.push_back(std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " at " +
+                          std::to_string(frame.x()) + "," + std::to_string(frame.y()));
+    box->grab().save(QString::fromStdString(kzt_test::PicturesFolder() + "/" + picture_), "PNG");
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    // A press and a release at the button's centre, as the window system
+    // hands them over.
+    const QPointF at = ok->rect().center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, ok->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(ok, &event);
+    }
+  }
+
+  std::string picture_;
+  QTimer timer_;
+};
+
+// The box as a person sees it: for two warnings, and for a list far longer
+// than a screen, cut short after its first lines and every line cut to a
+// readable length, the box inside the screen.
+TEST_F(MainScreenTurns, TheWarningsBoxStaysOnTheScreenAndReadable) {
+  boxes.reset();
+  const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
+  registerMessageForm();
+  readWithTwoWarnings();
+  {
+    RealBoxes real("scenario_warnings_box.png");
+    newGameByEvents();
+    ASSERT_EQ(real.said.size(), 1u);
+    EXPECT_EQ(real.said[0].rfind("warning: The scenario \"vantmark\" was read with 2 warnings:\n\n", 0), 0u)
+        << real.said[0];
+    EXPECT_EQ(real.offScreen, std::vector<std::string>{});
+  }
+  std::vector<std::string> many;
+  for (int i = 1; i <= 300; ++i)
+    many.push_back("parties.xml, party \"BLU\", leader \"BLU" + std::to_string(i) + "\", <age>: '' reads as 0; " +
+                   std::string(300, 'x'));
+  RealBoxes real("scenario_warnings_box_long.png");
+  showScenarioWarnings("vantmark", many);
+  ASSERT_EQ(real.said.size(), 1u);
+  const std::string& said = real.said[0];
+  EXPECT_EQ(said.rfind("warning: The scenario \"vantmark\" was read with 300 warnings:\n\n", 0), 0u);
+  EXPECT_NE(said.find("\"BLU20\""), std::string::npos);
+  EXPECT_EQ(said.find("\"BLU21\""), std::string::npos);
+  EXPECT_NE(said.find("\n... and 280 more"), std::string::npos);
+  EXPECT_EQ(said.find(std::string(250, 'x')), std::string::npos) << "a line cut short";
+  EXPECT_EQ(real.offScreen, std::vector<std::string>{});
+  SetMessageDialogMaker(old);
 }
 
 }  // namespace

@@ -442,9 +442,8 @@ TEST(ScenarioSetupOpening, AFileNamingAnOutsideDocumentTypeOpensAndTheGameTellsO
   kzt_test::TakeReports();
   TGameXml game(setup.scenarioData.get(), false);
   EXPECT_GT(game.events->GetScenarioEventCount(), 0);
-  const auto reports = kzt_test::TakeReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].caption, "warning");
-  EXPECT_EQ(reports[0].text, "scenarios/vantmark/events.xml, line 2: the document type's declarations in "
+  EXPECT_TRUE(kzt_test::TakeReports().empty());
+  ASSERT_EQ(game.scenarioWarnings.size(), 1u);
+  EXPECT_EQ(game.scenarioWarnings[0], "scenarios/vantmark/events.xml, line 2: the document type's declarations in "
                              "\"events.dtd\" lie outside the file: read without them");
 }

@@ -292,7 +292,12 @@ TEST_F(StartFlow, WithoutPrimariesARivalWhoIsOffIsTheRunningMateAndPlays) {
   });
   TStartFlow flow(host);
   EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
-  for (const std::string& box : boxes) EXPECT_EQ(box.find("BLU2"), std::string::npos) << box;
+  // Refused nowhere (what the reading passed over comes in its own box).
+  for (const std::string& box : boxes) {
+    if (box.rfind("warning: ", 0) != 0) {
+      EXPECT_EQ(box.find("BLU2"), std::string::npos) << box;
+    }
+  }
   ASSERT_NE(host.game, nullptr);
   TPlayer* ada = host.game->getPlayer(0);
   EXPECT_EQ(ada->leader->lastName, "Dunmere");
@@ -379,9 +384,16 @@ TEST_F(StartFlow, WithoutPrimariesStandInsAreNeverOfferedAndEveryChoicePlays) {
     EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
     for (const auto& report : kzt_test::TakeReports())
       EXPECT_EQ(report.text.find("missing"), std::string::npos) << report.text;
-    // Only Green's one running mate is told as the only one.
-    for (const std::string& box : boxes)
-      EXPECT_NE(box.find("Only one Vice-Presidential candidate available for Mira Marrow!"), std::string::npos) << box;
+    // Only Green's one running mate is told as the only one; the warnings
+    // of the reading, in their own box, name nothing missing.
+    for (const std::string& box : boxes) {
+      if (box.rfind("warning: ", 0) == 0) {
+        EXPECT_EQ(box.find("missing"), std::string::npos) << box;
+      } else {
+        EXPECT_NE(box.find("Only one Vice-Presidential candidate available for Mira Marrow!"), std::string::npos)
+            << box;
+      }
+    }
     ASSERT_NE(host.game, nullptr);
     ASSERT_EQ(host.game->getNumPlayers(), 3);
     for (int p = 0; p < 3; ++p) {
@@ -422,10 +434,14 @@ TEST_F(StartFlow, WithPrimariesEachCandidateSwitchedOffLeavesAGameThatPlays) {
     });
     TStartFlow flow(host);
     EXPECT_EQ(flow.run(), TStartFlow::TOutcome::newGame);
-    EXPECT_EQ(boxes, std::vector<std::string>{});
-    // Warned at most of a list naming a stand-in; nothing is missing.
-    for (const auto& report : kzt_test::TakeReports())
-      EXPECT_EQ(report.text.find("missing"), std::string::npos) << report.text;
+    // Warned at most of a list naming a stand-in, in one box; nothing is
+    // missing.
+    EXPECT_LE(boxes.size(), 1u);
+    for (const std::string& box : boxes) {
+      EXPECT_EQ(box.rfind("warning: The scenario \"vantmark\" was read with ", 0), 0u) << box;
+      EXPECT_EQ(box.find("missing"), std::string::npos) << box;
+    }
+    for (const auto& report : kzt_test::TakeReports()) ADD_FAILURE() << report.caption << ": " << report.text;
     ASSERT_NE(host.game, nullptr);
     EXPECT_EQ(host.game->getNumPlayers(), 6);
     EXPECT_EQ(host.game->parties->GetLeaderByName(ids[k]), nullptr);

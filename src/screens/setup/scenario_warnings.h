@@ -1,0 +1,13 @@
+// What reading a scenario passed over, told to the person in one system box
+// when a game is built from it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The box's text above its list: the folder and how many warnings.
+std::string scenarioWarningsText(const std::string& folder, std::size_t count);
+// One box listing the warnings (file, place, what was read), a long list
+// cut short; no box when there are none.
+void showScenarioWarnings(const std::string& folder, const std::vector<std::string>& warnings);
