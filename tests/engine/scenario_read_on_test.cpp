@@ -861,10 +861,9 @@ TEST(EmptyAndBlankNumbers, ReadWarnedOrRefusedAlikeInElementsAndAttributes) {
       TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
       TGameXml game(data.get(), false);
       EXPECT_EQ(place.read(game, *data), t.read);
-      // The game tells what the validator told, as it is built.
-      std::vector<std::string> reported;
-      for (const auto& r : kzt_test::TakeReports()) reported.push_back(r.text);
-      EXPECT_EQ(reported, expected);
+      // The game keeps what the validator told, to show once it is built.
+      EXPECT_EQ(game.scenarioWarnings, expected);
+      for (const auto& r : kzt_test::TakeReports()) ADD_FAILURE() << r.caption << ": " << r.text;
     }
   }
 }
