@@ -349,17 +349,21 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
       TScopedRandom drawn(std::make_unique<TSeededRandom>(draws));
       // The clients end the turn first; each machine has a generator of its
       // own, and nothing a client draws as it ends its turn is the turn's.
+      Machine* hostNow = nullptr;
       for (auto* m : playing) {
-        if (m->mp->isHost) continue;
+        if (m->mp->isHost) {
+          hostNow = m;
+          continue;
+        }
         TScopedRandom own(std::make_unique<TSeededRandom>(draws + m->id()));
         m->net->beginTurn();
       }
-      Machine* leaving = hosting;
-      hosting->net->beginTurn();
+      ASSERT_NE(hostNow, nullptr) << when;
+      hostNow->net->beginTurn();
       if (leavesInTurn) {
         // The host has every client's orders and has not played the turn.
-        ASSERT_EQ(hosting->game()->turnNumber, alone.turnNumber) << when;
-        leave(*leaving, playing, alone);
+        ASSERT_EQ(hostNow->game()->turnNumber, alone.turnNumber) << when;
+        leave(*hostNow, playing, alone);
         ++moves;
       }
       // A client whose candidate is out of the race quits.
@@ -383,7 +387,9 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
     if (HasFailure()) return;
   }
   EXPECT_EQ(moves > 0, c.hostLeaves);
-  if (c.cutTurn) EXPECT_EQ(cutTurns, 1);
+  if (c.cutTurn) {
+    EXPECT_EQ(cutTurns, 1);
+  }
   if (c.turns != 0) return;
 
   // Election night on the last host and on the one machine, with the same
@@ -396,8 +402,8 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
 // Whole games with the primaries, each in parts of its own; then the host
 // leaving inside a turn: the turn after the conventions, with the losers
 // still to leave, and an ordinary turn of the general election; then the
-// turn cut short before the general election, with and without the host
-// leaving in it.
+// turn cut short before the general election, whose conventions the host's
+// candidate loses: the host leaves inside it, or after it, between turns.
 const InStepCase kMoveCases[] = {
     {"vantmark1", "vantmark", true, 5, "RED3", "GRN1", 0, 50, true},
     {"vantmark2", "vantmark", true, 5, "RED3", "GRN1", 50, 0, true},
@@ -406,7 +412,7 @@ const InStepCase kMoveCases[] = {
     {"vantmarkInTurn23", "vantmark", true, 23, "RED3", "GRN1", 20, 0, true, 23},
     {"ostriaInTurn29", "ostria", true, 5, "LIB2", "ECO2", 26, 0, true, 29},
     {"vantmarkGeneralInTurn", "vantmark", false, 5, "RED1", "BLU2", 80, 0, true, 84},
-    {"miniCutTurn", "mini", true, 5, "BLU2", "RED1", 0, 0, false, 0, true},
+    {"miniCutTurn", "mini", true, 5, "BLU2", "RED1", 0, 0, true, 0, true},
     {"miniCutTurnHostLeaves", "mini", true, 5, "BLU2", "RED1", 0, 0, true, 8, true},
 };
 
