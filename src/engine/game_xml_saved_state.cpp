@@ -378,7 +378,7 @@ void TGameXml::readHeldPlayers(TLineReader& r) {
   // The writer only ever drops candidates: the ones named are ours, in our
   // order, and at least one is left in play.
   const int held = r.Count(getNumPlayers());
-  if (held == 0) r.Fail("the turn leaves no candidate in play");
+  if (held == 0) TLineReader(r.Lines(), r.Position() - 1).Fail("the turn leaves no candidate in play");
   std::vector<TPlayer*> leaving;
   std::size_t next = 0;
   for (int i = 0; i < held; ++i) {

@@ -797,7 +797,7 @@ TEST_F(SavedState, AClientFollowsTheHostThroughATurnCutShortBeforeTheGeneralElec
 
 // The candidates a turn text names are the client's, in its order, less
 // those the host dropped; a list that names another, in another order, more
-// of them or none is refused and the client keeps its game.
+// of them or none is refused at its line and the client keeps its game.
 TEST_F(SavedState, ATurnTextNamingCandidatesTheClientDoesNotHoldIsRefused) {
   TGameXml& host = Build();
   auto client = readClientGame(gameText(host));
@@ -805,23 +805,33 @@ TEST_F(SavedState, ATurnTextNamingCandidatesTheClientDoesNotHoldIsRefused) {
   const TStringList good = turnText(host);
   ASSERT_EQ(good[1], "4");
   const TStringList before = gameText(*client);
-  const std::function<void(TStringList&)> edits[] = {
-      [](TStringList& t) { t.Put(2, "BLU9"); },
-      [](TStringList& t) {
-        t.Put(2, "BLU2");
-        t.Put(3, "BLU1");
-      },
-      [](TStringList& t) { t.Put(5, "RED1"); },
-      [](TStringList& t) { t.Put(1, "5"); },
-      [](TStringList& t) {
-        t.Put(1, "0");
-        for (int i = 0; i < 4; ++i) t.Delete(2);
-      },
+  const struct {
+    std::function<void(TStringList&)> edit;
+    int line;
+  } cases[] = {
+      {[](TStringList& t) { t.Put(2, "BLU9"); }, 2},
+      {[](TStringList& t) {
+         t.Put(2, "BLU2");
+         t.Put(3, "BLU1");
+       },
+       3},
+      {[](TStringList& t) { t.Put(5, "RED1"); }, 5},
+      {[](TStringList& t) { t.Put(1, "5"); }, 1},
+      {[](TStringList& t) {
+         t.Put(1, "0");
+         for (int i = 0; i < 4; ++i) t.Delete(2);
+       },
+       1},
   };
-  for (const auto& edit : edits) {
+  for (const auto& c : cases) {
     TStringList text(good);
-    edit(text);
-    EXPECT_THROW(client->loadTurnData(text), ESavedStateError);
+    c.edit(text);
+    try {
+      client->loadTurnData(text);
+      ADD_FAILURE() << "line " << c.line << " was taken";
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+    }
     EXPECT_TRUE(SameLines(gameText(*client), before));
   }
   client->loadTurnData(good);
