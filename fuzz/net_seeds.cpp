@@ -85,6 +85,7 @@ std::vector<SentFrame> sessionFrames() {
   for (const std::string& turn : Seeds("game_turn")) host->sendStartTurn(linesOf(turn));
   if (const TPlayer* own = game.getPlayer(0)) {
     TStringList orders;
+    orders.Add(std::to_string(game.turnNumber + 1));
     own->leader->SaveTurnData(orders);
     own->SaveTurnData(orders);
     TStringList names;

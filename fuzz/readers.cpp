@@ -362,7 +362,6 @@ int runOrdersPlay(const std::string& text) {
     TStringList turn;
     host->saveTurnData(turn);
     host->noteTurnTextShared();
-    client->removeWithdrawnPlayers();
     try {
       client->loadTurnData(turn);
     } catch (const std::exception& e) {

@@ -803,8 +803,6 @@ class TGameXml : public TGameServices {
   // Turn driver: the box of the day being simulated, owned here until the
   // day's archive step hands it to newsHistory.
   std::unique_ptr<TNewsBox> dayNews;
-  // Set while processTurn runs its days.
-  bool simulatingDays = false;
   void runDay();
   bool hasLocalHumanInRotation() const;
 
@@ -837,6 +835,10 @@ class TGameXml : public TGameServices {
 
   // Saved state
   int applyTurnData(const TStrings& list);
+  // The candidates the writer holds, by id in player order: a receiver
+  // drops those it holds beside them, who left during the writer's turn.
+  void writeHeldPlayers(TLineWriter& w) const;
+  void readHeldPlayers(TLineReader& r);
   // What a receiver cannot work out from the rest of the turn text: the
   // contests' figures as the host last counted them, and the candidates'
   // own polls (game_xml_turn_figures.cpp).

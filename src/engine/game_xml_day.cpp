@@ -202,13 +202,11 @@ void TGameXml::processTurn() {
   computeStrategyRegionValues();
   dayOfTurn = 0;
 
-  simulatingDays = true;
   while (dayOfTurn < daysPerTurn) {
     runDay();
     ++dayOfTurn;
     if (afterDay) afterDay(dayOfTurn);
   }
-  simulatingDays = false;
 
   // The copy made by the last archive step is dropped: between turns today's
   // box is the last day's box of the history.
@@ -281,13 +279,10 @@ void TGameXml::checkEndOfPrimaries() {
 void TGameXml::markFirstDayOfTurn() { firstDayOfTurn = dayOfTurn == 0; }
 
 void TGameXml::removeWithdrawnPlayers() {
-  // The candidates who withdrew leave as the next turn begins, on every
-  // machine alike: a network client drops them between turns, after
-  // sending its orders, and the turn text carries only the host's list.
-  // So the host drops them on the first day of its turn by the day counter,
-  // not by the date: a turn cut short before the general election has days
-  // inside it that the date takes for first days.
-  if (simulatingDays && !firstDayOfTurn) return;
+  // By the date: in a turn cut short before the general election they leave
+  // on the day the date takes for a turn's first, inside the turn. A network
+  // client drops whom the host's turn text no longer names.
+  if (!isFirstDayOfTurn()) return;
   // In player order, together.
   std::vector<TPlayer*> leaving;
   for (const auto& player : players)

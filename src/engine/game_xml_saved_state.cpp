@@ -285,6 +285,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
 void TGameXml::saveTurnData(TStrings& list) const {
   TLineWriter w(list);
   w.Date(today);
+  writeHeldPlayers(w);
   parties->SaveTurnData(list);
   nation->SaveTurnData(list);
   for (const auto& player : players) player->SaveTurnData(list);
@@ -323,6 +324,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   const bool primariesBefore = primaries_on;
   // A real on this line; the day starts at midnight.
   today = std::trunc(r.Real(kFirstDay, kLastDay));
+  readHeldPlayers(r);
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
   nation->LoadTurnData(r, parties.get(), TPoliticalUnit::TCheck::kGame);
   for (const auto& player : players) r.MoveTo(player->LoadTurnData(this, list, r.Position()));
@@ -366,6 +368,29 @@ int TGameXml::applyTurnData(const TStrings& list) {
 }
 
 // --- helpers ---
+
+void TGameXml::writeHeldPlayers(TLineWriter& w) const {
+  w.Int(static_cast<long long>(players.size()));
+  for (const auto& player : players) w.Text(player->leader->id);
+}
+
+void TGameXml::readHeldPlayers(TLineReader& r) {
+  // The writer only ever drops candidates: the ones named are ours, in our
+  // order, and at least one is left in play.
+  const int held = r.Count(getNumPlayers());
+  if (held == 0) TLineReader(r.Lines(), r.Position() - 1).Fail("the turn leaves no candidate in play");
+  std::vector<TPlayer*> leaving;
+  std::size_t next = 0;
+  for (int i = 0; i < held; ++i) {
+    const std::string_view id = r.View();
+    while (next < players.size() && players[next]->leader->id != id) leaving.push_back(players[next++].get());
+    if (next == players.size())
+      TLineReader(r.Lines(), r.Position() - 1).Fail("a candidate this game does not hold in that place");
+    ++next;
+  }
+  while (next < players.size()) leaving.push_back(players[next++].get());
+  if (!leaving.empty()) withdrawPlayers(leaving);
+}
 
 // The per-player counters, the three day flags and universal alienation:
 // the last lines of both texts.

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "data/campaign/crusaders_box.h"
 #include "data/campaign/hq.h"
@@ -240,7 +241,9 @@ void TNetworkGame::beginTurn() {
   TStringList ordersText;
   orders::Write(*game, *own, ordersText);
   mp_.sendEndTurn(ordersText);
-  game->removeWithdrawnPlayers();
+  // The candidates who withdrew stay until the host's turn text no longer
+  // names them: this machine may yet play the turn as host, and then drops
+  // them on the turn's own day, as one machine does.
   mp_.setPlayerStatus(self, kStatusTurnDone);
   phase_ = Phase::turnAllReady;
   mp_.processMessages();
@@ -276,6 +279,23 @@ void TNetworkGame::exchangeTurnData(const TStrings* lines) {
   // host processed, so the count stays the host's.
   ++game->turnNumber;
   mp_.setPlayerStatus(mp_.getLocalPlayerId(), kStatusReady);
+}
+
+bool TNetworkGame::holdsEveryClientsOrders() {
+  // A client's status may say he ended the turn when his orders went to a
+  // host who has since left: he sends them again, to us.
+  TGameXml* game = host_.game();
+  if (!game) return true;
+  const DPNID self = mp_.getLocalPlayerId();
+  for (int i = 0; i < mp_.getPlayerCount(); ++i) {
+    const DP_PLAYERINFO_TYPE* record = mp_.getPlayer(i);
+    if (record->dpnid == self || record->candidateName.empty()) continue;
+    const TPlayer* player = game->getPlayerByName(unsignedToText(record->dpnid));
+    if (!player || !player->networkHuman || player->control != 0 || player->outOfRace) continue;
+    const auto held = ordersFor_.find(record->dpnid);
+    if (held == ordersFor_.end() || held->second != game->turnNumber + 1) return false;
+  }
+  return true;
 }
 
 void TNetworkGame::endTurnExchange() {
@@ -323,7 +343,8 @@ bool TNetworkGame::poll() {
         phase_ = Phase::idle;
         return true;
       case Phase::turnAllDone:
-        if (!quitting && !mp_.allPlayersReached(kStatusTurnDone, statusMark_)) return false;
+        if (!quitting && !(mp_.allPlayersReached(kStatusTurnDone, statusMark_) && holdsEveryClientsOrders()))
+          return false;
         if (!quitting && host_.game()) {
           broadcastStatus(kStatusProcessing);
           host_.game()->processTurn();
@@ -518,8 +539,15 @@ void TNetworkGame::onEndTurn(DPNID sender, const TStrings& lines) {
     return;
   }
   TStringList names;
+  int turn = 0;
   try {
     names = orders::Check(*game, *player, lines);
+    // Orders of a turn played already (sent to a host who has left, or
+    // sent twice) would undo what that turn did.
+    turn = orders::ForTurn(lines);
+    if (turn != game->turnNumber + 1)
+      throw std::runtime_error("written for turn " + std::to_string(turn) + ", where the turn to play is " +
+                               std::to_string(game->turnNumber + 1));
     // Checked, the text is tried on a copy before the game: a reader that
     // applies as it goes must not leave the game half changed.
     ++ordersTrials;
@@ -530,6 +558,7 @@ void TNetworkGame::onEndTurn(DPNID sender, const TStrings& lines) {
     refuse("orders from " + unsignedToText(sender) + ": " + e.what());
     return;
   }
+  ordersFor_[sender] = turn;
   // A name the client no longer lists was hired there; it leaves the pool
   // only when the candidate now holds that crusader (an empty list cannot
   // empty the pool).

@@ -141,6 +141,9 @@ class TNetworkGame {
   void enterReadyWait();
   void sendTurn();
   void endTurnExchange();
+  // The host holds, for the turn to play, the orders of every client who
+  // plays a candidate in it.
+  bool holdsEveryClientsOrders();
   void applyGraphic(int id, const TBitmap& picture);
   void refuse(const std::string& why);
   void wait();
@@ -157,6 +160,8 @@ class TNetworkGame {
   // Pictures that came before the game text, by id.
   std::map<int, std::unique_ptr<TBitmap>> heldPictures_;
   // The scenario pictures taken this game.
+  // The turn of the last orders taken from each client.
+  std::map<DPNID, int> ordersFor_;
   int filesReceived_ = 0;
   std::size_t fileBytesReceived_ = 0;
   std::unique_ptr<TPublicChatForm> chatForm_;

@@ -28,6 +28,7 @@ TStringList readNames(const TStrings& lines, int next) {
 }  // namespace
 
 void Write(TGameXml& game, const TPlayer& player, TStrings& lines) {
+  lines.Add(std::to_string(game.turnNumber + 1));
   player.leader->SaveTurnData(lines);
   player.SaveTurnData(lines);
   TStringList names;
@@ -36,8 +37,17 @@ void Write(TGameXml& game, const TPlayer& player, TStrings& lines) {
   lines.AddStrings(names);
 }
 
+int ForTurn(const TStrings& lines) {
+  // The turns a game has played, as a save keeps them, and one more.
+  int turn = 0;
+  if (lines.Count() == 0 || !TryStrToInt(lines[0], turn) || turn < -kSavedNumber || turn > kSavedNumber + 1)
+    throw ESavedStateError(0, "the orders name no turn");
+  return turn;
+}
+
 TStringList Check(TGameXml& game, const TPlayer& player, const TStrings& lines) {
-  int next = TLeader::CheckTurnData(lines, 0);
+  ForTurn(lines);
+  int next = TLeader::CheckTurnData(lines, 1);
   auto staged = player.ReadTurnData(&game, lines, next, next);
   if (staged->outOfRace != player.outOfRace)
     throw std::runtime_error(staged->outOfRace ? "withdrawing is not an order"
@@ -46,7 +56,7 @@ TStringList Check(TGameXml& game, const TPlayer& player, const TStrings& lines) 
 }
 
 void Apply(TGameXml& game, TPlayer& player, const TStrings& lines) {
-  const int next = player.leader->LoadTurnData(lines, 0);
+  const int next = player.leader->LoadTurnData(lines, 1);
   player.LoadTurnData(&game, lines, next);
 }
 

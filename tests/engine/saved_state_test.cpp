@@ -84,11 +84,9 @@ std::unique_ptr<TGameXml> readClientGame(const TStrings& text) {
   return game;
 }
 
-// One turn of a network game: the host plays it; the client drops the
-// candidates who left, as it does after sending its orders, reads the
+// One turn of a network game: the host plays it; the client reads the
 // host's text and counts the turn; the host notes what both now share.
 void playTurnFollowed(TGameXml& host, TGameXml& client) {
-  client.removeWithdrawnPlayers();
   host.processTurn();
   ASSERT_NO_THROW(client.loadTurnData(turnText(host))) << "turn " << host.turnNumber;
   ++client.turnNumber;
@@ -297,8 +295,10 @@ TEST_F(SavedState, TurnTextKeepsTheLayoutLineByLine) {
     walk(*game.nation);
     return lines + golden::Repeat("NULL\nNULL\n0", 2 * game.getNumPlayers());
   };
+  // The candidates held, by id in player order, after today.
   const std::string head =
       "39821\n"
+      "4\nBLU1\nBLU2\nRED1\nRED2\n"
       "@parties\n@nation\n@players\n@events\n"
       "7\n"
       "1\nInes Ivel\n"
@@ -752,11 +752,12 @@ TEST_F(SavedState, APublicPollListPastThePollsOfTheGamesDayIsRefused) {
 }
 
 // A scenario whose general election starts on 1 March, eight weeks less a
-// day after the game, cuts the last turn of the primaries to six days (from
-// 23 February); its conventions on the 26th and 27th leave two candidates
-// out of the race, and the 28th is a day the date takes for a turn's
-// first. The host drops them only as the next turn begins, when its client
-// does too, so the client reads every turn text and holds the host's game.
+// day after the game, cuts the last turn of the primaries to six days (23 to
+// 28 February); its conventions on the 26th and 27th leave two candidates
+// out of the race. They leave on the 28th, inside the turn: 54 days after
+// the start, a multiple of the turn's 6 days, is the day the date takes for
+// a turn's first. The host's text names whom it holds, so its client drops
+// them with it and holds the host's game.
 TEST_F(SavedState, AClientFollowsTheHostThroughATurnCutShortBeforeTheGeneralElection) {
   staged.Replace("scenario.xml", "<start_date>03/02/2009</start_date>", "<start_date>03/01/2009</start_date>");
   TGameXml& host = Build();
@@ -764,14 +765,89 @@ TEST_F(SavedState, AClientFollowsTheHostThroughATurnCutShortBeforeTheGeneralElec
   auto client = readClientGame(gameText(host));
   host.noteTurnTextShared();
   TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  std::vector<int> playersAfterDay;
+  host.afterDay = [&](int) { playersAfterDay.push_back(host.getNumPlayers()); };
   bool cut = false;
   while (host.getNumPlayers() > 2 || host.primaries_on) {
     ASSERT_LT(host.turnNumber, 20) << "the conventions leave nobody out";
     const TDateTime turnStart = host.today;
+    playersAfterDay.clear();
     ASSERT_NO_FATAL_FAILURE(playTurnFollowed(host, *client));
-    cut = cut || DaysBetween(turnStart, host.today) == 6;
+    if (DaysBetween(turnStart, host.today) == 6) {
+      cut = true;
+      EXPECT_EQ(DaysBetween(host.startDate, turnStart), 49);
+      EXPECT_EQ(playersAfterDay, (std::vector<int>{4, 4, 4, 4, 4, 2}));
+    }
+    EXPECT_TRUE(SameLines(sharedText(*client), sharedText(host))) << "turn " << host.turnNumber;
   }
   EXPECT_TRUE(cut);
+  kzt_test::TakeReports();
+}
+
+// The candidates a turn text names are the client's, in its order, less
+// those the host dropped; a list that names another, in another order, more
+// of them or none is refused at its line and the client keeps its game.
+TEST_F(SavedState, ATurnTextNamingCandidatesTheClientDoesNotHoldIsRefused) {
+  TGameXml& host = Build();
+  auto client = readClientGame(gameText(host));
+  playSome(host);
+  const TStringList good = turnText(host);
+  ASSERT_EQ(good[1], "4");
+  const TStringList before = gameText(*client);
+  const struct {
+    std::function<void(TStringList&)> edit;
+    int line;
+  } cases[] = {
+      {[](TStringList& t) { t.Put(2, "BLU9"); }, 2},
+      {[](TStringList& t) {
+         t.Put(2, "BLU2");
+         t.Put(3, "BLU1");
+       },
+       3},
+      {[](TStringList& t) { t.Put(5, "RED1"); }, 5},
+      {[](TStringList& t) { t.Put(1, "5"); }, 1},
+      {[](TStringList& t) {
+         t.Put(1, "0");
+         for (int i = 0; i < 4; ++i) t.Delete(2);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    TStringList text(good);
+    c.edit(text);
+    try {
+      client->loadTurnData(text);
+      ADD_FAILURE() << "line " << c.line << " was taken";
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+    }
+    EXPECT_TRUE(SameLines(gameText(*client), before));
+  }
+  client->loadTurnData(good);
+  EXPECT_EQ(client->getNumPlayers(), 4);
+  kzt_test::TakeReports();
+}
+
+// The host drops the candidates who withdrew on a turn's first day; its
+// text then names the others, and the client drops exactly those the host
+// dropped, whatever it holds flagged.
+TEST_F(SavedState, TheClientDropsWhomTheHostDropped) {
+  TGameXml& host = Build();
+  host.beginGame();
+  auto client = readClientGame(gameText(host));
+  host.noteTurnTextShared();
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(5));
+  host.getPlayer(1)->outOfRace = true;
+  host.getPlayer(2)->outOfRace = true;
+  // Flagged on the client alone: the text still names him.
+  client->getPlayer(3)->outOfRace = true;
+  host.processTurn();
+  ASSERT_EQ(host.getNumPlayers(), 2);
+  client->loadTurnData(turnText(host));
+  ++client->turnNumber;
+  ASSERT_EQ(client->getNumPlayers(), 2);
+  EXPECT_EQ(client->getPlayer(0)->leader->id, "BLU1");
+  EXPECT_EQ(client->getPlayer(1)->leader->id, "RED2");
   EXPECT_TRUE(SameLines(sharedText(*client), sharedText(host)));
   kzt_test::TakeReports();
 }

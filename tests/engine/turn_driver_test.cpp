@@ -113,13 +113,12 @@ TEST_F(TurnDriver, TurnLengthsAcrossTheStartOfTheGeneralElection) {
   for (int turn = 0; turn < 10; ++turn) {
     days = 0;
     playersAfterDay.clear();
-    // Withdrawn in the last week: he leaves as the short turn begins, as
-    // its network clients drop him, though day 49 is no multiple of 3 and
-    // day 51, its third, is.
+    // Withdrawn in the last week: he leaves on the short turn's first day
+    // by the calendar (day 51, a multiple of 3), its third simulated day.
     if (turn == 7) game.getPlayer(3)->outOfRace = true;
     game.processTurn();
     if (turn == 7) {
-      EXPECT_EQ(playersAfterDay, (std::vector<int>{3, 3, 3}));
+      EXPECT_EQ(playersAfterDay, (std::vector<int>{4, 4, 3}));
     }
     lengths.push_back(days);
     primaries.push_back(game.primaries_on);
@@ -174,17 +173,16 @@ TEST_F(TurnDriver, ATurnLeavesOneNewsBoxPerDayAndCarriesStoriesOver) {
   EXPECT_EQ(game.todaysNews->GetCount(), before);
 }
 
-// Between turns, where a network client drops them after sending its
-// orders, the candidates who withdrew leave at once, whatever the date: the
-// last turn of the primaries may be cut short (here 6 days from day 49), so
-// the day after it need not be one the date takes for a turn's first.
-TEST_F(TurnDriver, WithdrawnPlayersLeaveBetweenTurns) {
+TEST_F(TurnDriver, WithdrawnPlayersLeaveOnTheFirstDayOfATurn) {
   TGameXml& game = Build();
   game.getPlayer(1)->outOfRace = true;
   game.getPlayer(2)->outOfRace = true;
   TPlayer* last = game.getPlayer(3);
-  game.daysPerTurn = 6;
-  game.today = game.startDate + 55;
+  game.daysPerTurn = 7;
+  game.today = game.startDate + 3;
+  game.removeWithdrawnPlayers();
+  EXPECT_EQ(game.getNumPlayers(), 4);
+  game.today = game.startDate + 7;
   game.removeWithdrawnPlayers();
   ASSERT_EQ(game.getNumPlayers(), 2);
   EXPECT_EQ(game.getPlayer(1), last);

@@ -521,9 +521,8 @@ TEST(WholeGame, AClientFollowingTheTurnTextsHoldsTheHostsGame) {
           EXPECT_EQ(client->inter_party_coefficient, 1.0);
           return;
         }
-        // The client drops the candidates who left, as it does after
-        // sending its orders, then takes the host's turn.
-        client->removeWithdrawnPlayers();
+        // The client takes the host's turn, and drops with it the
+        // candidates the host dropped.
         TLineBuffer turn;
         game.saveTurnData(turn);
         client->loadTurnData(turn);

@@ -47,6 +47,12 @@ struct InStepCase {
   int turns;
   // The host's candidate loses his party's race, and the host leaves.
   bool hostLeaves;
+  // The turn at which the host leaves once every client has ended it, before
+  // he plays it (0: when his candidate is out of the race, between turns).
+  int hostLeavesInTurn = 0;
+  // The mini scenario with its general election on 1 March, which cuts the
+  // last turn of the primaries short.
+  bool cutTurn = false;
 };
 
 // The lines at which a machine's game text differs from the host's.
@@ -83,7 +89,9 @@ class GameInStep : public ::testing::TestWithParam<InStepCase> {
  protected:
   void SetUp() override {
     const InStepCase& c = GetParam();
-    staged = std::make_unique<TStagedScenario>(BundledScenario(c.scenario), c.scenario);
+    staged = std::make_unique<TStagedScenario>(c.cutTurn ? MiniScenario() : BundledScenario(c.scenario), c.scenario);
+    if (c.cutTurn)
+      staged->Replace("scenario.xml", "<start_date>03/02/2009</start_date>", "<start_date>03/01/2009</start_date>");
     scenario = staged->Load();
     TStagedScenario::SetSetting(*scenario, "primaries_on", c.primaries ? "1" : "0");
     for (auto* m : {&host, &alice, &bob}) m->mp = hub.machine("m");
@@ -280,7 +288,8 @@ TEST_P(HostAsOneMachine, TheHostsGameIsOneMachinesAndTheClientsHoldIt) {
   EXPECT_TRUE(contestHeld) << "no contest day crossed";
 }
 
-// The host's candidate loses his party's convention and the host leaves:
+// The host's candidate loses his party's convention and the host leaves,
+// between turns or once every client has ended a turn he has not played:
 // the client that hosts on plays the game one machine plays with the same
 // draws, a copy of the host's game taken as the network part starts, to
 // election night, and the other client holds it. A later part starts where
@@ -326,25 +335,36 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
   std::vector<Machine*> playing{&host, &alice, &bob};
   Machine* hosting = &host;
   int moves = 0;
+  int cutTurns = 0;
   while (!alone.isGameOver() && (c.turns == 0 || alone.turnNumber < c.turnsAlone + c.turns)) {
     const std::string when = "turn " + std::to_string(alone.turnNumber + 1);
     ASSERT_LT(alone.turnNumber, 400) << "the game does not come to an end";
-    if (TPlayer* mine = own(*hosting); !mine || mine->outOfRace) {
+    const bool leavesInTurn = c.hostLeavesInTurn == alone.turnNumber + 1;
+    if (TPlayer* mine = own(*hosting); !leavesInTurn && (!mine || mine->outOfRace)) {
       leave(*hosting, playing, alone);
       ++moves;
     }
     const std::uint64_t draws = turnDraws(alone.turnNumber);
     {
       TScopedRandom drawn(std::make_unique<TSeededRandom>(draws));
+      // The clients end the turn first; each machine has a generator of its
+      // own, and nothing a client draws as it ends its turn is the turn's.
+      Machine* hostNow = nullptr;
       for (auto* m : playing) {
         if (m->mp->isHost) {
-          m->net->beginTurn();
+          hostNow = m;
           continue;
         }
-        // Each machine has a generator of its own: what a client draws as
-        // it drops the candidates who left is not the host's turn's.
         TScopedRandom own(std::make_unique<TSeededRandom>(draws + m->id()));
         m->net->beginTurn();
+      }
+      ASSERT_NE(hostNow, nullptr) << when;
+      hostNow->net->beginTurn();
+      if (leavesInTurn) {
+        // The host has every client's orders and has not played the turn.
+        ASSERT_EQ(hostNow->game()->turnNumber, alone.turnNumber) << when;
+        leave(*hostNow, playing, alone);
+        ++moves;
       }
       // A client whose candidate is out of the race quits.
       for (auto* m : std::vector<Machine*>(playing))
@@ -354,7 +374,9 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
     }
     {
       TScopedRandom drawn(std::make_unique<TSeededRandom>(draws));
+      const TDateTime turnStart = alone.today;
       alone.processTurn();
+      cutTurns += DaysBetween(turnStart, alone.today) == 6 ? 1 : 0;
     }
     for (auto* m : playing)
       if (m->mp->isHost) hosting = m;
@@ -365,6 +387,9 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
     if (HasFailure()) return;
   }
   EXPECT_EQ(moves > 0, c.hostLeaves);
+  if (c.cutTurn) {
+    EXPECT_EQ(cutTurns, 1);
+  }
   if (c.turns != 0) return;
 
   // Election night on the last host and on the one machine, with the same
@@ -374,12 +399,21 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
   EXPECT_EQ(electionNight(*hosting->game(), c.seed), result);
 }
 
-// Whole games with the primaries, each in parts of its own.
+// Whole games with the primaries, each in parts of its own; then the host
+// leaving inside a turn: the turn after the conventions, with the losers
+// still to leave, and an ordinary turn of the general election; then the
+// turn cut short before the general election, whose conventions the host's
+// candidate loses: the host leaves inside it, or after it, between turns.
 const InStepCase kMoveCases[] = {
     {"vantmark1", "vantmark", true, 5, "RED3", "GRN1", 0, 50, true},
     {"vantmark2", "vantmark", true, 5, "RED3", "GRN1", 50, 0, true},
     {"ostria1", "ostria", true, 5, "LIB2", "ECO2", 0, 45, true},
     {"ostria2", "ostria", true, 5, "LIB2", "ECO2", 45, 0, true},
+    {"vantmarkInTurn23", "vantmark", true, 23, "RED3", "GRN1", 20, 0, true, 23},
+    {"ostriaInTurn29", "ostria", true, 5, "LIB2", "ECO2", 26, 0, true, 29},
+    {"vantmarkGeneralInTurn", "vantmark", false, 5, "RED1", "BLU2", 80, 0, true, 84},
+    {"miniCutTurn", "mini", true, 5, "BLU2", "RED1", 0, 0, true, 0, true},
+    {"miniCutTurnHostLeaves", "mini", true, 5, "BLU2", "RED1", 0, 0, true, 8, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bundled, HostMovesAsOneMachine, ::testing::ValuesIn(kMoveCases),

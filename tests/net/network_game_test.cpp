@@ -361,6 +361,7 @@ TEST_F(NetworkGameTest, HostilePeersAreRefusedWithNothingChanged) {
   bobs->networkHuman = 0;
   const auto withComputerBob = host.stateLines();
   TStringList orders;
+  orders.Add(std::to_string(host.game()->turnNumber + 1));
   bobs->leader->SaveTurnData(orders);
   bobs->SaveTurnData(orders);
   orders.Add("0");
@@ -641,6 +642,7 @@ TEST_F(NetworkGameTest, OrdersWithANamelessHireAreRefusedAndTheGamePlaysOn) {
   ASSERT_FALSE(box.IsHiring());
   box.hiring->active = 1;
   TStringList orders;
+  orders.Add(std::to_string(alice.game()->turnNumber + 1));
   own.leader->SaveTurnData(orders);
   own.SaveTurnData(orders);
   orders.Add("0");
@@ -814,6 +816,43 @@ TEST_F(NetworkGameTest, OrdersAreCheckedBeforeTheTrialCopyAndLimitedInRate) {
   pump(all());
   EXPECT_EQ(host.net->ordersTrials, 2);
   EXPECT_EQ(host.mp->droppedFrames(), dropped + 2);
+}
+
+// Orders name the turn they were written for. The host refuses, without
+// applying them, orders of a turn it has played; and it plays a turn only
+// on every client's orders for it, whatever a client's status says (his
+// orders may have gone to a host who has since left).
+TEST_F(NetworkGameTest, OrdersOfAPlayedTurnAreRefusedAndTheHostWaitsForEveryClientsOrders) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  const int first = host.game()->turnNumber + 1;
+  TStringList stale;
+  orders::Write(*alice.game(), *alice.game()->getPlayerByName(idText(A)), stale);
+  EXPECT_EQ(stale[0], std::to_string(first));
+  playTurn(all(), "the first turn");
+  const auto before = host.stateLines();
+  const std::size_t refused = host.net->refusals.size();
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(stale));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), before);
+  ASSERT_EQ(host.net->refusals.size(), refused + 1);
+  EXPECT_NE(host.net->refusals.back().find("written for turn " + std::to_string(first) +
+                                           ", where the turn to play is " + std::to_string(first + 1)),
+            std::string::npos)
+      << host.net->refusals.back();
+
+  // Alice says she ended the turn, but her orders never came.
+  alice.mp->setPlayerStatus(A, kStatusTurnDone);
+  for (auto* m : {&host, &bob}) m->net->beginTurn();
+  EXPECT_FALSE(runExchanges({&host, &bob}, 50));
+  EXPECT_EQ(host.game()->turnNumber, first);
+  TStringList fresh;
+  orders::Write(*alice.game(), *alice.game()->getPlayerByName(idText(A)), fresh);
+  alice.mp->sendEndTurn(fresh);
+  ASSERT_TRUE(runExchanges(all()));
+  EXPECT_EQ(host.game()->turnNumber, first + 1);
+  expectSameGames(all(), "the second turn");
 }
 
 // In the lobby no screen takes orders, offers or a running mate: they are

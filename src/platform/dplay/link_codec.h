@@ -46,7 +46,8 @@ inline constexpr char kLinkMagic[4] = {'K', 'Z', 'T', 'N'};
 // 3: ... polls written against the one before, the contests' counted figures
 // and the candidates' own polls.
 // 4: the start carries the party coefficients after the game text.
-inline constexpr std::uint16_t kLinkVersion = 4;
+// 5: the turn text names the candidates the host holds; orders name their turn.
+inline constexpr std::uint16_t kLinkVersion = 5;
 // The connect data a joiner must present: the version text and its NUL.
 inline constexpr std::array<std::uint8_t, 6> kConnectData = {'1', '.', '7', '.', '3', 0};
 

@@ -151,14 +151,14 @@ TEST(Session, VersionAndApplicationChecksRefuseRawJoiners) {
   EXPECT_EQ(host.rec.count(K::Created), 1u);
 }
 
-// The network turn text's layout changed with link version 2: a peer of
-// version 1 is refused at the join with the version message, and the
-// session goes on as it was.
+// The network texts' layouts change with the link version: a peer of the
+// version before this one is refused at the join with the version message,
+// and the session goes on as it was.
 TEST(Session, APeerOfTheEarlierLinkVersionIsRefusedAtTheJoin) {
   Testbed bed;
   Peer& host = bed.host();
   RawPeer old(bed.port());
-  old.linkVersion = 1;
+  old.linkVersion = kLinkVersion - 1;
   EXPECT_FALSE(old.join("Old"));
   ASSERT_TRUE(old.refusal.has_value());
   EXPECT_EQ(*old.refusal, static_cast<std::uint32_t>(NetResult::HostRejectedConnection));
