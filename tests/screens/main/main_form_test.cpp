@@ -14,6 +14,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "click.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
@@ -1029,9 +1031,8 @@ TEST_F(MainScreen, ResearchStartedOnItsScreenShowsItsIconAsTheScreenCloses) {
 }
 
 // Ostria's two westmost regions, their names near the map's west edge: a
-// fall of the candidate's share in one and a rise in the other. Each change
-// is drawn whole inside the map, its sign included; a region with room left
-// of its name keeps its change there.
+// fall of the candidate's share in one and a rise in the other (and inland).
+// Each change is drawn whole inside the map, its sign included.
 TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   TGameXml& g = Show("ostria", false);
   form->showPercentageChanges = 1;
@@ -1060,7 +1061,7 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   std::vector<TDrawnText> changes;
   const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
     if (d.targetWidth == map->Width && d.targetHeight == map->Height && !d.text.empty() &&
-        (d.text[0] == '+' || d.text[0] == '-'))
+        (d.text[0] == '+' || d.text.rfind("\xE2\x88\x92", 0) == 0))
       changes.push_back(d);
   });
   form->refreshMap();
@@ -1080,24 +1081,20 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
       if (std::abs(d.cell.Top - label.y) <= 20 && std::abs(d.cell.Left - label.x) <= 60) out.push_back(d);
     return out;
   };
-  for (const auto& [r, sign] : {std::pair{fall, '-'}, std::pair{rise, '+'}}) {
+  for (const auto& [r, sign] : {std::pair{fall, std::string("\xE2\x88\x92")}, std::pair{rise, std::string("+")},
+                                std::pair{inland, std::string("+")}}) {
     const std::vector<TDrawnText> drawn = near(r);
     ASSERT_EQ(drawn.size(), 5u) << g.getRegion(r)->description->name;
     for (const TDrawnText& d : drawn) {
-      EXPECT_EQ(d.text[0], sign);
+      EXPECT_EQ(d.text.substr(0, sign.size()), sign);
       EXPECT_GE(d.text.size(), 3u) << d.text;
       EXPECT_GE(d.cell.Left, 0) << d.text << " of " << g.getRegion(r)->description->name;
       EXPECT_LE(d.cell.Right, map->Width) << d.text;
       EXPECT_FALSE(d.clipped && d.clip.Left > d.cell.Left) << d.text;
     }
   }
-  // Inland the change stands left of the name, 4 pixels before it.
-  const std::vector<TDrawnText> inlandDrawn = near(inland);
-  ASSERT_EQ(inlandDrawn.size(), 5u);
-  const TPoint label = g.getRegion(inland)->description->abbreviation_position;
-  EXPECT_TRUE(std::any_of(inlandDrawn.begin(), inlandDrawn.end(),
-                          [&](const TDrawnText& d) { return d.cell.Right + 4 == label.x; }));
 }
+
 
 TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
   Show("vantmark", false);
@@ -1505,9 +1502,8 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
       for (const TDrawnText& over : fit.Texts(&form->screenBitmap->Image()))
         if (over.text.find_first_not_of(' ') != std::string::npos && meet(onFace, letters(over.cell)))
           ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under \"" << over.text << "\"";
-      // A poll change stands left of its name even at the map's edge.
-      const bool pollChange = !t.text.empty() && (t.text[0] == '+' || t.text[0] == '-');
-      for (int k = 0; k < form->ComponentCount() && !pollChange; ++k) {
+      // Nor under a button, poll changes included.
+      for (int k = 0; k < form->ComponentCount(); ++k) {
         const auto* c = dynamic_cast<const TControl*>(form->Components(k));
         if (c && c != map && c->Cursor == 2 && !c->ShowHint && meet(onFace, c->BoundsRect()) &&
             meet(c->BoundsRect(), mapArea))
