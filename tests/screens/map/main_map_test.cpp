@@ -690,6 +690,27 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
       EXPECT_EQ(drawn[i].y, expected[i].y) << "change " << i;
     }
   }
+  // The map's land is read once for a picture: again only when the
+  // picture or a seed changes.
+  const int reads = renderer.landReads();
+  paint();
+  paint();
+  EXPECT_EQ(renderer.landReads(), reads);
+  DrawMap();
+  place(0, {{150, 70}}, at);
+  place(1, {{151, 70}}, at);
+  paint();
+  EXPECT_EQ(renderer.landReads(), reads + 1);
+  place(2, {{152, 71}}, {170, 60});
+  paint();
+  EXPECT_EQ(renderer.landReads(), reads + 2);
+  // The same picture read anew (as a loaded game's) is the same land.
+  TBitmap copy;
+  copy.Assign(&view.mapBitmap);
+  copy.Canvas->SetPixel(0, 0, clBlack);
+  view.mapBitmap.Assign(&copy);
+  paint();
+  EXPECT_EQ(renderer.landReads(), reads + 2);
 }
 
 }  // namespace
