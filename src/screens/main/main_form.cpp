@@ -244,6 +244,9 @@ void TmainForm::createGraphics() {
   mapView->momentumButton = momentumViewingModeButton;
   mapView->ballotButton = ballotViewingModeButton;
   mapView->targetedButton = MainViewModeButton;
+  // Those drawn over the map keep its poll changes from under them.
+  for (const THotSpotList* list : {&buttonHotSpots, &iconHotSpots, &labels})
+    mapView->settings.controlsOver.insert(mapView->settings.controlsOver.end(), list->begin(), list->end());
   // Region picks come back through the panel refresh.
   mapView->refreshHud = [this] {
     selectedRegion = mapView->selectedRegion;

@@ -61,29 +61,49 @@ bool touching(const TRect& a, const TRect& b) {
   return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
 }
 
-// What lies outside the map: the areas between black lines that reach the
-// picture's edge and hold no region's seed point (the sea round the map),
-// read before any layer covers the picture.
-struct TMapOutside {
-  int width = 0, height = 0;
-  std::vector<bool> outside;
+TRect grown(const TRect& r, int by) { return TRect{r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
 
-  void read(TCanvas* canvas, int w, int h, TGameXml* game) {
+// How many pixels lie clear between two rectangles, the larger of the two
+// directions; 0 or less when they touch or overlap.
+int gapBetween(const TRect& a, const TRect& b) {
+  return std::max({b.Left - a.Right, a.Left - b.Right, b.Top - a.Bottom, a.Top - b.Bottom});
+}
+
+}  // namespace
+
+// Land is any pixel of the map picture that is neither a border line (black)
+// nor outside the map: an area between black lines that reaches the
+// picture's edge and holds no region's seed point (the sea round the map).
+// Kept as running sums of the pixels that are not land, so that a rectangle
+// is checked at once.
+struct main_map::Land {
+  int width = 0, height = 0;
+  std::vector<int> notLand;  // (width + 1) x (height + 1)
+  // What it was read from: the picture's pixels, shared with it while
+  // neither changes, so that the same picture compares at once.
+  QImage source;
+  std::vector<TPoint> seeds;
+
+  void read(const TBitmap& bitmap, const std::vector<TPoint>& seedPoints) {
+    TCanvas* canvas = bitmap.Canvas;
+    const int w = bitmap.Width, h = bitmap.Height;
     width = w;
     height = h;
+    seeds = seedPoints;
     const auto at = [&](int x, int y) {
       return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
     };
-    std::vector<bool> seed(static_cast<size_t>(w) * static_cast<size_t>(h)), seen(seed.size());
-    outside.assign(seed.size(), false);
-    for (int i = 0; i < game->getNumRegions(); ++i)
-      if (const TPoliticalUnitDescription* d = describe(game->getRegion(i)))
-        for (const TPoint& p : d->fill_positions)
-          if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h) seed[at(p.x, p.y)] = true;
+    std::vector<char> black(static_cast<size_t>(w) * static_cast<size_t>(h)), seed(black.size()), seen(black.size()),
+        outside(black.size());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) black[at(x, y)] = canvas->GetPixel(x, y) == clBlack;
+    for (const TPoint& p : seeds)
+      if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h) seed[at(p.x, p.y)] = true;
     // Each area as a flood fill finds it: 4-connected, up to black.
+    std::vector<TPoint> pixels;
     const auto area = [&](int x0, int y0) {
-      if (seen[at(x0, y0)] || canvas->GetPixel(x0, y0) == clBlack) return;
-      std::vector<TPoint> pixels{{x0, y0}};
+      if (seen[at(x0, y0)] || black[at(x0, y0)]) return;
+      pixels.assign(1, TPoint{x0, y0});
       seen[at(x0, y0)] = true;
       bool region = false;
       for (size_t k = 0; k < pixels.size(); ++k) {
@@ -91,8 +111,7 @@ struct TMapOutside {
         region = region || seed[at(p.x, p.y)];
         for (const TPoint n :
              {TPoint{p.x + 1, p.y}, TPoint{p.x - 1, p.y}, TPoint{p.x, p.y + 1}, TPoint{p.x, p.y - 1}}) {
-          if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || seen[at(n.x, n.y)]) continue;
-          if (canvas->GetPixel(n.x, n.y) == clBlack) continue;
+          if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || seen[at(n.x, n.y)] || black[at(n.x, n.y)]) continue;
           seen[at(n.x, n.y)] = true;
           pixels.push_back(n);
         }
@@ -108,19 +127,27 @@ struct TMapOutside {
       area(0, y);
       area(w - 1, y);
     }
+    notLand.assign(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+    const auto sum = [&](int x, int y) -> int& {
+      return notLand[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)];
+    };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) + (black[at(x, y)] || outside[at(x, y)] ? 1 : 0);
   }
 
-  // The ink lies within the picture, clear of its edge (the screen's frame),
-  // and clear of the border line round the map: no pixel outside the map
-  // within two of it.
-  bool inside(const TRect& ink) const {
-    if (ink.Left < 1 || ink.Top < 1 || ink.Right > width - 1 || ink.Bottom > height - 1) return false;
-    for (int y = std::max(0, ink.Top - 2); y < std::min(height, ink.Bottom + 2); ++y)
-      for (int x = std::max(0, ink.Left - 2); x < std::min(width, ink.Right + 2); ++x)
-        if (outside[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]) return false;
-    return true;
+  // Every pixel of r lies in the picture and on land.
+  bool holds(const TRect& r) const {
+    if (r.Left < 0 || r.Top < 0 || r.Right > width || r.Bottom > height || r.Left >= r.Right || r.Top >= r.Bottom)
+      return false;
+    const auto sum = [&](int x, int y) {
+      return notLand[static_cast<size_t>(y) * static_cast<size_t>(width + 1) + static_cast<size_t>(x)];
+    };
+    return sum(r.Right, r.Bottom) - sum(r.Left, r.Bottom) - sum(r.Right, r.Top) + sum(r.Left, r.Top) == 0;
   }
 };
+
+namespace {
 
 // A region's name as drawn and its poll change, before either is drawn.
 struct TMapLabel {
@@ -129,27 +156,68 @@ struct TMapLabel {
   TColor text = clWhite, outline = clBlack;
   bool held = false;  // a padlock follows the name
   TRect nameInk;      // name, outline and padlock
-  std::string change;
+  std::string change;  // as drawn
   TPoint changeAt;
 };
 
-// Each change stands left of its name (the name as drawn, a strategy mark
-// included), lower by half its height, wherever it lies whole inside the
-// map's border and touches no name; those places are kept first. A change
-// that cannot stand there, or that would touch one kept before it, takes
-// the first clear place under its name, over it, or right of it: under or
-// over first, since right of a name is where the eastern neighbour's own
-// change would be looked for.
-void placePollChanges(TCanvas* canvas, const TMapOutside& map, std::vector<TMapLabel>& labels) {
+// Places within this many pixels of the Part's place are searched.
+constexpr int kSearchReach = 24;
+
+// The offsets of the search, nearest first; at one distance lower, then
+// further left, first.
+const std::vector<TPoint>& searchOffsets() {
+  static const std::vector<TPoint> offsets = [] {
+    std::vector<TPoint> out;
+    for (int dy = -kSearchReach; dy <= kSearchReach; ++dy)
+      for (int dx = -kSearchReach; dx <= kSearchReach; ++dx)
+        if (dx != 0 || dy != 0) out.push_back({dx, dy});
+    std::stable_sort(out.begin(), out.end(), [](const TPoint& a, const TPoint& b) {
+      const int da = a.x * a.x + a.y * a.y, db = b.x * b.x + b.y * b.y;
+      if (da != db) return da < db;
+      if (a.y != b.y) return a.y > b.y;
+      return a.x < b.x;
+    });
+    return out;
+  }();
+  return offsets;
+}
+
+// A change stands whole on the map's land with a clear pixel round its ink
+// (from the map's edge and from every border line alike), off every control
+// drawn over the map, and apart from every name and every change placed
+// before it. Each change first takes the place left of its name (the name as
+// drawn, a strategy mark included), lower by half its height; those places
+// are kept first. A change that cannot stand there, or that would touch one
+// kept before it, takes the first such place under its name, over it or
+// right of it (under or over first: right of a name is where the eastern
+// neighbour's own change would be looked for), else the nearest to the first
+// place; a moved change stands nearer its own name than any other, so that
+// it is read as that name's. Where no place is clear, the first place that is
+// whole on land and off the controls will do, whatever text it touches; the
+// first place when none is.
+void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::vector<TRect>& controls,
+                      std::vector<TMapLabel>& labels) {
   std::vector<TRect> kept;
-  const auto clear = [&](const TRect& ink) {
+  const auto cellAt = [](const TPoint& at, int w, int h) { return TRect{at.x, at.y, at.x + w, at.y + h}; };
+  const auto onLand = [&](const TRect& ink) {
+    if (!land.holds(grown(ink, 1))) return false;
+    for (const TRect& control : controls)
+      if (touching(ink, control)) return false;
+    return true;
+  };
+  const auto apart = [&](const TRect& ink) {
     for (const TMapLabel& l : labels)
       if (touching(ink, l.nameInk)) return false;
     for (const TRect& other : kept)
       if (touching(ink, other)) return false;
-    return map.inside(ink);
+    return true;
   };
-  const auto cellAt = [](const TPoint& at, int w, int h) { return TRect{at.x, at.y, at.x + w, at.y + h}; };
+  const auto ownName = [&](const TRect& ink, const TMapLabel& own) {
+    const int gap = gapBetween(ink, own.nameInk);
+    for (const TMapLabel& l : labels)
+      if (&l != &own && gapBetween(ink, l.nameInk) <= gap) return false;
+    return true;
+  };
   std::vector<bool> placed(labels.size(), false);
   for (size_t i = 0; i < labels.size(); ++i) {
     TMapLabel& l = labels[i];
@@ -157,7 +225,7 @@ void placePollChanges(TCanvas* canvas, const TMapOutside& map, std::vector<TMapL
     const int w = canvas->TextWidth(l.change), h = canvas->TextHeight(l.change);
     l.changeAt = TPoint{l.x - w - 4, l.y + h / 2};
     const TRect ink = inkOf(cellAt(l.changeAt, w, h));
-    if (!clear(ink)) continue;
+    if (!onLand(ink) || !apart(ink)) continue;
     kept.push_back(ink);
     placed[i] = true;
   }
@@ -165,22 +233,17 @@ void placePollChanges(TCanvas* canvas, const TMapOutside& map, std::vector<TMapL
     TMapLabel& l = labels[i];
     if (l.change.empty() || placed[i]) continue;
     const int w = canvas->TextWidth(l.change), h = canvas->TextHeight(l.change);
-    const TPoint designed = l.changeAt;
-    const TPoint others[] = {TPoint{l.x, l.nameInk.Bottom + 2}, TPoint{l.x, l.nameInk.Top - h - 2},
-                             TPoint{l.nameInk.Right + 3, designed.y}};
-    // Where no place is clear, the first whole inside the map will do, the
-    // designed one first.
+    const TPoint first = l.changeAt;
+    std::vector<TPoint> places{first, TPoint{l.x, l.nameInk.Bottom + 2}, TPoint{l.x, l.nameInk.Top - h - 2},
+                               TPoint{l.nameInk.Right + 3, first.y}};
+    for (const TPoint& d : searchOffsets()) places.push_back({first.x + d.x, first.y + d.y});
     const TPoint* chosen = nullptr;
-    const TPoint* whole = map.inside(inkOf(cellAt(designed, w, h))) ? &designed : nullptr;
-    for (const TPoint& at : others) {
-      const TRect ink = inkOf(cellAt(at, w, h));
-      if (!whole && map.inside(ink)) whole = &at;
-      if (clear(ink)) {
-        chosen = &at;
-        break;
-      }
+    for (size_t k = 1; k < places.size() && !chosen; ++k) {
+      const TRect ink = inkOf(cellAt(places[k], w, h));
+      if (onLand(ink) && apart(ink) && ownName(ink, l)) chosen = &places[k];
     }
-    if (!chosen) chosen = whole;
+    for (size_t k = 0; k < places.size() && !chosen; ++k)
+      if (onLand(inkOf(cellAt(places[k], w, h)))) chosen = &places[k];
     if (chosen) l.changeAt = *chosen;
     kept.push_back(inkOf(cellAt(l.changeAt, w, h)));
   }
@@ -200,7 +263,8 @@ struct main_map::Context {
   int pollMode;
   const TPollData* poll;
   std::vector<TMapColumn> columns;
-  TMapOutside map;
+  // Read only when poll changes are drawn.
+  const Land* land = nullptr;
 };
 
 main_map::main_map(TMapSettings* mainForm) : mainForm(mainForm) {}
@@ -225,6 +289,49 @@ std::string main_map::pollChangeText(double change) {
   const int d = static_cast<int>(roundTo(change, 1));
   const std::string t = signedNumberText(d, false, "");
   return t == "+-" ? std::string() : t;
+}
+
+std::string main_map::drawnPollChange(const std::string& text) {
+  // The font's hyphen is two pixels wide: a dot beside the figure, and a
+  // bar across a border line.
+  if (!text.empty() && text[0] == '-') return "\xE2\x88\x92" + text.substr(1);
+  return text;
+}
+
+const main_map::Land& main_map::landOf(const TBitmap* bitmap, TGameXml* game) {
+  std::vector<TPoint> seeds;
+  for (int i = 0; i < game->getNumRegions(); ++i)
+    if (const TPoliticalUnitDescription* d = describe(game->getRegion(i)))
+      seeds.insert(seeds.end(), d->fill_positions.begin(), d->fill_positions.end());
+  const TBitmap* clean = mainForm ? mainForm->mapPicture : nullptr;
+  if (clean && (clean->Width != bitmap->Width || clean->Height != bitmap->Height)) clean = nullptr;
+  if (!land_) land_ = std::make_unique<Land>();
+  if (!clean || land_->source.isNull() || land_->seeds != seeds || !(land_->source == clean->Image())) {
+    // The bitmap drawn on is read before any layer covers it; the borders'
+    // black is all the fills leave of the picture.
+    land_->read(clean ? *clean : *bitmap, seeds);
+    land_->source = clean ? clean->Image() : QImage();
+    ++landReads_;
+  }
+  return *land_;
+}
+
+std::vector<TRect> main_map::controlsOver() const {
+  std::vector<TRect> out;
+  if (!mainForm) return out;
+  for (const TControl* control : mainForm->controlsOver) {
+    if (!control || control->ShowHint || control->Width <= 0 || control->Height <= 0) continue;
+    TRect r = Bounds(control->Left - mainForm->mapOrigin.x, control->Top - mainForm->mapOrigin.y, control->Width,
+                     control->Height);
+    // The screen outlines its labels over the map, as the map's names; an
+    // empty one draws nothing.
+    if (const auto* label = dynamic_cast<const TLabel*>(control)) {
+      if (label->Caption.empty()) continue;
+      r = grown(r, 1);
+    }
+    out.push_back(r);
+  }
+  return out;
 }
 
 void main_map::drawOutlinedText(TCanvas* canvas, TColor textColour, TColor outlineColour, const std::string& fontName,
@@ -362,8 +469,8 @@ void main_map::drawLayers(TBitmap* bitmap, int selectedRegion, TGameXml* game, c
             mainForm ? mainForm->pollMode : 0,
             mainForm ? mainForm->shownPoll : nullptr,
             columns(game, listOffset),
-            {}};
-  if (viewMode == kViewNormal && showPercentageChanges == 1) c.map.read(c.canvas, bitmap->Width, bitmap->Height, game);
+            nullptr};
+  if (viewMode == kViewNormal && showPercentageChanges == 1) c.land = &landOf(bitmap, game);
   const bool normal = isNormalView(viewMode, helpLabel, {fsButton, adsButton, targetedButton, momentumButton, ballotButton});
   if (normal) drawCampaignTrail(c);
   if (selectedRegion != game->getNumRegions()) drawSelectionMarker(c);
@@ -494,11 +601,11 @@ void main_map::drawRegionNames(const Context& c) {
     l.nameInk = inkOf(TRect{l.x, l.y, nameRight, nameBottom});
     // No poll data, no change to show.
     if (c.showPercentageChanges == 1 && ownRace && leader && s >= 0)
-      l.change = pollChangeText(c.poll->GetPercent(leader, region, VoteCategory::kTotal, -1) -
-                                c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1));
+      l.change = drawnPollChange(pollChangeText(c.poll->GetPercent(leader, region, VoteCategory::kTotal, -1) -
+                                                c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1)));
     labels.push_back(std::move(l));
   }
-  placePollChanges(canvas, c.map, labels);
+  if (c.land) placePollChanges(canvas, *c.land, controlsOver(), labels);
   for (const TMapLabel& l : labels) {
     drawOutlinedText(canvas, l.text, l.outline, fontName, fontSize, l.x, l.y, l.name, false);
     if (l.held && lock) canvas->Draw(l.x + canvas->TextWidth(l.name) + 1, l.y, lock);

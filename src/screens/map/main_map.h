@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/geometry.h"
 
 class TBitmap;
 class TCanvas;
@@ -32,6 +33,14 @@ struct TMapSettings {
   int activityForLeader = 1;
   // The poll every panel and the map show; may be null before any poll.
   TPollData* shownPoll = nullptr;
+  // The clean picture the drawn bitmaps are copies of: where the map's land
+  // lies is read from it once, not at every rebuild. Without it, from the
+  // bitmap being drawn.
+  const TBitmap* mapPicture = nullptr;
+  // Controls the screen draws over the map (those shown count), and where
+  // the map's picture stands on the screen: no poll change goes under one.
+  std::vector<const TControl*> controlsOver;
+  TPoint mapOrigin;
 };
 
 // One column of the layers that show up to four candidates or parties.
@@ -74,11 +83,22 @@ class main_map {
   static TColor statusColour(int status, TColor base, int fiveColourMap);
   // The poll change shown beside a name; empty when it rounds to nothing.
   static std::string pollChangeText(double change);
+  // The same as drawn: a fall's sign is a true minus, as wide as a plus.
+  static std::string drawnPollChange(const std::string& text);
+  // How many times the map's land has been read from a picture.
+  int landReads() const { return landReads_; }
+  // Where on the map a text may stand (defined with the renderer).
+  struct Land;
   // The columns of the layers, skipped parties left out (their slot stays).
   std::vector<TMapColumn> columns(TGameXml* game, int listOffset) const;
 
  private:
   struct Context;
+  // The land of the picture the settings name, read again only when that
+  // picture or the regions' seeds change; else of the bitmap given.
+  const Land& landOf(const TBitmap* bitmap, TGameXml* game);
+  // The shown controls over the map, in map picture coordinates.
+  std::vector<TRect> controlsOver() const;
   // The region's status in the poll, -1 without poll data.
   int regionStatus(const TPollData* poll, const TPoliticalUnit* region, int pollMode) const;
   bool onBallot(TGameXml* game, const TPoliticalUnit* region, int pollMode) const;
@@ -97,4 +117,6 @@ class main_map {
   const TBitmap* picture(const std::string& name);
 
   std::vector<std::pair<std::string, std::unique_ptr<TBitmap>>> pictures_;
+  std::unique_ptr<Land> land_;
+  int landReads_ = 0;
 };

@@ -12,7 +12,10 @@ namespace {
 constexpr TColor kHitRed = RGB(255, 0, 0);
 }
 
-TMapView::TMapView(main_map& renderer) : renderer(renderer) { renderer.mainForm = &settings; }
+TMapView::TMapView(main_map& renderer) : renderer(renderer) {
+  renderer.mainForm = &settings;
+  settings.mapPicture = &mapBitmap;
+}
 
 int TMapView::nation() const { return game ? game->getNumRegions() : 0; }
 
@@ -38,6 +41,7 @@ int regionAtRedFill(TGameXml* game, TBitmap& work, int x, int y, bool last) {
 int TMapView::hitRegion(TBitmap& work, int x, int y) const { return regionAtRedFill(game, work, x, y, false); }
 
 void TMapView::rebuild(TBitmap& work) {
+  if (mapImage) settings.mapOrigin = TPoint{mapImage->Left, mapImage->Top};
   renderer.colourRegions(&work, game, viewMode, settings.shownPoll, settings.pollMode, fiveColourMap);
   renderer.drawLayers(&work, selectedRegion, game, helpLabel, fsButton, adsButton, targetedButton, momentumButton,
                       ballotButton, renderer.twoPartyPreference, showPercentageChanges, viewMode, fiveColourMap,

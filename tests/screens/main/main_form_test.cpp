@@ -14,6 +14,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "click.h"
 #include "data/news_polls/poll_data.h"
 #include "data/player/player.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "data/regions/region_info.h"
@@ -1029,9 +1031,8 @@ TEST_F(MainScreen, ResearchStartedOnItsScreenShowsItsIconAsTheScreenCloses) {
 }
 
 // Ostria's two westmost regions, their names near the map's west edge: a
-// fall of the candidate's share in one and a rise in the other. Each change
-// is drawn whole inside the map, its sign included; a region with room left
-// of its name keeps its change there.
+// fall of the candidate's share in one and a rise in the other (and inland).
+// Each change is drawn whole inside the map, its sign included.
 TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   TGameXml& g = Show("ostria", false);
   form->showPercentageChanges = 1;
@@ -1060,7 +1061,7 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   std::vector<TDrawnText> changes;
   const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
     if (d.targetWidth == map->Width && d.targetHeight == map->Height && !d.text.empty() &&
-        (d.text[0] == '+' || d.text[0] == '-'))
+        (d.text[0] == '+' || d.text.rfind("\xE2\x88\x92", 0) == 0))
       changes.push_back(d);
   });
   form->refreshMap();
@@ -1080,23 +1081,156 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
       if (std::abs(d.cell.Top - label.y) <= 20 && std::abs(d.cell.Left - label.x) <= 60) out.push_back(d);
     return out;
   };
-  for (const auto& [r, sign] : {std::pair{fall, '-'}, std::pair{rise, '+'}}) {
+  for (const auto& [r, sign] : {std::pair{fall, std::string("\xE2\x88\x92")}, std::pair{rise, std::string("+")},
+                                std::pair{inland, std::string("+")}}) {
     const std::vector<TDrawnText> drawn = near(r);
     ASSERT_EQ(drawn.size(), 5u) << g.getRegion(r)->description->name;
     for (const TDrawnText& d : drawn) {
-      EXPECT_EQ(d.text[0], sign);
+      EXPECT_EQ(d.text.substr(0, sign.size()), sign);
       EXPECT_GE(d.text.size(), 3u) << d.text;
       EXPECT_GE(d.cell.Left, 0) << d.text << " of " << g.getRegion(r)->description->name;
       EXPECT_LE(d.cell.Right, map->Width) << d.text;
       EXPECT_FALSE(d.clipped && d.clip.Left > d.cell.Left) << d.text;
     }
   }
-  // Inland the change stands left of the name, 4 pixels before it.
-  const std::vector<TDrawnText> inlandDrawn = near(inland);
-  ASSERT_EQ(inlandDrawn.size(), 5u);
-  const TPoint label = g.getRegion(inland)->description->abbreviation_position;
-  EXPECT_TRUE(std::any_of(inlandDrawn.begin(), inlandDrawn.end(),
-                          [&](const TDrawnText& d) { return d.cell.Right + 4 == label.x; }));
+}
+
+// Ostria's third row runs under the targeting buttons and their line, and
+// GO, JA and VE have inner border lines beside their names. The main screen
+// drawn as a person sees it, with poll changes there (and, last, in every
+// region): each change is drawn whole with its sign, on the map's land,
+// with a clear pixel between its ink and any border line, any other text
+// and anything the screen draws over the map.
+TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines) {
+  TGameXml& g = Show("ostria", false);
+  form->showPercentageChanges = 1;
+  TLeader* leader = player().leader.get();
+  TLeader* rival = g.getPlayer(1)->leader.get();
+  TPollData& poll = *player().generalPoll;
+  const TImage* mapImage = form->mapImage;
+  TBitmap clean;
+  clean.Assign(&form->mapView->mapBitmap);
+  ASSERT_EQ(clean.Width, mapImage->Width);
+  for (const TControl* c : {static_cast<const TControl*>(form->lessTargetingPointsButton),
+                            static_cast<const TControl*>(form->moreTargetingPointsButton),
+                            static_cast<const TControl*>(form->targetingPointsLabel)})
+    ASSERT_FALSE(c->ShowHint) << "the targeting controls are shown over the map";
+  auto region = [&](const std::string& abbreviation) {
+    for (int r = 0; r < g.getNumRegions(); ++r)
+      if (g.getRegion(r)->description->abbreviation == abbreviation) return r;
+    ADD_FAILURE() << abbreviation;
+    return 0;
+  };
+  auto setChange = [&](int r, int points) {
+    const TPoliticalUnit* unit = g.getRegion(r);
+    TPercentages& now = *poll.OwnRegionPercentages(unit);
+    TPercentages& before = *poll.OwnPreviousRegionPercentages(unit);
+    const double d = points < 0 ? points - 0.1 : points;
+    now.Clear();
+    now.AddVotes(leader, 0, 50 + d);
+    now.AddVotes(rival, 0, 50 - d);
+    before.Clear();
+    before.AddVotes(leader, 0, 50);
+    before.AddVotes(rival, 0, 50);
+  };
+  const std::string minus = "\xE2\x88\x92";
+  auto text = [&](int points) { return points > 0 ? "+" + std::to_string(points) : minus + std::to_string(-points); };
+  const std::vector<std::string> named = {"UL", "WE", "YE", "GO", "JA", "VE"};
+  struct Round {
+    const char* name;
+    std::vector<int> changes;  // of the named regions
+    bool everywhere;           // -3 in every other region
+  };
+  for (const Round& round : {Round{"a", {2, -2, 2, -1, -2, -3}, false}, Round{"b", {-2, 12, -12, 1, -4, -4}, false},
+                             Round{"c", {-2, 2, -2, -1, -2, -2}, true}}) {
+    SCOPED_TRACE(std::string("round ") + round.name);
+    std::map<int, std::string> expected;
+    for (int r = 0; r < g.getNumRegions(); ++r) {
+      setChange(r, round.everywhere ? -3 : 0);
+      if (round.everywhere) expected[r] = text(-3);
+    }
+    for (size_t i = 0; i < named.size(); ++i) {
+      setChange(region(named[i]), round.changes[i]);
+      expected[region(named[i])] = text(round.changes[i]);
+    }
+    // Every text drawn on the map: the outline's four draws, then the text.
+    std::vector<TDrawnText> drawn;
+    const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+      if (!d.picture && !d.wipe && d.targetWidth == mapImage->Width && d.targetHeight == mapImage->Height)
+        drawn.push_back(d);
+    });
+    form->refreshMap();
+    SetDrawnTextWatch(before);
+    SavePicture(*form->screenBitmap, std::string("main_ostria_changes_clear_") + round.name + ".png");
+    const TBitmap& map = *mapImage->Picture->Bitmap;
+    struct Ink {
+      std::string text;
+      TRect ink;
+    };
+    std::vector<Ink> inks;
+    for (size_t i = 0; i + 4 < drawn.size(); i += 5) {
+      TRect ink = drawn[i + 4].cell;
+      for (size_t k = 0; k < 4; ++k) {
+        ink.Left = std::min(ink.Left, drawn[i + k].cell.Left);
+        ink.Top = std::min(ink.Top, drawn[i + k].cell.Top);
+        ink.Right = std::max(ink.Right, drawn[i + k].cell.Right);
+        ink.Bottom = std::max(ink.Bottom, drawn[i + k].cell.Bottom);
+        ASSERT_EQ(drawn[i + k].text, drawn[i + 4].text);
+      }
+      inks.push_back({drawn[i + 4].text, ink});
+    }
+    // Names and changes alternate in region order, a change after its name.
+    std::map<int, size_t> changeOf;
+    int r = -1;
+    for (size_t i = 0; i < inks.size(); ++i) {
+      if (r + 1 < g.getNumRegions() && inks[i].text == g.getRegion(r + 1)->description->abbreviation) {
+        ++r;
+        continue;
+      }
+      ASSERT_GE(r, 0);
+      changeOf[r] = i;
+    }
+    ASSERT_EQ(changeOf.size(), expected.size());
+    for (const auto& [region, want] : expected) {
+      const std::string what = g.getRegion(region)->description->abbreviation;
+      ASSERT_TRUE(changeOf.count(region)) << what;
+      const Ink& change = inks[changeOf[region]];
+      EXPECT_EQ(change.text, want) << what;
+      const TRect ring{change.ink.Left - 1, change.ink.Top - 1, change.ink.Right + 1, change.ink.Bottom + 1};
+      ASSERT_GE(ring.Left, 0) << what;
+      ASSERT_GE(ring.Top, 0) << what;
+      ASSERT_LE(ring.Right, map.Width) << what;
+      ASSERT_LE(ring.Bottom, map.Height) << what;
+      int covered = 0, border = 0, sea = 0;
+      for (int y = ring.Top; y < ring.Bottom; ++y)
+        for (int x = ring.Left; x < ring.Right; ++x) {
+          // What the screen shows there is the map's own pixel.
+          if (pixel(mapImage->Left + x, mapImage->Top + y) != map.Canvas->GetPixel(x, y)) ++covered;
+          if (clean.Canvas->GetPixel(x, y) == clBlack) ++border;
+          // The sea keeps the picture's colour at its corner.
+          if (map.Canvas->GetPixel(x, y) == clean.Canvas->GetPixel(0, 0)) ++sea;
+        }
+      EXPECT_EQ(covered, 0) << what << ": pixels of the screen over the change or next to it";
+      EXPECT_EQ(border, 0) << what << ": border pixels on the change or next to it";
+      EXPECT_EQ(sea, 0) << what << ": off the map";
+      for (size_t i = 0; i < inks.size(); ++i) {
+        const TRect& o = inks[i].ink;
+        const bool touches =
+            o.Left <= change.ink.Right && change.ink.Left <= o.Right && o.Top <= change.ink.Bottom && change.ink.Top <= o.Bottom;
+        if (i != changeOf[region] && touches && (!round.everywhere || std::find(named.begin(), named.end(), what) != named.end()))
+          ADD_FAILURE() << what << "'s change touches " << inks[i].text;
+      }
+    }
+    // The places at 1:1, for a person to read.
+    for (const std::string& name : named) {
+      const TPoint at = g.getRegion(region(name))->description->abbreviation_position;
+      TBitmap crop;
+      crop.SetSize(110, 60);
+      const int left = mapImage->Left + at.x - 45, top = mapImage->Top + at.y - 22;
+      crop.Canvas->CopyRect(TRect(0, 0, 110, 60), form->screenBitmap->Canvas, TRect(left, top, left + 110, top + 60));
+      SavePicture(crop, "main_ostria_change_" + std::string(round.name) + "_" + name + ".png");
+    }
+  }
 }
 
 TEST_F(MainScreen, TheOptionsMenuAppliesItsBoxesAndItsQuitEndsTheGameUnasked) {
@@ -1505,9 +1639,8 @@ class ScreenTexts : public MainScreen, public ::testing::WithParamInterface<std:
       for (const TDrawnText& over : fit.Texts(&form->screenBitmap->Image()))
         if (over.text.find_first_not_of(' ') != std::string::npos && meet(onFace, letters(over.cell)))
           ADD_FAILURE() << "main_" << name << ": the map's \"" << t.text << "\" lies under \"" << over.text << "\"";
-      // A poll change stands left of its name even at the map's edge.
-      const bool pollChange = !t.text.empty() && (t.text[0] == '+' || t.text[0] == '-');
-      for (int k = 0; k < form->ComponentCount() && !pollChange; ++k) {
+      // Nor under a button, poll changes included.
+      for (int k = 0; k < form->ComponentCount(); ++k) {
         const auto* c = dynamic_cast<const TControl*>(form->Components(k));
         if (c && c != map && c->Cursor == 2 && !c->ShowHint && meet(onFace, c->BoundsRect()) &&
             meet(c->BoundsRect(), mapArea))
