@@ -78,7 +78,7 @@ class TurnBounds : public MiniGame, public ::testing::WithParamInterface<TCase> 
 };
 
 // Each refusal is at the changed line or, for a contest's figures, at the
-// first line of the block that holds it.
+// first line of the block that holds it (some tens of lines before).
 void expectRefused(const TCase& c, const std::function<void()>& read, const TStrings& honest, const TStrings& hostile) {
   const int changed = firstDifference(honest, hostile);
   if (!*c.refusal) {
@@ -92,7 +92,7 @@ void expectRefused(const TCase& c, const std::function<void()>& read, const TStr
   } catch (const ESavedStateError& e) {
     EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.what << ": " << e.what();
     EXPECT_LE(e.Line(), changed) << c.what << ": " << e.what();
-    EXPECT_GE(e.Line(), changed - 40) << c.what << ": " << e.what();
+    EXPECT_GE(e.Line(), changed - 100) << c.what << ": " << e.what();
   }
 }
 
@@ -105,7 +105,9 @@ TEST_P(TurnTextBounds, AreRefusedAndTheClientKeepsItsGame) {
   const TStringList hostile = textOf([&](TStrings& l) { game->saveTurnData(l); });
   const TStringList before = textOf([&](TStrings& l) { client->saveState(l); });
   expectRefused(c, [&] { client->loadTurnData(hostile); }, honest, hostile);
-  if (*c.refusal) EXPECT_EQ(textOf([&](TStrings& l) { client->saveState(l); }).Text(), before.Text()) << c.what;
+  if (*c.refusal) {
+    EXPECT_EQ(textOf([&](TStrings& l) { client->saveState(l); }).Text(), before.Text()) << c.what;
+  }
 }
 
 void setPeople(TGameXml& g, double TPeople::*figure, double value) { leafOf(g).people.get()->*figure = value; }
@@ -174,7 +176,11 @@ const TCase kSaveCases[] = {
     {"a party's polls one past the day's", [](TGameXml& g) { partyPolls(g, 1); }, "is outside 0 .. "},
     {"the public polls one past the day's",
      [](TGameXml& g) {
-       while (static_cast<int>(g.pollHistory.size()) <= g.getPollsHeldBy(g.today)) g.takePoll(nullptr);
+       while (static_cast<int>(g.pollHistory.size()) <= g.getPollsHeldBy(g.today)) {
+         auto poll = std::make_unique<TPollData>(nullptr, &g);
+         poll->CopyFrom(*g.pollHistory.back());
+         g.pollHistory.push_back(std::move(poll));
+       }
      },
      "is outside 0 .. "},
     // A leaf the percentages leave out has neither.

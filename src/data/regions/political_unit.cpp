@@ -474,8 +474,8 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft, T
       const TElectionEvent& contest = *electionEvents[i];
       if (const std::string fault = contest.seats->percentages->CountFault(reach); !fault.empty())
         TLineReader(r.Lines(), contestLines[i])
-            .Fail("the contest of region " + QuotedPiece(id) + ", party " + QuotedPiece(contest.party ? contest.party->id : "NULL") +
-                  "': " + fault);
+            .Fail("the contest of region " + QuotedPiece(id) + ", party " +
+                  QuotedPiece(contest.party ? contest.party->id : "NULL") + ": " + fault);
     }
   }
   description = std::make_unique<TPoliticalUnitDescription>();
