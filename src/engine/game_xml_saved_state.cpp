@@ -38,6 +38,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 
 namespace {
 

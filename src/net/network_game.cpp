@@ -31,6 +31,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "screens/turn/network_game_host.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/saved_state.h"

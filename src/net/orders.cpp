@@ -6,6 +6,7 @@
 #include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace orders {

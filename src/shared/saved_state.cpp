@@ -9,6 +9,7 @@
 
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/real_text.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
-#include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/number_list.h"
 #include "shared/xml/xml_node.h"

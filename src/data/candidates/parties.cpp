@@ -10,6 +10,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 int parseElectionKind(std::string_view word) {

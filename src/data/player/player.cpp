@@ -30,6 +30,7 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 

@@ -18,6 +18,7 @@
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 

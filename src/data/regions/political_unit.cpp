@@ -17,6 +17,7 @@
 #include "data/candidates/leader_set.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 
 namespace {
 

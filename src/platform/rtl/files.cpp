@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,6 @@
 // (default ".") and read with "." or ",".
 #pragma once
 
-#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,17 +25,6 @@ struct TFormatSettings {
   char ThousandSeparator = ',';
 };
 extern TFormatSettings FormatSettings;
-
-// How much of a text from outside (a file, a peer) a message quotes: enough
-// to recognise a number, an id or a name, so that a message, and what a
-// host keeps of it, stays short whatever the line held.
-constexpr std::size_t kQuotedPieceBytes = 40;
-// The text between single quotes; one longer than kQuotedPieceBytes is cut
-// there (never inside a UTF-8 character) and marked: 'abc...' (1048576 bytes).
-std::string QuotedPiece(std::string_view text);
-// At most `most` bytes of the text (plus the mark): a longer one is cut, not
-// inside a UTF-8 character, and ends with " [cut]".
-std::string CutText(std::string_view text, std::size_t most);
 
 std::string IntToStr(long long value);
 // Optional blanks, an optional sign and decimal digits, optional blanks;

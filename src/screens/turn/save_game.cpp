@@ -8,6 +8,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "screens/turn/turn_timer.h"
 #include "shared/options_file.h"
 #include "shared/saved_state.h"

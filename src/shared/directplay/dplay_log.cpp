@@ -6,6 +6,7 @@
 
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/game_files.h"
 
 TDplayLog::TDplayLog(std::string folder, std::size_t maxFileBytes, std::size_t keptLines)
