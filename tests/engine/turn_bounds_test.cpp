@@ -106,7 +106,8 @@ TEST_P(TurnTextBounds, AreRefusedAndTheClientKeepsItsGame) {
   const TStringList before = textOf([&](TStrings& l) { client->saveState(l); });
   expectRefused(c, [&] { client->loadTurnData(hostile); }, honest, hostile);
   if (*c.refusal) {
-    EXPECT_EQ(textOf([&](TStrings& l) { client->saveState(l); }).Text(), before.Text()) << c.what;
+    // Compared whole: a diff of two texts this long is no help.
+    EXPECT_TRUE(textOf([&](TStrings& l) { client->saveState(l); }).Text() == before.Text()) << c.what;
   }
 }
 
