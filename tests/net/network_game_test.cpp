@@ -666,8 +666,8 @@ TEST_F(NetworkGameTest, AMegabyteLineIsRefusedQuotingAShortPiece) {
   playLobby();
   startGame();
   const DPNID H = host.id(), A = alice.id();
-  const std::string mega(1 << 20, '7');
-  const std::string piece = "'" + std::string(kQuotedPieceBytes, '7') + "...' (1048576 bytes)";
+  const std::string mega(1 << 20, 'x');
+  const std::string piece = "'" + std::string(kQuotedPieceBytes, 'x') + "...' (1048576 bytes)";
   TPlayer& own = *alice.game()->getPlayerByName(idText(A));
   TStringList orders;
   own.leader->SaveTurnData(orders);
