@@ -208,6 +208,7 @@ std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TPart
   // electorates come earlier in the text).
   if (fault.empty() && region) fault = result->GetPercentages()->CountFault(region->VoterReach());
   if (!fault.empty())
-    TLineReader(reader.Lines(), first).Fail("the seats of region " + QuotedPiece(regionId) + ", party " + QuotedPiece(partyId) + ": " + fault);
+    TLineReader(reader.Lines(), first)
+        .Fail("the seats of region " + QuotedPiece(regionId) + ", party " + QuotedPiece(partyId) + ": " + fault);
   return result;
 }
