@@ -93,7 +93,8 @@ TSaveHeader readHeader(const TStrings& lines, const std::string& path) {
                          at(path, 1) + "\"" + CutText(lines[1], kQuotedPieceBytes) + "\" is not a scenario folder name");
   if (!h.scenarioGraphicsFolder.empty() && !IsSafeRelativePath(h.scenarioGraphicsFolder))
     throw ESaveFileError(kUnableToRead,
-                         at(path, 14) + "the picture folder \"" + h.scenarioGraphicsFolder + "\" leaves the game folder");
+                         at(path, 14) + "the picture folder \"" + CutText(h.scenarioGraphicsFolder, kQuotedPieceBytes) +
+                             "\" leaves the game folder");
   return h;
 }
 
