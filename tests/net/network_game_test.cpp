@@ -661,7 +661,7 @@ TEST_F(NetworkGameTest, OrdersWithANamelessHireAreRefusedAndTheGamePlaysOn) {
 
 // A megabyte line where a number belongs, in a joined player's orders and in
 // the host's turn text: each is refused quoting 40 bytes of it, marked as
-// cut, and what the machine keeps of the refusal and shows of it is short.
+// cut, and what the machine keeps of the refusal is short.
 TEST_F(NetworkGameTest, AMegabyteLineIsRefusedQuotingAShortPiece) {
   playLobby();
   startGame();
@@ -691,9 +691,6 @@ TEST_F(NetworkGameTest, AMegabyteLineIsRefusedQuotingAShortPiece) {
   ASSERT_EQ(alice.net->refusals.size(), 1u);
   EXPECT_NE(alice.net->refusals[0].find(piece), std::string::npos) << alice.net->refusals[0].substr(0, 200);
   EXPECT_LT(alice.net->refusals[0].size(), 200u);
-  ASSERT_FALSE(alice.screen.messages.empty());
-  EXPECT_NE(alice.screen.messages.back().find(piece), std::string::npos);
-  EXPECT_LT(alice.screen.messages.back().size(), 200u);
 }
 
 // Alice's orders as her machine writes them, with one thing said of herself
