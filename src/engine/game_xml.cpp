@@ -186,14 +186,13 @@ void TGameXml::setTextForAllPlayers(int slot, const std::string& text) {
 
 // --- calendar ---
 
-void TGameXml::setDaysPerTurn() {
-  if (!primaries_on) {
-    daysPerTurn = 1;
-    return;
-  }
-  daysPerTurn = 7;
-  const int left = DaysBetween(today, generalElectionStart);
-  if (left < 7) daysPerTurn = left > 0 ? left : 1;
+void TGameXml::setDaysPerTurn() { daysPerTurn = turnDaysFrom(today); }
+
+int TGameXml::turnDaysFrom(TDateTime day) const {
+  if (!primaries_on) return 1;
+  const int left = DaysBetween(day, generalElectionStart);
+  if (left < 7) return left > 0 ? left : 1;
+  return 7;
 }
 
 bool TGameXml::isFirstDayOfTurn() const {

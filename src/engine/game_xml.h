@@ -99,6 +99,9 @@ class TGameXml : public TGameServices {
 
   // --- calendar ---
   void setDaysPerTurn();
+  // The days of a turn that begins on the day: a week in the primaries, cut
+  // short at the general election's start; then one.
+  int turnDaysFrom(TDateTime day) const;
   bool isFirstDayOfTurn() const;
   int getTurnsUntilContest(const TParty* party) const;
 
@@ -848,6 +851,7 @@ class TGameXml : public TGameServices {
   int todaysNewsIndex() const;
   void writeDayState(TLineWriter& w) const;
   void readDayState(TLineReader& r);
+  void checkSavedDate(const TLineReader& at) const;
   // Today's box after the history was read: the one at the saved index,
   // else the last; an empty history gets a new box.
   void pickTodaysNews(int index);

@@ -37,6 +37,8 @@
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/line_buffer.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
 
@@ -48,7 +50,6 @@ constexpr int kMaxLoadedDebates = 1000;
 constexpr int kMaxLoadedActivities = 1000;
 constexpr int kMaxLoadedInterviewers = 1000;
 constexpr int kMaxLoadedNewsBoxes = 10000;
-constexpr int kMaxLoadedPolls = 10000;
 constexpr int kMaxDaysPerTurn = 366;
 constexpr double kMaxAlienation = 1e9;
 // Whole-day serials of 1 January 1 and 31 December 9999, as the reader's dates.
@@ -74,9 +75,6 @@ std::vector<std::unique_ptr<T>> loadList(TLineReader& r, int limit) {
   return list;
 }
 
-// The public polls a save or a turn text may hold: those the game has taken
-// by its day, for a list the game's own turns then grow only as they do.
-int mostPublicPolls(TGameXml& game, TDateTime today) { return std::min(kMaxLoadedPolls, game.getPollsHeldBy(today)); }
 
 std::vector<std::unique_ptr<TNewsBox>> loadNewsBoxes(TLineReader& r) { return loadList<TNewsBox>(r, kMaxLoadedNewsBoxes); }
 
@@ -183,6 +181,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
                      &viceleader_offers, &random_events, &savedFlag1, &savedFlag2, &savedFlag3, &savedFlag4})
     *flag = r.Flag();
   for (TDateTime* date : {&startDate, &generalElectionStart, &electionDay, &today}) *date = r.Date();
+  checkSavedDate(TLineReader(list, r.Position() - 1));
   spareFlag = r.Flag();
   endorserCount = r.Int(-kSavedNumber, kSavedNumber);
 
@@ -249,7 +248,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   r.MoveTo(endorsers->Load(list, r.Position(), parties.get()));
   economy = std::make_unique<TEconomy>(this);
   economy->Load(r);
-  const int polls = r.Count(mostPublicPolls(*this, today));
+  const int polls = r.Count(MostPollsByToday(this));
   for (int i = 0; i < polls; ++i) {
     // Each poll after the first shares with the one before what repeats it.
     auto poll = std::make_unique<TPollData>(nullptr, this);
@@ -265,7 +264,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   const bool pathOpened = scenarioData && scenariopath == scenarioData->path;
   if (!networked || withGraphics) {
     if (!pathOpened && !IsSafeRelativePath(scenariopath))
-      throw ESavedStateError(pathLine, "the scenario folder '" + scenariopath + "' leaves the game folder");
+      throw ESavedStateError(pathLine, "the scenario folder " + QuotedPiece(scenariopath) + " leaves the game folder");
     try {
       loadCandidateGraphics();
     } catch (const std::exception& e) {
@@ -322,8 +321,15 @@ int TGameXml::applyTurnData(const TStrings& list) {
   TLineReader r(list, 0);
   const TDateTime dayBefore = today;
   const bool primariesBefore = primaries_on;
-  // A real on this line; the day starts at midnight.
-  today = std::trunc(r.Real(kFirstDay, kLastDay));
+  // A real on this line; the day starts at midnight. A turn plays the days
+  // the date it began on gives it (1 .. 7): no other date follows.
+  const int turnDays = turnDaysFrom(dayBefore);
+  const TDateTime date = std::trunc(r.Real(kFirstDay, kLastDay));
+  if (WholeDay(date) != WholeDay(dayBefore) + turnDays)
+    TLineReader(list, 0).Fail("the date " + std::to_string(WholeDay(date)) + " is not the last date " +
+                              std::to_string(WholeDay(dayBefore)) + " plus the turn's " + std::to_string(turnDays) +
+                              " days");
+  today = date;
   readHeldPlayers(r);
   r.MoveTo(parties->LoadTurnData(list, r.Position()));
   nation->LoadTurnData(r, parties.get(), TPoliticalUnit::TCheck::kGame);
@@ -343,7 +349,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
 
   r.MoveTo(endorsers->LoadTurnData(list, r.Position(), parties.get()));
   economy->Load(r);
-  TPollTail polls = ReadPollTail(r, pollHistory, mostPublicPolls(*this, today), this, parties.get(), nation.get());
+  TPollTail polls = ReadPollTail(r, pollHistory, MostPollsByToday(this), this, parties.get(), nation.get());
   TPollList dropped;
   ApplyPollTail(pollHistory, polls, dropped);
   readTurnFigures(r);
@@ -413,6 +419,18 @@ void TGameXml::readDayState(TLineReader& r) {
   playerWithdrew = r.Flag();
   newEndorsersAvailable = r.Flag();
   universal_alienated = r.Real(-kMaxAlienation, kMaxAlienation);
+}
+
+// A save's day lies in its game: from the start to the end of the last turn
+// it can play, which ends within a week (turnDaysFrom) past election day.
+void TGameXml::checkSavedDate(const TLineReader& at) const {
+  constexpr int kLongestTurn = 7;
+  const int start = WholeDay(startDate);
+  const int day = WholeDay(today);
+  const int last = std::max(start, WholeDay(electionDay)) + kLongestTurn;
+  if (day < start || day > last)
+    at.Fail("the date " + std::to_string(day) + " is outside the game's " + std::to_string(start) + " .. " +
+            std::to_string(last));
 }
 
 int TGameXml::todaysNewsIndex() const {

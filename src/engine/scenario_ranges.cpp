@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
+
 namespace {
 
 constexpr double kIntLow = std::numeric_limits<int>::min();
@@ -338,11 +341,7 @@ std::string scenarioRangeBound(double value) {
 
 // The text between single quotes, built by appending: GCC 12 takes a
 // literal put in front of a temporary text for an overflow.
-std::string quotedText(std::string_view text) {
-  std::string quoted(1, '\'');
-  (quoted += text) += '\'';
-  return quoted;
-}
+std::string quotedText(std::string_view text) { return QuotedPiece(text); }
 
 std::optional<std::string> scenarioNumberFault(std::string_view text, const TNumberRange& range) {
   const std::optional<double> value = scenarioNumber(text, range.whole);

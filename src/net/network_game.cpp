@@ -32,6 +32,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "screens/setup/scenario_warnings.h"
 #include "screens/turn/network_game_host.h"
 #include "shared/directplay/dplayclass.h"
@@ -89,8 +90,8 @@ TPlayer* TNetworkGame::ownCandidate() const {
 
 void TNetworkGame::refuse(const std::string& why) {
   if (refusals.size() >= kKeptRefusals) refusals.erase(refusals.begin(), refusals.end() - (kKeptRefusals - 1));
-  refusals.push_back(why);
-  mp_.transport().logText("Refused: " + why);
+  refusals.push_back(CutText(why, kMostRefusalBytes));
+  mp_.transport().logText("Refused: " + refusals.back());
 }
 
 void TNetworkGame::bindCallbacks() {
@@ -491,7 +492,7 @@ void TNetworkGame::onFile(int id, const std::string& name, std::span<const std::
   // Past the cap nothing more is written; said once, the game goes on.
   if (filesReceived_ >= kMaxReceivedFiles || bytes.size() > kMaxReceivedFileBytes - fileBytesReceived_) {
     if (filesReceived_ <= kMaxReceivedFiles)
-      refuse("picture file " + name + " from the host: more than " + std::to_string(kMaxReceivedFiles) +
+      refuse("picture file " + QuotedPiece(name) + " from the host: more than " + std::to_string(kMaxReceivedFiles) +
              " files or " + std::to_string(kMaxReceivedFileBytes >> 20) + " MiB in one game; no more are kept");
     filesReceived_ = kMaxReceivedFiles + 1;
     return;
@@ -574,13 +575,13 @@ void TNetworkGame::onSelectViceLeader(const std::string& playerId, const std::st
   // The player id is the sender's, stamped by the session.
   TPlayer* player = game->getPlayerByName(playerId);
   if (!player || !player->networkHuman || player->viceLeader || !player->leader->party) {
-    refuse("running mate for " + playerId);
+    refuse("running mate for " + QuotedPiece(playerId));
     return;
   }
   TParty* party = player->leader->party;
   TViceLeader* mate = party->GetViceLeaderByName(viceLeaderId);
   if (!mate) {
-    refuse("running mate " + viceLeaderId + " is not free in " + playerId + "'s party");
+    refuse("running mate " + QuotedPiece(viceLeaderId) + " is not free in the party of " + QuotedPiece(playerId));
     return;
   }
   std::unique_ptr<TViceLeader> taken = party->TakeViceLeader(mate);
@@ -648,7 +649,7 @@ void TNetworkGame::onMakeOffer(const TStrings& lines) {
   try {
     from = static_cast<DPNID>(std::stoul(offer.fromLeaderId));
   } catch (const std::exception&) {
-    refuse("offer from '" + offer.fromLeaderId + "'");
+    refuse("offer from " + QuotedPiece(offer.fromLeaderId));
     return;
   }
   const DP_PLAYERINFO_TYPE* own = mp_.findPlayer(mp_.getLocalPlayerId());

@@ -125,8 +125,10 @@ class TNetworkGame {
 
   // What was refused from peers, for the log and the tests: the latest
   // ones, as many as the transport's log keeps lines (each is in that log
-  // too), so a peer's junk cannot fill memory.
+  // too), each cut to kMostRefusalBytes, so a peer's junk holds at most
+  // about 1 MB here however long its lines.
   static constexpr std::size_t kKeptRefusals = 1000;
+  static constexpr std::size_t kMostRefusalBytes = 1024;
   std::vector<std::string> refusals;
   // Orders that passed the reading and were tried on a copy of the game.
   int ordersTrials = 0;

@@ -6,6 +6,7 @@
 #include "data/player/player.h"
 #include "engine/game_xml.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace orders {
@@ -20,7 +21,7 @@ TStringList readNames(const TStrings& lines, int next) {
   if (next >= lines.Count()) throw ESavedStateError(next, "the crusader names are missing");
   int count = 0;
   if (!TryStrToInt(lines[next], count) || count < 0 || count > kMaxNames || next + 1 + count > lines.Count())
-    throw ESavedStateError(next, "'" + lines[next] + "' is not a count of crusader names");
+    throw ESavedStateError(next, QuotedPiece(lines[next]) + " is not a count of crusader names");
   for (int i = 0; i < count; ++i) names.Add(lines[next + 1 + i]);
   return names;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/real_text.h"
 
 namespace {
@@ -65,8 +66,11 @@ void TLineWriter::inPlace(Write write) {
   add(std::string_view(text, static_cast<size_t>(write(text) - text)));
 }
 
+// Readers quote outside lines by a short piece; the cut here holds for any
+// text a message carries besides (ids, names), whatever their length.
 ESavedStateError::ESavedStateError(int line, const std::string& what)
-    : std::runtime_error("saved state line " + std::to_string(line + 1) + ": " + what), line_(line) {}
+    : std::runtime_error("saved state line " + std::to_string(line + 1) + ": " + CutText(what, kMostMessageBytes)),
+      line_(line) {}
 
 void TLineWriter::intOther(long long value) {
   static_assert(kIntegerRoom <= TLineBuffer::kLineRoom);
@@ -143,7 +147,7 @@ int TLineReader::intOther() {
   const std::string_view line = next("an integer");
   int v = 0;
   if (!saved_state_detail::plainInt(line, v) && !TryStrToInt(line, v))
-    Fail("'" + std::string(line) + "' is not an integer");
+    Fail(QuotedPiece(line) + " is not an integer");
   ++pos_;
   return v;
 }
@@ -166,7 +170,7 @@ void TLineReader::badCount(int v, int limit) {
 double TLineReader::Real() {
   const std::string_view line = next("a number");
   double v = 0;
-  if (!plainReal(line, v) && !TryStrToFloat(line, v)) Fail("'" + std::string(line) + "' is not a number");
+  if (!plainReal(line, v) && !TryStrToFloat(line, v)) Fail(QuotedPiece(line) + " is not a number");
   ++pos_;
   return v;
 }

@@ -28,6 +28,9 @@ constexpr int kSavedPercent = 100;
 
 class ESavedStateError : public std::runtime_error {
  public:
+  // What a refusal says past the line number: a few quoted pieces
+  // (kQuotedPieceBytes each) and the words around them fit well inside.
+  static constexpr std::size_t kMostMessageBytes = 400;
   ESavedStateError(int line, const std::string& what);
   int Line() const { return line_; }
 

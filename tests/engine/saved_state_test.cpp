@@ -93,6 +93,19 @@ void playTurnFollowed(TGameXml& host, TGameXml& client) {
   host.noteTurnTextShared();
 }
 
+// The texts below are made by hand, not by playing a turn, while a client
+// reads one a turn after its own date: whichever of the two is behind moves
+// on (a game's state holds on a later day), the client to the turn's days
+// before the host's date, or the host to the turn's days after the client's.
+void aTurnApart(TGameXml& host, TGameXml& client) {
+  for (int days = 1; days <= 7; ++days)
+    if (WholeDay(host.today) - days >= WholeDay(client.today) && client.turnDaysFrom(host.today - days) == days) {
+      client.today = host.today - days;
+      return;
+    }
+  host.today = client.today + client.turnDaysFrom(client.today);
+}
+
 // A game some way into play: a public poll, a story with spin on it, a
 // hired crusader, counters and a current player.
 void playSome(TGameXml& game) {
@@ -571,6 +584,7 @@ TEST_F(SavedState, ClientFollowsTheHostByTurnTexts) {
   host.crusaderNames.Add("Nobody Yet");
   host.economy->value = 5;
   const int pollsBefore = static_cast<int>(client->pollHistory.size());
+  aTurnApart(host, *client);
   client->loadTurnData(turnText(host));
   host.noteTurnTextShared();
 
@@ -607,6 +621,7 @@ TEST_F(SavedState, TurnWithoutAPollKeepsTheClientsPolls) {
   // A turn that took no poll.
   host.firstPublicPollChanged = static_cast<int>(host.pollHistory.size());
   host.universal_alienated = 4.25;
+  aTurnApart(host, *client);
   client->loadTurnData(turnText(host));
   EXPECT_EQ(client->pollHistory.size(), host.pollHistory.size());
   EXPECT_EQ(client->universal_alienated, 4.25);
@@ -639,6 +654,7 @@ TEST_F(SavedState, EveryPublicPollOfATurnTravelsOnce) {
       host.today += 7;
       host.takePoll(nullptr);
     }
+    aTurnApart(host, *client);
     const TStringList turn = turnText(host);
     client->loadTurnData(turn);
     EXPECT_EQ(client->pollHistory.size(), host.pollHistory.size());
@@ -652,6 +668,7 @@ TEST_F(SavedState, BrokenTurnTextsLeaveTheClientAsItWas) {
   auto client = readClientGame(gameText(host));
   playSome(host);
   host.players[1]->leader->funds += 1234;
+  aTurnApart(host, *client);
   const TStringList good = turnText(host);
   const TStringList before = gameText(*client);
   const int last = good.Count() - 1;
@@ -724,6 +741,7 @@ TEST_F(SavedState, APublicPollListPastThePollsOfTheGamesDayIsRefused) {
   ASSERT_EQ(host.getPollsHeldBy(host.today), 5);
   host.firstPublicPollChanged = static_cast<int>(host.pollHistory.size());
   while (host.pollHistory.size() < 5) host.takePoll(nullptr);
+  aTurnApart(host, *client);
   const TStringList atBound = turnText(host);
   host.takePoll(nullptr);
   const TStringList before = gameText(*client);
@@ -979,6 +997,7 @@ TEST_F(SavedState, TurnFiguresNoGameHoldsAreRefusedAndTheClientKeepsItsGame) {
     host.beginGame();
     auto client = readClientGame(gameText(host));
     host.noteTurnTextShared();
+    host.today += host.turnDaysFrom(host.today);
     const TStringList text = c.text(host);
     const TStringList before = gameText(*client);
     try {

@@ -446,8 +446,8 @@ TEST_F(NetworkFloodTest, TheRefusalListKeepsTheLatestThousand) {
   pump();
   const std::vector<std::string>& r = host.net->refusals;
   ASSERT_EQ(r.size(), 1000u);
-  EXPECT_NE(r.front().find("X500 "), std::string::npos) << r.front();
-  EXPECT_NE(r.back().find("X1499 "), std::string::npos) << r.back();
+  EXPECT_NE(r.front().find("'X500'"), std::string::npos) << r.front();
+  EXPECT_NE(r.back().find("'X1499'"), std::string::npos) << r.back();
 }
 
 // 100 times a player joins the lobby, sends six lines and leaves; the host

@@ -28,6 +28,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/number_list.h"
 #include "shared/xml/xml_node.h"
@@ -658,6 +659,40 @@ TEST_F(NetworkGameTest, OrdersWithANamelessHireAreRefusedAndTheGamePlaysOn) {
   const int turn = host.game()->turnNumber;
   playTurn(all(), "after the refused orders");
   EXPECT_EQ(host.game()->turnNumber, turn + 1);
+}
+
+// A megabyte line where a number belongs, in a joined player's orders and in
+// the host's turn text: each is refused quoting 40 bytes of it, marked as
+// cut, and what the machine keeps of the refusal is short.
+TEST_F(NetworkGameTest, AMegabyteLineIsRefusedQuotingAShortPiece) {
+  playLobby();
+  startGame();
+  const DPNID H = host.id(), A = alice.id();
+  const std::string mega(1 << 20, 'x');
+  const std::string piece = "'" + std::string(kQuotedPieceBytes, 'x') + "...' (1048576 bytes)";
+  TPlayer& own = *alice.game()->getPlayerByName(idText(A));
+  TStringList orders;
+  own.leader->SaveTurnData(orders);
+  own.SaveTurnData(orders);
+  orders.Add("0");
+  orders.Put(0, mega);
+  const auto hostBefore = host.stateLines();
+  hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(orders));
+  pump(all());
+  EXPECT_EQ(host.stateLines(), hostBefore);
+  ASSERT_EQ(host.net->refusals.size(), 1u);
+  EXPECT_NE(host.net->refusals[0].find(piece), std::string::npos) << host.net->refusals[0].substr(0, 200);
+  EXPECT_LT(host.net->refusals[0].size(), 200u);
+
+  TStringList turn;
+  host.game()->saveTurnData(turn);
+  turn.Put(0, mega);
+  const auto aliceBefore = alice.stateLines();
+  alice.net->exchangeTurnData(&turn);
+  EXPECT_EQ(alice.stateLines(), aliceBefore);
+  ASSERT_EQ(alice.net->refusals.size(), 1u);
+  EXPECT_NE(alice.net->refusals[0].find(piece), std::string::npos) << alice.net->refusals[0].substr(0, 200);
+  EXPECT_LT(alice.net->refusals[0].size(), 200u);
 }
 
 // Alice's orders as her machine writes them, with one thing said of herself

@@ -4,10 +4,13 @@
 #include "data/candidates/leader.h"
 #include "data/candidates/party.h"
 #include "data/news_polls/poll_data.h"
+#include "data/news_polls/poll_tail.h"
 #include "data/world/relations.h"
 #include "data/candidates/vice_leader.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/image_list.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -83,7 +86,7 @@ TViceLeader* TParties::GetViceLeaderByName(std::string_view id) const {
 TParty* TParties::ReadParty(TLineReader& r) const {
   const std::string id = r.Text();
   TParty* party = GetPartyByName(id);
-  if (!party) throw ESavedStateError(r.Position() - 1, "no party has the id '" + id + "'");
+  if (!party) throw ESavedStateError(r.Position() - 1, "no party has the id " + QuotedPiece(id));
   return party;
 }
 
@@ -93,14 +96,14 @@ TLeader* TParties::ReadLeader(TLineReader& r, TLeader* likely) const {
   const std::string_view id = r.View();
   if (likely && likely->id == id) return likely;
   TLeader* leader = GetLeaderByName(id);
-  if (!leader) throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + std::string(id) + "'");
+  if (!leader) throw ESavedStateError(r.Position() - 1, "no candidate has the id " + QuotedPiece(id));
   return leader;
 }
 
 TViceLeader* TParties::ReadViceLeader(TLineReader& r) const {
   const std::string id = r.Text();
   TViceLeader* mate = GetViceLeaderByName(id);
-  if (!mate) throw ESavedStateError(r.Position() - 1, "no running mate has the id '" + id + "'");
+  if (!mate) throw ESavedStateError(r.Position() - 1, "no running mate has the id " + QuotedPiece(id));
   return mate;
 }
 
@@ -152,8 +155,9 @@ int TParties::readFull(const TStrings& list, int index) {
   }
   // Every party and candidate exists now, so ids can be resolved.
   TIdIndex ids(*this);
+  const int mostPolls = MostPollsByToday(game);
   for (const auto& party : parties) {
-    const int polls = r.Count(kMaxLoadedRecords);
+    const int polls = r.Count(mostPolls);
     for (int i = 0; i < polls; ++i) {
       auto poll = std::make_unique<TPollData>(nullptr, game);
       r.MoveTo(poll->Load(list, r.Position(), this, i > 0 ? party->GetLatestPoll() : nullptr));

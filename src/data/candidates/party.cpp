@@ -455,9 +455,7 @@ int TParty::readTurn(const TStrings& list, int first, TTurnState& state) {
   }
   const int newFunds = r.Int(-kSavedMoney, kSavedMoney);
   const int newEstablished = r.Int(-kSavedNumber, kSavedNumber);
-  // A party's polls are taken with the public ones: no more than those.
-  const int mostPolls = game ? std::min(kMaxLoadedItems, game->getPollsHeldBy(game->getToday())) : kMaxLoadedItems;
-  TPollTail tail = ReadPollTail(r, polls, mostPolls, game, parties, nation);
+  TPollTail tail = ReadPollTail(r, polls, MostPollsByToday(game), game, parties, nation);
   const bool held = r.Flag();
   const bool announced = r.Flag();
 

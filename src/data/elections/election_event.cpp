@@ -15,6 +15,7 @@
 #include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 int parseElectionKind(std::string_view word) {
@@ -135,7 +136,7 @@ std::string heldResultFault(const TSeats& result, const TParty* party) {
     for (int i = 0; i < votes->Count(); ++i) {
       if (const auto* candidate = static_cast<const TLeader*>(votes->GetData(i));
           party && candidate && candidate->party != party)
-        return "candidate '" + candidate->id + "' is not of the party";
+        return "candidate " + QuotedPiece(candidate->id) + " is not of the party";
       if (!(votes->GetValue(i) >= 0)) return "a candidate's votes are " + RealToText(votes->GetValue(i));
     }
   if (!(shares.grandTotal >= 0)) return "the votes total " + RealToText(shares.grandTotal);
@@ -144,7 +145,7 @@ std::string heldResultFault(const TSeats& result, const TParty* party) {
     for (int i = 0; i < list->Count(); ++i) {
       const auto* candidate = static_cast<const TLeader*>(list->GetData(i));
       if (party && candidate && candidate->party != party)
-        return "candidate '" + candidate->id + "' is not of the party";
+        return "candidate " + QuotedPiece(candidate->id) + " is not of the party";
       if (list->GetValue(i) < 0) return "a candidate's seats are " + std::to_string(list->GetValue(i));
     }
   for (int total : {result.totalSeats, result.allocatedSeats, result.seatsLeft})
@@ -174,6 +175,19 @@ int TElectionEvent::LoadTurnData(const TStrings& list, int index, TParties* /*pa
   return reader.Position();
 }
 
+// A leaf contest's seats at stake are the scenario's, which no turn changes;
+// an aggregate's are summed from its sub-regions' contests of the party
+// whenever seats are recounted (which come before it in the turn text), so
+// either the last total or that sum.
+bool TElectionEvent::seatTotalFollows(int total) const {
+  if (total == seats->totalSeats) return true;
+  if (region->children.empty()) return false;
+  long long sum = 0;
+  for (const auto& child : region->children)
+    if (const TSeats* below = child->GetSeatsForParty(seats->allocationRule, party, true)) sum += below->totalSeats;
+  return total == sum;
+}
+
 std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TParties* parties) {
   if (!parties) reader.Fail("no parties to find the contest's candidates in");
   const int first = reader.Position();
@@ -183,13 +197,18 @@ std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TPart
   const std::string partyId = party ? party->id : std::string("NULL");
   if (result->savedRegionId != regionId || result->savedPartyName != partyId)
     TLineReader(reader.Lines(), first)
-        .Fail("the seats of region '" + result->savedRegionId + "', party '" + result->savedPartyName +
-              "' where those of region '" + regionId + "', party '" + partyId + "' belong");
+        .Fail("the seats of region " + QuotedPiece(result->savedRegionId) + ", party " +
+              QuotedPiece(result->savedPartyName) + " where those of region " + QuotedPiece(regionId) + ", party " +
+              QuotedPiece(partyId) + " belong");
   std::string fault = heldResultFault(*result, party);
+  if (fault.empty() && region && !seatTotalFollows(result->totalSeats))
+    fault = "the seat total " + std::to_string(result->totalSeats) + " where it was " +
+            std::to_string(seats->totalSeats) + ": no turn changes it";
   // Counted on the host from the voters the client now holds as well (the
   // electorates come earlier in the text).
   if (fault.empty() && region) fault = result->GetPercentages()->CountFault(region->VoterReach());
   if (!fault.empty())
-    TLineReader(reader.Lines(), first).Fail("the seats of region '" + regionId + "', party '" + partyId + "': " + fault);
+    TLineReader(reader.Lines(), first)
+        .Fail("the seats of region " + QuotedPiece(regionId) + ", party " + QuotedPiece(partyId) + ": " + fault);
   return result;
 }

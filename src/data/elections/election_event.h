@@ -47,7 +47,7 @@ class TElectionEvent {
   // Seats and vote shares as a turn text carries them, read whole and
   // checked before anything changes: this contest's region and party, only
   // the party's own candidates in a party's contest, no seat figure below
-  // nothing.
+  // nothing, a seat total play can give the contest.
   std::unique_ptr<TSeats> ReadTurnSeats(TLineReader& reader, TParties* parties);
 
   TSeats* GetSeats() const { return seats.get(); }
@@ -66,6 +66,7 @@ class TElectionEvent {
   int profileBonus = 0;
 
  private:
+  bool seatTotalFollows(int total) const;
   void holdLeaf();
   void mobilise();
   void decideUndecided();

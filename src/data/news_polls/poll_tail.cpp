@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "data/game_services.h"
 #include "data/news_polls/poll_data.h"
 #include "shared/saved_state.h"
+
+int MostPollsByToday(TGameServices* game) {
+  return game ? std::clamp(game->getPollsHeldBy(game->getToday()), 0, kMaxLoadedPolls) : kMaxLoadedPolls;
+}
 
 void WritePollTail(TLineWriter& w, const TPollList& polls, int firstChanged) {
   const int count = static_cast<int>(polls.size());

@@ -18,6 +18,17 @@ class TPoliticalUnit;
 
 using TPollList = std::vector<std::unique_ptr<TPollData>>;
 
+// Far above the polls of any campaign (one a week), low enough that a
+// forged count cannot ask for a huge allocation.
+constexpr int kMaxLoadedPolls = 10000;
+// The most polls a list of the game's may hold on its day, for every reader
+// of one (the public list and each party's, in saves, start texts and turn
+// texts): the public polls taken by then, 1 .. about 2 + the days from the
+// start to a week past election day / 7, held within kMaxLoadedPolls; a
+// party's polls are taken with the public ones, so no more. With no game,
+// kMaxLoadedPolls.
+int MostPollsByToday(TGameServices* game);
+
 void WritePollTail(TLineWriter& w, const TPollList& polls, int firstChanged);
 
 struct TPollTail {

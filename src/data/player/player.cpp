@@ -29,6 +29,8 @@
 #include "data/candidates/vice_leader.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 
@@ -418,7 +420,7 @@ void TPlayer::read(TLineReader& r, bool full, TParties* parties, TPoliticalUnit*
     if (!parties) r.Fail("no parties to find the candidate in");
     claim = parties->ReadLeader(r);
     if (!claim->party || !claim->party->IsLoadedLeader(claim))
-      r.Fail("the candidate '" + claim->id + "' is already in play");
+      r.Fail("the candidate " + QuotedPiece(claim->id) + " is already in play");
     mateParty = claim->party;
   }
   if (!r.Null()) {

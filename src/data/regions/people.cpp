@@ -49,9 +49,23 @@ TLoadedPeople readPeople(TLineReader& r, TParties* parties, const TPeople* same)
                 RealToText(before) + ": voters only move between a region's blocks");
   }
   // Finite and within any electorate: the vote arithmetic divides by them.
+  const int figuresLine = r.Position();
   loaded.population = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   loaded.eligibleVoters = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
   loaded.voterTotal = r.Real(-TPercentages::kMaxLoadedVotes, TPercentages::kMaxLoadedVotes);
+  if (same) {
+    // The scenario sets the three as the game is built and no turn changes
+    // them (voters move between blocks; the total is the one the game
+    // started with): a turn's are the last ones exactly, as written.
+    const double held[] = {same->population, same->eligibleVoters, same->voterTotal};
+    const double read[] = {loaded.population, loaded.eligibleVoters, loaded.voterTotal};
+    const char* names[] = {"population", "eligible voters", "voter total"};
+    for (int k = 0; k < 3; ++k)
+      if (read[k] != held[k])
+        TLineReader(r.Lines(), figuresLine + k)
+            .Fail("the region's " + std::string(names[k]) + " " + RealToText(read[k]) + " where it was " +
+                  RealToText(held[k]) + ": no turn changes it");
+  }
   return loaded;
 }
 

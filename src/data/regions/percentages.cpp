@@ -18,6 +18,7 @@
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/chance.h"
 #include "shared/saved_state.h"
 
@@ -120,7 +121,7 @@ TVoteList loadList(TLineReader& r, TParties* parties, std::pmr::memory_resource*
     // An empty id is the list's "nobody"; any other names a candidate of
     // the game, or the text is not this game's.
     if (!leader && parties && !id.empty())
-      throw ESavedStateError(r.Position() - 1, "no candidate has the id '" + std::string(id) + "'");
+      throw ESavedStateError(r.Position() - 1, "no candidate has the id " + QuotedPiece(id));
     list.Add(value, leader);
   }
   return list;

@@ -17,6 +17,7 @@
 #include "data/candidates/leader_set.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -466,6 +467,7 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft, T
     people = std::make_unique<TPeople>(this);
     people->Load(r, parties);
   }
+  const int figuresEnd = r.Position();
   // A leaf's contests come before its electorate: checked once both are read.
   if (check == TCheck::kGame && !electionEvents.empty()) {
     const TVoterReach reach = VoterReach();
@@ -473,15 +475,38 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft, T
       const TElectionEvent& contest = *electionEvents[i];
       if (const std::string fault = contest.seats->percentages->CountFault(reach); !fault.empty())
         TLineReader(r.Lines(), contestLines[i])
-            .Fail("the contest of region '" + id + "', party '" + (contest.party ? contest.party->id : "NULL") +
-                  "': " + fault);
+            .Fail("the contest of region " + QuotedPiece(id) + ", party " +
+                  QuotedPiece(contest.party ? contest.party->id : "NULL") + ": " + fault);
     }
   }
   description = std::make_unique<TPoliticalUnitDescription>();
   description->Load(r);
+  if (check == TCheck::kGame && kind == kLeaf && people) checkElectorateFigures(r.Lines(), figuresEnd - 3);
   issues = std::make_unique<TPoliticalUnitIssues>(this);
   issues->Load(r, parties);
   regionNumber = r.Int(0, kMaxRegions);
+}
+
+// A leaf's electorate figures as the game built them, which no turn changes:
+// the population and eligible voters of the region's description (or both
+// 0, for a leaf the percentages leave out), and the voter total, the blocks'
+// voters outside the alienated then: within 0 .. the blocks' voters, which
+// moves keep (to kVoteRounding) as long as a candidate is in the race.
+void TPoliticalUnit::checkElectorateFigures(const TStrings& lines, int first) const {
+  const double population = description->population;
+  const double eligible = description->eligible_voters;
+  const bool built = people->population == population && people->eligibleVoters == eligible;
+  const bool empty = people->population == 0 && people->eligibleVoters == 0;
+  if (!built && !empty)
+    TLineReader(lines, people->population != population ? first : first + 1)
+        .Fail("the electorate of region " + QuotedPiece(id) + " counts " + RealToText(people->population) +
+              " people and " + RealToText(people->eligibleVoters) + " eligible voters where the region has " +
+              RealToText(population) + " and " + RealToText(eligible));
+  const double voters = people->Voters();
+  if (!(people->voterTotal >= 0 && people->voterTotal <= voters + TPeople::kVoteRounding * voters))
+    TLineReader(lines, first + 2)
+        .Fail("the voter total " + RealToText(people->voterTotal) + " of region " + QuotedPiece(id) +
+              " is outside 0 .. its blocks' " + RealToText(voters) + " voters");
 }
 
 void TPoliticalUnit::SaveTurnData(TStrings& list) const {

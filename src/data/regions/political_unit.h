@@ -139,6 +139,7 @@ class TPoliticalUnit {
   void prefetchPeople() const;
   void load(TLineReader& reader, TParties* parties, int& regionsLeft, TCheck check);
   void loadTurnData(TLineReader& reader, TParties* parties, TCheck check);
+  void checkElectorateFigures(const TStrings& lines, int first) const;
   void recalculateLeafVotes();
   void recalculateAggregateVotes();
   void sumChildSeats(TElectionEvent& contest);

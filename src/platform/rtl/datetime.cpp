@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ bool TryStrToDate(std::string_view text, TDateTime& date) {
 
 TDateTime StrToDate(std::string_view text) {
   TDateTime d = 0;
-  if (!TryStrToDate(text, d)) throw EConvertError("'" + std::string(text) + "' is not a valid date");
+  if (!TryStrToDate(text, d)) throw EConvertError(QuotedPiece(text) + " is not a valid date");
   return d;
 }
 

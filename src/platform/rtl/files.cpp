@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,7 @@ bool IsSafeName(std::string_view name) {
 }
 
 void CheckSafeName(std::string_view name) {
-  if (!IsSafeName(name)) throw EUnsafePath("'" + std::string(name) + "' is not a plain file or folder name");
+  if (!IsSafeName(name)) throw EUnsafePath(QuotedPiece(name) + " is not a plain file or folder name");
 }
 
 bool IsSafeRelativePath(std::string_view path) {
@@ -98,7 +99,7 @@ bool IsSafeRelativePath(std::string_view path) {
 
 std::string SafeJoin(std::string_view folder, std::string_view relativePath) {
   if (!IsSafeRelativePath(relativePath))
-    throw EUnsafePath("'" + std::string(relativePath) + "' would leave the folder " + std::string(folder));
+    throw EUnsafePath(QuotedPiece(relativePath) + " would leave the folder " + QuotedPiece(folder));
   std::string f(folder);
   std::replace(f.begin(), f.end(), '\\', '/');
   if (!f.empty() && f.back() != '/') f += '/';

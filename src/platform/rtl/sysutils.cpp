@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rtl/text_pieces.h"
+
 TFormatSettings FormatSettings;
 
 namespace {
@@ -22,11 +24,8 @@ std::string_view trimView(std::string_view t) {
   return t;
 }
 
-std::string quoted(std::string_view t) {
-  std::string text(1, '\'');
-  (text += t) += '\'';
-  return text;
-}
+// Texts that do not convert come from outside: a short piece of each.
+std::string quoted(std::string_view t) { return QuotedPiece(t); }
 
 // Groups the digits of an integer text by three.
 std::string groupThousands(const std::string& digits, char separator) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/line_buffer.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "screens/turn/turn_timer.h"
 #include "shared/options_file.h"
 #include "shared/saved_state.h"
@@ -79,18 +80,21 @@ TSaveHeader readHeader(const TStrings& lines, const std::string& path) {
   h.selectedPartyId = lines[16];
   for (const NumberLine& n : kNumbers) {
     if (!TryStrToInt(lines[n.line], h.*n.member))
-      throw ESaveFileError(kUnableToRead, at(path, n.line) + "\"" + lines[n.line] + "\" is not a whole number");
+      throw ESaveFileError(kUnableToRead, at(path, n.line) + "\"" + CutText(lines[n.line], kQuotedPieceBytes) +
+                                              "\" is not a whole number");
     if (h.*n.member < n.low || h.*n.member > n.high)
-      throw ESaveFileError(kUnableToRead, at(path, n.line) + lines[n.line] + " is outside " + std::to_string(n.low) +
-                                              " .. " + std::to_string(n.high));
+      throw ESaveFileError(kUnableToRead, at(path, n.line) + std::to_string(h.*n.member) + " is outside " +
+                                              std::to_string(n.low) + " .. " + std::to_string(n.high));
   }
   // Both name folders the game reads pictures and XML from: a crafted save
   // must not point them outside the game folder.
   if (!IsSafeName(h.scenarioFolder))
-    throw ESaveFileError(kUnableToRead, at(path, 1) + "\"" + lines[1] + "\" is not a scenario folder name");
+    throw ESaveFileError(kUnableToRead,
+                         at(path, 1) + "\"" + CutText(lines[1], kQuotedPieceBytes) + "\" is not a scenario folder name");
   if (!h.scenarioGraphicsFolder.empty() && !IsSafeRelativePath(h.scenarioGraphicsFolder))
     throw ESaveFileError(kUnableToRead,
-                         at(path, 14) + "the picture folder \"" + h.scenarioGraphicsFolder + "\" leaves the game folder");
+                         at(path, 14) + "the picture folder \"" + CutText(h.scenarioGraphicsFolder, kQuotedPieceBytes) +
+                             "\" leaves the game folder");
   return h;
 }
 

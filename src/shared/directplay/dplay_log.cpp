@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/game_files.h"
 
 TDplayLog::TDplayLog(std::string folder, std::size_t maxFileBytes, std::size_t keptLines)
@@ -66,6 +68,7 @@ void TDplayLog::setOwnName(const std::string& name) {
 void TDplayLog::add(const std::string& text) {
   std::string line;
   for (char c : text) {
+    if (line.size() > kMostLineBytes) break;
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
       char buf[8];
@@ -75,6 +78,7 @@ void TDplayLog::add(const std::string& text) {
       line += c;
     }
   }
+  line = CutText(line, kMostLineBytes);
   std::lock_guard lock(mutex_);
   lines_.push_back(line);
   if (lines_.size() > keptLines_) lines_.pop_front();

@@ -13,13 +13,20 @@
 
 class TDplayLog {
  public:
+  // A line's most bytes once escaped (a control character takes four):
+  // what a peer's text can make of one line. The lines kept in memory then
+  // hold at most keptLines x this, about 1 MB at the default 1,000, and no
+  // line passes the file's cap.
+  static constexpr std::size_t kMostLineBytes = 1024;
+
   // An empty folder keeps the log in memory only.
   explicit TDplayLog(std::string folder, std::size_t maxFileBytes = 8u << 20, std::size_t keptLines = 1000);
 
   // Switches the file to this player's name; lines kept in memory so far are
   // written to the new file first.
   void setOwnName(const std::string& name);
-  // Control characters in the text are escaped.
+  // Control characters in the text are escaped; a line past kMostLineBytes
+  // is cut there.
   void add(const std::string& text);
   // The latest lines (at most keptLines).
   std::vector<std::string> lines() const;

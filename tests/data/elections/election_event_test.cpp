@@ -210,6 +210,8 @@ TEST_F(ContestLinesTest, TurnLinesAndBrokenText) {
   turn.Insert(0, "x");
   TElectionEvent other(region);
   other.party = blue;
+  // The same contest on the receiver: its seats at stake are the scenario's.
+  other.seats->totalSeats = 3;
   EXPECT_EQ(other.LoadTurnData(turn, 1, &parties), turn.Count());
   EXPECT_TRUE(other.held);
   EXPECT_EQ(other.profileBonus, 9);
@@ -303,6 +305,7 @@ TEST_F(ContestLinesTest, SentSeatsOfAnotherPartyBelowNothingOrPastTheTotalAreRef
 
     TElectionEvent receiver(region);
     receiver.party = sent->party;
+    receiver.seats->totalSeats = 3;
     TLineReader reader(turn, 0);
     if (c.refused) {
       EXPECT_THROW(receiver.ReadTurnSeats(reader, &parties), ESavedStateError);

@@ -240,4 +240,22 @@ TEST(DplayLog, AppendsEscapesAndRotatesOnce) {
   EXPECT_EQ(files, 3);
 }
 
+// A peer's megabyte line keeps a kilobyte in memory and in the file: a
+// thousand of them hold about a megabyte, not a gigabyte.
+TEST(DplayLog, CutsEachLineToItsBound) {
+  kzt_test::TempDir dir;
+  TDplayLog log(dir.Path(), 8u << 20, 1000);
+  log.setOwnName("host");
+  // Control characters take four bytes each once escaped: cut after that.
+  for (const std::string& line : {std::string(1 << 20, 'x'), std::string(1 << 20, '\x01')}) log.add(line);
+  const std::vector<std::string> lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(TDplayLog::kMostLineBytes, 'x') + " [cut]");
+  EXPECT_EQ(lines[1].substr(0, 8), "\\x01\\x01");
+  EXPECT_EQ(lines[1].size(), TDplayLog::kMostLineBytes + 6);
+  EXPECT_EQ(readFile(log.filePath()).size(), 2 * (TDplayLog::kMostLineBytes + 7));
+  log.add("short");
+  EXPECT_EQ(log.lines().back(), "short");
+}
+
 }  // namespace

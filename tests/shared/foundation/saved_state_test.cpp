@@ -119,6 +119,47 @@ TEST(SavedState, MalformedTextRaisesTheTypedErrorNamingTheLine) {
   EXPECT_EQ(r.Position(), 0);
 }
 
+// A refusal quotes 40 bytes of the line at most, marked as cut with the
+// line's length, never half a character; a line of 40 is quoted whole; and
+// whatever else a message carries, it stays within its bound.
+TEST(SavedState, ARefusalQuotesAShortPieceOfALongLine) {
+  const std::string mega(1 << 20, 'x');
+  // "é" is two bytes: at 39 .. 40 it would straddle the cut.
+  const std::string straddling = std::string(39, 'a') + "\xC3\xA9" + std::string(100, 'b');
+  struct Case {
+    std::string line;
+    bool real;
+    std::string quoted;
+  } cases[] = {
+      {mega, false, "'" + std::string(40, 'x') + "...' (1048576 bytes) is not an integer"},
+      {mega, true, "'" + std::string(40, 'x') + "...' (1048576 bytes) is not a number"},
+      {straddling, false, "'" + std::string(39, 'a') + "...' (141 bytes) is not an integer"},
+      {std::string(40, 'y'), true, "'" + std::string(40, 'y') + "' is not a number"},
+  };
+  for (const Case& c : cases) {
+    TStringList lines = MakeLines({c.line});
+    TLineReader r(lines, 0);
+    try {
+      if (c.real)
+        r.Real();
+      else
+        r.Int();
+      FAIL() << "read";
+    } catch (const ESavedStateError& e) {
+      EXPECT_EQ(std::string(e.what()), "saved state line 1: " + c.quoted);
+    }
+  }
+  TStringList none;
+  try {
+    TLineReader(none, 0).Fail("the id " + mega + " is unknown");
+    FAIL() << "no refusal";
+  } catch (const ESavedStateError& e) {
+    const std::string what = e.what();
+    EXPECT_LE(what.size(), std::string("saved state line 1: ").size() + ESavedStateError::kMostMessageBytes + 6);
+    EXPECT_EQ(what.substr(what.size() - 6), " [cut]");
+  }
+}
+
 TEST(SavedState, MoveToContinuesAfterASubReaderButNeverBackOrPastTheEnd) {
   TStringList lines = MakeLines({"1", "2", "3"});
   TLineReader r(lines, 1);
