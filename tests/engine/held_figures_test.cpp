@@ -124,8 +124,8 @@ TEST_F(HeldFigures, AClientSetsThePartyCoefficientsOnTheTurnThatPlaysTheEve) {
     double intra, inter;
   };
   const Case cases[] = {
-      {"a turn that ends as the eve begins", 52, 55, 1.5, 1.0},
-      {"a turn that plays the eve", 53, 56, 2.0, 2.0},
+      {"a turn that ends as the eve begins", 48, 55, 1.5, 1.0},
+      {"a turn that plays the eve", 49, 56, 2.0, 2.0},
       {"a turn of the eve alone", 55, 56, 2.0, 2.0},
       // Only the eve's turn changes them.
       {"a later turn", 56, 57, 1.5, 1.0},
@@ -153,6 +153,7 @@ TEST_F(HeldFigures, AContestsFiguresFlagIsZeroOrOne) {
   auto client = clientGame();
   client->loadState(gameText(host), 0);
   host.noteTurnTextShared();
+  host.today += host.turnDaysFrom(host.today);
   const TStringList same = turnText(host);
   TPercentages& shares = *host.getRegion(0)->electionEvents.front()->seats->GetPercentages();
   ASSERT_GT(shares.grandTotal, 1);
@@ -197,10 +198,11 @@ TEST_F(HeldFigures, ARegionsVotersChangeByNoMoreThanRoundingFromOneTurnToTheNext
     auto client = clientGame();
     client->loadState(gameText(host), 0);
     host.noteTurnTextShared();
+    host.today += host.turnDaysFrom(host.today);
     TPeople& north = *host.getRegion(0)->people;
     ASSERT_EQ(north.Voters(), 700000);
+    // The blocks alone: the region's voter total is the scenario's, fixed.
     north.GetPerson(0)->votes += c.grown;
-    north.UpdateVoterTotal();
     const std::string got = outcome([&] { client->loadTurnData(turnText(host)); });
     if (c.read) {
       EXPECT_EQ(got, "read");

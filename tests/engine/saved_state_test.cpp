@@ -809,6 +809,7 @@ TEST_F(SavedState, ATurnTextNamingCandidatesTheClientDoesNotHoldIsRefused) {
   TGameXml& host = Build();
   auto client = readClientGame(gameText(host));
   playSome(host);
+  aTurnApart(host, *client);
   const TStringList good = turnText(host);
   ASSERT_EQ(good[1], "4");
   const TStringList before = gameText(*client);

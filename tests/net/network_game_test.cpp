@@ -672,10 +672,11 @@ TEST_F(NetworkGameTest, AMegabyteLineIsRefusedQuotingAShortPiece) {
   const std::string piece = "'" + std::string(kQuotedPieceBytes, 'x') + "...' (1048576 bytes)";
   TPlayer& own = *alice.game()->getPlayerByName(idText(A));
   TStringList orders;
+  orders.Add(std::to_string(host.game()->turnNumber + 1));
   own.leader->SaveTurnData(orders);
   own.SaveTurnData(orders);
   orders.Add("0");
-  orders.Put(0, mega);
+  orders.Put(1, mega);
   const auto hostBefore = host.stateLines();
   hub.inject(A, H, DP_USERMSG_ENDTURN, payloadOfLines(orders));
   pump(all());
