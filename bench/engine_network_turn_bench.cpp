@@ -5,8 +5,8 @@
 // turn. The host notes each text shared once sent, as the game's host does,
 // so each is the text the game sends. Counters: the mean host turn, the mean
 // writing of the text, the mean client read, the turn text at its largest
-// (lines, kilobytes, the turn), and the same turn's text laid out as the
-// design has it (kilobytes, and how far the game's text is over it).
+// (lines, kilobytes, the turn), and the same turn's text in its plain
+// layout (kilobytes, and how far the game's text is over it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,11 +47,11 @@ long long bytesOf(const TLineBuffer& text) {
   return bytes;
 }
 
-// The turn text in the design's layout, for the size alone: the same
+// The turn text in its plain layout, for the size alone: the same
 // objects' turn lines, but each party's latest poll and the turn's public
 // poll whole (or "NULL") where the game writes the ends of the poll lists,
 // and neither the candidates held nor the counted figures.
-void writeDesignLayout(const TGameXml& game, TLineBuffer& text) {
+void writePlainLayout(const TGameXml& game, TLineBuffer& text) {
   TLineWriter w(text);
   w.Date(game.today);
   for (const auto& party : game.parties->parties) {
@@ -94,7 +94,7 @@ void BM_NetworkTurnsThroughThePrimaries(benchmark::State& state) {
   SetErrorSink([](const std::string&, const std::string&) {});
   TScenarioData data("ostria");
   double hostMs = 0, writeMs = 0, readMs = 0;
-  long long largestLines = 0, largestBytes = 0, designBytes = 0;
+  long long largestLines = 0, largestBytes = 0, plainBytes = 0;
   int largestTurn = 0, turns = 0;
   for (auto _ : state) {
     RandSeed(7);
@@ -111,7 +111,7 @@ void BM_NetworkTurnsThroughThePrimaries(benchmark::State& state) {
     client->withGraphics = false;
     client->loadState(whole, 0);
     hostMs = writeMs = readMs = 0;
-    largestLines = largestBytes = designBytes = 0;
+    largestLines = largestBytes = plainBytes = 0;
     turns = 0;
     bool general = false;
     while (!host->isGameOver() && !general) {
@@ -128,9 +128,9 @@ void BM_NetworkTurnsThroughThePrimaries(benchmark::State& state) {
         largestBytes = bytes;
         largestLines = text.Count();
         largestTurn = host->turnNumber;
-        TLineBuffer design;
-        writeDesignLayout(*host, design);
-        designBytes = bytesOf(design);
+        TLineBuffer plain;
+        writePlainLayout(*host, plain);
+        plainBytes = bytesOf(plain);
       }
       // Sent: the next text is written against what this one left.
       host->noteTurnTextShared();
@@ -148,9 +148,9 @@ void BM_NetworkTurnsThroughThePrimaries(benchmark::State& state) {
   state.counters["largest_text_lines"] = static_cast<double>(largestLines);
   state.counters["largest_text_kb"] = static_cast<double>(largestBytes) / 1024.0;
   state.counters["largest_text_turn"] = largestTurn;
-  state.counters["design_layout_kb"] = static_cast<double>(designBytes) / 1024.0;
-  state.counters["over_design_pct"] =
-      designBytes > 0 ? 100.0 * static_cast<double>(largestBytes - designBytes) / static_cast<double>(designBytes) : 0;
+  state.counters["plain_layout_kb"] = static_cast<double>(plainBytes) / 1024.0;
+  state.counters["over_plain_pct"] =
+      plainBytes > 0 ? 100.0 * static_cast<double>(largestBytes - plainBytes) / static_cast<double>(plainBytes) : 0;
   SetErrorSink({});
 }
 BENCHMARK(BM_NetworkTurnsThroughThePrimaries)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -12,15 +12,11 @@
 #include "person_at_the_editor.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
+#include "support/xml_leaf.h"
 
 namespace {
 
-TXmlNode* leaf(TXmlNode* parent, const std::string& name, const std::string& text = {}) {
-  TXmlNode* child = parent->getChild(parent->addChild(std::make_unique<TXmlNode>(parent)));
-  child->name = name;
-  child->setText(text);
-  return child;
-}
+using kzt_test::AddElement;
 
 size_t countHolding(const std::vector<std::string>& findings, const std::string& part) {
   return std::count_if(findings.begin(), findings.end(),
@@ -36,10 +32,10 @@ using CandidateEntriesAtSave = PersonAtVantmark;
 TEST_F(CandidateEntriesAtSave, AnUnfinishedEntryUnderACandidatesIdIsCheckedAsARunningMate) {
   TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
   ASSERT_EQ(idOf(blue), "BLU");
-  TXmlNode* entry = leaf(blue->getChildByName("viceleaders"), "viceleader");
+  TXmlNode* entry = AddElement(blue->getChildByName("viceleaders"), "viceleader");
   entry->setAttribute("id", "BLU2");
-  leaf(entry, "firstname", "Bram");
-  leaf(entry, "lastname", "Kettering");
+  AddElement(entry, "firstname", "Bram");
+  AddElement(entry, "lastname", "Kettering");
   const std::string missing = "party \"BLU\", running mate \"BLU2\": missing element <how_well_known>";
   TScenarioCheck both = checkScenario(*form->scenarioData(), dir.Path());
   EXPECT_TRUE(both.errors.empty());

@@ -17,32 +17,28 @@
 #include "engine/scenario_xml.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
+#include "support/xml_leaf.h"
 #include "staged_scenario.h"
 
 namespace {
 
-TXmlNode* leaf(TXmlNode* parent, const std::string& name, const std::string& text = {}) {
-  TXmlNode* child = parent->getChild(parent->addChild(std::make_unique<TXmlNode>(parent)));
-  child->name = name;
-  child->setText(text);
-  return child;
-}
+using kzt_test::AddElement;
 
 // An entry under the id: its names, and the rest of a running mate unless
 // only the names are wanted.
 TXmlNode* entryUnder(TXmlNode* party, const std::string& id, bool whole) {
-  TXmlNode* entry = leaf(party->getChildByName("viceleaders"), "viceleader");
+  TXmlNode* entry = AddElement(party->getChildByName("viceleaders"), "viceleader");
   entry->setAttribute("id", id);
-  leaf(entry, "firstname", "Ticket");
-  leaf(entry, "lastname", id);
+  AddElement(entry, "firstname", "Ticket");
+  AddElement(entry, "lastname", id);
   if (!whole) return entry;
-  leaf(entry, "sex", "male");
-  leaf(entry, "how_well_known", "LOW");
-  leaf(entry, "political_points_cost", "1");
-  TXmlNode* attributes = leaf(entry, "attributes");
+  AddElement(entry, "sex", "male");
+  AddElement(entry, "how_well_known", "LOW");
+  AddElement(entry, "political_points_cost", "1");
+  TXmlNode* attributes = AddElement(entry, "attributes");
   for (const char* a :
        {"leadership", "integrity", "experience", "issue_familiarity", "charisma", "stamina", "debating"})
-    leaf(attributes, a, "2");
+    AddElement(attributes, a, "2");
   return entry;
 }
 
@@ -95,7 +91,7 @@ const TRuleCase kRuleCases[] = {
     {"StandIns",
      [](TXmlNode* b) {
        for (const char* id : {"BLU1", "BLU2"})
-         leaf(b->getChildByName("viceleaders"), "viceleader")->setAttribute("id", id);
+         AddElement(b->getChildByName("viceleaders"), "viceleader")->setAttribute("id", id);
      },
      TVerdict::clean, TVerdict::clean},
     {"Whole", [](TXmlNode* b) { entryUnder(b, "BLU2", true); }, TVerdict::clean, TVerdict::clean},
@@ -105,9 +101,9 @@ const TRuleCase kRuleCases[] = {
      TVerdict::warned, TVerdict::warned},
     {"BonusInNoRegion",
      [](TXmlNode* b) {
-       TXmlNode* bonus = leaf(leaf(entryUnder(b, "BLU2", true), "percentage_bonuses"), "political_unit");
+       TXmlNode* bonus = AddElement(AddElement(entryUnder(b, "BLU2", true), "percentage_bonuses"), "political_unit");
        bonus->setAttribute("id", "NOWHERE");
-       leaf(bonus, "bonus", "1");
+       AddElement(bonus, "bonus", "1");
      },
      TVerdict::warned, TVerdict::warned},
 };
@@ -136,7 +132,7 @@ TEST_P(CandidateEntryRule, RefusedWhereEverySetUpReadsItToldWhereAChoiceDoes) {
   // Nobody is offered an unfinished entry; a whole one is a rival's running
   // mate once he is off.
   TXmlNode* ada = blue->getChildByName("leaders")->getChild(0);
-  leaf(ada->getChildByName("viceleaders"), "viceleader")->setAttribute("id", "BLU2");
+  AddElement(ada->getChildByName("viceleaders"), "viceleader")->setAttribute("id", "BLU2");
   const std::vector<std::string> offered = runningMatesOfTheChosen(*blue, *ada, data->getPoliticalUnits());
   const bool whole = std::string(GetParam().name) == "Whole";
   EXPECT_EQ(std::count(offered.begin(), offered.end(), "BLU2"), whole ? 1 : 0);

@@ -160,7 +160,7 @@ struct TMapLabel {
   TPoint changeAt;
 };
 
-// Places within this many pixels of the Part's place are searched.
+// Places within this many pixels of the change's first place are searched.
 constexpr int kSearchReach = 24;
 
 // The offsets of the search, nearest first; at one distance lower, then

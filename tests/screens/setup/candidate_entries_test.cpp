@@ -41,6 +41,7 @@
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
 #include "support/test_support.h"
+#include "support/xml_leaf.h"
 
 namespace {
 
@@ -82,27 +83,20 @@ const char* const kCandidates[] = {"BLU1", "BLU2", "BLU3", "RED1", "RED2", "RED3
 // The entry under a candidate's id, named "Ticket" and the id so that an
 // offer of it is seen on the screen.
 void addEntry(TXmlNode* list, const std::string& id, TShape shape) {
-  TXmlNode* entry = list->getChild(list->addChild(std::make_unique<TXmlNode>(list)));
-  entry->name = "viceleader";
+  TXmlNode* entry = kzt_test::AddElement(list, "viceleader");
   entry->setAttribute("id", id);
   if (shape == TShape::standIn) return;
-  const auto leaf = [](TXmlNode* parent, const char* name, const std::string& text) {
-    TXmlNode* child = parent->getChild(parent->addChild(std::make_unique<TXmlNode>(parent)));
-    child->name = name;
-    child->setText(text);
-    return child;
-  };
-  leaf(entry, "firstname", "Ticket");
-  leaf(entry, "lastname", id);
+  kzt_test::AddElement(entry, "firstname", "Ticket");
+  kzt_test::AddElement(entry, "lastname", id);
   if (shape == TShape::namesOnly) return;
-  leaf(entry, "sex", "female");
-  leaf(entry, "age", "50");
-  if (shape != TShape::fieldMissing) leaf(entry, "how_well_known", "MEDIUM");
-  leaf(entry, "political_points_cost", "2");
-  TXmlNode* attributes = leaf(entry, "attributes", "");
+  kzt_test::AddElement(entry, "sex", "female");
+  kzt_test::AddElement(entry, "age", "50");
+  if (shape != TShape::fieldMissing) kzt_test::AddElement(entry, "how_well_known", "MEDIUM");
+  kzt_test::AddElement(entry, "political_points_cost", "2");
+  TXmlNode* attributes = kzt_test::AddElement(entry, "attributes", "");
   for (const char* a :
        {"leadership", "integrity", "experience", "issue_familiarity", "charisma", "stamina", "debating"})
-    leaf(attributes, a, "3");
+    kzt_test::AddElement(attributes, a, "3");
 }
 
 // The entries added under each of the given candidates' ids in their
