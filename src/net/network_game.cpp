@@ -37,7 +37,6 @@
 #include "screens/turn/network_game_host.h"
 #include "shared/directplay/dplayclass.h"
 #include "shared/saved_state.h"
-#include "shared/xml/scenario_data.h"
 
 namespace {
 
@@ -186,12 +185,8 @@ void TNetworkGame::hostBuildAndSend() {
   sendPicture(kStatusMap, 3, host_.mapBitmap());
   // What the scenario was read with, told on this machine once the game is
   // on its way to the others.
-  if (!g->scenarioWarnings.empty()) {
-    std::string folder = g->scenarioData ? g->scenarioData->path : "";
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    folder = folder.substr(folder.find_last_of('/') + 1);
-    mp_.whileBoxOpen([&] { showScenarioWarnings(folder, g->scenarioWarnings); });
-  }
+  if (!g->scenarioWarnings.empty())
+    mp_.whileBoxOpen([&] { showScenarioWarnings(host_.scenarioFolder(), g->scenarioWarnings); });
 }
 
 void TNetworkGame::enterReadyWait() {
