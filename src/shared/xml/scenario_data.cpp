@@ -98,7 +98,12 @@ void TScenarioData::load(std::string_view folderName, std::string_view scenarios
   }
   std::vector<TReadWarning> warnings;
   for (size_t i = 0; i < std::size(kFiles); ++i)
-    for (const std::string& text : read[i]->warnings) warnings.push_back({kFiles[i].name, text});
+    for (const std::string& text : read[i]->warnings) {
+      // Named by the file's name, as every other finding in a scenario is.
+      const std::string& path = read[i]->fileName;
+      const bool byPath = text.compare(0, path.size(), path) == 0;
+      warnings.push_back({kFiles[i].name, byPath ? kFiles[i].name + text.substr(path.size()) : text});
+    }
   for (size_t i = 0; i < std::size(kFiles); ++i) this->*kFiles[i].document = std::move(read[i]);
   readWarnings = std::move(warnings);
   path = folder;

@@ -846,7 +846,7 @@ TEST_F(MainScreenTurns, AScenarioReadWithWarningsTellsThemInOneBoxBeforeTheFirst
   const std::size_t end = list.find('\n');
   ASSERT_NE(end, std::string::npos) << list;
   const std::string first = list.substr(0, end), second = list.substr(end + 1);
-  EXPECT_NE(first.find("events.xml"), std::string::npos) << first;
+  EXPECT_EQ(first.rfind("events.xml, line 2: ", 0), 0u) << first;
   EXPECT_NE(first.find("\"events.dtd\""), std::string::npos) << first;
   EXPECT_EQ(second.rfind("parties.xml", 0), 0u) << second;
   EXPECT_NE(second.find("<age>"), std::string::npos) << second;

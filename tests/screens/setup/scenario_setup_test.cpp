@@ -444,6 +444,6 @@ TEST(ScenarioSetupOpening, AFileNamingAnOutsideDocumentTypeOpensAndTheGameTellsO
   EXPECT_GT(game.events->GetScenarioEventCount(), 0);
   EXPECT_TRUE(kzt_test::TakeReports().empty());
   ASSERT_EQ(game.scenarioWarnings.size(), 1u);
-  EXPECT_EQ(game.scenarioWarnings[0], "scenarios/vantmark/events.xml, line 2: the document type's declarations in "
-                             "\"events.dtd\" lie outside the file: read without them");
+  EXPECT_EQ(game.scenarioWarnings[0], "events.xml, line 2: the document type's declarations in "
+                                      "\"events.dtd\" lie outside the file: read without them");
 }
