@@ -424,12 +424,14 @@ QLabel* makeNoteLabel(QWidget* parent) {
 
 void showInNoteLine(QLabel* label, QWidget* window, int top) { showInNoteLine(std::vector<QLabel*>{label}, window, top); }
 
-void showInNoteLine(const std::vector<QLabel*>& labels, QWidget* window, int top) {
+namespace {
+constexpr int kNoteSide = 8, kNoteGap = 1;
+}  // namespace
+
+int noteLineHeight(const std::vector<QLabel*>& labels, QWidget* window) {
   // The whole width of the window, so that a note is read to its end; one
-  // too long for it wraps. Notes that need more than the line rise over the
-  // panel's foot to be read whole.
-  constexpr int kSide = 8, kGap = 1;
-  const int width = std::max(1, window->width() - 2 * kSide);
+  // too long for it wraps.
+  const int width = std::max(1, window->width() - 2 * kNoteSide);
   int height = 0;
   for (QLabel* label : labels) {
     if (label->parentWidget() != window) label->setParent(window);
@@ -441,14 +443,21 @@ void showInNoteLine(const std::vector<QLabel*>& labels, QWidget* window, int top
       label->setWordWrap(true);
       label->setFixedSize(width, label->heightForWidth(width));
     }
-    height += (height > 0 ? kGap : 0) + label->height();
+    height += (height > 0 ? kNoteGap : 0) + label->height();
   }
+  return height;
+}
+
+void showInNoteLine(const std::vector<QLabel*>& labels, QWidget* window, int top) {
+  // Notes that need more than the line rise over the panel's foot to be
+  // read whole.
+  const int height = noteLineHeight(labels, window);
   int y = std::max(0, std::min(top, window->height() - height - 1));
   for (QLabel* label : labels) {
-    label->move(kSide, y);
+    label->move(kNoteSide, y);
     label->show();
     label->raise();
-    y += label->height() + kGap;
+    y += label->height() + kNoteGap;
   }
 }
 

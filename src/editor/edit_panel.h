@@ -207,6 +207,9 @@ QLabel* makeNoteLabel(QWidget* parent);
 void showInNoteLine(QLabel* label, QWidget* window, int top);
 // Several notes there, one above another in this order, each read whole.
 void showInNoteLine(const std::vector<QLabel*>& labels, QWidget* window, int top);
+// Sizes notes as that line shows them, as wide as the window: the height
+// they take one above another.
+int noteLineHeight(const std::vector<QLabel*>& labels, QWidget* window);
 // A typed text as a note quotes it: a long one by its two ends.
 std::string noteQuote(const std::string& typed);
 

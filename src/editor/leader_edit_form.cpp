@@ -189,7 +189,7 @@ void TLeaderEditForm::loadPages() {
 }
 
 void TLeaderEditForm::loadPictures() {
-  const std::string folder = scenarioData ? scenarioData->path + "party_images/candidates" : std::string();
+  const std::string folder = scenarioData ? candidatePicturesFolder(scenarioData->path) : std::string();
   const std::pair<TImage*, const char*> pictures[] = {{LargeImage, "image_large"}, {SmallImage, "image_small"}};
   for (const auto& [image, name] : pictures) {
     TXmlNode* element = childOf(leaderNode, name);
@@ -235,7 +235,7 @@ void TLeaderEditForm::LeaderColorImageClick(TObject*) { chooseColour(LeaderColor
 void TLeaderEditForm::pickPicture(TImage* image, const char* suffix) {
   TXmlNode* element = boundTo(image);
   if (!element || !scenarioData) return;
-  const std::string folder = scenarioData->path + "party_images/candidates";
+  const std::string folder = candidatePicturesFolder(scenarioData->path);
   TOpenDialog dialog(this);
   // Ends with a separator: a folder to open in, not a file to pick.
   dialog.InitialDir = folder + "/";

@@ -31,6 +31,9 @@
 namespace {
 
 const char* const kCaption = "Stumpwick Candidate Editor - Version 1.0.2.6";
+// The tree and the panels end above this line of the client area; below it
+// the window keeps a line for notes, grown to hold longer ones.
+constexpr int kPanelsFoot = 546;
 constexpr int kNoteLine = 22;
 const char* const kAboutCaption = "About the Stumpwick Candidate Editor";
 const char* const kAboutText =
@@ -154,7 +157,7 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
   ClientWidth = 761;
   // Below the panels, a line for the notes the fields give: they cover no
   // caption there.
-  ClientHeight = 546 + kNoteLine;
+  ClientHeight = kPanelsFoot + kNoteLine;
   updateMenu();
 
   PartyTreeView = make<TTreeView>();
@@ -191,7 +194,7 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
       if (keptNote_) keptNote_->hide();
       // An edit starts anew: what the last command told has been read.
       editor_->clearStatus();
-      if (statusNote_) statusNote_->hide();
+      showStatus();
     };
   }
   partyPanel->treeView = PartyTreeView;
@@ -263,7 +266,12 @@ void TForm1::OpenMenuItemClick(TObject*) {
   refresh(true);
 }
 
-void TForm1::SaveMenuItemClick(TObject*) { editor_->save(true); }
+void TForm1::SaveMenuItemClick(TObject*) {
+  // What the last command told has been read by the next one.
+  editor_->clearStatus();
+  showStatus();
+  editor_->save(true);
+}
 
 void TForm1::ExitMenuItemClick(TObject*) { Close(); }
 
@@ -303,9 +311,13 @@ void TForm1::PartyTreeViewExpanding(TObject*, TTreeNode* node, bool& allowExpans
 
 void TForm1::PartyTreeViewChange(TObject*, TTreeNode* node) {
   if (syncing_) return;
+  // Another person or party chosen: what the last command told has been
+  // read.
+  editor_->clearStatus();
   editor_->select(node ? static_cast<TScenarioNode*>(node->Data) : nullptr);
   updateMenu();
   showPanel(true);
+  showStatus();
 }
 
 void TForm1::PartyTreeViewDragOver(TObject* sender, TObject* source, int x, int y, bool& accept) {
@@ -405,22 +417,37 @@ void TForm1::refresh(bool rebuildTree) {
 
 void TForm1::showStatus() {
   const std::string& text = editor_->status();
-  if (text.empty()) {
-    if (statusNote_) statusNote_->hide();
-    return;
-  }
-  if (!statusNote_) {
+  if (!text.empty() && !statusNote_) {
     statusNote_ = makeNoteLabel(Handle());
     // Told, not refused: dark text.
     QPalette colours = statusNote_->palette();
     colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
     statusNote_->setPalette(colours);
   }
-  statusNote_->setText(QString::fromStdString(text));
+  if (statusNote_) {
+    statusNote_->setText(QString::fromStdString(text));
+    if (text.empty()) statusNote_->hide();
+  }
   std::vector<QLabel*> shown;
   if (keptNote_ && !keptNote_->isHidden()) shown.push_back(keptNote_);
-  shown.push_back(statusNote_);
-  showInNoteLine(shown, Handle(), ClientHeight - kNoteLine);
+  if (!text.empty()) shown.push_back(statusNote_);
+  // The line below the tree and the panels grows to hold every note whole,
+  // so that none covers the tree's last row or the panel's foot.
+  fitNoteLine(shown.empty() ? kNoteLine : std::max(kNoteLine, noteLineHeight(shown, Handle()) + 2));
+  if (!shown.empty()) showInNoteLine(shown, Handle(), ClientOffsetY() + kPanelsFoot);
+}
+
+void TForm1::fitNoteLine(int height) {
+  if (ClientHeight == kPanelsFoot + height) return;
+  ClientHeight = kPanelsFoot + height;
+  // Grown, the window rises as far as its foot needs to stay on the screen,
+  // never above its top.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QStyle* style = QApplication::style();
+  const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const int title = style->pixelMetric(QStyle::PM_TitleBarHeight) + frame;
+  const int below = Top + Height + frame - (screen.bottom() + 1);
+  if (below > 0) Top = std::max(screen.top() + title, Top - below);
 }
 
 std::string TForm1::statusNote() const {
@@ -479,8 +506,8 @@ void TForm1::keepUntakenNotes() {
   for (size_t i = 0; i < notes.size(); ++i) text += (i == 0 ? ": " : "; ") + notes[i];
   if (!keptNote_) keptNote_ = makeNoteLabel(Handle());
   keptNote_->setText(QString::fromStdString(text + "  (the value before stays)"));
-  QWidget* shown = panel->Handle();
-  showInNoteLine(keptNote_, Handle(), shown->mapTo(Handle(), QPoint(0, shown->height())).y() + 1);
+  keptNote_->show();
+  showStatus();
 }
 
 std::string TForm1::keptNote() const {

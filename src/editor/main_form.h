@@ -114,8 +114,11 @@ class TForm1 : public TForm, private TEditorPrompts {
   void keepUntakenNotes();
   QLabel* keptNote_ = nullptr;
   QLabel* statusNote_ = nullptr;
-  // Shows the editor's status below the panels, with a kept note above it.
+  // Shows the editor's status below the tree and the panels, with a kept
+  // note above it.
   void showStatus();
+  // The note line below the tree and the panels made `height` high.
+  void fitNoteLine(int height);
 
   std::unique_ptr<TScenarioEditor> editor_;
   TEditPanel* shown_ = nullptr;

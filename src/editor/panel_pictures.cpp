@@ -28,6 +28,14 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string partyPicturesFolder(const std::string& scenarioFolder) {
+  return ResolvePath(scenarioFolder + "party_images");
+}
+
+std::string candidatePicturesFolder(const std::string& scenarioFolder) {
+  return ResolvePath(scenarioFolder + "party_images/Candidates");
+}
+
 bool showStoredPicture(TBitmap& shown, const std::string& folder, const std::string& name, int width, int height) {
   fillWhite(shown, width, height);
   if (!IsSafeName(name)) return false;

@@ -8,6 +8,13 @@
 
 class TBitmap;
 
+// A scenario's folders of party pictures and of candidate pictures
+// ("party_images", "party_images/Candidates"): as the folder is spelt on
+// disk when it exists in any letter case (the game finds it so), else as
+// the bundled scenarios spell it. `scenarioFolder` ends with a separator.
+std::string partyPicturesFolder(const std::string& scenarioFolder);
+std::string candidatePicturesFolder(const std::string& scenarioFolder);
+
 // The stored picture `name` of `folder` stretched into width x height;
 // false (the bitmap left blank white) when it is missing or unreadable.
 bool showStoredPicture(TBitmap& shown, const std::string& folder, const std::string& name, int width, int height);

@@ -194,7 +194,7 @@ void TPartyEditForm::load() {
 void TPartyEditForm::showPicture() {
   TXmlNode* picture = boundTo(PartyImage);
   TBitmap& shown = *PartyImage->Picture->Bitmap;
-  const std::string folder = scenarioData ? scenarioData->path + "party_images" : std::string();
+  const std::string folder = scenarioData ? partyPicturesFolder(scenarioData->path) : std::string();
   if (!picture || !showStoredPicture(shown, folder, picture->getText(), kPictureSize, kPictureSize)) {
     shown.Canvas->Font->Color = clBlack;
     shown.Canvas->TextOut(2, kPictureSize / 2 - 4, "Click To Load");
@@ -271,7 +271,7 @@ void TPartyEditForm::SelectedAdTypeListClick(TObject*) {
 void TPartyEditForm::PartyImageClick(TObject*) {
   TXmlNode* picture = boundTo(PartyImage);
   if (!picture || !scenarioData) return;
-  const std::string folder = scenarioData->path + "party_images";
+  const std::string folder = partyPicturesFolder(scenarioData->path);
   TOpenDialog dialog(this);
   // Ends with a separator: a folder to open in, not a file to pick.
   dialog.InitialDir = folder + "/";

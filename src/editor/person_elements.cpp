@@ -264,6 +264,18 @@ std::set<std::string> chosenByOthers(const TXmlNode& party, const TXmlNode& lead
   return taken;
 }
 
+// The candidate takes the first running mate of his list that no other
+// candidate in play has chosen; none when every one is taken.
+void takeFreeMate(TXmlNode& leader, TXmlNode& selected, const TXmlNode& party) {
+  const std::vector<std::string> own = runningMatesOfTheChosen(party, leader);
+  const std::set<std::string> taken = chosenByOthers(party, leader);
+  const auto free = std::find_if(own.begin(), own.end(), [&](const std::string& id) { return !taken.count(id); });
+  if (free == own.end())
+    leader.removeChild(&selected);
+  else
+    selected.setText(*free);
+}
+
 // The candidate's chosen running mate (kept in the file beside the list the
 // player chooses from) stays one of that list that no other candidate in
 // play has chosen; it goes when none is left.
@@ -271,14 +283,10 @@ void settleSelectedMate(TXmlNode& leader, const TXmlNode& party) {
   TXmlNode* selected = leader.getChildByName("selected_veep");
   if (!selected) return;
   const std::vector<std::string> own = runningMatesOfTheChosen(party, leader);
-  const std::set<std::string> taken = chosenByOthers(party, leader);
-  if (std::find(own.begin(), own.end(), selected->getText()) != own.end() && !taken.count(selected->getText()))
+  if (std::find(own.begin(), own.end(), selected->getText()) != own.end() &&
+      !chosenByOthers(party, leader).count(selected->getText()))
     return;
-  const auto free = std::find_if(own.begin(), own.end(), [&](const std::string& id) { return !taken.count(id); });
-  if (free == own.end())
-    leader.removeChild(selected);
-  else
-    selected->setText(*free);
+  takeFreeMate(leader, *selected, party);
 }
 
 }  // namespace
@@ -376,6 +384,21 @@ int giveRunningMates(TXmlNode& party) {
     (selected ? selected : addLeaf(*leader, "selected_veep"))->setText(*free);
   }
   return left;
+}
+
+const TXmlNode* settleCopiedMate(TXmlNode& party, TXmlNode& copy) {
+  TXmlNode* selected = copy.getChildByName("selected_veep");
+  if (!selected || !candidateInPlay(copy)) return nullptr;
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  const TXmlNode* holder = nullptr;
+  for (int k = 0; leaders && k < leaders->getChildCount() && !holder; ++k) {
+    const TXmlNode* other = leaders->getChild(k);
+    const TXmlNode* chosen = other->getChildByName("selected_veep");
+    if (other != &copy && chosen && chosen->getText() == selected->getText() && candidateInPlay(*other))
+      holder = other;
+  }
+  if (holder) takeFreeMate(copy, *selected, party);
+  return holder;
 }
 
 void recountCandidatesInPlay(TXmlNode& party) {

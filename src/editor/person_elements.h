@@ -65,6 +65,12 @@ std::vector<std::string> partyRunningMates(const TXmlNode& party);
 // another party or already taken is given the first free one of his list;
 // no list changes. Returns how many were left without.
 int giveRunningMates(TXmlNode& party);
+// A copied candidate keeps the chosen running mate of the one copied unless
+// another candidate in play holds him: then the copy alone takes the first
+// free one of its own list, or keeps none when no one is free. Returns who
+// holds the mate the copy could not keep; null when it kept him (or plays
+// no part).
+const TXmlNode* settleCopiedMate(TXmlNode& party, TXmlNode& copy);
 // The party's count of candidates in play ("leaders_selected", when the
 // file keeps one) after a candidate came or went.
 void recountCandidatesInPlay(TXmlNode& party);

@@ -318,10 +318,33 @@ void TScenarioEditor::copySelected() {
   const std::string id = newPersonId(*data_);
   copy->setAttribute("id", id);
   TXmlNode* added = parent->getChild(parent->addChild(std::move(copy)));
-  if (original->name == "leader") copyPrimariesEntries(*data_, idOf(original), id);
-  // A copied candidate cannot share the original's running mate.
-  if (parent->parent) giveRunningMates(*parent->parent);
+  if (original->name == "leader") {
+    copyPrimariesEntries(*data_, idOf(original), id);
+    // Nothing but the copy changes; it alone gives up a running mate that
+    // another candidate holds, and the status says what it took instead.
+    if (TXmlNode* party = parent->parent)
+      if (const TXmlNode* holder = settleCopiedMate(*party, *added)) status_ = copiedMateStatus(*added, *holder);
+  }
   addPersonNode(selected_->parent, added);
+}
+
+std::string TScenarioEditor::copiedMateStatus(const TXmlNode& copy, const TXmlNode& holder) const {
+  // A running mate by his name, whichever party he is in now.
+  const auto mateName = [&](const std::string& mateId) {
+    const TXmlNode* parties = data_->getParties();
+    for (int p = 0; parties && p < parties->getChildCount(); ++p) {
+      const TXmlNode* mates = parties->getChild(p)->getChildByName("viceleaders");
+      const TXmlNode* mate = mates ? mates->findChildByAttribute("", "id", mateId) : nullptr;
+      if (mate && mate->getChildCount() > 0) return personName(*mate);
+    }
+    return quotedId(mateId);
+  };
+  const TXmlNode* given = copy.getChildByName("selected_veep");
+  const std::string held = mateName(childText(&holder, "selected_veep")) + " is " + personName(holder) + "'s";
+  const std::string copied = "The copy of " + personName(copy) + " (id " + idOf(&copy) + ")";
+  if (given) return copied + " was given " + mateName(given->getText()) + " as chosen running mate: " + held + ".";
+  return copied + " has no chosen running mate (<selected_veep>): " + held + ", and " + pronounsOf(&copy).his +
+         " Vice Leaders page lists no other free running mate of the party.";
 }
 
 void TScenarioEditor::deleteSelected() {

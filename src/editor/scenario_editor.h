@@ -151,6 +151,9 @@ class TScenarioEditor {
   bool openChosen(const std::string& chosen);
   // The status after a running mate moved away from `oldParty`.
   std::string movedMateStatus(const TXmlNode& mate, const TXmlNode* oldParty) const;
+  // The status after a copied candidate gave up the running mate `holder`
+  // holds.
+  std::string copiedMateStatus(const TXmlNode& copy, const TXmlNode& holder) const;
 
   std::string scenariosFolder_;
   TEditorPrompts& prompts_;
