@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "editor/leader_edit_form.h"
 #include "editor/party_edit_form.h"
@@ -75,6 +76,19 @@ std::map<std::string, std::string> documentsWithout(const TScenarioData& data, c
   return texts;
 }
 
+// Where two texts first differ, line by line; empty when they are equal.
+std::string firstDifference(const std::string& before, const std::string& after) {
+  std::istringstream a(before), b(after);
+  std::string lineA, lineB;
+  for (int n = 1;; ++n) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA)), moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return "";
+    if (moreA != moreB || lineA != lineB)
+      return "line " + std::to_string(n) + ": \"" + (moreA ? lineA : "(end)") + "\" became \"" +
+             (moreB ? lineB : "(end)") + "\"";
+  }
+}
+
 // The rectangle of a widget in the window's coordinates.
 QRect inWindow(QWidget* window, QWidget* widget) {
   return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -86,7 +100,7 @@ QLabel* shownLabel(QWidget* window, const std::string& text) {
   return nullptr;
 }
 
-struct AtVantmark : PersonAtVantmark {
+struct AtVantmarkCopyAndStatus : PersonAtVantmark {
   TXmlNode* blueLeaders() { return form->scenarioData()->getParties()->getChild(0)->getChildByName("leaders"); }
 
   // The status line stands below the tree's last row and the shown panel's
@@ -115,7 +129,7 @@ struct AtVantmark : PersonAtVantmark {
 // was, the copy is the copied candidate under a new id (its primaries
 // shares with it), and where another candidate holds its running mate it
 // takes a free one of its own list or none, which the status line says.
-TEST_F(AtVantmark, CopyAfterAPersonLeftThePartyChangesOnlyTheCopy) {
+TEST_F(AtVantmarkCopyAndStatus, CopyAfterAPersonLeftThePartyChangesOnlyTheCopy) {
   struct Case {
     const char* name;
     std::vector<std::string> dragged, onto;
@@ -171,7 +185,7 @@ TEST_F(AtVantmark, CopyAfterAPersonLeftThePartyChangesOnlyTheCopy) {
 
     // Nothing else changed, in any file.
     const auto after = documentsWithout(*form->scenarioData(), id);
-    for (const auto& [file, text] : before) EXPECT_EQ(after.at(file), text) << file << ".xml";
+    for (const auto& [file, text] : before) EXPECT_EQ(firstDifference(text, after.at(file)), "") << file << ".xml";
 
     // The copy: the copied element with its new id and the mate it could keep.
     expected.setAttribute("id", id);
@@ -181,7 +195,7 @@ TEST_F(AtVantmark, CopyAfterAPersonLeftThePartyChangesOnlyTheCopy) {
       else
         veep->setText(c.given);
     }
-    EXPECT_EQ(linesOf(*copy), linesOf(expected));
+    EXPECT_EQ(firstDifference(linesOf(expected), linesOf(*copy)), "") << "the copy";
     if (copy->name == "leader") {
       const std::string originalId = idOf(original);
       int shares = 0, copiedShares = 0;
@@ -211,8 +225,19 @@ TEST_F(AtVantmark, CopyAfterAPersonLeftThePartyChangesOnlyTheCopy) {
 
 // The status line stands below the tree and the panel, the window grown to
 // hold it whole; the next action clears it and the window is as before.
-TEST_F(AtVantmark, TheStatusLineStandsClearOfTheTreeAndThePanelUntilTheNextAction) {
+TEST_F(AtVantmarkCopyAndStatus, TheStatusLineStandsClearOfTheTreeAndThePanelUntilTheNextAction) {
   const int plainHeight = window->height();
+  // One line: a new running mate moved before anyone listed him.
+  person->clickNode(person->path({"Blue Alliance", "Vice-Leaders", "Dell Zennor"}));
+  person->chooseMenu(form->EditMenu, form->AddViceLeaderMenuItem);
+  TTreeNode* added = person->path({"Blue Alliance", "Vice-Leaders", "New ViceLeader"});
+  ASSERT_NE(added, nullptr);
+  person->clickNode(added);
+  person->drag(added, person->path({"Green League"}));
+  EXPECT_EQ(form->statusNote(),
+            "New ViceLeader moved to Green League, where no candidate's Vice Leaders page lists him yet.");
+  expectStatusClear("editor_status_one_line");
+
   TTreeNode* fenn = person->path({"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"});
   ASSERT_NE(fenn, nullptr);
   person->clickNode(fenn);
@@ -244,7 +269,7 @@ TEST_F(AtVantmark, TheStatusLineStandsClearOfTheTreeAndThePanelUntilTheNextActio
 
 // A warned scenario's line goes when another scenario opens, and when the
 // same scenario opens again it is told again.
-TEST_F(AtVantmark, TheReadWarningGoesWhenAnotherScenarioOpens) {
+TEST_F(AtVantmarkCopyAndStatus, TheReadWarningGoesWhenAnotherScenarioOpens) {
   fs::copy(folder, scenarios + "/vantmark-b", fs::copy_options::recursive);
   const std::string events = folder + "/events.xml";
   WriteFileBytes(events, "<?xml version=\"1.0\"?>\r\n<!DOCTYPE events SYSTEM \"events.dtd\">\r\n" +
@@ -275,7 +300,7 @@ TEST_F(AtVantmark, TheReadWarningGoesWhenAnotherScenarioOpens) {
 // the candidates' pictures, as the folder is spelt on disk; without one it
 // opens in the folder the panel made, spelt as the bundled scenarios spell
 // it.
-TEST_F(AtVantmark, TheCandidatePictureDialogOpensInThePicturesFolder) {
+TEST_F(AtVantmarkCopyAndStatus, TheCandidatePictureDialogOpensInThePicturesFolder) {
   const std::string pictures = folder + "/party_images";
   struct Case {
     const char* spelling;  // the folder on disk, empty for none
