@@ -110,6 +110,24 @@ bool TSetUpChoices::partyCanPlay(const TXmlNode& party) const {
   return sound && someone;
 }
 
+std::string TSetUpChoices::whyNot(const TXmlNode& party) const {
+  const TXmlNode* leaders = leadersOf(party);
+  if (!primaries) {
+    const std::vector<const TXmlNode*> can = choosable(party);
+    if (can.empty())
+      return "parties.xml: party \"" + idOf(&party) + "\": no candidate of the party has a running mate the game can "
+             "take";
+    return choiceRefusal(party, *can.front()).text;
+  }
+  for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
+    const TCandidateChoices& meets = of(*leaders->getChild(c));
+    if (!meets.off.empty() && !meets.inPlay.empty()) return firstOf(meets.off);
+  }
+  for (int c = 0; leaders && c < leaders->getChildCount(); ++c)
+    if (const TCandidateChoices& meets = of(*leaders->getChild(c)); !meets.inPlay.empty()) return firstOf(meets.inPlay);
+  return "the party has no candidate";
+}
+
 void setUpByDefault(TScenarioData& data, bool primaries, const TSetUpChoices& choices) {
   TXmlNode* parties = data.getParties();
   if (TXmlNode* s = data.getScenario()) setText(s, "primaries_on", primaries ? "1" : "0");

@@ -62,8 +62,10 @@ class TSetUpChoices {
   // With the primaries: what the party's players meet, each in play as
   // `inPlay` says; empty when the game plays them (or none is in play).
   TChoiceRefusal partyRefusal(const TXmlNode& party, const TCandidateInPlay& inPlay) const;
-  // Whether some set-up of the party plays with it taking part.
+  // Whether some set-up of the party plays with it taking part, and when
+  // none does, why not, in the validator's words.
   bool partyCanPlay(const TXmlNode& party) const;
+  std::string whyNot(const TXmlNode& party) const;
 
  private:
   std::map<std::string, TCandidateChoices> faults_;

@@ -728,6 +728,19 @@ void TScenarioValidator::judgeChoices() {
     }
   }
   choices = TSetUpChoices(faultsOf, data->getPoliticalUnits(), primaries);
+  // Reading the file: a game needs two parties, and a party no set-up of
+  // which plays stays out.
+  if (reading == TReading::file && inPlay.size() >= 2) {
+    std::string out;
+    int parties = 0;
+    for (const TXmlNode* party : inPlay)
+      if (choices.partyCanPlay(*party))
+        ++parties;
+      else
+        out += "; party \"" + idOf(party) + "\": " + choices.whyNot(*party);
+    if (parties < 2)
+      fault(kParties, "", "fewer than two parties can take part (" + std::to_string(parties) + ")" + out);
+  }
   for (const TXmlNode* party : inPlay) {
     const TXmlNode* leaders = childAt(party, "leaders");
     if (!leaders) continue;

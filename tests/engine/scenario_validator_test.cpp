@@ -14,6 +14,8 @@
 #include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_running_mates.h"
 #include "platform/gfx/canvas.h"

@@ -29,24 +29,6 @@ std::string capitalised(std::string word) {
   return word;
 }
 
-// Why no set-up of the party plays, in the validator's words.
-std::string whyOut(const TSetUpChoices& choices, const TXmlNode& party) {
-  const TXmlNode* leaders = leadersOf(&party);
-  if (!choices.primaries) {
-    const std::vector<const TXmlNode*> choosable = choices.choosable(party);
-    if (choosable.empty()) return "no candidate of the party has a running mate the game can take";
-    return choices.choiceRefusal(party, *choosable.front()).text;
-  }
-  for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
-    const TCandidateChoices& meets = choices.of(*leaders->getChild(c));
-    if (!meets.off.empty() && !meets.inPlay.empty()) return firstOf(meets.off);
-  }
-  for (int c = 0; leaders && c < leaders->getChildCount(); ++c)
-    if (const TCandidateChoices& meets = choices.of(*leaders->getChild(c)); !meets.inPlay.empty())
-      return firstOf(meets.inPlay);
-  return "it has no candidate";
-}
-
 std::string withoutTrailingSlash(std::string folder) {
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return folder;
@@ -223,7 +205,7 @@ std::string TScenarioSetup::nextType(TXmlNode* player, TXmlNode* owner, const st
   const TSetUpChoices& judged = choices();
   if (!primariesMode) {
     if (to == "off" || judged.partyCanPlay(*owner)) return "";
-    return childText(owner, "name") + " cannot take part: " + whyOut(judged, *owner) + ". It stays off.";
+    return childText(owner, "name") + " cannot take part: " + judged.whyNot(*owner) + ". It stays off.";
   }
   const TChoiceRefusal why = judged.partyRefusal(
       *owner, [&](const TXmlNode& leader) { return &leader == player ? to != "off" : statusInPlay(leader); });
@@ -371,7 +353,7 @@ std::string TScenarioSetup::checkText(TCheck check) const {
   if (check != TCheck::tooFewParties) return text;
   for (int p = 0; p < partyCount(); ++p)
     if (childNumber(party(p), "leaders_selected") <= 0 && !choices().partyCanPlay(*party(p)))
-      text += " " + childText(party(p), "name") + " cannot take part: " + whyOut(choices(), *party(p)) + ".";
+      text += " " + childText(party(p), "name") + " cannot take part: " + choices().whyNot(*party(p)) + ".";
   return text;
 }
 

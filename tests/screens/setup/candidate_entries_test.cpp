@@ -503,6 +503,59 @@ TEST_P(CandidateEntries, EveryChoiceOfferedPlaysOrIsRefusedWhereItIsMade) {
   }
 }
 
+// Green's one candidate names no running mate: Green cannot take part
+// without the primaries. Put on, it is refused with the reason; with Red put
+// off, OK says why fewer than two parties take part, naming what keeps
+// Green out, and the screen stays.
+TEST(NoPartyMessage, NamesTheFaultsThatPutThePartiesOut) {
+  formKit.soundOn = false;
+  std::vector<std::string> boxes;
+  const TMessageBoxHook previous = Application->SetMessageBoxHook([&](const std::string& text, const std::string&, int) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  TSetUpFolder folder;
+  {
+    const std::unique_ptr<TScenarioData> data = folder.scenario(0).Load();
+    TXmlNode* own = leaderOf(*data, "GRN1")->getChildByName("viceleaders");
+    while (own->getChildCount() > 0) own->removeChild(own->getChild(0));
+    data->save();
+  }
+  GameKeeper host;
+  bool stayed = false;
+  Application->ScriptModal([&](TForm& f) {
+    auto& start = dynamic_cast<TstartForm&>(f);
+    clickByEvents(start, start.newGameButton);
+    clickByEvents(start, start.exitButton);
+  });
+  Application->ScriptModal([&](TForm& f) {
+    auto& screen = dynamic_cast<TselectScenarioForm&>(f);
+    clickByEvents(screen, screen.primariesButton);
+    ASSERT_FALSE(screen.setup.primariesMode);
+    EXPECT_TRUE(boxes.empty());
+    // Green starts off; put on, it is refused with its reason.
+    EXPECT_EQ(screen.setup.panelType(2), "off");
+    clickByEvents(screen, screen.playerTypeButton[2]);
+    EXPECT_EQ(screen.setup.panelType(2), "off");
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string why =
+        "Green League cannot take part: parties.xml: party \"GRN\": no candidate of the party has a running mate "
+        "the game can take";
+    EXPECT_EQ(boxes[0], why + ". It stays off.");
+    while (screen.setup.panelType(1) != "off") clickByEvents(screen, screen.playerTypeButton[1]);
+    clickByEvents(screen, screen.okButton);
+    stayed = screen.ModalResult == 0;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "You need at least two parties selected! " + why + ".");
+    clickByEvents(screen, screen.cancelButton);
+  });
+  TStartFlow flow(host);
+  EXPECT_EQ(flow.run(), TStartFlow::TOutcome::exit);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Application->PendingModalSteps(), 0);
+  Application->SetMessageBoxHook(previous);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, CandidateEntries, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TEntryCase>& info) { return info.param.name; });
 
