@@ -75,7 +75,9 @@ bool gamesOwnPicture(const std::string& finding) {
   const std::string missing = "missing picture file graphics/map_icons/flag_";
   const size_t at = finding.find(missing);
   if (at == std::string::npos) return false;
-  const std::string file = LowerCase(finding.substr(at + missing.size()));
+  std::string file = LowerCase(finding.substr(at + missing.size()));
+  // What a set-up's choice meets is told after the file's name.
+  if (const size_t end = file.find(".bmp"); end != std::string::npos) file.resize(end + 4);
   for (const std::string_view word : colourWordList())
     for (const char* which : {"president_", "veep_"})
       if (file == which + LowerCase(std::string(word)) + ".bmp") return true;

@@ -703,7 +703,8 @@ void TScenarioValidator::flagColour(const TXmlNode* colour, const std::string& w
 void TScenarioValidator::asInPlay(const std::string& leaderId, const std::function<void()>& check) {
   const size_t before = errors.size();
   check();
-  if (reading != TReading::file) return;
+  // One in play as written is the author's to mend: refused as before.
+  if (reading != TReading::file || ids.candidatesInPlay.count(leaderId)) return;
   for (size_t k = before; k < errors.size(); ++k) faultsOf[leaderId].inPlay.push_back(errors[k].text);
   errors.resize(before);
 }

@@ -139,7 +139,8 @@ class TScenarioValidator {
   // this mode that plays the party plays, told where a choice meets it.
   void judgeChoices();
   // Runs a check of a candidate judged in play; reading the file, what it
-  // finds is what his being in play meets, not yet a fault.
+  // finds of one "off" as written is what his being put in play meets, not
+  // yet a fault.
   void asInPlay(const std::string& leaderId, const std::function<void()>& check);
   // A home region the game does not hold gives region 0: a warning.
   void homeRegion(const TXmlNode* person, const std::string& where);
