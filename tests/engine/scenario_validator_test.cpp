@@ -493,8 +493,8 @@ TEST(ScenarioValidator, ARunningMatesBonusWordIsRefused) {
   auto data = staged.Load();
   for (const auto reading : {TScenarioValidator::TReading::setUp, TScenarioValidator::TReading::file}) {
     const TScenarioValidator validator(data.get(), true, false, reading);
-    EXPECT_EQ(holding(validator.errors, "parties.xml, <bonus> in <political_unit id=\"NOR\"> of <viceleader "
-                                        "id=\"BLUV1\">: 'lots' is not a whole number"),
+    EXPECT_EQ(holding(validator.errors, "parties.xml, <bonus> in <political_unit id=\"NOR\">: 'lots' is not a whole "
+                                        "number"),
               1u)
         << validator.message();
   }
