@@ -49,11 +49,6 @@ std::string textOf(const TXmlNode* element, const char* name) {
   return child ? child->getText() : std::string();
 }
 
-// As the game's set-up reads its switches and counts.
-int intOf(const TXmlNode* element, const char* name) {
-  return static_cast<int>(TScenarioValidator::setUpNumber(element, name));
-}
-
 void setText(TXmlNode* element, const char* name, const std::string& text) {
   TXmlNode* child = element->getChildByName(name);
   if (!child) {
@@ -80,7 +75,9 @@ bool gamesOwnPicture(const std::string& finding) {
   const std::string missing = "missing picture file graphics/map_icons/flag_";
   const size_t at = finding.find(missing);
   if (at == std::string::npos) return false;
-  const std::string file = LowerCase(finding.substr(at + missing.size()));
+  std::string file = LowerCase(finding.substr(at + missing.size()));
+  // What a set-up's choice meets is told after the file's name.
+  if (const size_t end = file.find(".bmp"); end != std::string::npos) file.resize(end + 4);
   for (const std::string_view word : colourWordList())
     for (const char* which : {"president_", "veep_"})
       if (file == which + LowerCase(std::string(word)) + ".bmp") return true;
@@ -200,52 +197,8 @@ std::string readWarningLine(const TScenarioData::TReadWarning& warning) {
   return warning.file + ": " + warning.text.substr(at + warning.file.size() + 2);
 }
 
-void setUpAsTheGame(TScenarioData& data, bool primaries, std::vector<std::string>* told) {
-  TXmlNode* parties = data.getParties();
-  if (TXmlNode* s = data.getScenario()) setText(s, "primaries_on", primaries ? "1" : "0");
-  if (!parties) return;
-  TXmlNode* firstCandidate = nullptr;
-  for (int p = 0; p < parties->getChildCount(); ++p) {
-    TXmlNode* party = parties->getChild(p);
-    TXmlNode* leaders = party->getChildByName("leaders");
-    const bool partyOn = intOf(party, "default_on") != 0 || p == 0;
-    if (!primaries) {
-      // The selection starts on the party's first candidate; when he has no
-      // running mate to choose, OK refuses him and the player must choose
-      // another: the first who has one.
-      TXmlNode* chosen = nullptr;
-      const TXmlNode* mate = nullptr;
-      for (int c = 0; leaders && c < leaders->getChildCount() && !chosen; ++c)
-        if ((mate = firstMate(party, leaders->getChild(c), data.getPoliticalUnits()))) chosen = leaders->getChild(c);
-      if (told && partyOn && chosen && chosen != leaders->getChild(0))
-        told->push_back("parties.xml: party \"" + idOf(party) + "\", leader \"" + idOf(leaders->getChild(0)) +
-                        "\": the candidate selection starts on this candidate, who has no " +
-                        "running mate to choose: the player is asked to choose another candidate");
-      const std::string status = !partyOn || !chosen ? "off" : p == 0 ? "human" : "computer";
-      setText(party, "status", status);
-      setText(party, "leaders_selected", status == "off" ? "0" : "1");
-      for (int c = 0; leaders && c < leaders->getChildCount(); ++c)
-        setText(leaders->getChild(c), "status", leaders->getChild(c) == chosen ? status : "off");
-      if (chosen && status != "off") setText(chosen, "selected_veep", idOf(mate));
-      continue;
-    }
-    int selected = 0;
-    for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
-      TXmlNode* candidate = leaders->getChild(c);
-      if (!firstCandidate) firstCandidate = candidate;
-      const bool on = intOf(party, "default_on") != 0 && intOf(candidate, "default_on") != 0;
-      setText(candidate, "status", on ? "computer" : "off");
-      selected += on ? 1 : 0;
-    }
-    setText(party, "leaders_selected", IntToStr(selected));
-  }
-  // The person plays the first candidate.
-  if (primaries && firstCandidate) {
-    TXmlNode* party = firstCandidate->parent->parent;
-    if (textOf(firstCandidate, "status") == "off")
-      setText(party, "leaders_selected", IntToStr(intOf(party, "leaders_selected") + 1));
-    setText(firstCandidate, "status", "human");
-  }
+void setUpAsTheGame(TScenarioData& data, bool primaries) {
+  setUpByDefault(data, primaries, TSetUpChoices(data, primaries));
 }
 
 TScenarioCheck checkScenario(const TScenarioData& data, const std::string& programFolder) {
@@ -327,20 +280,18 @@ TScenarioCheck checkScenario(const TScenarioData& data, const std::string& progr
         whole = false;
       }
     if (!whole) return labelled();
-    std::vector<std::string> told;
-    setUpAsTheGame(*copy, withPrimaries, &told);
-    for (const std::string& text : told) add(check.warnings, withPrimaries, text);
     // Pictures are looked for in the scenario's own folder.
     setText(copy->getScenario(), "scenariopath", data.path);
-    // Each mode is set up and built here as the game sets it up, so the
-    // validator's own builds (both modes on one set-up) are not wanted.
-    TScenarioValidator validator(copy.get(), std::nullopt, false);
+    // The file as the game's scenario screen judges it when it opens, in
+    // each mode: each choice of its set-up screens, not one set-up.
+    TScenarioValidator validator(copy.get(), withPrimaries, false, TScenarioValidator::TReading::file);
     for (const TScenarioFinding& f : validator.errors) add(check.errors, withPrimaries, f.text);
     for (const TScenarioFinding& f : validator.warnings) add(check.warnings, withPrimaries, f.text);
     if (!validator.errors.empty()) continue;
+    setUpByDefault(*copy, withPrimaries, validator.choices);
     // The readers hold rules of their own (the ranges of the numbers): the
-    // game is built from the copy as the game would build it. Its warnings
-    // are the validator's, already listed.
+    // game is built from the copy as the start screens set it up by
+    // default. Its warnings are the validator's, already listed.
     TScopedErrorSink quiet([](const std::string&, const std::string&) {});
     try {
       TGameXml game(copy.get(), false);

@@ -25,12 +25,10 @@ struct TScenarioCheck {
 TScenarioCheck checkScenario(const TScenarioData& data, const std::string& programFolder = {});
 
 // The game's default set-up of a freshly opened scenario, as its start
-// screens make it before the game is built: which candidates play, each
-// party's count of them and, without primaries, each party's candidate and
-// running mate (the selection's first candidate, or when he has none to
-// choose, the first who has one: what the player is then asked to do goes
-// into `told`). A party with no such candidate is left out.
-void setUpAsTheGame(TScenarioData& data, bool primaries, std::vector<std::string>* told = nullptr);
+// screens make it before the game is built (setUpByDefault): which
+// candidates play, each party's count of them and, without primaries, each
+// party's candidate and running mate, each a choice the game plays.
+void setUpAsTheGame(TScenarioData& data, bool primaries);
 
 // A warning of reading a file as the Save list and the window tell it:
 // "events.xml: line 2: ...", the file by its name, not its path.

@@ -85,8 +85,9 @@ bool isDate(const TXmlNode* node) {
 
 }  // namespace
 
-TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional<bool> primariesMode, bool trialBuilds)
-    : data(data_) {
+TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional<bool> primariesMode, bool trialBuilds,
+                                       TReading reading_)
+    : data(data_), reading(reading_) {
   if (!data || !data->loaded || !data->getScenario()) {
     fault("", "", "no scenario folder was read");
     return;
@@ -120,7 +121,10 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
     const std::string partyId = idOf(party);
     unique(kParties, "", partyId, ids.parties);
     const std::optional<double> selected = numberOf(childAt(party, "leaders_selected"));
-    const bool partyInPlay = selected && *selected > 0 && partyElement(parties, partyId) == party;
+    // Reading the file, the count is the set-up's to write: one that does
+    // not read leaves the party to the set-up, judged as in play.
+    const bool counted = selected ? *selected > 0 : reading == TReading::file;
+    const bool partyInPlay = counted && partyElement(parties, partyId) == party;
     if (partyInPlay) ids.partiesInPlay.insert(partyId);
     const std::string where = quoted("party", partyId);
     if (const TXmlNode* leaders = childAt(party, "leaders"))
@@ -129,6 +133,7 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
         unique(kParties, where, idOf(leader), ids.candidates);
         ids.candidatesOf[partyId].insert(idOf(leader));
         if (partyInPlay && statusInPlay(*leader)) ids.candidatesInPlay.insert(idOf(leader));
+        if (partyInPlay && (reading == TReading::file || statusInPlay(*leader))) ids.candidatesJudged.insert(idOf(leader));
       }
     if (const TXmlNode* mates = childAt(party, "viceleaders"))
       for (int k = 0; k < mates->getChildCount(); ++k)
@@ -157,6 +162,7 @@ TScenarioValidator::TScenarioValidator(const TScenarioData* data_, std::optional
   checkAds();
   checkActivities();
   checkEndorsers();
+  judgeChoices();
   if (errors.empty() && trialBuilds) buildInEveryMode();
 }
 
@@ -184,17 +190,35 @@ void TScenarioValidator::buildInEveryMode() {
   // A trial on a seed of its own, so that validating draws nothing from the
   // game's random numbers; the program-wide money scale is put back.
   const int moneyScale = GetMoneyScale();
+  TScenarioData* documents = const_cast<TScenarioData*>(data);
   for (const bool withPrimaries : {primaries, !primaries}) {
     TScopedRandom seeded(std::make_unique<TSeededRandom>(1));
+    // The file is built as the start screens set it up by default, and
+    // left as it was written.
+    TXmlNode parties(nullptr), settings(nullptr);
+    if (reading == TReading::file) {
+      const TSetUpChoices mode = withPrimaries == primaries ? choices : TSetUpChoices(*data, withPrimaries);
+      if (!mode.verdict.empty()) {
+        recordFault(mode.verdictFile, mode.verdict + (withPrimaries ? " (in a game with the primaries)" : " (in a game without the primaries)"));
+        break;
+      }
+      parties.copyFrom(*data->getParties());
+      settings.copyFrom(*data->getScenario());
+      setUpByDefault(*documents, withPrimaries, mode);
+    }
     try {
-      TGameXml game(const_cast<TScenarioData*>(data), false, TGameXml::TTrial{withPrimaries});
+      TGameXml game(documents, false, TGameXml::TTrial{withPrimaries});
     } catch (const EScenarioError& e) {
       // Told in the mode it comes from: the other mode's may not be the
       // one the scenario is played in.
       recordFault(e.fileName, std::string(e.what()) + (withPrimaries ? " (in a game with the primaries)"
                                                                      : " (in a game without the primaries)"));
-      break;
     }
+    if (reading == TReading::file) {
+      documents->getParties()->copyFrom(parties);
+      documents->getScenario()->copyFrom(settings);
+    }
+    if (!errors.empty()) break;
   }
   SetMoneyScale(moneyScale);
 }
@@ -406,6 +430,11 @@ void TScenarioValidator::checkIssues() {
     if (i < 4 && idOf(issue) != kAttributeIds[i])
       fault(kIssues, where, "slot " + std::to_string(i) + " must be the attribute \"" + kAttributeIds[i] + "\"");
     needAll(kIssues, where, issue, {"name", "type"});
+    // The readers tell an attribute from an issue by this word alone.
+    if (const TXmlNode* type = childAt(issue, "type"); type && i < 4 && isIssueNotAttribute(type->getText()))
+      fault(kIssues, where,
+            "<type> \"" + type->getText() + "\" is not ATTRIBUTE: slot " + std::to_string(i) +
+                " holds a candidate attribute (the first four do)");
     if (const TXmlNode* positions = childAt(issue, "positions"))
       for (int k = 0; k < positions->getChildCount(); ++k)
       {
@@ -489,7 +518,7 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     const TXmlNode* entry = const_cast<TXmlNode*>(centres)->findNodeByAttribute("issue", "id", id);
     if (!entry)
       warn(kUnits, in(where, "issue_centers"), "lacks issue \"" + id + "\": the region has no slot for it");
-    else if (i >= 4)
+    else if (const TXmlNode* type = childAt(definition, "type"); type && isIssueNotAttribute(type->getText()))
       need(kUnits, in(where, quoted("issue", id)), entry, "center");
   }
   const TXmlNode* contests = need(kUnits, where, unit, "election_events");
@@ -546,7 +575,12 @@ void TScenarioValidator::checkParties() {
   for (int i = 0; i < root->getChildCount(); ++i) {
     const TXmlNode* party = root->getChild(i);
     const std::string where = quoted("party", idOf(party));
-    if (!number(kParties, where, party, "leaders_selected") || intAt(party, "leaders_selected") <= 0) continue;
+    if (reading == TReading::file) {
+      const std::optional<double> selected = numberOf(childAt(party, "leaders_selected"));
+      if (selected && *selected <= 0) continue;
+    } else if (!number(kParties, where, party, "leaders_selected") || intAt(party, "leaders_selected") <= 0) {
+      continue;
+    }
     // The candidates are read from the `party` element found by this id.
     if (partyElement(root, idOf(party)) != party) {
       fault(kParties, where, "is not the first <party> element with its id; its candidates cannot be read");
@@ -557,7 +591,7 @@ void TScenarioValidator::checkParties() {
     const TXmlNode* leaders = childAt(party, "leaders");
     if (!leaders)
       fault(kParties, where, "takes part but has no candidates: missing element <leaders>");
-    else if (!hasCandidateInPlay(leaders))
+    else if (reading == TReading::setUp && !hasCandidateInPlay(leaders))
       fault(kParties, where, "takes part but has no candidate in play");
     needAll(kParties, where, party, {"name", "abbreviation", "color"});
     numbers(kParties, where, party,
@@ -601,7 +635,12 @@ void TScenarioValidator::checkParties() {
     // An entry with the id of a candidate in play is not read: it stands
     // for him, until a set-up puts him off.
     if (need(kParties, where, party, "viceleaders")) {
-      for (const TXmlNode* mate : partyRunningMateElements(*party)) {
+      // Reading the file, an entry under any candidate's id is left to the
+      // choices: which of them is off is the set-up's.
+      const TCandidateInPlay asWritten = [this](const TXmlNode& leader) {
+        return reading == TReading::file || statusInPlay(leader);
+      };
+      for (const TXmlNode* mate : partyRunningMateElements(*party, asWritten)) {
         const std::string at = in(where, quoted("running mate", idOf(mate)));
         for (const std::string& wrong : runningMateFaults(*mate, data->getPoliticalUnits(), at))
           recordFault(kParties, wrong);
@@ -616,7 +655,6 @@ void TScenarioValidator::checkParties() {
               warnings.push_back({std::string(kParties), *empty});
         homeRegion(mate, at);
       }
-      checkEntriesOfCandidatesInPlay(party, where);
     }
     if (!leaders) continue;
     int partyInPlay = 0;
@@ -624,11 +662,15 @@ void TScenarioValidator::checkParties() {
     for (int k = 0; k < leaders->getChildCount(); ++k) {
       const TXmlNode* leader = leaders->getChild(k);
       const std::string at = in(where, quoted("leader", idOf(leader)));
-      if (!need(kParties, at, leader, "status") || !statusInPlay(*leader)) continue;
+      // The start screens write who plays.
+      if (reading == TReading::setUp && (!need(kParties, at, leader, "status") || !statusInPlay(*leader))) continue;
+      if (!ids.candidatesJudged.count(idOf(leader))) continue;
       ++partyInPlay;
       if (const TXmlNode* crusaders = childAt(leader, "crusaders")) crusaderNames += crusaders->getChildCount();
-      checkLeader(leader, party, at, takenMates);
-      if (primaries) flagColour(childAt(leader, "leader_color"), at);
+      asInPlay(idOf(leader), [&] {
+        checkLeader(leader, party, at, takenMates);
+        if (primaries) flagColour(childAt(leader, "leader_color"), at);
+      });
     }
     // Without the primaries every candidate wears the party's colour.
     if (!primaries && partyInPlay > 0) flagColour(childAt(party, "color"), where);
@@ -636,7 +678,8 @@ void TScenarioValidator::checkParties() {
   }
   // Without a candidate there is nobody to play, to own a region or to win.
   if (inPlay == 0) fault(kParties, "", "no party takes part (<leaders_selected> above 0) with a candidate in play");
-  if (inPlay > kMaxCandidates) fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
+  // The set-up's own check holds a game to 32 players.
+  if (inPlay > kMaxCandidates && reading == TReading::setUp) fault(kParties, "", std::to_string(inPlay) + " candidates in play; at most 32 can play");
   // Every crusader's name goes into the game's pool of names, one line each
   // in a save.
   if (crusaderNames > kMaxLoadedTexts)
@@ -657,52 +700,91 @@ void TScenarioValidator::flagColour(const TXmlNode* colour, const std::string& w
   }
 }
 
-void TScenarioValidator::checkEntriesOfCandidatesInPlay(const TXmlNode* party, const std::string& where) {
-  const TXmlNode* leaders = childAt(party, "leaders");
-  const TXmlNode* list = childAt(party, "viceleaders");
-  if (!leaders || !list) return;
-  // The party's unfinished entries under its candidates' ids, whoever plays.
-  struct TUnfinished {
-    const TXmlNode* candidate;
-    std::vector<std::string> faults;
-  };
-  std::vector<TUnfinished> unfinished;
-  for (int k = 0; k < list->getChildCount(); ++k) {
-    const TXmlNode* entry = list->getChild(k);
-    const TXmlNode* candidate = leaders->findChildByAttribute("", "id", idOf(entry));
-    if (!candidate || isStandIn(*party, *entry)) continue;
-    std::vector<std::string> faults =
-        runningMateFaults(*entry, data->getPoliticalUnits(), in(where, quoted("running mate", idOf(entry))));
-    if (!faults.empty()) unfinished.push_back({candidate, std::move(faults)});
+void TScenarioValidator::asInPlay(const std::string& leaderId, const std::function<void()>& check) {
+  const size_t before = errors.size();
+  check();
+  // One in play as written is the author's to mend: refused as before.
+  if (reading != TReading::file || ids.candidatesInPlay.count(leaderId)) return;
+  for (size_t k = before; k < errors.size(); ++k) faultsOf[leaderId].inPlay.push_back(errors[k].text);
+  errors.resize(before);
+}
+
+void TScenarioValidator::judgeChoices() {
+  const TXmlNode* root = data->getParties();
+  std::vector<const TXmlNode*> inPlay;
+  for (int i = 0; i < root->getChildCount(); ++i)
+    if (ids.partiesInPlay.count(idOf(root->getChild(i))) && partyElement(root, idOf(root->getChild(i))) == root->getChild(i))
+      inPlay.push_back(root->getChild(i));
+  // Each entry under a candidate's id, read as a running mate once he is
+  // off (one off in this set-up is read now, and told above).
+  for (const TXmlNode* party : inPlay) {
+    const TXmlNode* leaders = childAt(party, "leaders");
+    const TXmlNode* list = childAt(party, "viceleaders");
+    for (int k = 0; leaders && list && k < list->getChildCount(); ++k) {
+      const TXmlNode* entry = list->getChild(k);
+      const TXmlNode* candidate = leaders->findChildByAttribute("", "id", idOf(entry));
+      if (!candidate || isStandIn(*party, *entry) || !ids.candidatesJudged.count(idOf(candidate))) continue;
+      faultsOf[idOf(candidate)].off = runningMateFaults(
+          *entry, data->getPoliticalUnits(), in(quoted("party", idOf(party)), quoted("running mate", idOf(entry))));
+    }
   }
-  if (unfinished.empty()) return;
-  // Who a set-up can keep in play: without the primaries the one chosen,
-  // a candidate with a running mate to take; with them any. An entry is
-  // reached when another than its candidate can keep the party in play.
-  std::vector<const TXmlNode*> choosable;
-  for (int k = 0; k < leaders->getChildCount(); ++k)
-    if (primaries || !runningMatesOfTheChosen(*party, *leaders->getChild(k), data->getPoliticalUnits()).empty())
-      choosable.push_back(leaders->getChild(k));
-  // Without the primaries every candidate but the chosen one is off: when
-  // each choice leaves an unfinished entry read, no set-up plays the party.
-  bool always = !primaries && !choosable.empty();
-  for (const TXmlNode* chosen : choosable)
-    always = always && std::any_of(unfinished.begin(), unfinished.end(),
-                                   [&](const TUnfinished& u) { return u.candidate != chosen; });
-  for (const TUnfinished& u : unfinished) {
-    // Off already, it is read now and told above.
-    if (!statusInPlay(*u.candidate)) continue;
-    const bool reached = std::any_of(choosable.begin(), choosable.end(),
-                                     [&](const TXmlNode* chosen) { return chosen != u.candidate; });
-    if (!reached) continue;
-    const std::string when = "read as a running mate once leader \"" + idOf(u.candidate) + "\" is off";
-    for (const std::string& fault : u.faults)
-      if (always)
-        recordFault(kParties, fault + " (" + when + ", as every choice of the party's candidate puts one such " +
-                                  "candidate off)");
+  choices = TSetUpChoices(faultsOf, data->getPoliticalUnits(), primaries);
+  // Reading the file: a game needs two parties, and a party no set-up of
+  // which plays stays out.
+  if (reading == TReading::file && inPlay.size() >= 2) {
+    std::string out;
+    int parties = 0;
+    for (const TXmlNode* party : inPlay)
+      if (choices.partyCanPlay(*party))
+        ++parties;
       else
-        warnings.push_back({std::string(kParties), fault + " (" + when + "; a set-up that puts " +
-                                                      pronounsOf(u.candidate).him + " off is refused)"});
+        out += "; party \"" + idOf(party) + "\": " + choices.whyNot(*party);
+    if (parties < 2)
+      fault(kParties, "", "fewer than two parties can take part (" + std::to_string(parties) + ")" + out);
+  }
+  for (const TXmlNode* party : inPlay) {
+    const TXmlNode* leaders = childAt(party, "leaders");
+    if (!leaders) continue;
+    // Who a set-up can keep in play: without the primaries the one chosen,
+    // a candidate with a running mate to take; with them any.
+    std::vector<const TXmlNode*> keepers;
+    for (int k = 0; k < leaders->getChildCount(); ++k) keepers.push_back(leaders->getChild(k));
+    if (!primaries) keepers = choices.choosable(*party);
+    if (keepers.empty()) continue;
+    const bool plays = choices.partyCanPlay(*party);
+    const std::string none = "no set-up of the party's players plays";
+    // Whether a set-up keeps the party in play without this candidate.
+    const auto othersKeep = [&](const TXmlNode* leader) {
+      const bool kept = std::find(keepers.begin(), keepers.end(), leader) != keepers.end();
+      return keepers.size() > (kept ? 1u : 0u);
+    };
+    // The entries in the order of the party's list, then the candidates.
+    const TXmlNode* list = childAt(party, "viceleaders");
+    for (int e = 0; list && e < list->getChildCount(); ++e) {
+      const TXmlNode* leader = leaders->findChildByAttribute("", "id", idOf(list->getChild(e)));
+      if (!leader || !othersKeep(leader)) continue;
+      const std::string when = "read as a running mate once leader \"" + idOf(leader) + "\" is off";
+      for (const std::string& fault : choices.of(*leader).off)
+        if (plays)
+          warnings.push_back({std::string(kParties), fault + " (" + when + "; a set-up that puts " +
+                                                        pronounsOf(leader).him + " off is refused)"});
+        else if (!primaries)
+          recordFault(kParties, fault + " (" + when + ", as every choice of the party's candidate puts one such " +
+                                    "candidate off)");
+        else
+          recordFault(kParties, fault + " (" + when + "; " + none + ")");
+    }
+    for (int k = 0; k < leaders->getChildCount(); ++k) {
+      const TXmlNode* leader = leaders->getChild(k);
+      if (std::find(keepers.begin(), keepers.end(), leader) == keepers.end()) continue;
+      for (const std::string& fault : choices.of(*leader).inPlay)
+        if (plays)
+          warnings.push_back({std::string(kParties), fault + " (once leader \"" + idOf(leader) +
+                                                        "\" is in play: a set-up that puts " +
+                                                        pronounsOf(leader).him + " in play is refused)"});
+        else
+          recordFault(kParties, fault + " (" + none + ")");
+    }
   }
 }
 
@@ -759,6 +841,8 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
     }
     return;
   }
+  // The candidate selection chooses his running mate and writes it.
+  if (reading == TReading::file) return;
   const TXmlNode* veep = need(kParties, where, leader, "selected_veep");
   if (!veep) return;
   const std::string& chosen = veep->getText();
@@ -851,8 +935,8 @@ void TScenarioValidator::checkPercentages() {
             skipUnknown(kPercentages, at, id, ids.candidates, "candidate");
           else if (!ids.candidatesOf[idOf(party)].count(id))
             warn(kPercentages, at, "candidate id \"" + id + "\" is another party's: skipped");
-          else if (ids.candidatesInPlay.count(id))
-            shares(leader, in(at, quoted("leader", id)));
+          else if (ids.candidatesJudged.count(id))
+            asInPlay(id, [&] { shares(leader, in(at, quoted("leader", id))); });
         }
     }
   }

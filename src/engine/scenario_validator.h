@@ -4,6 +4,7 @@
 // portrait that is missing, a region without starting shares) is only told.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/scenario_set_up_choices.h"
 
 class TScenarioData;
 class TXmlNode;
@@ -32,8 +35,16 @@ class TScenarioValidator {
   // then builds the game with the primaries on and off (trialBuilds), so
   // that a scenario it passes builds in every mode and one the game refuses
   // is refused here with the game's own message.
+  //
+  // What is judged: a set-up the start screens made (the game as it is
+  // built), or the file as its author wrote it, whose players the screens
+  // choose afresh: then every candidate of a party in play is judged in
+  // play and off (choices below), a choice that meets a fault is told, and
+  // only a party no choice of which plays is a fault; the trial builds
+  // build the screens' default set-up.
+  enum class TReading { setUp, file };
   explicit TScenarioValidator(const TScenarioData* data, std::optional<bool> primariesMode = std::nullopt,
-                              bool trialBuilds = true);
+                              bool trialBuilds = true, TReading reading = TReading::setUp);
 
   // Raises EScenarioError with message() when there is a fault. Warnings
   // are left to the caller, who tells them together.
@@ -60,6 +71,8 @@ class TScenarioValidator {
 
   std::vector<TScenarioFinding> errors;
   std::vector<TScenarioFinding> warnings;
+  // What each choice of a set-up meets, in this mode.
+  TSetUpChoices choices;
 
  private:
   struct Ids {
@@ -68,6 +81,9 @@ class TScenarioValidator {
     // play, not "off").
     std::map<std::string, std::set<std::string>> candidatesOf;
     std::set<std::string> candidatesInPlay;
+    // Those judged in play: the candidates in play, or reading the file,
+    // every candidate of a party in play.
+    std::set<std::string> candidatesJudged;
   };
 
   void fault(std::string_view file, const std::string& where, const std::string& what);
@@ -118,10 +134,14 @@ class TScenarioValidator {
   // their folder): a fault.
   void flagColour(const TXmlNode* colour, const std::string& where);
   // The party's entries under the ids of its candidates in play, each read
-  // as a running mate once a set-up puts its candidate off: an unfinished
-  // one is refused where every set-up of this mode that plays the party
-  // reads one, and told where a set-up's choice reaches it.
-  void checkEntriesOfCandidatesInPlay(const TXmlNode* party, const std::string& where);
+  // as a running mate once a set-up puts its candidate off, and (reading
+  // the file) what each candidate in play meets: refused where no set-up of
+  // this mode that plays the party plays, told where a choice meets it.
+  void judgeChoices();
+  // Runs a check of a candidate judged in play; reading the file, what it
+  // finds of one "off" as written is what his being put in play meets, not
+  // yet a fault.
+  void asInPlay(const std::string& leaderId, const std::function<void()>& check);
   // A home region the game does not hold gives region 0: a warning.
   void homeRegion(const TXmlNode* person, const std::string& where);
   void checkLeader(const TXmlNode* leader, const TXmlNode* party, const std::string& where,
@@ -140,6 +160,8 @@ class TScenarioValidator {
   const TScenarioData* data;
   std::set<const TXmlNode*> toldRepeated;
   bool primaries = false;
+  TReading reading = TReading::setUp;
+  std::map<std::string, TCandidateChoices> faultsOf;
   std::string scenarioFolder;
   Ids ids;
 };

@@ -21,8 +21,10 @@ TXmlNode* childAt(const TXmlNode* node, std::string_view path) {
 
 TXmlNode* need(const TXmlNode* node, std::string_view path) {
   TXmlNode* found = childAt(node, path);
+  // Named as the validator names a fault: the file, then where in it.
   if (!found)
-    throw EScenarioError("missing element <" + std::string(path) + "> in <" + (node ? node->name : "?") + ">", "");
+    throw EScenarioError(fileOf(node) + ", " + placeOf(node) + ": missing element <" + std::string(path) + ">",
+                         fileOf(node));
   return found;
 }
 

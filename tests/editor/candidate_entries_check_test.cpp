@@ -26,9 +26,9 @@ size_t countHolding(const std::vector<std::string>& findings, const std::string&
 using CandidateEntriesAtSave = PersonAtVantmark;
 
 // Names only under Bram Kettering's id: a running mate the game refuses
-// once he is off. Told when the scenario also plays with the primaries
-// (there a set-up reaches it only by a choice); refused when it plays
-// only without them, where the default choice puts him off.
+// once he is off. Told, in both modes, as the choices that put him off:
+// the game's screens start on choices that play (him, without the
+// primaries) and refuse the others where they are made.
 TEST_F(CandidateEntriesAtSave, AnUnfinishedEntryUnderACandidatesIdIsCheckedAsARunningMate) {
   TXmlNode* blue = form->scenarioData()->getParties()->getChild(0);
   ASSERT_EQ(idOf(blue), "BLU");
@@ -39,35 +39,38 @@ TEST_F(CandidateEntriesAtSave, AnUnfinishedEntryUnderACandidatesIdIsCheckedAsARu
   const std::string missing = "party \"BLU\", running mate \"BLU2\": missing element <how_well_known>";
   TScenarioCheck both = checkScenario(*form->scenarioData(), dir.Path());
   EXPECT_TRUE(both.errors.empty());
-  EXPECT_GE(countHolding(both.warnings, missing), 2u);
+  EXPECT_EQ(countHolding(both.warnings, missing + " (read as a running mate once leader \"BLU2\" is off; a set-up "
+                                                  "that puts him off is refused) (with and without the primaries)"),
+            1u);
 
   TXmlNode* settings = form->scenarioData()->getScenario();
   settings->removeChild(settings->getChildByName("primaries"));
   TScenarioCheck without = checkScenario(*form->scenarioData(), dir.Path());
+  EXPECT_TRUE(without.errors.empty());
+  EXPECT_EQ(countHolding(without.warnings, missing), 1u);
+  // Under Ada Dunmere's and Cole Harrow's ids too: every choice of Blue's
+  // candidate puts one of them off, and no set-up of Blue plays.
+  for (const char* other : {"BLU1", "BLU3"}) {
+    TXmlNode* more = AddElement(blue->getChildByName("viceleaders"), "viceleader");
+    more->setAttribute("id", other);
+    AddElement(more, "firstname", "Stand");
+  }
+  without = checkScenario(*form->scenarioData(), dir.Path());
   EXPECT_EQ(countHolding(without.errors, missing), 1u);
 }
 
-// Ada Dunmere's list emptied: the game's selection starts on her and OK
-// refuses her; the trial starts there too, says so, and goes on as the
-// player must, with Bram Kettering.
-TEST_F(CandidateEntriesAtSave, TheTrialSelectionStartsOnTheFirstCandidateAsTheGamesDoes) {
-  const std::string told =
-      "parties.xml: party \"BLU\", leader \"BLU1\": the candidate selection starts on this "
-      "candidate, who has no running mate to choose: the player is asked to choose another "
-      "candidate";
-  EXPECT_EQ(countHolding(checkScenario(*form->scenarioData(), dir.Path()).warnings, told), 0u);
+// Ada Dunmere's list emptied: she has no running mate to take, so the
+// set-up starts on Bram Kettering, the first choice that plays, as the
+// game's selection does.
+TEST_F(CandidateEntriesAtSave, TheTrialSelectionStartsOnTheFirstChoiceThatPlaysAsTheGamesDoes) {
   TXmlNode* leaders = form->scenarioData()->getParties()->getChild(0)->getChildByName("leaders");
   TXmlNode* own = leaders->getChild(0)->getChildByName("viceleaders");
   while (own->getChildCount() > 0) own->removeChild(own->getChild(0));
   const TScenarioCheck check = checkScenario(*form->scenarioData(), dir.Path());
   EXPECT_TRUE(check.errors.empty());
-  EXPECT_EQ(countHolding(check.warnings, told), 1u);
 
   TScenarioData& data = *form->scenarioData();
-  std::vector<std::string> trial;
-  setUpAsTheGame(data, false, &trial);
-  ASSERT_EQ(trial.size(), 1u);
-  EXPECT_EQ(trial[0], told);
+  setUpAsTheGame(data, false);
   EXPECT_EQ(leaders->getChild(0)->getChildByName("status")->getText(), "off");
   EXPECT_EQ(leaders->getChild(1)->getChildByName("status")->getText(), "human");
   EXPECT_EQ(leaders->getChild(1)->getChildByName("selected_veep")->getText(), "BLUV1");

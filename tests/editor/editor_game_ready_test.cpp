@@ -1174,9 +1174,9 @@ TEST_F(AtVantmark, SavesRefusalNamesThePeopleAndListsEveryFault) {
   ASSERT_TRUE(person->allAnswered());
   ASSERT_NE(shown, nullptr);
   // Without the primaries no candidate has a whole running mate to be
-  // offered, so no party can take part: one fault more.
+  // offered, so fewer than two parties can take part: one fault more.
   EXPECT_NE(text.find(IntToStr(faults + 1) + " faults to mend"), std::string::npos) << text;
-  EXPECT_NE(text.find("no party takes part"), std::string::npos) << text;
+  EXPECT_NE(text.find("fewer than two parties can take part (0)"), std::string::npos) << text;
   EXPECT_EQ(text.find("more"), std::string::npos) << text;
   for (const auto& [id, name] : {std::pair{std::string("BLUV1"), "Dell Zennor"}, {"GRNV1", "Nils Thistle"},
                                  {newMate, "New ViceLeader"}})

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "data/elections/ballot.h"
@@ -13,6 +14,8 @@
 #include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/political_unit_issues.h"
+#include "data/world/issue.h"
 #include "engine/game_xml.h"
 #include "engine/scenario_running_mates.h"
 #include "platform/gfx/canvas.h"
@@ -468,3 +471,102 @@ TEST(ScenarioValidator, APartyWithoutCandidatesIsToldSoFirst) {
   }
   kzt_test::TakeReports();
 }
+
+namespace {
+
+size_t holding(const std::vector<TScenarioFinding>& findings, const std::string& part) {
+  return static_cast<size_t>(std::count_if(findings.begin(), findings.end(), [&](const TScenarioFinding& f) {
+    return f.text.find(part) != std::string::npos;
+  }));
+}
+
+// A running mate's home bonus is a number the reader takes: a word there is
+// refused, naming the running mate, in the set-up and in the file alike.
+TEST(ScenarioValidator, ARunningMatesBonusWordIsRefused) {
+  TStagedScenario staged(MiniScenario());
+  staged.Replace("parties.xml",
+                 "<firstname>Cora</firstname><lastname>Rookwood</lastname><sex>male</sex><home_political_unit "
+                 "id=\"SOU\"/>",
+                 "<firstname>Cora</firstname><lastname>Rookwood</lastname><sex>male</sex><home_political_unit "
+                 "id=\"SOU\"/><percentage_bonuses><political_unit id=\"NOR\"><bonus>lots</bonus></political_unit>"
+                 "</percentage_bonuses>");
+  auto data = staged.Load();
+  for (const auto reading : {TScenarioValidator::TReading::setUp, TScenarioValidator::TReading::file}) {
+    const TScenarioValidator validator(data.get(), true, false, reading);
+    EXPECT_EQ(holding(validator.errors, "parties.xml, <bonus> in <political_unit id=\"NOR\">: 'lots' is not a whole "
+                                        "number"),
+              1u)
+        << validator.message();
+  }
+  // A number there passes.
+  TStagedScenario sound(MiniScenario());
+  sound.Replace("parties.xml", "<lastname>Rookwood</lastname>",
+                "<lastname>Rookwood</lastname><percentage_bonuses><political_unit id=\"NOR\"><bonus>3</bonus>"
+                "</political_unit></percentage_bonuses>");
+  auto soundData = sound.Load();
+  EXPECT_TRUE(TScenarioValidator(soundData.get(), true, false).errors.empty());
+}
+
+// With the primaries each candidate in play has starting shares of his own
+// in every region; one a set-up leaves off needs none.
+TEST(ScenarioValidator, OnlyACandidateInPlayIsToldHeHasNoPrimariesShares) {
+  TStagedScenario staged(MiniScenario());
+  staged.Replace("percentages.xml",
+                 "<leader id=\"BLU2\"><starting_percentage>55</starting_percentage><committed>30</committed><undecided>52"
+                 "</undecided><leaning>18</leaning><alienated>-1</alienated></leader>",
+                 "");
+  auto data = staged.Load();
+  const std::string told =
+      "percentages.xml: region \"NOR\", party \"BLU\": no starting shares for candidate \"BLU2\" in the primaries";
+  EXPECT_EQ(holding(TScenarioValidator(data.get(), true, false).warnings, told), 1u);
+  TXmlNode* leaders = data->getParties()->getChild(0)->getChildByName("leaders");
+  leaders->getChild(1)->getChildByName("status")->setText("off");
+  data->getParties()->getChild(0)->getChildByName("leaders_selected")->setText("1");
+  const TScenarioValidator off(data.get(), true, false);
+  EXPECT_TRUE(off.errors.empty()) << off.message();
+  EXPECT_EQ(holding(off.warnings, "no starting shares for candidate \"BLU2\""), 0u);
+}
+
+// Whether an issue is a candidate attribute is its <type> word, in the
+// validator as in the readers: a word other than ATTRIBUTE in one of the
+// first four slots is refused when the file opens, naming the file; blanks
+// around the word are the author's layout.
+TEST(ScenarioValidator, AnAttributeIsTheWordAttributeInEveryReader) {
+  const struct {
+    const char* word;
+    bool refused;
+  } cases[] = {{"Attributes", true}, {" ATTRIBUTE ", false}, {"\n      attribute\n   ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    TStagedScenario staged(MiniScenario());
+    staged.Replace("issues.xml", "<type>ATTRIBUTE</type>", std::string("<type>") + c.word + "</type>");
+    auto data = staged.Load();
+    for (const bool primaries : {true, false}) {
+      const TScenarioValidator file(data.get(), primaries, true, TScenarioValidator::TReading::file);
+      EXPECT_EQ(!file.errors.empty(), c.refused) << file.message();
+      if (c.refused) {
+        EXPECT_EQ(file.errors.front().file, "issues.xml");
+        EXPECT_EQ(file.errors.front().text.rfind("issues.xml: issue \"leadership\": <type> \"Attributes\" is not "
+                                                 "ATTRIBUTE: slot 0 holds a candidate attribute",
+                                                 0),
+                  0u)
+            << file.message();
+      }
+    }
+    TStagedScenario::SetSetting(*data, "primaries_on", "1");
+    if (c.refused) {
+      try {
+        TGameXml game(data.get(), false);
+        ADD_FAILURE() << "built";
+      } catch (const EScenarioError& e) {
+        EXPECT_EQ(e.fileName, "issues.xml") << e.what();
+      }
+    } else {
+      TGameXml game(data.get(), false);
+      EXPECT_EQ(game.getNation()->issues->GetIssue(0)->isIssue, 0);
+    }
+    kzt_test::TakeReports();
+  }
+}
+
+}  // namespace

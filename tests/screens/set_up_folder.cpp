@@ -14,8 +14,16 @@ TSetUpFolder::TSetUpFolder(const std::vector<std::string>& scenarios) {
     catalogue += name + "\r\n";
   }
   root_ = fs::path(staged_[0]->Folder()).parent_path().parent_path().string();
-  for (size_t i = 1; i < staged_.size(); ++i)
+  for (size_t i = 1; i < staged_.size(); ++i) {
     fs::create_directory_symlink(staged_[i]->Folder(), root_ + "/scenarios/" + scenarios[i]);
+    // The map flags of every staged scenario's colours, as the game's own
+    // folder holds them all.
+    const fs::path flags = fs::path(staged_[i]->Folder()).parent_path().parent_path() / "graphics/map_icons";
+    fs::create_directories(root_ + "/graphics/map_icons");
+    for (const auto& entry : fs::directory_iterator(flags))
+      fs::copy_file(entry.path(), root_ + "/graphics/map_icons/" + entry.path().filename().string(),
+                    fs::copy_options::skip_existing);
+  }
   fs::current_path(root_);
   for (const char* shared : {"graphics/general", "graphics/cursors", "sounds"}) {
     fs::create_directories(fs::path(root_ + "/" + shared).parent_path());

@@ -87,7 +87,8 @@ std::string importanceName(int level) { return level >= 1 && level <= 4 ? kImpor
 
 int parseImportance(std::string_view text) { return keywordNumber(text, {"LOW", "MEDIUM", "HIGH", "VERY HIGH"}); }
 
-bool isIssueNotAttribute(std::string_view type) { return UpperCase(type) != "ATTRIBUTE"; }
+// Blanks around the word are the author's layout, not part of it.
+bool isIssueNotAttribute(std::string_view type) { return UpperCase(Trim(type)) != "ATTRIBUTE"; }
 
 void TIssue::Assign(const TIssue& other) {
   if (&other == this) return;

@@ -57,7 +57,8 @@ int parseIdeology(std::string_view text);
 std::string importanceName(int level);
 // "LOW", "MEDIUM", "HIGH", "VERY HIGH" compared upper-cased; kUnknownKeyword otherwise.
 int parseImportance(std::string_view text);
-// False only for "ATTRIBUTE" (any case): an empty type makes an issue.
+// False only for "ATTRIBUTE" (any case, blanks around it passed over): an
+// empty type, or any other word, makes an issue.
 bool isIssueNotAttribute(std::string_view type);
 
 // Every change to a slot's momentum lists takes the next number of one

@@ -48,8 +48,51 @@ bool TCandidateSelection::inPlay(int partyIndex) const {
   return statusInPlay(*scenarioData->getParties()->getChild(partyIndex));
 }
 
+const TSetUpChoices& TCandidateSelection::judged() const {
+  if (choices) return *choices;
+  if (!ownChoices_) ownChoices_ = std::make_unique<TSetUpChoices>(*scenarioData, false);
+  return *ownChoices_;
+}
+
+std::vector<int> TCandidateSelection::playingCandidates() const {
+  std::vector<int> playing;
+  const TXmlNode* leaders = party() ? party()->getChildByName("leaders") : nullptr;
+  for (int i = 0; leaders && i < leaders->getChildCount(); ++i)
+    if (!judged().choiceRefusal(*party(), *leaders->getChild(i))) playing.push_back(i);
+  return playing;
+}
+
+bool TCandidateSelection::chooseCandidate(int index, std::string& refusal) {
+  const TXmlNode* leaders = party() ? party()->getChildByName("leaders") : nullptr;
+  if (!leaders || index < 0 || index >= leaders->getChildCount()) return false;
+  const TXmlNode* chosen = leaders->getChild(index);
+  const TChoiceRefusal why = judged().choiceRefusal(*party(), *chosen);
+  if (!why) {
+    selectCandidate(index);
+    return true;
+  }
+  const auto nameOf = [](const TXmlNode* person) {
+    return childText(person, "firstname") + " " + childText(person, "lastname");
+  };
+  if (why.noRunningMate)
+    refusal = "No Vice-Presidential candidate is available for " + nameOf(chosen) + ": " + why.text + ".";
+  else if (why.leader == chosen)
+    refusal = nameOf(chosen) + " cannot be the party's candidate: " + why.text + ".";
+  else
+    refusal = nameOf(chosen) + " cannot be the party's candidate: " + nameOf(why.leader) +
+              " is then off, and the party's entry under " + pronounsOf(why.leader).his +
+              " id is read as a running mate: " + why.text + ".";
+  std::string names;
+  const std::vector<int> playing = playingCandidates();
+  for (size_t k = 0; k < playing.size(); ++k)
+    names += (k == 0 ? "" : k + 1 == playing.size() ? " or " : ", ") + nameOf(leaders->getChild(playing[k]));
+  refusal += names.empty() ? " No candidate of this party can be chosen." : " Please choose " + names + ".";
+  return false;
+}
+
 void TCandidateSelection::start() {
   state = TState::open;
+  ownChoices_.reset();
   currentParty = 0;
   currentCandidate = 0;
   runningMate = -1;
@@ -83,7 +126,10 @@ void TCandidateSelection::goToCurrentParty() {
     state = TState::ok;
     return;
   }
-  selectCandidate(0);
+  // The first candidate the game plays, so that OK takes a choice that
+  // plays.
+  const std::vector<int> playing = playingCandidates();
+  selectCandidate(playing.empty() ? 0 : playing.front());
 }
 
 void TCandidateSelection::selectCandidate(int index) {

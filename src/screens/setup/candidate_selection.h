@@ -7,8 +7,11 @@
 // writes nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/scenario_set_up_choices.h"
 
 class TScenarioData;
 class TXmlNode;
@@ -41,6 +44,9 @@ class TCandidateSelection {
   TScenarioData* scenarioData = nullptr;
   std::string scenarioFolder;
   TXmlNode* viewedCandidate = nullptr;
+  // What each choice meets, judged on the scenario as it opened; judged
+  // here on the documents as they are when none is given.
+  const TSetUpChoices* choices = nullptr;
 
   int currentParty = 0;
   int currentCandidate = 0;
@@ -64,6 +70,12 @@ class TCandidateSelection {
   // Change Player: every candidate of the party, "firstname lastname".
   std::vector<std::string> candidateNames() const;
   void selectCandidate(int index);
+  // Change Player: the candidate chosen, unless the game would refuse him
+  // (the refusal then names the entry, the cause and the choices that
+  // play, and the candidate stays).
+  bool chooseCandidate(int index, std::string& refusal);
+  // The party's candidates whose choice the game plays.
+  std::vector<int> playingCandidates() const;
   void toggleRunningMateView() { runningMateView = !runningMateView && runningMate >= 0; }
   // OK. Selection mode refuses a candidate without a running mate (the
   // engine needs one), with the message to show; otherwise writes the
@@ -79,4 +91,6 @@ class TCandidateSelection {
  private:
   bool inPlay(int partyIndex) const;
   void goToCurrentParty();
+  const TSetUpChoices& judged() const;
+  mutable std::unique_ptr<TSetUpChoices> ownChoices_;
 };

@@ -1,5 +1,7 @@
 #include "screens/setup/scenario_setup.h"
 
+#include <cctype>
+
 #include "engine/scenario_running_mates.h"
 #include "engine/scenario_validator.h"
 #include "platform/rtl/files.h"
@@ -17,6 +19,15 @@ const char* const kGraphicsRoot = "graphics/scenario-specific/";
 const char* const kStockGraphics = "united-states-2008";
 
 TXmlNode* leadersOf(const TXmlNode* party) { return party ? party->getChildByName("leaders") : nullptr; }
+
+std::string nameOf(const TXmlNode* person) {
+  return childText(person, "firstname") + " " + childText(person, "lastname");
+}
+
+std::string capitalised(std::string word) {
+  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
+}
 
 std::string withoutTrailingSlash(std::string folder) {
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -62,6 +73,23 @@ bool TScenarioSetup::openScenario(const std::string& folder, std::string& error)
     error = faults.front();
     return false;
   }
+  // The verdict of each mode on the file as it opened, before the set-up
+  // writes into it.
+  TSetUpChoices with(*data, true), without(*data, false);
+  refusal.clear();
+  if (!(primariesMode ? with : without).verdict.empty()) {
+    if (!(primariesMode ? without : with).verdict.empty()) {
+      error = (primariesMode ? with : without).verdict;
+      return false;
+    }
+    // The screen starts on a choice that plays.
+    refusal = "This scenario plays only " + std::string(primariesMode ? "without" : "with") +
+              " the primaries: " + (primariesMode ? with : without).verdict;
+    primariesOn = primariesMode ? 0 : 1;
+    primariesMode = !primariesMode;
+  }
+  choicesWith = std::move(with);
+  choicesWithout = std::move(without);
   scenarioData = std::move(data);
   scenarioFolder = withoutTrailingSlash(folder);
   setChildText(scenarioData->getScenario(), "scenariopath", "Scenarios\\" + scenarioFolder);
@@ -112,67 +140,27 @@ void TScenarioSetup::resetPlayerTypes() {
   panelPictureFiles.Clear();
   humanCount = computerCount = partiesSelected = 0;
   if (!scenarioData) return;
-  if (primariesMode)
-    initCandidateTypes();
-  else
-    initPartyTypes();
+  // The defaults, each a choice the game plays.
+  setUpByDefault(*scenarioData, primariesMode, choices());
+  countPlayers();
   loadPanelEntries();
 }
 
-bool TScenarioSetup::isOn(const TXmlNode* node) { return childNumber(node, "default_on") != 0; }
-
-void TScenarioSetup::initPartyTypes() {
-  bool humanGiven = false;
+void TScenarioSetup::countPlayers() {
+  humanCount = computerCount = partiesSelected = 0;
   for (int p = 0; p < partyCount(); ++p) {
     TXmlNode* e = party(p);
-    // A party no candidate of which has a running mate cannot take part: it
-    // stays off, and the person plays the first party that can.
-    const bool can = partyCanTakePart(*e, scenarioData->getPoliticalUnits());
-    std::string type = can && isOn(e) ? "computer" : "off";
-    if (can && !humanGiven) {
-      type = "human";
-      humanGiven = true;
-    }
-    setChildText(e, "status", type);
-    setChildText(e, "leaders_selected", type == "off" ? "0" : "1");
-    if (type == "human") ++humanCount;
-    if (type == "computer") ++computerCount;
-    if (type != "off") ++partiesSelected;
-  }
-}
-
-void TScenarioSetup::initCandidateTypes() {
-  TXmlNode* firstCandidate = nullptr;
-  for (int p = 0; p < partyCount(); ++p) {
-    TXmlNode* e = party(p);
-    const bool partyOn = isOn(e);
-    int selected = 0;
-    TXmlNode* leaders = leadersOf(e);
-    for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
-      TXmlNode* candidate = leaders->getChild(c);
-      if (!firstCandidate) firstCandidate = candidate;
-      const bool on = partyOn && isOn(candidate);
-      setChildText(candidate, "status", on ? "computer" : "off");
-      if (on) ++selected;
-    }
-    setChildText(e, "leaders_selected", IntToStr(selected));
-  }
-  // The person plays the first candidate; a first party without candidates
-  // hands that to the first candidate of a later party.
-  if (firstCandidate) {
-    TXmlNode* e = firstCandidate->parent->parent;
-    if (childText(firstCandidate, "status") == "off")
-      setChildText(e, "leaders_selected", IntToStr(static_cast<int>(childNumber(e, "leaders_selected")) + 1));
-    setChildText(firstCandidate, "status", "human");
-  }
-  for (int p = 0; p < partyCount(); ++p) {
-    TXmlNode* leaders = leadersOf(party(p));
-    for (int c = 0; leaders && c < leaders->getChildCount(); ++c) {
-      const std::string type = childText(leaders->getChild(c), "status");
+    const auto count = [this](const std::string& type) {
       if (type == "human") ++humanCount;
       if (type == "computer") ++computerCount;
+    };
+    if (!primariesMode) {
+      count(childText(e, "status"));
+    } else {
+      TXmlNode* leaders = leadersOf(e);
+      for (int c = 0; leaders && c < leaders->getChildCount(); ++c) count(childText(leaders->getChild(c), "status"));
     }
-    if (childNumber(party(p), "leaders_selected") > 0) ++partiesSelected;
+    if (childNumber(e, "leaders_selected") > 0) ++partiesSelected;
   }
 }
 
@@ -213,33 +201,53 @@ std::string TScenarioSetup::panelType(int panel) const {
   return type == "human" || type == "computer" ? type : "off";
 }
 
+std::string TScenarioSetup::nextType(TXmlNode* player, TXmlNode* owner, const std::string& to) {
+  const TSetUpChoices& judged = choices();
+  if (!primariesMode) {
+    if (to == "off" || judged.partyCanPlay(*owner)) return "";
+    return childText(owner, "name") + " cannot take part: " + judged.whyNot(*owner) + ". It stays off.";
+  }
+  const TChoiceRefusal why = judged.partyRefusal(
+      *owner, [&](const TXmlNode& leader) { return &leader == player ? to != "off" : statusInPlay(leader); });
+  if (!why) return "";
+  const std::string name = nameOf(player);
+  const TPronouns words = pronounsOf(player);
+  if (why.leader != player)
+    return name + " cannot take part while " + nameOf(why.leader) + " is off: " + why.text + ". Put " +
+           nameOf(why.leader) + " in play first.";
+  if (to == "off")
+    return name + " cannot be off while " + childText(owner, "name") + " takes part: " + why.text + ". " +
+           capitalised(words.he) + " stays in play, or every candidate of the party is put off.";
+  return name + " cannot take part: " + why.text + ". " + capitalised(words.he) + " stays off.";
+}
+
 void TScenarioSetup::cyclePlayerType(int panel) {
+  refusal.clear();
   TXmlNode* player = panelPlayer(panel);
   TXmlNode* owner = partyOfPanel(panel);
   if (!player || !owner) return;
   const std::string from = childText(player, "status");
-  const int selected = static_cast<int>(childNumber(owner, "leaders_selected"));
-  if (from == "human") {
-    setChildText(player, "status", "computer");
-    --humanCount;
-    ++computerCount;
-  } else if (from == "computer") {
-    setChildText(player, "status", "off");
-    --computerCount;
-    setChildText(owner, "leaders_selected", IntToStr(selected - 1));
-    if (selected - 1 == 0) --partiesSelected;
-  } else if (from == "off") {
-    if (!primariesMode && !partyCanTakePart(*owner, scenarioData->getPoliticalUnits())) return;
-    if (networkGame && humanCount > 0) {
-      setChildText(player, "status", "computer");
-      ++computerCount;
-    } else {
-      setChildText(player, "status", "human");
-      ++humanCount;
-    }
-    setChildText(owner, "leaders_selected", IntToStr(selected + 1));
-    if (selected == 0) ++partiesSelected;
+  if (from != "human" && from != "computer" && from != "off") return;
+  const std::string on = networkGame && humanCount > 0 ? "computer" : "human";
+  std::string to = from == "human" ? "computer" : from == "computer" ? "off" : on;
+  // A type the game would refuse is told and passed over: off goes on to
+  // the next type, a player who cannot take part stays off.
+  if (std::string why = nextType(player, owner, to); !why.empty()) {
+    refusal = std::move(why);
+    if (to != "off") return;
+    to = on;
+    if (to == from) return;
   }
+  setChildText(player, "status", to);
+  if (primariesMode) {
+    int selected = 0;
+    TXmlNode* leaders = leadersOf(owner);
+    for (int c = 0; leaders && c < leaders->getChildCount(); ++c) selected += statusInPlay(*leaders->getChild(c));
+    setChildText(owner, "leaders_selected", IntToStr(selected));
+  } else {
+    setChildText(owner, "leaders_selected", to == "off" ? "0" : "1");
+  }
+  countPlayers();
 }
 
 void TScenarioSetup::previousPage() {
@@ -273,6 +281,12 @@ void TScenarioSetup::setDefaultOptions() {
 // The shown party and the page stay: turning the primaries back on shows
 // the party that was shown before.
 void TScenarioSetup::togglePrimaries() {
+  refusal.clear();
+  if (const TSetUpChoices& other = primariesMode ? choicesWithout : choicesWith; scenarioData && !other.verdict.empty()) {
+    refusal = "This scenario cannot be played " + std::string(primariesMode ? "without" : "with") +
+              " the primaries: " + other.verdict;
+    return;
+  }
   primariesOn = 1 - primariesOn;
   primariesMode = primariesOn != 0;
   resetPlayerTypes();
@@ -332,6 +346,15 @@ std::string TScenarioSetup::gameRefusal() const {
   if (!scenarioData) return "";
   const TScenarioValidator validator(scenarioData.get(), primariesMode, false);
   return validator.message();
+}
+
+std::string TScenarioSetup::checkText(TCheck check) const {
+  std::string text = checkMessage(check);
+  if (check != TCheck::tooFewParties) return text;
+  for (int p = 0; p < partyCount(); ++p)
+    if (childNumber(party(p), "leaders_selected") <= 0 && !choices().partyCanPlay(*party(p)))
+      text += " " + childText(party(p), "name") + " cannot take part: " + choices().whyNot(*party(p)) + ".";
+  return text;
 }
 
 std::string TScenarioSetup::checkMessage(TCheck check) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scenario_set_up_choices.h"
 #include "platform/rtl/strings.h"
 
 class TScenarioData;
@@ -35,8 +36,10 @@ class TScenarioSetup {
   // of "scenarios"; false with the reason when it offers no scenario.
   bool loadCatalogue(std::string& error);
   // Opens the folder and starts its player types afresh. A folder that
-  // cannot be read is refused with the reason, and the open scenario (if
-  // any) stays as it was.
+  // cannot be read, or one no set-up of which plays (the validator's words),
+  // is refused with the reason, and the open scenario (if any) stays as it
+  // was. One that plays only in the other mode opens in it, told in
+  // `refusal`.
   bool openScenario(const std::string& folder, std::string& error);
   // The catalogue entry chosen through Change Scenario: the open one again
   // changes nothing (false, no error); another is opened.
@@ -59,6 +62,15 @@ class TScenarioSetup {
   int humanCount = 0;
   int computerCount = 0;
   int partiesSelected = 0;
+
+  // What each choice meets, judged on the scenario as it opened, in each
+  // mode; and the one in force.
+  TSetUpChoices choicesWith;
+  TSetUpChoices choicesWithout;
+  const TSetUpChoices& choices() const { return primariesMode ? choicesWith : choicesWithout; }
+  // Why the last choice (a player type, the primaries) was refused, naming
+  // the entry, the cause and a choice that plays; "" when it was taken.
+  std::string refusal;
 
   void resetPlayerTypes();
   int partyCount() const;
@@ -97,6 +109,7 @@ class TScenarioSetup {
   // At each showing: every on/off option back to its default.
   void setDefaultOptions();
   // Switches between candidates and parties; the player types start again.
+  // Refused (refusal set) when no set-up of the other mode plays.
   void togglePrimaries();
   void cycleDifficulty() { computerDifficulty = (computerDifficulty + 1) % 3; }
   void moreTime();
@@ -112,16 +125,18 @@ class TScenarioSetup {
   // are written once the counts pass, before the human check.
   TCheck checkSetUp();
   static std::string checkMessage(TCheck check);
+  // The message with, when too few parties take part, the faults that keep
+  // the others out.
+  std::string checkText(TCheck check) const;
   // Once the set-up is written (and, without the primaries, each party's
   // candidate chosen): the validator's words when the game would refuse to
   // build it, "" when it builds.
   std::string gameRefusal() const;
 
  private:
-  // A party's or candidate's "default_on", read as the game reads numbers.
-  static bool isOn(const TXmlNode* node);
-  void initPartyTypes();
-  void initCandidateTypes();
+  void countPlayers();
+  // The refusal of the player's next type, and the type taken instead.
+  std::string nextType(TXmlNode* player, TXmlNode* owner, const std::string& from);
   void loadPanelEntries();
   void readTexts();
   void writeSettings();

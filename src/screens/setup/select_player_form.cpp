@@ -371,8 +371,10 @@ void TselectPlayerForm::loadPlayerButtonClick(TObject*) {
   dialog.setup("Select Player", "Select player for party:", &names);
   const int result = dialog.ShowModal();
   const int index = dialog.listBox->ItemIndex;
-  if (result == 1 && index >= 0 && index != selection.currentCandidate) {
-    selection.selectCandidate(index);
+  std::string refusal;
+  if (result == 1 && index >= 0 && index != selection.currentCandidate && !selection.chooseCandidate(index, refusal))
+    showMessageBox(refusal, this);
+  else if (result == 1 && index >= 0 && index != selection.currentCandidate) {
     restartTypewriter();
     refreshDetails();
     Repaint();

@@ -167,6 +167,7 @@ TselectScenarioForm::TselectScenarioForm(TComponent* owner)
                              setup.togglePrimaries();
                              loadPanelPictures();
                              updatePageButtons();
+                             if (!setup.refusal.empty()) showMessageBox(setup.refusal, this);
                            }));
   economyButton =
       button(389, 240, 137, 23, "Select whether the economy affects the candidate from the incumbent party.",
@@ -468,6 +469,8 @@ void TselectScenarioForm::cyclePlayerType(int panel) {
   setup.cyclePlayerType(panel);
   updateDifficultyControls();
   redraw();
+  // A type the game would refuse was passed over: the person is told why.
+  if (!setup.refusal.empty()) showMessageBox(setup.refusal, this);
 }
 
 void TselectScenarioForm::showCandidateInfo(int panel) {
@@ -493,9 +496,10 @@ void TselectScenarioForm::loadScenarioButtonClick(TObject*) {
   const int index = dialog.listBox->ItemIndex;
   if (result != 1 || index < 0 || index >= setup.scenarioList.Count()) return;
   std::string error;
-  if (setup.changeScenario(setup.scenarioList[index], error))
+  if (setup.changeScenario(setup.scenarioList[index], error)) {
     afterScenarioOpened();
-  else if (!error.empty())
+    if (!setup.refusal.empty()) showMessageBox(setup.refusal, this);
+  } else if (!error.empty())
     showMessageBox(error, this);
 }
 
@@ -504,9 +508,10 @@ void TselectScenarioForm::okButtonClick(TObject*) {
   if (!setup.scenarioData) return;
   const TScenarioSetup::TCheck check = setup.checkSetUp();
   bool done = check == TScenarioSetup::TCheck::ok;
-  if (!done) showMessageBox(TScenarioSetup::checkMessage(check), this);
+  if (!done) showMessageBox(setup.checkText(check), this);
   if (done && !setup.primariesMode && selectPlayer) {
     selectPlayer->selection.viewMode = false;
+    selectPlayer->selection.choices = &setup.choicesWithout;
     selectPlayer->selection.scenarioData = setup.scenarioData.get();
     selectPlayer->selection.scenarioFolder = setup.scenarioFolder;
     selectPlayer->selection.viewedCandidate = nullptr;
