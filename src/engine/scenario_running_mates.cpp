@@ -126,13 +126,6 @@ std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TX
   return mates;
 }
 
-bool partyCanTakePart(const TXmlNode& party, const TXmlNode* politicalUnits) {
-  const TXmlNode* leaders = childAt(&party, "leaders");
-  for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
-    if (!runningMatesOfTheChosen(party, *leaders->getChild(k), politicalUnits).empty()) return true;
-  return false;
-}
-
 TPronouns pronounsOf(const TXmlNode* person) {
   const TXmlNode* sex = childAt(person, "sex");
   if (parseSexWord(sex ? sex->getText() : "male") == 0) return {"he", "his", "him", "himself"};

@@ -68,10 +68,6 @@ extern const TRunningMateNumber kRunningMateNumbers[8];
 std::vector<std::string> runningMatesOfTheChosen(const TXmlNode& party, const TXmlNode& leader,
                                                  const TXmlNode* politicalUnits = nullptr);
 
-// Without the primaries a party takes part through a candidate and his
-// running mate: whether one of its candidates, once chosen, has one.
-bool partyCanTakePart(const TXmlNode& party, const TXmlNode* politicalUnits = nullptr);
-
 // The words for a candidate or running mate as the game reads his <sex>
 // ("male" a man, anything else a woman), for messages about him.
 struct TPronouns {
