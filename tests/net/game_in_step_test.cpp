@@ -449,6 +449,9 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
     EXPECT_EQ(differences(hosting->stateLines(), comparableGameText(alone)), "")
         << when << ", the host " << hosting->id() << (moves > 0 ? " (moved)" : "");
     expectInStep(playing, *hosting, when);
+    // A turn text that reached a machine is read there, whoever hosts by then.
+    for (auto* m : playing)
+      EXPECT_FALSE(hub.transportOf(*m->mp).logged("Dropped DP_USERMSG_STARTTURN")) << when << ", machine " << m->id();
     if (HasFailure()) return;
   }
   EXPECT_EQ(moves > 0, c.hostLeaves);
