@@ -176,7 +176,8 @@ void TMultiPlayer::pushInbox(net::Frame frame, bool local) {
     }
     account(frame, true);
     const DPNID sender = frame.sender;
-    InboxFrame entry{std::move(frame), local, false, nextSeq_++};
+    const bool fromHost = !local && sender != 0 && sender == transport_->hostId();
+    InboxFrame entry{std::move(frame), local, false, nextSeq_++, fromHost};
     if (local) {
       reports_.push_back(std::move(entry));
     } else {
@@ -692,6 +693,12 @@ bool TMultiPlayer::allPlayersReached(std::int32_t status, std::uint64_t since) c
   });
 }
 
+bool TMultiPlayer::enteredSince(DPNID id, std::int32_t status, std::uint64_t since) const {
+  const auto it = statusEntered_.find(id);
+  return status >= 0 && status < kStatuses && it != statusEntered_.end() &&
+         it->second[static_cast<std::size_t>(status)] > since;
+}
+
 void TMultiPlayer::noteStatus(DPNID id, std::int32_t from, std::int32_t to) {
   if (from == to || to < 0 || to >= kStatuses) return;
   statusEntered_[id][static_cast<std::size_t>(to)] = ++statusSteps_;
@@ -763,10 +770,10 @@ void TMultiPlayer::sendPrepareStart() {
   delistGame(gameName);
 }
 
-void TMultiPlayer::sendStartTurn(const TStrings& lines) {
+void TMultiPlayer::sendStartTurn(const TStrings& lines, DPNID to) {
   // A new turn: every player may send his orders again.
-  endTurnAllowance_.clear();
-  send(0, DP_USERMSG_STARTTURN, payloadOfLines(lines));
+  if (to == 0) endTurnAllowance_.clear();
+  send(to, DP_USERMSG_STARTTURN, payloadOfLines(lines));
 }
 
 void TMultiPlayer::sendEndTurn(const TStrings& lines) { sendToHost(DP_USERMSG_ENDTURN, payloadOfLines(lines)); }

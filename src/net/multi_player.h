@@ -92,6 +92,8 @@ class TMultiPlayer {
   // he has passed 2, though this machine took both in one pass.
   std::uint64_t statusMark() const { return statusSteps_; }
   bool allPlayersReached(std::int32_t status, std::uint64_t since) const;
+  // The player entered that status after the mark (he may be past it now).
+  bool enteredSince(DPNID id, std::int32_t status, std::uint64_t since) const;
 
   // Where the game stands; frames of another phase are discarded. The lobby
   // until the host's "prepare start", the game's start until the game
@@ -111,7 +113,10 @@ class TMultiPlayer {
   void selectCandidate(const std::string& leaderId);
   void sendErrorMessage(DPNID id, const std::string& text);
   void sendPrepareStart();
-  void sendStartTurn(const TStrings& lines);
+  // To everyone; or to one player: the host to a client behind it, a client
+  // to a new host who lacks the turn the old one sent.
+  void sendStartTurn(const TStrings& lines, DPNID to = 0);
+  DPNID hostId() const { return transport_->hostId(); }
   void sendEndTurn(const TStrings& lines);
   void sendMakeOffer(DPNID id, const TStrings& lines);
   void sendAcceptOffer(DPNID id);
@@ -250,6 +255,9 @@ class TMultiPlayer {
     bool local = false;    // made here from a transport report
     bool checked = false;  // passed the checks on an earlier pass
     std::uint64_t seq = 0;  // arrival order
+    // Its sender was the session's host as it came: a host who has left
+    // since still sent it as host.
+    bool fromHost = false;
   };
   enum class Outcome { Handled, Kept, Dropped };
 
@@ -265,8 +273,10 @@ class TMultiPlayer {
   // a frame this phase neither takes nor keeps never enters the inbox.
   std::string refusalOnArrival(const net::Frame& frame) const;
   // Who may send it, by the table: as it arrives (what the session knows)
-  // and again as it is dispatched (with the records, and the host then).
-  std::string senderRefusal(const net::Frame& frame, bool withRecords) const;
+  // and again as it is dispatched (with the records). A frame is the host's
+  // when its sender was host as it came (`fromHost`), whoever hosts as it
+  // is taken.
+  std::string senderRefusal(const net::Frame& frame, bool withRecords, bool fromHost) const;
   // Whether a peer's frame fits the inbox; under the inbox lock.
   bool fitsInbox(const net::Frame& frame) const;
   void putBack(std::vector<InboxFrame>& kept);

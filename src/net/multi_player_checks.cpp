@@ -84,13 +84,23 @@ void TMultiPlayer::inheritDepartedAllowances(DPNID id) {
   inheritDeparted(selectionAllowance_, departedSelection_, id, kSelectionAllowance, kSelectionEvery);
 }
 
-std::string TMultiPlayer::senderRefusal(const net::Frame& f, bool withRecords) const {
+std::string TMultiPlayer::senderRefusal(const net::Frame& f, bool withRecords, bool fromHost) const {
   const DPNID host = transport_->hostId();
+  const DPNID self = transport_->ownId();
   switch (messageRule(f.type).sender) {
     case TMessageSender::Nobody:
       return "not accepted from peers";
     case TMessageSender::Host:
-      return f.sender != 0 && f.sender == host ? "" : "only the host sends it";
+      if (fromHost) return "";
+      // A client holding the turn the old host sent hands it to the new
+      // host, who plays on from it; the game half decides whether it lacks it.
+      if (f.type == DP_USERMSG_STARTTURN && self != 0 && self == host && f.target == self && f.sender != 0) {
+        if (!withRecords) return "";
+        const bool known = std::any_of(players_.begin(), players_.end(),
+                                       [&](const auto& p) { return p->dpnid == f.sender; });
+        return known ? "" : "sender is not a player";
+      }
+      return "only the host sends it";
     case TMessageSender::ToHost:
       if (transport_->ownId() == 0 || transport_->ownId() != host) return "only the host takes it";
       [[fallthrough]];
@@ -108,10 +118,11 @@ std::string TMultiPlayer::senderRefusal(const net::Frame& f, bool withRecords) c
 
 std::string TMultiPlayer::refusalOnArrival(const net::Frame& f) const {
   const TMessageRule rule = messageRule(f.type);
-  if (rule.sender == TMessageSender::Nobody) return senderRefusal(f, false);
+  const bool fromHost = f.sender != 0 && f.sender == transport_->hostId();
+  if (rule.sender == TMessageSender::Nobody) return senderRefusal(f, false, fromHost);
   const TSessionPhase now = phase_;
   if (!rule.takenIn(now) && !rule.waitsIn(now)) return std::string("not taken in the ") + phaseName(now);
-  return senderRefusal(f, false);
+  return senderRefusal(f, false, fromHost);
 }
 
 bool TMultiPlayer::spendChatLine(DPNID sender) {
@@ -138,10 +149,10 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
   }
 
   // Who may send it is the table's to say; below, what it may carry.
-  if (std::string why = senderRefusal(f, true); !why.empty()) return why;
+  if (std::string why = senderRefusal(f, true, entry.fromHost); !why.empty()) return why;
   const DPNID self = transport_->ownId();
   const DPNID host = transport_->hostId();
-  const bool fromHost = f.sender != 0 && f.sender == host;
+  const bool fromHost = entry.fromHost;
   const bool selfIsHost = self != 0 && self == host;
   auto atMost = [&](std::size_t cap) { return size <= cap ? std::string() : tooLarge(size, cap); };
   auto empty = [&] { return size == 0 ? std::string() : tooLarge(size, 0); };

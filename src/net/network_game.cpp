@@ -214,8 +214,15 @@ void TNetworkGame::networkTurn() {
 }
 
 void TNetworkGame::beginTurn() {
+  if (!busy) {
+    // A new exchange; one begun again after a host change ends the same turn.
+    const TGameXml* game = host_.game();
+    exchangeTurn_ = game ? game->turnNumber + 1 : 0;
+    hostMoved_ = false;
+  }
   stopWaiting = false;
   busy = true;
+  stalledSince_.reset();
   hostRole_ = mp_.isHost;
   // Every status this exchange waits for comes after this: a player seen
   // entering one since then has reached it, wherever he is by now.
@@ -253,6 +260,18 @@ void TNetworkGame::sendTurn() {
   game->saveTurnData(turn);
   mp_.sendStartTurn(turn);
   game->noteTurnTextShared();
+  keepTurnText(turn);
+}
+
+void TNetworkGame::keepTurnText(const TStrings& lines) {
+  lastTurnText_.Clear();
+  lastTurnText_.AddStrings(lines);
+  lastTurnTextTurn_ = host_.game()->turnNumber;
+}
+
+bool TNetworkGame::holdsExchangeTurn() const {
+  const TGameXml* game = host_.game();
+  return busy && game && game->turnNumber >= exchangeTurn_;
 }
 
 void TNetworkGame::exchangeTurnData(const TStrings* lines) {
@@ -261,7 +280,18 @@ void TNetworkGame::exchangeTurnData(const TStrings* lines) {
     return;
   }
   TGameXml* game = host_.game();
-  if (!game || mp_.isHost) return;
+  if (!game) return;
+  // One text a turn, read only while this machine ends that turn: a copy
+  // read again would play the turn twice. A host reads one only from a
+  // client who holds the turn the old host sent, which it lacks.
+  if (!busy || game->turnNumber >= exchangeTurn_) {
+    refuse("turn text while no turn of this machine awaits one");
+    return;
+  }
+  if (mp_.isHost && !hostMoved_) {
+    refuse("turn text from a client to the host who plays the turn");
+    return;
+  }
   try {
     game->loadTurnData(*lines);
   } catch (const std::exception& e) {
@@ -274,6 +304,7 @@ void TNetworkGame::exchangeTurnData(const TStrings* lines) {
   // The turn text does not carry the turn number; each text is one turn the
   // host processed, so the count stays the host's.
   ++game->turnNumber;
+  keepTurnText(*lines);
   mp_.setPlayerStatus(mp_.getLocalPlayerId(), kStatusReady);
 }
 
@@ -294,7 +325,77 @@ bool TNetworkGame::holdsEveryClientsOrders() {
   return true;
 }
 
+bool TNetworkGame::stalledTooLong(bool stalled) {
+  if (!stalled) {
+    stalledSince_.reset();
+    return false;
+  }
+  const auto now = mp_.clock();
+  if (!stalledSince_) stalledSince_ = now;
+  if (now - *stalledSince_ < kLongestWait) return false;
+  stalledSince_.reset();
+  return true;
+}
+
+namespace {
+
+std::string playerNameOf(TMultiPlayer& mp, DPNID id) {
+  const DP_PLAYERINFO_TYPE* record = mp.findPlayer(id);
+  return record && !record->playerName.empty() ? record->playerName : unsignedToText(id);
+}
+
+}  // namespace
+
+void TNetworkGame::endStalledOrdersWait() {
+  // Every player has ended the turn, but some orders never came (lost with
+  // a host who left, say): the turn goes on without them.
+  TGameXml* game = host_.game();
+  if (!game) return;
+  const std::string seconds = std::to_string(kLongestWait.count());
+  std::string names;
+  const DPNID self = mp_.getLocalPlayerId();
+  for (int i = 0; i < mp_.getPlayerCount(); ++i) {
+    const DPNID id = mp_.getPlayer(i)->dpnid;
+    if (id == self || mp_.getPlayer(i)->candidateName.empty()) continue;
+    const TPlayer* player = game->getPlayerByName(unsignedToText(id));
+    if (!player || !player->networkHuman || player->control != 0 || player->outOfRace) continue;
+    const auto held = ordersFor_.find(id);
+    if (held != ordersFor_.end() && held->second == game->turnNumber + 1) continue;
+    refuseOrders(id, game->turnNumber + 1, "none came in " + seconds + " seconds");
+    names += (names.empty() ? "" : ", ") + playerNameOf(mp_, id);
+  }
+  const std::string text = "The turn goes on without the orders of " + names + ": none came in " + seconds + " seconds.";
+  mp_.whileBoxOpen([&] { host_.showMessage(text); });
+}
+
+void TNetworkGame::askForStalledTurn() {
+  // The host sent the turn, but it never came here: a new copy is asked
+  // for with this turn's orders, which the host answers with the turn.
+  TGameXml* game = host_.game();
+  TPlayer* own = ownCandidate();
+  if (!game || !own) return;
+  const std::string text = "No turn came from " + playerNameOf(mp_, mp_.hostId()) + " in " +
+                           std::to_string(kLongestWait.count()) + " seconds; it is asked for again.";
+  refuse(text);
+  TStringList ordersText;
+  orders::Write(*game, *own, ordersText);
+  mp_.sendEndTurn(ordersText);
+  mp_.whileBoxOpen([&] { host_.showMessage(text); });
+}
+
+void TNetworkGame::refuseOrders(DPNID sender, int turn, const std::string& why) {
+  refuse("orders from " + unsignedToText(sender) + ": " + why);
+  TGameXml* game = host_.game();
+  // Orders of a turn played already hold nothing up.
+  if (!game || (turn > 0 && turn <= game->turnNumber)) return;
+  const int toPlay = game->turnNumber + 1;
+  ordersFor_[sender] = toPlay;
+  mp_.sendErrorMessage(sender, "Your orders for turn " + std::to_string(toPlay) + " were not taken (" +
+                                   CutText(why, kMostRefusalBytes) + "); the turn goes on without them.");
+}
+
 void TNetworkGame::endTurnExchange() {
+  stalledSince_.reset();
   host_.closeStatusBox();
   if (TPlayer* own = ownCandidate()) {
     host_.game()->setCurrentPlayer(own);
@@ -338,9 +439,18 @@ bool TNetworkGame::poll() {
         host_.closeStatusBox();
         phase_ = Phase::idle;
         return true;
-      case Phase::turnAllDone:
-        if (!quitting && !(mp_.allPlayersReached(kStatusTurnDone, statusMark_) && holdsEveryClientsOrders()))
-          return false;
+      case Phase::turnAllDone: {
+        if (!quitting && holdsExchangeTurn()) {
+          // A client handed over the turn the old host played: it is played.
+          phase_ = Phase::turnAllReady;
+          continue;
+        }
+        const bool allDone = mp_.allPlayersReached(kStatusTurnDone, statusMark_);
+        const bool allOrders = allDone && holdsEveryClientsOrders();
+        if (!quitting && !allOrders) {
+          if (!stalledTooLong(allDone)) return false;
+          endStalledOrdersWait();
+        }
         if (!quitting && host_.game()) {
           broadcastStatus(kStatusProcessing);
           host_.game()->processTurn();
@@ -349,13 +459,34 @@ bool TNetworkGame::poll() {
         }
         phase_ = Phase::turnAllReady;
         continue;
+      }
       case Phase::turnAllReady:
         if (!quitting && stopWaiting) {
-          // The host changed: the exchange starts again, perhaps as host.
+          if (holdsExchangeTurn()) {
+            // The turn is played here: the exchange ends once the new host
+            // is known, and the next turn is this machine's person's. A new
+            // host who lacks the turn gets it from us.
+            if (!mp_.isHost && lastTurnTextTurn_ == exchangeTurn_) mp_.sendStartTurn(lastTurnText_, mp_.hostId());
+            endTurnExchange();
+            return true;
+          }
+          // The host changed before the turn came: the exchange starts
+          // again, perhaps as host.
           beginTurn();
           continue;
         }
-        if (!quitting && !mp_.allPlayersReached(kStatusReady, statusMark_)) return false;
+        // Brought to the turn by the host who took over: nobody else waits
+        // for this machine in this exchange.
+        if (!quitting && hostMoved_ && holdsExchangeTurn()) {
+          endTurnExchange();
+          return true;
+        }
+        if (!quitting && !mp_.allPlayersReached(kStatusReady, statusMark_)) {
+          const DPNID host = mp_.hostId();
+          if (stalledTooLong(!mp_.isHost && !holdsExchangeTurn() && mp_.enteredSince(host, kStatusReady, statusMark_)))
+            askForStalledTurn();
+          return false;
+        }
         endTurnExchange();
         return true;
     }
@@ -537,13 +668,22 @@ void TNetworkGame::onEndTurn(DPNID sender, const TStrings& lines) {
   TStringList names;
   int turn = 0;
   try {
-    names = orders::Check(*game, *player, lines);
+    turn = orders::ForTurn(lines);
+    if (turn == game->turnNumber && lastTurnTextTurn_ == turn) {
+      // Orders of the turn this host played, from a client who never read
+      // it (the old host left as it went): he gets its text, and his turn
+      // ends there. One who holds it refuses the copy.
+      refuse("orders from " + unsignedToText(sender) + ": written for turn " + std::to_string(turn) +
+             ", where the turn to play is " + std::to_string(turn + 1) + "; that turn's text is sent to him again");
+      mp_.sendStartTurn(lastTurnText_, sender);
+      return;
+    }
     // Orders of a turn played already (sent to a host who has left, or
     // sent twice) would undo what that turn did.
-    turn = orders::ForTurn(lines);
     if (turn != game->turnNumber + 1)
       throw std::runtime_error("written for turn " + std::to_string(turn) + ", where the turn to play is " +
                                std::to_string(game->turnNumber + 1));
+    names = orders::Check(*game, *player, lines);
     // Checked, the text is tried on a copy before the game: a reader that
     // applies as it goes must not leave the game half changed.
     ++ordersTrials;
@@ -551,7 +691,7 @@ void TNetworkGame::onEndTurn(DPNID sender, const TStrings& lines) {
     orders::Apply(*trial, *trial->getPlayer(player->playerIndex), lines);
     orders::Apply(*game, *player, lines);
   } catch (const std::exception& e) {
-    refuse("orders from " + unsignedToText(sender) + ": " + e.what());
+    refuseOrders(sender, turn, e.what());
     return;
   }
   ordersFor_[sender] = turn;
@@ -668,6 +808,7 @@ void TNetworkGame::onMigrateHost(DPNID newHost) {
     host_.closeMainScreen();
     return;
   }
+  if (busy) hostMoved_ = true;
   if (newHost == mp_.getLocalPlayerId()) {
     if (TGameXml* game = host_.game()) game->withGraphics = true;
     host_.showMessage(kNewHost);

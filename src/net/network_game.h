@@ -18,14 +18,17 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "net/net_messages.h"
+#include "platform/rtl/strings.h"
 
 class TBitmap;
 class TGameXml;
@@ -34,7 +37,6 @@ class TMultiPlayer;
 class TNetworkGameHost;
 class TPlayer;
 class TPublicChatForm;
-class TStrings;
 
 class TNetworkGame {
  public:
@@ -128,6 +130,10 @@ class TNetworkGame {
   // too), each cut to kMostRefusalBytes, so a peer's junk holds at most
   // about 1 MB here however long its lines.
   static constexpr std::size_t kKeptRefusals = 1000;
+  // How long the host waits for the orders of a player who has ended his
+  // turn, and a client for the turn of a host who has sent it, before the
+  // wait ends with a word: far beyond any line's delivery of a turn text.
+  static constexpr std::chrono::seconds kLongestWait{300};
   static constexpr std::size_t kMostRefusalBytes = 1024;
   std::vector<std::string> refusals;
   // Orders that passed the reading and were tried on a copy of the game.
@@ -144,8 +150,20 @@ class TNetworkGame {
   void sendTurn();
   void endTurnExchange();
   // The host holds, for the turn to play, the orders of every client who
-  // plays a candidate in it.
+  // plays a candidate in it (or refused them, and the turn goes on).
   bool holdsEveryClientsOrders();
+  // This machine holds the turn the running exchange ends: it has played
+  // it as host or read its text.
+  bool holdsExchangeTurn() const;
+  void keepTurnText(const TStrings& lines);
+  // Orders this host will not apply: the turn goes on without them, and
+  // the sender's person is told why.
+  void refuseOrders(DPNID sender, int turn, const std::string& why);
+  // A wait the others' statuses say is over but whose orders or turn never
+  // came: true once it has been so for kLongestWait (then counted afresh).
+  bool stalledTooLong(bool stalled);
+  void endStalledOrdersWait();
+  void askForStalledTurn();
   void applyGraphic(int id, const TBitmap& picture);
   void refuse(const std::string& why);
   void wait();
@@ -162,8 +180,20 @@ class TNetworkGame {
   // Pictures that came before the game text, by id.
   std::map<int, std::unique_ptr<TBitmap>> heldPictures_;
   // The scenario pictures taken this game.
-  // The turn of the last orders taken from each client.
+  // The turn of the last orders taken (or refused) from each client.
   std::map<DPNID, int> ordersFor_;
+  // The turn the running exchange ends, set as it begins (a restart after
+  // a host change ends the same turn), and whether the host changed in it.
+  int exchangeTurn_ = 0;
+  bool hostMoved_ = false;
+  // The last turn text this machine sent or read, and the turn it brings
+  // the game to: a new host sends it on to a client still behind it, and a
+  // client hands it to a new host who lacks it.
+  TStringList lastTurnText_;
+  int lastTurnTextTurn_ = -1;
+  // Since when a wait has been held up by missing orders or a missing turn
+  // (the network object's clock); unset while nothing is missing.
+  std::optional<std::chrono::steady_clock::time_point> stalledSince_;
   int filesReceived_ = 0;
   std::size_t fileBytesReceived_ = 0;
   std::unique_ptr<TPublicChatForm> chatForm_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@
 namespace net_test {
 namespace {
 
+// Who takes the host's last turn text: it is lost on the way to the
+// others. The next host is the client who joined first.
+enum class TTextTakenBy { nobody, nextHost, otherClient, everyClient };
+
 struct InStepCase {
   const char* name;
   const char* scenario;
@@ -53,6 +58,10 @@ struct InStepCase {
   // The mini scenario with its general election on 1 March, which cuts the
   // last turn of the primaries short.
   bool cutTurn = false;
+  // The turn whose text the host sends just before he leaves (0: none), and
+  // which clients take it before he goes.
+  int hostLeavesAfterSending = 0;
+  TTextTakenBy takenBy = TTextTakenBy::nobody;
 };
 
 // The lines at which a machine's game text differs from the host's.
@@ -306,6 +315,9 @@ class HostMovesAsOneMachine : public GameInStep {
     std::vector<TMultiPlayer*> rest;
     for (auto* p : playing) rest.push_back(p->mp.get());
     pumpAll(rest);
+    computerTakes(alone, id);
+  }
+  static void computerTakes(TGameXml& alone, const std::string& id) {
     if (TPlayer* left = alone.getPlayerByName(id)) {
       left->control = 1;
       left->networkHuman = 0;
@@ -336,11 +348,19 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
   Machine* hosting = &host;
   int moves = 0;
   int cutTurns = 0;
+  // The turns each person ended, each bringing his game one turn on, and
+  // the one machine's.
+  std::map<Machine*, int> turnsPlayed;
+  int turnsAloneMachine = 0;
   while (!alone.isGameOver() && (c.turns == 0 || alone.turnNumber < c.turnsAlone + c.turns)) {
     const std::string when = "turn " + std::to_string(alone.turnNumber + 1);
     ASSERT_LT(alone.turnNumber, 400) << "the game does not come to an end";
     const bool leavesInTurn = c.hostLeavesInTurn == alone.turnNumber + 1;
-    if (TPlayer* mine = own(*hosting); !leavesInTurn && (!mine || mine->outOfRace)) {
+    const bool leavesAfterSending = c.hostLeavesAfterSending == alone.turnNumber + 1;
+    // The host's candidate is a person's in the turn he played and sent.
+    const bool turnPlayedByOldHost = leavesAfterSending && c.takenBy != TTextTakenBy::nobody;
+    std::string oldHostId;
+    if (TPlayer* mine = own(*hosting); !leavesInTurn && !leavesAfterSending && (!mine || mine->outOfRace)) {
       leave(*hosting, playing, alone);
       ++moves;
     }
@@ -360,6 +380,46 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
       }
       ASSERT_NE(hostNow, nullptr) << when;
       hostNow->net->beginTurn();
+      if (leavesAfterSending) {
+        // The host plays the turn with its draws on a generator of his own
+        // and sends it; his text reaches only the clients who take it.
+        ASSERT_EQ(hostNow, &host) << when;
+        hub.onTheWay = [&](DPNID to, net::Frame& f) {
+          if (f.type != DP_USERMSG_STARTTURN) return true;
+          switch (c.takenBy) {
+            case TTextTakenBy::nobody:
+              return false;
+            case TTextTakenBy::nextHost:
+              return to == alice.id();
+            case TTextTakenBy::otherClient:
+              return to == bob.id();
+            case TTextTakenBy::everyClient:
+              return true;
+          }
+          return true;
+        };
+        {
+          TScopedRandom hostsOwn(std::make_unique<TSeededRandom>(draws));
+          for (int r = 0; r < 400 && hostNow->game()->turnNumber == alone.turnNumber; ++r) {
+            hostNow->mp->processMessages();
+            hostNow->net->poll();
+          }
+        }
+        hub.onTheWay = nullptr;
+        ASSERT_EQ(hostNow->game()->turnNumber, alone.turnNumber + 1) << when << ": the host never played the turn";
+        // Every client reads the text, and goes no further before the host
+        // is gone.
+        if (c.takenBy == TTextTakenBy::everyClient)
+          for (auto* m : {&alice, &bob}) m->mp->processMessages();
+        oldHostId = unsignedToText(hostNow->id());
+        if (turnPlayedByOldHost) {
+          hub.leave(hostNow->id());
+          playing.erase(std::find(playing.begin(), playing.end(), hostNow));
+        } else {
+          leave(*hostNow, playing, alone);
+        }
+        ++moves;
+      }
       if (leavesInTurn) {
         // The host has every client's orders and has not played the turn.
         ASSERT_EQ(hostNow->game()->turnNumber, alone.turnNumber) << when;
@@ -376,17 +436,27 @@ TEST_P(HostMovesAsOneMachine, TheNewHostPlaysOneMachinesGameToElectionNight) {
       TScopedRandom drawn(std::make_unique<TSeededRandom>(draws));
       const TDateTime turnStart = alone.today;
       alone.processTurn();
+      ++turnsAloneMachine;
       cutTurns += DaysBetween(turnStart, alone.today) == 6 ? 1 : 0;
     }
+    // From the next turn on the computer plays the old host's candidate.
+    if (turnPlayedByOldHost) computerTakes(alone, oldHostId);
+    for (auto* m : playing)
+      if (!m->net->busy && m->game()->turnNumber == alone.turnNumber) ++turnsPlayed[m];
     for (auto* m : playing)
       if (m->mp->isHost) hosting = m;
     ASSERT_TRUE(hosting->mp->isHost) << when;
     EXPECT_EQ(differences(hosting->stateLines(), comparableGameText(alone)), "")
         << when << ", the host " << hosting->id() << (moves > 0 ? " (moved)" : "");
     expectInStep(playing, *hosting, when);
+    // A turn text that reached a machine is read there, whoever hosts by then.
+    for (auto* m : playing)
+      EXPECT_FALSE(hub.transportOf(*m->mp).logged("Dropped DP_USERMSG_STARTTURN")) << when << ", machine " << m->id();
     if (HasFailure()) return;
   }
   EXPECT_EQ(moves > 0, c.hostLeaves);
+  // Every person still in the game ended every turn, each once.
+  for (auto* m : playing) EXPECT_EQ(turnsPlayed[m], turnsAloneMachine) << "machine " << m->id();
   if (c.cutTurn) {
     EXPECT_EQ(cutTurns, 1);
   }
@@ -414,6 +484,22 @@ const InStepCase kMoveCases[] = {
     {"vantmarkGeneralInTurn", "vantmark", false, 5, "RED1", "BLU2", 80, 0, true, 84},
     {"miniCutTurn", "mini", true, 5, "BLU2", "RED1", 0, 0, true, 0, true},
     {"miniCutTurnHostLeaves", "mini", true, 5, "BLU2", "RED1", 0, 0, true, 8, true},
+    // The host leaves just after sending the turn after the conventions:
+    // his text reaches no client, the next host only, the other client
+    // only, or every client, who reads it before the exchange ends (the
+    // longer game: the two that move the text between clients).
+    {"vantmarkSentTakenByNobody", "vantmark", true, 23, "RED3", "GRN1", 20, 0, true, 0, false, 23,
+     TTextTakenBy::nobody},
+    {"vantmarkSentTakenByNextHost", "vantmark", true, 23, "RED3", "GRN1", 20, 0, true, 0, false, 23,
+     TTextTakenBy::nextHost},
+    {"vantmarkSentTakenByOther", "vantmark", true, 23, "RED3", "GRN1", 20, 0, true, 0, false, 23,
+     TTextTakenBy::otherClient},
+    {"vantmarkSentTakenByEvery", "vantmark", true, 23, "RED3", "GRN1", 20, 0, true, 0, false, 23,
+     TTextTakenBy::everyClient},
+    {"ostriaSentTakenByOther", "ostria", true, 5, "LIB2", "ECO2", 26, 0, true, 0, false, 29,
+     TTextTakenBy::otherClient},
+    {"ostriaSentTakenByEvery", "ostria", true, 5, "LIB2", "ECO2", 26, 0, true, 0, false, 29,
+     TTextTakenBy::everyClient},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bundled, HostMovesAsOneMachine, ::testing::ValuesIn(kMoveCases),

@@ -127,8 +127,14 @@ void MemoryHub::deliver(DPNID sender, DPNID target, std::uint32_t type, std::spa
   auto members = members_;
   for (auto& [id, m] : members) {
     const bool self = id == sender;
-    if ((self && loopback) || (!self && (target == 0 || target == id)))
-      if (m.transport->frameReceivedCallback) m.transport->frameReceivedCallback(frame);
+    if (!((self && loopback) || (!self && (target == 0 || target == id)))) continue;
+    if (!m.transport->frameReceivedCallback) continue;
+    if (!onTheWay || self) {
+      m.transport->frameReceivedCallback(frame);
+      continue;
+    }
+    net::Frame copy = frame;
+    if (onTheWay(id, copy)) m.transport->frameReceivedCallback(copy);
   }
 }
 

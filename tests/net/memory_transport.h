@@ -5,6 +5,7 @@
 // never would.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +86,9 @@ class MemoryHub {
   void leave(DPNID id);
 
   DPNID host() const { return host_; }
+  // Runs for each copy of a frame on its way to a machine: it may change
+  // the copy, or lose it (false), as a line that breaks would.
+  std::function<bool(DPNID to, net::Frame& frame)> onTheWay;
   // Frames sent so far (loopback copies not included), in order.
   std::vector<SentFrame> sent;
   std::vector<std::uint32_t> typesSent() const;

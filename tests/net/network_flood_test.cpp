@@ -277,6 +277,8 @@ class ReportBoxesTest : public NetworkFloodTest, public ::testing::WithParamInte
           hub.inject(host.id(), m.id(), DP_USERMSG_STARTGAME, payloadOfLines(unreadable));
           break;
         case Happening::unreadableTurn:
+          // A turn is read only by a machine that ended its own and awaits it.
+          if (!m.net->busy) m.net->beginTurn();
           hub.inject(host.id(), m.id(), DP_USERMSG_STARTTURN, payloadOfLines(unreadable));
           break;
         case Happening::ownError:

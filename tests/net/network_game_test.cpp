@@ -689,6 +689,8 @@ TEST_F(NetworkGameTest, AMegabyteLineIsRefusedQuotingAShortPiece) {
   host.game()->saveTurnData(turn);
   turn.Put(0, mega);
   const auto aliceBefore = alice.stateLines();
+  // Alice ends her turn and awaits the host's.
+  alice.net->beginTurn();
   alice.net->exchangeTurnData(&turn);
   EXPECT_EQ(alice.stateLines(), aliceBefore);
   ASSERT_EQ(alice.net->refusals.size(), 1u);
@@ -877,11 +879,15 @@ TEST_F(NetworkGameTest, OrdersOfAPlayedTurnAreRefusedAndTheHostWaitsForEveryClie
                                            ", where the turn to play is " + std::to_string(first + 1)),
             std::string::npos)
       << host.net->refusals.back();
+  // The turn's text sent to her again finds her holding it.
+  ASSERT_FALSE(alice.net->refusals.empty());
+  EXPECT_EQ(alice.net->refusals.back(), "turn text while no turn of this machine awaits one");
 
-  // Alice says she ended the turn, but her orders never came.
-  alice.mp->setPlayerStatus(A, kStatusTurnDone);
-  for (auto* m : {&host, &bob}) m->net->beginTurn();
-  EXPECT_FALSE(runExchanges({&host, &bob}, 50));
+  // Alice ends the turn, but her orders never come.
+  hub.onTheWay = [&](DPNID, net::Frame& f) { return !(f.type == DP_USERMSG_ENDTURN && f.sender == A); };
+  for (auto* m : all()) m->net->beginTurn();
+  hub.onTheWay = nullptr;
+  EXPECT_FALSE(runExchanges(all(), 50));
   EXPECT_EQ(host.game()->turnNumber, first);
   TStringList fresh;
   orders::Write(*alice.game(), *alice.game()->getPlayerByName(idText(A)), fresh);
@@ -889,6 +895,109 @@ TEST_F(NetworkGameTest, OrdersOfAPlayedTurnAreRefusedAndTheHostWaitsForEveryClie
   ASSERT_TRUE(runExchanges(all()));
   EXPECT_EQ(host.game()->turnNumber, first + 1);
   expectSameGames(all(), "the second turn");
+}
+
+// Alice's orders, changed on their way to the host, are refused: the turn
+// goes on without them, every machine plays it alike, and Alice is told why.
+struct RefusedOrders {
+  const char* name;
+  // Changes the orders; the turn to play is given.
+  std::function<void(TStringList& orders, int turn)> change;
+  // What Alice is told, for the turn to play.
+  std::function<std::string(int turn)> told;
+};
+
+const RefusedOrders kRefusedOrders[] = {
+    {"laterTurn", [](TStringList& o, int turn) { o.Put(0, std::to_string(turn + 1)); },
+     [](int turn) {
+       return "Error: Your orders for turn " + std::to_string(turn) + " were not taken (written for turn " +
+              std::to_string(turn + 1) + ", where the turn to play is " + std::to_string(turn) +
+              "); the turn goes on without them.";
+     }},
+    {"noTurn", [](TStringList& o, int) { o.Put(0, "eleven"); },
+     [](int turn) {
+       return "Error: Your orders for turn " + std::to_string(turn) +
+              " were not taken (saved state line 1: the orders name no turn); the turn goes on without them.";
+     }},
+};
+
+class OrdersRefused : public NetworkGameTest, public ::testing::WithParamInterface<RefusedOrders> {};
+
+TEST_P(OrdersRefused, TheTurnGoesOnWithoutThemAndTheSenderIsTold) {
+  const RefusedOrders& c = GetParam();
+  playLobby();
+  startGame();
+  const DPNID A = alice.id();
+  const int turn = host.game()->turnNumber + 1;
+  hub.onTheWay = [&](DPNID, net::Frame& f) {
+    if (f.type != DP_USERMSG_ENDTURN || f.sender != A) return true;
+    TStringList orders;
+    linesOfPayload(f.payload, orders);
+    c.change(orders, turn);
+    f.payload = payloadOfLines(orders);
+    f.storedLength = static_cast<std::uint32_t>(f.payload.size());
+    return true;
+  };
+  for (auto* m : all()) m->net->beginTurn();
+  ASSERT_TRUE(runExchanges(all())) << "the turn waits for the refused orders";
+  hub.onTheWay = nullptr;
+  for (auto* m : all()) EXPECT_EQ(m->game()->turnNumber, turn);
+  expectSameGames(all(), "the refused turn");
+  EXPECT_TRUE(contains(boxes.seen, c.told(turn))) << (boxes.seen.empty() ? "(no box)" : boxes.seen.back());
+  // Her next orders are taken.
+  playTurn(all(), "the turn after");
+  EXPECT_EQ(host.game()->turnNumber, turn + 1);
+  EXPECT_EQ(host.net->refusals.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrdersRefused, ::testing::ValuesIn(kRefusedOrders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Orders or a turn text lost on the way: the wait that the statuses say is
+// over ends on the session's clock, not before, with a word naming whom it
+// waited for; the turn goes on, or is sent again, and the games stay alike.
+TEST_F(NetworkGameTest, AWaitForOrdersOrATurnThatNeverComeEndsNamingWhom) {
+  playLobby();
+  startGame();
+  auto now = std::chrono::steady_clock::now();
+  for (auto* m : all()) m->mp->clock = [&now] { return now; };
+  const DPNID B = bob.id();
+  const int turn = host.game()->turnNumber + 1;
+  const std::string seconds = std::to_string(TNetworkGame::kLongestWait.count());
+
+  // Bob's orders never reach the host.
+  hub.onTheWay = [&](DPNID, net::Frame& f) { return !(f.type == DP_USERMSG_ENDTURN && f.sender == B); };
+  for (auto* m : all()) m->net->beginTurn();
+  EXPECT_FALSE(runExchanges(all(), 50));
+  now += TNetworkGame::kLongestWait - std::chrono::seconds(1);
+  EXPECT_FALSE(runExchanges(all(), 50));
+  EXPECT_EQ(host.game()->turnNumber, turn - 1);
+  now += std::chrono::seconds(1);
+  ASSERT_TRUE(runExchanges(all()));
+  hub.onTheWay = nullptr;
+  EXPECT_EQ(host.game()->turnNumber, turn);
+  expectSameGames(all(), "the turn without Bob's orders");
+  EXPECT_TRUE(contains(host.screen.messages,
+                       "The turn goes on without the orders of Bob: none came in " + seconds + " seconds."));
+  EXPECT_TRUE(contains(boxes.seen, "Error: Your orders for turn " + std::to_string(turn) + " were not taken (none came in " +
+                                       seconds + " seconds); the turn goes on without them."));
+
+  // The host's turn never reaches Bob: he asks for it again once the wait
+  // is long enough, and the host sends it to him.
+  hub.onTheWay = [&](DPNID to, net::Frame& f) { return !(f.type == DP_USERMSG_STARTTURN && to == B); };
+  for (auto* m : all()) m->net->beginTurn();
+  EXPECT_FALSE(runExchanges(all(), 50));
+  EXPECT_EQ(bob.game()->turnNumber, turn);
+  hub.onTheWay = nullptr;
+  now += TNetworkGame::kLongestWait - std::chrono::seconds(1);
+  EXPECT_FALSE(runExchanges(all(), 50));
+  now += std::chrono::seconds(1);
+  ASSERT_TRUE(runExchanges(all()));
+  for (auto* m : all()) EXPECT_EQ(m->game()->turnNumber, turn + 1);
+  expectSameGames(all(), "the turn sent again");
+  EXPECT_TRUE(contains(bob.screen.messages,
+                       "No turn came from Hana in " + seconds + " seconds; it is asked for again."));
+  playTurn(all(), "the turn after");
 }
 
 // In the lobby no screen takes orders, offers or a running mate: they are
