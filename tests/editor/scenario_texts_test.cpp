@@ -18,6 +18,8 @@
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
+#include "data/regions/political_unit.h"
+#include "data/regions/political_unit_description.h"
 #include "data/world/issue.h"
 #include "data/world/relations.h"
 #include "editor/scenario_check.h"
@@ -86,7 +88,7 @@ const TPlace kNoStart{"endorsers.xml", "<start_date>", "-1", "</start_date><end_
                       [](TGameXml& g) { return g.endorsers->GetEndorser(0)->startDate; }};
 const TPlace kVoters{"political_units.xml", "<population>1200000</population><eligible_voters>", "840000",
                      "</eligible_voters>", "political_units.xml, <eligible_voters> in <political_unit id=\"ALD\">",
-                     [](TGameXml& g) { return g.nation->GetChildById("ALD")->description->eligibleVoters; }};
+                     [](TGameXml& g) { return g.nation->GetChildById("ALD")->description->eligible_voters; }};
 
 struct TText {
   const TPlace& place;

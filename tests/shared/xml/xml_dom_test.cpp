@@ -426,7 +426,7 @@ TEST(XmlDomTest, ReadsTheCodePageTheFileDeclaresOrElseWindows1252) {
   EXPECT_EQ(plain.warnings, std::vector<std::string>{});
   // In UTF-8 the same byte is part of a character.
   TXmlDom utf8;
-  ASSERT_TRUE(utf8.parseText("<r>\xC3\x81da</r>"));
+  ASSERT_TRUE(utf8.parseText("<r>\xC3\x81" "da</r>"));
   EXPECT_EQ(utf8.root->getText(), "\xC3\x81" "da");
   EXPECT_EQ(utf8.warnings, std::vector<std::string>{});
   TXmlDom unknown;
