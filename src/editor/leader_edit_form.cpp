@@ -33,14 +33,15 @@ void fillRegionList(TComboBox* list, const TScenarioData* data, const TXmlNode* 
 }
 
 void showGender(TComboBox* list, const TXmlNode* sex) {
-  const std::string text = sex ? UpperCase(sex->getText().substr(0, 1)) : "";
+  // The blanks of an indented file are passed over, as the game reads it.
+  const std::string text = sex ? UpperCase(Trim(sex->getText()).substr(0, 1)) : "";
   list->ItemIndex = text == "M" ? 0 : text == "F" ? 1 : -1;
 }
 
 void showHowWellKnown(TComboBox* list, const TXmlNode* known) {
   int chosen = -1;
   for (int i = 0; known && i < 5; ++i)
-    if (SameText(known->getText(), kHowWellKnownWords[i])) chosen = i;
+    if (SameText(Trim(known->getText()), kHowWellKnownWords[i])) chosen = i;
   list->ItemIndex = chosen;
 }
 

@@ -56,7 +56,7 @@ void paintColourSwatch(TBitmap& bitmap, int width, int height, std::string_view 
 std::string positionWord(int number) { return number >= 1 && number <= 7 ? kPositionWords[number - 1] : "Unknown"; }
 
 int positionNumber(std::string_view word) {
-  const std::string upper = UpperCase(word);
+  const std::string upper = UpperCase(Trim(word));
   for (int i = 0; i < 7; ++i)
     if (upper == UpperCase(kPositionWords[i])) return i + 1;
   return 255;

@@ -13,6 +13,7 @@
 #include "data/world/event_outcome_effect.h"
 #include "data/news_polls/interviewer.h"
 #include "data/world/issue.h"
+#include "data/world/keywords.h"
 #include "data/candidates/leader.h"
 #include "data/world/money_scale.h"
 #include "data/candidates/parties.h"
@@ -254,7 +255,7 @@ std::vector<std::unique_ptr<TEndorser>> TGameXml::readEndorsers() {
 namespace {
 
 int stanceScore(std::string_view word) {
-  const std::string upper = UpperCase(word);
+  const std::string upper = KeywordUpper(word);
   return upper == "LEANING" ? 25 : upper == "DECIDED" ? 50 : 0;
 }
 
@@ -277,8 +278,7 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
   int k = 0;
   for (int i = 0; i < count; ++i) {
     const TXmlNode* e = root->getChild(i);
-    const std::string& endText = textAt(e, "end_date");
-    const bool hasEndDate = endText != "-1";
+    const bool hasEndDate = !isNoDate(need(e, "end_date"));
     const TDateTime endDate = hasEndDate ? dateAt(e, "end_date") : 0;
 
     QUIBintArray momentum(regionCount), soldiers(regionCount), soldierChance(regionCount);
@@ -329,8 +329,7 @@ void TGameXml::readEndorserList(std::vector<std::unique_ptr<TEndorser>>& list) {
         std::make_unique<TEndorser>(regionCount, issueSlot, favored, intAt(e, "monetary_bonus"), textAt(e, "name"),
                                     momentum, soldiers, soldierChance, hasEndDate, endDate, intAt(e, "pp_effect"),
                                     textAt(e, "description"), allRegions, std::string(), &names);
-    const std::string& startText = textAt(e, "start_date");
-    endorser->startDate = startText == "-1" ? 0 : dateAt(e, "start_date");
+    endorser->startDate = isNoDate(need(e, "start_date")) ? 0 : dateAt(e, "start_date");
     if (!endorserIsKept(WholeDay(endorser->startDate), hasEndDate ? std::optional<int>(WholeDay(endDate)) : std::nullopt,
                         WholeDay(startDate))) {
       // The next endorser takes this place: it must not inherit the stances.

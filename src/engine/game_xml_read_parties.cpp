@@ -20,6 +20,7 @@
 #include "engine/scenario_running_mates.h"
 #include "engine/scenario_xml.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/chance.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -174,7 +175,7 @@ void TGameXml::readLeader(TParty* party, TXmlNode* leaders,
                           std::vector<std::pair<std::unique_ptr<TLeader>, TXmlNode*>>& made) {
   for (int i = 0; i < leaders->getChildCount(); ++i) {
     TXmlNode* e = leaders->getChild(i);
-    const std::string& status = textAt(e, "status");
+    const std::string status = Trim(textAt(e, "status"));
     if (!statusInPlay(*e)) continue;
     auto leader = std::make_unique<TLeader>(getNumRegions(), -1);
     leader->networkHuman = false;
@@ -290,10 +291,11 @@ void TGameXml::readPlayerGoals(TPlayer* player, TXmlNode* goals) {
   for (int i = 0; i < goals->getChildCount(); ++i) {
     const TXmlNode* goal = goals->getChild(i);
     // A goal the game knows is refused outside its range; each is kept as
-    // its text, which the goal line shows as written.
+    // its text, which the goal line shows as written, without the blanks of
+    // an indented file around it.
     if (std::find(std::begin(kNumberGoals), std::end(kNumberGoals), goal->name) != std::end(kNumberGoals))
       intOf(goal, "goals");
-    player->AddGoal(goal->name, goal->getText());
+    player->AddGoal(goal->name, Trim(goal->getText()));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "data/elections/election_event.h"
 #include "data/world/issue.h"
 #include "data/world/issue_position.h"
+#include "data/world/keywords.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
@@ -27,7 +28,7 @@ namespace {
 
 int readPollResultsDay(std::string_view text) {
   static const char* const kDays[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-  const std::string upper = UpperCase(text);
+  const std::string upper = KeywordUpper(text);
   for (int day = 0; day < 7; ++day)
     if (upper == kDays[day]) return day;
   return 0;

@@ -67,6 +67,10 @@ constexpr TNumberRange asText(TNumberRange range) {
   range.asText = true;
   return range;
 }
+constexpr TNumberRange amount(TNumberRange range) {
+  range.amount = true;
+  return range;
+}
 
 const std::vector<TScenarioRangeEntry>& table() {
   static const std::vector<TScenarioRangeEntry> entries = {
@@ -126,13 +130,13 @@ const std::vector<TScenarioRangeEntry>& table() {
        {-kScenarioNumberLimit, kScenarioNumberLimit, true,
         "only compared with 0: a party above it takes part; a scenario with none taking part is refused, as it "
         "leaves nobody to play"}},
-      {"parties.xml", "funds", "", money(false)},
+      {"parties.xml", "funds", "", amount(money(false))},
       {"parties.xml", "established", "", {-kDailyPoints, kDailyPoints, true, kCommandPoints}},
       {"parties.xml", "fundraising_coefficient", "",
        {-kScenarioNumberLimit, kScenarioNumberLimit, false,
         "a party's weight of its fundraising streams, multiplied with the money and fundraising coefficients and the "
         "established level into money, which is booked and told held at the int's ends"}},
-      {"parties.xml", "generalelection_block_grant", "", money(false)},
+      {"parties.xml", "generalelection_block_grant", "", amount(money(false))},
       {"parties.xml", "incumbent", "", onOff()},
       {"parties.xml", "credits", "",
        {0, 1000, true, "credits are granted one at a time, so their number bounds a loop at the start"}},
@@ -204,7 +208,7 @@ const std::vector<TScenarioRangeEntry>& table() {
       {"ads.xml", "turns_to_cancel", "", plain()},
       {"ads.xml", "max_turns_can_run", "", plain()},
       {"ads.xml", "immediately_available", "", plain()},
-      {"ads.xml", "budget", "", plain(false)},
+      {"ads.xml", "budget", "", amount(plain(false))},
       {"ads.xml", "turns_to_make", "", plain()},
       {"ads.xml", "chance_of_success", "", plain()},
       // activities.xml
@@ -307,27 +311,24 @@ std::optional<double> scenarioNumber(std::string_view text, bool whole) {
 
 namespace {
 
-// The text after the blanks the integer reading passes over; empty when it
-// holds nothing else.
-std::string_view afterBlanks(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  return text.substr(i);
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool readAsInteger(const TNumberRange& range) { return range.whole && !range.asText; }
+// The text without the blanks around it.
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace
 
 bool scenarioElementReadsEmpty(std::string_view text, const TNumberRange& range) {
-  if (range.asText) return false;
-  return range.whole ? afterBlanks(text).empty() : text.empty();
+  return !range.asText && withoutBlanks(text).empty();
 }
 
 std::optional<double> scenarioElementNumber(std::string_view text, const TNumberRange& range) {
   if (scenarioElementReadsEmpty(text, range)) return 0.0;
-  if (!readAsInteger(range)) return scenarioNumber(text, range.whole);
-  return scenarioNumber(afterBlanks(text), true);
+  return scenarioNumber(withoutBlanks(text), range.whole);
 }
 
 std::string scenarioRangeBound(double value) {
@@ -361,10 +362,26 @@ std::optional<std::string> scenarioElementNumberFault(std::string_view text, con
     return quotedText(text) + " reads as 0, outside " + scenarioRangeBound(range.low) + " .. " +
            scenarioRangeBound(range.high);
   }
-  if (!readAsInteger(range)) return scenarioNumberFault(text, range);
   // Told with the text as written, blanks and all.
-  const std::string_view rest = afterBlanks(text);
-  std::optional<std::string> fault = scenarioNumberFault(rest, range);
-  if (fault) fault->replace(0, rest.size() + 2, quotedText(text));
+  const std::string_view number = withoutBlanks(text);
+  std::optional<std::string> fault = scenarioNumberFault(number, range);
+  if (fault) fault->replace(0, number.size() + 2, quotedText(text));
   return fault;
+}
+
+std::optional<std::string> scenarioSeparatorNote(std::string_view text, const TNumberRange& range) {
+  if (!range.amount || range.whole) return std::nullopt;
+  std::string_view t = withoutBlanks(text);
+  if (!t.empty() && t.front() == '-') t.remove_prefix(1);
+  // One to three digits, the separator, three digits: "800,000", "1.500".
+  const std::size_t mark = t.find_first_of(".,");
+  if (mark == std::string_view::npos || mark == 0 || mark > 3 || t.size() != mark + 4 || t.front() == '0' ||
+      digits(t, 0) != mark || digits(t, mark + 1) != t.size())
+    return std::nullopt;
+  const std::optional<double> read = scenarioNumber(withoutBlanks(text), false);
+  if (!read) return std::nullopt;
+  const std::string whole = std::string(t.substr(0, mark)) + std::string(t.substr(mark + 1));
+  return quotedText(text) + " reads as " + scenarioRangeBound(*read) + ", its '" + t[mark] +
+         "' a decimal point; a whole amount is written without a thousands separator (" +
+         (withoutBlanks(text).front() == '-' ? "-" : "") + whole + ")";
 }

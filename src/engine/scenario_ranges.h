@@ -20,9 +20,12 @@ struct TNumberRange {
   bool whole;
   // One line: the arithmetic that bounds it.
   std::string_view why;
-  // Kept as its text and compared as written (a goal), so read exactly as
-  // scenarioNumber takes it: no blanks, no empty text.
+  // Kept as its text (a goal): an empty text is no number.
   bool asText = false;
+  // A real cut to a whole amount (money): a separator before three digits
+  // ("800,000") is told, as the author most likely meant a thousands
+  // separator, not a decimal point.
+  bool amount = false;
 };
 
 // The money a scenario may give a party or a candidate (funds, grants,
@@ -67,18 +70,21 @@ std::optional<double> scenarioNumber(std::string_view text, bool whole);
 // "'<text>' is not a [whole] number"; nullopt when the text reads well.
 std::optional<std::string> scenarioNumberFault(std::string_view text, const TNumberRange& range);
 
-// An element's number as the scenario readers take it. A whole number (one
-// not kept as text) is read as the element's integer reading reads it:
-// blanks before it are passed over (" 52" is 52) and an empty text, or
-// blanks only, is 0; a blank after it ("52 "), a fraction ("4.0") or a sign
-// "+" would read as 0 there, a value the author did not write, so they stay
-// no number. Reals as scenarioNumber, an empty text as 0 as the real
-// reading takes it (blanks alone stay no number).
+// An element's (or attribute's) number as the scenario readers take it:
+// the blanks around it passed over, whole numbers and reals alike, so that
+// an indented file (each number on a line of its own) reads as the editor
+// writes it; then as scenarioNumber. An empty text, or blanks alone, is 0
+// (a goal, kept as its text, none). A fraction ("4.0") or a sign "+" in a
+// whole number is no number: the integer reading would take it as 0.
 std::optional<double> scenarioElementNumber(std::string_view text, const TNumberRange& range);
 // Whether the text is one the element's reading takes as 0 for want of a
-// number (empty, or for a whole number blanks alone): the author wrote
-// none, so a reader that takes it tells him.
+// number (empty, or blanks alone): the author wrote none, so a reader that
+// takes it tells him.
 bool scenarioElementReadsEmpty(std::string_view text, const TNumberRange& range);
+// For an amount (TNumberRange::amount) written with one separator before
+// three digits ("800,000", "1.500"): what it reads as, "'800,000' reads as
+// 800: ...", for a warning; nullopt otherwise.
+std::optional<std::string> scenarioSeparatorNote(std::string_view text, const TNumberRange& range);
 // scenarioNumberFault for an element's text read so; an empty text outside
 // its range is told as "'' reads as 0, outside <low> .. <high>".
 std::optional<std::string> scenarioElementNumberFault(std::string_view text, const TNumberRange& range);

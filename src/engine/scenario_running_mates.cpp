@@ -5,6 +5,7 @@
 
 #include "data/candidates/leader.h"
 #include "engine/scenario_xml.h"
+#include "platform/rtl/sysutils.h"
 #include "shared/xml/xml_node.h"
 
 namespace {
@@ -34,7 +35,8 @@ bool isStandIn(const TXmlNode& party, const TXmlNode& entry) {
 
 bool statusInPlay(const TXmlNode& leader) {
   const TXmlNode* status = childAt(&leader, "status");
-  return status && status->getText() != "off";
+  // Letter case counts ("Off" plays); the blanks of an indented file do not.
+  return status && Trim(status->getText()) != "off";
 }
 
 std::vector<const TXmlNode*> partyRunningMateElements(const TXmlNode& party, const TCandidateInPlay& inPlay) {

@@ -1,6 +1,7 @@
 #include "engine/scenario_validator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "data/elections/election_event.h"
 #include "data/regions/political_unit.h"
 #include "data/saved_blocks.h"
+#include "data/world/event_condition.h"
 #include "data/world/issue.h"
 #include "data/world/money_scale.h"
 #include "engine/game_xml.h"
@@ -255,7 +257,7 @@ void TScenarioValidator::needAll(std::string_view file, const std::string& where
 void TScenarioValidator::needDate(std::string_view file, const std::string& where, const TXmlNode* node,
                                   std::string_view path, bool minusOneAllowed) {
   const TXmlNode* found = need(file, where, node, path);
-  if (found && !(minusOneAllowed && found->getText() == "-1") && !isDate(found))
+  if (found && !(minusOneAllowed && isNoDate(found)) && !isDate(found))
     fault(file, where, "<" + std::string(path) + "> is not a date mm/dd/yyyy: \"" + found->getText() + "\"");
 }
 
@@ -272,7 +274,7 @@ bool TScenarioValidator::checkedNumber(std::string_view file, const TXmlNode* at
     recordFault(file, *wrong);
     return false;
   }
-  if (std::optional<std::string> empty = emptyNumberWarning(at, role)) warnings.push_back({std::string(file), *empty});
+  if (std::optional<std::string> note = numberWarning(at, role)) warnings.push_back({std::string(file), *note});
   return true;
 }
 
@@ -291,8 +293,25 @@ void TScenarioValidator::numbers(std::string_view file, const std::string& where
   for (std::string_view path : paths) number(file, where, node, path);
 }
 
+void TScenarioValidator::keyword(std::string_view file, const TXmlNode* at, TKeyword kind, std::string_view attribute) {
+  const std::optional<std::string> note =
+      attribute.empty() ? keywordWarning(at, kind) : keywordAttributeWarning(at, attribute, kind);
+  if (note) warnings.push_back({std::string(file), *note});
+}
+
 void TScenarioValidator::optionalNumber(const TXmlNode* node, std::string_view path) {
   if (const TXmlNode* found = childAt(node, path)) checkedNumber(fileOf(found), found);
+}
+
+void TScenarioValidator::recordWarning(std::string_view file, const std::string& message) {
+  warnings.push_back({std::string(file), message});
+}
+
+void TScenarioValidator::negativeMoney(const TXmlNode* at) {
+  const std::optional<double> money = numberOf(at);
+  if (!money || *money >= 0) return;
+  recordWarning(fileOf(at), fileOf(at) + ", " + placeOf(at) + ": '" + at->getText() + "' reads as " +
+                                scenarioRangeBound(std::trunc(*money)) + ": the campaign starts in debt");
 }
 
 void TScenarioValidator::recordFault(std::string_view file, const std::string& message) {
@@ -363,6 +382,7 @@ void TScenarioValidator::checkSettings() {
   needAll(kScenario, "", s,
           {"name", "leader/position", "leader/institution", "leader/appointed_by", "currency_symbol",
            "pollresults_day"});
+  keyword(kScenario, childAt(s, "pollresults_day"), TKeyword::PollDay);
   numbers(kScenario, "", s,
           {"regionalism_on", "economy_on", "spies_on", "fogofwar_on", "primaries_on", "dynamism_on",
            "computer_difficulty", "base_cp", "advertising/max_per_player", "advertising/pac",
@@ -370,7 +390,7 @@ void TScenarioValidator::checkSettings() {
   if (const TXmlNode* targets = need(kScenario, "", s, "economy/targets")) {
     for (int i = 0; i < targets->getChildCount(); ++i) {
       const std::string where = "economy target " + std::to_string(i + 1);
-      need(kScenario, where, targets->getChild(i), "speed");
+      keyword(kScenario, need(kScenario, where, targets->getChild(i), "speed"), TKeyword::EconomySpeed);
       numbers(kScenario, where, targets->getChild(i), {"economy_target", "chance"});
     }
   }
@@ -413,6 +433,9 @@ void TScenarioValidator::checkSettings() {
     for (int i = 0; i < list->getChildCount(); ++i) {
       const std::string where = "interviewer " + std::to_string(i + 1);
       needAll(kScenario, where, list->getChild(i), {"name", "stance", "visibility", "contentiousness"});
+      keyword(kScenario, childAt(list->getChild(i), "stance"), TKeyword::Ideology);
+      keyword(kScenario, childAt(list->getChild(i), "visibility"), TKeyword::InterviewLevel);
+      keyword(kScenario, childAt(list->getChild(i), "contentiousness"), TKeyword::InterviewLevel);
       if (const TXmlNode* name = childAt(list->getChild(i), "name"))
         if (!names.insert(name->getText()).second)
           fault(kScenario, where, "duplicated interviewer name \"" + name->getText() + "\"");
@@ -440,6 +463,8 @@ void TScenarioValidator::checkIssues() {
       {
         const std::string at = in(where, quoted("position", idOf(positions->getChild(k))));
         needAll(kIssues, at, positions->getChild(k), {"name", "description"});
+        if (const TXmlNode* type = childAt(issue, "type"); type && isIssueNotAttribute(type->getText()))
+          keyword(kIssues, childAt(positions->getChild(k), "name"), TKeyword::Ideology);
         number(kIssues, at, positions->getChild(k), "fundraising");
       }
     if (const TXmlNode* file = childAt(issue, "picture"); file && !IsSafeName(file->getText()))
@@ -471,6 +496,15 @@ void TScenarioValidator::checkRegions() {
     checkUnit(region, where, false);
     for (auto [path, sum] : {std::pair{"population", &population}, std::pair{"eligible_voters", &voters}})
       if (const TXmlNode* count = childAt(region, path); count && !numberFault(count)) *sum += intOf(count);
+    // Read as written: more voters than people is most likely a slip of a
+    // digit, which changes every share of the region.
+    const TXmlNode* people = childAt(region, "population");
+    const TXmlNode* electorate = childAt(region, "eligible_voters");
+    if (people && electorate && !numberFault(people) && !numberFault(electorate) &&
+        intOf(electorate) > intOf(people))
+      recordWarning(kUnits, fileOf(electorate) + ", " + placeOf(electorate) + ": " +
+                                std::to_string(intOf(electorate)) + " eligible voters, more than the population of " +
+                                std::to_string(intOf(people)) + ": read as written");
   }
   if (population > std::numeric_limits<int>::max() || voters > std::numeric_limits<int>::max())
     recordFault(kUnits, regionSumFault(list, population, voters));
@@ -519,7 +553,7 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     if (!entry)
       warn(kUnits, in(where, "issue_centers"), "lacks issue \"" + id + "\": the region has no slot for it");
     else if (const TXmlNode* type = childAt(definition, "type"); type && isIssueNotAttribute(type->getText()))
-      need(kUnits, in(where, quoted("issue", id)), entry, "center");
+      keyword(kUnits, need(kUnits, in(where, quoted("issue", id)), entry, "center"), TKeyword::Ideology);
   }
   const TXmlNode* contests = need(kUnits, where, unit, "election_events");
   if (!contests) return;
@@ -533,8 +567,9 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     const std::string at = in(where, "election event " + std::to_string(i + 1));
     const TXmlNode* type = need(kUnits, at, e, "type");
     if (!type) continue;
+    keyword(kUnits, type, TKeyword::ElectionKind);
     const auto seats = [&] {
-      need(kUnits, at, e, "seat/type");
+      keyword(kUnits, need(kUnits, at, e, "seat/type"), TKeyword::SeatAllocation);
       number(kUnits, at, e, "seat/number");
       optionalNumber(e, "seat/cut_off");
     };
@@ -555,7 +590,7 @@ void TScenarioValidator::checkUnit(const TXmlNode* unit, const std::string& wher
     if (general) continue;
     optionalNumber(e, "profile_bonus");
     needDate(kUnits, at, e, "date");
-    need(kUnits, at, e, "open_closed");
+    keyword(kUnits, need(kUnits, at, e, "open_closed"), TKeyword::OpenClosed);
   }
   if (kept > kOwnContests)
     fault(kUnits, where,
@@ -596,6 +631,7 @@ void TScenarioValidator::checkParties() {
     needAll(kParties, where, party, {"name", "abbreviation", "color"});
     numbers(kParties, where, party,
             {"funds", "established", "fundraising_coefficient", "generalelection_block_grant", "incumbent"});
+    negativeMoney(childAt(party, "funds"));
     picture(kParties, where, party, "picture", logos, true);
     if (const TXmlNode* units = need(kParties, where, party, "regional_party_political_units"))
       for (int k = 0; k < units->getChildCount(); ++k)
@@ -615,7 +651,8 @@ void TScenarioValidator::checkParties() {
     }
     if (const TXmlNode* platform = childAt(party, "platform"))
       for (int k = 0; k < platform->getChildCount(); ++k)
-        skipUnknown(kParties, in(where, "platform"), idOf(platform->getChild(k)), ids.issues, "issue");
+        if (skipUnknown(kParties, in(where, "platform"), idOf(platform->getChild(k)), ids.issues, "issue"))
+          keyword(kParties, platform->getChild(k), TKeyword::Ideology);
     if (!primaries)
       if (const TXmlNode* credits = need(kParties, where, party, "advertising/ad_credits")) {
         long long granted = 0;
@@ -651,9 +688,11 @@ void TScenarioValidator::checkParties() {
             read.emplace_back(childAt(bonuses->getChild(b), "bonus"), "");
         for (const auto& [number, role] : read)
           if (number && !numberFault(number, role))
-            if (std::optional<std::string> empty = emptyNumberWarning(number, role))
-              warnings.push_back({std::string(kParties), *empty});
+            if (std::optional<std::string> note = numberWarning(number, role))
+              warnings.push_back({std::string(kParties), *note});
         homeRegion(mate, at);
+        keyword(kParties, childAt(mate, "how_well_known"), TKeyword::Level);
+        keyword(kParties, childAt(mate, "sex"), TKeyword::Sex);
       }
     }
     if (!leaders) continue;
@@ -798,6 +837,8 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
                                      std::set<std::string>& takenMates) {
   const std::string portraits = scenarioFolder + "/party_images/candidates";
   needAll(kParties, where, leader, {"title", "firstname", "lastname", "how_well_known", "sex", "goals"});
+  keyword(kParties, childAt(leader, "how_well_known"), TKeyword::Level);
+  keyword(kParties, childAt(leader, "sex"), TKeyword::Sex);
   numbers(kParties, where, leader, {"established_primaries", "age", "language_bonus"});
   for (const char* a : kAttributeElements) number(kParties, where, leader, std::string("attributes/") + a);
   picture(kParties, where, leader, "image_large", portraits, true);
@@ -816,11 +857,14 @@ void TScenarioValidator::checkLeader(const TXmlNode* leader, const TXmlNode* par
       numbers(kParties, at, crusaders->getChild(c), {"base_power", "last_for_days"});
     }
   if (const TXmlNode* platform = need(kParties, where, leader, "platform"))
-    for (int p = 0; p < platform->getChildCount(); ++p)
+    for (int p = 0; p < platform->getChildCount(); ++p) {
       needKnown(kParties, in(where, "platform"), idOf(platform->getChild(p)), ids.issues, "issue");
+      keyword(kParties, platform->getChild(p), TKeyword::Ideology);
+    }
   if (primaries) {
     // Read with the primaries only.
     numbers(kParties, where, leader, {"starting_funds", "political_influence_points"});
+    negativeMoney(childAt(leader, "starting_funds"));
     need(kParties, where, leader, "leader_color");
     if (need(kParties, where, leader, "viceleaders")) {
       // The game keeps his list as written and offers of it only the mates
@@ -948,8 +992,9 @@ void TScenarioValidator::checkRelations() {
   if (const TXmlNode* list = need(kRelations, "", root, "leaders"))
     for (int i = 0; i < list->getChildCount(); ++i) {
       const std::string where = "relation " + std::to_string(i + 1);
-      skipUnknown(kRelations, where, attributeOf(list->getChild(i), "from"), ids.candidates, "candidate");
-      skipUnknown(kRelations, where, attributeOf(list->getChild(i), "to"), ids.candidates, "candidate");
+      const bool from = skipUnknown(kRelations, where, attributeOf(list->getChild(i), "from"), ids.candidates, "candidate");
+      const bool to = skipUnknown(kRelations, where, attributeOf(list->getChild(i), "to"), ids.candidates, "candidate");
+      if (from && to) keyword(kRelations, list->getChild(i), TKeyword::Relation);
     }
 }
 
@@ -979,8 +1024,8 @@ void TScenarioValidator::checkEvents() {
       for (int k = 0; k < conditions->getChildCount(); ++k) {
         const TXmlNode* condition = conditions->getChild(k);
         const TXmlNode* subject = condition->getChild(0);
-        const bool who = LowerCase(attributeOf(condition, "type")) != "event_occurred" &&
-                         LowerCase(attributeOf(condition, "type")) != "event_not_occurred";
+        keyword(kEvents, condition, TKeyword::ConditionKind, "type");
+        const bool who = parseConditionKind(attributeOf(condition, "type")) == TEventCondition::kWho;
         // The game finds no such candidate and the condition never holds
         // (the event never occurs), as for a candidate out of the race.
         if (subject && who && !ids.candidates.count(idOf(subject)))
@@ -995,6 +1040,7 @@ void TScenarioValidator::checkEvents() {
         const TXmlNode* o = outcomes->getChild(k);
         const std::string at = in(where, "outcome " + std::to_string(k + 1));
         needAll(kEvents, at, o, {"target_issue_center", "headline", "issue_affected"});
+        keyword(kEvents, childAt(o, "target_issue_center"), TKeyword::Ideology);
         numbers(kEvents, at, o,
                 {"chance", "profile_change", "chance_issue_center_moves", "distance_issue_center_moves",
                  "momentum_change"});
@@ -1095,7 +1141,7 @@ void TScenarioValidator::checkEndorsers() {
         fault(kEndorsers, where, "<issues> names no issue");
       } else {
         if (idOf(issue) != "-1") skipUnknown(kEndorsers, where, idOf(issue), ids.issues, "issue");
-        need(kEndorsers, where, issue, "favored_position");
+        keyword(kEndorsers, need(kEndorsers, where, issue, "favored_position"), TKeyword::Ideology);
       }
     }
     // A stance is read for a party or candidate in play only; one of this
@@ -1108,7 +1154,7 @@ void TScenarioValidator::checkEndorsers() {
           if (skipUnknown(kEndorsers, in(where, stances), id, party ? ids.parties : ids.candidates,
                           party ? "party" : "candidate") &&
               (party ? ids.partiesInPlay : ids.candidatesInPlay).count(id))
-            need(kEndorsers, where, list->getChild(k), "initial_stance");
+            keyword(kEndorsers, need(kEndorsers, where, list->getChild(k), "initial_stance"), TKeyword::Stance);
         }
   }
   checkEndorserMomentum();
@@ -1134,8 +1180,8 @@ void TScenarioValidator::checkEndorserMomentum() {
     const TXmlNode* startAt = childAt(e, "start_date");
     const TXmlNode* endAt = childAt(e, "end_date");
     if (!startAt || !endAt) continue;
-    const bool starts = startAt->getText() != "-1";
-    const bool ends = endAt->getText() != "-1";
+    const bool starts = !isNoDate(startAt);
+    const bool ends = !isNoDate(endAt);
     if ((starts && !isDate(startAt)) || (ends && !isDate(endAt))) continue;
     const int start = starts ? WholeDay(startAt->getDate()) : 0;
     // The reader drops these: their momentum never enters play.

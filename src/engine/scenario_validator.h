@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scenario_set_up_choices.h"
+#include "engine/scenario_keywords.h"
 
 class TScenarioData;
 class TXmlNode;
@@ -104,9 +105,16 @@ class TScenarioValidator {
   // The same for a number attribute (attributeNumberFault,
   // emptyAttributeWarning).
   bool checkedAttribute(std::string_view file, const TXmlNode* node, std::string_view attribute);
+  // A keyword the readers read (element text, or the attribute's value
+  // when one is named): a word they do not know is a warning that names
+  // the element, the word and what it reads as.
+  void keyword(std::string_view file, const TXmlNode* at, TKeyword kind, std::string_view attribute = {});
   // A number read only when present (or only in the other mode).
   void optionalNumber(const TXmlNode* node, std::string_view path);
   void recordFault(std::string_view file, const std::string& message);
+  void recordWarning(std::string_view file, const std::string& message);
+  // Money a scenario gives below 0: read as written, and told.
+  void negativeMoney(const TXmlNode* at);
   // An element found by its name that is written more than once: a warning,
   // once for each.
   void repeated(std::string_view file, const TXmlNode* at);

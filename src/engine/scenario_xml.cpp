@@ -85,6 +85,14 @@ std::optional<std::string> emptyNumberWarning(const TXmlNode* at, std::string_vi
   return fileOf(at) + ", " + placeOf(at) + ": '" + at->getText() + "' reads as 0";
 }
 
+std::optional<std::string> numberWarning(const TXmlNode* at, std::string_view role) {
+  if (std::optional<std::string> empty = emptyNumberWarning(at, role)) return empty;
+  if (numberFault(at, role)) return std::nullopt;
+  if (std::optional<std::string> note = scenarioSeparatorNote(at->getText(), numberRangeOf(at, role)))
+    return fileOf(at) + ", " + placeOf(at) + ": " + *note;
+  return std::nullopt;
+}
+
 bool fractionReadsAsZero(const TXmlNode* at, std::string_view role) {
   const TNumberRange& range = numberRangeOf(at, role);
   return range.whole && !scenarioElementNumber(at->getText(), range) && scenarioNumber(at->getText(), false);
@@ -126,7 +134,7 @@ const TNumberRange& attributeRangeOf(const TXmlNode* node, std::string_view attr
 }  // namespace
 
 // A number attribute reads as a whole-number element's text does: blanks
-// before it passed over, an empty text (or blanks alone) 0. One that is not
+// around it passed over, an empty text (or blanks alone) 0. One that is not
 // there at all is none.
 std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute) {
   const std::string where = fileOf(node) + ", " + placeOf(node) + ", attribute " + std::string(attribute) + ": ";
@@ -173,6 +181,8 @@ double realAt(const TXmlNode* node, std::string_view path, std::string_view role
 }
 
 double dateAt(const TXmlNode* node, std::string_view path) { return need(node, path)->getDate(); }
+
+bool isNoDate(const TXmlNode* at) { return at && Trim(at->getText()) == "-1"; }
 
 namespace {
 

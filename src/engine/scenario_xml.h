@@ -48,11 +48,16 @@ std::optional<std::string> numberFault(const TXmlNode* at, std::string_view role
 // it holds no number (scenarioElementReadsEmpty) and 0 is within its range:
 // "<file>, <element> in <parent>: '' reads as 0"; nullopt otherwise.
 std::optional<std::string> emptyNumberWarning(const TXmlNode* at, std::string_view role = {});
+// Every warning of a number element that reads: emptyNumberWarning, or an
+// amount written with what may be a thousands separator
+// (scenarioSeparatorNote): "<file>, <element> in <parent>: '800,000' reads
+// as 800: ...".
+std::optional<std::string> numberWarning(const TXmlNode* at, std::string_view role = {});
 // The same for a number attribute, its range found by the attribute's name
 // with the element's name as the role: "<file>, <element> in <parent>,
 // attribute <name>: ...". Its text reads as a whole-number element's does
-// (" 1" is 1, an empty text 0, "1 " no number); an attribute that is not
-// there is "missing".
+// (" 1 " is 1, an empty text 0); an attribute that is not there is
+// "missing".
 std::optional<std::string> attributeNumberFault(const TXmlNode* node, std::string_view attribute);
 // emptyNumberWarning for a number attribute: "<file>, <element> in
 // <parent>, attribute <name>: '' reads as 0".
@@ -76,6 +81,9 @@ std::string placeOf(const TXmlNode* node);
 // The scenario file a node was read from: its root element's name.
 std::string fileOf(const TXmlNode* node);
 double dateAt(const TXmlNode* node, std::string_view path);
+// An endorser's date written "-1", no date (blanks around it passed over, as
+// around a date).
+bool isNoDate(const TXmlNode* at);
 
 // Where the readers find things, shared with the validator so that it checks
 // exactly what the game will read.

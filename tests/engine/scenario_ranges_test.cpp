@@ -81,12 +81,13 @@ TEST(ScenarioNumberRange, LooksUpByFileElementAndRole) {
   }
 }
 
-// An element's whole number as the integer reading takes it: blanks before
-// it pass, an empty text is 0; a blank after it, a sign "+" or a fraction
-// would read 0 there and stay no number. Reals read as scenarioNumber, an
-// empty text as 0; text kept as written (goals) exactly. A 0 read for want
-// of a number is refused only outside the range.
-TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
+// An element's number with the blanks around it passed over, whole numbers
+// and reals alike (an indented file reads as the editor writes it); an
+// empty text, or blanks alone, is 0; a sign "+" or a fraction in a whole
+// number would read 0 there and stay no number. A goal, kept as its text,
+// needs one. A 0 read for want of a number is refused only outside the
+// range.
+TEST(ScenarioElementNumber, PassesOverTheBlanksAroundWholeNumbersAndRealsAlike) {
   const TNumberRange count{-10, 10, true, "test"};
   const TNumberRange atLeastOne{1, 10, true, "test"};
   const TNumberRange goal{-1, 10, true, "test", true};
@@ -110,28 +111,34 @@ TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
       {"", count, 0, nullptr, true},
       {"   ", count, 0, nullptr, true},
       {"0", count, 0, nullptr},
-      {"5 ", count, {}, "'5 ' is not a whole number"},
-      {" 5 ", count, {}, "' 5 ' is not a whole number"},
+      {"5 ", count, 5, nullptr},
+      {" 5 ", count, 5, nullptr},
+      {"      5    ", count, 5, nullptr},
       {"- 5", count, {}, "'- 5' is not a whole number"},
       {"-", count, {}, "'-' is not a whole number"},
       {"+5", count, {}, "'+5' is not a whole number"},
       {" 4.0", count, {}, "' 4.0' is not a whole number"},
-      {" 11", count, 11, "' 11' is outside -10 .. 10"},
+      {"5,000", count, {}, "'5,000' is not a whole number"},
+      {" 11 ", count, 11, "' 11 ' is outside -10 .. 10"},
       {"", atLeastOne, 0, "'' reads as 0, outside 1 .. 10", true},
       {"  ", atLeastOne, 0, "'  ' reads as 0, outside 1 .. 10", true},
       {"", fromZero, 0, nullptr, true},
       {"", toZero, 0, nullptr, true},
       {"", belowZero, 0, "'' reads as 0, outside -10 .. -1", true},
-      {" 5", goal, {}, "' 5' is not a whole number"},
+      {" 5 ", goal, 5, nullptr},
       {"", goal, {}, "'' is not a whole number"},
-      {" 2.5", real, {}, "' 2.5' is not a number"},
-      // The real reading takes an empty text as 0, but not blanks.
+      {"  ", goal, {}, "'  ' is not a whole number"},
+      {" 2.5", real, 2.5, nullptr},
+      {"2,5  ", real, 2.5, nullptr},
+      {" 1", real, 1, nullptr},
       {"", real, 0, nullptr, true},
-      {"  ", real, {}, "'  ' is not a number"},
+      {"  ", real, 0, nullptr, true},
       {"0.0", real, 0, nullptr},
+      {"2 .5", real, {}, "'2 .5' is not a number"},
       {"", realFromZero, 0, nullptr, true},
       {"", realToZero, 0, nullptr, true},
       {"", realAboveZero, 0, "'' reads as 0, outside 0.5 .. 100", true},
+      {" ", realAboveZero, 0, "' ' reads as 0, outside 0.5 .. 100", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "' in " + scenarioRangeBound(c.range.low) + " .. " +
@@ -141,6 +148,47 @@ TEST(ScenarioElementNumber, ReadsWholeNumbersAsTheIntegerReadingDoes) {
     EXPECT_EQ(scenarioElementNumberFault(c.text, c.range), c.fault ? std::optional<std::string>(c.fault) : std::nullopt);
     EXPECT_EQ(scenarioElementReadsEmpty(c.text, c.range), c.empty);
   }
+}
+
+// An amount (a real cut to whole money) written with one separator before
+// three digits is told with what it reads as: the author most likely wrote
+// a thousands separator. Other reals, and other shapes, are not.
+TEST(ScenarioElementNumber, AnAmountWithWhatMayBeAThousandsSeparatorIsTold) {
+  const TNumberRange* funds = scenarioNumberRange("parties.xml", "funds");
+  const TNumberRange* grant = scenarioNumberRange("parties.xml", "generalelection_block_grant");
+  const TNumberRange* budget = scenarioNumberRange("ads.xml", "budget");
+  const TNumberRange* share = scenarioNumberRange("percentages.xml", "committed");
+  ASSERT_TRUE(funds && grant && budget && share);
+  const struct {
+    const char* text;
+    const char* note;  // null: none
+  } cases[] = {
+      {"800,000", "'800,000' reads as 800, its ',' a decimal point; a whole amount is written without a thousands "
+                  "separator (800000)"},
+      {"800.000", "'800.000' reads as 800, its '.' a decimal point; a whole amount is written without a thousands "
+                  "separator (800000)"},
+      {" 1.500 ", "' 1.500 ' reads as 1.5, its '.' a decimal point; a whole amount is written without a thousands "
+                  "separator (1500)"},
+      {"-25,000", "'-25,000' reads as -25, its ',' a decimal point; a whole amount is written without a thousands "
+                  "separator (-25000)"},
+      {"800000", nullptr},
+      {"800.5", nullptr},
+      {"800.00", nullptr},
+      {"0.500", nullptr},
+      {"1000.000", nullptr},
+      {"1,000,000", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(scenarioSeparatorNote(c.text, *funds), c.note ? std::optional<std::string>(c.note) : std::nullopt);
+  }
+  EXPECT_TRUE(scenarioSeparatorNote("250,000", *grant));
+  EXPECT_TRUE(scenarioSeparatorNote("25.000", *budget));
+  // A share of 12.500 percent is a share.
+  EXPECT_FALSE(scenarioSeparatorNote("12.500", *share));
+  // "1,000,000" is no number at all: refused.
+  EXPECT_TRUE(scenarioElementNumberFault("1,000,000", *funds));
 }
 
 // Caps whose number is the rule, written as numbers here: the tests that

@@ -73,6 +73,15 @@ TLeader& leader(TGameXml& game, const char* id) {
 
 TParty& party(TGameXml& game, const char* id) { return *game.parties->GetPartyByName(id); }
 
+// The text a candidate's goal is kept as; "none" when he has no such goal.
+std::string goalOf(TGameXml& game, const char* id, const std::string& key) {
+  for (const auto& player : game.players)
+    if (player->leader->id == id)
+      for (int i = 0; i < player->GetGoalCount(); ++i)
+        if (player->GetGoal(i).key == key) return player->GetGoal(i).value;
+  return "none";
+}
+
 // A running mate still in his party's list, or the one a candidate took.
 const TViceLeader* mate(TGameXml& game, const char* id) {
   for (const auto& p : game.parties->parties)
@@ -410,30 +419,31 @@ std::vector<TShape> shapes() {
          EXPECT_EQ(alderby.GetCandidateVotes(&leader(game, "BLU1")), 0);
          EXPECT_GT(alderby.GetCandidateVotes(&leader(game, "BLU2")), 0);
        }},
-      // Blanks alone are no real.
+      // Blanks alone read as an empty real does, as in a whole number.
       {"BlanksForAReal",
        {{"percentages.xml", "<general_election><starting_percentage>49.0</starting_percentage>",
          "<general_election><starting_percentage> </starting_percentage>"}},
        kQuiet,
-       {{}, "percentages.xml, <starting_percentage> in <general_election> of <party id=\"BLU\">: ' ' is not a number"},
+       {{"percentages.xml, <starting_percentage> in <general_election> of <party id=\"BLU\">: ' ' reads as 0"}},
        {}},
-      // Each goal is kept as its text and compared as written: a blank
-      // before it, or none at all, is refused, the seats as every other.
+      // Each goal is kept as its text, without the blanks around it; none at
+      // all is refused, the seats as every other.
       {"ASeatsGoalWithABlank",
-       {{"parties.xml", "<seats>-1</seats>", "<seats> -1</seats>"}},
-       {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
-       {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
-       {}},
+       {{"parties.xml", "<seats>-1</seats>", "<seats> -1 </seats>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) { EXPECT_EQ(goalOf(game, "BLU1", "seats"), "-1"); }},
       {"AnEmptySeatsGoal",
        {{"parties.xml", "<seats>-1</seats>", "<seats></seats>"}},
        {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: '' is not a whole number"},
        {{}, "parties.xml, <seats> in <goals> of <leader id=\"BLU1\">: '' is not a whole number"},
        {}},
-      {"ATrailingBlankWouldReadAsZero",
-       {{"parties.xml", "<age>52</age>", "<age>52 </age>"}},
-       {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '52 ' is not a whole number"},
-       {{}, "parties.xml, <age> in <leader id=\"BLU1\">: '52 ' is not a whole number"},
-       {}},
+      // An indented file: each number on a line of its own.
+      {"ANumberIndentedWithSpaces",
+       {{"parties.xml", "<age>52</age>", "<age>\n               52\n            </age>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) { EXPECT_EQ(leader(game, "BLU1").age, 52); }},
       {"AFractionWouldReadAsZero",
        {{"parties.xml", "<established>4</established>", "<established>4.0</established>"}},
        {{}, "parties.xml, <established> in <party id=\"BLU\">: '4.0' is not a whole number"},
@@ -452,10 +462,10 @@ std::vector<TShape> shapes() {
        {}},
       // A goal is kept as its text and compared as written ("-1" is none).
       {"AGoalWithABlank",
-       {{"parties.xml", "<percentage>-1</percentage>", "<percentage> -1</percentage>"}},
-       {{}, "parties.xml, <percentage> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
-       {{}, "parties.xml, <percentage> in <goals> of <leader id=\"BLU1\">: ' -1' is not a whole number"},
-       {}},
+       {{"parties.xml", "<percentage>-1</percentage>", "<percentage>\n   -1\n</percentage>"}},
+       kQuiet,
+       kQuiet,
+       [](TGameXml& game) { EXPECT_EQ(goalOf(game, "BLU1", "percentage"), "-1"); }},
       // --- an endorser's momentum ---
       {"AnEndorsersMomentumAtItsMost",
        {{"endorsers.xml", "<political_unit id=\"DUN\"><momentum>2</momentum>",
@@ -803,9 +813,8 @@ struct TNumberPlace {
 
 // An empty or blank number reads alike wherever it stands, in an element or
 // an attribute: empty, or blanks alone, 0 with a warning (0 is within each
-// range here); blanks before digits are passed over; a blank after them
-// would make the integer reading 0, a value the author did not write, so it
-// is refused. A switch the set-up reads (default_on) is told as the others.
+// range here); blanks around digits are passed over. A switch the set-up
+// reads (default_on) is told as the others.
 TEST(EmptyAndBlankNumbers, ReadWarnedOrRefusedAlikeInElementsAndAttributes) {
   const TNumberPlace places[] = {
       {"an element", "parties.xml", "<age>", "</age>", "parties.xml, <age> in <leader id=\"BLU1\">",
@@ -833,7 +842,8 @@ TEST(EmptyAndBlankNumbers, ReadWarnedOrRefusedAlikeInElementsAndAttributes) {
       {"   ", 0, ": '   ' reads as 0", nullptr},
       {" 1", 1, nullptr, nullptr},
       {"  -0", 0, nullptr, nullptr},
-      {"1 ", 0, nullptr, ": '1 ' is not a whole number"},
+      {"1 ", 1, nullptr, nullptr},
+      {"   1   ", 1, nullptr, nullptr},
       {" ", 0, ": ' ' reads as 0", nullptr},
       {"1", 1, nullptr, nullptr},
   };

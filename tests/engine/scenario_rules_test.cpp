@@ -335,8 +335,8 @@ TEST(ScenarioMoney, ACampaignOfTensOfMillionsPassesAndPlays) {
 }
 
 // A number is read as it is written or refused, by the validator and the
-// game alike: no form passes the range and reads as another number. (A
-// whole number's leading blanks and empty text, which read as written, are
+// game alike: no form passes the range and reads as another number. (The
+// blanks around a number and an empty text, which read as written, are
 // ScenarioNumbers' cases.)
 TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
   struct Field {
@@ -349,7 +349,7 @@ TEST(ScenarioMoney, MalformedNumbersAreRefusedByTheValidatorAndTheGameAlike) {
                           {"endorsers.xml", "<footsoldiers>1</footsoldiers>", "footsoldiers"},
                           {"scenario.xml", "<base_cp>4</base_cp>", "base_cp"}};
   for (const Field& f : fields)
-    for (const char* form : {" 12 ", "+5", "0x10", "12abc", "99999999999"}) {
+    for (const char* form : {"1 2", "+5", "0x10", "12abc", "99999999999"}) {
       SCOPED_TRACE(std::string(f.element) + " '" + form + "'");
       TStagedScenario staged(MiniScenario());
       staged.Replace(f.file, f.from, "<" + std::string(f.element) + ">" + form + "</" + f.element + ">");

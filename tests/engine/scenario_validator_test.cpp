@@ -85,6 +85,10 @@ const BrokenCase kCases[] = {
      "ads.xml: ad \"TV\": <ad_qualities> lacks the quality HIGH"},
     {"RandomEventsNotANumber", "events.xml", "<random_events on=\"1\">", "<random_events on=\"yes\">",
      "events.xml, <random_events> in <events>, attribute on: 'yes' is not a whole number"},
+    // The switch says whether the simple events are read: without it the
+    // file says nothing the game could play.
+    {"RandomEventsWithoutTheirSwitch", "events.xml", "<random_events on=\"1\">", "<random_events>",
+     "events.xml, <random_events> in <events>, attribute on: missing"},
     {"NoHeadline", "events.xml",
      "<headlines><headline>Taxes Crisis Deepens!</headline><headline>Taxes Debate Heats Up</headline></headlines>",
      "<headlines/>", "events.xml: simple event \"i01\": <headlines> lists no headline"},

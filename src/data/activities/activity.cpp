@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/bitmap_lines.h"
+#include "data/world/keywords.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
@@ -12,7 +13,7 @@ int parseActivityKind(std::string_view word) {
   static constexpr std::array<std::string_view, akCustom> kWords = {"barn_storming", "fundraiser",  "issue_knowledge",
                                                                     "policy_speech", "debate_prep", "develop_campaign",
                                                                     "convention",    "rest"};
-  const std::string lower = LowerCase(word);
+  const std::string lower = KeywordLower(word);
   for (int i = 0; i < akCustom; ++i)
     if (lower == kWords[i]) return i;
   return akCustom;

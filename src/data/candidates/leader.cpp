@@ -8,6 +8,7 @@
 #include "data/game_services.h"
 #include "data/int_array_block.h"
 #include "data/world/issue.h"
+#include "data/world/keywords.h"
 #include "data/world/money_scale.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
@@ -27,7 +28,7 @@ constexpr int kMaxLoadedIssues = 1000;
 }  // namespace
 
 int parseLevelWord(std::string_view word) {
-  const std::string upper = UpperCase(word);
+  const std::string upper = KeywordUpper(word);
   if (upper == "VERY HIGH") return 5;
   if (upper == "HIGH") return 4;
   if (upper == "MEDIUM") return 3;
@@ -35,7 +36,7 @@ int parseLevelWord(std::string_view word) {
   return 1;
 }
 
-int parseSexWord(std::string_view word) { return UpperCase(word) == "MALE" ? 0 : 1; }
+int parseSexWord(std::string_view word) { return KeywordUpper(word) == "MALE" ? 0 : 1; }
 
 int attributeOfKind(int kind, int leadership, int integrity, int experience, int issueFamiliarity) {
   switch (kind) {

@@ -13,19 +13,20 @@
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/elections/seats.h"
+#include "data/world/keywords.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 int parseElectionKind(std::string_view word) {
-  const std::string kind = UpperCase(word);
+  const std::string kind = KeywordUpper(word);
   if (kind == "PRIMARY") return TElectionEvent::kPrimary;
   if (kind == "CAUCUS") return TElectionEvent::kCaucus;
   return TElectionEvent::kGeneral;
 }
 
-bool parseOpenClosed(std::string_view word) { return UpperCase(word) != "OPEN"; }
+bool parseOpenClosed(std::string_view word) { return KeywordUpper(word) != "OPEN"; }
 
 TElectionEvent::TElectionEvent(TPoliticalUnit* region, int electionType)
     : electionType(electionType),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/elections/election_event.h"
+#include "data/world/keywords.h"
 #include "data/game_services.h"
 #include "data/candidates/leader.h"
 #include "data/candidates/parties.h"
@@ -69,7 +70,7 @@ void loadEntries(TLineReader& reader, TNumberList<int>& list, const TParties& pa
 }  // namespace
 
 int parseSeatAllocation(std::string_view word) {
-  return UpperCase(word) == "PR" ? TSeats::kProportional : TSeats::kFirstPastThePost;
+  return KeywordUpper(word) == "PR" ? TSeats::kProportional : TSeats::kFirstPastThePost;
 }
 
 TSeats::TSeats(TElectionEvent* owner) : electionEvent(owner), percentages(&shares_), shares_(this) {}

@@ -1,11 +1,12 @@
 #include "data/news_polls/debate.h"
 
+#include "data/world/keywords.h"
 #include "platform/rtl/sysutils.h"
 #include "shared/saved_state.h"
 
-bool isFrenchDebateWord(std::string_view word) { return UpperCase(word) == "FRENCH"; }
+bool isFrenchDebateWord(std::string_view word) { return KeywordUpper(word) == "FRENCH"; }
 
-bool isViceLeaderDebateWord(std::string_view word) { return UpperCase(word) == "VICELEADER"; }
+bool isViceLeaderDebateWord(std::string_view word) { return KeywordUpper(word) == "VICELEADER"; }
 
 void TDebate::Save(TStrings& list) const {
   TLineWriter w(list);

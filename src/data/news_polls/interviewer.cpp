@@ -7,7 +7,7 @@
 
 namespace {
 
-int levelWord(std::string_view word) { return keywordIndex(UpperCase(word), {"LOW", "MED", "HIGH"}) + 1; }
+int levelWord(std::string_view word) { return keywordIndex(KeywordUpper(word), {"LOW", "MED", "HIGH"}) + 1; }
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxLoadedTrends = 10000;
 }  // namespace
 
-int parseEconomySpeed(std::string_view text) { return keywordIndex(LowerCase(text), {"slow", "normal", "fast"}) + 1; }
+int parseEconomySpeed(std::string_view text) { return keywordIndex(KeywordLower(text), {"slow", "normal", "fast"}) + 1; }
 
 void TEconomy::AddTrend(std::unique_ptr<EconomyTrend> trend) {
   totalWeight += trend->weight;

@@ -5,7 +5,7 @@
 #include "shared/saved_state.h"
 
 int parseConditionKind(std::string_view text) {
-  const int i = keywordIndex(LowerCase(text), {"who", "event_occurred", "event_not_occurred"});
+  const int i = keywordIndex(KeywordLower(text), {"who", "event_occurred", "event_not_occurred"});
   return i < 0 ? TEventCondition::kWho : i;
 }
 

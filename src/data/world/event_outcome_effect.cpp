@@ -5,12 +5,12 @@
 #include "shared/saved_state.h"
 
 int parseEffectTarget(std::string_view text) {
-  const int i = keywordIndex(LowerCase(text), {"party", "leader", "viceleader", "issue_position"});
+  const int i = keywordIndex(KeywordLower(text), {"party", "leader", "viceleader", "issue_position"});
   return i < 0 ? TEventOutcomeEffect::kParty : i;
 }
 
 int parseEffectKind(std::string_view text) {
-  const int i = keywordIndex(LowerCase(text), {"momentum", "financial"});
+  const int i = keywordIndex(KeywordLower(text), {"momentum", "financial"});
   return i < 0 ? TEventOutcomeEffect::kMomentum : i;
 }
 

@@ -22,7 +22,7 @@ constexpr int kMaxLoadedEntries = 10000;
 
 // 1 for the first keyword; kUnknownKeyword for a word not in the table.
 int keywordNumber(std::string_view text, std::initializer_list<std::string_view> keywords) {
-  const int i = keywordIndex(UpperCase(text), keywords);
+  const int i = keywordIndex(KeywordUpper(text), keywords);
   return i < 0 ? kUnknownKeyword : i + 1;
 }
 
@@ -87,8 +87,7 @@ std::string importanceName(int level) { return level >= 1 && level <= 4 ? kImpor
 
 int parseImportance(std::string_view text) { return keywordNumber(text, {"LOW", "MEDIUM", "HIGH", "VERY HIGH"}); }
 
-// Blanks around the word are the author's layout, not part of it.
-bool isIssueNotAttribute(std::string_view type) { return UpperCase(Trim(type)) != "ATTRIBUTE"; }
+bool isIssueNotAttribute(std::string_view type) { return KeywordUpper(type) != "ATTRIBUTE"; }
 
 void TIssue::Assign(const TIssue& other) {
   if (&other == this) return;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
+
+#include "platform/rtl/sysutils.h"
 
 // The index of the first keyword equal to the word, -1 when none is.
 inline int keywordIndex(std::string_view word, std::initializer_list<std::string_view> keywords) {
@@ -13,3 +16,8 @@ inline int keywordIndex(std::string_view word, std::initializer_list<std::string
   }
   return -1;
 }
+
+// A keyword as the readers compare it: the blanks an indented file puts
+// around it passed over (as the editor writes it), then case-folded.
+inline std::string KeywordUpper(std::string_view word) { return UpperCase(Trim(word)); }
+inline std::string KeywordLower(std::string_view word) { return LowerCase(Trim(word)); }

@@ -7,6 +7,7 @@
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
 #include "data/player/player.h"
+#include "data/world/keywords.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
@@ -80,7 +81,7 @@ std::string relationLevelText(int level) {
 }
 
 int parseRelationLevel(std::string_view keyword) {
-  const std::string upper = UpperCase(keyword);
+  const std::string upper = KeywordUpper(keyword);
   for (const auto& band : kBands)
     if (upper == band.keyword) return band.low + Random(band.high - band.low + 1);
   return TRelations::kNeutralLevel;

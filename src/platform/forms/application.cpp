@@ -137,8 +137,14 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   box.setText(QString::fromUtf8(text.c_str()));
   if (!details.empty()) {
     box.setDetailedText(QString::fromUtf8(details.c_str()));
-    // Room for a line of a list as long as the lines go.
-    for (QTextEdit* list : box.findChildren<QTextEdit*>()) list->setMinimumWidth(560);
+    // Room for a line of a list as long as the lines go and, for a long
+    // list, for a good many of its lines, the box still well inside an 800 x
+    // 600 screen; the rest scrolls.
+    const bool longList = std::count(details.begin(), details.end(), '\n') >= 6;
+    for (QTextEdit* list : box.findChildren<QTextEdit*>()) {
+      list->setMinimumWidth(560);
+      if (longList) list->setFixedHeight(280);
+    }
     // The list is what the box is about: shown at once, not behind a button.
     for (QAbstractButton* button : box.buttons())
       if (box.buttonRole(button) == QMessageBox::ActionRole) button->click();

@@ -71,14 +71,14 @@ std::string goalTextFromXml(const TXmlNode* goals) {
   const auto number = [goals](const char* key) -> std::optional<int> {
     const TXmlNode* child = goals->getChildByName(key);
     const TNumberRange* range = scenarioNumberRange("parties.xml", key, "goals");
-    if (!child || !range || scenarioNumberFault(child->getText(), *range)) return std::nullopt;
-    return static_cast<int>(*scenarioNumber(child->getText(), true));
+    if (!child || !range || scenarioElementNumberFault(child->getText(), *range)) return std::nullopt;
+    return static_cast<int>(*scenarioElementNumber(child->getText(), *range));
   };
   GoalSentence sentence;
   for (const char* key : {"majority_government", "minority_government", "official_opposition"})
     if (number(key).value_or(0) != 0) sentence.government(governmentText(key));
   if (const std::optional<int> percent = number("percentage"); percent && *percent != -1)
-    sentence.percentage(goals->getChildByName("percentage")->getText());
+    sentence.percentage(Trim(goals->getChildByName("percentage")->getText()));
   if (const std::optional<int> seats = number("seats"); seats && *seats != -1) sentence.seats(*seats);
   return sentence.text();
 }

@@ -10,6 +10,8 @@ std::string scenarioWarningsText(const std::string& folder, std::size_t count) {
 
 void showScenarioWarnings(const std::string& folder, const std::vector<std::string>& warnings) {
   if (warnings.empty()) return;
+  // Every warning, whole: the list scrolls, and a warning cut or left out
+  // would be told nowhere else.
   Application->MessageBox(scenarioWarningsText(folder, warnings.size()), "warning", MB_OK | MB_ICONWARNING,
-                          BoxList(warnings));
+                          BoxList(warnings, static_cast<int>(warnings.size()), 0));
 }

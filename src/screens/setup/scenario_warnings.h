@@ -8,6 +8,6 @@
 
 // The box's text above its list: the folder and how many warnings.
 std::string scenarioWarningsText(const std::string& folder, std::size_t count);
-// One box listing the warnings (file, place, what was read), a long list
-// cut short; no box when there are none.
+// One box listing every warning (file, place, what was read) whole in its
+// scrolling list; no box when there are none.
 void showScenarioWarnings(const std::string& folder, const std::vector<std::string>& warnings);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -26,6 +27,38 @@ bool declaresEncoding(std::string_view text) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether the declaration names the Windows code page as the encoding.
+bool declaresWindows1252(std::string_view text) {
+  if (text.substr(0, 5) != "<?xml") return false;
+  const std::string declaration = LowerCase(text.substr(0, text.find("?>")));
+  return declaration.find("windows-1252") != std::string::npos || declaration.find("cp1252") != std::string::npos;
+}
+
+// The Windows code page gives these bytes no character: they are read as
+// invisible control characters, which a name then holds unseen.
+bool hasNoCharacterIn1252(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+// "line <n>: ..." for the first such byte of a text read with the code
+// page, and how many more it holds; nullopt when it has none.
+std::optional<std::string> bytesWithoutCharacter(std::string_view text) {
+  size_t first = std::string_view::npos;
+  int more = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (hasNoCharacterIn1252(static_cast<unsigned char>(text[i]))) {
+      if (first == std::string_view::npos)
+        first = i;
+      else
+        ++more;
+    }
+  if (first == std::string_view::npos) return std::nullopt;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[first])));
+  const long line = std::count(text.begin(), text.begin() + static_cast<long>(first), '\n') + 1;
+  return "line " + std::to_string(line) + ": the byte " + hex +
+         (more > 0 ? " (and " + std::to_string(more) + " more such bytes)" : std::string()) +
+         " has no character in Windows-1252: read as an invisible control character";
+}
 
 // The attributes of the start tag at `at` of the text, counted as the parser
 // reads them; 0 when no start tag begins there.
@@ -200,6 +233,9 @@ bool TXmlDom::parseText(const std::string& text) {
   if (ok && root && !undeclared) {
     for (const TPassedOver& p : passedOverDeclarations())
       warnings.push_back((fileName.empty() ? "" : fileName + ", ") + "line " + IntToStr(p.line) + ": " + p.what);
+    if (!asIs || declaresWindows1252(text))
+      if (std::optional<std::string> unseen = bytesWithoutCharacter(text))
+        warnings.push_back((fileName.empty() ? "" : fileName + ", ") + *unseen);
     return true;
   }
   if (undeclared) {

@@ -60,7 +60,7 @@ TEST(Activity, KindsFromKeywordsIgnoreCase) {
       {"barn_storming", 0}, {"Barn_Storming", 0}, {"FUNDRAISER", 1},       {"issue_knowledge", 2},
       {"policy_speech", 3}, {"debate_prep", 4},   {"Develop_Campaign", 5}, {"convention", 6},
       {"rest", 7},          {"custom", 8},        {"meeting", 8},          {"", 8},
-      {"barnstorming", 8},  {" rest", 8},
+      {"barnstorming", 8},  {" rest ", 7},  {"re st", 8},
   };
   for (const auto& [word, kind] : cases) EXPECT_EQ(parseActivityKind(word), kind) << word;
 }

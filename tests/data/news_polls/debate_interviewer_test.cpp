@@ -30,7 +30,7 @@ TEST(InterviewerWords, OnlyTheThreeShortLevelWords) {
     int level;
   };
   for (const Case& c : {Case{"LOW", 1}, Case{"low", 1}, Case{"Med", 2}, Case{"MED", 2}, Case{"high", 3},
-                        Case{"HIGH", 3}, Case{"medium", 0}, Case{"VERY HIGH", 0}, Case{"", 0}, Case{" LOW", 0}}) {
+                        Case{"HIGH", 3}, Case{"medium", 0}, Case{"VERY HIGH", 0}, Case{"", 0}, Case{" LOW ", 1}, Case{"L OW", 0}}) {
     EXPECT_EQ(parseVisibilityWord(c.word), c.level) << c.word;
     EXPECT_EQ(parseContentiousnessWord(c.word), c.level) << c.word;
   }

@@ -14,7 +14,8 @@ using world_test::ExpectRoundTrip;
 
 TEST(EconomySpeed, Keywords) {
   const std::vector<std::pair<const char*, int>> cases = {{"slow", 1},   {"Normal", 2}, {"FAST", 3},
-                                                          {"medium", 0}, {"", 0},       {"fast ", 0}};
+                                                          {"medium", 0}, {"", 0},       {"fast ", 3},
+                                                          {"fa st", 0}};
   for (const auto& [text, speed] : cases) EXPECT_EQ(parseEconomySpeed(text), speed) << text;
 }
 

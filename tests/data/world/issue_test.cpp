@@ -21,7 +21,8 @@ TEST(IssueKeywords, ParsersAndWords) {
       {"FAR-LEFT", 1, 255},     {"left", 2, 255},   {"center-left", 3, 255}, {"Center", 4, 255},
       {"CENTER-RIGHT", 5, 255}, {"right", 6, 255},  {"Far-Right", 7, 255},   {"CENTRE", 255, 255},
       {"low", 255, 1},          {"Medium", 255, 2}, {"HIGH", 255, 3},        {"very high", 255, 4},
-      {"Med", 255, 255},        {"", 255, 255},     {" LOW", 255, 255},
+      {"Med", 255, 255},        {"", 255, 255},     {" LOW ", 255, 1},       {" left", 2, 255},
+      {"VERYHIGH", 255, 255},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parseIdeology(c.text), c.ideology) << c.text;

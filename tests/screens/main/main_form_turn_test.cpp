@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -919,6 +921,8 @@ class RealBoxes {
   RealBoxes& operator=(const RealBoxes&) = delete;
 
   std::vector<std::string> said;
+  // The lines of the last box's scrolling list, as it holds them.
+  int listLines = 0;
   // Frames of the boxes outside the screen's room for windows.
   std::vector<std::string> offScreen;
 
@@ -927,6 +931,8 @@ class RealBoxes {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     const std::string list = box->detailedText().toStdString();
+    for (QTextEdit* shown : box->findChildren<QTextEdit*>())
+      listLines = shown->document()->blockCount();
     said.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString() +
                    (list.empty() ? "" : "\n\n" + list));
     const QRect room = box->screen()->availableGeometry(), frame = box->frameGeometry();
@@ -951,8 +957,8 @@ class RealBoxes {
 };
 
 // The box as a person sees it: for two warnings, and for a list far longer
-// than a screen, cut short after its first lines and every line cut to a
-// readable length, the box inside the screen.
+// than a screen, every warning listed whole in its scrolling list, the box
+// inside the screen.
 TEST_F(MainScreenTurns, TheWarningsBoxStaysOnTheScreenAndReadable) {
   boxes.reset();
   const TMessageDialogMaker old = SetMessageDialogMaker(nullptr);
@@ -975,11 +981,13 @@ TEST_F(MainScreenTurns, TheWarningsBoxStaysOnTheScreenAndReadable) {
   ASSERT_EQ(real.said.size(), 1u);
   const std::string& said = real.said[0];
   EXPECT_EQ(said.rfind("warning: The scenario \"vantmark\" was read with 300 warnings:\n\n", 0), 0u);
-  EXPECT_NE(said.find("\"BLU20\""), std::string::npos);
-  EXPECT_EQ(said.find("\"BLU21\""), std::string::npos);
-  EXPECT_NE(said.find("\n... and 280 more"), std::string::npos);
-  EXPECT_EQ(said.find(std::string(250, 'x')), std::string::npos) << "a line cut short";
+  // Each warning on a line of its own, whole, in order.
+  std::string listed;
+  for (const std::string& w : many) listed += "\n" + w;
+  EXPECT_EQ(said, "warning: The scenario \"vantmark\" was read with 300 warnings:\n" + listed);
+  EXPECT_EQ(said.find("... and"), std::string::npos);
   EXPECT_EQ(real.offScreen, std::vector<std::string>{});
+  EXPECT_EQ(real.listLines, 300);
   SetMessageDialogMaker(old);
 }
 

@@ -394,7 +394,8 @@ TEST(ScenarioSetupNumbers, FormsTheGameRefusesAreRefusedAtTheScenarioChoice) {
                {"<percentage>-1</percentage>", "percentage"},
                {"<seats>-1</seats>", "seats"}};
   for (const Case& c : cases)
-    for (const char* form : {"+1", "1 ", "0x1", "1abc", "1.0"}) {
+    // (Blanks around a number are passed over: "1 " reads 1 in every reader.)
+    for (const char* form : {"+1", "0x1", "1abc", "1.0"}) {
       SCOPED_TRACE(std::string(c.element) + " '" + form + "'");
       TSetUpFolder folder;
       folder.scenario(0).Replace("parties.xml", c.from,

@@ -412,6 +412,23 @@ TEST(XmlDomTest, ReadsTheCodePageTheFileDeclaresOrElseWindows1252) {
     EXPECT_EQ(said.root->getText(), undeclared.root->getText());
     EXPECT_EQ(said.root->getAttributeByName("a")->value, undeclared.root->getAttributeByName("a")->value);
   }
+  // The bytes the code page gives no character are read as invisible
+  // control characters: told, with the line of the first.
+  const std::string told = "line 1: the byte 0x81 has no character in Windows-1252: read as an invisible control character";
+  EXPECT_EQ(undeclared.warnings, std::vector<std::string>{dir.Path() + "/cp.xml, " + told});
+  TXmlDom saidWith;
+  ASSERT_TRUE(saidWith.parseText("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r>\n<n>Ada\x81</n><m>\x9D\x8D</m></r>"));
+  EXPECT_EQ(saidWith.warnings,
+            std::vector<std::string>{"line 3: the byte 0x81 (and 2 more such bytes) has no character in Windows-1252: "
+                                     "read as an invisible control character"});
+  TXmlDom plain;
+  ASSERT_TRUE(plain.parseText("<r>\x80 5 \xE9t\xE9</r>"));
+  EXPECT_EQ(plain.warnings, std::vector<std::string>{});
+  // In UTF-8 the same byte is part of a character.
+  TXmlDom utf8;
+  ASSERT_TRUE(utf8.parseText("<r>\xC3\x81" "da</r>"));
+  EXPECT_EQ(utf8.root->getText(), "\xC3\x81" "da");
+  EXPECT_EQ(utf8.warnings, std::vector<std::string>{});
   TXmlDom unknown;
   EXPECT_FALSE(unknown.parseText("<?xml version=\"1.0\" encoding=\"windows-1250\"?><r/>"));
   EXPECT_NE(unknown.errorText.find("unknown encoding"), std::string::npos) << unknown.errorText;
