@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory_resource>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "data/elections/election_event.h"
@@ -15,9 +16,11 @@
 #include "data/candidates/party.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/region_ids.h"
 #include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/line_buffer.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -265,6 +268,8 @@ struct TPollData::THalf {
   int end = 0;
   // Read from text and not bound to the contests yet.
   bool read = false;
+  // The text a read half came from, for its checks once bound.
+  const TStrings* readFrom = nullptr;
 };
 
 struct TPollData::TBody {
@@ -277,6 +282,36 @@ namespace {
 const std::optional<TPollData::TPoll> kNoPoll;
 
 std::size_t entries(const TPollData::THalf& half) { return half.poll->size(); }
+
+// A read entry once bound: a poll copies a contest of a region the game
+// has (the nation's own under its id), with that contest's figures and no
+// seat figure past the seats it holds at stake.
+std::string entryFault(const TSeats& entry, TPoliticalUnit* nation) {
+  if (entry.savedRegionId != nation->id && !TRegionIds::Find(nation, entry.savedRegionId))
+    return "the game has no region " + QuotedPiece(entry.savedRegionId);
+  const TElectionEvent* contest = entry.electionEvent;
+  if (!contest) return "the region holds no such contest";
+  if (std::string fault = contest->FiguresFault(entry); !fault.empty()) return fault;
+  const int most = contest->seats->totalSeats;
+  for (const int figure : {entry.totalSeats, entry.allocatedSeats, entry.seatsLeft})
+    if (figure > most) return "a seat figure " + std::to_string(figure) + " past the contest's " + std::to_string(most);
+  for (const TNumberList<int>* list : {&entry.seats, &entry.tooCloseSeats})
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->GetValue(i) > most)
+        return "a candidate's seats " + std::to_string(list->GetValue(i)) + " past the contest's " +
+               std::to_string(most);
+  return {};
+}
+
+// Refuses the read half at the first entry the game could not have polled.
+void checkReadHalf(const TPollData::THalf& half, TPoliticalUnit* nation) {
+  if (!half.read || !half.readFrom || !nation) return;
+  for (const auto& entry : *half.poll)
+    if (const std::string fault = entryFault(*entry, nation); !fault.empty())
+      TLineReader(*half.readFrom, entry->loadedLine)
+          .Fail("the poll of region " + QuotedPiece(entry->savedRegionId) + ", party " +
+                QuotedPiece(entry->savedPartyName) + ": " + fault);
+}
 
 // A half of new entries with the bindings of `bindings` (or of the given
 // entries when there are none) and the given entries' values; a missing
@@ -678,6 +713,7 @@ std::shared_ptr<TPollData::THalf> TPollData::loadHalf(const TStrings& list, int&
   if (!poll) return nullptr;
   half->poll = std::move(poll);
   half->read = true;
+  half->readFrom = &list;
   half->lines = &list;
   half->first = first;
   half->end = position;
@@ -766,8 +802,10 @@ int TPollData::LoadAgainst(const TStrings& list, int index, TParties* parties, T
   for (int h = 0; h < 2; ++h) {
     if (!read[h]) continue;
     for (auto& entry : *halves[h]->poll) entry->ResolveOwner(nation, parties);
-    halves[h]->read = false;
+    checkReadHalf(*halves[h], nation);
   }
+  for (int h = 0; h < 2; ++h)
+    if (read[h]) halves[h]->read = false;
   body_ = std::make_shared<TBody>();
   body_->current = std::move(halves[0]);
   body_->previous = std::move(halves[1]);
@@ -787,11 +825,13 @@ void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
     const bool changes = std::any_of(half->poll->begin(), half->poll->end(), [&](const TEntry& entry) {
       return entry->ResolvedOwner(root, parties) != entry->electionEvent;
     });
-    if (!changes) continue;
-    // A read half shared by polls read together is bound once for them all:
-    // the polls read with one game's parties are bound to its regions.
-    if (!half->read) half = ownHalf(which);
-    for (auto& entry : *half->poll) entry->ResolveOwner(root, parties);
+    if (changes) {
+      // A read half shared by polls read together is bound once for them
+      // all: the polls read with one game's parties are bound to its regions.
+      if (!half->read) half = ownHalf(which);
+      for (auto& entry : *half->poll) entry->ResolveOwner(root, parties);
+    }
+    checkReadHalf(*half, root);
   }
   for (THalf* half : {body_->current.get(), body_->previous.get()})
     if (half) half->read = false;
