@@ -859,6 +859,8 @@ class TGameXml : public TGameServices {
   void checkSavedPrimaries(const TLineReader& at) const;
   // The contests' seats at stake and cut-offs against the scenario's.
   void checkScenarioSeats(const TStrings& list) const;
+  // Every poll's entries read from the list, once bound.
+  void checkPollFigures(const TStrings& list) const;
   // Today's box after the history was read: the one at the saved index,
   // else the last; an empty history gets a new box.
   void pickTodaysNews(int index);

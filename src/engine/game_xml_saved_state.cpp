@@ -262,6 +262,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
     pollHistory.push_back(std::move(poll));
   }
   readDayState(r);
+  checkPollFigures(list);
   const int next = r.Position();
 
   // A picture folder from a save or a peer: the folder the caller opened, or
@@ -360,6 +361,7 @@ int TGameXml::applyTurnData(const TStrings& list) {
   readTurnFigures(r);
   checkSeatSums(r, *nation);
   readDayState(r);
+  checkPollFigures(list);
   // The switch is not in the text: the host's day steps turned the
   // primaries off on one of the days this turn played.
   for (int day = WholeDay(dayBefore); day < WholeDay(today); ++day)
@@ -511,6 +513,17 @@ void TGameXml::checkScenarioSeats(const TStrings& list) const {
                 " where the scenario gives " + std::to_string(total) + " and " + RealToText(cutOff));
     }
   }
+}
+
+// The public polls, the parties' and the candidates' own: the texts carry
+// each whole or name one the reader holds.
+void TGameXml::checkPollFigures(const TStrings& list) const {
+  for (const auto& poll : pollHistory) poll->CheckReadFigures(list, nation.get());
+  for (const auto& party : parties->parties)
+    for (int i = 0; i < party->GetPollCount(); ++i) party->GetPoll(i)->CheckReadFigures(list, nation.get());
+  for (const auto& player : players)
+    for (const TPollData* poll : {player->generalPoll.get(), player->primaryPoll.get()})
+      if (poll) poll->CheckReadFigures(list, nation.get());
 }
 
 int TGameXml::todaysNewsIndex() const {

@@ -303,15 +303,6 @@ std::string entryFault(const TSeats& entry, TPoliticalUnit* nation) {
   return {};
 }
 
-// Refuses the read half at the first entry the game could not have polled.
-void checkReadHalf(const TPollData::THalf& half, TPoliticalUnit* nation) {
-  if (!half.read || !half.readFrom || !nation) return;
-  for (const auto& entry : *half.poll)
-    if (const std::string fault = entryFault(*entry, nation); !fault.empty())
-      TLineReader(*half.readFrom, entry->loadedLine)
-          .Fail("the poll of region " + QuotedPiece(entry->savedRegionId) + ", party " +
-                QuotedPiece(entry->savedPartyName) + ": " + fault);
-}
 
 // A half of new entries with the bindings of `bindings` (or of the given
 // entries when there are none) and the given entries' values; a missing
@@ -802,15 +793,25 @@ int TPollData::LoadAgainst(const TStrings& list, int index, TParties* parties, T
   for (int h = 0; h < 2; ++h) {
     if (!read[h]) continue;
     for (auto& entry : *halves[h]->poll) entry->ResolveOwner(nation, parties);
-    checkReadHalf(*halves[h], nation);
+    halves[h]->read = false;
   }
-  for (int h = 0; h < 2; ++h)
-    if (read[h]) halves[h]->read = false;
   body_ = std::make_shared<TBody>();
   body_->current = std::move(halves[0]);
   body_->previous = std::move(halves[1]);
   pollAge = age;
   return r.Position();
+}
+
+void TPollData::CheckReadFigures(const TStrings& list, TPoliticalUnit* nation) const {
+  if (!nation) return;
+  for (const THalf* half : {body_->current.get(), body_->previous.get()}) {
+    if (!half || half->readFrom != &list) continue;
+    for (const auto& entry : *half->poll)
+      if (const std::string fault = entryFault(*entry, nation); !fault.empty())
+        TLineReader(list, entry->loadedLine)
+            .Fail("the poll of region " + QuotedPiece(entry->savedRegionId) + ", party " +
+                  QuotedPiece(entry->savedPartyName) + ": " + fault);
+  }
 }
 
 void TPollData::ShareFrom(const TPollData& other) {
@@ -831,7 +832,6 @@ void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
       if (!half->read) half = ownHalf(which);
       for (auto& entry : *half->poll) entry->ResolveOwner(root, parties);
     }
-    checkReadHalf(*half, root);
   }
   for (THalf* half : {body_->current.get(), body_->previous.get()})
     if (half) half->read = false;
