@@ -463,6 +463,9 @@ class TGameXml : public TGameServices {
   void computeStrategyRegionValues();
   // The day steps built here, in day order.
   void checkEndOfPrimaries();
+  // The day rule that ends the primaries, for the day's step and for a
+  // machine that reads the days a turn played.
+  bool primariesEndOn(TDateTime day) const;
   void markFirstDayOfTurn();
   void removeWithdrawnPlayers();
   void addDaySummaryHeader();
@@ -852,6 +855,12 @@ class TGameXml : public TGameServices {
   void writeDayState(TLineWriter& w) const;
   void readDayState(TLineReader& r);
   void checkSavedDate(const TLineReader& at) const;
+  // The flag the day rule gives the saved date; `at` is the flag's line.
+  void checkSavedPrimaries(const TLineReader& at) const;
+  // The contests' seats at stake and cut-offs against the scenario's.
+  void checkScenarioSeats(const TStrings& list) const;
+  // Every poll's entries read from the list, once bound.
+  void checkPollFigures(const TStrings& list) const;
   // Today's box after the history was read: the one at the saved index,
   // else the last; an empty history gets a new box.
   void pickTodaysNews(int index);

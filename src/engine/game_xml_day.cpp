@@ -273,7 +273,11 @@ void TGameXml::computeStrategyRegionValues() {
 // --- the day's own steps ---
 
 void TGameXml::checkEndOfPrimaries() {
-  if (primaries_on && WholeDay(today) == WholeDay(generalElectionStart)) primaries_on = false;
+  if (primariesEndOn(today)) primaries_on = false;
+}
+
+bool TGameXml::primariesEndOn(TDateTime day) const {
+  return primaries_on && WholeDay(day) == WholeDay(generalElectionStart);
 }
 
 void TGameXml::markFirstDayOfTurn() { firstDayOfTurn = dayOfTurn == 0; }

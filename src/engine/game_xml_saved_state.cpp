@@ -9,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/activities/activity.h"
@@ -41,6 +42,7 @@
 #include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
+#include "shared/xml/xml_node.h"
 
 namespace {
 
@@ -176,12 +178,14 @@ int TGameXml::loadState(const TStrings& list, int first) {
   base_cp = r.Int(-kSavedNumber, kSavedNumber);
   hotSeatIndex = r.Int(-kSavedNumber, kSavedNumber);
   turnNumber = r.Int(-kSavedNumber, kSavedNumber);
+  const int primariesLine = r.Position() + 3;
   for (bool* flag : {&economy_on, &spies_on, &fogofwar_on, &primaries_on, &dynamism_on, &regionalism_on,
                      &hasFrenchDebate, &coalition_offers, &endorsement_offers, &non_aggression_offers,
                      &viceleader_offers, &random_events, &savedFlag1, &savedFlag2, &savedFlag3, &savedFlag4})
     *flag = r.Flag();
   for (TDateTime* date : {&startDate, &generalElectionStart, &electionDay, &today}) *date = r.Date();
   checkSavedDate(TLineReader(list, r.Position() - 1));
+  checkSavedPrimaries(TLineReader(list, primariesLine));
   spareFlag = r.Flag();
   endorserCount = r.Int(-kSavedNumber, kSavedNumber);
 
@@ -192,6 +196,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
   nation = std::make_unique<TPoliticalUnit>(this, nullptr);
   nation->Load(r, parties.get(), TPoliticalUnit::TCheck::kGame);
   checkSeatSums(r, *nation);
+  checkScenarioSeats(list);
   // Every region below the nation, numbered as the scenario reader numbers
   // them: the per-region tables saved with the players use those numbers.
   regions.clear();
@@ -257,6 +262,7 @@ int TGameXml::loadState(const TStrings& list, int first) {
     pollHistory.push_back(std::move(poll));
   }
   readDayState(r);
+  checkPollFigures(list);
   const int next = r.Position();
 
   // A picture folder from a save or a peer: the folder the caller opened, or
@@ -355,9 +361,11 @@ int TGameXml::applyTurnData(const TStrings& list) {
   readTurnFigures(r);
   checkSeatSums(r, *nation);
   readDayState(r);
-  // The switch is not in the text: the host turns the primaries off on the
-  // first day of the general election, which this turn went past.
-  if (primaries_on && WholeDay(today) > WholeDay(generalElectionStart)) primaries_on = false;
+  checkPollFigures(list);
+  // The switch is not in the text: the host's day steps turned the
+  // primaries off on one of the days this turn played.
+  for (int day = WholeDay(dayBefore); day < WholeDay(today); ++day)
+    if (primariesEndOn(day)) primaries_on = false;
   // Nor are the party coefficients: the host set both to 2.0 on the eve of
   // the general election, when this turn went through it with the primaries on.
   const int eve = WholeDay(generalElectionStart) - 1;
@@ -431,6 +439,91 @@ void TGameXml::checkSavedDate(const TLineReader& at) const {
   if (day < start || day > last)
     at.Fail("the date " + std::to_string(day) + " is outside the game's " + std::to_string(start) + " .. " +
             std::to_string(last));
+}
+
+// The primaries run from the game's start until the first step of the
+// general election's first day, and a turn ends on that day at the latest
+// while they run (turnDaysFrom): a saved day past it has them off, and one
+// before it, in a game that has them, on.
+void TGameXml::checkSavedPrimaries(const TLineReader& at) const {
+  const int day = WholeDay(today);
+  const int general = WholeDay(generalElectionStart);
+  if (primaries_on && day > general)
+    at.Fail("the primaries are on on day " + std::to_string(day) + ", past the general election's start " +
+            std::to_string(general));
+  if (!primaries_on && day < general)
+    at.Fail("the primaries are off on day " + std::to_string(day) + ", before the general election's start " +
+            std::to_string(general));
+}
+
+namespace {
+
+const TXmlNode* unitElementOf(const TXmlNode* list, const std::string& id) {
+  for (int i = 0; list && i < list->getChildCount(); ++i)
+    if (idOf(list->getChild(i)) == id) return list->getChild(i);
+  return nullptr;
+}
+
+// The element the scenario reader made the contest from: the leaf's general
+// election, or its primary or caucus of the party; none for a placeholder.
+const TXmlNode* contestElementOf(const TXmlNode* unit, const TElectionEvent& contest) {
+  const TXmlNode* list = childAt(unit, "election_events");
+  for (int i = 0; list && i < list->getChildCount(); ++i) {
+    const TXmlNode* e = list->getChild(i);
+    const TXmlNode* type = childAt(e, "type");
+    if (!type) continue;
+    const bool general = parseElectionKind(type->getText()) == TElectionEvent::kGeneral;
+    if (!contest.party && general) return e;
+    const TXmlNode* party = childAt(e, "party");
+    if (contest.party && !general && party && idOf(party) == contest.party->id) return e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A leaf contest holds the seats and the cut-off the scenario gives it (a
+// placeholder for a party with no contest there, none of either), and an
+// aggregate's are worked out from its sub-regions with no cut-off: no turn
+// changes either. Regions the scenario lacks are left to the other checks.
+void TGameXml::checkScenarioSeats(const TStrings& list) const {
+  const TXmlNode* units = scenarioData ? scenarioData->getPoliticalUnits() : nullptr;
+  if (!units || units->getChildCount() == 0) return;
+  std::vector<std::pair<const TPoliticalUnit*, const TXmlNode*>> pending{{nation.get(), units->getChild(0)}};
+  while (!pending.empty()) {
+    const auto [unit, element] = pending.back();
+    pending.pop_back();
+    const TXmlNode* below = childAt(element, "political_units");
+    for (const auto& child : unit->children)
+      if (const TXmlNode* e = unitElementOf(below, child->id)) pending.emplace_back(child.get(), e);
+    for (const auto& contest : unit->electionEvents) {
+      const TSeats& seats = *contest->seats;
+      int total = seats.totalSeats;
+      double cutOff = 0;
+      if (unit->children.empty()) {
+        const TXmlNode* e = contestElementOf(element, *contest);
+        total = e ? intAt(e, "seat/number") : 0;
+        if (const TXmlNode* cut = e ? childAt(e, "seat/cut_off") : nullptr) cutOff = realOf(cut);
+      }
+      if (seats.totalSeats == total && seats.cutOff == cutOff) continue;
+      TLineReader(list, seats.loadedLine)
+          .Fail("the contest of region " + QuotedPiece(unit->id) + ", party " +
+                QuotedPiece(contest->party ? contest->party->id : "NULL") + " holds " +
+                std::to_string(seats.totalSeats) + " seats with the cut-off " + RealToText(seats.cutOff) +
+                " where the scenario gives " + std::to_string(total) + " and " + RealToText(cutOff));
+    }
+  }
+}
+
+// The public polls, the parties' and the candidates' own: the texts carry
+// each whole or name one the reader holds.
+void TGameXml::checkPollFigures(const TStrings& list) const {
+  for (const auto& poll : pollHistory) poll->CheckReadFigures(list, nation.get());
+  for (const auto& party : parties->parties)
+    for (int i = 0; i < party->GetPollCount(); ++i) party->GetPoll(i)->CheckReadFigures(list, nation.get());
+  for (const auto& player : players)
+    for (const TPollData* poll : {player->generalPoll.get(), player->primaryPoll.get()})
+      if (poll) poll->CheckReadFigures(list, nation.get());
 }
 
 int TGameXml::todaysNewsIndex() const {

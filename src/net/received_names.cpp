@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/rtl/text_pieces.h"
 #include "shared/scenario_graphics.h"
 
 namespace {
@@ -59,7 +60,7 @@ bool saveReceivedFile(const std::string& folder, std::string_view name, std::spa
     if (error) *error = std::move(why);
     return false;
   };
-  if (!isPlainPictureName(name)) return fail("refused file name \"" + std::string(name) + "\"");
+  if (!isPlainPictureName(name)) return fail("refused file name " + QuotedPiece(name));
   namespace fs = std::filesystem;
   const fs::path dir(folder);
   const fs::path target = dir / std::string(name);

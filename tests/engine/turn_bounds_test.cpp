@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/candidates/parties.h"
 #include "data/candidates/party.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-std::unique_ptr<TGameXml> readClient(const TStrings& text) {
+std::unique_ptr<TGameXml> readClient(const TStrings& text, TScenarioData* scenario = nullptr) {
   auto game = std::make_unique<TGameXml>();
+  game->scenarioData = scenario;
   game->networked = true;
   game->withGraphics = false;
   game->loadState(text, 0);
@@ -57,7 +59,7 @@ TSeats& generalSeats(TPoliticalUnit& unit) { return *unit.GetElectionEventForPar
 // What a hostile host or save does to an honest game; `refusal` is part of
 // the message, or empty where the text is one play makes and reads.
 struct TCase {
-  const char* what;
+  std::string what;
   std::function<void(TGameXml&)> change;
   const char* refusal;
 };
@@ -113,9 +115,84 @@ TEST_P(TurnTextBounds, AreRefusedAndTheClientKeepsItsGame) {
 
 void setPeople(TGameXml& g, double TPeople::*figure, double value) { leafOf(g).people.get()->*figure = value; }
 
+// The leaf's entry in the public poll the turn took, or in the party's
+// latest poll: that poll's own.
+TSeats& pollEntry(TGameXml& g) { return *g.pollHistory.back()->OwnRegionSeats(&leafOf(g)); }
+TSeats& partyPollEntry(TGameXml& g) {
+  return *g.parties->GetPartyByName("BLU")->GetLatestPoll()->OwnRegionSeats(&leafOf(g));
+}
+// The most a region's shares may count: its voters, rounding, a tie's vote.
+double mostCounted(TGameXml& g) { return leafOf(g).VoterReach().MostCounted(); }
+int leafSeats(TGameXml& g) { return generalSeats(leafOf(g)).totalSeats; }
+
+// The leaf's primary of the party, cut-off 15 and 20 seats in the scenario.
+TSeats& primarySeats(TGameXml& g) {
+  return *leafOf(g).GetElectionEventForParty(g.parties->GetPartyByName("BLU"))->seats;
+}
+
+// An entry that names a region by an id of its own, as a forged text does.
+void renameEntryRegion(TSeats& entry, const std::string& id) {
+  entry.savedPartyName = entry.electionEvent->party ? entry.electionEvent->party->id : "NULL";
+  entry.electionEvent = nullptr;
+  entry.savedRegionId = id;
+  entry.idsRead = true;
+}
+
+using TEntryOf = TSeats& (*)(TGameXml&);
+
+// Poll entries as a hostile host or save writes them, and those at the edge
+// of what play gives.
+std::vector<TCase> pollCases(TEntryOf entryOf, const std::string& who) {
+  const auto total = [entryOf](double value) {
+    return [entryOf, value](TGameXml& g) { entryOf(g).GetPercentages()->grandTotal = value; };
+  };
+  const auto first = [entryOf](TGameXml& g) { return entryOf(g).GetPercentages()->GetRankedCandidate(1); };
+  return {
+      {who + " grand total of -1", total(-1), "the votes total -1"},
+      {who + " grand total of 0", total(0), ""},
+      {who + " grand total of the region's voters",
+       [entryOf](TGameXml& g) { entryOf(g).GetPercentages()->grandTotal = leafOf(g).VoterReach().voters; }, ""},
+      {who + " grand total past the most the region counts",
+       [entryOf](TGameXml& g) { entryOf(g).GetPercentages()->grandTotal = mostCounted(g) + 1; },
+       "past what the region"},
+      {who + " grand total of 1e12", total(1e12), "past what the region"},
+      {who + " candidate's seats of 1,000,000", [entryOf, first](TGameXml& g) { entryOf(g).SetSeats(1000000, first(g)); },
+       "past the"},
+      {who + " region id the game lacks", [entryOf](TGameXml& g) { renameEntryRegion(entryOf(g), "NOWHERE"); },
+       "the game has no region 'NOWHERE'"},
+      {who + " cut-off of 50", [entryOf](TGameXml& g) { entryOf(g).cutOff = 50; }, "the cut-off 50 where"},
+  };
+}
+
+// The public poll's rows, its seat figures against the leaf's general
+// election, and the party poll's.
+std::vector<TCase> allPollCases() {
+  std::vector<TCase> cases = pollCases(pollEntry, "a poll's");
+  const auto more = std::vector<TCase>{
+      {"a poll's seat total as the contest's", [](TGameXml& g) { pollEntry(g).totalSeats = leafSeats(g); }, ""},
+      {"a poll's seat total one past the contest's", [](TGameXml& g) { pollEntry(g).totalSeats = leafSeats(g) + 1; },
+       "a seat figure"},
+      {"a poll's too-close seats one past the contest's",
+       [](TGameXml& g) {
+         pollEntry(g).SetTooCloseSeats(leafSeats(g) + 1, pollEntry(g).GetPercentages()->GetRankedCandidate(1));
+       },
+       "a candidate's seats"},
+      {"a poll's seats left of -1", [](TGameXml& g) { pollEntry(g).seatsLeft = -1; }, "a seat total is -1"},
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  const std::vector<TCase> party = pollCases(partyPollEntry, "a party poll's");
+  cases.insert(cases.end(), party.begin(), party.end());
+  return cases;
+}
+
+std::vector<TCase> joined(std::vector<TCase> cases, const std::vector<TCase>& more) {
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+
 // 1 January 10000 is past every date; the mini scenario's election day is
 // months after the start.
-const TCase kTurnCases[] = {
+const std::vector<TCase> kTurnCases = joined({
     {"the honest turn", [](TGameXml&) {}, ""},
     {"a population of 0", [](TGameXml& g) { setPeople(g, &TPeople::population, 0); }, "population 0 where"},
     {"a population of -1", [](TGameXml& g) { setPeople(g, &TPeople::population, -1); }, "population -1 where"},
@@ -145,7 +222,12 @@ const TCase kTurnCases[] = {
     {"a date a day past the turn", [](TGameXml& g) { g.today += 1; }, "plus the turn's"},
     {"a date 60 days on", [](TGameXml& g) { g.today += 60; }, "plus the turn's"},
     {"a date at the end of the calendar", [](TGameXml& g) { g.today = 2958465; }, "plus the turn's"},
-};
+    // The scenario's 15, which no turn changes.
+    {"a contest's cut-off of 50", [](TGameXml& g) { primarySeats(g).cutOff = 50; }, "the cut-off 50 where the contest's is 15"},
+    {"a contest's cut-off of -1e12", [](TGameXml& g) { primarySeats(g).cutOff = -1e12; }, "the cut-off -1e+12 where"},
+    {"a contest's cut-off of 1e12", [](TGameXml& g) { primarySeats(g).cutOff = 1e12; }, "the cut-off 1e+12 where"},
+    {"the nation's cut-off of 5", [](TGameXml& g) { generalSeats(*g.getNation()).cutOff = 5; }, "the cut-off 5 where"},
+}, allPollCases());
 
 INSTANTIATE_TEST_SUITE_P(Cases, TurnTextBounds, ::testing::ValuesIn(kTurnCases));
 
@@ -157,7 +239,8 @@ TEST_P(SaveBounds, AreRefusedNamingTheLine) {
   const TStringList honest = textOf([&](TStrings& l) { game->saveState(l); });
   c.change(*game);
   const TStringList hostile = textOf([&](TStrings& l) { game->saveState(l); });
-  expectRefused(c, [&] { readClient(hostile); }, honest, hostile);
+  // Read as a save is, with its scenario.
+  expectRefused(c, [&] { readClient(hostile, data.get()); }, honest, hostile);
 }
 
 // A party's polls past the public polls the day has taken, up to `extra`.
@@ -171,7 +254,7 @@ void partyPolls(TGameXml& g, int extra) {
   }
 }
 
-const TCase kSaveCases[] = {
+const std::vector<TCase> kSaveCases = joined({
     {"the honest save", [](TGameXml&) {}, ""},
     {"a party's polls as many as the day's", [](TGameXml& g) { partyPolls(g, 0); }, ""},
     {"a party's polls one past the day's", [](TGameXml& g) { partyPolls(g, 1); }, "is outside 0 .. "},
@@ -205,12 +288,59 @@ const TCase kSaveCases[] = {
      [](TGameXml& g) { setPeople(g, &TPeople::voterTotal, leafOf(g).people->Voters() * 1.01); },
      "is outside 0 .. its blocks'"},
     {"a voter total of 1e12", [](TGameXml& g) { setPeople(g, &TPeople::voterTotal, 1e12); }, "its blocks'"},
-    {"a date a week past election day", [](TGameXml& g) { g.today = g.electionDay + 7; }, ""},
+    // The primaries are over by then.
+    {"a date a week past election day",
+     [](TGameXml& g) {
+       g.today = g.electionDay + 7;
+       g.primaries_on = false;
+     },
+     ""},
     {"a date eight days past election day", [](TGameXml& g) { g.today = g.electionDay + 8; }, "is outside the game's"},
     {"a date at the end of the calendar", [](TGameXml& g) { g.today = 2958465; }, "is outside the game's"},
     {"a date before the start", [](TGameXml& g) { g.today = g.startDate - 1; }, "is outside the game's"},
-};
+    // The scenario gives the leaf's primary 20 seats and the cut-off 15.
+    {"a leaf contest's seats 21", [](TGameXml& g) { primarySeats(g).totalSeats = 21; }, "holds 21 seats"},
+    {"a leaf contest's seats 19", [](TGameXml& g) { primarySeats(g).totalSeats = 19; }, "holds 19 seats"},
+    {"a leaf contest's seats 0", [](TGameXml& g) { primarySeats(g).totalSeats = 0; }, "scenario gives 20 and 15"},
+    {"a leaf contest's cut-off 50", [](TGameXml& g) { primarySeats(g).cutOff = 50; }, "the cut-off 50 where"},
+    {"the nation's cut-off 5", [](TGameXml& g) { generalSeats(*g.getNation()).cutOff = 5; }, "the cut-off 5 where"},
+    // The primaries end at the first step of the general election's first
+    // day, and while they run a turn ends on that day at the latest.
+    {"the general election's first day with the primaries on",
+     [](TGameXml& g) { g.today = g.generalElectionStart; }, ""},
+    {"a day past the general election's start with the primaries on",
+     [](TGameXml& g) { g.today = g.generalElectionStart + 1; }, "the primaries are on on day"},
+    {"election day with the primaries on", [](TGameXml& g) { g.today = g.electionDay; }, "the primaries are on"},
+    {"the primaries off before the general election",
+     [](TGameXml& g) { g.primaries_on = false; }, "the primaries are off on day"},
+}, allPollCases());
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveBounds, ::testing::ValuesIn(kSaveCases));
+
+}  // namespace
+
+namespace {
+
+// The primaries end at the first step of the general election's first day,
+// 2 March: the game starts on 5 January with seven days a turn, so the
+// eighth turn ends on that day with them still on and the ninth, one day
+// long, plays it. A client reading each turn's text turns them off with
+// the host, and no earlier.
+class PrimariesEnd : public MiniGame {};
+
+TEST_F(PrimariesEnd, OnTheSameTurnOnTheHostAndOnAClient) {
+  Build();
+  game->beginGame();
+  auto client = readClient(textOf([&](TStrings& l) { game->saveState(l); }));
+  ASSERT_EQ(game->generalElectionStart - game->startDate, 56);
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+  for (int turn = 1; turn <= 10; ++turn) {
+    game->processTurn();
+    client->loadTurnData(textOf([&](TStrings& l) { game->saveTurnData(l); }));
+    EXPECT_EQ(game->primaries_on, turn <= 8) << "turn " << turn;
+    EXPECT_EQ(client->primaries_on, turn <= 8) << "turn " << turn;
+    EXPECT_EQ(client->today, game->today) << "turn " << turn;
+  }
+}
 
 }  // namespace

@@ -187,6 +187,10 @@ TEST(ReceivedNames, AReceivedFileIsWrittenWholeInsideItsFolder) {
   std::string error;
   EXPECT_FALSE(saveReceivedFile(dir.Path() + "/sub", "../map.bmp", bytes, &error));
   EXPECT_NE(error.find("refused"), std::string::npos);
+  // A peer's name of a megabyte is quoted by its first piece.
+  const std::string huge = std::string(1 << 20, 'a') + "/../x.bmp";
+  EXPECT_FALSE(saveReceivedFile(dir.Path(), huge, bytes, &error));
+  EXPECT_EQ(error, "refused file name '" + std::string(40, 'a') + "...' (1048585 bytes)");
   EXPECT_FALSE(saveReceivedFile(dir.Path() + "/missing", "x.bmp", bytes, &error));
   // Only the one file: no temporary left behind.
   EXPECT_EQ(ListFolder(dir.Path(), TListKind::All), std::vector<std::string>{"map.bmp"});

@@ -388,6 +388,26 @@ TEST_F(NetworkGameTest, HostilePeersAreRefusedWithNothingChanged) {
   EXPECT_EQ(alices->viceLeader->id, "REDV1");
 }
 
+// The host read its scenario with a warning (a running mate's small
+// portrait is missing): once the game is on its way it is told so, in one
+// box naming the folder as the host holds it and listing the finding; the
+// clients, who never read the scenario's files, are told nothing of it.
+TEST_F(NetworkGameTest, TheHostIsToldWhatItsScenarioWasReadWith) {
+  staged->Remove("scenarios/mini/party_images/candidates/blu2_small.bmp");
+  playLobby();
+  startGame();
+  std::vector<std::string> warnings;
+  for (const std::string& box : boxes.seen)
+    if (box.rfind("warning: ", 0) == 0) warnings.push_back(box);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(boxes.seen);
+  EXPECT_EQ(warnings[0].rfind("warning: The scenario \"mini\" was read with 1 warning:\n\n", 0), 0u) << warnings[0];
+  EXPECT_NE(warnings[0].find("missing picture file"), std::string::npos) << warnings[0];
+  EXPECT_EQ(host.game()->scenarioWarnings.size(), 1u);
+  for (Machine* client : {&alice, &bob}) EXPECT_TRUE(client->game()->scenarioWarnings.empty());
+  // The game goes on after the box.
+  playTurn(all(), "the first turn");
+}
+
 TEST_F(NetworkGameTest, PicturesBeforeTheGameAreHeldThenApplied) {
   playLobby();
   startGame();

@@ -189,6 +189,18 @@ bool TElectionEvent::seatTotalFollows(int total) const {
   return total == sum;
 }
 
+std::string TElectionEvent::FiguresFault(const TSeats& figures) const {
+  std::string fault = heldResultFault(figures, party);
+  // Only the scenario reader sets a cut-off; copies and turns carry it as it is.
+  if (fault.empty() && !(figures.cutOff == seats->cutOff))
+    fault = "the cut-off " + RealToText(figures.cutOff) + " where the contest's is " + RealToText(seats->cutOff) +
+            ": no turn changes it";
+  // Counted from the voters the reader now holds (a turn text's electorates
+  // come before its contests and polls, and voters only move between blocks).
+  if (fault.empty() && region) fault = figures.GetPercentages()->CountFault(region->VoterReach());
+  return fault;
+}
+
 std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TParties* parties) {
   if (!parties) reader.Fail("no parties to find the contest's candidates in");
   const int first = reader.Position();
@@ -201,13 +213,10 @@ std::unique_ptr<TSeats> TElectionEvent::ReadTurnSeats(TLineReader& reader, TPart
         .Fail("the seats of region " + QuotedPiece(result->savedRegionId) + ", party " +
               QuotedPiece(result->savedPartyName) + " where those of region " + QuotedPiece(regionId) + ", party " +
               QuotedPiece(partyId) + " belong");
-  std::string fault = heldResultFault(*result, party);
+  std::string fault = FiguresFault(*result);
   if (fault.empty() && region && !seatTotalFollows(result->totalSeats))
     fault = "the seat total " + std::to_string(result->totalSeats) + " where it was " +
             std::to_string(seats->totalSeats) + ": no turn changes it";
-  // Counted on the host from the voters the client now holds as well (the
-  // electorates come earlier in the text).
-  if (fault.empty() && region) fault = result->GetPercentages()->CountFault(region->VoterReach());
   if (!fault.empty())
     TLineReader(reader.Lines(), first)
         .Fail("the seats of region " + QuotedPiece(regionId) + ", party " + QuotedPiece(partyId) + ": " + fault);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/datetime.h"
@@ -49,6 +50,12 @@ class TElectionEvent {
   // the party's own candidates in a party's contest, no seat figure below
   // nothing, a seat total play can give the contest.
   std::unique_ptr<TSeats> ReadTurnSeats(TLineReader& reader, TParties* parties);
+  // What is wrong with figures read for this contest (its seats in a turn
+  // text, a poll's copy of them), or nothing: a party's contest names only
+  // its candidates, no votes or seats below nothing, no more seats handed
+  // out than the figures hold, the contest's own cut-off, and no more votes
+  // than the region's voters give.
+  std::string FiguresFault(const TSeats& figures) const;
 
   TSeats* GetSeats() const { return seats.get(); }
   TBallot* GetBallot() const { return ballot.get(); }

@@ -410,6 +410,7 @@ int TSeats::Load(const TStrings& list, int index, TParties* parties, std::pmr::m
   savedRegionId = reader.Text();
   savedPartyName = reader.Text();
   idsRead = true;
+  loadedLine = index;
   allocationRule = reader.Int(kFirstPastThePost, kProportional);
   percentages->Load(reader, parties, lists, like ? like->percentages : nullptr);
   seats.Clear();

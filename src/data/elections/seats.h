@@ -125,6 +125,9 @@ class TSeats {
   // while the seats are unbound (an empty id must not come back as "NULL",
   // which means the general election).
   bool idsRead = false;
+  // The line Load started at, so that a check made once the seats are bound
+  // can name it; -1 for seats made in play.
+  int loadedLine = -1;
 
  private:
   TPercentages shares_;

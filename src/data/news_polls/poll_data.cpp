@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory_resource>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "data/elections/election_event.h"
@@ -15,9 +16,11 @@
 #include "data/candidates/party.h"
 #include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
+#include "data/regions/region_ids.h"
 #include "data/elections/seats.h"
 #include "data/regions/vote_categories.h"
 #include "platform/rtl/line_buffer.h"
+#include "platform/rtl/text_pieces.h"
 #include "shared/saved_state.h"
 
 namespace {
@@ -265,6 +268,8 @@ struct TPollData::THalf {
   int end = 0;
   // Read from text and not bound to the contests yet.
   bool read = false;
+  // The text a read half came from, for its checks once bound.
+  const TStrings* readFrom = nullptr;
 };
 
 struct TPollData::TBody {
@@ -277,6 +282,27 @@ namespace {
 const std::optional<TPollData::TPoll> kNoPoll;
 
 std::size_t entries(const TPollData::THalf& half) { return half.poll->size(); }
+
+// A read entry once bound: a poll copies a contest of a region the game
+// has (the nation's own under its id), with that contest's figures and no
+// seat figure past the seats it holds at stake.
+std::string entryFault(const TSeats& entry, TPoliticalUnit* nation) {
+  if (entry.savedRegionId != nation->id && !TRegionIds::Find(nation, entry.savedRegionId))
+    return "the game has no region " + QuotedPiece(entry.savedRegionId);
+  const TElectionEvent* contest = entry.electionEvent;
+  if (!contest) return "the region holds no such contest";
+  if (std::string fault = contest->FiguresFault(entry); !fault.empty()) return fault;
+  const int most = contest->seats->totalSeats;
+  for (const int figure : {entry.totalSeats, entry.allocatedSeats, entry.seatsLeft})
+    if (figure > most) return "a seat figure " + std::to_string(figure) + " past the contest's " + std::to_string(most);
+  for (const TNumberList<int>* list : {&entry.seats, &entry.tooCloseSeats})
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->GetValue(i) > most)
+        return "a candidate's seats " + std::to_string(list->GetValue(i)) + " past the contest's " +
+               std::to_string(most);
+  return {};
+}
+
 
 // A half of new entries with the bindings of `bindings` (or of the given
 // entries when there are none) and the given entries' values; a missing
@@ -678,6 +704,7 @@ std::shared_ptr<TPollData::THalf> TPollData::loadHalf(const TStrings& list, int&
   if (!poll) return nullptr;
   half->poll = std::move(poll);
   half->read = true;
+  half->readFrom = &list;
   half->lines = &list;
   half->first = first;
   half->end = position;
@@ -775,6 +802,18 @@ int TPollData::LoadAgainst(const TStrings& list, int index, TParties* parties, T
   return r.Position();
 }
 
+void TPollData::CheckReadFigures(const TStrings& list, TPoliticalUnit* nation) const {
+  if (!nation) return;
+  for (const THalf* half : {body_->current.get(), body_->previous.get()}) {
+    if (!half || half->readFrom != &list) continue;
+    for (const auto& entry : *half->poll)
+      if (const std::string fault = entryFault(*entry, nation); !fault.empty())
+        TLineReader(list, entry->loadedLine)
+            .Fail("the poll of region " + QuotedPiece(entry->savedRegionId) + ", party " +
+                  QuotedPiece(entry->savedPartyName) + ": " + fault);
+  }
+}
+
 void TPollData::ShareFrom(const TPollData& other) {
   body_ = other.body_;
   pollAge = other.pollAge;
@@ -787,11 +826,12 @@ void TPollData::RelinkRegions(TPoliticalUnit* root, TParties* parties) {
     const bool changes = std::any_of(half->poll->begin(), half->poll->end(), [&](const TEntry& entry) {
       return entry->ResolvedOwner(root, parties) != entry->electionEvent;
     });
-    if (!changes) continue;
-    // A read half shared by polls read together is bound once for them all:
-    // the polls read with one game's parties are bound to its regions.
-    if (!half->read) half = ownHalf(which);
-    for (auto& entry : *half->poll) entry->ResolveOwner(root, parties);
+    if (changes) {
+      // A read half shared by polls read together is bound once for them
+      // all: the polls read with one game's parties are bound to its regions.
+      if (!half->read) half = ownHalf(which);
+      for (auto& entry : *half->poll) entry->ResolveOwner(root, parties);
+    }
   }
   for (THalf* half : {body_->current.get(), body_->previous.get()})
     if (half) half->read = false;

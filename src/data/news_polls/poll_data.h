@@ -142,6 +142,12 @@ class TPollData {
                   std::span<const TPollData* const> held);
   // The other's entries and age, shared until either changes.
   void ShareFrom(const TPollData& other);
+  // Refuses, naming its line, the first entry read from `list` and bound
+  // since that the game could not have polled: a region the game has (the
+  // nation under its own id), a contest of the party there, the contest's
+  // figures (its cut-off, no more votes than the region's voters give) and
+  // no seat figure past the seats it holds. Other entries are left alone.
+  void CheckReadFigures(const TStrings& list, TPoliticalUnit* nation) const;
 
   const std::optional<TPoll>& CurrentPoll() const;
   const std::optional<TPoll>& PreviousPoll() const;
