@@ -654,9 +654,26 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
          view.settings.controlsOver = {&label};
        },
        {at, 4}, {{170, 10}, 0}, [&] { return std::vector{under(at)}; }},
+      // The candidates' flags stand in C, the first at (sx - 14, sy - 21)
+      // from C's seed: its cloth 17 x 13, its pole two pixels right of it
+      // from 1 to 22 below the cloth's top. The pole ends where the first
+      // place's ink begins, beside its rows; then a pixel before.
+      {"a flag where a change would stand",
+       [&] {
+         const int fx = x - w - 24, fy = y + h / 2 - 6;
+         place(2, {{fx + 14, fy + 21}}, {170, 60});
+       },
+       {at, 4}, {{170, 10}, 0}, [&] { return std::vector{under(at)}; }},
+      {"a flag's pole a clear pixel from the change",
+       [&] {
+         const int fx = x - w - 25, fy = y + h / 2 - 6;
+         place(2, {{fx + 14, fy + 21}}, {170, 60});
+       },
+       {at, 4}, {{170, 10}, 0}, [&] { return std::vector{left(at)}; }},
       // A box round A's name and the room under it, B's name closing it
       // from below, and no other land: every place on land touches a name,
-      // so the first place on land does: under A.
+      // and A's region (its seed on black) has no areas: the first place,
+      // off the land but on no text.
       {"a name boxed in",
        [&] {
          const int y = boxed.y, top = y - 3, bottom = y + hName + 3 + h + 2 + hName + 1, l = x - 3, r = x + w + 2;
@@ -666,11 +683,13 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
          c->Brush->Color = clWhite;
          c->FillRect(TRect(l + 1, top + 1, r, bottom));
        },
-       {boxed, 4}, {{x, boxed.y + hName + 3 + h + 2}, 0}, [&] { return std::vector{under(boxed)}; }},
+       {boxed, 4}, {{x, boxed.y + hName + 3 + h + 2}, 0}, [&] { return std::vector{left(boxed)}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DrawMap();
+    // Every candidate's flag in C, at the picture's south-east.
+    for (int p = 0; p < game->getNumPlayers(); ++p) game->getPlayer(p)->leader->location = 2;
     control.ShowHint = false;
     view.settings.controlsOver.clear();
     view.settings.mapOrigin = {17, 29};
