@@ -11,6 +11,7 @@
 #include "data/candidates/party.h"
 #include "data/player/player.h"
 #include "engine/game_xml.h"
+#include "engine/player_graphic_ink.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/geometry.h"
 #include "platform/rtl/errors.h"
@@ -126,6 +127,18 @@ void TGameXml::loadCandidateGraphics() {
 
 void TGameXml::drawPlayerGraphicPlain(int kind, int playerNumber, TBitmap* target, int x, int y, bool transparent) {
   drawPlayerGraphic(kind, playerNumber, target, x, y, transparent, false, false);
+}
+
+std::vector<TRect> playerGraphicInk(int kind, int x, int y, bool painted, bool reduced) {
+  if (kind < 0 || kind >= TGameXml::kStripSections) return {};
+  const bool flag = kind == 0 || kind == 4;
+  const int w = flag && reduced ? kCellWidth[0] * 4 / 5 : kCellWidth[kind];
+  const int h = flag && reduced ? kCellHeight[0] * 4 / 5 : kCellHeight[kind];
+  if (!painted || !flag) return {Bounds(x, y, w, h)};
+  // As drawPlayerGraphic paints them: the cloth, then the pole and its
+  // white edge right of it.
+  const TRect cloth = kind == 0 ? TRect{x, y, x + w, y + h / 2 + 1} : TRect{x + 4, y, x + 13, y + 11};
+  return {cloth, TRect{x + w, y + 1, x + w + 2, y + h - 3}};
 }
 
 void TGameXml::drawPlayerGraphic(int kind, int playerNumber, TBitmap* target, int x, int y, bool transparent,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "data/activities/activity.h"
 #include "data/ads/ad_box.h"
@@ -20,6 +21,7 @@
 #include "data/regions/region_info.h"
 #include "data/regions/vote_categories.h"
 #include "engine/game_xml.h"
+#include "engine/player_graphic_ink.h"
 #include "platform/forms/control.h"
 #include "platform/forms/label.h"
 #include "platform/gfx/bitmap.h"
@@ -75,16 +77,45 @@ int gapBetween(const TRect& a, const TRect& b) {
 // nor outside the map: an area between black lines that reaches the
 // picture's edge and holds no region's seed point (the sea round the map).
 // Kept as running sums of the pixels that are not land, so that a rectangle
-// is checked at once.
+// is checked at once; likewise, per region, of the pixels in the box round
+// its areas (those that hold its seeds) that are not its own.
 struct main_map::Land {
+  // Running sums over a box: what lies outside the box counts as not held.
+  struct Sums {
+    TRect box;
+    std::vector<int> sums;  // (box width + 1) x (box height + 1)
+    int at(int x, int y) const {
+      return sums[static_cast<size_t>(y) * static_cast<size_t>(box.Width() + 1) + static_cast<size_t>(x)];
+    }
+    template <typename Out>
+    void read(const TRect& area, Out out) {
+      box = area;
+      const int w = box.Width(), h = box.Height();
+      sums.assign(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
+      const auto sum = [&](int x, int y) -> int& {
+        return sums[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)];
+      };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) + (out(box.Left + x, box.Top + y) ? 1 : 0);
+    }
+    bool holds(const TRect& r) const {
+      if (r.Left < box.Left || r.Top < box.Top || r.Right > box.Right || r.Bottom > box.Bottom || r.Left >= r.Right ||
+          r.Top >= r.Bottom)
+        return false;
+      const int l = r.Left - box.Left, t = r.Top - box.Top, ri = r.Right - box.Left, b = r.Bottom - box.Top;
+      return at(ri, b) - at(l, b) - at(ri, t) + at(l, t) == 0;
+    }
+  };
   int width = 0, height = 0;
-  std::vector<int> notLand;  // (width + 1) x (height + 1)
+  Sums notLand;
+  std::vector<Sums> notOwn;  // by region
   // What it was read from: the picture's pixels, shared with it while
   // neither changes, so that the same picture compares at once.
   QImage source;
-  std::vector<TPoint> seeds;
+  std::vector<std::vector<TPoint>> seeds;  // by region
 
-  void read(const TBitmap& bitmap, const std::vector<TPoint>& seedPoints) {
+  void read(const TBitmap& bitmap, const std::vector<std::vector<TPoint>>& seedPoints) {
     TCanvas* canvas = bitmap.Canvas;
     const int w = bitmap.Width, h = bitmap.Height;
     width = w;
@@ -93,57 +124,75 @@ struct main_map::Land {
     const auto at = [&](int x, int y) {
       return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
     };
-    std::vector<char> black(static_cast<size_t>(w) * static_cast<size_t>(h)), seed(black.size()), seen(black.size()),
-        outside(black.size());
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) black[at(x, y)] = canvas->GetPixel(x, y) == clBlack;
-    for (const TPoint& p : seeds)
-      if (p.x >= 0 && p.y >= 0 && p.x < w && p.y < h) seed[at(p.x, p.y)] = true;
     // Each area as a flood fill finds it: 4-connected, up to black.
-    std::vector<TPoint> pixels;
-    const auto area = [&](int x0, int y0) {
-      if (seen[at(x0, y0)] || black[at(x0, y0)]) return;
-      pixels.assign(1, TPoint{x0, y0});
-      seen[at(x0, y0)] = true;
-      bool region = false;
-      for (size_t k = 0; k < pixels.size(); ++k) {
-        const TPoint p = pixels[k];
-        region = region || seed[at(p.x, p.y)];
-        for (const TPoint n :
-             {TPoint{p.x + 1, p.y}, TPoint{p.x - 1, p.y}, TPoint{p.x, p.y + 1}, TPoint{p.x, p.y - 1}}) {
-          if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || seen[at(n.x, n.y)] || black[at(n.x, n.y)]) continue;
-          seen[at(n.x, n.y)] = true;
-          pixels.push_back(n);
-        }
-      }
-      if (!region)
-        for (const TPoint& p : pixels) outside[at(p.x, p.y)] = true;
-    };
-    for (int x = 0; x < w; ++x) {
-      area(x, 0);
-      area(x, h - 1);
-    }
-    for (int y = 0; y < h; ++y) {
-      area(0, y);
-      area(w - 1, y);
-    }
-    notLand.assign(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1), 0);
-    const auto sum = [&](int x, int y) -> int& {
-      return notLand[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)];
-    };
+    std::vector<int> areaOf(static_cast<size_t>(w) * static_cast<size_t>(h), -1);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) + (black[at(x, y)] || outside[at(x, y)] ? 1 : 0);
+        if (canvas->GetPixel(x, y) == clBlack) areaOf[at(x, y)] = -2;
+    struct Area {
+      TRect box;
+      bool edge = false, seeded = false;
+    };
+    std::vector<Area> areas;
+    std::vector<TPoint> pixels;
+    for (int y0 = 0; y0 < h; ++y0)
+      for (int x0 = 0; x0 < w; ++x0) {
+        if (areaOf[at(x0, y0)] != -1) continue;
+        const int id = static_cast<int>(areas.size());
+        Area a{TRect{x0, y0, x0 + 1, y0 + 1}};
+        pixels.assign(1, TPoint{x0, y0});
+        areaOf[at(x0, y0)] = id;
+        for (size_t k = 0; k < pixels.size(); ++k) {
+          const TPoint p = pixels[k];
+          a.box = TRect{std::min(a.box.Left, p.x), std::min(a.box.Top, p.y), std::max(a.box.Right, p.x + 1),
+                        std::max(a.box.Bottom, p.y + 1)};
+          a.edge = a.edge || p.x == 0 || p.y == 0 || p.x == w - 1 || p.y == h - 1;
+          for (const TPoint n :
+               {TPoint{p.x + 1, p.y}, TPoint{p.x - 1, p.y}, TPoint{p.x, p.y + 1}, TPoint{p.x, p.y - 1}}) {
+            if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h || areaOf[at(n.x, n.y)] != -1) continue;
+            areaOf[at(n.x, n.y)] = id;
+            pixels.push_back(n);
+          }
+        }
+        areas.push_back(a);
+      }
+    std::vector<std::vector<int>> own(seeds.size());
+    for (size_t r = 0; r < seeds.size(); ++r)
+      for (const TPoint& p : seeds[r]) {
+        if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) continue;
+        const int id = areaOf[at(p.x, p.y)];
+        if (id < 0) continue;
+        areas[static_cast<size_t>(id)].seeded = true;
+        if (std::find(own[r].begin(), own[r].end(), id) == own[r].end()) own[r].push_back(id);
+      }
+    notLand.read(TRect{0, 0, w, h}, [&](int x, int y) {
+      const int id = areaOf[at(x, y)];
+      return id < 0 || (areas[static_cast<size_t>(id)].edge && !areas[static_cast<size_t>(id)].seeded);
+    });
+    notOwn.assign(seeds.size(), Sums{});
+    for (size_t r = 0; r < seeds.size(); ++r) {
+      if (own[r].empty()) continue;
+      TRect box = areas[static_cast<size_t>(own[r][0])].box;
+      for (const int id : own[r]) {
+        const TRect& b = areas[static_cast<size_t>(id)].box;
+        box = TRect{std::min(box.Left, b.Left), std::min(box.Top, b.Top), std::max(box.Right, b.Right),
+                    std::max(box.Bottom, b.Bottom)};
+      }
+      notOwn[r].read(box, [&](int x, int y) {
+        return std::find(own[r].begin(), own[r].end(), areaOf[at(x, y)]) == own[r].end();
+      });
+    }
   }
 
   // Every pixel of r lies in the picture and on land.
-  bool holds(const TRect& r) const {
-    if (r.Left < 0 || r.Top < 0 || r.Right > width || r.Bottom > height || r.Left >= r.Right || r.Top >= r.Bottom)
-      return false;
-    const auto sum = [&](int x, int y) {
-      return notLand[static_cast<size_t>(y) * static_cast<size_t>(width + 1) + static_cast<size_t>(x)];
-    };
-    return sum(r.Right, r.Bottom) - sum(r.Left, r.Bottom) - sum(r.Right, r.Top) + sum(r.Left, r.Top) == 0;
+  bool holds(const TRect& r) const { return notLand.holds(r); }
+  // Every pixel of r lies in the areas of the region.
+  bool inRegion(int region, const TRect& r) const {
+    return region >= 0 && region < static_cast<int>(notOwn.size()) && notOwn[static_cast<size_t>(region)].holds(r);
+  }
+  // The box round the region's areas; empty without any.
+  TRect regionBox(int region) const {
+    return region >= 0 && region < static_cast<int>(notOwn.size()) ? notOwn[static_cast<size_t>(region)].box : TRect{};
   }
 };
 
@@ -151,6 +200,7 @@ namespace {
 
 // A region's name as drawn and its poll change, before either is drawn.
 struct TMapLabel {
+  int region = 0;
   std::string name;  // with the strategy mark
   int x = 0, y = 0;
   TColor text = clWhite, outline = clBlack;
@@ -182,40 +232,59 @@ const std::vector<TPoint>& searchOffsets() {
   return offsets;
 }
 
+// A change is beside another name when fewer clear pixels than this part
+// their inks: twice the room the first place leaves to its own name.
+constexpr int kBeside = 4;
+
 // A change stands whole on the map's land with a clear pixel round its ink
 // (from the map's edge and from every border line alike), off every control
-// drawn over the map, and apart from every name and every change placed
-// before it. Each change first takes the place left of its name (the name as
-// drawn, a strategy mark included), lower by half its height; those places
-// are kept first. A change that cannot stand there, or that would touch one
-// kept before it, takes the first such place under its name, over it or
-// right of it (under or over first: right of a name is where the eastern
-// neighbour's own change would be looked for), else the nearest to the first
-// place; a moved change stands nearer its own name than any other, so that
-// it is read as that name's. Where no place is clear, the first place that is
-// whole on land and off the controls will do, whatever text it touches; the
-// first place when none is.
+// drawn over the map and every mark drawn before the names (flags, their
+// poles, the selection disc), and apart from every name and every change
+// placed before it. Each change first takes the place left of its name (the
+// name as drawn, a strategy mark included), lower by half its height; those
+// places are kept first. A change that cannot stand there, or that would
+// touch one kept before it, takes the first such place under its name, over
+// it or right of it (under or over first: right of a name is where the
+// eastern neighbour's own change would be looked for), else the nearest to
+// the first place; a moved change stands nearer its own name than any other,
+// or in its own region with no other name beside it, so that it is read as
+// that name's. Where no such place is near, the nearest inside its own
+// region's areas with a clear pixel round it; then, with a smaller gap, the
+// nearest that keeps to all that but the clear pixel from the lines, the
+// first place if it keeps to all that but the land, the nearest inside its
+// own region's areas. The last resort is the nearest place in the picture
+// that is neither on nor beside another name or change, and the first place
+// when none is.
 void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::vector<TRect>& controls,
-                      std::vector<TMapLabel>& labels) {
+                      const std::vector<TRect>& marks, std::vector<TMapLabel>& labels) {
   std::vector<TRect> kept;
   const auto cellAt = [](const TPoint& at, int w, int h) { return TRect{at.x, at.y, at.x + w, at.y + h}; };
-  const auto onLand = [&](const TRect& ink) {
-    if (!land.holds(grown(ink, 1))) return false;
-    for (const TRect& control : controls)
-      if (touching(ink, control)) return false;
-    return true;
+  const auto inPicture = [&](const TRect& ink) {
+    return ink.Left >= 0 && ink.Top >= 0 && ink.Right <= land.width && ink.Bottom <= land.height;
   };
+  const auto offAll = [&](const TRect& ink, const std::vector<TRect>& rects) {
+    return std::none_of(rects.begin(), rects.end(), [&](const TRect& r) { return touching(ink, r); });
+  };
+  const auto uncovered = [&](const TRect& ink) { return offAll(ink, controls) && offAll(ink, marks); };
   const auto apart = [&](const TRect& ink) {
     for (const TMapLabel& l : labels)
       if (touching(ink, l.nameInk)) return false;
-    for (const TRect& other : kept)
-      if (touching(ink, other)) return false;
-    return true;
+    return offAll(ink, kept);
   };
-  const auto ownName = [&](const TRect& ink, const TMapLabel& own) {
+  const auto readsAsOwn = [&](const TRect& ink, const TMapLabel& own) {
     const int gap = gapBetween(ink, own.nameInk);
+    bool nearest = true, beside = false;
+    for (const TMapLabel& l : labels) {
+      if (&l == &own) continue;
+      const int other = gapBetween(ink, l.nameInk);
+      nearest = nearest && other > gap;
+      beside = beside || other <= kBeside;
+    }
+    return nearest || (!beside && land.inRegion(own.region, ink));
+  };
+  const auto notBeside = [&](const TRect& ink, const TMapLabel& own) {
     for (const TMapLabel& l : labels)
-      if (&l != &own && gapBetween(ink, l.nameInk) <= gap) return false;
+      if (&l != &own && gapBetween(ink, l.nameInk) <= kBeside) return false;
     return true;
   };
   std::vector<bool> placed(labels.size(), false);
@@ -225,7 +294,7 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
     const int w = canvas->TextWidth(l.change), h = canvas->TextHeight(l.change);
     l.changeAt = TPoint{l.x - w - 4, l.y + h / 2};
     const TRect ink = inkOf(cellAt(l.changeAt, w, h));
-    if (!onLand(ink) || !apart(ink)) continue;
+    if (!land.holds(grown(ink, 1)) || !uncovered(ink) || !apart(ink)) continue;
     kept.push_back(ink);
     placed[i] = true;
   }
@@ -234,18 +303,44 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
     if (l.change.empty() || placed[i]) continue;
     const int w = canvas->TextWidth(l.change), h = canvas->TextHeight(l.change);
     const TPoint first = l.changeAt;
+    const auto inkAt = [&](const TPoint& p) { return inkOf(cellAt(p, w, h)); };
     std::vector<TPoint> places{first, TPoint{l.x, l.nameInk.Bottom + 2}, TPoint{l.x, l.nameInk.Top - h - 2},
                                TPoint{l.nameInk.Right + 3, first.y}};
     for (const TPoint& d : searchOffsets()) places.push_back({first.x + d.x, first.y + d.y});
-    const TPoint* chosen = nullptr;
-    for (size_t k = 1; k < places.size() && !chosen; ++k) {
-      const TRect ink = inkOf(cellAt(places[k], w, h));
-      if (onLand(ink) && apart(ink) && ownName(ink, l)) chosen = &places[k];
-    }
-    for (size_t k = 0; k < places.size() && !chosen; ++k)
-      if (onLand(inkOf(cellAt(places[k], w, h)))) chosen = &places[k];
-    if (chosen) l.changeAt = *chosen;
-    kept.push_back(inkOf(cellAt(l.changeAt, w, h)));
+    const auto clear = [&](const TRect& ink) { return uncovered(ink) && apart(ink) && readsAsOwn(ink, l); };
+    const auto firstOf = [&](size_t from, const auto& fits) -> std::optional<TPoint> {
+      for (size_t k = from; k < places.size(); ++k)
+        if (fits(inkAt(places[k]))) return places[k];
+      return std::nullopt;
+    };
+    // Anywhere in the region's own areas, nearest the first place, with
+    // `ring` pixels of them round the ink.
+    const auto inOwnRegion = [&](int ring) -> std::optional<TPoint> {
+      const TRect box = land.regionBox(l.region);
+      std::optional<TPoint> best;
+      long bestDistance = 0;
+      for (int y = box.Top + 1 + ring; y + h + 1 + ring <= box.Bottom; ++y)
+        for (int x = box.Left + 1 + ring; x + w + 1 + ring <= box.Right; ++x) {
+          const long dx = x - first.x, dy = y - first.y, d = dx * dx + dy * dy;
+          if (best && d >= bestDistance) continue;
+          const TRect ink = inkAt({x, y});
+          if (land.inRegion(l.region, grown(ink, ring)) && uncovered(ink) && apart(ink) && notBeside(ink, l)) {
+            best = TPoint{x, y};
+            bestDistance = d;
+          }
+        }
+      return best;
+    };
+    std::optional<TPoint> chosen =
+        firstOf(1, [&](const TRect& ink) { return land.holds(grown(ink, 1)) && clear(ink); });
+    if (!chosen) chosen = inOwnRegion(1);
+    if (!chosen) chosen = firstOf(0, [&](const TRect& ink) { return land.holds(ink) && clear(ink); });
+    if (!chosen && inPicture(inkAt(first)) && clear(inkAt(first))) chosen = first;
+    if (!chosen) chosen = inOwnRegion(0);
+    if (!chosen)
+      chosen = firstOf(0, [&](const TRect& ink) { return inPicture(ink) && apart(ink) && notBeside(ink, l); });
+    l.changeAt = chosen.value_or(first);
+    kept.push_back(inkAt(l.changeAt));
   }
 }
 
@@ -265,6 +360,9 @@ struct main_map::Context {
   std::vector<TMapColumn> columns;
   // Read only when poll changes are drawn.
   const Land* land = nullptr;
+  // What the layers under the names drew that a poll change keeps off:
+  // flags with their poles, the selection disc.
+  std::vector<TRect> marks;
 };
 
 main_map::main_map(TMapSettings* mainForm) : mainForm(mainForm) {}
@@ -299,10 +397,9 @@ std::string main_map::drawnPollChange(const std::string& text) {
 }
 
 const main_map::Land& main_map::landOf(const TBitmap* bitmap, TGameXml* game) {
-  std::vector<TPoint> seeds;
+  std::vector<std::vector<TPoint>> seeds(static_cast<size_t>(std::max(0, game->getNumRegions())));
   for (int i = 0; i < game->getNumRegions(); ++i)
-    if (const TPoliticalUnitDescription* d = describe(game->getRegion(i)))
-      seeds.insert(seeds.end(), d->fill_positions.begin(), d->fill_positions.end());
+    if (const TPoliticalUnitDescription* d = describe(game->getRegion(i))) seeds[static_cast<size_t>(i)] = d->fill_positions;
   const TBitmap* clean = mainForm ? mainForm->mapPicture : nullptr;
   if (clean && (clean->Width != bitmap->Width || clean->Height != bitmap->Height)) clean = nullptr;
   if (!land_) land_ = std::make_unique<Land>();
@@ -497,7 +594,7 @@ void main_map::drawTrailSegment(const Context& c, int from, int to) const {
   canvas->Pen->Width = 1;
 }
 
-void main_map::drawCampaignTrail(const Context& c) const {
+void main_map::drawCampaignTrail(Context& c) const {
   TPlayer* player = c.game->currentPlayer;
   if (!player) return;
   const int nation = c.game->getNumRegions();
@@ -530,10 +627,11 @@ void main_map::drawCampaignTrail(const Context& c) const {
     TPoint seed;
     if (!other || !other->viceLeader || !firstSeed(c.game->getRegion(other->viceLeader->location), seed)) continue;
     c.game->drawPlayerGraphic(4, p, c.bitmap, seed.x + 1, seed.y + 1, true, true, true);
+    for (const TRect& r : playerGraphicInk(4, seed.x + 1, seed.y + 1, true, true)) c.marks.push_back(r);
   }
 }
 
-void main_map::drawSelectionMarker(const Context& c) const {
+void main_map::drawSelectionMarker(Context& c) const {
   const TPoliticalUnitDescription* d = describe(c.game->getRegion(c.selectedRegion));
   if (!d) return;
   TCanvas* canvas = c.canvas;
@@ -546,9 +644,10 @@ void main_map::drawSelectionMarker(const Context& c) const {
   canvas->Pen->Color = kDiscRim;
   canvas->Pen->Width = 1;
   canvas->Ellipse(x0, y0, x0 + kDiscSize, y0 + kDiscSize);
+  c.marks.push_back(TRect{x0, y0, x0 + kDiscSize, y0 + kDiscSize});
 }
 
-void main_map::drawCandidateIcons(const Context& c) const {
+void main_map::drawCandidateIcons(Context& c) const {
   std::vector<int> counts(static_cast<size_t>(c.game->getNumRegions()) + 1, 0);
   for (int p = c.game->getNumPlayers() - 1; p >= 0; --p) {
     const TPlayer* player = c.game->getPlayer(p);
@@ -559,7 +658,9 @@ void main_map::drawCandidateIcons(const Context& c) const {
     const int n = ++counts[static_cast<size_t>(leader->location)];
     TPoint seed;
     if (!firstSeed(c.game->getRegion(leader->location), seed)) continue;
-    c.game->drawPlayerGraphic(0, p, c.bitmap, seed.x - 12 - 2 * n, seed.y - 25 + 4 * n, true, true, false);
+    const int x = seed.x - 12 - 2 * n, y = seed.y - 25 + 4 * n;
+    c.game->drawPlayerGraphic(0, p, c.bitmap, x, y, true, true, false);
+    for (const TRect& r : playerGraphicInk(0, x, y, true, false)) c.marks.push_back(r);
   }
 }
 
@@ -579,6 +680,7 @@ void main_map::drawRegionNames(const Context& c) {
     const TPoliticalUnitDescription* d = describe(region);
     if (!d) continue;
     TMapLabel l;
+    l.region = i;
     const int s = regionStatus(c.poll, region, c.pollMode);
     const bool whiteFill = c.fiveColourMap == 1 && s == 0 && i != c.selectedRegion;
     l.text = whiteFill ? clBlack : clWhite;
@@ -605,7 +707,7 @@ void main_map::drawRegionNames(const Context& c) {
                                                 c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1)));
     labels.push_back(std::move(l));
   }
-  if (c.land) placePollChanges(canvas, *c.land, controlsOver(), labels);
+  if (c.land) placePollChanges(canvas, *c.land, controlsOver(), c.marks, labels);
   for (const TMapLabel& l : labels) {
     drawOutlinedText(canvas, l.text, l.outline, fontName, fontSize, l.x, l.y, l.name, false);
     if (l.held && lock) canvas->Draw(l.x + canvas->TextWidth(l.name) + 1, l.y, lock);

@@ -104,10 +104,10 @@ class main_map {
   bool onBallot(TGameXml* game, const TPoliticalUnit* region, int pollMode) const;
   bool contestHeld(const TPoliticalUnit* region) const;
   bool isNormalView(int viewMode, const TLabel* helpLabel, const std::vector<const TControl*>& buttons) const;
-  void drawCampaignTrail(const Context& c) const;
+  void drawCampaignTrail(Context& c) const;
   void drawTrailSegment(const Context& c, int from, int to) const;
-  void drawSelectionMarker(const Context& c) const;
-  void drawCandidateIcons(const Context& c) const;
+  void drawSelectionMarker(Context& c) const;
+  void drawCandidateIcons(Context& c) const;
   void drawRegionNames(const Context& c);
   void drawBallotLayer(const Context& c);
   void drawFootSoldierLayer(const Context& c) const;

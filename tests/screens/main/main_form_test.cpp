@@ -1095,12 +1095,29 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   }
 }
 
+// How many pixels of `ink` lie outside the region's areas (its seeds'
+// areas filled on a copy of the clean map).
+int PixelsOutsideRegion(const TBitmap& clean, const TPoliticalUnit& region, const TRect& ink) {
+  TBitmap area;
+  area.Assign(&clean);
+  area.Canvas->Brush->Style = bsSolid;
+  area.Canvas->Brush->Color = RGB(255, 0, 0);
+  for (const TPoint& seed : region.description->fill_positions) area.Canvas->FloodFill(seed.x, seed.y, clBlack, fsBorder);
+  int outside = 0;
+  for (int y = ink.Top; y < ink.Bottom; ++y)
+    for (int x = ink.Left; x < ink.Right; ++x)
+      if (area.Canvas->GetPixel(x, y) != RGB(255, 0, 0)) ++outside;
+  return outside;
+}
+
 // Ostria's third row runs under the targeting buttons and their line, and
-// GO, JA and VE have inner border lines beside their names. The main screen
-// drawn as a person sees it, with poll changes there (and, last, in every
-// region): each change is drawn whole with its sign, on the map's land,
-// with a clear pixel between its ink and any border line, any other text
-// and anything the screen draws over the map.
+// GO, JA and VE have inner border lines beside their names; AM stands at the
+// west edge under the "?" button with a border under it and BR's name east
+// of it. The main screen drawn as a person sees it, with poll changes there
+// (and, in the last two rounds, in every region, one region selected): each
+// change is drawn whole with its sign, on the map's land, with a clear pixel
+// between its ink and any border line, any other text, any flag or pole,
+// the selection disc and anything the screen draws over the map.
 TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines) {
   TGameXml& g = Show("ostria", false);
   form->showPercentageChanges = 1;
@@ -1136,18 +1153,37 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
   const std::string minus = "\xE2\x88\x92";
   auto text = [&](int points) { return points > 0 ? "+" + std::to_string(points) : minus + std::to_string(-points); };
   const std::vector<std::string> named = {"UL", "WE", "YE", "GO", "JA", "VE"};
+  const std::vector<std::string> roomy = {"WE", "YE", "GO", "JA", "VE"};
   struct Round {
     const char* name;
     std::vector<int> changes;  // of the named regions
-    bool everywhere;           // -3 in every other region
+    int everywhere;            // in every other region
+    std::string selected;      // empty: the whole country
   };
-  for (const Round& round : {Round{"a", {2, -2, 2, -1, -2, -3}, false}, Round{"b", {-2, 12, -12, 1, -4, -4}, false},
-                             Round{"c", {-2, 2, -2, -1, -2, -2}, true}}) {
+  const int nation = g.getNumRegions();
+  for (const Round& round : {Round{"a", {2, -2, 2, -1, -2, -3}, 0, ""}, Round{"b", {-2, 12, -12, 1, -4, -4}, 0, "GO"},
+                             Round{"c", {-2, 2, -2, -1, -2, -2}, -3, "VE"}, Round{"d", {1, 1, 1, 1, 1, 1}, 1, "LU"}}) {
     SCOPED_TRACE(std::string("round ") + round.name);
+    // What the layers under the names drew there (flags and their poles,
+    // the selection disc): the map without changes, less the same with a
+    // viewing-mode button hovered (no flags) and no region selected.
+    form->showPercentageChanges = 0;
+    form->selectedRegion = nation;
+    const std::string help = form->helpLabel->Caption;
+    form->helpLabel->Caption = form->fsViewingModeButton->Hint;
+    form->refreshMap();
+    TBitmap bare;
+    bare.Assign(mapImage->Picture->Bitmap);
+    form->helpLabel->Caption = help;
+    form->selectedRegion = round.selected.empty() ? nation : region(round.selected);
+    form->refreshMap();
+    TBitmap marked;
+    marked.Assign(mapImage->Picture->Bitmap);
+    form->showPercentageChanges = 1;
     std::map<int, std::string> expected;
     for (int r = 0; r < g.getNumRegions(); ++r) {
-      setChange(r, round.everywhere ? -3 : 0);
-      if (round.everywhere) expected[r] = text(-3);
+      setChange(r, round.everywhere);
+      if (round.everywhere != 0) expected[r] = text(round.everywhere);
     }
     for (size_t i = 0; i < named.size(); ++i) {
       setChange(region(named[i]), round.changes[i]);
@@ -1180,11 +1216,11 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
       inks.push_back({drawn[i + 4].text, ink});
     }
     // Names and changes alternate in region order, a change after its name.
-    std::map<int, size_t> changeOf;
+    std::map<int, size_t> changeOf, nameOf;
     int r = -1;
     for (size_t i = 0; i < inks.size(); ++i) {
       if (r + 1 < g.getNumRegions() && inks[i].text == g.getRegion(r + 1)->description->abbreviation) {
-        ++r;
+        nameOf[++r] = i;
         continue;
       }
       ASSERT_GE(r, 0);
@@ -1201,7 +1237,7 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
       ASSERT_GE(ring.Top, 0) << what;
       ASSERT_LE(ring.Right, map.Width) << what;
       ASSERT_LE(ring.Bottom, map.Height) << what;
-      int covered = 0, border = 0, sea = 0;
+      int covered = 0, border = 0, sea = 0, marks = 0;
       for (int y = ring.Top; y < ring.Bottom; ++y)
         for (int x = ring.Left; x < ring.Right; ++x) {
           // What the screen shows there is the map's own pixel.
@@ -1209,27 +1245,156 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
           if (clean.Canvas->GetPixel(x, y) == clBlack) ++border;
           // The sea keeps the picture's colour at its corner.
           if (map.Canvas->GetPixel(x, y) == clean.Canvas->GetPixel(0, 0)) ++sea;
+          if (marked.Canvas->GetPixel(x, y) != bare.Canvas->GetPixel(x, y)) ++marks;
         }
       EXPECT_EQ(covered, 0) << what << ": pixels of the screen over the change or next to it";
-      EXPECT_EQ(border, 0) << what << ": border pixels on the change or next to it";
+      // Where the region has room, a clear pixel from its lines; AM (its
+      // room the "?" button's and its own name's) and UL (its flag's and the
+      // targeting button's) have none, and keep a smaller gap.
+      if (std::find(roomy.begin(), roomy.end(), what) != roomy.end())
+        EXPECT_EQ(border, 0) << what << ": border pixels on the change or next to it";
       EXPECT_EQ(sea, 0) << what << ": off the map";
+      EXPECT_EQ(marks, 0) << what << ": a flag, a pole or the selection disc on the change or next to it";
       for (size_t i = 0; i < inks.size(); ++i) {
         const TRect& o = inks[i].ink;
         const bool touches =
             o.Left <= change.ink.Right && change.ink.Left <= o.Right && o.Top <= change.ink.Bottom && change.ink.Top <= o.Bottom;
-        if (i != changeOf[region] && touches && (!round.everywhere || std::find(named.begin(), named.end(), what) != named.end()))
-          ADD_FAILURE() << what << "'s change touches " << inks[i].text;
+        if (i != changeOf[region] && touches) ADD_FAILURE() << what << "'s change touches " << inks[i].text;
       }
+      // Read as its region's: nearer its name than any other, or inside
+      // the region (its seeds' areas filled on a clean copy).
+      const auto gap = [&](const TRect& a, const TRect& b) {
+        return std::max({b.Left - a.Right, a.Left - b.Right, b.Top - a.Bottom, a.Top - b.Bottom});
+      };
+      bool nearest = true;
+      for (const auto& [other, at] : nameOf)
+        if (other != region && gap(change.ink, inks[at].ink) <= gap(change.ink, inks[nameOf[region]].ink)) nearest = false;
+      if (!nearest)
+        EXPECT_EQ(PixelsOutsideRegion(clean, *g.getRegion(region), change.ink), 0)
+            << what << "'s change stands nearer another name, outside its region";
     }
     // The places at 1:1, for a person to read.
-    for (const std::string& name : named) {
+    std::vector<std::string> shown = named;
+    shown.insert(shown.end(), {"AM", "BR"});
+    for (const std::string& name : shown) {
       const TPoint at = g.getRegion(region(name))->description->abbreviation_position;
       TBitmap crop;
       crop.SetSize(110, 60);
-      const int left = mapImage->Left + at.x - 45, top = mapImage->Top + at.y - 22;
+      const int left = std::max(0, mapImage->Left + at.x - 45), top = mapImage->Top + at.y - 22;
       crop.Canvas->CopyRect(TRect(0, 0, 110, 60), form->screenBitmap->Canvas, TRect(left, top, left + 110, top + 60));
       SavePicture(crop, "main_ostria_change_" + std::string(round.name) + "_" + name + ".png");
     }
+  }
+}
+
+// The map as the person sees it now, with its poll changes, written to
+// `picture`: each change drawn stands whole in the map, touches no other
+// text, no flag or pole, not the selection disc and nothing the screen draws
+// over the map, and is read as its region's (nearer its name than any
+// other, or inside the region). Answers how many changes it checked.
+int CheckedPollChanges(TmainForm& form, const std::string& picture) {
+  TGameXml& g = *form.game;
+  const TImage* mapImage = form.mapImage;
+  TBitmap clean;
+  clean.Assign(&form.mapView->mapBitmap);
+  // What the layers under the names drew (flags, poles, the disc).
+  const int shown = form.showPercentageChanges, selected = form.selectedRegion;
+  const std::string help = form.helpLabel->Caption;
+  form.showPercentageChanges = 0;
+  form.selectedRegion = g.getNumRegions();
+  form.helpLabel->Caption = form.fsViewingModeButton->Hint;
+  form.refreshMap();
+  TBitmap bare;
+  bare.Assign(mapImage->Picture->Bitmap);
+  form.helpLabel->Caption = help;
+  form.selectedRegion = selected;
+  form.refreshMap();
+  TBitmap marked;
+  marked.Assign(mapImage->Picture->Bitmap);
+  form.showPercentageChanges = shown;
+  std::vector<TDrawnText> drawn;
+  const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
+    if (!d.picture && !d.wipe && d.targetWidth == mapImage->Width && d.targetHeight == mapImage->Height)
+      drawn.push_back(d);
+  });
+  form.refreshMap();
+  SetDrawnTextWatch(before);
+  SavePicture(*form.screenBitmap, picture);
+  // Inks of the names and changes in drawing order: a name (its strategy
+  // mark too), then its region's change if any.
+  std::vector<std::pair<TRect, int>> names, changes;  // ink, region
+  int r = -1;
+  for (size_t i = 0; i + 4 < drawn.size(); i += 5) {
+    TRect ink = drawn[i + 4].cell;
+    for (size_t k = 0; k < 4; ++k)
+      ink = TRect{std::min(ink.Left, drawn[i + k].cell.Left), std::min(ink.Top, drawn[i + k].cell.Top),
+                  std::max(ink.Right, drawn[i + k].cell.Right), std::max(ink.Bottom, drawn[i + k].cell.Bottom)};
+    const std::string& text = drawn[i + 4].text;
+    const bool change = text[0] == '+' || text.rfind("\xE2\x88\x92", 0) == 0;
+    if (change) {
+      changes.push_back({ink, r});
+    } else {
+      names.push_back({ink, ++r});
+      EXPECT_NE(text.find(g.getRegion(r)->description->abbreviation), std::string::npos) << text;
+    }
+  }
+  const auto touching = [](const TRect& a, const TRect& b) {
+    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+  };
+  const auto gap = [](const TRect& a, const TRect& b) {
+    return std::max({b.Left - a.Right, a.Left - b.Right, b.Top - a.Bottom, a.Top - b.Bottom});
+  };
+  const TBitmap& map = *mapImage->Picture->Bitmap;
+  for (const auto& [ink, region] : changes) {
+    const std::string what = g.getRegion(region)->description->abbreviation;
+    const TRect ring{ink.Left - 1, ink.Top - 1, ink.Right + 1, ink.Bottom + 1};
+    EXPECT_TRUE(ring.Left >= 0 && ring.Top >= 0 && ring.Right <= map.Width && ring.Bottom <= map.Height) << what;
+    int covered = 0, marks = 0;
+    for (int y = std::max(0, ring.Top); y < std::min<int>(map.Height, ring.Bottom); ++y)
+      for (int x = std::max(0, ring.Left); x < std::min<int>(map.Width, ring.Right); ++x) {
+        if (form.screenBitmap->Canvas->GetPixel(mapImage->Left + x, mapImage->Top + y) != map.Canvas->GetPixel(x, y))
+          ++covered;
+        if (marked.Canvas->GetPixel(x, y) != bare.Canvas->GetPixel(x, y)) ++marks;
+      }
+    EXPECT_EQ(covered, 0) << what << ": under something the screen draws over the map";
+    EXPECT_EQ(marks, 0) << what << ": on or beside a flag, a pole or the selection disc";
+    for (const auto& [other, of] : names)
+      if (touching(ink, other)) ADD_FAILURE() << what << "'s change touches the name of " << of;
+    for (const auto& [other, of] : changes)
+      if (&other != &ink && touching(ink, other)) ADD_FAILURE() << what << "'s change touches that of " << of;
+    bool nearest = true;
+    for (const auto& [other, of] : names)
+      if (of != region && gap(ink, other) <= gap(ink, names[static_cast<size_t>(region)].first)) nearest = false;
+    if (!nearest)
+      EXPECT_EQ(PixelsOutsideRegion(clean, *g.getRegion(region), ink), 0)
+          << what << "'s change stands nearer another name, outside its region";
+  }
+  return static_cast<int>(changes.size());
+}
+
+// Ostria played on with "Show +- On Map", the candidate's home region
+// selected: five weekly polls of his party's primaries, then five of a
+// general election; every change of every week checked and its screen
+// written.
+TEST_F(MainScreen, PollChangesOfPlayedTurnsStandClearAndReadAsTheirRegions) {
+  for (const bool primaries : {true, false}) {
+    SCOPED_TRACE(primaries ? "primaries" : "general election");
+    TGameXml& g = Show("ostria", primaries);
+    form->showPercentageChanges = 1;
+    form->selectedRegion = player().leader->location;
+    if (primaries) {
+      form->pollMode = 1;
+      form->selectedParty = player().leader->party;
+    }
+    int checked = 0;
+    for (int turn = 0; turn < 5; ++turn) {
+      SCOPED_TRACE("turn " + std::to_string(turn));
+      checked += CheckedPollChanges(*form, std::string("main_ostria_walk_") + (primaries ? "primaries_" : "general_") +
+                                                     std::to_string(turn) + ".png");
+      // A week of days: the next weekly poll.
+      for (int day = 0; day < 7; ++day) g.processTurn();
+    }
+    EXPECT_GT(checked, 0) << "changes shown";
   }
 }
 

@@ -588,6 +588,8 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
     std::function<void()> draw;  // lines and controls
     Name a, b;
     std::function<std::vector<TPoint>()> expected;
+    std::vector<TPoint> seedsA = {{150, 70}};
+    bool targetedA = false;
   };
   const auto left = [&](TPoint n) { return TPoint{n.x - w - 4, n.y + h / 2}; };
   const auto under = [&](TPoint n) { return TPoint{n.x, n.y + hName + 3}; };
@@ -602,6 +604,30 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
   const TPoint bAbove{x - w - 4, y + h / 2 - hName - 3};
   // The box stands whole inside the frame.
   const TPoint boxed{x, 10};
+  // A name at the map's west edge, its first place off the picture, a
+  // control over it, a border line under it closing its region (and no land
+  // beyond), a border 3 clear pixels east of the name as drawn, B's name 16
+  // pixels east of that, as Ostria's AM under the "?" button: no place is
+  // clear, the smaller gaps and its own region have no room; the nearest
+  // place in the picture that is on no name and not beside B's (more than 4
+  // clear pixels from it) is under its name, across the line. The targeted
+  // name (">A<") starts 2 pixels in.
+  const int wMarked = view.mapBitmap.Canvas->TextWidth(">A<"), wLess = view.mapBitmap.Canvas->TextWidth("<");
+  const TPoint edge{wLess + 3, 30}, marked{2, 30};
+  const int south = edge.y + hName + 3;
+  const auto boxedByEdge = [&, south](int east) {
+    return [&, east, south] {
+      TCanvas* c = view.mapBitmap.Canvas;
+      Line(east, 1, east, 78);
+      Line(1, south, east, south);
+      c->Brush->Style = bsSolid;
+      c->Brush->Color = clBlack;
+      c->FillRect(TRect(0, south, east, 80));
+      control.SetBounds(17, 29, east, 27);
+      view.settings.controlsOver = {&control};
+    };
+  };
+  const int eastOfName = edge.x + wName + 4, eastOfMarked = marked.x + wMarked + 4;
   const std::vector<Case> cases = {
       {"names one pixel apart: touching", [] {}, {at, 4}, {bTouching, 0}, [&] { return std::vector{under(at)}; }},
       {"names one pixel apart: one clear pixel", [] {}, {at, 4}, {bApart, 0}, [&] { return std::vector{left(at)}; }},
@@ -654,9 +680,30 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
          view.settings.controlsOver = {&label};
        },
        {at, 4}, {{170, 10}, 0}, [&] { return std::vector{under(at)}; }},
+      // The candidates' flags stand in C, the first at (sx - 14, sy - 21)
+      // from C's seed: its cloth 17 x 13, its pole two pixels right of it
+      // from 1 to 22 below the cloth's top. The pole ends where the first
+      // place's ink begins, beside its rows; then a pixel before.
+      {"a flag where a change would stand",
+       [&] {
+         const int fx = x - w - 24, fy = y + h / 2 - 6;
+         place(2, {{fx + 14, fy + 21}}, {170, 60});
+       },
+       {at, 4}, {{170, 10}, 0}, [&] { return std::vector{under(at)}; }},
+      {"a flag's pole a clear pixel from the change",
+       [&] {
+         const int fx = x - w - 25, fy = y + h / 2 - 6;
+         place(2, {{fx + 14, fy + 21}}, {170, 60});
+       },
+       {at, 4}, {{170, 10}, 0}, [&] { return std::vector{left(at)}; }},
+      {"a name boxed in by the map's edge and a control", boxedByEdge(eastOfName), {edge, 4},
+       {{eastOfName + 16, edge.y}, 0}, [&] { return std::vector{under(edge)}; }, {{1, edge.y + hName}}},
+      {"a targeted name boxed in by the map's edge and a control", boxedByEdge(eastOfMarked), {edge, -4},
+       {{eastOfMarked + 16, edge.y}, 0}, [&] { return std::vector{under(marked)}; }, {{1, edge.y + hName}}, true},
       // A box round A's name and the room under it, B's name closing it
       // from below, and no other land: every place on land touches a name,
-      // so the first place on land does: under A.
+      // and A's region (its seed on black) has no areas: the first place,
+      // off the land but on no text.
       {"a name boxed in",
        [&] {
          const int y = boxed.y, top = y - 3, bottom = y + hName + 3 + h + 2 + hName + 1, l = x - 3, r = x + w + 2;
@@ -666,16 +713,19 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
          c->Brush->Color = clWhite;
          c->FillRect(TRect(l + 1, top + 1, r, bottom));
        },
-       {boxed, 4}, {{x, boxed.y + hName + 3 + h + 2}, 0}, [&] { return std::vector{under(boxed)}; }},
+       {boxed, 4}, {{x, boxed.y + hName + 3 + h + 2}, 0}, [&] { return std::vector{left(boxed)}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DrawMap();
+    // Every candidate's flag in C, at the picture's south-east.
+    for (int p = 0; p < game->getNumPlayers(); ++p) game->getPlayer(p)->leader->location = 2;
     control.ShowHint = false;
     view.settings.controlsOver.clear();
     view.settings.mapOrigin = {17, 29};
     c.draw();
-    place(0, {{150, 70}}, c.a.at);
+    place(0, c.seedsA, c.a.at);
+    game->currentPlayer->generalStrategy->SetTargeted(game->getRegion(0), c.targetedA);
     place(1, {{151, 70}}, c.b.at);
     SetChange(0, c.a.change);
     SetChange(1, c.b.change);
