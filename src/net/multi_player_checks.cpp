@@ -7,6 +7,7 @@
 #include "net/net_messages.h"
 #include "net/received_names.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/text_pieces.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ std::string TMultiPlayer::refusal(const InboxFrame& entry) {
       auto file = decodeFile(f.payload, &why);
       if (!file) return why;
       if (file->id != 0) return "unknown file id " + std::to_string(file->id);
-      if (!isPlainPictureName(file->name)) return "refused file name \"" + file->name + "\"";
+      if (!isPlainPictureName(file->name)) return "refused file name " + QuotedPiece(file->name);
       return "";
     }
 

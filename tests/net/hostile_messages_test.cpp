@@ -251,6 +251,19 @@ TEST_F(HostileMessages, FilesAreTakenOnlyWhileAsked) {
   EXPECT_EQ(alice->droppedFrames(), 2u);
 }
 
+TEST_F(HostileMessages, ARefusedFileNameIsQuotedByItsFirstBytes) {
+  enter(TSessionPhase::GameStart);
+  alice->requestScenarioGraphics();
+  // As long as the name field holds: quoted whole, the line would run past 260 bytes.
+  const std::string name = std::string(TFilePayload::kNameSize - 9, 'a') + "/map.bmp";
+  hub.inject(idOf(*host), idOf(*alice), DP_USERMSG_FILE, file(name));
+  pump();
+  EXPECT_EQ(alice->droppedFrames(), 1u);
+  EXPECT_TRUE(tr(*alice).logged("refused file name '" + std::string(40, 'a') + "...' (" +
+                                std::to_string(name.size()) + " bytes)"));
+  for (const std::string& line : tr(*alice).log) EXPECT_LT(line.size(), 200u) << line;
+}
+
 TEST_F(HostileMessages, TheGameComesOnceAndNeverToTheHost) {
   enter(TSessionPhase::GameStart);
   int games = 0;

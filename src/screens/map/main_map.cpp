@@ -566,7 +566,8 @@ void main_map::drawLayers(TBitmap* bitmap, int selectedRegion, TGameXml* game, c
             mainForm ? mainForm->pollMode : 0,
             mainForm ? mainForm->shownPoll : nullptr,
             columns(game, listOffset),
-            nullptr};
+            nullptr,
+            {}};
   if (viewMode == kViewNormal && showPercentageChanges == 1) c.land = &landOf(bitmap, game);
   const bool normal = isNormalView(viewMode, helpLabel, {fsButton, adsButton, targetedButton, momentumButton, ballotButton});
   if (normal) drawCampaignTrail(c);

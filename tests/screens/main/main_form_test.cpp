@@ -1251,8 +1251,9 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
       // Where the region has room, a clear pixel from its lines; AM (its
       // room the "?" button's and its own name's) and UL (its flag's and the
       // targeting button's) have none, and keep a smaller gap.
-      if (std::find(roomy.begin(), roomy.end(), what) != roomy.end())
+      if (std::find(roomy.begin(), roomy.end(), what) != roomy.end()) {
         EXPECT_EQ(border, 0) << what << ": border pixels on the change or next to it";
+      }
       EXPECT_EQ(sea, 0) << what << ": off the map";
       EXPECT_EQ(marks, 0) << what << ": a flag, a pole or the selection disc on the change or next to it";
       for (size_t i = 0; i < inks.size(); ++i) {
@@ -1269,9 +1270,10 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
       bool nearest = true;
       for (const auto& [other, at] : nameOf)
         if (other != region && gap(change.ink, inks[at].ink) <= gap(change.ink, inks[nameOf[region]].ink)) nearest = false;
-      if (!nearest)
+      if (!nearest) {
         EXPECT_EQ(PixelsOutsideRegion(clean, *g.getRegion(region), change.ink), 0)
             << what << "'s change stands nearer another name, outside its region";
+      }
     }
     // The places at 1:1, for a person to read.
     std::vector<std::string> shown = named;
@@ -1365,9 +1367,10 @@ int CheckedPollChanges(TmainForm& form, const std::string& picture) {
     bool nearest = true;
     for (const auto& [other, of] : names)
       if (of != region && gap(ink, other) <= gap(ink, names[static_cast<size_t>(region)].first)) nearest = false;
-    if (!nearest)
+    if (!nearest) {
       EXPECT_EQ(PixelsOutsideRegion(clean, *g.getRegion(region), ink), 0)
           << what << "'s change stands nearer another name, outside its region";
+    }
   }
   return static_cast<int>(changes.size());
 }

@@ -401,7 +401,7 @@ TEST_P(CandidateEntries, EveryChoiceOfferedPlaysOrIsRefusedWhereItIsMade) {
             const int place = std::min(chosen, players.selection.candidateCount() - 1);
             const int shown = players.selection.currentCandidate;
             // The default is a choice the game plays.
-            if (party == 0) EXPECT_EQ(c.refusedPlaces.count(shown), 0u) << shown;
+            if (party == 0) { EXPECT_EQ(c.refusedPlaces.count(shown), 0u) << shown; }
             if (chosen >= 0 && party < 2 && place != shown) {
               const size_t before = boxes.size();
               changePlayer(players, place);
@@ -444,8 +444,8 @@ TEST_P(CandidateEntries, EveryChoiceOfferedPlaysOrIsRefusedWhereItIsMade) {
       const bool whole = c.adaOffered.count("Ticket BLU2") == 1;
       for (size_t party = 0; party < offered.size(); ++party)
         for (const std::string& name : offered[party])
-          if (name.rfind("Ticket ", 0) == 0) EXPECT_TRUE(whole) << name;
-      if (chosen == 0 && c.refusedPlaces.count(0) == 0) EXPECT_EQ(offered[0], c.adaOffered);
+          if (name.rfind("Ticket ", 0) == 0) { EXPECT_TRUE(whole) << name; }
+      if (chosen == 0 && c.refusedPlaces.count(0) == 0) { EXPECT_EQ(offered[0], c.adaOffered); }
       ASSERT_EQ(host.game->getNumPlayers(), 3);
       ASSERT_NE(host.game->getPlayer(0)->viceLeader, nullptr);
       EXPECT_EQ(offered[0].count(host.game->getPlayer(0)->viceLeader->firstName + " " +
@@ -477,7 +477,7 @@ TEST_P(CandidateEntries, EveryChoiceOfferedPlaysOrIsRefusedWhereItIsMade) {
         const bool refused = c.cannotPlay.count(id) == 1;
         EXPECT_EQ(screen.setup.panelType(panel), refused ? "off" : "human");
         EXPECT_EQ(boxes.size(), refused ? 1u : 0u);
-        if (refused && !boxes.empty()) EXPECT_EQ(namedIds(boxes[0]), std::set<std::string>{id}) << boxes[0];
+        if (refused && !boxes.empty()) { EXPECT_EQ(namedIds(boxes[0]), std::set<std::string>{id}) << boxes[0]; }
         return true;
       }
       // Ada Dunmere is the person's: Bram Kettering takes her place first.
