@@ -262,6 +262,9 @@ TEST_F(MainNetworkTest, HostAndClientStartTheGamePlayATurnAndRefuseBrokenOrders)
   hostNet().multiPlayer().processMessages();
   EXPECT_EQ(hostHalf.refusals.size(), refused + 1);
   EXPECT_EQ(comparableGameText(hostGame), before);
+  // The client is told why, in a box it answers before its turn ends.
+  ASSERT_TRUE(pumpUntil([&] { return boxes.seen.size() == 3; }));
+  EXPECT_NE(boxes.seen.back().find("were not taken"), std::string::npos) << boxes.seen.back();
 
   // One network turn: the client ends its turn and waits; the host ends
   // its own inside that wait, simulates and sends the turn.
