@@ -113,7 +113,14 @@ int runXml(const std::string& text) {
   size_t outside = 0;
   for (const char* keyword : {"SYSTEM", "PUBLIC"})
     for (size_t at = markup.find(keyword); at != std::string::npos; at = markup.find(keyword, at + 1)) ++outside;
-  if (dom.warnings.size() > outside) brokenPromise("xml", "more warnings than outside declarations");
+  // Besides, one warning for the bytes the Windows code page gives no
+  // character, where the text holds one.
+  size_t unseen = 0;
+  for (const std::string& warning : dom.warnings)
+    if (warning.find("has no character in Windows-1252") != std::string::npos) ++unseen;
+  const bool holdsUnseen = markup.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos;
+  if (unseen > (holdsUnseen ? 1u : 0u)) brokenPromise("xml", "a warning of bytes without a character it lacks");
+  if (dom.warnings.size() - unseen > outside) brokenPromise("xml", "more warnings than outside declarations");
   TStringList lines;
   dom.writeLines(lines);
   dom.root->findNodeByAttribute("", "id", "x");

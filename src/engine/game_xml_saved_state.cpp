@@ -464,20 +464,48 @@ const TXmlNode* unitElementOf(const TXmlNode* list, const std::string& id) {
   return nullptr;
 }
 
-// The element the scenario reader made the contest from: the leaf's general
-// election, or its primary or caucus of the party; none for a placeholder.
-const TXmlNode* contestElementOf(const TXmlNode* unit, const TElectionEvent& contest) {
-  const TXmlNode* list = childAt(unit, "election_events");
-  for (int i = 0; list && i < list->getChildCount(); ++i) {
-    const TXmlNode* e = list->getChild(i);
-    const TXmlNode* type = childAt(e, "type");
-    if (!type) continue;
-    const bool general = parseElectionKind(type->getText()) == TElectionEvent::kGeneral;
-    if (!contest.party && general) return e;
-    const TXmlNode* party = childAt(e, "party");
-    if (contest.party && !general && party && idOf(party) == contest.party->id) return e;
+// Whether the game was built with the primaries: only then does a region
+// hold a contest of a party. No turn adds or drops a contest, so this holds
+// after the primaries end too.
+bool builtWithPrimaries(const TPoliticalUnit& nation) {
+  std::vector<const TPoliticalUnit*> pending{&nation};
+  while (!pending.empty()) {
+    const TPoliticalUnit* unit = pending.back();
+    pending.pop_back();
+    for (const auto& contest : unit->electionEvents)
+      if (contest->party) return true;
+    for (const auto& child : unit->children) pending.push_back(child.get());
   }
-  return nullptr;
+  return false;
+}
+
+// The elements the scenario reader made a leaf's own contests from, in its
+// order: the leaf's contests begin with one of each, and any further ones
+// are placeholders for contests held elsewhere.
+std::vector<const TXmlNode*> contestElementsOf(const TXmlNode* unit, bool primaries, const TParties& parties) {
+  std::vector<const TXmlNode*> read;
+  const TXmlNode* list = childAt(unit, "election_events");
+  for (int i = 0; list && i < list->getChildCount(); ++i)
+    if (contestIsRead(list->getChild(i), primaries,
+                      [&](const std::string& id) { return parties.GetPartyByName(id) != nullptr; }))
+      read.push_back(list->getChild(i));
+  return read;
+}
+
+// Whether the contest is the one the element makes: its kind, and for a
+// primary or caucus its party.
+bool contestIsOf(const TElectionEvent& contest, const TXmlNode* element) {
+  const int kind = parseElectionKind(childAt(element, "type")->getText());
+  if (contest.electionType != kind) return false;
+  if (kind == TElectionEvent::kGeneral) return contest.party == nullptr;
+  return contest.party && contest.party->id == idOf(childAt(element, "party"));
+}
+
+// "a general election", "a primary of party 'BLU'", ...
+std::string contestText(int kind, const std::string& partyId) {
+  if (kind == TElectionEvent::kPrimary) return "a primary of party " + QuotedPiece(partyId);
+  if (kind == TElectionEvent::kCaucus) return "a caucus of party " + QuotedPiece(partyId);
+  return "a general election";
 }
 
 }  // namespace
@@ -489,6 +517,7 @@ const TXmlNode* contestElementOf(const TXmlNode* unit, const TElectionEvent& con
 void TGameXml::checkScenarioSeats(const TStrings& list) const {
   const TXmlNode* units = scenarioData ? scenarioData->getPoliticalUnits() : nullptr;
   if (!units || units->getChildCount() == 0) return;
+  const bool primaries = builtWithPrimaries(*nation);
   std::vector<std::pair<const TPoliticalUnit*, const TXmlNode*>> pending{{nation.get(), units->getChild(0)}};
   while (!pending.empty()) {
     const auto [unit, element] = pending.back();
@@ -496,19 +525,29 @@ void TGameXml::checkScenarioSeats(const TStrings& list) const {
     const TXmlNode* below = childAt(element, "political_units");
     for (const auto& child : unit->children)
       if (const TXmlNode* e = unitElementOf(below, child->id)) pending.emplace_back(child.get(), e);
-    for (const auto& contest : unit->electionEvents) {
-      const TSeats& seats = *contest->seats;
+    const std::vector<const TXmlNode*> own =
+        unit->children.empty() ? contestElementsOf(element, primaries, *parties) : std::vector<const TXmlNode*>();
+    for (std::size_t i = 0; i < unit->electionEvents.size(); ++i) {
+      const TElectionEvent& contest = *unit->electionEvents[i];
+      const TSeats& seats = *contest.seats;
+      const TXmlNode* e = i < own.size() ? own[i] : nullptr;
+      // Its kind stands on the line before its seats.
+      if (e && !contestIsOf(contest, e))
+        TLineReader(list, seats.loadedLine - 1)
+            .Fail("the " + std::to_string(i + 1) + ". contest of region " + QuotedPiece(unit->id) + " is " +
+                  contestText(contest.electionType, contest.party ? contest.party->id : "") +
+                  " where the scenario gives " +
+                  contestText(parseElectionKind(childAt(e, "type")->getText()), idOf(childAt(e, "party"))));
       int total = seats.totalSeats;
       double cutOff = 0;
       if (unit->children.empty()) {
-        const TXmlNode* e = contestElementOf(element, *contest);
         total = e ? intAt(e, "seat/number") : 0;
         if (const TXmlNode* cut = e ? childAt(e, "seat/cut_off") : nullptr) cutOff = realOf(cut);
       }
       if (seats.totalSeats == total && seats.cutOff == cutOff) continue;
       TLineReader(list, seats.loadedLine)
           .Fail("the contest of region " + QuotedPiece(unit->id) + ", party " +
-                QuotedPiece(contest->party ? contest->party->id : "NULL") + " holds " +
+                QuotedPiece(contest.party ? contest.party->id : "NULL") + " holds " +
                 std::to_string(seats.totalSeats) + " seats with the cut-off " + RealToText(seats.cutOff) +
                 " where the scenario gives " + std::to_string(total) + " and " + RealToText(cutOff));
     }

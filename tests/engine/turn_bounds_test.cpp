@@ -4,6 +4,7 @@
 // client's game is as it was. The honest text of each case reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "data/elections/seats.h"
 #include "data/news_polls/poll_data.h"
 #include "data/regions/people.h"
+#include "data/regions/percentages.h"
 #include "data/regions/political_unit.h"
 #include "data/regions/political_unit_description.h"
 #include "mini_game.h"
@@ -140,6 +142,35 @@ void renameEntryRegion(TSeats& entry, const std::string& id) {
 
 using TEntryOf = TSeats& (*)(TGameXml&);
 
+// The most votes any candidate holds in a list of the entry.
+double topVotes(const TSeats& entry) {
+  const TPercentages& shares = *entry.GetPercentages();
+  double most = 0;
+  for (const TNumberList<double>* votes :
+       {&shares.totalVotes, &shares.undecidedVotes, &shares.leaningVotes, &shares.committedVotes})
+    for (int i = 0; i < votes->Count(); ++i) most = std::max(most, votes->GetValue(i));
+  return most;
+}
+
+// The entry's top candidate given all its seats, the count allocated
+// `under` short of them and `over` seats left besides.
+std::function<void(TGameXml&)> allAllocated(TSeats& (*entryOf)(TGameXml&), int under, int over) {
+  return [=](TGameXml& g) {
+    TSeats& entry = entryOf(g);
+    TLeader* top = entry.GetPercentages()->GetRankedCandidate(1);
+    entry.Reset();
+    entry.SetSeats(entry.totalSeats, top);
+    entry.allocatedSeats = entry.totalSeats - under;
+    entry.seatsLeft = over;
+  };
+}
+
+int handedOut(const TSeats& entry) {
+  int sum = 0;
+  for (int i = 0; i < entry.seats.Count(); ++i) sum += entry.seats.GetValue(i);
+  return sum;
+}
+
 // Poll entries as a hostile host or save writes them, and those at the edge
 // of what play gives.
 std::vector<TCase> pollCases(TEntryOf entryOf, const std::string& who) {
@@ -149,7 +180,14 @@ std::vector<TCase> pollCases(TEntryOf entryOf, const std::string& who) {
   const auto first = [entryOf](TGameXml& g) { return entryOf(g).GetPercentages()->GetRankedCandidate(1); };
   return {
       {who + " grand total of -1", total(-1), "the votes total -1"},
-      {who + " grand total of 0", total(0), ""},
+      // Shares are votes over the total: no candidate holds more.
+      {who + " grand total of 0", total(0), "past the votes total 0"},
+      {who + " grand total of 1", total(1), "past the votes total 1"},
+      {who + " grand total of the top candidate's votes",
+       [entryOf](TGameXml& g) { entryOf(g).GetPercentages()->grandTotal = topVotes(entryOf(g)); }, ""},
+      {who + " grand total a vote below the top candidate's",
+       [entryOf](TGameXml& g) { entryOf(g).GetPercentages()->grandTotal = topVotes(entryOf(g)) - 1; },
+       "votes, past the votes total"},
       {who + " grand total of the region's voters",
        [entryOf](TGameXml& g) { entryOf(g).GetPercentages()->grandTotal = leafOf(g).VoterReach().voters; }, ""},
       {who + " grand total past the most the region counts",
@@ -158,6 +196,13 @@ std::vector<TCase> pollCases(TEntryOf entryOf, const std::string& who) {
       {who + " grand total of 1e12", total(1e12), "past what the region"},
       {who + " candidate's seats of 1,000,000", [entryOf, first](TGameXml& g) { entryOf(g).SetSeats(1000000, first(g)); },
        "past the"},
+      // A withdrawal takes a candidate's seats from those allocated and
+      // gives them to those left: both stay within 0 .. the total. The top
+      // candidate holds every seat, less `short`, the rest left.
+      {who + " seats allocated as the candidates'", allAllocated(entryOf, 0, 0), ""},
+      {who + " seats allocated one below the candidates'", allAllocated(entryOf, 1, 0), "allocated"},
+      {who + " seats allocated one past the total", allAllocated(entryOf, -1, 0), "past the"},
+      {who + " seats left one past what the candidates leave", allAllocated(entryOf, 0, 1), "seats left"},
       {who + " region id the game lacks", [entryOf](TGameXml& g) { renameEntryRegion(entryOf(g), "NOWHERE"); },
        "the game has no region 'NOWHERE'"},
       {who + " cut-off of 50", [entryOf](TGameXml& g) { entryOf(g).cutOff = 50; }, "the cut-off 50 where"},
@@ -192,6 +237,23 @@ std::vector<TCase> joined(std::vector<TCase> cases, const std::vector<TCase>& mo
 
 // 1 January 10000 is past every date; the mini scenario's election day is
 // months after the start.
+// A contest's own figures, which its polls copy: a turn text's seats and a
+// save's contests alike.
+std::vector<TCase> contestCases() {
+  return {
+      {"a contest's seats allocated one below its candidates'",
+       [](TGameXml& g) { primarySeats(g).allocatedSeats = handedOut(primarySeats(g)) - 1; }, "allocated"},
+      {"a contest's seats allocated one past its total", allAllocated(primarySeats, -1, 0),
+       "seats allocated are past"},
+      {"a contest's seats left past what its candidates leave",
+       [](TGameXml& g) { primarySeats(g).seatsLeft = primarySeats(g).totalSeats - handedOut(primarySeats(g)) + 1; },
+       "seats left"},
+      {"a contest's grand total a vote below its top candidate's",
+       [](TGameXml& g) { primarySeats(g).GetPercentages()->grandTotal = topVotes(primarySeats(g)) - 1; },
+       "votes, past the votes total"},
+  };
+}
+
 const std::vector<TCase> kTurnCases = joined({
     {"the honest turn", [](TGameXml&) {}, ""},
     {"a population of 0", [](TGameXml& g) { setPeople(g, &TPeople::population, 0); }, "population 0 where"},
@@ -207,6 +269,7 @@ const std::vector<TCase> kTurnCases = joined({
        TSeats& seats = generalSeats(leafOf(g));
        TLeader* first = seats.GetCandidateAt(0);
        seats.totalSeats += 5;
+       seats.allocatedSeats += 5;
        seats.SetSeats(seats.GetSeats(first) + 5, first);
      },
      "the seat total"},
@@ -215,6 +278,7 @@ const std::vector<TCase> kTurnCases = joined({
        TSeats& seats = generalSeats(*g.getNation());
        TLeader* first = seats.GetCandidateAt(0);
        seats.totalSeats += 5;
+       seats.allocatedSeats += 5;
        seats.SetSeats(seats.GetSeats(first) + 5, first);
      },
      "the seat total"},
@@ -227,7 +291,7 @@ const std::vector<TCase> kTurnCases = joined({
     {"a contest's cut-off of -1e12", [](TGameXml& g) { primarySeats(g).cutOff = -1e12; }, "the cut-off -1e+12 where"},
     {"a contest's cut-off of 1e12", [](TGameXml& g) { primarySeats(g).cutOff = 1e12; }, "the cut-off 1e+12 where"},
     {"the nation's cut-off of 5", [](TGameXml& g) { generalSeats(*g.getNation()).cutOff = 5; }, "the cut-off 5 where"},
-}, allPollCases());
+}, joined(allPollCases(), contestCases()));
 
 INSTANTIATE_TEST_SUITE_P(Cases, TurnTextBounds, ::testing::ValuesIn(kTurnCases));
 
@@ -241,6 +305,12 @@ TEST_P(SaveBounds, AreRefusedNamingTheLine) {
   const TStringList hostile = textOf([&](TStrings& l) { game->saveState(l); });
   // Read as a save is, with its scenario.
   expectRefused(c, [&] { readClient(hostile, data.get()); }, honest, hostile);
+}
+
+// A contest of another seat total, its figures as an allocation leaves them.
+void withSeats(TSeats& seats, int total) {
+  seats.totalSeats = total;
+  seats.Reset();
 }
 
 // A party's polls past the public polls the day has taken, up to `extra`.
@@ -299,9 +369,9 @@ const std::vector<TCase> kSaveCases = joined({
     {"a date at the end of the calendar", [](TGameXml& g) { g.today = 2958465; }, "is outside the game's"},
     {"a date before the start", [](TGameXml& g) { g.today = g.startDate - 1; }, "is outside the game's"},
     // The scenario gives the leaf's primary 20 seats and the cut-off 15.
-    {"a leaf contest's seats 21", [](TGameXml& g) { primarySeats(g).totalSeats = 21; }, "holds 21 seats"},
-    {"a leaf contest's seats 19", [](TGameXml& g) { primarySeats(g).totalSeats = 19; }, "holds 19 seats"},
-    {"a leaf contest's seats 0", [](TGameXml& g) { primarySeats(g).totalSeats = 0; }, "scenario gives 20 and 15"},
+    {"a leaf contest's seats 21", [](TGameXml& g) { withSeats(primarySeats(g), 21); }, "holds 21 seats"},
+    {"a leaf contest's seats 19", [](TGameXml& g) { withSeats(primarySeats(g), 19); }, "holds 19 seats"},
+    {"a leaf contest's seats 0", [](TGameXml& g) { withSeats(primarySeats(g), 0); }, "scenario gives 20 and 15"},
     {"a leaf contest's cut-off 50", [](TGameXml& g) { primarySeats(g).cutOff = 50; }, "the cut-off 50 where"},
     {"the nation's cut-off 5", [](TGameXml& g) { generalSeats(*g.getNation()).cutOff = 5; }, "the cut-off 5 where"},
     // The primaries end at the first step of the general election's first
@@ -313,13 +383,28 @@ const std::vector<TCase> kSaveCases = joined({
     {"election day with the primaries on", [](TGameXml& g) { g.today = g.electionDay; }, "the primaries are on"},
     {"the primaries off before the general election",
      [](TGameXml& g) { g.primaries_on = false; }, "the primaries are off on day"},
-}, allPollCases());
+}, joined(allPollCases(), contestCases()));
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveBounds, ::testing::ValuesIn(kSaveCases));
 
 }  // namespace
 
 namespace {
+
+// A game without the primaries starts on the general election's first day:
+// a save made then, before its first turn and after it, reads.
+class WithoutPrimaries : public MiniGame {};
+
+TEST_F(WithoutPrimaries, ASaveOfTheFirstDayReads) {
+  Build(false);
+  game->beginGame();
+  ASSERT_EQ(game->today, game->generalElectionStart);
+  ASSERT_FALSE(game->primaries_on);
+  EXPECT_NO_THROW(readClient(textOf([&](TStrings& l) { game->saveState(l); }), data.get()));
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(3));
+  game->processTurn();
+  EXPECT_NO_THROW(readClient(textOf([&](TStrings& l) { game->saveState(l); }), data.get()));
+}
 
 // The primaries end at the first step of the general election's first day,
 // 2 March: the game starts on 5 January with seven days a turn, so the

@@ -129,7 +129,10 @@ namespace {
 // only move from a block up to all it holds, and poll noise takes less than
 // a share holds), and no more seats handed out than the contest holds (an
 // allocation hands out its seats once, a convention moves them between
-// candidates, a withdrawal takes his away).
+// candidates, a withdrawal takes his away). The counts beside them follow
+// the seats as play keeps them: the seats allocated hold every candidate's
+// (a withdrawal takes his from them) and the seats left are what is not
+// handed out, so neither leaves 0 .. the total when a candidate goes.
 std::string heldResultFault(const TSeats& result, const TParty* party) {
   const TPercentages& shares = *result.GetPercentages();
   for (const TNumberList<double>* votes :
@@ -155,6 +158,15 @@ std::string heldResultFault(const TSeats& result, const TParty* party) {
   if (handedOut > result.totalSeats)
     return "the candidates' seats add up to " + std::to_string(handedOut) + ", past the " +
            std::to_string(result.totalSeats) + " at stake";
+  if (handedOut > result.allocatedSeats)
+    return "the candidates' seats add up to " + std::to_string(handedOut) + ", past the " +
+           std::to_string(result.allocatedSeats) + " allocated";
+  if (result.allocatedSeats > result.totalSeats)
+    return "the " + std::to_string(result.allocatedSeats) + " seats allocated are past the " +
+           std::to_string(result.totalSeats) + " at stake";
+  if (result.seatsLeft > result.totalSeats - handedOut)
+    return "the " + std::to_string(result.seatsLeft) + " seats left and the candidates' " +
+           std::to_string(handedOut) + " are past the " + std::to_string(result.totalSeats) + " at stake";
   return {};
 }
 
@@ -190,6 +202,10 @@ bool TElectionEvent::seatTotalFollows(int total) const {
 }
 
 std::string TElectionEvent::FiguresFault(const TSeats& figures) const {
+  return FiguresFault(figures, region ? region->VoterReach() : TVoterReach{});
+}
+
+std::string TElectionEvent::FiguresFault(const TSeats& figures, const TVoterReach& reach) const {
   std::string fault = heldResultFault(figures, party);
   // Only the scenario reader sets a cut-off; copies and turns carry it as it is.
   if (fault.empty() && !(figures.cutOff == seats->cutOff))
@@ -197,7 +213,7 @@ std::string TElectionEvent::FiguresFault(const TSeats& figures) const {
             ": no turn changes it";
   // Counted from the voters the reader now holds (a turn text's electorates
   // come before its contests and polls, and voters only move between blocks).
-  if (fault.empty() && region) fault = figures.GetPercentages()->CountFault(region->VoterReach());
+  if (fault.empty() && region) fault = figures.GetPercentages()->CountFault(reach);
   return fault;
 }
 

@@ -18,6 +18,7 @@ class TPlayer;
 class TPoliticalUnit;
 class TLineReader;
 class TSeats;
+struct TVoterReach;
 
 // "GENERAL" 0, "PRIMARY" 1, "CAUCUS" 2 (any case); anything else 0.
 int parseElectionKind(std::string_view word);
@@ -56,6 +57,8 @@ class TElectionEvent {
   // out than the figures hold, the contest's own cut-off, and no more votes
   // than the region's voters give.
   std::string FiguresFault(const TSeats& figures) const;
+  // The same with the voters of the contest's region already counted.
+  std::string FiguresFault(const TSeats& figures, const TVoterReach& reach) const;
 
   TSeats* GetSeats() const { return seats.get(); }
   TBallot* GetBallot() const { return ballot.get(); }

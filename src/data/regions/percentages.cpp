@@ -776,6 +776,16 @@ std::string TPercentages::CountFault(const TVoterReach& reach) const {
       lists[k] += votes;
     }
   if (!(grandTotal >= 0)) return "the votes total " + RealToText(grandTotal);
+  // Shares are votes over the grand total, which play sums from the lists:
+  // no candidate's votes pass it, but for the rounding of the sums.
+  const double most = grandTotal * (1 + TPeople::kVoteRounding);
+  for (const TVoteList* votes : all)
+    for (int i = 0; i < votes->Count(); ++i)
+      if (votes->GetValue(i) > most) {
+        const auto* candidate = static_cast<const TLeader*>(votes->GetData(i));
+        return "candidate " + QuotedPiece(candidate ? candidate->id : "NULL") + " holds " +
+               RealToText(votes->GetValue(i)) + " votes, past the votes total " + RealToText(grandTotal);
+      }
   const double counted = std::max({lists[3] + lists[2] + lists[1], lists[0] + lists[1], grandTotal});
   if (counted > reach.MostCounted())
     return "the shares count " + RealToText(counted) + " votes, past what the region's " +

@@ -473,7 +473,7 @@ void TPoliticalUnit::load(TLineReader& r, TParties* parties, int& regionsLeft, T
     const TVoterReach reach = VoterReach();
     for (std::size_t i = 0; i < electionEvents.size(); ++i) {
       const TElectionEvent& contest = *electionEvents[i];
-      if (const std::string fault = contest.seats->percentages->CountFault(reach); !fault.empty())
+      if (const std::string fault = contest.FiguresFault(*contest.seats, reach); !fault.empty())
         TLineReader(r.Lines(), contestLines[i])
             .Fail("the contest of region " + QuotedPiece(id) + ", party " +
                   QuotedPiece(contest.party ? contest.party->id : "NULL") + ": " + fault);
