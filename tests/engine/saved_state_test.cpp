@@ -954,7 +954,6 @@ TEST_F(SavedState, TurnFiguresNoGameHoldsAreRefusedAndTheClientKeepsItsGame) {
          TPercentages& shares = *firstContest(host)->seats->GetPercentages();
          shares.Clear();
          shares.AddVotes(host.players[0]->leader.get(), VoteCategory::kCommitted, 700002);
-         shares.grandTotal = 10;
          return turnText(host);
        },
        "the seats of region 'NOR', party 'NULL': the shares count 700002 votes, past what the region's 1 leaf gives"},
@@ -1044,7 +1043,6 @@ TEST_F(SavedState, SavesOfVotersNoGameHoldsAreRefusedAndPlayedGamesRead) {
   const int firstBlock = northContest + northContests.Count() + 1;
   TPercentages& north = *host.getRegion(0)->electionEvents.front()->seats->GetPercentages();
   TPercentages& nation = *host.nation->electionEvents.front()->seats->GetPercentages();
-  const double northTotal = north.grandTotal;
   const double nationTotal = nation.grandTotal;
   const auto refused = [&](const TStringList& text, int line, const std::string& said) {
     try {
@@ -1073,7 +1071,6 @@ TEST_F(SavedState, SavesOfVotersNoGameHoldsAreRefusedAndPlayedGamesRead) {
     SCOPED_TRACE("a candidate's votes past the North's voters");
     north.Clear();
     north.AddVotes(host.players[0]->leader.get(), VoteCategory::kCommitted, 700002);
-    north.grandTotal = northTotal;
     refused(gameText(host), northContest, "the shares count 700002 votes, past what the region's 1 leaf gives");
   }
   // At the bound, every voter, a drawn tie's vote and a millionth of the
