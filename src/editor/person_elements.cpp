@@ -450,7 +450,8 @@ std::string givenUpMateStatus(const std::string& who, const TGivenUpMate& given)
   const TXmlNode& party = *given.leader->parent->parent;
   const TXmlNode* taken = given.leader->getChildByName("selected_veep");
   const std::string held = runningMateName(party, given.mateId) + " is " + personName(*given.holder) + "'s";
-  if (taken) return who + " was given " + runningMateName(party, taken->getText()) + " as chosen running mate: " + held + ".";
+  if (taken)
+    return who + " was given " + runningMateName(party, taken->getText()) + " as chosen running mate: " + held + ".";
   return who + " has no chosen running mate (<selected_veep>): " + held + ", and " + pronounsOf(given.leader).his +
          " Vice Leaders page lists no other free running mate of the party.";
 }
@@ -458,8 +459,8 @@ std::string givenUpMateStatus(const std::string& who, const TGivenUpMate& given)
 std::string newMateStatus(const TXmlNode& leader, const char* him) {
   const TXmlNode* taken = leader.getChildByName("selected_veep");
   const std::string who = personName(leader) + ", who had chosen " + him + ",";
-  if (taken) return who + " was given " + runningMateName(*leader.parent->parent, taken->getText()) +
-                    " as chosen running mate";
+  if (taken)
+    return who + " was given " + runningMateName(*leader.parent->parent, taken->getText()) + " as chosen running mate";
   return who + " has no chosen running mate (<selected_veep>) now: " + pronounsOf(&leader).his +
          " Vice Leaders page lists no other free running mate of the party";
 }

@@ -452,14 +452,15 @@ std::string TScenarioEditor::movedMateStatus(const TXmlNode& mate, const TXmlNod
   };
   const TXmlNode* party = mate.parent ? mate.parent->parent : nullptr;
   const std::vector<std::string> listing = naming(party, false);
-  std::string text = personName(mate) + " moved to " + (party ? partyName(party) : std::string("another party")) +
-                     (listing.empty() ? ", where no candidate's Vice Leaders page lists " + him + " yet."
-                                      : ", where " + joinedNames(listing) + verb(listing, " lists ", " list ") + him + ".");
+  std::string text =
+      personName(mate) + " moved to " + (party ? partyName(party) : std::string("another party")) +
+      (listing.empty() ? ", where no candidate's Vice Leaders page lists " + him + " yet."
+                       : ", where " + joinedNames(listing) + verb(listing, " lists ", " list ") + him + ".");
   // What the party left behind still holds of him: ids it no longer has.
   const std::vector<std::string> left = naming(oldParty, false), chose = naming(oldParty, true);
   if (!left.empty())
-    text += "  " + joinedNames(left) + " of " + partyName(oldParty) + verb(left, " still lists ", " still list ") + him +
-            " (as not of the party), unused while " + words.he + " is in another party.";
+    text += "  " + joinedNames(left) + " of " + partyName(oldParty) + verb(left, " still lists ", " still list ") +
+            him + " (as not of the party), unused while " + words.he + " is in another party.";
   if (!chose.empty())
     text += "  " + joinedNames(chose) + verb(chose, " still names ", " still name ") + him +
             " as chosen running mate (<selected_veep>).";

@@ -229,7 +229,8 @@ TEST_F(AtVantmarkFlagsAndDelete, APartyPutInPlayLeavesTheMateToTheFirstInTheFile
   TDocuments expected(*form->scenarioData());
   clickPartysBox();
   expected.set("parties", "party", "BLU", "default_on", "1");
-  expected.element("parties", "leader", copyId).removeChild(&expected.child("parties", "leader", copyId, "selected_veep"));
+  expected.element("parties", "leader", copyId)
+      .removeChild(&expected.child("parties", "leader", copyId, "selected_veep"));
   expectDocuments(expected);
   EXPECT_EQ(chosenMate("BLU2"), "BLUV2");
   EXPECT_EQ(form->statusNote(),
@@ -249,9 +250,8 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
     d.removeWhere("relations", [&](const TXmlNode& e) {
       return e.name == "relation" && (attribute(e, "from") == id || attribute(e, "to") == id);
     });
-    d.removeWhere("endorsers", [&](const TXmlNode& e) {
-      return e.parent && e.parent->name == "leader_stance" && idOf(&e) == id;
-    });
+    d.removeWhere("endorsers",
+                  [&](const TXmlNode& e) { return e.parent && e.parent->name == "leader_stance" && idOf(&e) == id; });
   };
   struct Case {
     const char* name;
@@ -268,15 +268,23 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
     ASSERT_NE(form->statusNote().find("has no chosen running mate"), std::string::npos) << form->statusNote();
   };
   const Case cases[] = {
-      {"ACandidateAfterACopy", copyBram, {"Blue Alliance", "Leaders", "Cora Rookwood"}, forgetCandidate,
+      {"ACandidateAfterACopy",
+       copyBram,
+       {"Blue Alliance", "Leaders", "Cora Rookwood"},
+       forgetCandidate,
        "Deleted Cora Rookwood (id BLU3) and what named her: her 8 primaries entries (percentages.xml) and her 3 "
        "relations (relations.xml)."},
-      {"TheCopy", copyBram, {}, forgetCandidate,
+      {"TheCopy",
+       copyBram,
+       {},
+       forgetCandidate,
        "Deleted Bram Kettering (id %) and what named him: his 8 primaries entries (percentages.xml)."},
       // Greta (a man, as the file has it) plays with the Reds, endorsers
       // have stances on him and events name him (they stay: the game tells
       // them as it reads them).
-      {"ACandidateEndorsersKnow", [] {}, {"Red Workers", "Leaders", "Greta Umber"},
+      {"ACandidateEndorsersKnow",
+       [] {},
+       {"Red Workers", "Leaders", "Greta Umber"},
        [&](TDocuments& d, const std::string& id) {
          forgetCandidate(d, id);
          d.set("parties", "party", "RED", "leaders_selected", "2");
@@ -285,7 +293,9 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
        "relations (relations.xml) and 2 endorsers' stances on him (endorsers.xml).  <leaders_selected> of Red "
        "Workers, its count of candidates in play, went from 3 to 2."},
       // Cora had chosen Fenn and no mate of her list is free: she has none.
-      {"AMateAfterAnotherMovedAway", [&] { dragDellToTheReds(); }, {"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"},
+      {"AMateAfterAnotherMovedAway",
+       [&] { dragDellToTheReds(); },
+       {"Blue Alliance", "Vice-Leaders", "Fenn Nettlefield"},
        [](TDocuments& d, const std::string& id) {
          d.remove("parties", id);
          d.element("parties", "leader", "BLU3").removeChild(&d.child("parties", "leader", "BLU3", "selected_veep"));

@@ -36,10 +36,11 @@ inline std::string linesOf(const TXmlNode& node) {
 // The ten documents of a scenario by file name; absent ones left out.
 inline std::map<std::string, TXmlNode*> scenarioRoots(const TScenarioData& data) {
   const std::pair<const char*, TXmlNode*> roots[] = {
-      {"activities", data.getActivities()}, {"ads", data.getAds()},       {"endorsers", data.getEndorsers()},
-      {"events", data.getEvents()},         {"issues", data.getIssues()}, {"parties", data.getParties()},
+      {"activities", data.getActivities()},   {"ads", data.getAds()},
+      {"endorsers", data.getEndorsers()},     {"events", data.getEvents()},
+      {"issues", data.getIssues()},           {"parties", data.getParties()},
       {"percentages", data.getPercentages()}, {"political_units", data.getPoliticalUnits()},
-      {"relations", data.getRelations()},   {"scenario", data.getScenario()}};
+      {"relations", data.getRelations()},     {"scenario", data.getScenario()}};
   std::map<std::string, TXmlNode*> found;
   for (const auto& [name, root] : roots)
     if (root) found[name] = root;
