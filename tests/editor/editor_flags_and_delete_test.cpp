@@ -21,6 +21,7 @@
 #include "person_at_the_editor.h"
 #include "platform/forms/check_box.h"
 #include "platform/forms/edit.h"
+#include "platform/rtl/files.h"
 #include "scenario_documents.h"
 #include "shared/xml/scenario_data.h"
 #include "shared/xml/xml_node.h"
@@ -261,7 +262,21 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
     std::function<void(TDocuments&, const std::string& id)> changes;
     // "%" stands for the deleted person's id.
     std::string status;
+    // Changes to parties.xml before the scenario opens: {from, to}.
+    std::vector<std::pair<std::string, std::string>> written = {};
   };
+  // Ada lists her rival Cora, and with `mate` the party has a running mate's
+  // entry of its own under Cora's id.
+  const std::string adasList = "<viceleader id=\"BLUV3\"/></viceleaders>";
+  const std::string adaListsCora = "<viceleader id=\"BLUV3\"/><viceleader id=\"BLU3\"/></viceleaders>";
+  const std::string fennsEntry = "<viceleader id=\"BLUV3\">\n            <firstname>Fenn</firstname>";
+  const std::string coraAsAMate =
+      "<viceleader id=\"BLU3\"><firstname>Cora</firstname><lastname>Rookwood</lastname><sex>female</sex>"
+      "<home_political_unit id=\"FRN\"/><age>50</age><language_bonus>0</language_bonus><how_well_known>HIGH"
+      "</how_well_known><political_points_cost>1</political_points_cost><attributes><leadership>3</leadership>"
+      "<integrity>3</integrity><experience>3</experience><issue_familiarity>3</issue_familiarity><charisma>3"
+      "</charisma><stamina>3</stamina><debating>3</debating></attributes></viceleader>\n         " +
+      fennsEntry;
   const auto copyBram = [&] {
     select({"Blue Alliance", "Leaders", "Bram Kettering"});
     person->chooseMenu(form->EditMenu, form->CopyMenuItem);
@@ -316,9 +331,43 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
        },
        "Deleted Edda Gillan (id BLUV2) and what named her: her place on the Vice Leaders pages of Ada Dunmere and "
        "Bram Kettering.  Bram Kettering, who had chosen her, was given Fenn Nettlefield as chosen running mate."},
+      // A rival's id on a list names only him: it goes with him.
+      {"ACandidateOnARivalsList", [] {}, {"Blue Alliance", "Leaders", "Cora Rookwood"},
+       [&](TDocuments& d, const std::string& id) {
+         forgetCandidate(d, id);
+         d.set("parties", "party", "BLU", "leaders_selected", "2");
+       },
+       "Deleted Cora Rookwood (id BLU3) and what named her: her 8 primaries entries (percentages.xml), her 3 "
+       "relations (relations.xml) and her place on the Vice Leaders page of Ada Dunmere.  <leaders_selected> of "
+       "Blue Alliance, its count of candidates in play, went from 3 to 2.",
+       {{adasList, adaListsCora}}},
+      // The party has a running mate of its own under her id: the list names
+      // him, and stays.
+      {"ACandidateWhoseIdARunningMateShares", [] {}, {"Blue Alliance", "Leaders", "Cora Rookwood"},
+       [](TDocuments& d, const std::string& id) {
+         TXmlNode& cora = d.element("parties", "leader", id);
+         cora.parent->removeChild(&cora);
+         d.removeWhere("percentages", [&](const TXmlNode& e) { return e.name == "leader" && idOf(&e) == id; });
+         d.removeWhere("relations", [&](const TXmlNode& e) {
+           return e.name == "relation" && (attribute(e, "from") == id || attribute(e, "to") == id);
+         });
+         d.set("parties", "party", "BLU", "leaders_selected", "2");
+       },
+       "Deleted Cora Rookwood (id BLU3) and what named her: her 8 primaries entries (percentages.xml) and her 3 "
+       "relations (relations.xml).  <leaders_selected> of Blue Alliance, its count of candidates in play, went "
+       "from 3 to 2.",
+       {{adasList, adaListsCora}, {fennsEntry, coraAsAMate}}},
   };
+  const std::string bundledParties = ReadFileBytes(folder + "/parties.xml");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    person.reset();
+    std::string parties = bundledParties;
+    for (const auto& [from, to] : c.written) {
+      ASSERT_NE(parties.find(from), std::string::npos) << from;
+      parties.replace(parties.find(from), from.size(), to);
+    }
+    WriteFileBytes(folder + "/parties.xml", parties);
     open();
     c.before();
     TTreeNode* node = nullptr;
