@@ -332,7 +332,9 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
        "Deleted Edda Gillan (id BLUV2) and what named her: her place on the Vice Leaders pages of Ada Dunmere and "
        "Bram Kettering.  Bram Kettering, who had chosen her, was given Fenn Nettlefield as chosen running mate."},
       // A rival's id on a list names only him: it goes with him.
-      {"ACandidateOnARivalsList", [] {}, {"Blue Alliance", "Leaders", "Cora Rookwood"},
+      {"ACandidateOnARivalsList",
+       [] {},
+       {"Blue Alliance", "Leaders", "Cora Rookwood"},
        [&](TDocuments& d, const std::string& id) {
          forgetCandidate(d, id);
          d.set("parties", "party", "BLU", "leaders_selected", "2");
@@ -343,7 +345,9 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
        {{adasList, adaListsCora}}},
       // The party has a running mate of its own under her id: the list names
       // him, and stays.
-      {"ACandidateWhoseIdARunningMateShares", [] {}, {"Blue Alliance", "Leaders", "Cora Rookwood"},
+      {"ACandidateWhoseIdARunningMateShares",
+       [] {},
+       {"Blue Alliance", "Leaders", "Cora Rookwood"},
        [](TDocuments& d, const std::string& id) {
          TXmlNode& cora = d.element("parties", "leader", id);
          cora.parent->removeChild(&cora);

@@ -588,7 +588,8 @@ TEST_F(EditorFixture, ARunningMateKeepsHisOldPartysListsWhenMovedAndLeavesThemWh
   prompts.yesNo = {true};
   editor.deleteSelected();
   EXPECT_EQ(choices(), (std::vector<std::string>{"v1"}));
-  EXPECT_EQ(editor.status(), "Deleted Di Fox (id v2) and what named him: his place on the Vice Leaders page of Ann Lee.");
+  EXPECT_EQ(editor.status(),
+            "Deleted Di Fox (id v2) and what named him: his place on the Vice Leaders page of Ann Lee.");
 }
 
 TEST_F(EditorFixture, NewPersonsHoldTheDefaultTexts) {
