@@ -244,15 +244,19 @@ TEST_F(AtVantmarkFlagsAndDelete, APartyPutInPlayLeavesTheMateToTheFirstInTheFile
 // a copy left without a running mate stays without one; Ada keeps naming
 // Dell, who moved away), and the status line says what went.
 TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
-  // Everything of the files that names a candidate.
-  const auto forgetCandidate = [](TDocuments& d, const std::string& id) {
-    d.remove("parties", id);
+  // What names a candidate outside parties.xml.
+  const auto forgetShares = [](TDocuments& d, const std::string& id) {
     d.removeWhere("percentages", [&](const TXmlNode& e) { return e.name == "leader" && idOf(&e) == id; });
     d.removeWhere("relations", [&](const TXmlNode& e) {
       return e.name == "relation" && (attribute(e, "from") == id || attribute(e, "to") == id);
     });
     d.removeWhere("endorsers",
                   [&](const TXmlNode& e) { return e.parent && e.parent->name == "leader_stance" && idOf(&e) == id; });
+  };
+  // Everything of the files that names a candidate.
+  const auto forgetCandidate = [&](TDocuments& d, const std::string& id) {
+    d.remove("parties", id);
+    forgetShares(d, id);
   };
   struct Case {
     const char* name;
@@ -348,13 +352,10 @@ TEST_F(AtVantmarkFlagsAndDelete, DeleteChangesOnlyWhatNamesTheDeletedPerson) {
       {"ACandidateWhoseIdARunningMateShares",
        [] {},
        {"Blue Alliance", "Leaders", "Cora Rookwood"},
-       [](TDocuments& d, const std::string& id) {
+       [&](TDocuments& d, const std::string& id) {
          TXmlNode& cora = d.element("parties", "leader", id);
          cora.parent->removeChild(&cora);
-         d.removeWhere("percentages", [&](const TXmlNode& e) { return e.name == "leader" && idOf(&e) == id; });
-         d.removeWhere("relations", [&](const TXmlNode& e) {
-           return e.name == "relation" && (attribute(e, "from") == id || attribute(e, "to") == id);
-         });
+         forgetShares(d, id);
          d.set("parties", "party", "BLU", "leaders_selected", "2");
        },
        "Deleted Cora Rookwood (id BLU3) and what named her: her 8 primaries entries (percentages.xml) and her 3 "
