@@ -43,6 +43,9 @@ class TEditPanel : public TForm {
   std::function<void(TXmlNode* element)> onRecaption;
   // Run when a field writes into the document or a note shows.
   std::function<void()> onEdited;
+  // Run when an edit changed more than its own field: what the status line
+  // says of it.
+  std::function<void(const std::string& text)> onStatus;
 
   // Binds the panel to an element; it fills when shown.
   virtual void setNode(TXmlNode* element) = 0;

@@ -265,8 +265,13 @@ void TLeaderEditForm::loadPlatform() {
 void TLeaderEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }
 
 void TLeaderEditForm::DefaultOnCheckBoxClick(TObject* sender) {
+  const bool wasInPlay = !filling() && leaderNode && partyNode && candidateInPlay(*leaderNode);
   checkBoxClick(sender);
-  if (filling() || !partyNode) return;
-  giveRunningMates(*partyNode);
+  if (filling() || !leaderNode || !partyNode || wasInPlay) return;
+  // His own flag alone changes; come into play, he alone gives up a running
+  // mate another candidate in play holds.
+  const std::vector<TGivenUpMate> given = settleComersMates(*partyNode, {leaderNode});
+  if (given.empty()) return;
   loadViceLeaders();
+  if (onStatus) onStatus(givenUpMateStatus(personName(*leaderNode) + ", now in play,", given.front()));
 }

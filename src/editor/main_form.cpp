@@ -196,6 +196,10 @@ TForm1::TForm1(TComponent* owner, std::string folder) : TForm(owner) {
       editor_->clearStatus();
       showStatus();
     };
+    panel->onStatus = [this](const std::string& text) {
+      editor_->tell(text);
+      showStatus();
+    };
   }
   partyPanel->treeView = PartyTreeView;
 

@@ -1,5 +1,6 @@
 #include "editor/party_edit_form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -304,6 +305,17 @@ void TPartyEditForm::loadPlatform() {
 void TPartyEditForm::IssuePositionBarChange(TObject* sender) { platformRows->barChanged(sender); }
 
 void TPartyEditForm::DefaultOnCheckBoxClick(TObject* sender) {
+  const std::vector<TXmlNode*> before =
+      !filling() && partyNode ? candidatesInPlay(*partyNode) : std::vector<TXmlNode*>{};
   checkBoxClick(sender);
-  if (!filling() && partyNode) giveRunningMates(*partyNode);
+  if (filling() || !partyNode) return;
+  // The party's own flag alone changes; those it puts in play give up, each
+  // alone, a running mate another candidate in play holds.
+  std::vector<TXmlNode*> comers;
+  for (TXmlNode* leader : candidatesInPlay(*partyNode))
+    if (std::find(before.begin(), before.end(), leader) == before.end()) comers.push_back(leader);
+  std::string told;
+  for (const TGivenUpMate& given : settleComersMates(*partyNode, comers))
+    told += (told.empty() ? "" : "  ") + givenUpMateStatus(personName(*given.leader) + ", now in play,", given);
+  if (!told.empty() && onStatus) onStatus(told);
 }

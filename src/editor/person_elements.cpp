@@ -217,10 +217,15 @@ void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId
 
 namespace {
 
-// Frees every child of `list` that `names` picks.
-void removeChildren(TXmlNode* list, const std::function<bool(const TXmlNode&)>& names) {
+// Frees every child of `list` that `names` picks; how many.
+int removeChildren(TXmlNode* list, const std::function<bool(const TXmlNode&)>& names) {
+  int removed = 0;
   for (int i = list ? list->getChildCount() - 1 : -1; i >= 0; --i)
-    if (names(*list->getChild(i))) list->removeChild(list->getChild(i));
+    if (names(*list->getChild(i))) {
+      list->removeChild(list->getChild(i));
+      ++removed;
+    }
+  return removed;
 }
 
 std::string attributeOf(const TXmlNode& element, const char* name) {
@@ -230,24 +235,25 @@ std::string attributeOf(const TXmlNode& element, const char* name) {
 
 }  // namespace
 
-void forgetCandidate(const TScenarioData& data, const std::string& leaderId) {
+void forgetCandidate(const TScenarioData& data, const std::string& leaderId, TForgotten& forgotten) {
   if (leaderId.empty()) return;
   forEachRegion(data, [&](TXmlNode& region) {
     TXmlNode* parties = region.getChildByName("parties");
     for (int p = 0; parties && p < parties->getChildCount(); ++p) {
       TXmlNode* primaries = parties->getChild(p)->getChildByName("primaries");
-      removeChildren(primaries ? primaries->getChildByName("leaders") : nullptr,
-                     [&](const TXmlNode& e) { return e.name == "leader" && idOf(&e) == leaderId; });
+      forgotten.primariesEntries +=
+          removeChildren(primaries ? primaries->getChildByName("leaders") : nullptr,
+                         [&](const TXmlNode& e) { return e.name == "leader" && idOf(&e) == leaderId; });
     }
   });
   if (TXmlNode* relations = data.getRelations())
-    removeChildren(relations->getChildByName("leaders"), [&](const TXmlNode& e) {
+    forgotten.relations += removeChildren(relations->getChildByName("leaders"), [&](const TXmlNode& e) {
       return attributeOf(e, "from") == leaderId || attributeOf(e, "to") == leaderId;
     });
   if (TXmlNode* endorsers = data.getEndorsers())
     for (int i = 0; i < endorsers->getChildCount(); ++i)
-      removeChildren(endorsers->getChild(i)->getChildByName("leader_stance"),
-                     [&](const TXmlNode& e) { return idOf(&e) == leaderId; });
+      forgotten.stances += removeChildren(endorsers->getChild(i)->getChildByName("leader_stance"),
+                                          [&](const TXmlNode& e) { return idOf(&e) == leaderId; });
 }
 
 namespace {
@@ -291,24 +297,46 @@ void settleSelectedMate(TXmlNode& leader, const TXmlNode& party) {
 
 }  // namespace
 
-void forgetStandIn(TXmlNode& party, const std::string& leaderId) {
+bool forgetStandIn(TXmlNode& party, const std::string& leaderId) {
   // A bare entry only stands for the candidate; once he is gone the game
   // would read it as a running mate of its own, which it cannot.
-  removeChildren(party.getChildByName("viceleaders"),
-                 [&](const TXmlNode& e) { return idOf(&e) == leaderId && e.getChildCount() == 0; });
+  return removeChildren(party.getChildByName("viceleaders"),
+                        [&](const TXmlNode& e) { return idOf(&e) == leaderId && e.getChildCount() == 0; }) > 0;
 }
 
-void forgetRunningMate(TXmlNode& party, const std::string& mateId) {
+void forgetOnLists(TXmlNode& party, const TXmlNode& person, TForgotten& forgotten) {
+  const std::string id = idOf(&person);
   TXmlNode* leaders = party.getChildByName("leaders");
-  // The id of a candidate of the party stays on the lists: it names him,
-  // whom his rivals are offered once he has lost the convention.
-  const bool rival = leaders && leaders->findChildByAttribute("", "id", mateId);
-  for (int i = 0; leaders && i < leaders->getChildCount(); ++i) {
+  const TXmlNode* mates = party.getChildByName("viceleaders");
+  if (id.empty() || !leaders) return;
+  // The id stays where it still names someone of the party: a candidate,
+  // whom his rivals are offered once he has lost the convention, or a
+  // running mate's entry of its own.
+  const auto other = [&](const TXmlNode* list, bool withFields) {
+    for (int i = 0; list && i < list->getChildCount(); ++i) {
+      const TXmlNode* e = list->getChild(i);
+      if (e != &person && idOf(e) == id && (!withFields || e->getChildCount() > 0)) return true;
+    }
+    return false;
+  };
+  const bool stillNamed = other(leaders, false) || other(mates, true);
+  for (int i = 0; i < leaders->getChildCount(); ++i) {
     TXmlNode* leader = leaders->getChild(i);
-    if (!rival)
-      removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == mateId; });
-    settleSelectedMate(*leader, party);
+    if (leader == &person) continue;
+    if (!stillNamed &&
+        removeChildren(leader->getChildByName("viceleaders"), [&](const TXmlNode& e) { return idOf(&e) == id; }) > 0)
+      forgotten.lists.push_back(leader);
+    const TXmlNode* chosen = leader->getChildByName("selected_veep");
+    // A mate of his own under a candidate's id is the one chosen, whoever
+    // else the id names; a deleted candidate was never a chosen mate.
+    if (chosen && chosen->getText() == id && (person.name == "viceleader" || !other(mates, true)))
+      forgotten.choosers.push_back(leader);
   }
+}
+
+void chooseFreeMates(const TXmlNode& party, const std::vector<TXmlNode*>& choosers) {
+  for (TXmlNode* leader : choosers)
+    if (TXmlNode* selected = leader->getChildByName("selected_veep")) takeFreeMate(*leader, *selected, party);
 }
 
 void adoptCandidate(TXmlNode& party, TXmlNode& leader) {
@@ -386,29 +414,98 @@ int giveRunningMates(TXmlNode& party) {
   return left;
 }
 
-const TXmlNode* settleCopiedMate(TXmlNode& party, TXmlNode& copy) {
-  TXmlNode* selected = copy.getChildByName("selected_veep");
-  if (!selected || !candidateInPlay(copy)) return nullptr;
+std::vector<TXmlNode*> candidatesInPlay(const TXmlNode& party) {
+  std::vector<TXmlNode*> inPlay;
   const TXmlNode* leaders = party.getChildByName("leaders");
-  const TXmlNode* holder = nullptr;
-  for (int k = 0; leaders && k < leaders->getChildCount() && !holder; ++k) {
-    const TXmlNode* other = leaders->getChild(k);
-    const TXmlNode* chosen = other->getChildByName("selected_veep");
-    if (other != &copy && chosen && chosen->getText() == selected->getText() && candidateInPlay(*other))
-      holder = other;
-  }
-  if (holder) takeFreeMate(copy, *selected, party);
-  return holder;
+  for (int k = 0; leaders && k < leaders->getChildCount(); ++k)
+    if (candidateInPlay(*leaders->getChild(k))) inPlay.push_back(leaders->getChild(k));
+  return inPlay;
 }
 
-void recountCandidatesInPlay(TXmlNode& party) {
+std::vector<TGivenUpMate> settleComersMates(TXmlNode& party, const std::vector<TXmlNode*>& comers) {
+  std::vector<TGivenUpMate> given;
+  const TXmlNode* leaders = party.getChildByName("leaders");
+  // The comers not yet settled hold nothing against the others.
+  std::set<const TXmlNode*> waiting(comers.begin(), comers.end());
+  for (TXmlNode* comer : comers) {
+    waiting.erase(comer);
+    TXmlNode* selected = comer->getChildByName("selected_veep");
+    if (!selected || !candidateInPlay(*comer)) continue;
+    const TXmlNode* holder = nullptr;
+    for (int k = 0; leaders && k < leaders->getChildCount() && !holder; ++k) {
+      const TXmlNode* other = leaders->getChild(k);
+      const TXmlNode* chosen = other->getChildByName("selected_veep");
+      if (other != comer && !waiting.count(other) && chosen && chosen->getText() == selected->getText() &&
+          candidateInPlay(*other))
+        holder = other;
+    }
+    if (!holder) continue;
+    given.push_back({comer, holder, selected->getText()});
+    takeFreeMate(*comer, *selected, party);
+  }
+  return given;
+}
+
+std::string givenUpMateStatus(const std::string& who, const TGivenUpMate& given) {
+  const TXmlNode& party = *given.leader->parent->parent;
+  const TXmlNode* taken = given.leader->getChildByName("selected_veep");
+  const std::string held = runningMateName(party, given.mateId) + " is " + personName(*given.holder) + "'s";
+  if (taken)
+    return who + " was given " + runningMateName(party, taken->getText()) + " as chosen running mate: " + held + ".";
+  return who + " has no chosen running mate (<selected_veep>): " + held + ", and " + pronounsOf(given.leader).his +
+         " Vice Leaders page lists no other free running mate of the party.";
+}
+
+std::string newMateStatus(const TXmlNode& leader, const char* him) {
+  const TXmlNode* taken = leader.getChildByName("selected_veep");
+  const std::string who = personName(leader) + ", who had chosen " + him + ",";
+  if (taken)
+    return who + " was given " + runningMateName(*leader.parent->parent, taken->getText()) + " as chosen running mate";
+  return who + " has no chosen running mate (<selected_veep>) now: " + pronounsOf(&leader).his +
+         " Vice Leaders page lists no other free running mate of the party";
+}
+
+std::pair<int, int> recountCandidatesInPlay(TXmlNode& party) {
   TXmlNode* selected = party.getChildByName("leaders_selected");
-  if (!selected) return;
+  if (!selected) return {0, 0};
   const TXmlNode* leaders = party.getChildByName("leaders");
   int inPlay = 0;
   for (int k = 0; leaders && k < leaders->getChildCount(); ++k) {
     const TXmlNode* status = leaders->getChild(k)->getChildByName("status");
     inPlay += status && status->getText() != "off" ? 1 : 0;
   }
-  selected->setText(IntToStr(inPlay));
+  const int before = selected->getInt();
+  // A count written otherwise but meaning the same stays as it is.
+  if (before != inPlay) selected->setText(IntToStr(inPlay));
+  return {before, inPlay};
+}
+
+std::string quotedId(const std::string& id) {
+  // Appended piece by piece: GCC 12 misreads a literal put in front of a
+  // temporary text as an overflow.
+  std::string text = "\"";
+  text += id;
+  text += '"';
+  return text;
+}
+
+std::string partyName(const TXmlNode* party) {
+  const TXmlNode* name = party ? party->getChildByName("name") : nullptr;
+  const std::string text = Trim(name ? name->getText() : "");
+  return text.empty() ? "the party " + quotedId(idOf(party)) : text;
+}
+
+std::string personName(const TXmlNode& person) {
+  const std::string name = Trim(personCaption(person));
+  return name.empty() ? quotedId(idOf(&person)) : name;
+}
+
+std::string runningMateName(const TXmlNode& party, const std::string& mateId) {
+  const TXmlNode* parties = party.parent;
+  for (int p = 0; parties && p < parties->getChildCount(); ++p) {
+    const TXmlNode* mates = parties->getChild(p)->getChildByName("viceleaders");
+    const TXmlNode* mate = mates ? mates->findChildByAttribute("", "id", mateId) : nullptr;
+    if (mate && mate->getChildCount() > 0) return personName(*mate);
+  }
+  return quotedId(mateId);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TScenarioData;
@@ -34,20 +35,39 @@ void copyPrimariesEntries(const TScenarioData& data, const std::string& fromId, 
 void movePrimariesEntries(const TScenarioData& data, const std::string& leaderId, const std::string& oldPartyId,
                           const std::string& newPartyId);
 
+// What deleting a person changed beyond his own element, for the status
+// line: each count is of elements removed.
+struct TForgotten {
+  // A candidate's primaries entries (percentages.xml), relations from and
+  // to him (relations.xml) and endorsers' stances on him (endorsers.xml).
+  int primariesEntries = 0;
+  int relations = 0;
+  int stances = 0;
+  // His bare entry among the party's running mates.
+  bool standIn = false;
+  // The candidates whose Vice Leaders lists named him, and those who had
+  // chosen him as running mate (each then takes a free one, or none).
+  std::vector<const TXmlNode*> lists;
+  std::vector<TXmlNode*> choosers;
+};
 // Removes what names a candidate about to be deleted: its entries in
 // percentages.xml, its relations and the endorsers' stances on it, which
 // the game refuses once the candidate is gone.
-void forgetCandidate(const TScenarioData& data, const std::string& leaderId);
+void forgetCandidate(const TScenarioData& data, const std::string& leaderId, TForgotten& forgotten);
 // A candidate leaving the party (deleted, or moved to another) takes with
 // him a bare entry under his id among its running mates, which stood for
 // him; an entry with a running mate's fields stays, a mate of its own.
-void forgetStandIn(TXmlNode& party, const std::string& leaderId);
-// Removes a running mate from the lists of mates its party's candidates may
-// choose (the mate is deleted, or moved to another party), but for an id
-// that is also a candidate's of the party (a rival); a candidate who had
-// chosen it chooses the first mate left on his list that no other candidate
-// in play has chosen.
-void forgetRunningMate(TXmlNode& party, const std::string& mateId);
+// True when there was one.
+bool forgetStandIn(TXmlNode& party, const std::string& leaderId);
+// A person about to be deleted leaves the lists of mates the party's
+// candidates may choose (but for an id that still names someone of the
+// party: a candidate's, or a running mate's entry with fields); the
+// candidates who had chosen him are told in `choosers`, for
+// chooseFreeMates once he is gone. Nothing else changes.
+void forgetOnLists(TXmlNode& party, const TXmlNode& person, TForgotten& forgotten);
+// Each candidate takes the first running mate of his list that no other
+// candidate in play has chosen; none when every one is taken.
+void chooseFreeMates(const TXmlNode& party, const std::vector<TXmlNode*>& choosers);
 // A candidate moved into the party keeps on his list only what the party
 // can give (its running mates' entries and its candidates, his rivals), and
 // gets every entry of the party when none is left; his chosen mate follows.
@@ -65,15 +85,30 @@ std::vector<std::string> partyRunningMates(const TXmlNode& party);
 // another party or already taken is given the first free one of his list;
 // no list changes. Returns how many were left without.
 int giveRunningMates(TXmlNode& party);
-// A copied candidate keeps the chosen running mate of the one copied unless
-// another candidate in play holds him: then the copy alone takes the first
-// free one of its own list, or keeps none when no one is free. Returns who
-// holds the mate the copy could not keep; null when it kept him (or plays
-// no part).
-const TXmlNode* settleCopiedMate(TXmlNode& party, TXmlNode& copy);
+// Candidates who have just come into play (a copy, a flag ticked), in file
+// order. Each keeps his chosen running mate unless a candidate in play
+// before them, or one of them earlier in the file, holds him: then he alone
+// takes the first free one of his own list, or none. Returns who gave up
+// whose mate.
+struct TGivenUpMate {
+  TXmlNode* leader;
+  const TXmlNode* holder;
+  std::string mateId;
+};
+std::vector<TGivenUpMate> settleComersMates(TXmlNode& party, const std::vector<TXmlNode*>& comers);
+// The party's candidates in play, in file order.
+std::vector<TXmlNode*> candidatesInPlay(const TXmlNode& party);
+// What the status line says of one who gave up a running mate; `who`
+// starts the sentence ("The copy of ...").
+std::string givenUpMateStatus(const std::string& who, const TGivenUpMate& given);
+// What it says of a candidate given a new running mate, or none, after the
+// one he had chosen went (`him`: the word for that one):
+// "X, who had chosen him, was given Y as chosen running mate".
+std::string newMateStatus(const TXmlNode& leader, const char* him);
 // The party's count of candidates in play ("leaders_selected", when the
-// file keeps one) after a candidate came or went.
-void recountCandidatesInPlay(TXmlNode& party);
+// file keeps one) after a candidate came or went: the count before, and
+// after; equal when it did not change or the file keeps none.
+std::pair<int, int> recountCandidatesInPlay(TXmlNode& party);
 
 // The seven attributes of a person, in the order the panels show them, and
 // their captions.
@@ -91,3 +126,11 @@ std::string shownPartyName(const TXmlNode& party);
 std::string unnamed(const std::string& id);
 // The "id" attribute, empty without one.
 std::string idOf(const TXmlNode* element);
+// An id in quotes.
+std::string quotedId(const std::string& id);
+// A party or a person as the author knows it: its name, else its id.
+std::string partyName(const TXmlNode* party);
+std::string personName(const TXmlNode& person);
+// A running mate by his name, whichever party he is in now (the parties
+// of `party`'s document); his quoted id when none has him.
+std::string runningMateName(const TXmlNode& party, const std::string& mateId);

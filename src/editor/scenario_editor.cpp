@@ -51,25 +51,11 @@ std::string childText(const TXmlNode* element, std::string_view name) {
   return child ? child->getText() : "";
 }
 
-// An id in quotes. Appended piece by piece: GCC 12 misreads a literal put
-// in front of a temporary text as an overflow.
-std::string quotedId(const std::string& id) {
-  std::string text = "\"";
-  text += id;
-  text += '"';
-  return text;
-}
-
-// A party as the author knows it: its name, else its id.
-std::string partyName(const TXmlNode* party) {
-  const std::string name = Trim(childText(party, "name"));
-  return name.empty() ? "the party " + quotedId(idOf(party)) : name;
-}
-
-// A person as the author knows him: his name, else his id.
-std::string personName(const TXmlNode& person) {
-  const std::string name = Trim(personCaption(person));
-  return name.empty() ? quotedId(idOf(&person)) : name;
+// "a", "a and b", "a, b and c".
+std::string joinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return joined;
 }
 
 }  // namespace
@@ -323,28 +309,10 @@ void TScenarioEditor::copySelected() {
     // Nothing but the copy changes; it alone gives up a running mate that
     // another candidate holds, and the status says what it took instead.
     if (TXmlNode* party = parent->parent)
-      if (const TXmlNode* holder = settleCopiedMate(*party, *added)) status_ = copiedMateStatus(*added, *holder);
+      for (const TGivenUpMate& given : settleComersMates(*party, {added}))
+        status_ = givenUpMateStatus("The copy of " + personName(*added) + " (id " + id + ")", given);
   }
   addPersonNode(selected_->parent, added);
-}
-
-std::string TScenarioEditor::copiedMateStatus(const TXmlNode& copy, const TXmlNode& holder) const {
-  // A running mate by his name, whichever party he is in now.
-  const auto mateName = [&](const std::string& mateId) {
-    const TXmlNode* parties = data_->getParties();
-    for (int p = 0; parties && p < parties->getChildCount(); ++p) {
-      const TXmlNode* mates = parties->getChild(p)->getChildByName("viceleaders");
-      const TXmlNode* mate = mates ? mates->findChildByAttribute("", "id", mateId) : nullptr;
-      if (mate && mate->getChildCount() > 0) return personName(*mate);
-    }
-    return quotedId(mateId);
-  };
-  const TXmlNode* given = copy.getChildByName("selected_veep");
-  const std::string held = mateName(childText(&holder, "selected_veep")) + " is " + personName(holder) + "'s";
-  const std::string copied = "The copy of " + personName(copy) + " (id " + idOf(&copy) + ")";
-  if (given) return copied + " was given " + mateName(given->getText()) + " as chosen running mate: " + held + ".";
-  return copied + " has no chosen running mate (<selected_veep>): " + held + ", and " + pronounsOf(&copy).his +
-         " Vice Leaders page lists no other free running mate of the party.";
 }
 
 void TScenarioEditor::deleteSelected() {
@@ -358,20 +326,56 @@ void TScenarioEditor::deleteSelected() {
     return;
   TXmlNode* person = node->element;
   TScenarioNode* folder = node->parent;
-  // What names the person goes with it, so that the game can still load the
-  // scenario.
-  if (person->name == "leader") {
-    forgetCandidate(*data_, idOf(person));
-    if (person->parent && person->parent->parent) forgetStandIn(*person->parent->parent, idOf(person));
-  } else if (person->parent && person->parent->parent)
-    forgetRunningMate(*person->parent->parent, idOf(person));
   TXmlNode* party = person->parent ? person->parent->parent : nullptr;
   const bool candidate = person->name == "leader";
+  const std::string id = idOf(person);
+  const std::string name = personName(*person);
+  const TPronouns words = pronounsOf(person);
+  // What names the person goes with him, so that the game can still load
+  // the scenario; nothing else changes.
+  TForgotten forgotten;
+  if (candidate) forgetCandidate(*data_, id, forgotten);
+  if (party && candidate) forgotten.standIn = forgetStandIn(*party, id);
+  if (party) forgetOnLists(*party, *person, forgotten);
   dropPerson(person);
   person->parent->removeChild(person);
-  if (party && candidate) recountCandidatesInPlay(*party);
-  if (party) giveRunningMates(*party);
+  if (party) chooseFreeMates(*party, forgotten.choosers);
+  const auto [countBefore, countAfter] = party && candidate ? recountCandidatesInPlay(*party) : std::pair{0, 0};
+  status_ = deletedStatus(name + " (id " + id + ")", words, party, forgotten, countBefore, countAfter);
   select(folder);
+}
+
+std::string TScenarioEditor::deletedStatus(const std::string& who, const TPronouns& words, const TXmlNode* party,
+                                           const TForgotten& forgotten, int countBefore, int countAfter) {
+  const std::string his = words.his;
+  std::vector<std::string> parts;
+  const auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (forgotten.primariesEntries > 0)
+    parts.push_back(his + " " + count(forgotten.primariesEntries, "primaries entry", "primaries entries") +
+                    " (percentages.xml)");
+  if (forgotten.relations > 0)
+    parts.push_back(his + " " + count(forgotten.relations, "relation", "relations") + " (relations.xml)");
+  if (forgotten.stances > 0)
+    parts.push_back(count(forgotten.stances, "endorser's stance", "endorsers' stances") + " on " + words.him +
+                    " (endorsers.xml)");
+  if (forgotten.standIn) parts.push_back(his + " entry among the running mates of " + partyName(party));
+  if (!forgotten.lists.empty()) {
+    std::vector<std::string> names;
+    for (const TXmlNode* leader : forgotten.lists) names.push_back(personName(*leader));
+    parts.push_back(his + " place on the Vice Leaders " + (names.size() == 1 ? "page of " : "pages of ") +
+                    joinedNames(names));
+  }
+  std::string text = "Deleted " + who;
+  if (parts.empty() && forgotten.choosers.empty() && countBefore == countAfter)
+    return text + "; nothing else named " + words.him + ".";
+  text += parts.empty() ? "." : " and what named " + std::string(words.him) + ": " + joinedNames(parts) + ".";
+  for (const TXmlNode* chooser : forgotten.choosers) text += "  " + newMateStatus(*chooser, words.him) + ".";
+  if (countBefore != countAfter)
+    text += "  <leaders_selected> of " + partyName(party) + ", its count of candidates in play, went from " +
+            std::to_string(countBefore) + " to " + std::to_string(countAfter) + ".";
+  return text;
 }
 
 bool TScenarioEditor::canDrop(const TScenarioNode* target) const {
@@ -443,27 +447,22 @@ std::string TScenarioEditor::movedMateStatus(const TXmlNode& mate, const TXmlNod
     }
     return people;
   };
-  const auto names = [](const std::vector<std::string>& people) {
-    std::string joined;
-    for (size_t i = 0; i < people.size(); ++i)
-      joined += (i == 0 ? "" : i + 1 == people.size() ? " and " : ", ") + people[i];
-    return joined;
-  };
   const auto verb = [](const std::vector<std::string>& people, const char* one, const char* many) {
     return std::string(people.size() == 1 ? one : many);
   };
   const TXmlNode* party = mate.parent ? mate.parent->parent : nullptr;
   const std::vector<std::string> listing = naming(party, false);
-  std::string text = personName(mate) + " moved to " + (party ? partyName(party) : std::string("another party")) +
-                     (listing.empty() ? ", where no candidate's Vice Leaders page lists " + him + " yet."
-                                      : ", where " + names(listing) + verb(listing, " lists ", " list ") + him + ".");
+  std::string text =
+      personName(mate) + " moved to " + (party ? partyName(party) : std::string("another party")) +
+      (listing.empty() ? ", where no candidate's Vice Leaders page lists " + him + " yet."
+                       : ", where " + joinedNames(listing) + verb(listing, " lists ", " list ") + him + ".");
   // What the party left behind still holds of him: ids it no longer has.
   const std::vector<std::string> left = naming(oldParty, false), chose = naming(oldParty, true);
   if (!left.empty())
-    text += "  " + names(left) + " of " + partyName(oldParty) + verb(left, " still lists ", " still list ") + him +
-            " (as not of the party), unused while " + words.he + " is in another party.";
+    text += "  " + joinedNames(left) + " of " + partyName(oldParty) + verb(left, " still lists ", " still list ") +
+            him + " (as not of the party), unused while " + words.he + " is in another party.";
   if (!chose.empty())
-    text += "  " + names(chose) + verb(chose, " still names ", " still name ") + him +
+    text += "  " + joinedNames(chose) + verb(chose, " still names ", " still name ") + him +
             " as chosen running mate (<selected_veep>).";
   return text;
 }

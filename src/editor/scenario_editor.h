@@ -8,10 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TScenarioData;
 class TXmlNode;
+struct TForgotten;
+struct TPronouns;
 
 // Lines joined one a line, every one of them.
 std::string joinLines(const std::vector<std::string>& lines);
@@ -116,6 +119,8 @@ class TScenarioEditor {
   // with warnings); empty for nothing.
   const std::string& status() const { return status_; }
   void clearStatus() { status_.clear(); }
+  // What a panel's edit changed beyond its own field.
+  void tell(std::string text) { status_ = std::move(text); }
 
   struct TMenuState {
     bool save = false;
@@ -151,9 +156,9 @@ class TScenarioEditor {
   bool openChosen(const std::string& chosen);
   // The status after a running mate moved away from `oldParty`.
   std::string movedMateStatus(const TXmlNode& mate, const TXmlNode* oldParty) const;
-  // The status after a copied candidate gave up the running mate `holder`
-  // holds.
-  std::string copiedMateStatus(const TXmlNode& copy, const TXmlNode& holder) const;
+  // The status after a person was deleted: what went with him.
+  static std::string deletedStatus(const std::string& who, const TPronouns& words, const TXmlNode* party,
+                                   const TForgotten& forgotten, int countBefore, int countAfter);
 
   std::string scenariosFolder_;
   TEditorPrompts& prompts_;

@@ -559,7 +559,7 @@ TEST_F(EditorFixture, DroppingARunningMateMovesOnlyTheElement) {
 }
 
 // Moved, a running mate leaves his old party's lists as they were (the
-// status says so); deleted, he goes from them.
+// status says so); deleted, he goes from them, and the status says that.
 TEST_F(EditorFixture, ARunningMateKeepsHisOldPartysListsWhenMovedAndLeavesThemWhenDeleted) {
   WriteFileBytes(scenarios + "/mine/parties.xml",
                  "<parties>\n   <party id=\"p1\">\n      <name>Reds</name>\n      <leaders>\n"
@@ -588,7 +588,8 @@ TEST_F(EditorFixture, ARunningMateKeepsHisOldPartysListsWhenMovedAndLeavesThemWh
   prompts.yesNo = {true};
   editor.deleteSelected();
   EXPECT_EQ(choices(), (std::vector<std::string>{"v1"}));
-  EXPECT_EQ(editor.status(), "");
+  EXPECT_EQ(editor.status(),
+            "Deleted Di Fox (id v2) and what named him: his place on the Vice Leaders page of Ann Lee.");
 }
 
 TEST_F(EditorFixture, NewPersonsHoldTheDefaultTexts) {

@@ -234,3 +234,47 @@ TEST_P(AuthorsText, IsReadAsWrittenOrWarnedOrRefusedAlikeByEveryReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vantmark, AuthorsText, ::testing::ValuesIn(texts()));
+
+// The blanks around a picture name or a colour word are part of it: the
+// game looks for a file or a flag of that name with the blanks (an indent's
+// line breaks are dropped, its spaces kept) and refuses the file as it
+// opens. The editor writes every text without the blanks around it, so the
+// file it saves reads.
+TEST(BlanksAroundANameOfAFile, AreRefusedAsWrittenAndGoneOnceTheEditorSaves) {
+  const struct {
+    const char* name;
+    std::string from, to;
+    // The validator's message after the folder, or the whole message.
+    std::string refusal;
+  } cases[] = {
+      {"APictureNameWithSpaces", "<picture>blu.bmp</picture>", "<picture> blu.bmp </picture>",
+       "parties.xml: party \"BLU\": missing picture file %/party_images/ blu.bmp "},
+      {"AnIndentedPictureName", "<picture>blu.bmp</picture>", "<picture>\n         blu.bmp\n      </picture>",
+       "parties.xml: party \"BLU\": missing picture file %/party_images/         blu.bmp      "},
+      {"AColourWordWithSpaces", "<leader_color>red</leader_color>", "<leader_color> red </leader_color>",
+       "parties.xml: party \"BLU\", leader \"BLU1\": <leader_color> \" red \" has no flag: missing picture file "
+       "graphics/map_icons/flag_president_ red .bmp"},
+      {"AnIndentedColourWord", "<leader_color>red</leader_color>", "<leader_color>\n   red\n   </leader_color>",
+       "parties.xml: party \"BLU\", leader \"BLU1\": <leader_color> \"   red   \" has no flag: missing picture "
+       "file graphics/map_icons/flag_president_   red   .bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStagedScenario staged(BundledScenario("vantmark"));
+    staged.Replace("parties.xml", c.from, c.to);
+    auto data = staged.Load();
+    TStagedScenario::SetSetting(*data, "primaries_on", "1");
+    std::string refusal = c.refusal;
+    if (const size_t at = refusal.find('%'); at != std::string::npos) refusal.replace(at, 1, staged.Folder());
+    EXPECT_EQ(TScenarioValidator(data.get(), std::nullopt, false).message(), refusal);
+    kzt_test::TakeReports();
+
+    // The editor takes it, and what it saves reads.
+    EXPECT_EQ(checkScenario(*data).errors, std::vector<std::string>{});
+    data->save();
+    auto saved = staged.Load();
+    TStagedScenario::SetSetting(*saved, "primaries_on", "1");
+    EXPECT_EQ(TScenarioValidator(saved.get(), std::nullopt, false).message(), "");
+    kzt_test::TakeReports();
+  }
+}
