@@ -277,17 +277,17 @@ constexpr int kBeside = 4;
 // eastern neighbour's own change would be looked for), else the nearest to
 // the first place; a moved change stands in its own region with no other
 // name beside it, or nearer its own name than any other and on no pixel of
-// another region's land, so that it is read as that name's (the disc of a
-// selected name takes its first place, and the nearest place may then lie
-// nearer a neighbour's land than its own). Where no such place is near, the
-// nearest inside its own region's areas with a clear pixel round it; then,
-// with a smaller gap, the nearest that keeps to all that but the clear pixel
-// from the lines, the first place if it keeps to all that but the land, the
-// nearest inside its own region's areas; a region too crowded for that
-// gives up first the flags, then the disc (a change under a control is not
-// seen at all). The last resort is the nearest place in the picture that is
-// neither on nor beside another name or change nor on other regions' land,
-// then one that may be on it, and the first place when none is.
+// another region's land, so that it is read as that name's (with the disc
+// on a selected name in its first place, the nearest clear place may lie in
+// a neighbour's land). Where no such place is near, the nearest inside its
+// own region's areas with a clear pixel round it; then, with a smaller gap,
+// the nearest that keeps to all that but the clear pixel from the lines, the
+// first place if it keeps to all that but the land, the nearest inside its
+// own region's areas; a region too crowded for that gives up first the
+// flags, then the disc (a change under a control is not seen at all). The
+// last resort is the nearest place in the picture that is neither on nor
+// beside another name or change nor on other regions' land, then one that
+// may be on it, and the first place when none is.
 void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::vector<TRect>& controls,
                       const std::vector<TRect>& marks, const std::vector<TRect>& disc,
                       std::vector<TMapLabel>& labels) {
@@ -403,7 +403,8 @@ struct main_map::Context {
   // Read only when poll changes are drawn.
   const Land* land = nullptr;
   // What the layers under the names drew that a poll change keeps off:
-  // flags with their poles, and the selection disc.
+  // flags with their poles, and apart from them the selection disc (a
+  // crowded region gives up the flags first).
   std::vector<TRect> marks;
   std::vector<TRect> disc;
 };
