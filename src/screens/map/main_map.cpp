@@ -77,8 +77,9 @@ int gapBetween(const TRect& a, const TRect& b) {
 // nor outside the map: an area between black lines that reaches the
 // picture's edge and holds no region's seed point (the sea round the map).
 // Kept as running sums of the pixels that are not land, so that a rectangle
-// is checked at once; likewise, per region, of the pixels in the box round
-// its areas (those that hold its seeds) that are not its own.
+// is checked at once; likewise of the pixels of any region's areas (those
+// that hold its seeds), and, per region, of the pixels in the box round its
+// areas that are not its own.
 struct main_map::Land {
   // Running sums over a box: what lies outside the box counts as not held.
   struct Sums {
@@ -99,6 +100,19 @@ struct main_map::Land {
         for (int x = 0; x < w; ++x)
           sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) + (out(box.Left + x, box.Top + y) ? 1 : 0);
     }
+    // How many pixels of r within the box are counted.
+    int count(const TRect& r) const {
+      const int l = std::max(r.Left, box.Left) - box.Left, t = std::max(r.Top, box.Top) - box.Top;
+      const int ri = std::min(r.Right, box.Right) - box.Left, b = std::min(r.Bottom, box.Bottom) - box.Top;
+      if (l >= ri || t >= b) return 0;
+      return at(ri, b) - at(l, b) - at(ri, t) + at(l, t);
+    }
+    // The pixels of r within the box.
+    int area(const TRect& r) const {
+      const int wide = std::min(r.Right, box.Right) - std::max(r.Left, box.Left);
+      const int high = std::min(r.Bottom, box.Bottom) - std::max(r.Top, box.Top);
+      return wide > 0 && high > 0 ? wide * high : 0;
+    }
     bool holds(const TRect& r) const {
       if (r.Left < box.Left || r.Top < box.Top || r.Right > box.Right || r.Bottom > box.Bottom || r.Left >= r.Right ||
           r.Top >= r.Bottom)
@@ -109,6 +123,7 @@ struct main_map::Land {
   };
   int width = 0, height = 0;
   Sums notLand;
+  Sums regions;              // the pixels of any region's areas
   std::vector<Sums> notOwn;  // by region
   // What it was read from: the picture's pixels, shared with it while
   // neither changes, so that the same picture compares at once.
@@ -169,6 +184,10 @@ struct main_map::Land {
       const int id = areaOf[at(x, y)];
       return id < 0 || (areas[static_cast<size_t>(id)].edge && !areas[static_cast<size_t>(id)].seeded);
     });
+    regions.read(TRect{0, 0, w, h}, [&](int x, int y) {
+      const int id = areaOf[at(x, y)];
+      return id >= 0 && areas[static_cast<size_t>(id)].seeded;
+    });
     notOwn.assign(seeds.size(), Sums{});
     for (size_t r = 0; r < seeds.size(); ++r) {
       if (own[r].empty()) continue;
@@ -189,6 +208,16 @@ struct main_map::Land {
   // Every pixel of r lies in the areas of the region.
   bool inRegion(int region, const TRect& r) const {
     return region >= 0 && region < static_cast<int>(notOwn.size()) && notOwn[static_cast<size_t>(region)].holds(r);
+  }
+  // Some pixel of r lies in another region's areas (an area two regions
+  // seed counts as each one's own).
+  bool inOthers(int region, const TRect& r) const {
+    int own = 0;
+    if (region >= 0 && region < static_cast<int>(notOwn.size())) {
+      const Sums& n = notOwn[static_cast<size_t>(region)];
+      own = n.area(r) - n.count(r);
+    }
+    return regions.count(r) > own;
   }
   // The box round the region's areas; empty without any.
   TRect regionBox(int region) const {
@@ -246,17 +275,22 @@ constexpr int kBeside = 4;
 // touch one kept before it, takes the first such place under its name, over
 // it or right of it (under or over first: right of a name is where the
 // eastern neighbour's own change would be looked for), else the nearest to
-// the first place; a moved change stands nearer its own name than any other,
-// or in its own region with no other name beside it, so that it is read as
-// that name's. Where no such place is near, the nearest inside its own
-// region's areas with a clear pixel round it; then, with a smaller gap, the
-// nearest that keeps to all that but the clear pixel from the lines, the
+// the first place; a moved change stands in its own region with no other
+// name beside it, or nearer its own name than any other and on no pixel of
+// another region's land, so that it is read as that name's (with the disc
+// on a selected name in its first place, the nearest clear place may lie in
+// a neighbour's land). Where no such place is near, the nearest inside its
+// own region's areas with a clear pixel round it; then, with a smaller gap,
+// the nearest that keeps to all that but the clear pixel from the lines, the
 // first place if it keeps to all that but the land, the nearest inside its
-// own region's areas. The last resort is the nearest place in the picture
-// that is neither on nor beside another name or change, and the first place
-// when none is.
+// own region's areas; a region too crowded for that gives up first the
+// flags, then the disc (a change under a control is not seen at all). The
+// last resort is the nearest place in the picture that is neither on nor
+// beside another name or change nor on other regions' land, then one that
+// may be on it, and the first place when none is.
 void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::vector<TRect>& controls,
-                      const std::vector<TRect>& marks, std::vector<TMapLabel>& labels) {
+                      const std::vector<TRect>& marks, const std::vector<TRect>& disc,
+                      std::vector<TMapLabel>& labels) {
   std::vector<TRect> kept;
   const auto cellAt = [](const TPoint& at, int w, int h) { return TRect{at.x, at.y, at.x + w, at.y + h}; };
   const auto inPicture = [&](const TRect& ink) {
@@ -265,7 +299,9 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
   const auto offAll = [&](const TRect& ink, const std::vector<TRect>& rects) {
     return std::none_of(rects.begin(), rects.end(), [&](const TRect& r) { return touching(ink, r); });
   };
-  const auto uncovered = [&](const TRect& ink) { return offAll(ink, controls) && offAll(ink, marks); };
+  const auto visible = [&](const TRect& ink) { return offAll(ink, controls); };
+  const auto offDisc = [&](const TRect& ink) { return visible(ink) && offAll(ink, disc); };
+  const auto uncovered = [&](const TRect& ink) { return offDisc(ink) && offAll(ink, marks); };
   const auto apart = [&](const TRect& ink) {
     for (const TMapLabel& l : labels)
       if (touching(ink, l.nameInk)) return false;
@@ -280,7 +316,7 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
       nearest = nearest && other > gap;
       beside = beside || other <= kBeside;
     }
-    return nearest || (!beside && land.inRegion(own.region, ink));
+    return (nearest && !land.inOthers(own.region, ink)) || (!beside && land.inRegion(own.region, ink));
   };
   const auto notBeside = [&](const TRect& ink, const TMapLabel& own) {
     for (const TMapLabel& l : labels)
@@ -314,8 +350,8 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
       return std::nullopt;
     };
     // Anywhere in the region's own areas, nearest the first place, with
-    // `ring` pixels of them round the ink.
-    const auto inOwnRegion = [&](int ring) -> std::optional<TPoint> {
+    // `ring` pixels of them round the ink, off what `shows` keeps it off.
+    const auto inOwnRegion = [&](int ring, const auto& shows) -> std::optional<TPoint> {
       const TRect box = land.regionBox(l.region);
       std::optional<TPoint> best;
       long bestDistance = 0;
@@ -324,7 +360,7 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
           const long dx = x - first.x, dy = y - first.y, d = dx * dx + dy * dy;
           if (best && d >= bestDistance) continue;
           const TRect ink = inkAt({x, y});
-          if (land.inRegion(l.region, grown(ink, ring)) && uncovered(ink) && apart(ink) && notBeside(ink, l)) {
+          if (land.inRegion(l.region, grown(ink, ring)) && shows(ink) && apart(ink) && notBeside(ink, l)) {
             best = TPoint{x, y};
             bestDistance = d;
           }
@@ -333,10 +369,16 @@ void placePollChanges(TCanvas* canvas, const main_map::Land& land, const std::ve
     };
     std::optional<TPoint> chosen =
         firstOf(1, [&](const TRect& ink) { return land.holds(grown(ink, 1)) && clear(ink); });
-    if (!chosen) chosen = inOwnRegion(1);
+    if (!chosen) chosen = inOwnRegion(1, uncovered);
     if (!chosen) chosen = firstOf(0, [&](const TRect& ink) { return land.holds(ink) && clear(ink); });
     if (!chosen && inPicture(inkAt(first)) && clear(inkAt(first))) chosen = first;
-    if (!chosen) chosen = inOwnRegion(0);
+    if (!chosen) chosen = inOwnRegion(0, uncovered);
+    if (!chosen) chosen = inOwnRegion(0, offDisc);
+    if (!chosen) chosen = inOwnRegion(0, visible);
+    if (!chosen)
+      chosen = firstOf(0, [&](const TRect& ink) {
+        return inPicture(ink) && apart(ink) && notBeside(ink, l) && !land.inOthers(l.region, ink);
+      });
     if (!chosen)
       chosen = firstOf(0, [&](const TRect& ink) { return inPicture(ink) && apart(ink) && notBeside(ink, l); });
     l.changeAt = chosen.value_or(first);
@@ -361,8 +403,10 @@ struct main_map::Context {
   // Read only when poll changes are drawn.
   const Land* land = nullptr;
   // What the layers under the names drew that a poll change keeps off:
-  // flags with their poles, the selection disc.
+  // flags with their poles, and apart from them the selection disc (a
+  // crowded region gives up the flags first).
   std::vector<TRect> marks;
+  std::vector<TRect> disc;
 };
 
 main_map::main_map(TMapSettings* mainForm) : mainForm(mainForm) {}
@@ -567,6 +611,7 @@ void main_map::drawLayers(TBitmap* bitmap, int selectedRegion, TGameXml* game, c
             mainForm ? mainForm->shownPoll : nullptr,
             columns(game, listOffset),
             nullptr,
+            {},
             {}};
   if (viewMode == kViewNormal && showPercentageChanges == 1) c.land = &landOf(bitmap, game);
   const bool normal = isNormalView(viewMode, helpLabel, {fsButton, adsButton, targetedButton, momentumButton, ballotButton});
@@ -645,7 +690,7 @@ void main_map::drawSelectionMarker(Context& c) const {
   canvas->Pen->Color = kDiscRim;
   canvas->Pen->Width = 1;
   canvas->Ellipse(x0, y0, x0 + kDiscSize, y0 + kDiscSize);
-  c.marks.push_back(TRect{x0, y0, x0 + kDiscSize, y0 + kDiscSize});
+  c.disc.push_back(TRect{x0, y0, x0 + kDiscSize, y0 + kDiscSize});
 }
 
 void main_map::drawCandidateIcons(Context& c) const {
@@ -708,7 +753,7 @@ void main_map::drawRegionNames(const Context& c) {
                                                 c.poll->GetPreviousPercent(leader, region, VoteCategory::kTotal, -1)));
     labels.push_back(std::move(l));
   }
-  if (c.land) placePollChanges(canvas, *c.land, controlsOver(), c.marks, labels);
+  if (c.land) placePollChanges(canvas, *c.land, controlsOver(), c.marks, c.disc, labels);
   for (const TMapLabel& l : labels) {
     drawOutlinedText(canvas, l.text, l.outline, fontName, fontSize, l.x, l.y, l.name, false);
     if (l.held && lock) canvas->Draw(l.x + canvas->TextWidth(l.name) + 1, l.y, lock);

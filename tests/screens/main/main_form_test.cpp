@@ -98,6 +98,13 @@
 
 namespace {
 
+// A person's click on the map at `at` (map picture coordinates): a press and
+// a release handed to the form's window.
+void ClickMap(TmainForm& form, TPoint at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    screen_test::mouseAt(form, type, form.mapImage->Left + at.x, form.mapImage->Top + at.y);
+}
+
 class MainScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -821,12 +828,7 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   TGameXml& g = Show("vantmark", true);
   ForceDirectories(folder.Path() + "/options");
   // The player picks the third region on the map.
-  const TPoint seed = g.getRegion(2)->description->GetFillPosition(0);
-  const auto clickMap = [&](TPoint at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-      screen_test::mouseAt(*form, type, form->mapImage->Left + at.x, form->mapImage->Top + at.y);
-  };
-  clickMap(seed);
+  ClickMap(*form, g.getRegion(2)->description->GetFillPosition(0));
   ASSERT_EQ(form->selectedRegion, 2);
   const std::string regionTitle = form->regionLabel->Caption;
   g.hotSeatIndex = 0;  // the first player's turn, as the first turn opens it
@@ -841,7 +843,7 @@ TEST_F(MainScreen, TheOptionsMenuSavesAGameThatLoadsBackAsTheSameGame) {
   ASSERT_TRUE(FileExists(path));
 
   // Play on, then load the save over the changed game.
-  clickMap(g.getRegion(0)->description->GetFillPosition(0));
+  ClickMap(*form, g.getRegion(0)->description->GetFillPosition(0));
   ASSERT_EQ(form->selectedRegion, 0);
   player().hq->cpSpent += 1;
   ASSERT_NE(firstDifference(gameText(g), saved), "");
@@ -1095,6 +1097,25 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
   }
 }
 
+// The current candidate's share in region r of his general-election poll
+// moves by `points` since the poll before, against player 1's candidate (a
+// fall a tenth more, as falls round toward nothing).
+void SetPollChange(TGameXml& g, int r, int points) {
+  TLeader* leader = g.currentPlayer->leader.get();
+  TLeader* rival = g.getPlayer(1)->leader.get();
+  TPollData& poll = *g.currentPlayer->generalPoll;
+  const TPoliticalUnit* unit = g.getRegion(r);
+  TPercentages& now = *poll.OwnRegionPercentages(unit);
+  TPercentages& before = *poll.OwnPreviousRegionPercentages(unit);
+  const double d = points < 0 ? points - 0.1 : points;
+  now.Clear();
+  now.AddVotes(leader, 0, 50 + d);
+  now.AddVotes(rival, 0, 50 - d);
+  before.Clear();
+  before.AddVotes(leader, 0, 50);
+  before.AddVotes(rival, 0, 50);
+}
+
 // How many pixels of `ink` lie outside the region's areas (its seeds'
 // areas filled on a copy of the clean map).
 int PixelsOutsideRegion(const TBitmap& clean, const TPoliticalUnit& region, const TRect& ink) {
@@ -1121,9 +1142,6 @@ int PixelsOutsideRegion(const TBitmap& clean, const TPoliticalUnit& region, cons
 TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines) {
   TGameXml& g = Show("ostria", false);
   form->showPercentageChanges = 1;
-  TLeader* leader = player().leader.get();
-  TLeader* rival = g.getPlayer(1)->leader.get();
-  TPollData& poll = *player().generalPoll;
   const TImage* mapImage = form->mapImage;
   TBitmap clean;
   clean.Assign(&form->mapView->mapBitmap);
@@ -1138,18 +1156,7 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
     ADD_FAILURE() << abbreviation;
     return 0;
   };
-  auto setChange = [&](int r, int points) {
-    const TPoliticalUnit* unit = g.getRegion(r);
-    TPercentages& now = *poll.OwnRegionPercentages(unit);
-    TPercentages& before = *poll.OwnPreviousRegionPercentages(unit);
-    const double d = points < 0 ? points - 0.1 : points;
-    now.Clear();
-    now.AddVotes(leader, 0, 50 + d);
-    now.AddVotes(rival, 0, 50 - d);
-    before.Clear();
-    before.AddVotes(leader, 0, 50);
-    before.AddVotes(rival, 0, 50);
-  };
+  auto setChange = [&](int r, int points) { SetPollChange(g, r, points); };
   const std::string minus = "\xE2\x88\x92";
   auto text = [&](int points) { return points > 0 ? "+" + std::to_string(points) : minus + std::to_string(-points); };
   const std::vector<std::string> named = {"UL", "WE", "YE", "GO", "JA", "VE"};
@@ -1175,8 +1182,13 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
     TBitmap bare;
     bare.Assign(mapImage->Picture->Bitmap);
     form->helpLabel->Caption = help;
-    form->selectedRegion = round.selected.empty() ? nation : region(round.selected);
-    form->refreshMap();
+    if (round.selected.empty()) {
+      form->selectedRegion = nation;
+      form->refreshMap();
+    } else {
+      ClickMap(*form, g.getRegion(region(round.selected))->description->GetFillPosition(0));
+      ASSERT_EQ(form->selectedRegion, region(round.selected));
+    }
     TBitmap marked;
     marked.Assign(mapImage->Picture->Bitmap);
     form->showPercentageChanges = 1;
@@ -1289,39 +1301,83 @@ TEST_F(MainScreen, PollChangesStandClearOfTheControlsOverTheMapAndOfBorderLines)
   }
 }
 
-// The map as the person sees it now, with its poll changes, written to
-// `picture`: each change drawn stands whole in the map, touches no other
-// text, no flag or pole, not the selection disc and nothing the screen draws
-// over the map, and is read as its region's (nearer its name than any
-// other, or inside the region). Answers how many changes it checked.
-int CheckedPollChanges(TmainForm& form, const std::string& picture) {
+// The region whose areas hold each pixel of the clean map, -1 for none: the
+// regions' seeds' areas filled, each in a colour of its own, on a copy that
+// keeps only the border lines.
+std::vector<int> RegionOfEachPixel(const TBitmap& clean, TGameXml& g) {
+  TBitmap areas;
+  areas.SetSize(clean.Width, clean.Height);
+  for (int y = 0; y < clean.Height; ++y)
+    for (int x = 0; x < clean.Width; ++x)
+      areas.Canvas->SetPixel(x, y, clean.Canvas->GetPixel(x, y) == clBlack ? clBlack : clWhite);
+  areas.Canvas->Brush->Style = bsSolid;
+  for (int r = 0; r < g.getNumRegions(); ++r) {
+    areas.Canvas->Brush->Color = RGB(1 + r, 0, 0);
+    for (const TPoint& seed : g.getRegion(r)->description->fill_positions)
+      if (seed.x >= 0) areas.Canvas->FloodFill(seed.x, seed.y, clBlack, fsBorder);
+  }
+  std::vector<int> out(static_cast<size_t>(clean.Width) * static_cast<size_t>(clean.Height), -1);
+  for (int y = 0; y < clean.Height; ++y)
+    for (int x = 0; x < clean.Width; ++x) {
+      const TColor c = areas.Canvas->GetPixel(x, y);
+      if (c != clBlack && c != clWhite) out[static_cast<size_t>(y * clean.Width + x)] = GetRValue(c) - 1;
+    }
+  return out;
+}
+
+// Regions whose change may touch what the map draws under the names where
+// the region has no room clear of it.
+struct TCrowded {
+  std::set<std::string> flags;  // a flag or a pole
+  std::set<std::string> disc;   // the selection disc on their own name
+};
+
+// The map as the person sees it after clicking `selected` (a press and a
+// release at its first seed), with its poll changes, written to `picture`
+// (none when empty): each change drawn stands whole in the map, touches no
+// other text, lies under nothing the screen draws over the map, and is read
+// as its region's (inside the region, or nearer its name than any other and
+// on no pixel of another region's land); it touches no flag or pole and not
+// the selection disc, but as `crowded` allows. Answers how many changes it
+// checked; `changed`, when given, which regions'.
+int CheckedPollChanges(TmainForm& form, int selected, const std::string& picture, std::set<int>* changed = nullptr,
+                       const TCrowded& crowded = {}) {
   TGameXml& g = *form.game;
   const TImage* mapImage = form.mapImage;
   TBitmap clean;
   clean.Assign(&form.mapView->mapBitmap);
-  // What the layers under the names drew (flags, poles, the disc).
-  const int shown = form.showPercentageChanges, selected = form.selectedRegion;
+  const TPoint seed = g.getRegion(selected)->description->GetFillPosition(0);
+  // What the layers under the names drew: the map without changes with a
+  // viewing-mode button hovered (no flags), with the flags, then with the
+  // flags and the disc.
+  const int shown = form.showPercentageChanges;
   const std::string help = form.helpLabel->Caption;
   form.showPercentageChanges = 0;
   form.selectedRegion = g.getNumRegions();
   form.helpLabel->Caption = form.fsViewingModeButton->Hint;
   form.refreshMap();
-  TBitmap bare;
+  TBitmap bare, flagged, marked;
   bare.Assign(mapImage->Picture->Bitmap);
   form.helpLabel->Caption = help;
-  form.selectedRegion = selected;
   form.refreshMap();
-  TBitmap marked;
+  flagged.Assign(mapImage->Picture->Bitmap);
+  ClickMap(form, seed);
+  EXPECT_EQ(form.selectedRegion, selected) << "the click at the region's first seed selects it";
   marked.Assign(mapImage->Picture->Bitmap);
+  int disc = 0;
+  for (int y = 0; y < marked.Height; ++y)
+    for (int x = 0; x < marked.Width; ++x)
+      if (marked.Canvas->GetPixel(x, y) == RGB(0, 0, 255)) ++disc;
+  EXPECT_GT(disc, 200) << "the selection disc is drawn";
   form.showPercentageChanges = shown;
   std::vector<TDrawnText> drawn;
   const TDrawnTextWatch before = SetDrawnTextWatch([&](const TDrawnText& d) {
     if (!d.picture && !d.wipe && d.targetWidth == mapImage->Width && d.targetHeight == mapImage->Height)
       drawn.push_back(d);
   });
-  form.refreshMap();
+  ClickMap(form, seed);
   SetDrawnTextWatch(before);
-  SavePicture(*form.screenBitmap, picture);
+  if (!picture.empty()) SavePicture(*form.screenBitmap, picture);
   // Inks of the names and changes in drawing order: a name (its strategy
   // mark too), then its region's change if any.
   std::vector<std::pair<TRect, int>> names, changes;  // ink, region
@@ -1335,6 +1391,7 @@ int CheckedPollChanges(TmainForm& form, const std::string& picture) {
     const bool change = text[0] == '+' || text.rfind("\xE2\x88\x92", 0) == 0;
     if (change) {
       changes.push_back({ink, r});
+      if (changed) changed->insert(r);
     } else {
       names.push_back({ink, ++r});
       EXPECT_NE(text.find(g.getRegion(r)->description->abbreviation), std::string::npos) << text;
@@ -1346,31 +1403,44 @@ int CheckedPollChanges(TmainForm& form, const std::string& picture) {
   const auto gap = [](const TRect& a, const TRect& b) {
     return std::max({b.Left - a.Right, a.Left - b.Right, b.Top - a.Bottom, a.Top - b.Bottom});
   };
+  std::vector<int> regionOf;
   const TBitmap& map = *mapImage->Picture->Bitmap;
   for (const auto& [ink, region] : changes) {
     const std::string what = g.getRegion(region)->description->abbreviation;
     const TRect ring{ink.Left - 1, ink.Top - 1, ink.Right + 1, ink.Bottom + 1};
     EXPECT_TRUE(ring.Left >= 0 && ring.Top >= 0 && ring.Right <= map.Width && ring.Bottom <= map.Height) << what;
-    int covered = 0, marks = 0;
+    int covered = 0, flags = 0, onDisc = 0;
     for (int y = std::max(0, ring.Top); y < std::min<int>(map.Height, ring.Bottom); ++y)
       for (int x = std::max(0, ring.Left); x < std::min<int>(map.Width, ring.Right); ++x) {
         if (form.screenBitmap->Canvas->GetPixel(mapImage->Left + x, mapImage->Top + y) != map.Canvas->GetPixel(x, y))
           ++covered;
-        if (marked.Canvas->GetPixel(x, y) != bare.Canvas->GetPixel(x, y)) ++marks;
+        if (flagged.Canvas->GetPixel(x, y) != bare.Canvas->GetPixel(x, y)) ++flags;
+        if (marked.Canvas->GetPixel(x, y) != flagged.Canvas->GetPixel(x, y)) ++onDisc;
       }
     EXPECT_EQ(covered, 0) << what << ": under something the screen draws over the map";
-    EXPECT_EQ(marks, 0) << what << ": on or beside a flag, a pole or the selection disc";
+    if (!crowded.flags.count(what)) {
+      EXPECT_EQ(flags, 0) << what << ": on or beside a flag or a pole";
+    }
+    if (!crowded.disc.count(what) || region != selected) {
+      EXPECT_EQ(onDisc, 0) << what << ": on or beside the selection disc";
+    }
     for (const auto& [other, of] : names)
       if (touching(ink, other)) ADD_FAILURE() << what << "'s change touches the name of " << of;
     for (const auto& [other, of] : changes)
       if (&other != &ink && touching(ink, other)) ADD_FAILURE() << what << "'s change touches that of " << of;
+    if (PixelsOutsideRegion(clean, *g.getRegion(region), ink) == 0) continue;
     bool nearest = true;
     for (const auto& [other, of] : names)
       if (of != region && gap(ink, other) <= gap(ink, names[static_cast<size_t>(region)].first)) nearest = false;
-    if (!nearest) {
-      EXPECT_EQ(PixelsOutsideRegion(clean, *g.getRegion(region), ink), 0)
-          << what << "'s change stands nearer another name, outside its region";
-    }
+    EXPECT_TRUE(nearest) << what << "'s change stands nearer another name, outside its region";
+    if (regionOf.empty()) regionOf = RegionOfEachPixel(clean, g);
+    int others = 0;
+    for (int y = std::max(0, ink.Top); y < std::min<int>(clean.Height, ink.Bottom); ++y)
+      for (int x = std::max(0, ink.Left); x < std::min<int>(clean.Width, ink.Right); ++x) {
+        const int of = regionOf[static_cast<size_t>(y * clean.Width + x)];
+        if (of >= 0 && of != region) ++others;
+      }
+    EXPECT_EQ(others, 0) << what << "'s change stands on another region's land";
   }
   return static_cast<int>(changes.size());
 }
@@ -1382,9 +1452,10 @@ int CheckedPollChanges(TmainForm& form, const std::string& picture) {
 TEST_F(MainScreen, PollChangesOfPlayedTurnsStandClearAndReadAsTheirRegions) {
   for (const bool primaries : {true, false}) {
     SCOPED_TRACE(primaries ? "primaries" : "general election");
+    // The weeks' draws are the test's own, whatever ran before it.
+    TScopedRandom seeded(std::make_unique<TSeededRandom>(primaries ? 23 : 29));
     TGameXml& g = Show("ostria", primaries);
     form->showPercentageChanges = 1;
-    form->selectedRegion = player().leader->location;
     if (primaries) {
       form->pollMode = 1;
       form->selectedParty = player().leader->party;
@@ -1392,12 +1463,54 @@ TEST_F(MainScreen, PollChangesOfPlayedTurnsStandClearAndReadAsTheirRegions) {
     int checked = 0;
     for (int turn = 0; turn < 5; ++turn) {
       SCOPED_TRACE("turn " + std::to_string(turn));
-      checked += CheckedPollChanges(*form, std::string("main_ostria_walk_") + (primaries ? "primaries_" : "general_") +
-                                                     std::to_string(turn) + ".png");
+      // The home region is AM, whose room the "?" button and the disc take.
+      checked += CheckedPollChanges(*form, player().leader->location,
+                                    std::string("main_ostria_walk_") + (primaries ? "primaries_" : "general_") +
+                                        std::to_string(turn) + ".png",
+                                    nullptr, TCrowded{{}, {"AM"}});
       // A week of days: the next weekly poll.
       for (int day = 0; day < 7; ++day) g.processTurn();
     }
     EXPECT_GT(checked, 0) << "changes shown";
+  }
+}
+
+// Ostria's regions clicked in turn with "Show +- On Map": the clicked
+// region's change alone (one, two and three characters), then a change in
+// every region. The disc takes the place left of the clicked name; the
+// change moves, and stays clear and read as its region's: WE's and BA's
+// nearest places clear of the disc lie in GR's and KI's land, nearer their
+// own names than any other. The regions whose names stand by the targeting
+// controls (UL, VE, ZA) or under KE's flag at the west edge have no room
+// clear of their flags for every change; AM's, under the "?" button, none
+// clear of its disc: there the change touches them rather than hide under
+// a control or stand in a neighbour's land.
+TEST_F(MainScreen, TheClickedRegionsPollChangeStaysItsOwnBesideTheDisc) {
+  TScopedRandom seeded(std::make_unique<TSeededRandom>(31));
+  TGameXml& g = Show("ostria", false);
+  form->showPercentageChanges = 1;
+  const int count = g.getNumRegions();
+  std::vector<std::string> names;
+  for (int r = 0; r < count; ++r) names.push_back(g.getRegion(r)->description->abbreviation);
+  for (const std::string row : {"WE", "BA"})
+    ASSERT_NE(std::find(names.begin(), names.end(), row), names.end()) << row;
+  const int mixed[] = {3, -2, 16, -12, 1};
+  const TCrowded crowded{{"KE", "UL", "VE", "ZA"}, {"AM"}};
+  for (const int alone : {3, -2, 16, 0}) {
+    for (int selected = 0; selected < count; ++selected) {
+      const std::string row = (alone != 0 ? std::to_string(alone) + "_alone" : std::string("everywhere")) + "_" +
+                              names[static_cast<size_t>(selected)];
+      SCOPED_TRACE(row);
+      std::set<int> expected, drawn;
+      for (int r = 0; r < count; ++r) {
+        const int points = alone != 0 ? (r == selected ? alone : 0) : mixed[(r + selected) % 5];
+        SetPollChange(g, r, points);
+        if (points != 0) expected.insert(r);
+      }
+      const bool written = names[static_cast<size_t>(selected)] == "WE" || names[static_cast<size_t>(selected)] == "BA";
+      CheckedPollChanges(*form, selected, written ? "main_ostria_clicked_" + row + ".png" : "", &drawn, crowded);
+      EXPECT_EQ(drawn, expected);
+    }
   }
 }
 

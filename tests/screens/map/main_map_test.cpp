@@ -590,6 +590,8 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
     std::function<std::vector<TPoint>()> expected;
     std::vector<TPoint> seedsA = {{150, 70}};
     bool targetedA = false;
+    std::vector<TPoint> seedsB = {{151, 70}};
+    bool clickA = false;  // A selected by a click at its seed
   };
   const auto left = [&](TPoint n) { return TPoint{n.x - w - 4, n.y + h / 2}; };
   const auto under = [&](TPoint n) { return TPoint{n.x, n.y + hName + 3}; };
@@ -609,9 +611,11 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
   // beyond), a border 3 clear pixels east of the name as drawn, B's name 16
   // pixels east of that, as Ostria's AM under the "?" button: no place is
   // clear, the smaller gaps and its own region have no room; the nearest
-  // place in the picture that is on no name and not beside B's (more than 4
-  // clear pixels from it) is under its name, across the line. The targeted
-  // name (">A<") starts 2 pixels in.
+  // place in the picture that is on no name, not beside B's (more than 4
+  // clear pixels from it) and on no pixel of B's land is under its name,
+  // across the line, at the picture's west edge (under the name as drawn it
+  // would reach over the east border into B's land). The targeted name
+  // (">A<") starts 2 pixels in, with room under it west of the border.
   const int wMarked = view.mapBitmap.Canvas->TextWidth(">A<"), wLess = view.mapBitmap.Canvas->TextWidth("<");
   const TPoint edge{wLess + 3, 30}, marked{2, 30};
   const int south = edge.y + hName + 3;
@@ -628,6 +632,8 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
     };
   };
   const int eastOfName = edge.x + wName + 4, eastOfMarked = marked.x + wMarked + 4;
+  // The selection disc round A's name.
+  const int discLeft = x - (24 - wName) / 2, discTop = y - (24 - hName) / 2;
   const std::vector<Case> cases = {
       {"names one pixel apart: touching", [] {}, {at, 4}, {bTouching, 0}, [&] { return std::vector{under(at)}; }},
       {"names one pixel apart: one clear pixel", [] {}, {at, 4}, {bApart, 0}, [&] { return std::vector{left(at)}; }},
@@ -697,7 +703,7 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
        },
        {at, 4}, {{170, 10}, 0}, [&] { return std::vector{left(at)}; }},
       {"a name boxed in by the map's edge and a control", boxedByEdge(eastOfName), {edge, 4},
-       {{eastOfName + 16, edge.y}, 0}, [&] { return std::vector{under(edge)}; }, {{1, edge.y + hName}}},
+       {{eastOfName + 16, edge.y}, 0}, [&] { return std::vector{TPoint{1, under(edge).y}}; }, {{1, edge.y + hName}}},
       {"a targeted name boxed in by the map's edge and a control", boxedByEdge(eastOfMarked), {edge, -4},
        {{eastOfMarked + 16, edge.y}, 0}, [&] { return std::vector{under(marked)}; }, {{1, edge.y + hName}}, true},
       // A box round A's name and the room under it, B's name closing it
@@ -714,6 +720,14 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
          c->FillRect(TRect(l + 1, top + 1, r, bottom));
        },
        {boxed, 4}, {{x, boxed.y + hName + 3 + h + 2}, 0}, [&] { return std::vector{left(boxed)}; }},
+      // A clicked: the disc covers its first place and those under, over and
+      // right of its name. A border line along the disc's west edge, B's
+      // land west of it: the nearest place clear of the disc, left of it, is
+      // B's land (though nearer A's name than B's). The change takes the
+      // nearest in A's own land, a clear pixel from the line, under the disc.
+      {"the disc on a clicked name, a neighbour's land beside it", [&] { Line(discLeft, 1, discLeft, 78); },
+       {at, 4}, {{20, 10}, 0}, [&] { return std::vector{TPoint{discLeft + 3, discTop + 26}}; }, {{150, 70}}, false,
+       {{20, 70}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -726,7 +740,12 @@ TEST_F(PollChangePlaces, EachRuleOnItsOwnMap) {
     c.draw();
     place(0, c.seedsA, c.a.at);
     game->currentPlayer->generalStrategy->SetTargeted(game->getRegion(0), c.targetedA);
-    place(1, {{151, 70}}, c.b.at);
+    place(1, c.seedsB, c.b.at);
+    view.selectedRegion = game->getNumRegions();
+    if (c.clickA) {
+      view.mapImageMouseUp(c.seedsA[0].x, c.seedsA[0].y);
+      ASSERT_EQ(view.selectedRegion, 0);
+    }
     SetChange(0, c.a.change);
     SetChange(1, c.b.change);
     SetChange(2, 0);
