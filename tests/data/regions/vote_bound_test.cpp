@@ -20,17 +20,22 @@ TEST(VoteBound, EachCountOfTheVotersAddsUpToTheRegionsVotersAndNoMore) {
     double total, undecided, leaning, committed, grandTotal;
     bool refused;
   };
+  // Each with the grand total its lists make, as play sums it.
   const Case cases[] = {
-      {"every voter committed and a tie's vote", 0, 0, 0, 1001, 0, false},
-      {"every voter committed and two votes", 0, 0, 0, 1002, 0, true},
-      {"committed and undecided within them", 0, 1, 0, 1000, 0, false},
-      {"committed and undecided past them", 0, 2, 0, 1000, 0, true},
-      {"leaning and undecided past them", 0, 2, 1000, 0, 0, true},
-      {"a total and undecided within them", 1000, 1, 0, 0, 0, false},
-      {"a total and undecided past them", 1000, 2, 0, 0, 0, true},
+      {"every voter committed and a tie's vote", 0, 0, 0, 1001, 1001, false},
+      {"every voter committed and two votes", 0, 0, 0, 1002, 1002, true},
+      {"committed and undecided within them", 0, 1, 0, 1000, 1001, false},
+      {"committed and undecided past them", 0, 2, 0, 1000, 1002, true},
+      {"leaning and undecided past them", 0, 2, 1000, 0, 1002, true},
+      {"a total and undecided within them", 1000, 1, 0, 0, 1001, false},
+      {"a total and undecided past them", 1000, 2, 0, 0, 1002, true},
       // The total sums committed and leaning: counted once.
-      {"a total beside the lists it sums", 600, 400, 300, 300, 0, false},
+      {"a total beside the lists it sums", 600, 400, 300, 300, 1000, false},
       {"the grand total past them", 0, 0, 0, 0, 1002, true},
+      // Shares are votes over the grand total: no candidate's pass it.
+      {"a candidate's votes as the grand total", 0, 0, 0, 500, 500, false},
+      {"a candidate's votes past the grand total", 0, 0, 0, 500, 499, true},
+      {"a candidate's votes and a grand total of 0", 0, 1, 0, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -46,6 +51,7 @@ TEST(VoteBound, EachCountOfTheVotersAddsUpToTheRegionsVotersAndNoMore) {
   TPercentages past;
   past.committedVotes.Add(1000, nullptr);
   past.undecidedVotes.Add(2, nullptr);
+  past.grandTotal = 1002;
   EXPECT_EQ(past.CountFault(leaf),
             "the shares count 1002 votes, past what the region's 1 leaf gives: 1000 voters and a drawn tie's vote a "
             "leaf");

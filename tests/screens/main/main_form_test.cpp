@@ -90,6 +90,7 @@
 #include "screens/campaign/spin_meisters_form.h"
 #include "screens/campaign/theme_form.h"
 #include "screens/turn/turn_summary_form.h"
+#include "screens/map/poll_change_votes.h"
 #include "shared/message_dialog.h"
 #include "shared/saved_state.h"
 #include "shared/xml/scenario_data.h"
@@ -1101,19 +1102,8 @@ TEST_F(MainScreen, PollChangesAtTheMapsWestEdgeAreDrawnWholeWithTheirSigns) {
 // moves by `points` since the poll before, against player 1's candidate (a
 // fall a tenth more, as falls round toward nothing).
 void SetPollChange(TGameXml& g, int r, int points) {
-  TLeader* leader = g.currentPlayer->leader.get();
-  TLeader* rival = g.getPlayer(1)->leader.get();
-  TPollData& poll = *g.currentPlayer->generalPoll;
-  const TPoliticalUnit* unit = g.getRegion(r);
-  TPercentages& now = *poll.OwnRegionPercentages(unit);
-  TPercentages& before = *poll.OwnPreviousRegionPercentages(unit);
-  const double d = points < 0 ? points - 0.1 : points;
-  now.Clear();
-  now.AddVotes(leader, 0, 50 + d);
-  now.AddVotes(rival, 0, 50 - d);
-  before.Clear();
-  before.AddVotes(leader, 0, 50);
-  before.AddVotes(rival, 0, 50);
+  ::SetPollChange(*g.currentPlayer->generalPoll, g.getRegion(r), g.currentPlayer->leader.get(),
+                g.getPlayer(1)->leader.get(), points);
 }
 
 // How many pixels of `ink` lie outside the region's areas (its seeds'

@@ -35,6 +35,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/drawn_text.h"
 #include "screens/map/map_view.h"
+#include "screens/map/poll_change_votes.h"
 #include "shared/drawing.h"
 
 namespace {
@@ -43,23 +44,6 @@ constexpr TColor kGrey = RGB(128, 128, 128);
 constexpr TColor kDiscBlue = RGB(0, 0, 255);
 constexpr TColor kRed = RGB(255, 0, 0);
 const std::string kPictures = std::string(KZT_GAME_DIR) + "/graphics/general/english/main/";
-
-// The candidate's votes in the region: 50 and the change in the newer poll,
-// and in the older one 50 when `shown`, else the same (no change shown; the
-// map's colours follow the newer poll alone).
-void SetPollChange(TPollData& poll, const TPoliticalUnit* region, TLeader* mine, TLeader* rival, int change,
-                   bool shown = true) {
-  TPercentages& now = *poll.OwnRegionPercentages(region);
-  TPercentages& before = *poll.OwnPreviousRegionPercentages(region);
-  // A fall shows from 1.05 points on.
-  const double points = change < 0 ? change - 0.1 : change;
-  now.Clear();
-  now.AddVotes(mine, 0, 50 + points);
-  now.AddVotes(rival, 0, 50 - points);
-  before.Clear();
-  before.AddVotes(mine, 0, shown ? 50 : 50 + points);
-  before.AddVotes(rival, 0, shown ? 50 : 50 - points);
-}
 
 // 200 x 100 with a white margin: a frame, a slanted line from (40, 2) to
 // (100, 97), a vertical line at x = 140 and a closed island at the left.
