@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/candidates/parties.h"
@@ -372,6 +373,10 @@ const std::vector<TCase> kSaveCases = joined({
     {"a leaf contest's seats 21", [](TGameXml& g) { withSeats(primarySeats(g), 21); }, "holds 21 seats"},
     {"a leaf contest's seats 19", [](TGameXml& g) { withSeats(primarySeats(g), 19); }, "holds 19 seats"},
     {"a leaf contest's seats 0", [](TGameXml& g) { withSeats(primarySeats(g), 0); }, "scenario gives 20 and 15"},
+    // The mini scenario's leaf holds its general election, then a primary.
+    {"a leaf's first two contests swapped",
+     [](TGameXml& g) { std::swap(leafOf(g).electionEvents[0], leafOf(g).electionEvents[1]); },
+     "the 1. contest of region 'NOR' is a primary of party 'BLU' where the scenario gives a general election"},
     {"a leaf contest's cut-off 50", [](TGameXml& g) { primarySeats(g).cutOff = 50; }, "the cut-off 50 where"},
     {"the nation's cut-off 5", [](TGameXml& g) { generalSeats(*g.getNation()).cutOff = 5; }, "the cut-off 5 where"},
     // The primaries end at the first step of the general election's first
